@@ -1,0 +1,64 @@
+# Helpers shared by every folder of the project.
+
+# Warnings as errors on our own code only (never on system or dependency headers).
+set(PNQT_WARNINGS -Wall -Wextra -Werror)
+
+# The CTest label of a folder: its path relative to the source root
+# ("platform", "export/Common", "transports/usb1" ...).
+function(pnqt_folder_label out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # The layer's modules also answer to the layer's own label.
+  if(rel MATCHES "^platform/")
+    set(rel "platform;${rel}")
+  endif()
+  set(${out} "${rel}" PARENT_SCOPE)
+endfunction()
+
+# pnqt_library(name [SHARED|STATIC] SOURCES ... [LIBS ...])
+function(pnqt_library name)
+  cmake_parse_arguments(ARG "SHARED;STATIC" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# A deliverable shared library keeps its product name: PNQTserv.so, not libPNQTserv.so.
+function(pnqt_deliverable_library name)
+  pnqt_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+endfunction()
+
+# pnqt_program(name SOURCES ... [LIBS ...])
+function(pnqt_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...])
+# One GoogleTest program per folder; every test case becomes its own CTest
+# test (so its own process and its own temporary root), labelled with the
+# folder's path and any extra labels (e2e ...).
+function(pnqt_test name)
+  if(NOT PNQT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  pnqt_folder_label(folder)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${folder};${ARG_LABELS}" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,547 @@
+#include "platform/base/base.h"
+
+#include "platform/base/messages.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+// ------------------------------------------------------------ last error
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+// ------------------------------------------------------- message texts
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+  void* memory = (flags & LMEM_ZEROINIT) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+  if (!memory) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return memory;
+}
+
+HLOCAL LocalFree(HLOCAL memory) {
+  std::free(memory);
+  return nullptr;
+}
+
+DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     void*) {
+  if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & (FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (!buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const WORD primaryLanguage = languageId & 0x3FF;
+  const char* text = platform::systemMessageText(messageId);
+  if (!text || (primaryLanguage != LANG_NEUTRAL && primaryLanguage != LANG_ENGLISH)) {
+    SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return 0;
+  }
+  std::string message = std::string(text) + "\r\n";
+  const DWORD length = static_cast<DWORD>(message.size());
+  if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+    auto* out = static_cast<char*>(LocalAlloc(LMEM_FIXED, std::max<DWORD>(length + 1, size)));
+    if (!out) return 0;
+    std::memcpy(out, message.c_str(), length + 1);
+    *reinterpret_cast<char**>(buffer) = out;
+    return length;
+  }
+  if (length + 1 > size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(buffer, message.c_str(), length + 1);
+  return length;
+}
+
+// ------------------------------------------------------------------ time
+
+void Sleep(DWORD milliseconds) {
+  if (milliseconds == 0) {
+    sched_yield();
+    return;
+  }
+  if (milliseconds == INFINITE) {
+    for (;;) pause();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+DWORD GetTickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<DWORD>(ms);
+}
+
+namespace {
+
+// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
+constexpr std::uint64_t kEpochDifference = 116444736000000000ull;
+
+void toSystemTime(const std::tm& parts, long nanoseconds, LPSYSTEMTIME time) {
+  time->wYear = static_cast<WORD>(parts.tm_year + 1900);
+  time->wMonth = static_cast<WORD>(parts.tm_mon + 1);
+  time->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
+  time->wDay = static_cast<WORD>(parts.tm_mday);
+  time->wHour = static_cast<WORD>(parts.tm_hour);
+  time->wMinute = static_cast<WORD>(parts.tm_min);
+  time->wSecond = static_cast<WORD>(parts.tm_sec);
+  time->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
+}
+
+}  // namespace
+
+void GetLocalTime(LPSYSTEMTIME time) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm parts{};
+  localtime_r(&now.tv_sec, &parts);
+  toSystemTime(parts, now.tv_nsec, time);
+}
+
+void GetSystemTime(LPSYSTEMTIME time) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm parts{};
+  gmtime_r(&now.tv_sec, &parts);
+  toSystemTime(parts, now.tv_nsec, time);
+}
+
+void GetSystemTimeAsFileTime(LPFILETIME time) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::uint64_t ticks = static_cast<std::uint64_t>(now.tv_sec) * 10000000u +
+                              static_cast<std::uint64_t>(now.tv_nsec) / 100u + kEpochDifference;
+  time->dwLowDateTime = static_cast<DWORD>(ticks);
+  time->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime) {
+  if (!systemTime || !fileTime || systemTime->wMonth < 1 || systemTime->wMonth > 12 || systemTime->wDay < 1 ||
+      systemTime->wDay > 31 || systemTime->wHour > 23 || systemTime->wMinute > 59 || systemTime->wSecond > 59 ||
+      systemTime->wMilliseconds > 999 || systemTime->wYear < 1601) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::tm parts{};
+  parts.tm_year = systemTime->wYear - 1900;
+  parts.tm_mon = systemTime->wMonth - 1;
+  parts.tm_mday = systemTime->wDay;
+  parts.tm_hour = systemTime->wHour;
+  parts.tm_min = systemTime->wMinute;
+  parts.tm_sec = systemTime->wSecond;
+  const std::int64_t seconds = timegm(&parts);
+  const std::int64_t ticks = seconds * 10000000 + std::int64_t{systemTime->wMilliseconds} * 10000 +
+                             static_cast<std::int64_t>(kEpochDifference);
+  fileTime->dwLowDateTime = static_cast<DWORD>(ticks);
+  fileTime->dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+  return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime) {
+  if (!fileTime || !systemTime) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::uint64_t ticks = (std::uint64_t{fileTime->dwHighDateTime} << 32) | fileTime->dwLowDateTime;
+  const std::int64_t sinceUnix = static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(kEpochDifference);
+  std::int64_t seconds = sinceUnix / 10000000;
+  std::int64_t rest = sinceUnix % 10000000;
+  if (rest < 0) {
+    rest += 10000000;
+    --seconds;
+  }
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  toSystemTime(parts, static_cast<long>(rest * 100), systemTime);
+  return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  count->QuadPart = static_cast<LONGLONG>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+  frequency->QuadPart = 1000000000;
+  return TRUE;
+}
+
+// ----------------------------------------------------- identities
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+DWORD GetCurrentThreadId() {
+  thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  return id;
+}
+
+// ------------------------------------------------------- interlocked
+
+// The volatile qualifier only says the value is shared; the atomic built-ins
+// give the full barriers of the system's interlocked calls.
+LONG InterlockedIncrement(volatile LONG* value) {
+  return __atomic_add_fetch(const_cast<LONG*>(value), 1, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedDecrement(volatile LONG* value) {
+  return __atomic_sub_fetch(const_cast<LONG*>(value), 1, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedExchange(volatile LONG* target, LONG value) {
+  return __atomic_exchange_n(const_cast<LONG*>(target), value, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedExchangeAdd(volatile LONG* addend, LONG value) {
+  return __atomic_fetch_add(const_cast<LONG*>(addend), value, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedCompareExchange(volatile LONG* destination, LONG exchange, LONG comparand) {
+  __atomic_compare_exchange_n(const_cast<LONG*>(destination), &comparand, exchange, false, __ATOMIC_SEQ_CST,
+                              __ATOMIC_SEQ_CST);
+  return comparand;
+}
+void* InterlockedExchangePointer(void* volatile* target, void* value) {
+  return __atomic_exchange_n(const_cast<void**>(target), value, __ATOMIC_SEQ_CST);
+}
+void* InterlockedCompareExchangePointer(void* volatile* destination, void* exchange, void* comparand) {
+  __atomic_compare_exchange_n(const_cast<void**>(destination), &comparand, exchange, false, __ATOMIC_SEQ_CST,
+                              __ATOMIC_SEQ_CST);
+  return comparand;
+}
+
+// --------------------------------------------------- critical sections
+
+static_assert(sizeof(pthread_mutex_t) <= sizeof(CRITICAL_SECTION::opaque));
+static_assert(alignof(pthread_mutex_t) <= 8);
+
+namespace {
+pthread_mutex_t* nativeMutex(LPCRITICAL_SECTION section) {
+  return std::launder(reinterpret_cast<pthread_mutex_t*>(section->opaque));
+}
+}  // namespace
+
+void InitializeCriticalSection(LPCRITICAL_SECTION section) {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(new (section->opaque) pthread_mutex_t, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+  section->RecursionCount = 0;
+  section->OwningThread = 0;
+}
+
+BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD) {
+  InitializeCriticalSection(section);
+  return TRUE;
+}
+
+void DeleteCriticalSection(LPCRITICAL_SECTION section) { pthread_mutex_destroy(nativeMutex(section)); }
+
+void EnterCriticalSection(LPCRITICAL_SECTION section) {
+  pthread_mutex_lock(nativeMutex(section));
+  section->OwningThread = GetCurrentThreadId();
+  ++section->RecursionCount;
+}
+
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
+  if (pthread_mutex_trylock(nativeMutex(section)) != 0) return FALSE;
+  section->OwningThread = GetCurrentThreadId();
+  ++section->RecursionCount;
+  return TRUE;
+}
+
+void LeaveCriticalSection(LPCRITICAL_SECTION section) {
+  if (--section->RecursionCount == 0) section->OwningThread = 0;
+  pthread_mutex_unlock(nativeMutex(section));
+}
+
+// ------------------------------------------------ version and machine
+
+namespace {
+
+struct VersionRow {
+  const char* name;
+  DWORD major;
+  DWORD minor;
+  DWORD build;
+  DWORD platform;
+  const char* servicePack;
+};
+
+constexpr VersionRow kVersions[] = {
+    {"95", 4, 0, 950, VER_PLATFORM_WIN32_WINDOWS, ""},
+    {"98", 4, 10, 2222, VER_PLATFORM_WIN32_WINDOWS, " A "},
+    {"me", 4, 90, 3000, VER_PLATFORM_WIN32_WINDOWS, " "},
+    {"nt4", 4, 0, 1381, VER_PLATFORM_WIN32_NT, "Service Pack 6"},
+    {"2000", 5, 0, 2195, VER_PLATFORM_WIN32_NT, "Service Pack 4"},
+    {"xp", 5, 1, 2600, VER_PLATFORM_WIN32_NT, "Service Pack 2"},
+    {"2003", 5, 2, 3790, VER_PLATFORM_WIN32_NT, "Service Pack 1"},
+    {"vista", 6, 0, 6002, VER_PLATFORM_WIN32_NT, "Service Pack 2"},
+};
+
+const VersionRow& currentVersion() {
+  const std::string chosen = platform::toLowerAscii(platform::rootSetting("os", "xp"));
+  for (const auto& row : kVersions)
+    if (chosen == row.name) return row;
+  return kVersions[5];
+}
+
+}  // namespace
+
+BOOL GetVersionExA(LPOSVERSIONINFOA info) {
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  const VersionRow& row = currentVersion();
+  info->dwMajorVersion = row.major;
+  info->dwMinorVersion = row.minor;
+  // The 9x line keeps the version in the high word of the build number.
+  info->dwBuildNumber =
+      row.platform == VER_PLATFORM_WIN32_WINDOWS ? ((row.major << 24) | (row.minor << 16) | row.build) : row.build;
+  info->dwPlatformId = row.platform;
+  std::snprintf(info->szCSDVersion, sizeof info->szCSDVersion, "%s", row.servicePack);
+  if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA)) {
+    auto* ex = reinterpret_cast<OSVERSIONINFOEXA*>(info);
+    ex->wServicePackMajor = 0;
+    ex->wServicePackMinor = 0;
+    if (std::strncmp(row.servicePack, "Service Pack ", 13) == 0)
+      ex->wServicePackMajor = static_cast<WORD>(std::atoi(row.servicePack + 13));
+    ex->wSuiteMask = 0;
+    ex->wProductType = 1;  // workstation
+    ex->wReserved = 0;
+  }
+  return TRUE;
+}
+
+DWORD GetVersion() {
+  const VersionRow& row = currentVersion();
+  DWORD version = row.major | (row.minor << 8);
+  if (row.platform == VER_PLATFORM_WIN32_NT)
+    version |= (row.build & 0x7FFF) << 16;
+  else
+    version |= 0x80000000u;
+  return version;
+}
+
+BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
+  if (!size) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string name = platform::rootSetting("computername");
+  if (name.empty()) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) std::snprintf(host, sizeof host, "localhost");
+    name = host;
+    name = name.substr(0, name.find('.'));
+  }
+  name = platform::toUpperAscii(name.substr(0, MAX_COMPUTERNAME_LENGTH));
+  if (!buffer || *size < name.size() + 1) {
+    *size = static_cast<DWORD>(name.size() + 1);
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return FALSE;
+  }
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  *size = static_cast<DWORD>(name.size());
+  return TRUE;
+}
+
+// ---------------------------------------------------- environment
+
+namespace {
+std::mutex environmentLock;
+}
+
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard guard(environmentLock);
+  const char* value = std::getenv(name);
+  if (!value) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  const DWORD length = static_cast<DWORD>(std::strlen(value));
+  if (!buffer || size < length + 1) return length + 1;
+  std::memcpy(buffer, value, length + 1);
+  return length;
+}
+
+BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value) {
+  if (!name || !*name || std::strchr(name, '=')) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard guard(environmentLock);
+  const int rc = value ? setenv(name, value, 1) : unsetenv(name);
+  if (rc != 0) {
+    SetLastError(platform::win32ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ------------------------------------------------------- the root
+
+namespace platform {
+namespace {
+
+std::mutex rootLock;
+std::string cachedRoot;
+std::atomic<unsigned> generation{1};
+
+std::string defaultRoot() {
+  const char* configured = std::getenv("PNQT_ROOT");
+  if (configured && *configured) return configured;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/pnqt";
+}
+
+std::string settingsFile() { return rootPath() + "/platform.conf"; }
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string rootPath() {
+  std::lock_guard guard(rootLock);
+  if (cachedRoot.empty()) {
+    cachedRoot = defaultRoot();
+    std::error_code ignored;
+    std::filesystem::create_directories(cachedRoot, ignored);
+    ::chmod(cachedRoot.c_str(), 0700);
+  }
+  return cachedRoot;
+}
+
+void setRootPath(const std::string& path) {
+  {
+    std::lock_guard guard(rootLock);
+    std::lock_guard environmentGuard(environmentLock);
+    cachedRoot.clear();
+    setenv("PNQT_ROOT", path.c_str(), 1);
+  }
+  generation.fetch_add(1);
+}
+
+unsigned rootGeneration() { return generation.load(); }
+
+std::string rootSetting(const std::string& name, const std::string& fallback) {
+  std::ifstream in(settingsFile());
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    if (equalsIgnoreCase(trim(line.substr(0, equals)), name)) return trim(line.substr(equals + 1));
+  }
+  return fallback;
+}
+
+void setRootSetting(const std::string& name, const std::string& value) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(settingsFile());
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto equals = line.find('=');
+      if (equals != std::string::npos && equalsIgnoreCase(trim(line.substr(0, equals)), name)) continue;
+      lines.push_back(line);
+    }
+  }
+  lines.push_back(name + "=" + value);
+  std::ofstream out(settingsFile(), std::ios::trunc);
+  for (const auto& line : lines) out << line << '\n';
+}
+
+DWORD win32ErrorFromErrno(int errnoValue) {
+  switch (errnoValue) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG: return ERROR_BUFFER_OVERFLOW;
+    case EBUSY: return ERROR_BUSY;
+    case EPIPE: return ERROR_BROKEN_PIPE;
+    case ETIMEDOUT: return ERROR_TIMEOUT;
+    case ECANCELED: return ERROR_OPERATION_ABORTED;
+    case ENODEV:
+    case ENXIO: return ERROR_DEVICE_NOT_CONNECTED;
+    case ENOSYS:
+    case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;
+    case EAGAIN: return ERROR_NO_SYSTEM_RESOURCES;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string toLowerAscii(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string toUpperAscii(std::string text) {
+  for (auto& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace platform

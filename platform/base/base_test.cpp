@@ -1,0 +1,242 @@
+#include "platform/base/base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string systemText(DWORD code) {
+  char buffer[512] = {};
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                 MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), buffer, sizeof buffer, nullptr);
+  return std::string(buffer, n);
+}
+
+TEST(FormatMessage, KnownNumbersGiveTheSystemTextWithLineEnd) {
+  const struct {
+    DWORD code;
+    const char* text;
+  } cases[] = {
+      {0, "The operation completed successfully.\r\n"},
+      {2, "The system cannot find the file specified.\r\n"},
+      {5, "Access is denied.\r\n"},
+      {6, "The handle is invalid.\r\n"},
+      {87, "The parameter is incorrect.\r\n"},
+      {122, "The data area passed to a system call is too small.\r\n"},
+      {170, "The requested resource is in use.\r\n"},
+      {234, "More data is available.\r\n"},
+      {259, "No more data is available.\r\n"},
+      {1168, "Element not found.\r\n"},
+      {1460, "This operation returned because the timeout period expired.\r\n"},
+      {1629, "The data supplied is of the wrong type.\r\n"},
+      {1796, "The specified port is unknown.\r\n"},
+      {3006, "The specified print monitor has already been installed.\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(systemText(c.code), c.text) << c.code;
+}
+
+TEST(FormatMessage, EveryNumberTheSystemUsesHasAText) {
+  for (DWORD code : {0u, 1u, 2u, 3u, 5u, 6u, 21u, 22u, 31u, 52u, 87u, 122u, 170u, 183u, 234u, 258u, 259u, 995u,
+                     997u, 1168u, 1223u, 1359u, 1460u, 1629u, 1796u, 3006u})
+    EXPECT_FALSE(systemText(code).empty()) << code;
+}
+
+TEST(FormatMessage, FailuresSetTheLastError) {
+  char buffer[8];
+  SetLastError(0);
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 0x12345, 0, buffer, sizeof buffer, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
+  // A known text that does not fit.
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 2, 0, buffer, sizeof buffer, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  // A language other than English has no texts here.
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 2, MAKELANGID(0x07, 1), buffer, sizeof buffer,
+                           nullptr),
+            0u);
+  EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
+}
+
+TEST(FormatMessage, AllocatedBufferIsFreedWithLocalFree) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 6, 0,
+                                 reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text, n), "The handle is invalid.\r\n");
+  EXPECT_EQ(LocalFree(text), nullptr);
+}
+
+TEST(LastError, IsKeptPerThread) {
+  SetLastError(5);
+  DWORD seenByOther = 99;
+  std::thread other([&] {
+    seenByOther = GetLastError();
+    SetLastError(87);
+  });
+  other.join();
+  EXPECT_EQ(seenByOther, 0u);
+  EXPECT_EQ(GetLastError(), 5u);
+}
+
+TEST(Time, TickCountAdvancesWithSleep) {
+  const DWORD before = GetTickCount();
+  Sleep(20);
+  // Unsigned difference: correct across the 32-bit wrap too.
+  EXPECT_GE(static_cast<DWORD>(GetTickCount() - before), 19u);
+}
+
+TEST(Time, FileTimeAndSystemTimeRoundTrip) {
+  SYSTEMTIME in{2026, 12, 1, 14, 4, 50, 7, 123};
+  FILETIME file{};
+  ASSERT_TRUE(SystemTimeToFileTime(&in, &file));
+  SYSTEMTIME out{};
+  ASSERT_TRUE(FileTimeToSystemTime(&file, &out));
+  EXPECT_EQ(std::memcmp(&in, &out, sizeof in), 0);
+
+  SYSTEMTIME epoch{1601, 1, 1, 1, 0, 0, 0, 0};
+  ASSERT_TRUE(SystemTimeToFileTime(&epoch, &file));
+  EXPECT_EQ(file.dwLowDateTime, 0u);
+  EXPECT_EQ(file.dwHighDateTime, 0u);
+
+  SYSTEMTIME bad{2026, 13, 0, 1, 0, 0, 0, 0};
+  EXPECT_FALSE(SystemTimeToFileTime(&bad, &file));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Time, LocalAndSystemTimeAreCurrent) {
+  SYSTEMTIME local{}, utc{};
+  GetLocalTime(&local);
+  GetSystemTime(&utc);
+  EXPECT_GE(utc.wYear, 2024);
+  EXPECT_LE(local.wMonth, 12);
+  EXPECT_LE(utc.wMilliseconds, 999);
+}
+
+TEST(Interlocked, ReturnsTheDocumentedValues) {
+  volatile LONG value = 5;
+  EXPECT_EQ(InterlockedIncrement(&value), 6);
+  EXPECT_EQ(InterlockedDecrement(&value), 5);
+  EXPECT_EQ(InterlockedExchange(&value, 9), 5);
+  EXPECT_EQ(InterlockedExchangeAdd(&value, 3), 9);
+  EXPECT_EQ(InterlockedCompareExchange(&value, 1, 7), 12);  // no match: unchanged
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(InterlockedCompareExchange(&value, 1, 12), 12);
+  EXPECT_EQ(value, 1);
+}
+
+TEST(Interlocked, CountsFromManyThreads) {
+  volatile LONG value = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10000; ++i) InterlockedIncrement(&value);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(value, 40000);
+}
+
+TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  EnterCriticalSection(&section);
+  EnterCriticalSection(&section);
+  EXPECT_EQ(section.RecursionCount, 2);
+  EXPECT_EQ(section.OwningThread, GetCurrentThreadId());
+  BOOL otherGotIt = TRUE;
+  std::thread([&] { otherGotIt = TryEnterCriticalSection(&section); }).join();
+  EXPECT_FALSE(otherGotIt);
+  LeaveCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  std::thread([&] {
+    otherGotIt = TryEnterCriticalSection(&section);
+    if (otherGotIt) LeaveCriticalSection(&section);
+  }).join();
+  EXPECT_TRUE(otherGotIt);
+  DeleteCriticalSection(&section);
+}
+
+TEST(Version, IsWindowsXpUnlessTheRootChoosesAnother) {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionExA(&info));
+  EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(info.dwMajorVersion, 5u);
+  EXPECT_EQ(info.dwMinorVersion, 1u);
+
+  const struct {
+    const char* setting;
+    DWORD platform, major, minor;
+  } cases[] = {{"98", VER_PLATFORM_WIN32_WINDOWS, 4, 10},
+               {"nt4", VER_PLATFORM_WIN32_NT, 4, 0},
+               {"2000", VER_PLATFORM_WIN32_NT, 5, 0},
+               {"ME", VER_PLATFORM_WIN32_WINDOWS, 4, 90}};
+  for (const auto& c : cases) {
+    platform::setRootSetting("os", c.setting);
+    OSVERSIONINFOEXA ex{};
+    ex.dwOSVersionInfoSize = sizeof ex;
+    ASSERT_TRUE(GetVersionExA(reinterpret_cast<LPOSVERSIONINFOA>(&ex)));
+    EXPECT_EQ(ex.dwPlatformId, c.platform) << c.setting;
+    EXPECT_EQ(ex.dwMajorVersion, c.major) << c.setting;
+    EXPECT_EQ(ex.dwMinorVersion, c.minor) << c.setting;
+  }
+  // The NT line keeps the version out of the high bit of GetVersion.
+  platform::setRootSetting("os", "xp");
+  EXPECT_EQ(GetVersion() & 0x80000000u, 0u);
+  platform::setRootSetting("os", "95");
+  EXPECT_NE(GetVersion() & 0x80000000u, 0u);
+}
+
+TEST(Version, RejectsAWrongSizeField) {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = 12;
+  EXPECT_FALSE(GetVersionExA(&info));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_FALSE(GetVersionExA(nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(ComputerName, IsUpperCaseAndReportsTheSizeItNeeds) {
+  platform::setRootSetting("computername", "officepc-with-a-long-name");
+  char name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = 4;
+  EXPECT_FALSE(GetComputerNameA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_BUFFER_OVERFLOW);
+  EXPECT_EQ(size, 16u);
+  ASSERT_TRUE(GetComputerNameA(name, &size));
+  EXPECT_STREQ(name, "OFFICEPC-WITH-A");
+  EXPECT_EQ(size, 15u);
+}
+
+TEST(Environment, FollowsTheSystemSizeRules) {
+  ASSERT_TRUE(SetEnvironmentVariableA("PNQT_TEST_VALUE", "abc"));
+  char buffer[8];
+  EXPECT_EQ(GetEnvironmentVariableA("PNQT_TEST_VALUE", buffer, 2), 4u);  // needed size with NUL
+  EXPECT_EQ(GetEnvironmentVariableA("PNQT_TEST_VALUE", buffer, sizeof buffer), 3u);
+  EXPECT_STREQ(buffer, "abc");
+  ASSERT_TRUE(SetEnvironmentVariableA("PNQT_TEST_VALUE", nullptr));
+  EXPECT_EQ(GetEnvironmentVariableA("PNQT_TEST_VALUE", buffer, sizeof buffer), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_ENVVAR_NOT_FOUND);
+}
+
+TEST(Root, SettingsAreCaseInsensitiveAndReplaced) {
+  EXPECT_EQ(platform::rootSetting("Colour", "none"), "none");
+  platform::setRootSetting("Colour", "red");
+  platform::setRootSetting("COLOUR", "blue");
+  EXPECT_EQ(platform::rootSetting("colour"), "blue");
+}
+
+TEST(Root, SwitchingTheRootStartsAFreshGeneration) {
+  const unsigned before = platform::rootGeneration();
+  const std::string old = platform::rootPath();
+  platform::setRootPath(old + "/nested");
+  EXPECT_EQ(platform::rootPath(), old + "/nested");
+  EXPECT_NE(platform::rootGeneration(), before);
+  char buffer[1024];
+  ASSERT_GT(GetEnvironmentVariableA("PNQT_ROOT", buffer, sizeof buffer), 0u);
+  EXPECT_EQ(std::string(buffer), old + "/nested");
+}
+
+}  // namespace

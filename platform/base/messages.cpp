@@ -1,0 +1,111 @@
+// English system texts of the Win32 error numbers the system reports.
+#include "platform/base/messages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+namespace {
+
+struct MessageText {
+  DWORD code;
+  const char* text;
+};
+
+// Sorted by number; looked up by binary search.
+constexpr std::array kMessages{
+    MessageText{0, "The operation completed successfully."},
+    MessageText{1, "Incorrect function."},
+    MessageText{2, "The system cannot find the file specified."},
+    MessageText{3, "The system cannot find the path specified."},
+    MessageText{4, "The system cannot open the file."},
+    MessageText{5, "Access is denied."},
+    MessageText{6, "The handle is invalid."},
+    MessageText{8, "Not enough memory resources are available to process this command."},
+    MessageText{12, "The access code is invalid."},
+    MessageText{13, "The data is invalid."},
+    MessageText{14, "Not enough memory resources are available to complete this operation."},
+    MessageText{18, "There are no more files."},
+    MessageText{21, "The device is not ready."},
+    MessageText{22, "The device does not recognize the command."},
+    MessageText{24, "The program issued a command but the command length is incorrect."},
+    MessageText{31, "A device attached to the system is not functioning."},
+    MessageText{32, "The process cannot access the file because it is being used by another process."},
+    MessageText{38, "Reached the end of the file."},
+    MessageText{50, "The request is not supported."},
+    MessageText{52, "You were not connected because a duplicate name exists on the network. If joining a "
+                    "domain, go to System in Control Panel to change the computer name and try again. If "
+                    "joining a workgroup, choose another workgroup name."},
+    MessageText{80, "The file exists."},
+    MessageText{87, "The parameter is incorrect."},
+    MessageText{109, "The pipe has been ended."},
+    MessageText{111, "The file name is too long."},
+    MessageText{112, "There is not enough space on the disk."},
+    MessageText{120, "This function is not supported on this system."},
+    MessageText{121, "The semaphore timeout period has expired."},
+    MessageText{122, "The data area passed to a system call is too small."},
+    MessageText{123, "The filename, directory name, or volume label syntax is incorrect."},
+    MessageText{126, "The specified module could not be found."},
+    MessageText{127, "The specified procedure could not be found."},
+    MessageText{145, "The directory is not empty."},
+    MessageText{161, "The specified path is invalid."},
+    MessageText{170, "The requested resource is in use."},
+    MessageText{183, "Cannot create a file when that file already exists."},
+    MessageText{193, "%1 is not a valid Win32 application."},
+    MessageText{203, "The system could not find the environment option that was entered."},
+    MessageText{234, "More data is available."},
+    MessageText{258, "The wait operation timed out."},
+    MessageText{259, "No more data is available."},
+    MessageText{288, "Attempt to release mutex not owned by caller."},
+    MessageText{317, "The system cannot find message text for message number 0x%1 in the message file for %2."},
+    MessageText{995, "The I/O operation has been aborted because of either a thread exit or an application "
+                     "request."},
+    MessageText{996, "Overlapped I/O event is not in a signaled state."},
+    MessageText{997, "Overlapped I/O operation is in progress."},
+    MessageText{998, "Invalid access to memory location."},
+    MessageText{1004, "Invalid flags."},
+    MessageText{1009, "The configuration registry database is corrupt."},
+    MessageText{1010, "The configuration registry key is invalid."},
+    MessageText{1011, "The configuration registry key could not be opened."},
+    MessageText{1012, "The configuration registry key could not be read."},
+    MessageText{1013, "The configuration registry key could not be written."},
+    MessageText{1015, "The registry is corrupted. The structure of one of the files containing registry data "
+                      "is corrupted, or the system's memory image of the file is corrupted, or the file could "
+                      "not be recovered because the alternate copy or log was absent or corrupted."},
+    MessageText{1016, "An I/O operation initiated by the registry failed unrecoverably. The registry could "
+                      "not read in, or write out, or flush, one of the files that contain the system's image "
+                      "of the registry."},
+    MessageText{1018, "Illegal operation attempted on a registry key that has been marked for deletion."},
+    MessageText{1060, "The specified service does not exist as an installed service."},
+    MessageText{1167, "The device is not connected."},
+    MessageText{1168, "Element not found."},
+    MessageText{1223, "The operation was canceled by the user."},
+    MessageText{1359, "An internal error occurred."},
+    MessageText{1400, "Invalid window handle."},
+    MessageText{1450, "Insufficient system resources exist to complete the requested service."},
+    MessageText{1460, "This operation returned because the timeout period expired."},
+    MessageText{1629, "The data supplied is of the wrong type."},
+    MessageText{1722, "The RPC server is unavailable."},
+    MessageText{1796, "The specified port is unknown."},
+    MessageText{1797, "The printer driver is unknown."},
+    MessageText{1801, "The printer name is invalid."},
+    MessageText{1802, "The printer already exists."},
+    MessageText{3006, "The specified print monitor has already been installed."},
+};
+
+constexpr bool sortedByCode() {
+  for (std::size_t i = 1; i < kMessages.size(); ++i)
+    if (kMessages[i - 1].code >= kMessages[i].code) return false;
+  return true;
+}
+static_assert(sortedByCode(), "message table must stay sorted by number");
+
+}  // namespace
+
+const char* systemMessageText(DWORD code) {
+  auto it = std::lower_bound(kMessages.begin(), kMessages.end(), code,
+                             [](const MessageText& m, DWORD c) { return m.code < c; });
+  return it != kMessages.end() && it->code == code ? it->text : nullptr;
+}
+
+}  // namespace platform

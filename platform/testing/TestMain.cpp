@@ -1,0 +1,26 @@
+// Gives every test its own sandbox root, so that registry, named objects and
+// files never leak between tests or into the user's root.
+#include "platform/testing/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RootPerTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { root_ = std::make_unique<platform::testing::TempRoot>(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { root_.reset(); }
+
+ private:
+  std::unique_ptr<platform::testing::TempRoot> root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RootPerTest);
+  return RUN_ALL_TESTS();
+}

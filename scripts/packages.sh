@@ -1,0 +1,22 @@
+# Debian packages the build, the tests and the benchmarks need; sourced by
+# the scripts. Installs only what is missing (apt-get update only then).
+pnqt_packages=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
+  clang libclang-rt-dev
+)
+
+pnqt_install_missing() {
+  local missing=()
+  local p
+  for p in "${pnqt_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
