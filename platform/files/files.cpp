@@ -1,0 +1,2 @@
+#include "platform/files/files.h"
+#include "platform/files/io.h"

@@ -1,0 +1,60 @@
+// Modules of the platform layer: loading the system's libraries by their
+// Windows names, finding their exports, counting their users, and their
+// file names.
+//
+// Names. "PNQTserv.dll" is the file PNQTserv.so; a name without extension
+// means ".dll" as on Windows ("PNQTserv" finds PNQTserv.so as well); any
+// other extension is kept ("PNQTserv.so"). A name without a folder is looked
+// for, without regard to case, in the program folder (the folder of the
+// layer's own libraries) and then in the running program's folder. A name
+// with a folder is a Windows path (platform/files): the program folder's
+// "C:\Program Files\PNQT\PNQTserv.dll" is the same module, and
+// "C:\plugins\x.dll" is x.so in the root.
+//
+// Handles. An HMODULE is the address at which the module is loaded, as on
+// Windows; GetModuleHandleA(nullptr) is the running program. Loading a module
+// that is loaded already (by any name that leads to the same file) answers
+// the same HMODULE and counts one more user; FreeLibrary unloads it when its
+// last LoadLibrary user frees it. Modules that the program was linked with
+// stay loaded; FreeLibrary on them succeeds and does nothing.
+//
+// File names. GetModuleFileNameA answers the Windows form of the module's
+// real file (platform::toWindowsPath): "C:\Program Files\PNQT\PNQTserv.so"
+// for a library of the program folder, so that the four characters after the
+// last backslash are the module's prefix and the folder finds its
+// companions. A module from elsewhere on the host (a system library) is
+// shown in the system folder under its file name.
+#pragma once
+
+#include "platform/base/base.h"
+
+inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
+inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
+inline constexpr DWORD LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
+
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_PIN = 0x00000001;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
+
+// Not found: ERROR_MOD_NOT_FOUND; a file that is no loadable library:
+// ERROR_BAD_EXE_FORMAT. Libraries are loaded with every symbol bound at
+// once and their own symbols kept to themselves.
+HMODULE LoadLibraryA(LPCSTR fileName);
+// The flags are accepted and ignored; `file` must be null.
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
+// Exports by name only; an ordinal (a "name" below 0x10000) or a name the
+// module does not export itself: ERROR_PROC_NOT_FOUND.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+// An HMODULE that names no loaded module: ERROR_MOD_NOT_FOUND.
+BOOL FreeLibrary(HMODULE module);
+// A loaded module by name (the same names as LoadLibraryA), without
+// counting a user; null: the running program.
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+// FLAG_FROM_ADDRESS: `moduleName` is an address inside the module (how a
+// library finds its own HMODULE). Without FLAG_UNCHANGED_REFCOUNT the module
+// gains a user as with LoadLibraryA; FLAG_PIN keeps it loaded for good.
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
+// Null: the running program. A buffer too small receives the name cut to
+// size - 1 characters and a NUL; the answer is then `size` and the last
+// error ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
