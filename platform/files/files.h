@@ -37,24 +37,19 @@
 
 #include "platform/base/base.h"
 #include "platform/base/handles.h"
+#include "platform/kernel/kernel.h"
 
 #include <string>
 #include <vector>
-
-// Declared with its fields by the kernel module; files only pass it on.
-struct SECURITY_ATTRIBUTES;
-using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 // ------------------------------------------------------------- constants
 
 inline constexpr DWORD GENERIC_READ = 0x80000000u;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
 inline constexpr DWORD GENERIC_EXECUTE = 0x20000000u;
-inline constexpr DWORD GENERIC_ALL = 0x10000000u;
 inline constexpr DWORD FILE_READ_DATA = 0x0001;
 inline constexpr DWORD FILE_WRITE_DATA = 0x0002;
 inline constexpr DWORD FILE_APPEND_DATA = 0x0004;
-inline constexpr DWORD DELETE = 0x00010000;
 
 inline constexpr DWORD FILE_SHARE_READ = 0x1;
 inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
@@ -97,8 +92,7 @@ inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 // Error numbers of the file calls that the base does not declare.
 inline constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
 inline constexpr DWORD ERROR_NEGATIVE_SEEK = 131;
-inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
-inline constexpr DWORD ERROR_DIRECTORY = 267;
+// (ERROR_FILENAME_EXCED_RANGE and ERROR_DIRECTORY come with the kernel.)
 
 // -------------------------------------------------------------- records
 
@@ -267,9 +261,8 @@ DWORD toWindowsPath(const std::string& hostPath, std::string& windowsPath);
 // anything up; 0 or the error of toHostPath.
 DWORD fullWindowsPath(const std::string& windowsPath, std::string& fullPath);
 
-// The host folder that holds the layer's libraries and every other binary
-// of the build, and the name it has for the system.
-std::string programFolder();
+// The name the system sees for the program folder (platform::programFolder(),
+// the host folder of the layer's libraries and of every other binary).
 inline constexpr const char* kProgramFolderWindowsPath = "C:\\Program Files\\PNQT";
 
 // True for "\\.\..." and "\\?\..." paths that do not name a drive.
