@@ -1,0 +1,7 @@
+// The refusals of the element tree: a Win32Exception without a source place,
+// as every element operation raises it.
+#pragma once
+
+#include <string>
+
+[[noreturn]] void refuseElement(const std::string& message, int code = 0);
