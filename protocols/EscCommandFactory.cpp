@@ -1,0 +1,83 @@
+#include "protocols/EscCommandFactory.h"
+
+#include "export/Common/Win32Exception.h"
+#include "protocols/EscDeviceCommands.h"
+#include "protocols/EscFaxCommands.h"
+#include "protocols/EscReplies.h"
+#include "protocols/EscScanCommands.h"
+
+EscCommandFactory* EscCommandFactory::getInstance() {
+  // Created once under the runtime's initialisation guard, never destroyed:
+  // reader threads may still make commands while the process ends.
+  static EscCommandFactory* const instance = new EscCommandFactory();
+  return instance;
+}
+
+EscCommandFactory::EscCommandFactory() {
+  // No two of these classes recognise the same packet, so the order decides
+  // nothing among them.
+  registerCommand(HCopyPaperSizeSetEscCommand());
+  registerCommand(HCopyParameterGetEscCommand());
+  registerCommand(HDevCopyLockEscCommand());
+  registerCommand(HDevCopyUnlockEscCommand());
+  registerCommand(HDevNetworkScanRequestEscCommand());
+  registerCommand(HDevParameterGetEscCommand());
+  registerCommand(HDevParameterSetEscCommand());
+  registerCommand(HDevScanLockEscCommand());
+  registerCommand(HDevScanUnlockEscCommand());
+  registerCommand(HScanAbortEscCommand());
+  registerCommand(HScanAdfStatusEscCommand());
+  registerCommand(HScanClippingEscCommand());
+  registerCommand(HScanColorFormatEscCommand());
+  registerCommand(HScanDpiEscCommand());
+  registerCommand(HScanGoEscCommand());
+  registerCommand(HScanImageFilterEscCommand());
+  registerCommand(HScanImageProcessingEscCommand());
+  registerCommand(HScanRawEscCommand());
+  registerCommand(HScanExposureTimeEscCommand());
+  registerCommand(HScanOffsetEscCommand());
+  registerCommand(HScanSizeEscCommand());
+  registerCommand(HScanVersionEscCommand());
+  registerCommand(PCopyDataEscCommand());
+  registerCommand(PDevParameterGetStatusEscCommand());
+  registerCommand(PDevNetworkScanStatusEscCommand());
+  registerCommand(PScanDataEscCommand());
+  registerCommand(PScanVersionEscCommand());
+  registerCommand(PStatusEscCommand());
+  registerCommand(HScanSmartEscCommand());
+  registerCommand(HFaxQueryBufferSpaceEscCommand());
+  registerCommand(HFaxAbortEscCommand());
+  registerCommand(HFaxModemDataGetEscCommand());
+  registerCommand(HFaxModemDataSendEscCommand());
+  registerCommand(HFaxModemStatusEscCommand());
+  registerCommand(HDevHostNameListSetEscCommand());
+  registerCommand(HScanStatusGetEscCommand());
+}
+
+EscCommand* EscCommandFactory::makeCommand(const Data& data) const {
+  if (data.size() == 0 || data.getBuffer()[0] != EscCommand::kEscape) return nullCommand.make();
+  for (const auto& registered : commands) {
+    if (registered->isCommand(data)) {
+      EscCommand* command = registered->make(data);
+      return command ? command : nullCommand.make();
+    }
+  }
+  try {
+    return new StandardEscCommand(data);
+  } catch (const Win32Exception&) {
+    // Fewer than 8 bytes: no packet yet.
+    return nullCommand.make();
+  }
+}
+
+void EscCommandFactory::releaseCommand(EscCommand* command) const { delete command; }
+
+void EscCommandFactory::registerCommand(const EscCommand& command) {
+  std::lock_guard<std::mutex> guard(lock);
+  const std::string name = command.getName();
+  for (const auto& registered : commands) {
+    if (registered->getName() == name) return;
+  }
+  std::unique_ptr<EscCommand> prototype(command.make());
+  if (prototype) commands.push_back(std::move(prototype));
+}

@@ -1,0 +1,58 @@
+// The process-wide registry that turns any byte buffer into the right ESC
+// command object: a typed command when a registered class recognises the
+// bytes, a StandardEscCommand for any other well-formed packet and a
+// NullEscCommand for bytes that hold none. Used by the transports' ESC
+// protocol engines and stream filters, the scan tasks and the Cpd scanner.
+#pragma once
+
+#include "protocols/EscCommand.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class EscCommandFactory {
+ public:
+  // Creates the factory on the first call; it lives until the process ends.
+  static EscCommandFactory* getInstance();
+
+  // A new command owned by the caller; never null. Takes no lock: the list
+  // of registered classes no longer changes once getInstance has returned.
+  EscCommand* makeCommand(const Data& data) const;
+  // Deletes a command made by this factory or by a command's make; null is
+  // ignored.
+  void releaseCommand(EscCommand* command) const;
+  // Adds a default object of the command's class unless a class of that
+  // name is registered already or the class makes no default object.
+  void registerCommand(const EscCommand& command);
+
+  // Number of registered classes.
+  int getRegisteredCount() const { return static_cast<int>(commands.size()); }
+
+  EscCommandFactory(const EscCommandFactory&) = delete;
+  EscCommandFactory& operator=(const EscCommandFactory&) = delete;
+
+ private:
+  EscCommandFactory();
+  ~EscCommandFactory() = default;
+
+  std::mutex lock;  // guards registration
+  std::vector<std::unique_ptr<EscCommand>> commands;
+  NullEscCommand nullCommand;
+};
+
+// Owns a command made by the factory and gives it back when it goes.
+class ScopedEscCommand {
+ public:
+  explicit ScopedEscCommand(EscCommand* command) : command(command) {}
+  ~ScopedEscCommand() { EscCommandFactory::getInstance()->releaseCommand(command); }
+  ScopedEscCommand(const ScopedEscCommand&) = delete;
+  ScopedEscCommand& operator=(const ScopedEscCommand&) = delete;
+
+  EscCommand* get() const { return command; }
+  EscCommand* operator->() const { return command; }
+  EscCommand& operator*() const { return *command; }
+
+ private:
+  EscCommand* command;
+};
