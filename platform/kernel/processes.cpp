@@ -1,0 +1,535 @@
+// Processes: CreateProcessA over posix_spawn for the project's own programs
+// and the test doubles registered in the root, a reaper thread per child
+// that records its exit code, the command line, and the process's end.
+#include "platform/kernel/ObjectTable.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::kernel {
+namespace {
+
+constexpr DWORD kErrorDirectory = 267;
+constexpr const char* kCommandLineVariable = "PNQT_COMMAND_LINE";
+
+std::atomic<WindowsPathMapper> pathMapper{nullptr};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string stripExe(const std::string& name) {
+  if (name.size() > 4 && equalsIgnoreCase(name.substr(name.size() - 4), ".exe")) return name.substr(0, name.size() - 4);
+  return name;
+}
+
+// The program part of a Windows path: "C:\WINDOWS\system32\pnqtcoms" -> "pnqtcoms".
+std::string programKey(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  return toLowerAscii(stripExe(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string registryOfPrograms() { return rootPath() + "/kernel/programs"; }
+
+// The host file of a program name, or empty.
+std::string resolveProgram(const std::string& name) {
+  const std::string key = programKey(name);
+  if (key.empty() || key == "." || key == "..") return {};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::programFolder(), error)) {
+    const std::string file = entry.path().filename().string();
+    if (endsWith(file, ".so") || file.find(".so.") != std::string::npos) continue;
+    if (toLowerAscii(stripExe(file)) != key) continue;
+    std::error_code statusError;
+    if (!entry.is_regular_file(statusError)) continue;
+    if (::access(entry.path().c_str(), X_OK) == 0) return entry.path().string();
+  }
+  std::ifstream doubles(registryOfPrograms());
+  std::string line;
+  while (std::getline(doubles, line)) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    if (programKey(line.substr(0, tab)) == key) return line.substr(tab + 1);
+  }
+  return {};
+}
+
+// The candidates for the program of a command line without an application
+// name: a quoted first token as it stands; an unquoted one is tried up to
+// each blank in turn, as the system tries "C:\Program Files\x" piece by piece.
+std::vector<std::string> programCandidates(const std::string& line) {
+  std::size_t start = 0;
+  while (start < line.size() && isBlank(line[start])) ++start;
+  if (start < line.size() && line[start] == '"') {
+    const auto close = line.find('"', start + 1);
+    return {line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1)};
+  }
+  std::vector<std::string> candidates;
+  for (std::size_t i = start; i <= line.size(); ++i)
+    if (i == line.size() || isBlank(line[i]))
+      if (i > start) candidates.push_back(line.substr(start, i - start));
+  return candidates;
+}
+
+std::string utf8FromUtf16(const char16_t* text) {
+  std::string out;
+  for (; *text; ++text) {
+    char32_t c = *text;
+    if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
+      ++text;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The child's environment: the block given (or ours), with the root and the
+// command line of the child set.
+std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std::string& commandLine) {
+  std::vector<std::string> variables;
+  if (block && unicode) {
+    for (auto* p = static_cast<const char16_t*>(block); *p;) {
+      variables.push_back(utf8FromUtf16(p));
+      while (*p) ++p;
+      ++p;
+    }
+  } else if (block) {
+    for (auto* p = static_cast<const char*>(block); *p; p += std::strlen(p) + 1) variables.emplace_back(p);
+  } else {
+    for (char** p = environ; p && *p; ++p) variables.emplace_back(*p);
+  }
+  std::erase_if(variables, [](const std::string& variable) {
+    return variable.rfind("PNQT_ROOT=", 0) == 0 || variable.rfind(std::string(kCommandLineVariable) + "=", 0) == 0;
+  });
+  variables.push_back("PNQT_ROOT=" + rootPath());
+  variables.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
+  return variables;
+}
+
+bool validPriorityClass(DWORD priorityClass) {
+  switch (priorityClass) {
+    case IDLE_PRIORITY_CLASS:
+    case BELOW_NORMAL_PRIORITY_CLASS:
+    case NORMAL_PRIORITY_CLASS:
+    case ABOVE_NORMAL_PRIORITY_CLASS:
+    case HIGH_PRIORITY_CLASS:
+    case REALTIME_PRIORITY_CLASS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DWORD priorityClassOf(DWORD flags) {
+  for (DWORD priorityClass : {IDLE_PRIORITY_CLASS, BELOW_NORMAL_PRIORITY_CLASS, ABOVE_NORMAL_PRIORITY_CLASS,
+                              HIGH_PRIORITY_CLASS, REALTIME_PRIORITY_CLASS})
+    if (flags & priorityClass) return priorityClass;
+  return NORMAL_PRIORITY_CLASS;
+}
+
+// Waits for the child's end and signals its process and main-thread objects
+// with the exit code. The objects stay open meanwhile, as the system keeps a
+// running process's object.
+void reap(pid_t pid, std::uint64_t startTime, std::shared_ptr<KernelObject> process,
+          std::shared_ptr<KernelObject> thread) {
+  int status = 0;
+  pid_t rc;
+  do rc = ::waitpid(pid, &status, 0);
+  while (rc < 0 && errno == EINTR);
+  DWORD exitCode = 0;  // unknown when someone else reaped the child
+  if (rc == pid && WIFEXITED(status)) exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+  else if (rc == pid && WIFSIGNALED(status)) exitCode = 128 + static_cast<DWORD>(WTERMSIG(status));
+  Locked locked(*process->table);
+  std::uint32_t full = 0;
+  if (process->table->takeExit(locked, pid, startTime, full) && rc == pid && WIFEXITED(status) &&
+      (full & 0xFF) == exitCode)
+    exitCode = full;
+  for (KernelObject* object : {process.get(), thread.get()}) {
+    if (ObjectSlot* slot = object->slot(locked)) {
+      slot->exitCode = exitCode;
+      slot->signalled = 1;
+      locked.wake(object->index);
+    }
+  }
+  locked.unlock();
+}
+
+// A Linux exit status keeps 8 bits: wider exit codes are left in the table
+// for the parent.
+void recordWideExitCode(DWORD exitCode) {
+  if (exitCode <= 0xFF) return;
+  auto table = Table::current();
+  if (!table) return;
+  Locked locked(*table);
+  table->recordExit(locked, getpid(), selfStartTime(), exitCode);
+}
+
+void onProcessExit(int status, void*) { recordWideExitCode(static_cast<DWORD>(status)); }
+
+// Taken once at load: the command line a parent of this layer gave. The
+// variable is removed so that programs started otherwise do not inherit it.
+std::string* commandLineGiven = [] {
+  auto* text = new std::string;
+  if (const char* given = std::getenv(kCommandLineVariable)) {
+    *text = given;
+    ::unsetenv(kCommandLineVariable);
+  }
+  ::on_exit(&onProcessExit, nullptr);
+  return text;
+}();
+
+void programFolderAnchor() {}
+
+}  // namespace
+}  // namespace platform::kernel
+
+using namespace platform::kernel;
+using platform::win32ErrorFromErrno;
+
+// ------------------------------------------------------- the layer's calls
+
+namespace platform {
+
+std::vector<std::string> splitCommandLine(const std::string& commandLine) {
+  std::vector<std::string> arguments;
+  std::size_t i = 0;
+  const std::size_t n = commandLine.size();
+  while (i < n && isBlank(commandLine[i])) ++i;
+  if (i == n) return arguments;
+  // The program: quotes group, backslashes are plain characters.
+  {
+    std::string program;
+    bool quoted = false;
+    for (; i < n; ++i) {
+      const char c = commandLine[i];
+      if (c == '"') quoted = !quoted;
+      else if (!quoted && isBlank(c)) break;
+      else program += c;
+    }
+    arguments.push_back(program);
+  }
+  for (;;) {
+    while (i < n && isBlank(commandLine[i])) ++i;
+    if (i == n) break;
+    std::string argument;
+    bool quoted = false;
+    while (i < n) {
+      const char c = commandLine[i];
+      if (c == '\\') {
+        std::size_t slashes = 0;
+        while (i < n && commandLine[i] == '\\') {
+          ++slashes;
+          ++i;
+        }
+        if (i < n && commandLine[i] == '"') {
+          argument.append(slashes / 2, '\\');
+          if (slashes % 2) {
+            argument += '"';
+            ++i;
+          }
+        } else {
+          argument.append(slashes, '\\');
+        }
+        continue;
+      }
+      if (c == '"') {
+        if (quoted && i + 1 < n && commandLine[i + 1] == '"') {
+          // A doubled quote inside quotes is one literal quote and ends the quoted part.
+          argument += '"';
+          i += 2;
+          quoted = false;
+        } else {
+          quoted = !quoted;
+          ++i;
+        }
+        continue;
+      }
+      if (!quoted && isBlank(c)) break;
+      argument += c;
+      ++i;
+    }
+    arguments.push_back(argument);
+  }
+  return arguments;
+}
+
+std::string quoteArgument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string out = "\"";
+  std::size_t slashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(slashes * 2 + 1, '\\');
+    } else {
+      out.append(slashes, '\\');
+    }
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, '\\');
+  out += '"';
+  return out;
+}
+
+bool registerProgram(const std::string& name, const std::string& hostPath) {
+  if (name.empty() || name.find_first_of("\t\n") != std::string::npos || hostPath.find('\n') != std::string::npos) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const std::string path = registryOfPrograms();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto tab = line.find('\t');
+      if (tab != std::string::npos && programKey(line.substr(0, tab)) == programKey(name)) continue;
+      lines.push_back(line);
+    }
+  }
+  lines.push_back(name + "\t" + hostPath);
+  const std::string temporary = path + ".new." + std::to_string(getpid());
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const auto& line : lines) out << line << '\n';
+    if (!out) {
+      SetLastError(ERROR_CANTWRITE);
+      return false;
+    }
+  }
+  ::chmod(temporary.c_str(), 0600);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    SetLastError(win32ErrorFromErrno(errno));
+    return false;
+  }
+  return true;
+}
+
+std::string programFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&programFolderAnchor), &info) || !info.dli_fname) return {};
+  std::error_code error;
+  auto path = std::filesystem::canonical(info.dli_fname, error);
+  if (error) return std::filesystem::path(info.dli_fname).parent_path().string();
+  return path.parent_path().string();
+}
+
+void setWindowsPathMapper(WindowsPathMapper mapper) { pathMapper.store(mapper); }
+
+}  // namespace platform
+
+// --------------------------------------------------------------- processes
+
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL, DWORD creationFlags, LPVOID environment,
+                    LPCSTR currentDirectory, LPSTARTUPINFOA, LPPROCESS_INFORMATION processInformation) {
+  if ((!applicationName && !commandLine) || !processInformation) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (creationFlags & (CREATE_SUSPENDED | DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  const std::string line = commandLine ? std::string(commandLine) : platform::quoteArgument(applicationName);
+  std::string program;
+  if (applicationName) {
+    program = resolveProgram(applicationName);
+  } else {
+    for (const auto& candidate : programCandidates(line)) {
+      program = resolveProgram(candidate);
+      if (!program.empty()) break;
+    }
+  }
+  if (program.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+
+  std::string directory;
+  if (currentDirectory) {
+    const platform::WindowsPathMapper mapper = pathMapper.load();
+    directory = mapper ? mapper(currentDirectory) : std::string(currentDirectory);
+    std::error_code error;
+    if (directory.empty() || !std::filesystem::is_directory(directory, error)) {
+      SetLastError(kErrorDirectory);
+      return FALSE;
+    }
+  }
+  auto table = Table::current();
+  if (!table) return FALSE;
+
+  std::vector<std::string> arguments = platform::splitCommandLine(line);
+  if (arguments.empty()) arguments.push_back(program);
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> variables =
+      childEnvironment(environment, (creationFlags & CREATE_UNICODE_ENVIRONMENT) != 0, line);
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    SetLastError(rc == ENOEXEC ? ERROR_BAD_EXE_FORMAT : win32ErrorFromErrno(rc));
+    return FALSE;
+  }
+
+  // Not yet reaped, so its /proc entry is there even if it has ended already.
+  std::uint64_t startTime = 0;
+  char state = 0;
+  readProcessStat(pid, startTime, state);
+  auto process = processObject(table, pid, startTime);
+  auto thread = process ? threadObject(table, pid, pid) : nullptr;
+  if (!process || !thread) {
+    const DWORD error = GetLastError();
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    SetLastError(error);
+    return FALSE;
+  }
+  {
+    Locked locked(*table);
+    if (ObjectSlot* slot = process->slot(locked)) slot->priority = static_cast<std::int32_t>(priorityClassOf(creationFlags));
+  }
+  recordSecurity(*process, processAttributes);
+  recordSecurity(*thread, threadAttributes);
+  std::thread(reap, pid, startTime, process, thread).detach();
+
+  processInformation->hProcess = insertHandle(process);
+  processInformation->hThread = insertHandle(thread);
+  processInformation->dwProcessId = static_cast<DWORD>(pid);
+  processInformation->dwThreadId = static_cast<DWORD>(pid);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
+  auto object = kernelObjectOf(process, Kind::Process);
+  if (!object) return FALSE;
+  if (!exitCode) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Locked locked(*object->table);
+  ObjectSlot* slot = object->slot(locked);
+  if (!slot) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *exitCode = slot->signalled ? slot->exitCode : STILL_ACTIVE;
+  return TRUE;
+}
+
+DWORD GetProcessId(HANDLE process) {
+  auto object = kernelObjectOf(process, Kind::Process);
+  if (!object) return 0;
+  Locked locked(*object->table);
+  ObjectSlot* slot = object->slot(locked);
+  return slot ? static_cast<DWORD>(slot->pid) : 0;
+}
+
+void ExitProcess(UINT exitCode) {
+  recordWideExitCode(exitCode);
+  std::fflush(nullptr);
+  ::_exit(static_cast<int>(exitCode & 0xFF));
+}
+
+LPSTR GetCommandLineA() {
+  static std::string* text = [] {
+    auto* line = new std::string(*commandLineGiven);
+    if (line->empty()) {
+      std::ifstream in("/proc/self/cmdline", std::ios::binary);
+      std::string argument;
+      while (std::getline(in, argument, '\0')) {
+        if (!line->empty()) *line += ' ';
+        *line += platform::quoteArgument(argument);
+      }
+    }
+    return line;
+  }();
+  return text->data();
+}
+
+BOOL SetPriorityClass(HANDLE process, DWORD priorityClass) {
+  auto object = kernelObjectOf(process, Kind::Process);
+  if (!object) return FALSE;
+  if (!validPriorityClass(priorityClass)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Locked locked(*object->table);
+  ObjectSlot* slot = object->slot(locked);
+  if (!slot) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  slot->priority = static_cast<std::int32_t>(priorityClass);
+  return TRUE;
+}
+
+DWORD GetPriorityClass(HANDLE process) {
+  auto object = kernelObjectOf(process, Kind::Process);
+  if (!object) return 0;
+  Locked locked(*object->table);
+  ObjectSlot* slot = object->slot(locked);
+  if (!slot) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return static_cast<DWORD>(slot->priority);
+}
