@@ -1,5 +1,613 @@
 #include "platform/files/files.h"
 
+#include "platform/files/io.h"
+#include "platform/files/testing/FileHelpers.h"
+
 #include <gtest/gtest.h>
 
-TEST(Files, HeaderBuilds) { EXPECT_EQ(sizeof(WIN32_FIND_DATAA), 320u); }
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using platform::testing::readText;
+using platform::testing::writeText;
+
+namespace {
+
+HANDLE open(const char* path, DWORD access, DWORD share, DWORD creation, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return CreateFileA(path, access, share, nullptr, creation, flags, nullptr);
+}
+
+// Closes a handle at the end of a test.
+struct Closer {
+  HANDLE handle;
+  ~Closer() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+TEST(CreateFile, DispositionTable) {
+  struct Case {
+    DWORD creation;
+    bool existsBefore;
+    bool succeeds;
+    DWORD lastError;
+    const char* contentAfter;  // "old" kept, "" truncated or new
+  };
+  const Case cases[] = {
+      {CREATE_NEW, false, true, ERROR_SUCCESS, ""},
+      {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
+      {CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
+      {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+      {OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
+      {OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
+      {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+      {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "disposition " << c.creation << (c.existsBefore ? " existing" : " missing"));
+    DeleteFileA("C:\\f.txt");
+    if (c.existsBefore) {
+      ASSERT_TRUE(writeText("C:\\f.txt", "old"));
+    }
+    SetLastError(12345);
+    HANDLE file = open("C:\\f.txt", GENERIC_READ | GENERIC_WRITE, 0, c.creation);
+    const DWORD error = GetLastError();
+    EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.succeeds);
+    EXPECT_EQ(error, c.lastError);
+    if (file != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(file));
+    }
+    if (c.contentAfter) {
+      EXPECT_EQ(readText("C:\\f.txt"), c.contentAfter);
+    } else {
+      EXPECT_EQ(GetFileAttributesA("C:\\f.txt"), INVALID_FILE_ATTRIBUTES);
+    }
+  }
+}
+
+TEST(CreateFile, RefusedRequests) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\dir", nullptr));
+  ASSERT_TRUE(writeText("C:\\f.txt", "keep"));
+  struct {
+    const char* path;
+    DWORD access;
+    DWORD creation;
+    DWORD error;
+  } const cases[] = {
+      {"C:\\missing\\f.txt", GENERIC_WRITE, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+      {"C:\\missing\\f.txt", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+      {"C:\\f.txt\\x", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+      {"C:\\dir", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {"C:\\", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {"C:\\f.txt", GENERIC_READ, 0, ERROR_INVALID_PARAMETER},
+      {"C:\\f.txt", GENERIC_READ, 6, ERROR_INVALID_PARAMETER},
+      {"C:\\f.txt", GENERIC_READ, TRUNCATE_EXISTING, ERROR_INVALID_PARAMETER},
+      {nullptr, GENERIC_READ, OPEN_EXISTING, ERROR_INVALID_PARAMETER},
+      {"\\\\.\\NoSuchDevice", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(open(c.path, c.access, 0, c.creation), INVALID_HANDLE_VALUE) << (c.path ? c.path : "null");
+    EXPECT_EQ(GetLastError(), c.error) << (c.path ? c.path : "null");
+  }
+  EXPECT_EQ(readText("C:\\f.txt"), "keep");
+}
+
+TEST(FileIo, ReadWriteSeekAndSize) {
+  HANDLE file = open("C:\\io.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  Closer closer{file};
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(file, "hello world", 11, &done, nullptr));
+  EXPECT_EQ(done, 11u);
+
+  char buffer[32] = {};
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_BEGIN), 0u);
+  ASSERT_TRUE(ReadFile(file, buffer, 5, &done, nullptr));
+  EXPECT_EQ(std::string(buffer, done), "hello");
+  EXPECT_EQ(SetFilePointer(file, -5, nullptr, FILE_END), 6u);
+  ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(std::string(buffer, done), "world");
+  // At the end a plain read succeeds with nothing.
+  ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(done, 0u);
+
+  EXPECT_EQ(SetFilePointer(file, -20, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(GetLastError(), ERROR_NEGATIVE_SEEK);
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 11u);  // unmoved
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, 7), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  // A position past 4 GiB through the high part; the low part may be
+  // anything, so success is told by the last error.
+  LONG high = 1;
+  SetLastError(99);
+  EXPECT_EQ(SetFilePointer(file, 0, &high, FILE_BEGIN), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_EQ(high, 1);
+  LARGE_INTEGER position{};
+  LARGE_INTEGER move{};
+  move.QuadPart = 5;
+  ASSERT_TRUE(SetFilePointerEx(file, move, &position, FILE_BEGIN));
+  EXPECT_EQ(position.QuadPart, 5);
+
+  ASSERT_TRUE(SetEndOfFile(file));
+  DWORD sizeHigh = 7;
+  EXPECT_EQ(GetFileSize(file, &sizeHigh), 5u);
+  EXPECT_EQ(sizeHigh, 0u);
+  LARGE_INTEGER size{};
+  ASSERT_TRUE(GetFileSizeEx(file, &size));
+  EXPECT_EQ(size.QuadPart, 5);
+  EXPECT_TRUE(FlushFileBuffers(file));
+  EXPECT_FALSE(ReadFile(file, nullptr, 4, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_NOACCESS);
+  EXPECT_FALSE(ReadFile(file, buffer, 4, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(FileIo, AccessOfTheHandleIsEnforced) {
+  ASSERT_TRUE(writeText("C:\\a.txt", "abc"));
+  char buffer[4];
+  DWORD done = 0;
+  HANDLE reader = open("C:\\a.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  HANDLE writer = open("C:\\a.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  Closer closeReader{reader}, closeWriter{writer};
+  EXPECT_FALSE(WriteFile(reader, "x", 1, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(SetEndOfFile(reader));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(ReadFile(writer, buffer, 1, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(readText("C:\\a.txt"), "abc");
+}
+
+TEST(FileIo, BadHandles) {
+  DWORD done = 0;
+  char buffer[4];
+  ASSERT_TRUE(writeText("C:\\a.txt", "abc"));
+  HANDLE file = open("C:\\a.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  ASSERT_TRUE(CloseHandle(file));
+  const HANDLE bad[] = {nullptr, INVALID_HANDLE_VALUE, file, reinterpret_cast<HANDLE>(0x12340)};
+  for (HANDLE handle : bad) {
+    EXPECT_FALSE(ReadFile(handle, buffer, 1, &done, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(WriteFile(handle, buffer, 1, &done, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(GetFileSize(handle, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  }
+  EXPECT_FALSE(CloseHandle(file));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  // A file handle is no search handle.
+  HANDLE other = open("C:\\a.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  EXPECT_FALSE(FindClose(other));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_TRUE(CloseHandle(other));
+}
+
+TEST(FileIo, OverlappedFileOperationsCompleteAtOnce) {
+  ASSERT_TRUE(writeText("C:\\o.bin", "0123456789"));
+  HANDLE file = open("C:\\o.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OVERLAPPED);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  Closer closer{file};
+  char buffer[16] = {};
+  DWORD done = 0;
+  EXPECT_FALSE(ReadFile(file, buffer, 4, &done, nullptr));  // an overlapped handle needs an OVERLAPPED
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  OVERLAPPED overlapped{};
+  overlapped.Offset = 6;
+  ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, nullptr, &overlapped));
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  EXPECT_EQ(overlapped.Internal, 0u);
+  EXPECT_EQ(overlapped.InternalHigh, 4u);
+  ASSERT_TRUE(GetOverlappedResult(file, &overlapped, &done, FALSE));
+  EXPECT_EQ(done, 4u);
+
+  overlapped = {};
+  overlapped.Offset = 10;
+  EXPECT_FALSE(ReadFile(file, buffer, sizeof buffer, &done, &overlapped));
+  EXPECT_EQ(GetLastError(), ERROR_HANDLE_EOF);
+  EXPECT_FALSE(GetOverlappedResult(file, &overlapped, &done, TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_HANDLE_EOF);
+
+  // All ones as the offset appends.
+  overlapped = {};
+  overlapped.Offset = overlapped.OffsetHigh = 0xFFFFFFFFu;
+  ASSERT_TRUE(WriteFile(file, "AB", 2, &done, &overlapped));
+  overlapped = {};
+  overlapped.Offset = 2;
+  ASSERT_TRUE(WriteFile(file, "x", 1, &done, &overlapped));
+  EXPECT_EQ(readText("C:\\o.bin"), "01x3456789AB");
+}
+
+TEST(FileIo, AnOverlappedCallOnAPlainHandleMovesThePointer) {
+  ASSERT_TRUE(writeText("C:\\p.bin", "abcdef"));
+  HANDLE file = open("C:\\p.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  Closer closer{file};
+  OVERLAPPED overlapped{};
+  overlapped.Offset = 2;
+  char buffer[2];
+  DWORD done = 0;
+  ASSERT_TRUE(ReadFile(file, buffer, 2, &done, &overlapped));
+  EXPECT_EQ(std::string(buffer, 2), "cd");
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 4u);
+}
+
+TEST(FileSharing, ConflictingOpensAndDeletes) {
+  ASSERT_TRUE(writeText("C:\\s.txt", "shared"));
+  HANDLE exclusive = open("C:\\s.txt", GENERIC_READ, 0, OPEN_EXISTING);
+  ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(open("C:\\S.TXT", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  // A refused CREATE_ALWAYS must not have cut the file.
+  EXPECT_EQ(open("C:\\s.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(DeleteFileA("C:\\s.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(MoveFileA("C:\\s.txt", "C:\\t.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  ASSERT_TRUE(CloseHandle(exclusive));
+  EXPECT_EQ(readText("C:\\s.txt"), "shared");
+
+  HANDLE reader = open("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
+  HANDLE second = open("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
+  EXPECT_NE(second, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(open("C:\\s.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(DeleteFileA("C:\\s.txt"));  // shared for deletion
+  CloseHandle(reader);
+  CloseHandle(second);
+}
+
+TEST(FileSharing, DeleteOnClose) {
+  HANDLE file = open("C:\\gone.tmp", GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HANDLE duplicate = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS));
+  CloseHandle(file);
+  EXPECT_NE(GetFileAttributesA("C:\\gone.tmp"), INVALID_FILE_ATTRIBUTES);  // one handle still open
+  CloseHandle(duplicate);
+  EXPECT_EQ(GetFileAttributesA("C:\\gone.tmp"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Attributes, ReadOnlyIsKeptAndHonoured) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\d", nullptr));
+  ASSERT_TRUE(writeText("C:\\d\\r.txt", "ro"));
+  EXPECT_EQ(GetFileAttributesA("C:\\d"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesA("c:\\D\\R.TXT"), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(GetFileAttributesA("C:\\d\\none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetFileAttributesA("C:\\none\\none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(GetFileAttributesA(nullptr), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  ASSERT_TRUE(SetFileAttributesA("C:\\d\\r.txt", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributesA("C:\\d\\r.txt"), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(open("C:\\d\\r.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(open("C:\\d\\r.txt", GENERIC_READ, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(DeleteFileA("C:\\d\\r.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(readText("C:\\d\\r.txt"), "ro");
+  ASSERT_TRUE(CopyFileA("C:\\d\\r.txt", "C:\\d\\copy.txt", TRUE));
+  EXPECT_EQ(GetFileAttributesA("C:\\d\\copy.txt"), FILE_ATTRIBUTE_READONLY);  // copied with the file
+  ASSERT_TRUE(SetFileAttributesA("C:\\d\\r.txt", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(DeleteFileA("C:\\d\\r.txt"));
+  EXPECT_FALSE(SetFileAttributesA("C:\\d\\r.txt", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+std::vector<std::string> findAll(const char* pattern, DWORD& error) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern, &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    return names;
+  }
+  do names.push_back(data.cFileName);
+  while (FindNextFileA(find, &data));
+  error = GetLastError();
+  EXPECT_TRUE(FindClose(find));
+  return names;
+}
+
+TEST(Find, PatternsWithoutCase) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\f", nullptr));
+  ASSERT_TRUE(CreateDirectoryA("C:\\f\\Sub", nullptr));
+  for (const char* name : {"C:\\f\\Alpha.txt", "C:\\f\\beta.TXT", "C:\\f\\gamma.log", "C:\\f\\README"})
+    ASSERT_TRUE(writeText(name, name));
+  using Names = std::vector<std::string>;
+  struct {
+    const char* pattern;
+    Names names;
+    DWORD error;  // after the last name, or of FindFirstFileA
+  } const cases[] = {
+      {"C:\\f\\*.txt", {"Alpha.txt", "beta.TXT"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\*", {".", "..", "Alpha.txt", "beta.TXT", "gamma.log", "README", "Sub"}, ERROR_NO_MORE_FILES},
+      {"c:/F/*.*", {".", "..", "Alpha.txt", "beta.TXT", "gamma.log", "README", "Sub"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\?ETA.*", {"beta.TXT"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\*a*.*g", {"gamma.log"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\*.", {".", "..", "README", "Sub"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\ALPHA.TXT", {"Alpha.txt"}, ERROR_NO_MORE_FILES},
+      {"C:\\f\\*.none", {}, ERROR_FILE_NOT_FOUND},
+      {"C:\\f\\", {}, ERROR_FILE_NOT_FOUND},
+      {"C:\\nodir\\*", {}, ERROR_PATH_NOT_FOUND},
+      {"C:\\f\\Alpha.txt\\*", {}, ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    DWORD error = 0;
+    EXPECT_EQ(findAll(c.pattern, error), c.names) << c.pattern;
+    EXPECT_EQ(error, c.error) << c.pattern;
+  }
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA("C:\\f\\gamma.log", &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.nFileSizeLow, std::strlen("C:\\f\\gamma.log"));
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+  FindClose(find);
+  find = FindFirstFileA("C:\\f\\sub", &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(data.cFileName, "Sub");
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+  FindClose(find);
+  // A drive root has no "." and "..".
+  DWORD error = 0;
+  const auto rootNames = findAll("C:\\*", error);
+  EXPECT_EQ(std::count(rootNames.begin(), rootNames.end(), "."), 0);
+  EXPECT_EQ(std::count(rootNames.begin(), rootNames.end(), "WINDOWS"), 1);
+}
+
+TEST(CopyMoveDelete, Copy) {
+  ASSERT_TRUE(writeText("C:\\src.txt", "source"));
+  ASSERT_TRUE(writeText("C:\\dst.txt", "target"));
+  EXPECT_FALSE(CopyFileA("C:\\src.txt", "C:\\DST.txt", TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  EXPECT_EQ(readText("C:\\dst.txt"), "target");
+  ASSERT_TRUE(CopyFileA("C:\\SRC.TXT", "C:\\DST.txt", FALSE));
+  EXPECT_EQ(readText("C:\\dst.txt"), "source");
+  ASSERT_TRUE(CopyFileA("C:\\src.txt", "C:\\new.txt", TRUE));
+  EXPECT_EQ(readText("C:\\new.txt"), "source");
+  // Onto itself: refused, the file intact.
+  EXPECT_FALSE(CopyFileA("C:\\src.txt", "c:\\Src.Txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(readText("C:\\src.txt"), "source");
+  EXPECT_FALSE(CopyFileA("C:\\none.txt", "C:\\x.txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(CopyFileA("C:\\src.txt", "C:\\nodir\\x.txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_FALSE(CopyFileA(nullptr, "C:\\x.txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  // No scratch file is left behind.
+  DWORD error = 0;
+  EXPECT_EQ(findAll("C:\\*.txt", error), (std::vector<std::string>{"dst.txt", "new.txt", "src.txt"}));
+}
+
+TEST(CopyMoveDelete, Move) {
+  ASSERT_TRUE(writeText("C:\\a.txt", "a"));
+  ASSERT_TRUE(writeText("C:\\b.txt", "b"));
+  EXPECT_FALSE(MoveFileA("C:\\a.txt", "C:\\B.TXT"));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(MoveFileExA("C:\\a.txt", "C:\\B.TXT", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(readText("C:\\b.txt"), "a");
+  EXPECT_EQ(GetFileAttributesA("C:\\a.txt"), INVALID_FILE_ATTRIBUTES);
+  // A change of case only renames in place.
+  ASSERT_TRUE(MoveFileA("C:\\b.txt", "C:\\Upper.TXT") && MoveFileA("C:\\upper.txt", "C:\\UPPER.TXT"));
+  DWORD error = 0;
+  EXPECT_EQ(findAll("C:\\*.txt", error), std::vector<std::string>{"UPPER.TXT"});
+  EXPECT_FALSE(MoveFileA("C:\\none.txt", "C:\\x.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  // Folders move with their contents.
+  ASSERT_TRUE(CreateDirectoryA("C:\\dir", nullptr));
+  ASSERT_TRUE(writeText("C:\\dir\\in.txt", "in"));
+  ASSERT_TRUE(MoveFileA("C:\\dir", "C:\\moved"));
+  EXPECT_EQ(readText("C:\\moved\\in.txt"), "in");
+  EXPECT_FALSE(MoveFileExA("C:\\UPPER.TXT", "C:\\moved", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(CopyMoveDelete, MovesAtRestartAreRecordedOnly) {
+  ASSERT_TRUE(writeText("C:\\old.dll", "old"));
+  EXPECT_TRUE(platform::pendingFileMoves().empty());
+  ASSERT_TRUE(MoveFileExA("c:/old.dll", "C:\\WINDOWS\\system32\\new.dll",
+                          MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING));
+  ASSERT_TRUE(MoveFileExA("C:\\old.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  EXPECT_EQ(readText("C:\\old.dll"), "old");
+  const auto moves = platform::pendingFileMoves();
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[0].source, "C:\\old.dll");
+  EXPECT_EQ(moves[0].destination, "C:\\WINDOWS\\system32\\new.dll");
+  EXPECT_TRUE(moves[0].replaceExisting);
+  EXPECT_EQ(moves[1].destination, "");
+  EXPECT_FALSE(moves[1].replaceExisting);
+  EXPECT_FALSE(MoveFileExA("C:\\..\\x", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(CopyMoveDelete, DeleteAndFolders) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\d", nullptr));
+  EXPECT_FALSE(CreateDirectoryA("C:\\D", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(CreateDirectoryA("C:\\none\\d", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  ASSERT_TRUE(writeText("C:\\d\\f.txt", "f"));
+  struct {
+    BOOL (*call)(LPCSTR);
+    const char* path;
+    DWORD error;
+  } const refused[] = {
+      {RemoveDirectoryA, "C:\\d", ERROR_DIR_NOT_EMPTY},
+      {RemoveDirectoryA, "C:\\none", ERROR_FILE_NOT_FOUND},
+      {RemoveDirectoryA, "C:\\d\\f.txt", ERROR_DIRECTORY},
+      {RemoveDirectoryA, "C:\\", ERROR_ACCESS_DENIED},
+      {DeleteFileA, "C:\\d", ERROR_ACCESS_DENIED},
+      {DeleteFileA, "C:\\d\\none", ERROR_FILE_NOT_FOUND},
+      {DeleteFileA, "C:\\none\\none", ERROR_PATH_NOT_FOUND},
+      {DeleteFileA, nullptr, ERROR_INVALID_PARAMETER},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(c.call(c.path)) << (c.path ? c.path : "null");
+    EXPECT_EQ(GetLastError(), c.error) << (c.path ? c.path : "null");
+  }
+  EXPECT_TRUE(DeleteFileA("C:\\D\\F.TXT"));
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\d"));
+  EXPECT_FALSE(RemoveDirectoryA("C:\\d"));  // the current directory is in use
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+  EXPECT_TRUE(RemoveDirectoryA("C:\\d"));
+  EXPECT_EQ(GetFileAttributesA("C:\\d"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(TempNames, GeneratedAndGiven) {
+  char folder[MAX_PATH];
+  ASSERT_GT(GetTempPathA(sizeof folder, folder), 0u);
+  char first[MAX_PATH];
+  char second[MAX_PATH];
+  const UINT one = GetTempFileNameA(folder, "pnqtx", 0, first);
+  const UINT two = GetTempFileNameA(folder, "pnqtx", 0, second);
+  ASSERT_NE(one, 0u);
+  ASSERT_NE(two, 0u);
+  EXPECT_NE(one, two);
+  const std::string name = first;
+  const std::string stem = "C:\\WINDOWS\\Temp\\pnq";
+  ASSERT_EQ(name.substr(0, stem.size()), stem);
+  ASSERT_EQ(name.substr(name.size() - 4), ".TMP");
+  const std::string hex = name.substr(stem.size(), name.size() - stem.size() - 4);
+  EXPECT_EQ(std::stoul(hex, nullptr, 16), one) << name;
+  EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;
+  EXPECT_EQ(GetFileAttributesA(first), FILE_ATTRIBUTE_NORMAL);  // made, empty
+  EXPECT_EQ(readText(second), "");
+
+  char given[MAX_PATH];
+  EXPECT_EQ(GetTempFileNameA("C:\\WINDOWS\\Temp", "ab", 0x1234ABCD, given), 0x1234ABCDu);
+  EXPECT_STREQ(given, "C:\\WINDOWS\\Temp\\abABCD.TMP");
+  EXPECT_EQ(GetFileAttributesA(given), INVALID_FILE_ATTRIBUTES);  // not made
+
+  EXPECT_EQ(GetTempFileNameA("C:\\nowhere", "x", 0, given), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(GetTempFileNameA(nullptr, "x", 0, given), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// ---------------------------------------------------------------- devices
+
+// A device as the devices module would serve it: reads answer a counter,
+// a control code echoes, and a read with an OVERLAPPED stays pending until
+// the test completes it from another thread.
+class FakeDevice : public platform::IoObject {
+ public:
+  DWORD read(void* buffer, DWORD size, DWORD& transferred, OVERLAPPED* overlapped) override {
+    if (overlapped) {
+      std::lock_guard guard(lock);
+      pending = overlapped;
+      pendingBuffer = static_cast<char*>(buffer);
+      return ERROR_IO_PENDING;
+    }
+    transferred = std::min<DWORD>(size, 3);
+    std::memcpy(buffer, "dev", transferred);
+    return ERROR_SUCCESS;
+  }
+  DWORD deviceIoControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD& returned,
+                        OVERLAPPED*) override {
+    if (code != 0x220004) return ERROR_INVALID_FUNCTION;
+    if (outSize < inSize) return ERROR_INSUFFICIENT_BUFFER;
+    std::memcpy(out, in, inSize);
+    returned = inSize;
+    return ERROR_SUCCESS;
+  }
+  DWORD cancel() override {
+    std::lock_guard guard(lock);
+    if (pending) platform::completeOverlapped(pending, ERROR_OPERATION_ABORTED, 0);
+    pending = nullptr;
+    return ERROR_SUCCESS;
+  }
+  void completePending(const char* data) {
+    std::lock_guard guard(lock);
+    std::memcpy(pendingBuffer, data, std::strlen(data));
+    platform::completeOverlapped(pending, ERROR_SUCCESS, static_cast<DWORD>(std::strlen(data)));
+    pending = nullptr;
+  }
+
+  std::mutex lock;
+  OVERLAPPED* pending = nullptr;
+  char* pendingBuffer = nullptr;
+};
+
+std::shared_ptr<FakeDevice> lastDevice;
+
+bool claimsTestDevice(const std::string& path) { return platform::equalsIgnoreCase(path, "\\\\.\\TestDevice"); }
+
+HANDLE openTestDevice(const std::string&, DWORD, DWORD, DWORD, DWORD flags) {
+  lastDevice = std::make_shared<FakeDevice>();
+  lastDevice->setOverlapped(flags & FILE_FLAG_OVERLAPPED);
+  return platform::insertHandle(lastDevice);
+}
+
+TEST(Devices, RegisteredOpenersServeDevicePaths) {
+  platform::registerPathOpener(claimsTestDevice, openTestDevice);
+  EXPECT_EQ(open("\\\\.\\OtherDevice", GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  HANDLE device = open("\\\\.\\testdevice", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  char buffer[8] = {};
+  DWORD done = 0;
+  ASSERT_TRUE(ReadFile(device, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(std::string(buffer, done), "dev");
+  ASSERT_TRUE(DeviceIoControl(device, 0x220004, const_cast<char*>("ping"), 4, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(std::string(buffer, done), "ping");
+  EXPECT_FALSE(DeviceIoControl(device, 0x220008, nullptr, 0, nullptr, 0, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+  EXPECT_FALSE(WriteFile(device, "x", 1, &done, nullptr));  // the default: not supported
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(SetFilePointer(device, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  CloseHandle(device);
+  platform::unregisterPathOpener(claimsTestDevice);
+  EXPECT_EQ(open("\\\\.\\TestDevice", GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  lastDevice.reset();
+}
+
+TEST(Devices, PendingOperationsCompleteLaterOrAreCancelled) {
+  platform::registerPathOpener(claimsTestDevice, openTestDevice);
+  HANDLE device = open("\\\\.\\TestDevice", GENERIC_READ, 0, OPEN_EXISTING, FILE_FLAG_OVERLAPPED);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  char buffer[8] = {};
+  DWORD done = 0;
+  OVERLAPPED overlapped{};
+  EXPECT_FALSE(ReadFile(device, buffer, sizeof buffer, nullptr, &overlapped));
+  EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+  EXPECT_FALSE(GetOverlappedResult(device, &overlapped, &done, FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE);
+  std::thread completer([] { lastDevice->completePending("late"); });
+  completer.join();
+  ASSERT_TRUE(GetOverlappedResult(device, &overlapped, &done, FALSE));
+  EXPECT_EQ(std::string(buffer, done), "late");
+
+  overlapped = {};
+  EXPECT_FALSE(ReadFile(device, buffer, sizeof buffer, nullptr, &overlapped));
+  ASSERT_TRUE(CancelIo(device));
+  EXPECT_FALSE(GetOverlappedResult(device, &overlapped, &done, FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+  CloseHandle(device);
+  platform::unregisterPathOpener(claimsTestDevice);
+  lastDevice.reset();
+}
+
+TEST(Devices, DevicePathsAreToldFromLongFilePaths) {
+  struct {
+    const char* path;
+    bool device;
+  } const cases[] = {{"\\\\.\\COM1", true},           {"\\\\?\\usb#vid_04b8&pid_0001#1#{a5dcbf10}", true},
+                     {"//./pipe/x", true},            {"\\\\?\\C:\\x", false},
+                     {"C:\\x", false},                {"\\\\server\\share", false},
+                     {"\\\\.", false}};
+  for (const auto& c : cases) EXPECT_EQ(platform::isDevicePath(c.path), c.device) << c.path;
+}
+
+}  // namespace
