@@ -1,0 +1,237 @@
+// The registry shared by processes of one root: a peer's writes are read
+// here, writers of two processes at once lose nothing, a database held by
+// another process is waited for, and "regedit" imports files.
+#include "platform/registry/registry.h"
+
+#include "platform/registry/store.h"
+#include "platform/registry/testing/RegistryTesting.h"
+#include "platform/testing/TempRoot.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <set>
+
+extern char** environ;
+
+namespace {
+
+using platform::testing::createKey;
+using platform::testing::openKey;
+using platform::testing::queryDword;
+using platform::testing::queryString;
+using platform::testing::ScopedKey;
+using platform::testing::subkeyNames;
+using platform::testing::valueNames;
+
+// A program of the build started directly (the kernel's process calls are
+// not used here), with optional standard input and output descriptors.
+class Child {
+ public:
+  Child(const std::string& program, const std::vector<std::string>& arguments, int input = -1, int output = -1) {
+    const std::string path = platform::testing::programFolder() + "/" + program;
+    std::vector<std::string> all{path};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
+    if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
+    spawned_ = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (spawned_ && !waited_) wait();
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool spawned() const { return spawned_; }
+
+  // The exit status, or -1 when the program did not end normally.
+  int wait() {
+    if (!spawned_) return -1;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool spawned_ = false;
+  bool waited_ = false;
+};
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~Pipe() {
+    closeRead();
+    closeWrite();
+  }
+  void closeRead() {
+    if (read >= 0) close(read);
+    read = -1;
+  }
+  void closeWrite() {
+    if (write >= 0) close(write);
+    write = -1;
+  }
+};
+
+TEST(RegistryProcesses, APeersWritesAreReadHere) {
+  Child peer("registry_test_peer", {"set", "Software\\Peer", "Greeting", "from the peer"});
+  ASSERT_TRUE(peer.spawned());
+  ASSERT_EQ(peer.wait(), 0);
+  ScopedKey key;
+  ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\peer", key, KEY_READ), ERROR_SUCCESS);
+  EXPECT_EQ(queryString(key, "greeting"), "from the peer");
+}
+
+// Two processes (and this one) write the same key at the same time, one call
+// per value, interleaved: every value and every subkey arrives, once.
+TEST(RegistryProcesses, ConcurrentWritersLoseNothing) {
+  constexpr int kCount = 150;
+  Pipe start;
+  ASSERT_GE(start.read, 0);
+  Child first("registry_test_peer", {"fill", "Software\\Shared", "a", std::to_string(kCount)}, start.read);
+  Child second("registry_test_peer", {"fill", "Software\\Shared", "b", std::to_string(kCount)}, start.read);
+  ASSERT_TRUE(first.spawned());
+  ASSERT_TRUE(second.spawned());
+  start.closeRead();
+  start.closeWrite();  // both peers start now
+
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\Shared", key), ERROR_SUCCESS);
+  for (int i = 0; i < kCount; ++i)
+    ASSERT_EQ(platform::testing::setDword(key, ("c" + std::to_string(i)).c_str(), static_cast<DWORD>(i)),
+              ERROR_SUCCESS);
+  ASSERT_EQ(first.wait(), 0);
+  ASSERT_EQ(second.wait(), 0);
+
+  const auto names = valueNames(key);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(4 * kCount));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  for (int i = 0; i < kCount; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(queryDword(key, ("a" + n).c_str()), static_cast<DWORD>(i));
+    EXPECT_EQ(queryDword(key, ("b" + n).c_str()), static_cast<DWORD>(i));
+    EXPECT_EQ(queryDword(key, ("c" + n).c_str()), static_cast<DWORD>(i));
+    const std::string common = queryString(key, ("common" + n).c_str());
+    EXPECT_TRUE(common == "a" || common == "b") << common;
+  }
+  EXPECT_EQ(subkeyNames(key).size(), static_cast<std::size_t>(kCount));
+}
+
+// While this process holds the write lock, a peer's write waits for it and
+// then succeeds: a busy database is never reported as an error.
+TEST(RegistryProcesses, AWriterWaitsForTheDatabaseHeldByAnother) {
+  {
+    ScopedKey key;
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\Held", key), ERROR_SUCCESS);
+  }
+  Pipe output;
+  ASSERT_GE(output.read, 0);
+  std::optional<Child> peer;
+  {
+    platform::registry::Session session;
+    platform::registry::WriteTransaction hold(session);
+    ASSERT_EQ(hold.error(), ERROR_SUCCESS);
+    ScopedKey key;
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Held", key), ERROR_SUCCESS);
+    ASSERT_EQ(platform::testing::setString(key, "mine", "first"), ERROR_SUCCESS);
+
+    peer.emplace("registry_test_peer", std::vector<std::string>{"announce-set", "Software\\Held", "theirs", "second"},
+                 -1, output.write);
+    ASSERT_TRUE(peer->spawned());
+    output.closeWrite();
+    char ready[16] = {};
+    ASSERT_GT(read(output.read, ready, sizeof ready - 1), 0);
+    EXPECT_STREQ(ready, "ready\n");
+    ASSERT_EQ(hold.commit(), ERROR_SUCCESS);
+  }
+  ASSERT_EQ(peer->wait(), 0);
+  ScopedKey key;
+  ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Held", key, KEY_READ), ERROR_SUCCESS);
+  EXPECT_EQ(valueNames(key), (std::vector<std::string>{"mine", "theirs"}));
+}
+
+// A key deleted by another process answers ERROR_KEY_DELETED here.
+TEST(RegistryProcesses, AKeyDeletedByAnotherProcessIsReportedDeleted) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\Doomed", key), ERROR_SUCCESS);
+  const std::string file = platform::rootPath() + "/delete.reg";
+  std::ofstream(file) << "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\Software\\Doomed]\n";
+  Child regedit("regedit", {"/s", file});
+  ASSERT_EQ(regedit.wait(), 0);
+  EXPECT_EQ(platform::testing::setDword(key, "v", 1), ERROR_KEY_DELETED);
+}
+
+TEST(RegistryProcesses, RegeditImportsWhatTheInstallerGivesIt) {
+  const std::string file = platform::rootPath() + "/pnqt.loc";
+  std::ofstream(file) << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime]\r\n"
+                         "\"DefaultModelName\"=\"Model_1\"\r\n\"DefaultModelId\"=dword:00000102\r\n";
+  Pipe output;
+  Child regedit("regedit", {"/s", "/i", file}, -1, output.write);
+  output.closeWrite();
+  ASSERT_EQ(regedit.wait(), 0);
+  char printed[64] = {};
+  EXPECT_EQ(read(output.read, printed, sizeof printed), 0) << "silent, yet printed: " << printed;
+
+  ScopedKey key;
+  ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime", key, KEY_READ),
+            ERROR_SUCCESS);
+  EXPECT_EQ(queryString(key, "DefaultModelName"), "Model_1");
+  EXPECT_EQ(queryDword(key, "DefaultModelId"), 0x102u);
+}
+
+TEST(RegistryProcesses, RegeditReportsAndRefusesBadFiles) {
+  const std::string bad = platform::rootPath() + "/bad.reg";
+  std::ofstream(bad) << "REGEDIT4\n[HKEY_CURRENT_USER\\Partial]\n\"x\"=dword:zz\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{"/s", bad}, 1},
+      {{bad}, 1},
+      {{"/s", platform::rootPath() + "/missing.reg"}, 1},
+      {{"/s"}, 1},
+  };
+  for (const auto& c : cases) {
+    Child regedit("regedit", c.arguments);
+    EXPECT_EQ(regedit.wait(), c.status) << c.arguments.size();
+  }
+  ScopedKey key;
+  EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Partial", key), ERROR_FILE_NOT_FOUND);
+
+  // Without /s a success is told on the standard output.
+  const std::string good = platform::rootPath() + "/good.reg";
+  std::ofstream(good) << "REGEDIT4\n[HKEY_CURRENT_USER\\Told]\n";
+  Pipe output;
+  Child regedit("regedit", {good}, -1, output.write);
+  output.closeWrite();
+  ASSERT_EQ(regedit.wait(), 0);
+  char printed[256] = {};
+  ASSERT_GT(read(output.read, printed, sizeof printed - 1), 0);
+  EXPECT_NE(std::string(printed).find("successfully"), std::string::npos) << printed;
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+#include "platform/registry/store.h"
+
+#include "platform/registry/registry.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <thread>
+
+namespace platform::registry {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kApplicationId = 0x504E5152;  // "PNQR"
+// A database held by another process is waited for this long before a call
+// gives up with ERROR_BUSY.
+constexpr int kBusyTimeoutMs = 30000;
+
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStatements = {
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SAVEPOINT nested",
+    "RELEASE nested",
+    "ROLLBACK TO nested",
+    "SELECT id, name FROM reg_key WHERE parent = ?1 AND fold = ?2",
+    "INSERT INTO reg_key(parent, fold, name, written) VALUES(?1, ?2, ?3, ?4)",
+    "UPDATE reg_key SET written = ?2 WHERE id = ?1",
+    "SELECT written, parent FROM reg_key WHERE id = ?1",
+    "SELECT type, data FROM reg_value WHERE key = ?1 AND fold = ?2",
+    "INSERT INTO reg_value(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM reg_value WHERE key = ?1 AND fold = ?2",
+    "SELECT name, written FROM reg_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data FROM reg_value WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0) FROM reg_key WHERE parent = ?1",
+    "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), ifnull(max(length(data)), 0) "
+    "FROM reg_value WHERE key = ?1",
+    "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1",
+    "DELETE FROM reg_value WHERE key = ?1",
+    "DELETE FROM reg_key WHERE id = ?1",
+    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT reg_key.id FROM reg_key JOIN tree "
+    "ON reg_key.parent = tree.id) DELETE FROM reg_value WHERE key IN tree",
+    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT reg_key.id FROM reg_key JOIN tree "
+    "ON reg_key.parent = tree.id) DELETE FROM reg_key WHERE id IN tree",
+    "PRAGMA wal_checkpoint(PASSIVE)",
+};
+
+constexpr const char* kSchema =
+    "CREATE TABLE reg_key("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  parent INTEGER NOT NULL,"
+    "  fold TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  written INTEGER NOT NULL,"
+    "  UNIQUE(parent, fold));"
+    "CREATE TABLE reg_value("
+    "  id INTEGER PRIMARY KEY,"
+    "  key INTEGER NOT NULL,"
+    "  fold TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  UNIQUE(key, fold));"
+    "CREATE INDEX reg_value_order ON reg_value(key);";
+
+// The predefined roots and their rows.
+struct RootRow {
+  int id;
+  const char* name;
+};
+constexpr RootRow kRoots[] = {
+    {1, "HKEY_CLASSES_ROOT"}, {2, "HKEY_CURRENT_USER"}, {3, "HKEY_LOCAL_MACHINE"},
+    {4, "HKEY_USERS"},        {6, "HKEY_CURRENT_CONFIG"},
+};
+
+class Connection {
+ public:
+  std::recursive_mutex lock;
+  sqlite3* db = nullptr;
+  unsigned generation = 0;
+  int transactionDepth = 0;
+  std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
+  // Set in a child made by fork(): the parent's connection must not be used
+  // or closed there, only forgotten.
+  bool inheritedByFork = false;
+
+  DWORD ensureOpen() {
+    if (inheritedByFork) {
+      db = nullptr;
+      statements.fill(nullptr);
+      transactionDepth = 0;
+      inheritedByFork = false;
+    }
+    const unsigned current = rootGeneration();
+    if (db && generation == current) return ERROR_SUCCESS;
+    close();
+    const DWORD error = open();
+    if (error != ERROR_SUCCESS) {
+      close();
+      return error;
+    }
+    generation = current;
+    return ERROR_SUCCESS;
+  }
+
+  void close() {
+    for (auto& statement : statements) {
+      if (statement) sqlite3_finalize(statement);
+      statement = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    transactionDepth = 0;
+  }
+
+  sqlite3_stmt* statement(Sql which, DWORD* failure) {
+    auto& slot = statements[static_cast<std::size_t>(which)];
+    if (!slot) {
+      const int result = sqlite3_prepare_v3(db, kStatements[static_cast<std::size_t>(which)], -1,
+                                            SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+      if (result != SQLITE_OK) {
+        slot = nullptr;
+        if (failure) *failure = errorFromSqlite(result);
+        return nullptr;
+      }
+    }
+    return slot;
+  }
+
+ private:
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // One integer answered by a pragma or query; the SQLite result in *result.
+  std::int64_t scalar(const char* sql, int* result) {
+    sqlite3_stmt* statement = nullptr;
+    *result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::int64_t value = 0;
+    if (*result == SQLITE_OK) {
+      *result = sqlite3_step(statement);
+      if (*result == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+        *result = SQLITE_OK;
+      } else if (*result == SQLITE_DONE) {
+        *result = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+  DWORD open() {
+    const std::string path = registryDatabasePath();
+    // Created by us first so that the file (and with it SQLite's -wal and
+    // -shm files, which copy its mode) is private to the user.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == ENOENT || errno == EISDIR || errno == ENOTDIR ? ERROR_CANTOPEN
+                                                                              : win32ErrorFromErrno(errno);
+    ::close(fd);
+    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result != SQLITE_OK) return errorFromSqlite(result);
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // Switching to WAL needs a moment alone with the file; a process that
+    // opens the new database at the same instant makes us wait, not fail.
+    for (int attempt = 0;; ++attempt) {
+      sqlite3_stmt* statement = nullptr;
+      result = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+      if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) result = SQLITE_OK;
+      }
+      sqlite3_finalize(statement);
+      if (result != SQLITE_BUSY || attempt * 10 >= kBusyTimeoutMs) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (result != SQLITE_OK) return errorFromSqlite(result);
+    // Each change survives a crash of the process; a power cut may lose the
+    // last changes (RegFlushKey makes them durable) but never the file.
+    if ((result = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return errorFromSqlite(result);
+
+    return checkSchema();
+  }
+
+  DWORD checkSchema() {
+    int result = SQLITE_OK;
+    std::int64_t version = scalar("PRAGMA user_version", &result);
+    if (result != SQLITE_OK) return errorFromSqlite(result);
+    if (version == kSchemaVersion) return checkApplication();
+    if (version != 0) return ERROR_BADDB;
+
+    // A new file: the first process to get the write lock makes the schema.
+    if ((result = exec("BEGIN IMMEDIATE")) != SQLITE_OK) return errorFromSqlite(result);
+    version = scalar("PRAGMA user_version", &result);
+    if (result == SQLITE_OK && version == 0) {
+      const std::int64_t tables = scalar("SELECT count(*) FROM sqlite_master", &result);
+      if (result == SQLITE_OK && tables != 0) {
+        exec("ROLLBACK");
+        return ERROR_BADDB;  // someone else's database
+      }
+      if (result == SQLITE_OK) result = exec(kSchema);
+      if (result == SQLITE_OK) result = createRoots();
+      if (result == SQLITE_OK) result = exec("PRAGMA application_id=1347309906");
+      if (result == SQLITE_OK) result = exec("PRAGMA user_version=1");
+      static_assert(kApplicationId == 1347309906);
+    }
+    if (result == SQLITE_OK) result = exec("COMMIT");
+    if (result != SQLITE_OK) {
+      exec("ROLLBACK");
+      return errorFromSqlite(result);
+    }
+    return version == 0 || version == kSchemaVersion ? checkApplication() : ERROR_BADDB;
+  }
+
+  DWORD checkApplication() {
+    int result = SQLITE_OK;
+    const std::int64_t application = scalar("PRAGMA application_id", &result);
+    if (result != SQLITE_OK) return errorFromSqlite(result);
+    return application == kApplicationId ? ERROR_SUCCESS : ERROR_BADDB;
+  }
+
+  int createRoots() {
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(
+        db, "INSERT INTO reg_key(id, parent, fold, name, written) VALUES(?1, 0, ?2, ?2, ?3)", -1, &statement,
+        nullptr);
+    for (const auto& root : kRoots) {
+      if (result != SQLITE_OK) break;
+      sqlite3_bind_int(statement, 1, root.id);
+      sqlite3_bind_text(statement, 2, root.name, -1, SQLITE_STATIC);
+      sqlite3_bind_int64(statement, 3, fileTimeNow());
+      result = sqlite3_step(statement);
+      if (result == SQLITE_DONE) result = SQLITE_OK;
+      sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    return result;
+  }
+};
+
+Connection& connection() {
+  // Never destroyed: static destructors of other modules may still call the
+  // registry at exit, and the operating system releases the file locks.
+  static Connection* instance = [] {
+    auto* made = new Connection;
+    // A child made by fork() must not go on with the parent's connection.
+    // Holding the lock across fork() keeps the connection consistent.
+    pthread_atfork([] { connection().lock.lock(); }, [] { connection().lock.unlock(); },
+                   [] {
+                     connection().inheritedByFork = true;
+                     connection().lock.unlock();
+                   });
+    return made;
+  }();
+  return *instance;
+}
+
+}  // namespace
+
+DWORD errorFromSqlite(int result) {
+  switch (result & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return ERROR_SUCCESS;
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:  // a table or column missing: not our database
+    case SQLITE_SCHEMA:
+    case SQLITE_FORMAT: return ERROR_BADDB;
+    case SQLITE_CORRUPT: return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_CANTOPEN: return ERROR_CANTOPEN;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ERROR_BUSY;
+    case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_TOOBIG: return ERROR_NO_SYSTEM_RESOURCES;
+    case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_READONLY: return ERROR_CANTWRITE;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+    case SQLITE_CONSTRAINT: return ERROR_REGISTRY_CORRUPT;
+    default: return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+std::int64_t fileTimeNow() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+}
+
+std::string foldName(std::string_view name) {
+  std::string folded(name);
+  for (auto& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+// ----------------------------------------------------------------- Query
+
+Query::~Query() {
+  if (!statement_) return;
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+Query& Query::bind(int index, std::int64_t value) {
+  sqlite3_bind_int64(statement_, index, value);
+  return *this;
+}
+
+Query& Query::bindText(int index, std::string_view text) {
+  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  return *this;
+}
+
+Query& Query::bindBlob(int index, const void* data, std::size_t size) {
+  // A null pointer would bind NULL; an empty value is an empty blob.
+  if (size == 0)
+    sqlite3_bind_zeroblob(statement_, index, 0);
+  else
+    sqlite3_bind_blob64(statement_, index, data, size, SQLITE_STATIC);
+  return *this;
+}
+
+int Query::step() { return sqlite3_step(statement_); }
+
+std::int64_t Query::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::string_view Query::text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+  return text ? std::string_view(text, size) : std::string_view();
+}
+
+const void* Query::blob(int column) const { return sqlite3_column_blob(statement_, column); }
+
+std::size_t Query::size(int column) const { return static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)); }
+
+// --------------------------------------------------------------- Session
+
+Session::Session() : lock_(connection().lock) { error_ = connection().ensureOpen(); }
+
+sqlite3_stmt* Session::statement(Sql which, DWORD* failure) {
+  if (error_ != ERROR_SUCCESS) {
+    if (failure) *failure = error_;
+    return nullptr;
+  }
+  return connection().statement(which, failure);
+}
+
+sqlite3* Session::database() const { return connection().db; }
+
+int& Session::transactionDepth() { return connection().transactionDepth; }
+
+// ------------------------------------------------------ WriteTransaction
+
+WriteTransaction::WriteTransaction(Session& session) : session_(session) {
+  if (session.error() != ERROR_SUCCESS) {
+    error_ = session.error();
+    return;
+  }
+  nested_ = session.transactionDepth() > 0;
+  error_ = run(nested_ ? Sql::Savepoint : Sql::Begin);
+  if (error_ == ERROR_SUCCESS) {
+    open_ = true;
+    ++session.transactionDepth();
+  }
+}
+
+WriteTransaction::~WriteTransaction() {
+  if (!open_) return;
+  --session_.transactionDepth();
+  if (nested_) {
+    run(Sql::RollbackToSavepoint);
+    run(Sql::Release);
+  } else {
+    run(Sql::Rollback);
+  }
+}
+
+DWORD WriteTransaction::commit() {
+  if (!open_) return error_;
+  // SQLite ends the whole transaction by itself after some failures (disk
+  // full, I/O error); committing what is left would be a lie.
+  if (sqlite3_get_autocommit(session_.database())) {
+    open_ = false;
+    --session_.transactionDepth();
+    return ERROR_REGISTRY_IO_FAILED;
+  }
+  const DWORD error = run(nested_ ? Sql::Release : Sql::Commit);
+  if (error != ERROR_SUCCESS) return error;  // the destructor rolls back
+  open_ = false;
+  --session_.transactionDepth();
+  return ERROR_SUCCESS;
+}
+
+DWORD WriteTransaction::run(Sql which) {
+  DWORD error = ERROR_SUCCESS;
+  sqlite3_stmt* statement = session_.statement(which, &error);
+  if (!statement) return error;
+  Query query(statement);
+  const int result = query.step();
+  return result == SQLITE_DONE || result == SQLITE_ROW ? ERROR_SUCCESS : errorFromSqlite(result);
+}
+
+void closeConnection() {
+  auto& shared = connection();
+  std::lock_guard guard(shared.lock);
+  shared.close();
+}
+
+}  // namespace platform::registry
+
+namespace platform {
+
+std::string registryDatabasePath() { return rootPath() + "/registry.db"; }
+
+void closeRegistryDatabase() { registry::closeConnection(); }
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+// The registry's SQLite store: one connection per process to the root's
+// database, its cached statements and its transactions. Private to the
+// registry module (registry.cpp, import.cpp) and its tests.
+//
+// Schema (user_version 1, application_id 'PNQR'):
+//   reg_key(id INTEGER PRIMARY KEY AUTOINCREMENT, parent, fold, name, written)
+//     one row per key; the predefined roots are rows 1..6 (handle value
+//     0x8000000n is row n + 1) with parent 0. `fold` is the name in ASCII
+//     upper case: lookups and the enumeration order use it, as the system
+//     compares key names by their upper case. Ids never come back after a
+//     delete, so a handle to a deleted key can never reach a new one.
+//   reg_value(id INTEGER PRIMARY KEY, key, fold, name, type, data BLOB)
+//     one row per value; the rowid gives the creation order (an update keeps
+//     the row, a new value gets a larger id than every living one).
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform::registry {
+
+enum class Sql {
+  Begin,
+  Commit,
+  Rollback,
+  Savepoint,
+  Release,
+  RollbackToSavepoint,
+  FindChild,
+  InsertKey,
+  TouchKey,
+  KeyExists,
+  GetValue,
+  SetValue,
+  DeleteValue,
+  EnumKey,
+  EnumValue,
+  KeyStatistics,
+  ValueStatistics,
+  HasChild,
+  DeleteKeyValues,
+  DeleteKeyRow,
+  DeleteTreeValues,
+  DeleteTreeKeys,
+  Checkpoint,
+  Count,
+};
+
+// The Win32 number for an SQLite result: a damaged file is ERROR_BADDB or
+// ERROR_REGISTRY_CORRUPT, a file that cannot be opened ERROR_CANTOPEN, a
+// database still held by another process after the wait ERROR_BUSY.
+DWORD errorFromSqlite(int result);
+
+// The database time stamp of "now" (a FILETIME as one number).
+std::int64_t fileTimeNow();
+
+std::string foldName(std::string_view name);
+
+// One bound statement; reset and unbound when it goes out of scope.
+class Query {
+ public:
+  explicit Query(sqlite3_stmt* statement) : statement_(statement) {}
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  Query& bind(int index, std::int64_t value);
+  Query& bindText(int index, std::string_view text);
+  Query& bindBlob(int index, const void* data, std::size_t size);
+
+  // SQLITE_ROW, SQLITE_DONE or an error result.
+  int step();
+
+  std::int64_t integer(int column) const;
+  std::string_view text(int column) const;
+  const void* blob(int column) const;
+  std::size_t size(int column) const;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// Holds the process's registry lock for its lifetime and makes sure the
+// connection belongs to the current root. Calls of one process are
+// serialised; processes share the database through SQLite's locks.
+class Session {
+ public:
+  Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // ERROR_SUCCESS when the database is open and its schema is ours.
+  DWORD error() const { return error_; }
+
+  // The cached statement (prepared on first use); nothing when error() or
+  // preparing failed, with the reason in *failure.
+  sqlite3_stmt* statement(Sql which, DWORD* failure);
+
+  sqlite3* database() const;
+  int& transactionDepth();
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
+// A write: BEGIN IMMEDIATE (waiting for other writers) at the outermost
+// level, a savepoint inside another write, so that a failed step undoes
+// only itself. Rolled back unless commit() succeeded.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(Session& session);
+  ~WriteTransaction();
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+  DWORD error() const { return error_; }
+  DWORD commit();
+
+ private:
+  DWORD run(Sql which);
+
+  Session& session_;
+  DWORD error_ = ERROR_SUCCESS;
+  bool open_ = false;
+  bool nested_ = false;
+};
+
+// Closes the connection (the next Session opens it again).
+void closeConnection();
+
+}  // namespace platform::registry
