@@ -322,7 +322,11 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR returned, DWORD size, LPCS
   std::vector<std::string> lines;
   if (const auto range = profile.section(section); range.first != std::string::npos) {
     for (std::size_t i = range.first + 1; i < range.second; ++i)
-      if (isKeyLine(trim(profile.lines[i]))) lines.push_back(trim(profile.lines[i]));
+      if (const std::string line = trim(profile.lines[i]); isKeyLine(line)) {
+        // "key=value" with the blanks around both taken away.
+        const auto equals = line.find('=');
+        lines.push_back(equals == std::string::npos ? line : keyNameOf(line) + "=" + trim(line.substr(equals + 1)));
+      }
   }
   if (!profile.exists) SetLastError(ERROR_FILE_NOT_FOUND);
   return copyList(lines, returned, size);
