@@ -1,1 +1,310 @@
+// Modules on dlopen: Windows library names become the .so files of the
+// program folder, HMODULEs are load addresses, and the loader's own
+// reference count is the module's count of LoadLibrary users.
 #include "platform/modules/modules.h"
+
+#include "platform/files/files.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace platform::modules {
+namespace {
+
+void anchor() {}
+
+std::string folderOf(const std::string& file) { return file.substr(0, file.rfind('/')); }
+
+std::string runningProgram() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+// Where a name without a folder is looked for: beside the layer's own
+// libraries, then beside the running program.
+std::vector<std::string> searchFolders() {
+  static const std::vector<std::string> folders = [] {
+    std::vector<std::string> list;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&anchor), &info) && info.dli_fname) {
+      std::error_code error;
+      list.push_back(folderOf(std::filesystem::weakly_canonical(info.dli_fname, error).string()));
+    }
+    const std::string program = folderOf(runningProgram());
+    if (!program.empty() && (list.empty() || list[0] != program)) list.push_back(program);
+    return list;
+  }();
+  return folders;
+}
+
+bool isRegularFile(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The entry of `folder` named `name` without regard to case.
+bool findInFolder(const std::string& folder, const std::string& name, std::string& host) {
+  if (isRegularFile(folder + "/" + name)) {
+    host = folder + "/" + name;
+    return true;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = ::readdir(dir)) {
+    if (platform::equalsIgnoreCase(entry->d_name, name) && isRegularFile(folder + "/" + entry->d_name)) {
+      host = folder + "/" + entry->d_name;
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// "X.dll" and "X" are the file X.so; other extensions stay.
+std::string libraryFileName(std::string name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return name + ".so";
+  if (dot + 1 == name.size()) return name.substr(0, dot);  // a final dot: no extension at all
+  if (platform::equalsIgnoreCase(name.substr(dot), ".dll")) return name.substr(0, dot) + ".so";
+  return name;
+}
+
+DWORD resolve(const std::string& name, std::string& host) {
+  if (name.empty()) return ERROR_MOD_NOT_FOUND;
+  const auto cut = name.find_last_of("\\/");
+  const bool hasFolder = cut != std::string::npos || name.find(':') != std::string::npos;
+  if (hasFolder) {
+    const std::string windows =
+        (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) +
+        libraryFileName(cut == std::string::npos ? name : name.substr(cut + 1));
+    if (platform::toHostPath(windows, host) != ERROR_SUCCESS || !isRegularFile(host)) return ERROR_MOD_NOT_FOUND;
+    return ERROR_SUCCESS;
+  }
+  const std::string file = libraryFileName(name);
+  for (const auto& folder : searchFolders())
+    if (findInFolder(folder, file, host)) return ERROR_SUCCESS;
+  return ERROR_MOD_NOT_FOUND;
+}
+
+// The load address of an object the loader holds.
+HMODULE baseOf(void* handle) {
+  link_map* map = nullptr;
+  if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return nullptr;
+  Dl_info info{};
+  if (!::dladdr(map->l_ld, &info)) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+HMODULE programBase() {
+  Dl_info info{};
+  if (!::dladdr(reinterpret_cast<void*>(::getauxval(AT_ENTRY)), &info)) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+// The file of a loaded module, or false when the HMODULE names none.
+bool moduleFile(HMODULE module, std::string& host) {
+  Dl_info info{};
+  if (!module || !::dladdr(module, &info) || info.dli_fbase != module) return false;
+  if (module == programBase() || !info.dli_fname || !*info.dli_fname) {
+    host = runningProgram();
+  } else {
+    host = info.dli_fname;
+  }
+  return true;
+}
+
+// The LoadLibrary users of each module; the loader's handle is the same for
+// every dlopen of one object.
+struct Loaded {
+  void* handle = nullptr;
+  int users = 0;
+};
+std::mutex tableLock;
+std::map<HMODULE, Loaded>& loadedModules() {
+  static auto* table = new std::map<HMODULE, Loaded>;
+  return *table;
+}
+
+HMODULE failModule(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+// Adds one user of an object just opened by dlopen.
+HMODULE countUser(void* handle) {
+  HMODULE base = baseOf(handle);
+  if (!base) {
+    ::dlclose(handle);
+    return failModule(ERROR_MOD_NOT_FOUND);
+  }
+  std::lock_guard guard(tableLock);
+  auto& entry = loadedModules()[base];
+  entry.handle = handle;
+  ++entry.users;
+  return base;
+}
+
+}  // namespace
+}  // namespace platform::modules
+
+using namespace platform::modules;
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  if (!fileName) return failModule(ERROR_INVALID_PARAMETER);
+  std::string host;
+  if (DWORD error = resolve(fileName, host)) return failModule(error);
+  // Not under our lock: the library's constructors may load libraries too.
+  void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = ::dlerror();
+    // The file is there; a missing dependency is reported as the system
+    // does, anything else means it is no library of this machine.
+    const bool dependency = reason && std::strstr(reason, "cannot open shared object file");
+    return failModule(dependency ? ERROR_MOD_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
+  }
+  return countUser(handle);
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD) {
+  if (file) return failModule(ERROR_INVALID_PARAMETER);
+  return LoadLibraryA(fileName);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  if (!module) module = programBase();
+  if (!procName || reinterpret_cast<UINT_PTR>(procName) < 0x10000) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  std::string host;
+  if (!moduleFile(module, host)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  Dl_info info{};
+  ::dladdr(module, &info);
+  void* handle = module == programBase() ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* symbol = ::dlsym(handle, procName);
+  ::dlclose(handle);
+  // dlsym also searches the module's dependencies; an export is the module's own.
+  Dl_info owner{};
+  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  void* handle = nullptr;
+  {
+    std::lock_guard guard(tableLock);
+    auto found = loadedModules().find(module);
+    if (found != loadedModules().end()) {
+      handle = found->second.handle;
+      if (--found->second.users == 0) loadedModules().erase(found);
+    }
+  }
+  if (handle) {
+    // The loader unloads the object with its last reference.
+    ::dlclose(handle);
+    return TRUE;
+  }
+  std::string host;
+  if (moduleFile(module, host)) return TRUE;  // linked with the program: stays
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return FALSE;
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  if (!moduleName) return programBase();
+  std::string host;
+  if (DWORD error = resolve(moduleName, host)) return failModule(error);
+  void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return failModule(ERROR_MOD_NOT_FOUND);
+  HMODULE base = baseOf(handle);
+  ::dlclose(handle);
+  return base ? base : failModule(ERROR_MOD_NOT_FOUND);
+}
+
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
+  if (!module) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = nullptr;
+  HMODULE base = nullptr;
+  if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
+    Dl_info info{};
+    if (!moduleName || !::dladdr(moduleName, &info)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return FALSE;
+    }
+    base = static_cast<HMODULE>(info.dli_fbase);
+  } else {
+    base = GetModuleHandleA(moduleName);
+    if (!base) return FALSE;
+  }
+  if (base != programBase() && !(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {
+    Dl_info info{};
+    ::dladdr(base, &info);
+    const int pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) ? RTLD_NODELETE : 0;
+    void* handle = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | pin);
+    if (!handle) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return FALSE;
+    }
+    // A pinned module stays for good and has no user to free.
+    if (pin) {
+      ::dlclose(handle);
+    } else {
+      countUser(handle);
+    }
+  }
+  *module = base;
+  return TRUE;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  std::string host;
+  if (!module) {
+    host = runningProgram();
+  } else if (!moduleFile(module, host)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  std::string windows;
+  if (platform::toWindowsPath(host, windows) != ERROR_SUCCESS) {
+    // A library of the host system: shown in the system folder.
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    windows = std::string(system) + "\\" + host.substr(host.rfind('/') + 1);
+  }
+  if (!fileName || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (windows.size() < size) {
+    std::memcpy(fileName, windows.c_str(), windows.size() + 1);
+    return static_cast<DWORD>(windows.size());
+  }
+  // Cut, but always ended by a NUL, so that no caller reads past the buffer.
+  std::memcpy(fileName, windows.data(), size - 1);
+  fileName[size - 1] = '\0';
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}

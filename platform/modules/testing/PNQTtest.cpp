@@ -1,0 +1,13 @@
+// A library named like the system's deliverables, loaded by the modules
+// tests: two exports, and a count of its loads and unloads. Plain C linkage
+// and no C++ statics of vague linkage, so that the loader can unload it.
+#include "platform/modules/testing/TestCounter.h"
+
+extern "C" {
+
+__attribute__((constructor)) static void loaded() { pnqtTestCountLoad(); }
+__attribute__((destructor)) static void unloaded() { pnqtTestCountUnload(); }
+
+int pnqtTestAnswer() { return 42; }
+int TransportInitialize() { return 0; }
+}
