@@ -215,6 +215,15 @@ TEST(FileIo, OverlappedFileOperationsCompleteAtOnce) {
   EXPECT_FALSE(GetOverlappedResult(file, &overlapped, &done, TRUE));
   EXPECT_EQ(GetLastError(), ERROR_HANDLE_EOF);
 
+  // The event of a completed operation is signalled.
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  overlapped = {};
+  overlapped.hEvent = event;
+  ASSERT_TRUE(ReadFile(file, buffer, 2, nullptr, &overlapped));
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  CloseHandle(event);
+
   // All ones as the offset appends.
   overlapped = {};
   overlapped.Offset = overlapped.OffsetHigh = 0xFFFFFFFFu;
@@ -588,6 +597,19 @@ TEST(Devices, PendingOperationsCompleteLaterOrAreCancelled) {
   completer.join();
   ASSERT_TRUE(GetOverlappedResult(device, &overlapped, &done, FALSE));
   EXPECT_EQ(std::string(buffer, done), "late");
+
+  // Waiting for a completion from another thread, through the event.
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  overlapped = {};
+  overlapped.hEvent = event;
+  EXPECT_FALSE(ReadFile(device, buffer, sizeof buffer, nullptr, &overlapped));
+  EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+  std::thread later([] { lastDevice->completePending("ev"); });
+  ASSERT_TRUE(GetOverlappedResult(device, &overlapped, &done, TRUE));
+  later.join();
+  EXPECT_EQ(std::string(buffer, done), "ev");
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  CloseHandle(event);
 
   overlapped = {};
   EXPECT_FALSE(ReadFile(device, buffer, sizeof buffer, nullptr, &overlapped));

@@ -4,16 +4,8 @@
 
 #include <atomic>
 
-// Weak until the kernel module's events are in every build: a process
-// without them has no event handles to signal.
-BOOL SetEvent(HANDLE event) __attribute__((weak));
-
 namespace platform {
 namespace {
-
-void signalEvent(HANDLE event) {
-  if (&::SetEvent != nullptr) ::SetEvent(event);
-}
 
 // NT status values that an OVERLAPPED carries for the errors the system maps
 // back one to one; any other error travels in the Win32 facility.
@@ -55,8 +47,14 @@ DWORD IoObject::seek(LONGLONG, DWORD, LONGLONG&) { return ERROR_INVALID_FUNCTION
 DWORD IoObject::size(ULONGLONG&) { return ERROR_INVALID_FUNCTION; }
 DWORD IoObject::setEndOfFile() { return ERROR_INVALID_FUNCTION; }
 
-DWORD IoObject::overlappedResult(OVERLAPPED* overlapped, DWORD& transferred, bool) {
-  const DWORD error = overlappedError(overlapped);
+DWORD IoObject::overlappedResult(OVERLAPPED* overlapped, DWORD& transferred, bool wait) {
+  DWORD error = overlappedError(overlapped);
+  // The event is signalled after the status is stored (completeOverlapped).
+  const auto event = reinterpret_cast<HANDLE>(reinterpret_cast<UINT_PTR>(overlapped->hEvent) & ~UINT_PTR{1});
+  if (error == ERROR_IO_INCOMPLETE && wait && event) {
+    if (WaitForSingleObject(event, INFINITE) == WAIT_FAILED) return GetLastError();
+    error = overlappedError(overlapped);
+  }
   transferred = error == ERROR_IO_INCOMPLETE ? 0 : static_cast<DWORD>(overlapped->InternalHigh);
   return error;
 }
@@ -67,7 +65,7 @@ void completeOverlapped(OVERLAPPED* overlapped, DWORD error, DWORD transferred) 
   std::atomic_ref<ULONG_PTR>(overlapped->Internal).store(statusOf(error), std::memory_order_release);
   // The low bit of hEvent only tells the system not to post to a completion port.
   const auto event = reinterpret_cast<HANDLE>(reinterpret_cast<UINT_PTR>(overlapped->hEvent) & ~UINT_PTR{1});
-  if (event) signalEvent(event);
+  if (event) SetEvent(event);
 }
 
 DWORD overlappedError(const OVERLAPPED* overlapped) {

@@ -27,8 +27,9 @@ class IoObject : public HandleObject {
   virtual DWORD size(ULONGLONG& bytes);
   virtual DWORD setEndOfFile();
   // The result of an overlapped operation. The default reads the OVERLAPPED
-  // and cannot wait: a pending one answers ERROR_IO_INCOMPLETE. Objects whose
-  // operations really pend override it to wait for their completion.
+  // and, asked to wait, waits for its hEvent; without an event a pending
+  // operation answers ERROR_IO_INCOMPLETE, so objects whose operations pend
+  // without one override this to wait for their completion.
   virtual DWORD overlappedResult(OVERLAPPED* overlapped, DWORD& transferred, bool wait);
 
   // Whether the handle was opened with FILE_FLAG_OVERLAPPED.

@@ -1,7 +1,6 @@
 #include "platform/files/paths.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -115,7 +114,17 @@ DWORD windowsFromHost(const std::string& hostPath, std::string& windowsPath) {
   return ERROR_PATH_NOT_FOUND;
 }
 
-void anchor() {}
+// CreateProcessA of the kernel takes a child's current directory as a
+// Windows path; it reaches the root through this mapping.
+std::string hostPathForKernel(const std::string& windowsPath) {
+  std::string host;
+  return platform::toHostPath(windowsPath, host) == ERROR_SUCCESS ? host : std::string();
+}
+
+[[maybe_unused]] const bool mapperInstalled = [] {
+  platform::setWindowsPathMapper(&hostPathForKernel);
+  return true;
+}();
 
 }  // namespace
 
@@ -248,15 +257,7 @@ void ensureSystemFolders() {
 }
 
 std::string hostProgramFolder() {
-  static const std::string folder = [] {
-    Dl_info info{};
-    std::string file;
-    if (::dladdr(reinterpret_cast<void*>(&anchor), &info) && info.dli_fname) file = info.dli_fname;
-    std::error_code error;
-    auto path = std::filesystem::weakly_canonical(file.empty() ? "/proc/self/exe" : file, error);
-    if (file.empty()) path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return path.parent_path().string();
-  }();
+  static const std::string folder = platform::programFolder();
   return folder;
 }
 
