@@ -127,7 +127,9 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWOR
   const std::size_t length = bytes ? bytes : static_cast<std::size_t>(size - offset);
   int prot = PROT_READ;
   int flags = MAP_SHARED;
-  if (desiredAccess & FILE_MAP_COPY) {
+  // FILE_MAP_ALL_ACCESS carries the copy bit too: copy-on-write is asked
+  // for by FILE_MAP_COPY alone.
+  if (desiredAccess == FILE_MAP_COPY) {
     prot |= PROT_WRITE;
     flags = MAP_PRIVATE;
   } else if (desiredAccess & FILE_MAP_WRITE) {

@@ -1,0 +1,115 @@
+// The other process of the kernel module's cross-process tests and
+// benchmarks. It is started with CreateProcessA and does one thing, named by
+// its first argument:
+//   exit <code>                      returns that code from main
+//   exit-process <code>              ends through ExitProcess
+//   report <mapping> ...             writes its command line, its arguments
+//                                    and "value=" + $PNQT_TEST_VALUE into a
+//                                    named mapping, one per line
+//   hold-mutex <mutex> <ready> <go>  takes the named mutex, sets <ready>,
+//                                    waits for <go> ("-": forever), then
+//                                    ends without releasing the mutex
+//   create-event <name> <ready>      creates a named event, sets <ready>,
+//                                    then waits forever
+//   signal <event>                   sets a named event
+//   wait-event <event> <ms>          0 when the event came, 1 on time-out
+//   mapping <name> <done>            checks "hello" at offset 0 of a named
+//                                    mapping, writes "world" at 100, sets <done>
+//   ping-pong <ping> <pong> <quit>   answers each <ping> with <pong> until
+//                                    <quit> is set (or 10 s pass idle)
+// Any failure answers 100 + a step number.
+#include "platform/kernel/kernel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HANDLE openEvent(const char* name) { return OpenEventA(EVENT_ALL_ACCESS, FALSE, name); }
+
+int waitForever(HANDLE never) {
+  WaitForSingleObject(never, INFINITE);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 100;
+  const std::string command = argv[1];
+  auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : ""; };
+
+  if (command == "exit") return std::atoi(arg(2));
+  if (command == "exit-process") ExitProcess(static_cast<UINT>(std::strtoul(arg(2), nullptr, 10)));
+
+  if (command == "report") {
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, arg(2));
+    if (!mapping) return 101;
+    auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+    if (!view) return 102;
+    std::string text = GetCommandLineA();
+    for (int i = 1; i < argc; ++i) text += std::string("\n") + argv[i];
+    const char* value = std::getenv("PNQT_TEST_VALUE");
+    text += std::string("\nvalue=") + (value ? value : "");
+    std::memcpy(view, text.c_str(), text.size() + 1);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    return 0;
+  }
+
+  if (command == "hold-mutex") {
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, arg(2));
+    if (!mutex) return 101;
+    if (WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0) return 102;
+    HANDLE ready = openEvent(arg(3));
+    if (!ready || !SetEvent(ready)) return 103;
+    if (std::string(arg(4)) == "-") return waitForever(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    HANDLE go = openEvent(arg(4));
+    if (!go || WaitForSingleObject(go, 10000) != WAIT_OBJECT_0) return 104;
+    return 0;  // still holding the mutex
+  }
+
+  if (command == "create-event") {
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, arg(2));
+    if (!event) return 101;
+    HANDLE ready = openEvent(arg(3));
+    if (!ready || !SetEvent(ready)) return 102;
+    return waitForever(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  }
+
+  if (command == "signal") {
+    HANDLE event = openEvent(arg(2));
+    if (!event) return 101;
+    return SetEvent(event) ? 0 : 102;
+  }
+
+  if (command == "wait-event") {
+    HANDLE event = openEvent(arg(2));
+    if (!event) return 101;
+    const DWORD result = WaitForSingleObject(event, static_cast<DWORD>(std::strtoul(arg(3), nullptr, 10)));
+    return result == WAIT_OBJECT_0 ? 0 : result == WAIT_TIMEOUT ? 1 : 102;
+  }
+
+  if (command == "mapping") {
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, arg(2));
+    if (!mapping) return 101;
+    auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!view) return 102;
+    if (std::strcmp(view, "hello") != 0) return 103;
+    std::strcpy(view + 100, "world");
+    HANDLE done = openEvent(arg(3));
+    if (!done || !SetEvent(done)) return 104;
+    return 0;
+  }
+
+  if (command == "ping-pong") {
+    HANDLE events[2] = {openEvent(arg(2)), openEvent(arg(4))};
+    HANDLE pong = openEvent(arg(3));
+    if (!events[0] || !events[1] || !pong) return 101;
+    while (WaitForMultipleObjects(2, events, FALSE, 10000) == WAIT_OBJECT_0)
+      if (!SetEvent(pong)) return 102;
+    return 0;
+  }
+  return 100;
+}
