@@ -8,7 +8,8 @@
 namespace {
 
 bool beginsWith(const Data& data, const unsigned char* prefix, int length) {
-  return data.size() >= length && (length == 0 || std::memcmp(data.getBuffer(), prefix, static_cast<std::size_t>(length)) == 0);
+  return data.size() >= length &&
+         (length == 0 || std::memcmp(data.getBuffer(), prefix, static_cast<std::size_t>(length)) == 0);
 }
 
 bool isWellFormed(const Data& data) {

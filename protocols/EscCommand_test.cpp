@@ -280,7 +280,9 @@ TEST(EscCommandTest, AppendPayloadTakesExactlyThePromisedBytes) {
       // The host-name list has no length field whatever its header holds.
       {[] { return std::make_unique<HDevHostNameListSetEscCommand>(hex("1B 44 48 4C 10 00 10 00")); }, 0, {8}, {-1}},
       // A buffer of two packets holds more than its first: nothing to take.
-      {[] { return std::make_unique<PScanDataEscCommand>(hex("1B 73 64 01 00 00 00 00 AA 1B 73 64 01 00 00 00 00 BB")); },
+      {[] {
+         return std::make_unique<PScanDataEscCommand>(hex("1B 73 64 01 00 00 00 00 AA 1B 73 64 01 00 00 00 00 BB"));
+       },
        1, {4}, {-1}},
       // Version and copy data are form A as well.
       {[] { return std::make_unique<PScanVersionEscCommand>(hex("1B 73 76 03 00 00 00 00")); }, 3, {5}, {3}},

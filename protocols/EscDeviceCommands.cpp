@@ -12,11 +12,13 @@ const EscCommandTraits HCopyParameterGetEscCommand::traits = {
 const EscCommandTraits HDevCopyLockEscCommand::traits = {
     "HDevCopyLockEscCommand", {0x1B, 'D', 'C', 'L', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D, false};
 const EscCommandTraits HDevCopyUnlockEscCommand::traits = {
-    "HDevCopyUnlockEscCommand", {0x1B, 'D', 'C', 'U', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D, false};
+    "HDevCopyUnlockEscCommand", {0x1B, 'D', 'C', 'U', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D,
+    false};
 const EscCommandTraits HDevScanLockEscCommand::traits = {
     "HDevScanLockEscCommand", {0x1B, 'D', 'S', 'L', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D, false};
 const EscCommandTraits HDevScanUnlockEscCommand::traits = {
-    "HDevScanUnlockEscCommand", {0x1B, 'D', 'S', 'U', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D, false};
+    "HDevScanUnlockEscCommand", {0x1B, 'D', 'S', 'U', 0x00, 0x00, 0x00, 0x00}, 8, STATUS_PREFIX, EscHeaderForm::D,
+    false};
 const EscCommandTraits HDevParameterGetEscCommand::traits = {
     "HDevParameterGetEscCommand", {0x1B, 'D', 'P', 'G', 0x00, 0x00, 0x00, 0x00}, 4,
     {0x1B, 0x64, 0x70, 0x67}, 4, "PDevParameterGetStatusEscCommand", true, EscHeaderForm::D, false};

@@ -9,14 +9,16 @@
 
 #include "protocols/EscCommand.h"
 
-// Stops a running scan; the device sends no answer of its own (the scan ends with a status packet).
+// Stops a running scan; the command itself is not answered (the scan it
+// stops ends with a status packet).
 class HScanAbortEscCommand final : public EscCommandOf<HScanAbortEscCommand> {
  public:
   static const EscCommandTraits traits;
   using EscCommandOf::EscCommandOf;
 };
 
-// Starts the scan; scan-data packets and a final status packet follow, but the command itself is not answered.
+// Starts the scan; scan-data packets and a final status packet follow, but
+// the command itself is not answered.
 class HScanGoEscCommand final : public EscCommandOf<HScanGoEscCommand> {
  public:
   static const EscCommandTraits traits;
@@ -107,7 +109,8 @@ class HScanSmartEscCommand final : public EscCommandOf<HScanSmartEscCommand> {
   using EscCommandOf::EscCommandOf;
 };
 
-// Asks the scanner status; the device answers with the same identifier, so a packet beginning 1B 53 4B 00 is both request and answer.
+// Asks the scanner status; the device answers with the same identifier, so
+// a packet beginning 1B 53 4B 00 is both request and answer.
 class HScanStatusGetEscCommand final : public EscCommandOf<HScanStatusGetEscCommand> {
  public:
   static const EscCommandTraits traits;

@@ -73,8 +73,8 @@ Data unwrapObjectStorePacket(const Data& packet) {
   const bool tagged = kind == 0xAA || kind == 0xBB || kind == 0xCC || kind == 0xDD || kind == 0xEE || kind == 0xFF;
   if (!tagged || packet.size() < kHeader) return packet;
   const unsigned char* bytes = packet.getBuffer();
-  const std::uint32_t length = (static_cast<std::uint32_t>(bytes[4]) << 24) | (static_cast<std::uint32_t>(bytes[5]) << 16) |
-                               (static_cast<std::uint32_t>(bytes[6]) << 8) | bytes[7];
+  std::uint32_t length = 0;
+  for (int i = 4; i < kHeader; ++i) length = (length << 8) | bytes[i];
   // A length field larger than the data gives the data that is there.
   const std::uint32_t available = static_cast<std::uint32_t>(packet.size() - kHeader);
   return Data(bytes + kHeader, static_cast<int>(std::min(length, available)));
