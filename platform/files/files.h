@@ -252,8 +252,8 @@ namespace platform {
 // Maps a Windows path (absolute or relative) to its host path. Existing
 // components are found without case, the others kept as given. Answers 0 or
 // the Win32 error the file calls would report (ERROR_PATH_NOT_FOUND,
-// ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE, ERROR_INVALID_PARAMETER
-// for an empty path). Device paths are not mapped (ERROR_PATH_NOT_FOUND).
+// ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE). An empty path and device
+// paths are not mapped (ERROR_PATH_NOT_FOUND).
 DWORD toHostPath(const std::string& windowsPath, std::string& hostPath);
 
 // The reverse: a host path inside the root's drives or the program folder

@@ -160,7 +160,6 @@ DWORD parsePath(const std::string& input, WindowsPath& parsed, bool wildcards) {
     } else {
       // "C:name" is relative to the current directory of that drive; only
       // the current drive keeps one.
-      WindowsPath current;
       const std::string cwd = currentDirectory();
       if (upper(cwd[0]) == parsed.drive) {
         if (DWORD error = appendComponents(cwd.substr(3), parsed.components)) return error;

@@ -43,7 +43,9 @@ HMODULE LoadLibraryA(LPCSTR fileName);
 // The flags are accepted and ignored; `file` must be null.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
 // Exports by name only; an ordinal (a "name" below 0x10000) or a name the
-// module does not export itself: ERROR_PROC_NOT_FOUND.
+// module does not export itself (only a library it uses does):
+// ERROR_PROC_NOT_FOUND. A null module is the running program. FARPROC is
+// the generic type: cast it through void (*)() to the export's real type.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // An HMODULE that names no loaded module: ERROR_MOD_NOT_FOUND.
 BOOL FreeLibrary(HMODULE module);
