@@ -1,8 +1,36 @@
 #include "protocols/Visitor.h"
 
+#include "service/LinkedComponent.h"
+
+namespace {
+
+// A visitor that a component does not handle moves on to the component's
+// other neighbour, away from the one it came from.
+void passThrough(Visitor& visitor, LinkedComponent& component, LinkedComponent* peer0) {
+  const bool fromPeer0 = visitor.getLastComponent() == peer0;
+  visitor.setLastComponent(&component);
+  if (fromPeer0) {
+    component.forwardToPeer1(visitor);
+  } else {
+    component.forwardToPeer0(visitor);
+  }
+}
+
+}  // namespace
+
 Visitor::~Visitor() = default;
 
+void Visitor::doAtPrintProtocol(LinkedComponent& component, LinkedComponent* peer0) {
+  passThrough(*this, component, peer0);
+}
+
 void Visitor::doAtPrintAdapter(LinkedComponent&, LinkedComponent*) {}
+
+void Visitor::doAtMux(LinkedComponent& component, LinkedComponent* peer0) { passThrough(*this, component, peer0); }
+
+void Visitor::doAtSession(LinkedComponent& component, LinkedComponent* peer0) {
+  passThrough(*this, component, peer0);
+}
 
 void Visitor::doAtDevice(Device&, LinkedComponent*) {}
 

@@ -7,9 +7,9 @@
 // one doAt operation per transport component class and override the doAt of
 // the class they work on.
 //
-// LinkedComponent and Device belong to the device model, which completes the
-// pass-through of doAtPrintProtocol, doAtMux and doAtSession (until then
-// they are pure).
+// LinkedComponent and Device belong to the device model (service/); the
+// pass-through only calls their virtual forwarding operations, so this
+// library needs their declarations but none of their code.
 #pragma once
 
 #include <string>
@@ -25,13 +25,13 @@ class Visitor {
 
   // Pass-through: a visitor that came from component's peer0 moves on to its
   // peer1 and otherwise to its peer0; lastComponent becomes the component.
-  virtual void doAtPrintProtocol(LinkedComponent& component, LinkedComponent* peer0) = 0;
+  virtual void doAtPrintProtocol(LinkedComponent& component, LinkedComponent* peer0);
   // Does nothing.
   virtual void doAtPrintAdapter(LinkedComponent& component, LinkedComponent* peer0);
   // Pass-through.
-  virtual void doAtMux(LinkedComponent& component, LinkedComponent* peer0) = 0;
+  virtual void doAtMux(LinkedComponent& component, LinkedComponent* peer0);
   // Pass-through.
-  virtual void doAtSession(LinkedComponent& component, LinkedComponent* peer0) = 0;
+  virtual void doAtSession(LinkedComponent& component, LinkedComponent* peer0);
   // Does nothing.
   virtual void doAtDevice(Device& device, LinkedComponent* peer0);
 
@@ -50,6 +50,14 @@ class Visitor {
   int getResult() const { return result; }
   void setName(const std::string& name) { this->name = name; }
   const std::string& getName() const { return name; }
+
+  // Names under which the transport plug-ins know these operations.
+  void setTarget(LinkedComponent* component) { setLastComponent(component); }
+  LinkedComponent* getTarget() { return getLastComponent(); }
+  void setNumber(int number) { setExtra(number); }
+  int getNumber() { return getExtra(); }
+  void setErrorCode(int code) { setResult(code); }
+  int getErrorCode() const { return getResult(); }
 
  protected:
   int result = 0;

@@ -46,6 +46,17 @@ TEST(VisitorTest, FieldsStartEmptyAndKeepWhatIsSet) {
   EXPECT_EQ(visitor.getResult(), 1460);
   EXPECT_EQ(visitor.getName(), "cacheVisitor");
   EXPECT_EQ(visitor.getLastComponent(), component);
+
+  // The transports' names reach the same fields.
+  EXPECT_EQ(visitor.getTarget(), component);
+  EXPECT_EQ(visitor.getNumber(), -7);
+  EXPECT_EQ(visitor.getErrorCode(), 1460);
+  visitor.setTarget(nullptr);
+  visitor.setNumber(3);
+  visitor.setErrorCode(1);
+  EXPECT_EQ(visitor.getLastComponent(), nullptr);
+  EXPECT_EQ(visitor.getExtra(), 3);
+  EXPECT_EQ(visitor.getResult(), 1);
 }
 
 }  // namespace
