@@ -48,7 +48,7 @@ ElementHolder ListElem::addChild(int index, Element* e) {
   const auto position = static_cast<unsigned>(index);
   if (position > children.size()) refuseElement("ListElem::addChild: Index " + decimalText(index) + " out of bound");
   refuseNull(e, "ListElem::addChild");
-  children.reserve(children.size() + 1);  // the insertion below cannot fail then
+  makeRoom();  // the insertion below cannot fail then
   e->added(decimalText(index), this);
   children.insert(children.begin() + position, std::unique_ptr<Element>(e));
   renumberFrom(position);
@@ -143,9 +143,13 @@ ListElem& ListElem::append(const std::string& text) {
 
 ListElem& ListElem::append(Element* e) {
   refuseNull(e, "ListElem::append");
-  children.reserve(children.size() + 1);
+  makeRoom();
   children.emplace_back(e);
   return *this;
+}
+
+void ListElem::makeRoom() {
+  if (children.size() == children.capacity()) children.reserve(children.size() * 2 + 4);
 }
 
 void ListElem::renumberFrom(std::size_t position) {

@@ -58,6 +58,8 @@ class ListElem : public NonterminalElem {
   };
 
  private:
+  // Room for one more child, growing geometrically.
+  void makeRoom();
   void renumberFrom(std::size_t position);
 
   std::vector<std::unique_ptr<Element>> children;

@@ -1,0 +1,246 @@
+#include "objectstore/XMLMessageReader.h"
+
+#include "export/Common/Win32Exception.h"
+#include "objectstore/Base64.h"
+#include "objectstore/Elements.h"
+#include "objectstore/ExpatLimits.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
+
+struct XMLMessageReader::Handlers {
+  // A handler must not let an exception run through expat's C frames: a
+  // refusal stops the parser, anything else is kept and raised after it.
+  template <class Body>
+  static void guarded(void* userData, Body&& body) {
+    auto* reader = static_cast<XMLMessageReader*>(userData);
+    if (reader->refused) return;  // expat may still deliver an event or two
+    try {
+      body(*reader);
+    } catch (const Win32Exception&) {
+      reader->refuse();
+    } catch (...) {
+      reader->pending = std::current_exception();
+      reader->refuse();
+    }
+  }
+
+  static void XMLCALL start(void* userData, const XML_Char* name, const XML_Char** attributes) {
+    guarded(userData, [&](XMLMessageReader& reader) { reader.startElement(name, attributes); });
+  }
+
+  static void XMLCALL end(void* userData, const XML_Char*) {
+    guarded(userData, [&](XMLMessageReader& reader) { reader.endElement(); });
+  }
+
+  static void XMLCALL text(void* userData, const XML_Char* piece, int length) {
+    guarded(userData, [&](XMLMessageReader& reader) { reader.characters(piece, length); });
+  }
+
+  static void XMLCALL entityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                        const XML_Char*, const XML_Char*, const XML_Char*) {
+    guarded(userData, [&](XMLMessageReader& reader) { reader.refuse(); });
+  }
+};
+
+XMLMessageReader::Kind XMLMessageReader::elementKindOf(const char* name) {
+  static constexpr struct {
+    char first;
+    char second;
+    Kind kind;
+  } kPrefixes[] = {
+      {'m', 'e', Method}, {'r', 'e', Response},  {'e', 'x', Exception}, {'a', 'r', Arg},
+      {'c', 'h', Child},  {'L', 'i', List},      {'M', 'a', Map},       {'I', 'n', Integer},
+      {'S', 't', String}, {'B', 'o', Boolean},   {'D', 'o', Double},    {'C', 'o', Composite},
+      {'N', 'u', Null},   {'B', 'i', Binary},
+  };
+  if (name == nullptr || name[0] == '\0') return Other;
+  for (const auto& prefix : kPrefixes) {
+    if (name[0] == prefix.first && name[1] == prefix.second) return prefix.kind;
+  }
+  return Other;
+}
+
+XMLMessageReader::XMLMessageReader() = default;
+
+XMLMessageReader::~XMLMessageReader() { clear(); }
+
+int XMLMessageReader::parse(const char* text, int length) {
+  if (text == nullptr || length < 0 || length > kMaxMessageLength) return -1;
+  const ExpatParser expat = createLimitedParser(this);
+  if (!expat) throw Win32Exception("XMLMessageReader::parse: no memory for the parser", 8);
+  XML_SetElementHandler(expat.get(), Handlers::start, Handlers::end);
+  XML_SetCharacterDataHandler(expat.get(), Handlers::text);
+  XML_SetEntityDeclHandler(expat.get(), Handlers::entityDeclaration);
+  parser = expat.get();
+  refused = false;
+  elementCount = 0;
+  pending = nullptr;
+  // Final: a message that stops before its root closes is incomplete and
+  // refused, as is anything after the root.
+  const XML_Status status = XML_Parse(expat.get(), text, length, XML_TRUE);
+  parser = nullptr;
+  if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
+  return status == XML_STATUS_OK && !refused ? 0 : -1;
+}
+
+ElementHolder XMLMessageReader::getResult() { return std::move(result); }
+
+void XMLMessageReader::clear() { stack.clear(); }
+
+void XMLMessageReader::refuse() {
+  refused = true;
+  if (parser != nullptr) XML_StopParser(parser, XML_FALSE);
+}
+
+void XMLMessageReader::startElement(const char* name, const char** attributes) {
+  if (stack.size() >= kMaxDepth || ++elementCount > kMaxElements) {
+    refuse();
+    return;
+  }
+  OpenElement record;
+  record.kind = elementKindOf(name);
+  switch (record.kind) {
+    case Other:
+      std::fputs("UNKNOWN TYPE\r\n", stdout);
+      break;
+    case Method:
+    case Response:
+    case Exception:
+      record.element = std::make_unique<MapElem>();
+      [[fallthrough]];
+    case Arg:
+    case Child:
+      for (const char** pair = attributes; pair[0] != nullptr; pair += 2) record.attributes[pair[0]] = pair[1];
+      break;
+    case List:
+      record.element = std::make_unique<ListElem>();
+      break;
+    case Map:
+      record.element = std::make_unique<MapElem>();
+      break;
+    default:
+      break;
+  }
+  stack.push_back(std::move(record));
+}
+
+void XMLMessageReader::characters(const char* piece, int length) {
+  if (stack.empty()) return;
+  OpenElement& record = stack.back();
+  // Only arguments and values read their text; the line breaks and blanks
+  // between container tags are not kept.
+  switch (record.kind) {
+    case Arg:
+    case Integer:
+    case String:
+    case Boolean:
+    case Double:
+    case Binary:
+      record.text.append(piece, static_cast<std::size_t>(length));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+std::string attributeOf(const std::map<std::string, std::string>& attributes, const char* name) {
+  const auto found = attributes.find(name);
+  return found == attributes.end() ? std::string() : found->second;
+}
+
+// Sets a member of a message map; an earlier member of the name is dropped.
+void setMember(Element& map, const char* name, const std::string& value) {
+  auto member = std::make_unique<StringElem>(value);
+  map.addChild(name, member.get());
+  static_cast<void>(member.release());
+}
+
+}  // namespace
+
+void XMLMessageReader::endElement() {
+  if (stack.empty()) return;
+  OpenElement closed = std::move(stack.back());
+  stack.pop_back();
+  ElementHolder value = valueOf(closed);
+  if (value && !stack.empty()) attach(std::move(value), closed);
+  // A value at the root, or one its parent cannot hold, is destroyed here.
+}
+
+ElementHolder XMLMessageReader::valueOf(OpenElement& record) {
+  switch (record.kind) {
+    case Method:
+    case Response:
+    case Exception: {
+      Element& map = *record.element;
+      static constexpr const char* kTypes[] = {"", "method", "response", "exception"};
+      setMember(map, "messageType", kTypes[record.kind]);
+      if (record.kind == Method) setMember(map, "systemRule", attributeOf(record.attributes, "name"));
+      setMember(map, "requestID", attributeOf(record.attributes, "requestID"));
+      result = std::move(record.element);
+      return nullptr;
+    }
+    case Arg:
+      if (record.element) return std::move(record.element);
+      return std::make_unique<StringElem>(std::move(record.text));
+    case Child:
+    case List:
+    case Map:
+      return std::move(record.element);
+    case Integer:
+      return std::make_unique<IntegerElem>(StringToi(record.text));
+    case String:
+      return std::make_unique<StringElem>(std::move(record.text));
+    case Boolean:
+      return std::make_unique<BooleanElem>(record.text);
+    case Double:
+      return std::make_unique<DoubleElem>(std::strtod(record.text.c_str(), nullptr));
+    case Null:
+      return std::make_unique<NullElem>();
+    case Binary: {
+      std::vector<unsigned char> bytes(base64DecodedCapacity(record.text.size()));
+      const long count = base64Decode(record.text.data(), record.text.size(), bytes.data(), bytes.size());
+      if (count < 0) {
+        refuse();
+        return nullptr;
+      }
+      bytes.resize(static_cast<std::size_t>(count));
+      return std::make_unique<BinaryElem>(std::move(bytes));
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void XMLMessageReader::attach(ElementHolder value, const OpenElement& closed) {
+  OpenElement& parent = stack.back();
+  switch (parent.kind) {
+    case Method:
+    case Map:
+      parent.element->addChild(attributeOf(closed.attributes, "name"), value.get());
+      static_cast<void>(value.release());
+      break;
+    case Response:
+    case Exception:
+      parent.element->addChild("result", value.get());
+      static_cast<void>(value.release());
+      break;
+    case Arg:
+    case Child:
+      // A second value in the same argument replaces the first.
+      parent.element = std::move(value);
+      break;
+    case List:
+      static_cast<ListElem&>(*parent.element).append(value.get());
+      static_cast<void>(value.release());
+      break;
+    default:
+      break;  // dropped: values, CompositeElem and unknown elements hold nothing
+  }
+}
