@@ -1,0 +1,31 @@
+// A DWORD setting of the communication system's key read at most once per
+// period: the logger asks for "startLog" on every query and must not go to
+// the registry each time. Reading is lock-free while the value is fresh.
+#pragma once
+
+#include "export/Common/CriticalSection.h"
+#include "platform/base/base.h"
+
+#include <atomic>
+#include <string>
+
+class CachedSetting {
+ public:
+  // Reads the value at once.
+  CachedSetting(const std::string& key, const std::string& valueName, DWORD defaultValue, int scope);
+
+  // The value, read again first when more than maxAgeMs have passed since
+  // the last read. A failed read keeps the old value.
+  DWORD get(DWORD maxAgeMs);
+  // Reads the value now.
+  void refresh();
+
+ private:
+  std::string key;
+  std::string valueName;
+  DWORD defaultValue;
+  int scope;
+  std::atomic<DWORD> value;
+  std::atomic<DWORD> lastRead;
+  CriticalSection readLock;
+};

@@ -1,0 +1,63 @@
+// A system thread that runs a Runnable (not owned). Used by every task,
+// writer and manager thread of the communication system.
+//
+// A thread cannot be killed. To end one, stop() asks its runnable to stop
+// (Runnable::requestStop) and waits a bounded time. The destructor waits
+// without limit for a thread that was never asked to stop; for one that was
+// asked, it waits at most the stop time-out and then lets the thread finish
+// on its own (its start record stays alive with it), so that tearing down an
+// owner never hangs on a runnable that ignores the request.
+#pragma once
+
+#include "export/Common/Runnable.h"
+#include "platform/base/base.h"
+
+#include <atomic>
+#include <memory>
+
+class Thread {
+ public:
+  static constexpr DWORD kDefaultStopTimeout = 10000;
+
+  explicit Thread(Runnable* runnable);
+  virtual ~Thread();
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Starts the thread at the set priority; returns once it runs.
+  void start();
+  // Runs the runnable on a new thread and returns after it has ended.
+  void startAndWait();
+  // Starts the thread and returns at once with its handle (still owned here).
+  HANDLE launch();
+
+  bool getHandle(HANDLE& out) const;
+  // True when the exit code could be read and the thread has ended.
+  bool getExitCode(DWORD& code) const;
+  // True when the thread has ended (or its wait reports abandonment).
+  bool wait(DWORD milliseconds) const;
+
+  // Asks the runnable to stop and waits up to `milliseconds` for the thread
+  // to end; true when it ended.
+  bool stop(DWORD milliseconds = kDefaultStopTimeout);
+  // How long the destructor waits for a thread that was asked to stop.
+  void setStopTimeout(DWORD milliseconds) { stopTimeout = milliseconds; }
+
+  void setPriority(int value) { priority = value; }
+  int getPriority() const { return priority; }
+  DWORD getThreadId() const { return threadId; }
+
+  struct StartRecord;
+
+ private:
+  HANDLE begin(unsigned (*body)(void*), const char* operation);
+
+  std::shared_ptr<StartRecord> startRecord;
+  DWORD stackSize = 4096;
+  DWORD threadId = 0;
+  int priority = 0;
+  HANDLE threadHandle = nullptr;
+  Runnable* runnable;
+  DWORD stopTimeout = kDefaultStopTimeout;
+  std::atomic<bool> stopRequested{false};
+};

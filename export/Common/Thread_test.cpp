@@ -1,0 +1,141 @@
+#include "export/Common/Thread.h"
+
+#include "export/Common/Event.h"
+#include "export/Common/Win32Exception.h"
+#include "platform/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr DWORD kBound = 10000;
+
+// Runs until told to stop, waking on its own event.
+class WaitingRunnable : public Runnable {
+ public:
+  DWORD run() override {
+    running.set();
+    while (!isStopRequested()) wake.wait(INFINITE);
+    return 7;
+  }
+  void requestStop() override {
+    Runnable::requestStop();
+    wake.set();
+  }
+  Event running{true, false};
+  Event wake{false, false};
+};
+
+// Told to stop, it does not listen: it waits for its release event only.
+class DeafRunnable : public Runnable {
+ public:
+  DWORD run() override {
+    running.set();
+    release.wait(INFINITE);
+    finished.store(true);
+    done.set();
+    return 0;
+  }
+  Event running{true, false};
+  Event release{true, false};
+  Event done{true, false};
+  std::atomic<bool> finished{false};
+};
+
+class ValueRunnable : public Runnable {
+ public:
+  explicit ValueRunnable(DWORD value) : value(value) {}
+  DWORD run() override {
+    ranOn = GetCurrentThreadId();
+    return value;
+  }
+  DWORD value;
+  DWORD ranOn = 0;
+};
+
+class ThrowingRunnable : public Runnable {
+ public:
+  DWORD run() override { THROW_WIN32("ThrowingRunnable::run()", 31); }
+};
+
+TEST(ThreadTest, StartReturnsWhileRunAndStopEndsIt) {
+  WaitingRunnable runnable;
+  Thread thread(&runnable);
+  HANDLE handle = nullptr;
+  EXPECT_FALSE(thread.getHandle(handle));
+  thread.start();
+  ASSERT_TRUE(runnable.running.wait(kBound));
+  EXPECT_TRUE(thread.getHandle(handle));
+  DWORD code = 0;
+  EXPECT_FALSE(thread.getExitCode(code));  // still active
+  EXPECT_FALSE(thread.wait(0));
+  EXPECT_TRUE(thread.stop(kBound));
+  ASSERT_TRUE(thread.getExitCode(code));
+  EXPECT_EQ(code, 7u);
+}
+
+TEST(ThreadTest, StartAndWaitReturnsAfterRunOnAnotherThread) {
+  ValueRunnable runnable(42);
+  Thread thread(&runnable);
+  thread.startAndWait();
+  EXPECT_NE(runnable.ranOn, 0u);
+  EXPECT_NE(runnable.ranOn, GetCurrentThreadId());
+  DWORD code = 0;
+  ASSERT_TRUE(thread.getExitCode(code));
+  EXPECT_EQ(code, 42u);
+}
+
+TEST(ThreadTest, LaunchGivesTheHandleAndStartsOnlyOnce) {
+  ValueRunnable runnable(3);
+  Thread thread(&runnable);
+  HANDLE handle = thread.launch();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(WaitForSingleObject(handle, kBound), WAIT_OBJECT_0);
+  EXPECT_TRUE(thread.wait(0));
+  EXPECT_THROW(thread.start(), Win32Exception);
+}
+
+TEST(ThreadTest, AnExceptionInRunBecomesTheExitCode) {
+  ThrowingRunnable runnable;
+  Thread thread(&runnable);
+  thread.startAndWait();
+  DWORD code = 0;
+  ASSERT_TRUE(thread.getExitCode(code));
+  EXPECT_EQ(code, 31u);
+}
+
+TEST(ThreadTest, DestructorDoesNotHangOnARunnableThatIgnoresStop) {
+  auto runnable = std::make_unique<DeafRunnable>();
+  {
+    Thread thread(runnable.get());
+    thread.start();
+    ASSERT_TRUE(runnable->running.wait(kBound));
+    thread.setStopTimeout(50);
+    EXPECT_FALSE(thread.stop(50));
+    // Leaving the scope must return although run() goes on.
+  }
+  EXPECT_FALSE(runnable->finished.load());
+  // Let the abandoned thread finish before its runnable goes.
+  runnable->release.set();
+  EXPECT_TRUE(runnable->done.wait(kBound));
+  EXPECT_TRUE(runnable->finished.load());
+}
+
+TEST(ThreadTest, DestructorBoundAlsoHoldsWhenTheRunnableItselfWasToldToStop) {
+  auto runnable = std::make_unique<DeafRunnable>();
+  {
+    Thread thread(runnable.get());
+    thread.setStopTimeout(50);
+    thread.start();
+    ASSERT_TRUE(runnable->running.wait(kBound));
+    runnable->requestStop();  // told directly, not through the Thread
+  }
+  EXPECT_FALSE(runnable->finished.load());
+  runnable->release.set();
+  EXPECT_TRUE(runnable->done.wait(kBound));
+  EXPECT_TRUE(runnable->finished.load());
+}
+
+}  // namespace
