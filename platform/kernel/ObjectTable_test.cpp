@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,25 @@ TEST(KernelNames, EachRootHasItsOwnNamespace) {
     CloseHandle(inSecond);
   }
   CloseHandle(inFirst);
+}
+
+TEST(KernelTable, FullTableFailsAndRecovers) {
+  std::vector<HANDLE> events;
+  HANDLE event = nullptr;
+  while ((event = CreateEventA(nullptr, FALSE, FALSE, nullptr)) != nullptr) {
+    events.push_back(event);
+    ASSERT_LT(events.size(), 100000u);
+  }
+  EXPECT_EQ(GetLastError(), ERROR_NO_SYSTEM_RESOURCES);
+  EXPECT_GT(events.size(), 1000u);
+  // Everything made so far still works; one closed slot is usable again.
+  EXPECT_TRUE(SetEvent(events.back()));
+  EXPECT_EQ(WaitForSingleObject(events.back(), 0), WAIT_OBJECT_0);
+  CloseHandle(events.front());
+  events.front() = CreateEventA(nullptr, FALSE, TRUE, "After the table was full");
+  ASSERT_NE(events.front(), nullptr);
+  EXPECT_EQ(WaitForSingleObject(events.front(), 0), WAIT_OBJECT_0);
+  for (HANDLE h : events) CloseHandle(h);
 }
 
 TEST(KernelNames, TableAndMemoryFilesArePrivate) {

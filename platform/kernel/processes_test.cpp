@@ -327,4 +327,18 @@ TEST(KernelCrossProcess, ObjectsOfADeadProcessAreReclaimed) {
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
+TEST(KernelCrossProcess, AProcessDyingInsideTheTableLeavesItUsable) {
+  Handle event(CreateEventA(nullptr, FALSE, FALSE, "Before"));
+  Child dying("kernel_test_peer die-in-table");
+  ASSERT_TRUE(dying.started) << dying.error;
+  EXPECT_EQ(dying.exitCode(), 0u);
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  Handle after(CreateEventA(nullptr, FALSE, FALSE, "After"));
+  EXPECT_NE(after.value, nullptr);
+  Child child("kernel_test_peer signal After");
+  ASSERT_TRUE(child.started) << child.error;
+  EXPECT_EQ(WaitForSingleObject(after, 10000), WAIT_OBJECT_0);
+}
+
 }  // namespace

@@ -10,11 +10,19 @@ namespace platform::kernel {
 namespace {
 
 constexpr std::size_t kSidHeader = 8;  // revision, count, authority
+constexpr DWORD kErrorRevisionMismatch = 1306;
 
-SECURITY_DESCRIPTOR* descriptorOf(PSECURITY_DESCRIPTOR descriptor) {
+// A descriptor made by InitializeSecurityDescriptor; else null with
+// `error` (the descriptor calls answer an unknown revision, the calls that
+// take a whole descriptor an invalid one).
+SECURITY_DESCRIPTOR* descriptorOf(PSECURITY_DESCRIPTOR descriptor, DWORD error) {
   auto* form = static_cast<SECURITY_DESCRIPTOR*>(descriptor);
-  if (!form || form->Revision != SECURITY_DESCRIPTOR_REVISION) {
-    SetLastError(ERROR_INVALID_SECURITY_DESCR);
+  if (!form) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (form->Revision != SECURITY_DESCRIPTOR_REVISION) {
+    SetLastError(error);
     return nullptr;
   }
   return form;
@@ -64,7 +72,7 @@ BOOL addAllowed(PACL acl, DWORD revision, BYTE flags, ACCESS_MASK mask, PSID sid
     return FALSE;
   }
   if (revision != ACL_REVISION && revision != ACL_REVISION_DS) {
-    SetLastError(ERROR_UNKNOWN_REVISION);
+    SetLastError(kErrorRevisionMismatch);
     return FALSE;
   }
   if (!validSid(sid)) {
@@ -127,7 +135,7 @@ BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revisio
 }
 
 BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL daclPresent, PACL dacl, BOOL daclDefaulted) {
-  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor);
+  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor, ERROR_UNKNOWN_REVISION);
   if (!form) return FALSE;
   if (daclPresent && dacl && !validAcl(dacl)) {
     SetLastError(ERROR_INVALID_ACL);
@@ -150,7 +158,7 @@ BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, LPBOOL daclPrese
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor);
+  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor, ERROR_UNKNOWN_REVISION);
   if (!form) return FALSE;
   *daclPresent = (form->Control & SE_DACL_PRESENT) ? TRUE : FALSE;
   // The other two are left alone when no list is present, as the system does.
@@ -223,7 +231,7 @@ BOOL InitializeAcl(PACL acl, DWORD length, DWORD revision) {
     return FALSE;
   }
   if (revision != ACL_REVISION && revision != ACL_REVISION_DS) {
-    SetLastError(ERROR_UNKNOWN_REVISION);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (length < sizeof(ACL)) {
@@ -271,7 +279,7 @@ BOOL GetAce(PACL acl, DWORD index, LPVOID* ace) {
 BOOL SetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION information, PSECURITY_DESCRIPTOR descriptor) {
   auto object = platform::lookupHandle(handle);
   if (!object) return FALSE;
-  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor);
+  SECURITY_DESCRIPTOR* form = descriptorOf(descriptor, ERROR_INVALID_SECURITY_DESCR);
   if (!form) return FALSE;
   if (auto kernel = std::dynamic_pointer_cast<KernelObject>(object); kernel && (information & DACL_SECURITY_INFORMATION))
     recordDacl(*kernel, (form->Control & SE_DACL_PRESENT) != 0, form->Dacl);

@@ -104,6 +104,9 @@ TEST(KernelSecurity, BadArguments) {
   EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_REVISION);
   SetLastError(0);
   EXPECT_FALSE(SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_REVISION);
+  SetLastError(0);
+  EXPECT_FALSE(SetKernelObjectSecurity(GetCurrentProcess(), DACL_SECURITY_INFORMATION, &descriptor));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_SECURITY_DESCR);
 
   SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
@@ -119,6 +122,9 @@ TEST(KernelSecurity, BadArguments) {
   SetLastError(0);
   EXPECT_FALSE(InitializeAcl(acl, 4, ACL_REVISION));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  SetLastError(0);
+  EXPECT_FALSE(InitializeAcl(acl, sizeof small, 3));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   ASSERT_TRUE(InitializeAcl(acl, sizeof small, ACL_REVISION));
   SetLastError(0);
   EXPECT_FALSE(AddAccessAllowedAce(acl, ACL_REVISION, kGenericAll, sid));

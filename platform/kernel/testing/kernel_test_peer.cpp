@@ -15,10 +15,16 @@
 //   wait-event <event> <ms>          0 when the event came, 1 on time-out
 //   mapping <name> <done>            checks "hello" at offset 0 of a named
 //                                    mapping, writes "world" at 100, sets <done>
+//   die-in-table                     ends abruptly while holding the lock of
+//                                    the root's object table
 //   ping-pong <ping> <pong> <quit>   answers each <ping> with <pong> until
 //                                    <quit> is set (or 10 s pass idle)
 // Any failure answers 100 + a step number.
 #include "platform/kernel/kernel.h"
+
+#include "platform/kernel/ObjectTable.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +107,13 @@ int main(int argc, char** argv) {
     HANDLE done = openEvent(arg(3));
     if (!done || !SetEvent(done)) return 104;
     return 0;
+  }
+
+  if (command == "die-in-table") {
+    auto table = platform::kernel::Table::current();
+    if (!table) return 101;
+    platform::kernel::Locked locked(*table);
+    ::_exit(0);
   }
 
   if (command == "ping-pong") {
