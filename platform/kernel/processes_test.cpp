@@ -128,7 +128,7 @@ TEST(KernelProcesses, ProgramsAreFoundByNameWithoutCaseOrExtension) {
 }
 
 TEST(KernelProcesses, UnknownProgramsFailWithFileNotFound) {
-  for (const char* line : {"no_such_program.exe x", R"(C:\WINDOWS\winhlp32.exe -n1)", "\"\"", "libplatform_kernel",
+  for (const char* line : {"no_such_program.exe x", R"(C:\WINDOWS\no_such_viewer.exe -n1)", "\"\"", "libplatform_kernel",
                            "..", "platform_kernel_test.so"}) {
     SCOPED_TRACE(line);
     Child child(line);
@@ -138,10 +138,11 @@ TEST(KernelProcesses, UnknownProgramsFailWithFileNotFound) {
 }
 
 TEST(KernelProcesses, RegisteredTestDoublesAreFound) {
-  Child missing("regedit exit 9");
+  // A name no program of the project has.
+  Child missing("winhlp32 exit 9");
   EXPECT_FALSE(missing.started);
-  ASSERT_TRUE(platform::registerProgram("Regedit.exe", platform::programFolder() + "/kernel_test_peer"));
-  Child child(R"(C:\WINDOWS\regedit exit 9)");
+  ASSERT_TRUE(platform::registerProgram("WinHlp32.exe", platform::programFolder() + "/kernel_test_peer"));
+  Child child(R"(C:\WINDOWS\winhlp32 exit 9)");
   ASSERT_TRUE(child.started) << child.error;
   EXPECT_EQ(child.exitCode(), 9u);
 }
