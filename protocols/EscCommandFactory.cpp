@@ -1,5 +1,6 @@
 #include "protocols/EscCommandFactory.h"
 
+#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Win32Exception.h"
 #include "protocols/EscDeviceCommands.h"
 #include "protocols/EscFaxCommands.h"
@@ -73,7 +74,7 @@ EscCommand* EscCommandFactory::makeCommand(const Data& data) const {
 void EscCommandFactory::releaseCommand(EscCommand* command) const { delete command; }
 
 void EscCommandFactory::registerCommand(const EscCommand& command) {
-  std::lock_guard<std::mutex> guard(lock);
+  CriticalSectionLock guard(lock);
   const std::string name = command.getName();
   for (const auto& registered : commands) {
     if (registered->getName() == name) return;

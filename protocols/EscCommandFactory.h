@@ -5,10 +5,10 @@
 // protocol engines and stream filters, the scan tasks and the Cpd scanner.
 #pragma once
 
+#include "export/Common/CriticalSection.h"
 #include "protocols/EscCommand.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class EscCommandFactory {
@@ -36,7 +36,7 @@ class EscCommandFactory {
   EscCommandFactory();
   ~EscCommandFactory() = default;
 
-  std::mutex lock;  // guards registration
+  CriticalSection lock;  // guards registration
   std::vector<std::unique_ptr<EscCommand>> commands;
   NullEscCommand nullCommand;
 };

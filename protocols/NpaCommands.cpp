@@ -1,5 +1,7 @@
 #include "protocols/NpaCommands.h"
 
+#include "protocols/ProtocolLog.h"
+
 #include <algorithm>
 
 namespace {
@@ -66,6 +68,7 @@ NamePrintJobCommand::NamePrintJobCommand() : NpaCommand(kNamePrintJob, sizeof kN
 void NamePrintJobCommand::setJobInfo(const long* printerJobId, const std::string& hostName, const std::string& jobName,
                                      const std::string& userName, const std::string& queueName,
                                      const std::string& accountNumber, const std::string& serviceText) {
+  FunctionTrace trace = protocolTrace("NamePrintJobCommand::setJobInfo()) ");
   const std::string head = "HT:" + hostName + ";" + "UR:" + userName + ";" + serviceText + "JN:";
   const std::string tail = ";QU:" + queueName + ";" + "AN:" + accountNumber + ";";
   // Byte 8 counts the text and its terminating zero in one byte: the job
@@ -101,14 +104,21 @@ bool CacheRequestCommand::matchesReply(const Data& reply) const {
 DcSummaryCommand::DcSummaryCommand() : NpaCommand(kDcSummary, sizeof kDcSummary) {}
 
 bool DcSummaryCommand::getMaxPacketSize(const Data& reply, long& maxPacketSize) const {
+  FunctionTrace trace = protocolTrace("DcSummaryCommand::getMaxPacketSize");
   if (!matchesReply(reply) || npaReadableSize(reply) < 31) return false;
   maxPacketSize = packetByte(reply, 29) * 256 + packetByte(reply, 30);
+  if (trace.isEnabled()) trace.log(" maxPacketSize=" + std::to_string(maxPacketSize));
   return true;
 }
 
 bool DcSummaryCommand::getNpaVersions(const Data& reply, unsigned char levels[3]) const {
+  FunctionTrace trace = protocolTrace("DcSummaryCommand::getNpaVersions");
   if (!matchesReply(reply) || npaReadableSize(reply) < 9) return false;
-  for (int i = 0; i < 3; ++i) levels[i] = static_cast<unsigned char>(packetByte(reply, 6 + i));
+  const bool logging = protocolLogEnabled(8);
+  for (int i = 0; i < 3; ++i) {
+    levels[i] = static_cast<unsigned char>(packetByte(reply, 6 + i));
+    if (logging) protocolLog(8, "revisionLevel=" + std::to_string(levels[i]));
+  }
   return true;
 }
 

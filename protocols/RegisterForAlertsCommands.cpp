@@ -1,5 +1,7 @@
 #include "protocols/RegisterForAlertsCommands.h"
 
+#include "protocols/ProtocolLog.h"
+
 #include <iterator>
 
 namespace {
@@ -16,6 +18,16 @@ const unsigned char kExtendedWithLanguageId[] = {0xA5, 0x00, 0x0F, 0x50, 0xE0, 0
 RegisterForAlertsCommand::RegisterForAlertsCommand(const unsigned char* bytes, int length,
                                                    std::vector<std::uint32_t> groups)
     : NpaCommand(bytes, length), groups(std::move(groups)) {}
+
+namespace {
+
+// The line a registration writes when it must be sent again.
+bool reportRequired(unsigned level, const char* className) {
+  if (protocolLogEnabled(level)) protocolLog(level, std::string(className) + "::bidiRequired() rc=true");
+  return true;
+}
+
+}  // namespace
 
 bool RegisterForAlertsCommand::anyGroupChanged(unsigned long oldMask, unsigned long newMask) const {
   for (const std::uint32_t group : groups) {
@@ -41,7 +53,7 @@ RegisterForDeviceStatusAlertsCommand::RegisterForDeviceStatusAlertsCommand()
                                {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200}) {}
 
 bool RegisterForDeviceStatusAlertsCommand::bidiRequired(unsigned long oldMask, unsigned long newMask) const {
-  return anyGroupChanged(oldMask, newMask);
+  return anyGroupChanged(oldMask, newMask) && reportRequired(8, "RegisterForDeviceStatusAlertsCommand");
 }
 
 const unsigned char* RegisterForDeviceStatusAlertsCommand::encodeMask(unsigned long mask) {
@@ -60,7 +72,7 @@ RegisterForCorvexaExtensionAlertsCommand::RegisterForCorvexaExtensionAlertsComma
                                {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x40000}) {}
 
 bool RegisterForCorvexaExtensionAlertsCommand::bidiRequired(unsigned long oldMask, unsigned long newMask) const {
-  return anyGroupChanged(oldMask, newMask);
+  return anyGroupChanged(oldMask, newMask) && reportRequired(2, "RegisterForCorvexaExtensionAlertsCommand");
 }
 
 const unsigned char* RegisterForCorvexaExtensionAlertsCommand::encodeMask(unsigned long mask) {
@@ -76,7 +88,7 @@ RegisterForPanelAlertsCommand::RegisterForPanelAlertsCommand()
     : RegisterForAlertsCommand(kPanel, sizeof kPanel, {0x80000}) {}
 
 bool RegisterForPanelAlertsCommand::bidiRequired(unsigned long oldMask, unsigned long newMask) const {
-  return anyGroupChanged(oldMask, newMask);
+  return anyGroupChanged(oldMask, newMask) && reportRequired(2, "RegisterForPanelAlertsCommand");
 }
 
 const unsigned char* RegisterForPanelAlertsCommand::encodeMask(unsigned long mask) {
@@ -90,7 +102,7 @@ RegisterForCorvexaExtendedAlertsCommand::RegisterForCorvexaExtendedAlertsCommand
     : RegisterForAlertsCommand(kExtended, sizeof kExtended, {0x100000}) {}
 
 bool RegisterForCorvexaExtendedAlertsCommand::bidiRequired(unsigned long oldMask, unsigned long newMask) const {
-  return anyGroupChanged(oldMask, newMask);
+  return anyGroupChanged(oldMask, newMask) && reportRequired(8, "RegisterForCorvexaExtendedAlertsCommand");
 }
 
 const unsigned char* RegisterForCorvexaExtendedAlertsCommand::encodeMask(unsigned long mask) {
@@ -106,7 +118,8 @@ RegisterForCorvexaExtendedAlertsWithLanguageIdCommand::RegisterForCorvexaExtende
 
 bool RegisterForCorvexaExtendedAlertsWithLanguageIdCommand::bidiRequired(unsigned long oldMask,
                                                                          unsigned long newMask) const {
-  return anyGroupChanged(oldMask, newMask);
+  return anyGroupChanged(oldMask, newMask) &&
+         reportRequired(2, "RegisterForCorvexaExtendedAlertsWithLanguageIdCommand");
 }
 
 const unsigned char* RegisterForCorvexaExtendedAlertsWithLanguageIdCommand::encodeMask(unsigned long mask) {

@@ -8,7 +8,8 @@ namespace {
 // other neighbour, away from the one it came from. The dynamic-type check of
 // the sanitizer would tie this library to the device model's type
 // information; the calls themselves only go through the vtable.
-__attribute__((no_sanitize("vptr"))) void passThrough(Visitor& visitor, LinkedComponent& component, LinkedComponent* peer0) {
+__attribute__((no_sanitize("vptr"))) void passThrough(Visitor& visitor, LinkedComponent& component,
+                                                     LinkedComponent* peer0) {
   const bool fromPeer0 = visitor.getLastComponent() == peer0;
   visitor.setLastComponent(&component);
   if (fromPeer0) {
