@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -419,6 +421,8 @@ TEST(Registry, ErrorsForMissingThingsAndBadArguments) {
       {"set from a null pointer", [&] { return RegSetValueExA(k, "v", 0, REG_BINARY, nullptr, 4); }, ERROR_NOACCESS},
       {"security size missing", [&] { return RegGetKeySecurity(k, 4, data, nullptr); }, ERROR_INVALID_PARAMETER},
       {"a path with a leading backslash", [&] { ScopedKey s; return createKey(k, "\\x", s); }, ERROR_BAD_PATHNAME},
+      {"a value name of 16384 characters",
+       [&] { return setDword(k, std::string(16384, 'v').c_str(), 1); }, ERROR_INVALID_PARAMETER},
       {"a key name of 256 characters",
        [&] { ScopedKey s; return createKey(k, std::string(256, 'n').c_str(), s); }, ERROR_INVALID_PARAMETER},
   };
@@ -648,6 +652,29 @@ TEST(Registry, ThreadsWritingTogetherLoseNothing) {
   ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Threads\\Shared", key, KEY_READ), ERROR_SUCCESS);
   EXPECT_EQ(valueNames(key).size(), static_cast<std::size_t>(kThreads * kValues));
   EXPECT_EQ(queryDword(key, "t3-49"), 49u);
+}
+
+// A child made by fork() (without exec) must not go on with the parent's
+// SQLite connection: it opens its own, and the parent's stays sound.
+TEST(Registry, AForkedChildUsesAConnectionOfItsOwn) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Forked", key), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "parent", 1), ERROR_SUCCESS);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ScopedKey own;
+    LONG error = openKey(HKEY_CURRENT_USER, "Forked", own);
+    if (error == ERROR_SUCCESS) error = setDword(own, "child", queryDword(own, "parent") + 1);
+    _exit(error == ERROR_SUCCESS ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(queryDword(key, "child"), 2u);
+  EXPECT_EQ(setDword(key, "after", 3), ERROR_SUCCESS);
+  EXPECT_EQ(queryDword(key, "after"), 3u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <new>
 #include <thread>
 
 namespace platform::registry {
@@ -84,19 +85,29 @@ class Connection {
   unsigned generation = 0;
   int transactionDepth = 0;
   std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
-  // Set in a child made by fork(): the parent's connection must not be used
-  // or closed there, only forgotten.
+  // Set in a child made by fork(): the parent's connection is not used
+  // there, only let go of (see ensureOpen).
   bool inheritedByFork = false;
 
   DWORD ensureOpen() {
     if (inheritedByFork) {
-      db = nullptr;
-      statements.fill(nullptr);
+      // Closing without a checkpoint touches neither the files nor the
+      // parent's locks (POSIX locks belong to the parent process), and it
+      // clears SQLite's per-file lock records of this process, which would
+      // otherwise make the child's new connection believe it holds locks
+      // it does not.
+      if (db) {
+        int ignored = 0;
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &ignored);
+      }
       transactionDepth = 0;
       inheritedByFork = false;
+      close();
     }
     const unsigned current = rootGeneration();
     if (db && generation == current) return ERROR_SUCCESS;
+    // A batch of writes finishes on the database it began on.
+    if (db && transactionDepth > 0) return ERROR_SUCCESS;
     close();
     const DWORD error = open();
     if (error != ERROR_SUCCESS) {
@@ -251,8 +262,10 @@ Connection& connection() {
     // Holding the lock across fork() keeps the connection consistent.
     pthread_atfork([] { connection().lock.lock(); }, [] { connection().lock.unlock(); },
                    [] {
+                     // The child's thread is not the owner the lock records
+                     // (a new thread id), so the lock is made anew, free.
                      connection().inheritedByFork = true;
-                     connection().lock.unlock();
+                     new (&connection().lock) std::recursive_mutex;
                    });
     return made;
   }();
