@@ -461,6 +461,10 @@ ObjectSlot* KernelObject::slot(Locked& locked) const {
 // -------------------------------------------------- names and objects
 
 bool objectName(LPCSTR name, std::string& out) {
+  if (std::strlen(name) > MAX_PATH) {
+    SetLastError(206);  // ERROR_FILENAME_EXCED_RANGE
+    return false;
+  }
   std::string text = name;
   for (const char* prefix : {"Global\\", "Local\\"}) {
     const std::size_t length = std::strlen(prefix);
@@ -468,10 +472,6 @@ bool objectName(LPCSTR name, std::string& out) {
       text = text.substr(length);
       break;
     }
-  }
-  if (text.size() >= kNameSize - 1) {
-    SetLastError(206);  // ERROR_FILENAME_EXCED_RANGE
-    return false;
   }
   if (text.empty() || text.find('\\') != std::string::npos) {
     SetLastError(ERROR_PATH_NOT_FOUND);

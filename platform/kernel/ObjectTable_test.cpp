@@ -102,13 +102,30 @@ TEST(KernelNames, BadNames) {
   } cases[] = {
       {"a\\b", ERROR_PATH_NOT_FOUND},
       {"Global\\", ERROR_PATH_NOT_FOUND},
-      {std::string(300, 'x'), 206},
+      {std::string(261, 'x'), 206},
   };
   for (const auto& c : cases) {
     SetLastError(0);
     EXPECT_EQ(CreateEventA(nullptr, TRUE, FALSE, c.name.c_str()), nullptr) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
+}
+
+TEST(KernelNames, LongestName) {
+  const std::string name(MAX_PATH, 'n');
+  HANDLE event = CreateEventA(nullptr, TRUE, TRUE, name.c_str());
+  ASSERT_NE(event, nullptr);
+  HANDLE opened = OpenEventA(EVENT_ALL_ACCESS, FALSE, name.c_str());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(WaitForSingleObject(opened, 0), WAIT_OBJECT_0);
+  // A name that differs only in its last character is another object.
+  std::string other = name;
+  other.back() = 'm';
+  SetLastError(0);
+  EXPECT_EQ(OpenEventA(EVENT_ALL_ACCESS, FALSE, other.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  CloseHandle(event);
+  CloseHandle(opened);
 }
 
 TEST(KernelNames, AnObjectLivesWhileAHandleIsOpen) {

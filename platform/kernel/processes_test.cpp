@@ -328,6 +328,27 @@ TEST(KernelCrossProcess, ObjectsOfADeadProcessAreReclaimed) {
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
+TEST(KernelCrossProcess, NamedMutexExcludesOtherProcesses) {
+  Handle mutex(CreateMutexA(nullptr, FALSE, "Counter lock"));
+  Handle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "Counter"));
+  auto* counter = static_cast<volatile int*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(counter, nullptr);
+  constexpr int kRounds = 300;
+  Child first("kernel_test_peer count \"Counter lock\" Counter 300");
+  Child second("kernel_test_peer count \"Counter lock\" Counter 300");
+  ASSERT_TRUE(first.started && second.started);
+  for (int i = 0; i < kRounds; ++i) {
+    ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+    const int seen = *counter;
+    *counter = seen + 1;
+    ReleaseMutex(mutex);
+  }
+  EXPECT_EQ(first.exitCode(), 0u);
+  EXPECT_EQ(second.exitCode(), 0u);
+  EXPECT_EQ(*counter, 3 * kRounds);
+  UnmapViewOfFile(const_cast<int*>(counter));
+}
+
 TEST(KernelCrossProcess, AProcessDyingInsideTheTableLeavesItUsable) {
   Handle event(CreateEventA(nullptr, FALSE, FALSE, "Before"));
   Child dying("kernel_test_peer die-in-table");

@@ -80,16 +80,19 @@ void* threadMain(void* argument) {
   auto object = start->object;
   auto control = object->threadControl;
   currentThread.objects.push_back(object);
+  const DWORD threadId = GetCurrentThreadId();
+  // The id is in the table before the creator returns, so that
+  // GetThreadId agrees with the id CreateThread gave.
+  {
+    Locked locked(*object->table);
+    if (ObjectSlot* slot = object->slot(locked)) slot->tid = static_cast<std::int32_t>(threadId);
+  }
   {
     std::unique_lock guard(control->lock);
-    control->threadId = GetCurrentThreadId();
+    control->threadId = threadId;
     control->reported = true;
     control->changed.notify_all();
     control->changed.wait(guard, [&] { return control->suspendCount == 0; });
-  }
-  {
-    Locked locked(*object->table);
-    if (ObjectSlot* slot = object->slot(locked)) slot->tid = static_cast<std::int32_t>(control->threadId);
   }
   ThreadEnd end{*object};
   currentThread.exitCode = start->body();

@@ -15,6 +15,9 @@
 //   wait-event <event> <ms>          0 when the event came, 1 on time-out
 //   mapping <name> <done>            checks "hello" at offset 0 of a named
 //                                    mapping, writes "world" at 100, sets <done>
+//   count <mutex> <mapping> <n>      n times: takes the named mutex, adds 1
+//                                    to the number at the start of the named
+//                                    mapping (not atomically), releases
 //   die-in-table                     ends abruptly while holding the lock of
 //                                    the root's object table
 //   ping-pong <ping> <pong> <quit>   answers each <ping> with <pong> until
@@ -106,6 +109,21 @@ int main(int argc, char** argv) {
     std::strcpy(view + 100, "world");
     HANDLE done = openEvent(arg(3));
     if (!done || !SetEvent(done)) return 104;
+    return 0;
+  }
+
+  if (command == "count") {
+    HANDLE mutex = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, arg(2));
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, arg(3));
+    if (!mutex || !mapping) return 101;
+    auto* counter = static_cast<volatile int*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!counter) return 102;
+    for (int i = std::atoi(arg(4)); i > 0; --i) {
+      if (WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0) return 103;
+      const int seen = *counter;
+      *counter = seen + 1;
+      if (!ReleaseMutex(mutex)) return 104;
+    }
     return 0;
   }
 
