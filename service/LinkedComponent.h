@@ -1,0 +1,62 @@
+// A component of a chain that data and visitors pass along: the base of the
+// device objects and of the transports' connection, protocol and adapter
+// objects. Each component has two neighbours (peer 0 towards the service,
+// peer 1 towards the device), a name, a number, a locked counter that the
+// device classes raise and lower on transport connections, and a use count
+// that lets several users share one open of the component.
+#pragma once
+
+#include "export/Common/LockedCounter.h"
+#include "platform/base/base.h"
+
+#include <string>
+
+class Data;
+class Notification;
+class Visitor;
+
+class LinkedComponent : public LockedCounter {
+ public:
+  LinkedComponent();
+  ~LinkedComponent() override;
+  LinkedComponent(const LinkedComponent&) = delete;
+  LinkedComponent& operator=(const LinkedComponent&) = delete;
+
+  // Peer 0 for which 0, peer 1 for any other value.
+  virtual LinkedComponent* getPeer(int which);
+  // Only which 0 and 1 are taken; false otherwise.
+  virtual bool setPeer(int which, LinkedComponent* peer);
+  // Does nothing.
+  virtual void doAccept(Notification& notification);
+  // The component takes no data: result code 1.
+  virtual void doAccept(Data& data);
+  // The component has no visit of its own: result 1.
+  virtual void doAccept(Visitor& visitor);
+  virtual void forwardToPeer0(Visitor& visitor);
+  virtual void forwardToPeer1(Visitor& visitor);
+  // Result code 1.
+  virtual void doWrite(Data& data);
+  virtual int doOpen();
+  virtual int doClose();
+  virtual void setName(std::string name);
+  virtual std::string getName();
+  virtual void setNumber(int number);
+  virtual int getNumber();
+
+  // Counted open: the first user's call runs doOpen, and only its success
+  // counts. Users of one component serialise their acquire and release.
+  int acquire();
+  // Counted close: the last user's call runs doClose and answers its result.
+  int release();
+  // The names the transports use for the same two operations.
+  int open() { return acquire(); }
+  int close() { return release(); }
+  LONG getUseCount() const { return useCount; }
+
+ private:
+  LinkedComponent* peer0 = nullptr;
+  LinkedComponent* peer1 = nullptr;
+  std::string name;
+  int number = 0;
+  volatile LONG useCount = 0;
+};

@@ -1,0 +1,5 @@
+#include "service/NullVisitorManager.h"
+
+NullVisitorManager::NullVisitorManager() = default;
+
+NullVisitorManager::~NullVisitorManager() = default;

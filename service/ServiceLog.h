@@ -1,0 +1,16 @@
+// Log helpers of the device model: every line goes through the process's
+// registry logger when it exists, never throws, and builds nothing when the
+// level is off. Error lines (level 1) are written whenever a logger exists.
+#pragma once
+
+#include "export/Common/LogChannel.h"
+
+#include <string>
+
+class BasicLogger;
+
+// The process's logger, or null before the service made one.
+BasicLogger* serviceLogger();
+// Whether a line of this level on the channel would be written.
+bool serviceLogEnabled(const LogChannel& channel, unsigned level);
+void serviceLog(const LogChannel& channel, unsigned level, const std::string& text);

@@ -1,0 +1,37 @@
+#include "service/testing/FakeConnection.h"
+
+#include "export/Common/Data.h"
+#include "service/testing/FakeTransport.h"
+#include "service/testing/FakeVisitor.h"
+
+FakeConnection::FakeConnection(DWORD handle, const std::string& connectionName) : handle(handle) {
+  setName(connectionName);
+}
+
+FakeConnection::~FakeConnection() = default;
+
+void FakeConnection::doAccept(Data& data) { doWrite(data); }
+
+void FakeConnection::doAccept(Visitor& visitor) {
+  if (auto* fake = dynamic_cast<FakeVisitor*>(&visitor)) {
+    if (FakeTransport* transport = FakeTransport::current()) transport->visit(*fake, *this);
+    return;
+  }
+  visitor.doAtSession(*this, getPeer(0));
+}
+
+void FakeConnection::doWrite(Data& data) {
+  if (FakeTransport* transport = FakeTransport::current()) transport->recordVisit(handle, "write", &data);
+  data.setTransferredCount(data.size());
+  data.setResultCode(0);
+}
+
+int FakeConnection::doOpen() {
+  FakeTransport* transport = FakeTransport::current();
+  return transport ? transport->openResult(handle, getName()) : 6;
+}
+
+int FakeConnection::doClose() {
+  if (FakeTransport* transport = FakeTransport::current()) transport->countClose(handle, getName());
+  return 0;
+}

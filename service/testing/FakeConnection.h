@@ -1,0 +1,26 @@
+// One connection of the fake transport: a channel ("bidi", "print" ...) of
+// one device handle. Its peer 0 is the device; fake visitors are run by the
+// plug-in's script, other visitors pass through; data written is recorded.
+#pragma once
+
+#include "service/LinkedComponent.h"
+
+#include <string>
+
+class FakeConnection : public LinkedComponent {
+ public:
+  FakeConnection(DWORD handle, const std::string& connectionName);
+  ~FakeConnection() override;
+
+  using LinkedComponent::doAccept;
+  void doAccept(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+  void doWrite(Data& data) override;
+  int doOpen() override;
+  int doClose() override;
+
+  DWORD getHandle() const { return handle; }
+
+ private:
+  DWORD handle;
+};

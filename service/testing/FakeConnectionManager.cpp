@@ -1,0 +1,45 @@
+#include "service/testing/FakeConnectionManager.h"
+
+#include "service/Device.h"
+#include "service/PropertyKeys.h"
+#include "service/PropertyText.h"
+#include "service/testing/FakeConnection.h"
+#include "service/testing/FakeTransport.h"
+
+FakeConnectionManager::FakeConnectionManager() = default;
+
+FakeConnectionManager::~FakeConnectionManager() = default;
+
+LinkedComponent* FakeConnectionManager::doGet(Device* device, const std::string& transportString,
+                                              const std::string& connectionName) {
+  LONG handle = 0;
+  getLongProperty(transportString, PropertyKey::Handle, handle);
+  FakeConnection* connection = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto& slot = connections[{static_cast<DWORD>(handle), connectionName}];
+    if (!slot) slot = std::make_unique<FakeConnection>(static_cast<DWORD>(handle), connectionName);
+    connection = slot.get();
+  }
+  connection->setPeer(0, device);
+  if (FakeTransport* transport = FakeTransport::current()) transport->deviceAttached(static_cast<DWORD>(handle), device);
+  return connection;
+}
+
+int FakeConnectionManager::doRelease(LinkedComponent* component) {
+  DWORD handle = 0;
+  {
+    // Only connections handed out here are taken back.
+    std::lock_guard<std::mutex> guard(mutex);
+    bool known = false;
+    for (const auto& [key, connection] : connections) {
+      if (connection.get() != component) continue;
+      handle = key.first;
+      known = true;
+      break;
+    }
+    if (!known) return 6;
+  }
+  if (FakeTransport* transport = FakeTransport::current()) transport->deviceReleased(handle);
+  return 0;
+}

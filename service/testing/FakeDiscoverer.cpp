@@ -1,0 +1,34 @@
+#include "service/testing/FakeDiscoverer.h"
+
+#include "service/PropertyKeys.h"
+#include "service/PropertyText.h"
+#include "service/testing/FakeTransport.h"
+
+FakeDiscoverer::FakeDiscoverer() { setName("FakeDiscoverer"); }
+
+FakeDiscoverer::~FakeDiscoverer() = default;
+
+int FakeDiscoverer::doDiscover(const std::string& parameters) {
+  FakeTransport* transport = FakeTransport::current();
+  if (!transport) return 1;
+  transport->discovered(parameters, {}, false);
+  for (const std::string& text : transport->devicesToReport()) notify(text);
+  return transport->discoverResult();
+}
+
+int FakeDiscoverer::doDiscoverSpecific(const std::string& transportString) {
+  FakeTransport* transport = FakeTransport::current();
+  if (!transport) return 1;
+  transport->discovered({}, transportString, true);
+  LONG wanted = 0;
+  getLongProperty(transportString, PropertyKey::Handle, wanted);
+  for (const std::string& text : transport->devicesToReport()) {
+    LONG handle = 0;
+    if (getLongProperty(text, PropertyKey::Handle, handle) == 0 && handle == wanted) notify(text);
+  }
+  return transport->discoverResult();
+}
+
+int FakeDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) { return 0; }
+
+int FakeDiscoverer::doSetDiscoveryDefaults(const std::string&) { return 0; }

@@ -1,0 +1,277 @@
+#include "service/testing/FakeTransport.h"
+
+#include "export/Common/Data.h"
+#include "protocols/TransportNames.h"
+#include "service/Device.h"
+#include "service/Notification.h"
+#include "service/testing/FakeConnection.h"
+#include "service/testing/FakeVisitor.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr int kTimeout = 1460;
+// How long a visit waits for the reader thread to hand over a reply.
+constexpr DWORD kReplyWait = 10000;
+
+std::atomic<FakeTransport*> state{nullptr};
+
+bool isDataVisitor(const std::string& name) {
+  return name == VisitorName::npaData || name == VisitorName::escCommand || name == VisitorName::objectStoreData ||
+         name == VisitorName::cache;
+}
+
+}  // namespace
+
+FakeTransport* FakeTransport::current() { return state.load(); }
+
+void FakeTransport::create() {
+  if (!state.load()) state.store(new FakeTransport());
+}
+
+void FakeTransport::destroy() { delete state.exchange(nullptr); }
+
+FakeTransport::FakeTransport() : reader(std::make_unique<FakeReader>()) {}
+
+FakeTransport::~FakeTransport() { reader.reset(); }
+
+void FakeTransport::deviceAttached(DWORD handle, Device* device) {
+  std::lock_guard<std::mutex> guard(mutex);
+  devices[handle] = device;
+  ++users[handle];
+}
+
+void FakeTransport::deviceReleased(DWORD handle) {
+  std::lock_guard<std::mutex> guard(mutex);
+  if (--users[handle] <= 0) {
+    users.erase(handle);
+    devices.erase(handle);
+  }
+}
+
+int FakeTransport::openResult(DWORD handle, const std::string& connectionName) {
+  std::lock_guard<std::mutex> guard(mutex);
+  ++opens[{handle, connectionName}];
+  const auto found = openResults.find(handle);
+  return found == openResults.end() ? 0 : found->second;
+}
+
+void FakeTransport::countClose(DWORD handle, const std::string& connectionName) {
+  std::lock_guard<std::mutex> guard(mutex);
+  ++closes[{handle, connectionName}];
+}
+
+void FakeTransport::recordVisit(DWORD handle, const std::string& what, const Data* data) {
+  std::string line = what;
+  if (data) line += " " + toHexString(data->getBuffer(), data->size());
+  std::lock_guard<std::mutex> guard(mutex);
+  visits[handle].push_back(line);
+}
+
+void FakeTransport::postDelivery(DWORD handle, std::function<void(Device&)> delivery) {
+  reader->post([this, handle, delivery = std::move(delivery)] {
+    Device* device = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(mutex);
+      const auto found = devices.find(handle);
+      if (found == devices.end()) return;
+      device = found->second;
+      ++deliveries;
+    }
+    // The device stays alive while it holds connections; tests keep them
+    // for as long as they deliver.
+    delivery(*device);
+  });
+}
+
+void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
+  const std::string name = visitor.getName();
+  const DWORD handle = connection.getHandle();
+  Data* data = visitor.getData();
+  recordVisit(handle, name, data);
+  int result = 0;
+  std::deque<Reply>::value_type reply{{}, FakeReplyMode::NoReply};
+  bool haveReply = false;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto scripted = visitorResults.find(name);
+    if (scripted != visitorResults.end()) result = scripted->second;
+    auto& queue = replies[handle];
+    if (result == 0 && isDataVisitor(name) && !queue.empty()) {
+      reply = queue.front();
+      queue.pop_front();
+      haveReply = true;
+    }
+  }
+  visitor.setResult(result);
+  if (result != 0 || !isDataVisitor(name)) return;
+  if (!haveReply || reply.mode != FakeReplyMode::OnTime) {
+    // No answer within the transport's wait.
+    if (data) data->setResultCode(kTimeout);
+    if (haveReply && reply.mode == FakeReplyMode::Late) {
+      std::lock_guard<std::mutex> guard(mutex);
+      lateReplies.emplace_back(handle, reply.packet);
+    }
+    return;
+  }
+  Device* device = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto found = devices.find(handle);
+    if (found != devices.end()) device = found->second;
+  }
+  if (!device) {
+    if (data) data->setResultCode(kTimeout);
+    return;
+  }
+  const std::vector<unsigned char> packet = reply.packet;
+  const bool delivered = reader->postAndWait(
+      [this, device, packet] {
+        {
+          std::lock_guard<std::mutex> guard(mutex);
+          ++deliveries;
+        }
+        Data bytes(packet.data(), static_cast<int>(packet.size()));
+        device->doAccept(bytes);
+      },
+      kReplyWait);
+  if (!delivered && data) data->setResultCode(kTimeout);
+}
+
+std::vector<std::string> FakeTransport::devicesToReport() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return reportedDevices;
+}
+
+void FakeTransport::discovered(const std::string& parameters, const std::string& specific, bool isSpecific) {
+  std::lock_guard<std::mutex> guard(mutex);
+  if (isSpecific) {
+    lastDiscoverSpecific = specific;
+  } else {
+    ++discoverCount;
+    lastDiscoverParameters = parameters;
+  }
+}
+
+int FakeTransport::discoverResult() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return discoverResultValue;
+}
+
+void FakeTransport::reset() {
+  std::lock_guard<std::mutex> guard(mutex);
+  replies.clear();
+  lateReplies.clear();
+  visitorResults.clear();
+  visits.clear();
+  openResults.clear();
+  opens.clear();
+  closes.clear();
+  reportedDevices.clear();
+  discoverCount = 0;
+  discoverResultValue = 0;
+  lastDiscoverParameters.clear();
+  lastDiscoverSpecific.clear();
+  deliveries = 0;
+}
+
+void FakeTransport::addDevice(const std::string& propertyText) {
+  std::lock_guard<std::mutex> guard(mutex);
+  reportedDevices.push_back(propertyText);
+}
+
+void FakeTransport::setDiscoverResult(int result) {
+  std::lock_guard<std::mutex> guard(mutex);
+  discoverResultValue = result;
+}
+
+int FakeTransport::getDiscoverCount() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return discoverCount;
+}
+
+std::string FakeTransport::getLastDiscoverParameters() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return lastDiscoverParameters;
+}
+
+std::string FakeTransport::getLastDiscoverSpecific() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return lastDiscoverSpecific;
+}
+
+void FakeTransport::queueReply(DWORD handle, const std::vector<unsigned char>& packet, FakeReplyMode mode) {
+  std::lock_guard<std::mutex> guard(mutex);
+  replies[handle].push_back({packet, mode});
+}
+
+void FakeTransport::setVisitorResult(const std::string& visitorName, int result) {
+  std::lock_guard<std::mutex> guard(mutex);
+  visitorResults[visitorName] = result;
+}
+
+std::vector<std::string> FakeTransport::getVisits(DWORD handle) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = visits.find(handle);
+  return found == visits.end() ? std::vector<std::string>() : found->second;
+}
+
+void FakeTransport::setOpenResult(DWORD handle, int result) {
+  std::lock_guard<std::mutex> guard(mutex);
+  openResults[handle] = result;
+}
+
+int FakeTransport::getOpenCount(DWORD handle, const std::string& connectionName) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = opens.find({handle, connectionName});
+  return found == opens.end() ? 0 : found->second;
+}
+
+int FakeTransport::getCloseCount(DWORD handle, const std::string& connectionName) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = closes.find({handle, connectionName});
+  return found == closes.end() ? 0 : found->second;
+}
+
+int FakeTransport::getConnectionUsers(DWORD handle) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = users.find(handle);
+  return found == users.end() ? 0 : found->second;
+}
+
+void FakeTransport::deliverPacket(DWORD handle, const std::vector<unsigned char>& packet) {
+  postDelivery(handle, [packet](Device& device) {
+    Data bytes(packet.data(), static_cast<int>(packet.size()));
+    device.doAccept(bytes);
+  });
+}
+
+void FakeTransport::deliverNotification(DWORD handle, DWORD category, DWORD id) {
+  postDelivery(handle, [category, id](Device& device) {
+    Notification notification;
+    notification.setCategory(category);
+    notification.setId(id);
+    device.doAccept(notification);
+  });
+}
+
+void FakeTransport::loseConnection(DWORD handle) {
+  postDelivery(handle, [](Device& device) { device.onConnectionLost(); });
+}
+
+void FakeTransport::releaseLateReplies() {
+  std::vector<std::pair<DWORD, std::vector<unsigned char>>> late;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    late.swap(lateReplies);
+  }
+  for (const auto& [handle, packet] : late) deliverPacket(handle, packet);
+}
+
+bool FakeTransport::waitIdle(DWORD milliseconds) { return reader->waitIdle(milliseconds); }
+
+int FakeTransport::getDeliveryCount() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return deliveries;
+}

@@ -1,0 +1,105 @@
+// The state of the fake transport plug-in while it is initialised: its
+// connection manager, visitor manager, discoverer and reader thread, the
+// scripts the tests set through FakeTransportControl, and what the plug-in
+// saw. Made by TransportInitialize, deleted by TransportUninitialize.
+#pragma once
+
+#include "service/testing/FakeConnectionManager.h"
+#include "service/testing/FakeDiscoverer.h"
+#include "service/testing/FakeReader.h"
+#include "service/testing/FakeTransportControl.h"
+#include "service/testing/FakeVisitorManager.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Data;
+class Device;
+class FakeConnection;
+class FakeVisitor;
+
+class FakeTransport : public FakeTransportControl {
+ public:
+  // The plug-in's current state, null while uninitialised.
+  static FakeTransport* current();
+  static void create();
+  static void destroy();
+
+  FakeTransport();
+  ~FakeTransport() override;
+
+  FakeConnectionManager& connectionManager() { return connections; }
+  FakeVisitorManager& visitorManager() { return visitors; }
+  FakeDiscoverer& discoverer() { return discovery; }
+
+  // From the parts of the plug-in.
+  void deviceAttached(DWORD handle, Device* device);
+  void deviceReleased(DWORD handle);
+  int openResult(DWORD handle, const std::string& connectionName);
+  void countClose(DWORD handle, const std::string& connectionName);
+  void recordVisit(DWORD handle, const std::string& what, const Data* data);
+  // Runs a fake visitor on a connection.
+  void visit(FakeVisitor& visitor, FakeConnection& connection);
+  std::vector<std::string> devicesToReport();
+  void discovered(const std::string& parameters, const std::string& specific, bool isSpecific);
+  int discoverResult();
+
+  // FakeTransportControl
+  void reset() override;
+  void addDevice(const std::string& propertyText) override;
+  void setDiscoverResult(int result) override;
+  int getDiscoverCount() override;
+  std::string getLastDiscoverParameters() override;
+  std::string getLastDiscoverSpecific() override;
+  void queueReply(DWORD handle, const std::vector<unsigned char>& packet, FakeReplyMode mode) override;
+  void setVisitorResult(const std::string& visitorName, int result) override;
+  std::vector<std::string> getVisits(DWORD handle) override;
+  void setOpenResult(DWORD handle, int result) override;
+  int getOpenCount(DWORD handle, const std::string& connectionName) override;
+  int getCloseCount(DWORD handle, const std::string& connectionName) override;
+  int getConnectionUsers(DWORD handle) override;
+  void deliverPacket(DWORD handle, const std::vector<unsigned char>& packet) override;
+  void deliverNotification(DWORD handle, DWORD category, DWORD id) override;
+  void loseConnection(DWORD handle) override;
+  void releaseLateReplies() override;
+  bool waitIdle(DWORD milliseconds) override;
+  int getDeliveryCount() override;
+
+ private:
+  struct Reply {
+    std::vector<unsigned char> packet;
+    FakeReplyMode mode;
+  };
+
+  // Posts a delivery to the device of the handle as it is when the reader
+  // runs it (nothing when no device holds connections then).
+  void postDelivery(DWORD handle, std::function<void(Device&)> delivery);
+
+  std::mutex mutex;
+  std::map<DWORD, Device*> devices;
+  std::map<DWORD, int> users;
+  std::map<DWORD, std::deque<Reply>> replies;
+  std::vector<std::pair<DWORD, std::vector<unsigned char>>> lateReplies;
+  std::map<std::string, int> visitorResults;
+  std::map<DWORD, std::vector<std::string>> visits;
+  std::map<DWORD, int> openResults;
+  std::map<std::pair<DWORD, std::string>, int> opens;
+  std::map<std::pair<DWORD, std::string>, int> closes;
+  std::vector<std::string> reportedDevices;
+  int discoverCount = 0;
+  int discoverResultValue = 0;
+  std::string lastDiscoverParameters;
+  std::string lastDiscoverSpecific;
+  int deliveries = 0;
+
+  FakeConnectionManager connections;
+  FakeVisitorManager visitors;
+  FakeDiscoverer discovery;
+  // Last, so that it ends (and delivers nothing more) before the rest goes.
+  std::unique_ptr<FakeReader> reader;
+};

@@ -1,0 +1,91 @@
+// The test double of a transport plug-in, FakeTransport.so, and what tests
+// share with it. Tests register it like a real plug-in (its module file
+// "FakeTransport.dll" under "Transports\Local"), let the real loader load it,
+// and script its devices through the control object that its export
+// "FakeTransportGetControl" answers once it is loaded.
+//
+// Settings read by the plug-in itself (HKEY_LOCAL_MACHINE, kSettingsKey):
+// the result of TransportInitialize, TransportGetInfo and TransportInstall,
+// and its transport name and kind word. The plug-in appends the name of
+// every export called to the value kCalls ("TransportInitialize;..."), so
+// tests can see the calls even after the library has been unloaded.
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <string>
+#include <vector>
+
+namespace fake_transport {
+
+inline constexpr const char* kModuleFile = "FakeTransport.dll";
+inline constexpr const char* kSettingsKey = "Software\\PnqtTest\\FakeTransport";
+inline constexpr const char* kInitializeResult = "InitializeResult";
+inline constexpr const char* kInfoResult = "InfoResult";
+inline constexpr const char* kInstallResult = "InstallResult";
+inline constexpr const char* kTransportName = "TransportName";
+inline constexpr const char* kTransportType = "TransportType";
+inline constexpr const char* kCalls = "Calls";
+inline constexpr const char* kDefaultName = "FAKE";
+inline constexpr const char* kDefaultType = "LOCAL_TRANSPORT";
+inline constexpr const char* kControlExport = "FakeTransportGetControl";
+
+}  // namespace fake_transport
+
+// How a scripted reply comes back for a request sent through a data visitor
+// ("npaDataVisitor", "escCommandVisitor", "objectStoreDataVisitor",
+// "cacheVisitor").
+enum class FakeReplyMode {
+  // Delivered to the device on the reader thread before the visit returns.
+  OnTime,
+  // The visit ends with the request's result code 1460; nothing arrives.
+  NoReply,
+  // As NoReply, but the reply is kept and delivered when the test calls
+  // releaseLateReplies (after the waiting caller has given up).
+  Late,
+};
+
+class FakeTransportControl {
+ public:
+  // Forgets scripts, devices and records (connections stay).
+  virtual void reset() = 0;
+
+  // Discovery: the property texts the discoverer reports.
+  virtual void addDevice(const std::string& propertyText) = 0;
+  virtual void setDiscoverResult(int result) = 0;
+  virtual int getDiscoverCount() = 0;
+  virtual std::string getLastDiscoverParameters() = 0;
+  virtual std::string getLastDiscoverSpecific() = 0;
+
+  // Replies to the data visitors of the device, in order.
+  virtual void queueReply(DWORD handle, const std::vector<unsigned char>& packet, FakeReplyMode mode) = 0;
+  // The result every visitor of that name reports (0 unless set).
+  virtual void setVisitorResult(const std::string& visitorName, int result) = 0;
+  // Every visit and write on the device's connections: "visitorName hex" or
+  // "write hex" (hex: two lower-case digits per byte of the data).
+  virtual std::vector<std::string> getVisits(DWORD handle) = 0;
+
+  // Connections: the result of their first open, and what they saw.
+  virtual void setOpenResult(DWORD handle, int result) = 0;
+  virtual int getOpenCount(DWORD handle, const std::string& connectionName) = 0;
+  virtual int getCloseCount(DWORD handle, const std::string& connectionName) = 0;
+  // Connections handed out for the device and not yet given back.
+  virtual int getConnectionUsers(DWORD handle) = 0;
+
+  // Unsolicited traffic, delivered on the plug-in's reader thread to the
+  // device that holds connections of the handle.
+  virtual void deliverPacket(DWORD handle, const std::vector<unsigned char>& packet) = 0;
+  virtual void deliverNotification(DWORD handle, DWORD category, DWORD id) = 0;
+  virtual void loseConnection(DWORD handle) = 0;
+  virtual void releaseLateReplies() = 0;
+  // True when everything posted to the reader thread has been delivered
+  // within the time.
+  virtual bool waitIdle(DWORD milliseconds) = 0;
+  // Deliveries made so far (packets, notifications and replies).
+  virtual int getDeliveryCount() = 0;
+
+ protected:
+  virtual ~FakeTransportControl() = default;
+};
+
+using FakeTransportGetControlExport = FakeTransportControl* (*)();

@@ -1,0 +1,109 @@
+// The nine exports of a transport plug-in, and the test control, of the fake
+// transport.
+#include "export/Common/Exception.h"
+#include "export/Common/RegistryKey.h"
+#include "service/testing/FakeTransport.h"
+
+#include <cstring>
+
+namespace {
+
+// The settings the test wrote, and the record of the calls made.
+DWORD readNumber(const char* name, DWORD fallback) {
+  try {
+    RegistryKey key(fake_transport::kSettingsKey, true);
+    DWORD value = fallback;
+    return key.getValue(name, value) ? value : fallback;
+  } catch (const Exception&) {
+    return fallback;
+  }
+}
+
+std::string readText(const char* name, const char* fallback) {
+  try {
+    RegistryKey key(fake_transport::kSettingsKey, true);
+    std::string value;
+    return key.getValue(name, value) ? value : fallback;
+  } catch (const Exception&) {
+    return fallback;
+  }
+}
+
+void recordCall(const char* exportName) {
+  try {
+    RegistryKey key(fake_transport::kSettingsKey, true);
+    std::string calls;
+    key.getValue(fake_transport::kCalls, calls);
+    key.setValue(fake_transport::kCalls, calls + exportName + ";");
+  } catch (const Exception&) {
+  }
+}
+
+int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed) {
+  if (needed) *needed = static_cast<DWORD>(text.size() + 1);
+  if (!buffer || size < text.size() + 1) return 122;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int TransportInitialize() {
+  recordCall("TransportInitialize");
+  const int result = static_cast<int>(readNumber(fake_transport::kInitializeResult, 0));
+  if (result == 0) FakeTransport::create();
+  return result;
+}
+
+int TransportUninitialize() {
+  recordCall("TransportUninitialize");
+  FakeTransport::destroy();
+  return 0;
+}
+
+int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+  recordCall("TransportGetName");
+  return copyText(readText(fake_transport::kTransportName, fake_transport::kDefaultName), buffer, size, needed);
+}
+
+int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+  recordCall("TransportGetInfo");
+  const int result = static_cast<int>(readNumber(fake_transport::kInfoResult, 0));
+  if (result != 0) return result;
+  const std::string info =
+      "<Transport>" + readText(fake_transport::kTransportName, fake_transport::kDefaultName) + "</Transport>" +
+      "<TransportType>" + readText(fake_transport::kTransportType, fake_transport::kDefaultType) +
+      "</TransportType>";
+  return copyText(info, buffer, size, needed);
+}
+
+int TransportInstall() {
+  recordCall("TransportInstall");
+  return static_cast<int>(readNumber(fake_transport::kInstallResult, 0));
+}
+
+int TransportUninstall() {
+  recordCall("TransportUninstall");
+  return 0;
+}
+
+ConnectionManager* TransportGetConnectionManager() {
+  FakeTransport* transport = FakeTransport::current();
+  return transport ? &transport->connectionManager() : nullptr;
+}
+
+VisitorManager* TransportGetVisitorManager() {
+  FakeTransport* transport = FakeTransport::current();
+  return transport ? &transport->visitorManager() : nullptr;
+}
+
+Discoverer* TransportGetDiscoverer() {
+  FakeTransport* transport = FakeTransport::current();
+  return transport ? &transport->discoverer() : nullptr;
+}
+
+FakeTransportControl* FakeTransportGetControl() { return FakeTransport::current(); }
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+#include "service/testing/FakeTransportHarness.h"
+
+#include "export/Common/Localize.h"
+#include "export/Common/PersistenceStore.h"
+#include "export/Common/QmxSettings.h"
+#include "export/Common/RegistryKey.h"
+#include "platform/modules/modules.h"
+#include "service/AsyncDataClientRegistry.h"
+#include "service/CpdScannerAsyncDataManager.h"
+#include "service/DeviceFactories.h"
+#include "service/DiscoveryManager.h"
+#include "service/HidNotificationManager.h"
+#include "service/HidReportManager.h"
+#include "service/HidStore.h"
+#include "service/PersistentDeviceLoader.h"
+#include "service/PrinterStore.h"
+#include "service/PropertyKeys.h"
+#include "service/PropertyText.h"
+#include "service/ScannerStore.h"
+#include "service/Transports.h"
+
+namespace fake_transport {
+
+void registerTransport(const std::string& transportName, const char* listKey) {
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setString(listKey ? listKey : Transports::kLocalKey, transportName, kModuleFile, 0));
+}
+
+void setSetting(const char* name, DWORD value) {
+  RegistryKey key(kSettingsKey, true);
+  key.setValue(name, value);
+}
+
+void setSetting(const char* name, const std::string& value) {
+  RegistryKey key(kSettingsKey, true);
+  key.setValue(name, value);
+}
+
+std::string calls() {
+  RegistryKey key(kSettingsKey, true);
+  std::string text;
+  key.getValue(kCalls, text);
+  return text;
+}
+
+FakeTransportControl* control() {
+  HMODULE module = GetModuleHandleA(kModuleFile);
+  if (!module) return nullptr;
+  FARPROC address = GetProcAddress(module, kControlExport);
+  if (!address) return nullptr;
+  return reinterpret_cast<FakeTransportGetControlExport>(reinterpret_cast<void (*)()>(address))();
+}
+
+bool isLoaded() { return GetModuleHandleA(kModuleFile) != nullptr; }
+
+std::string deviceText(DWORD handle, const std::string& kind, const std::string& transportName) {
+  std::string text;
+  setLongProperty(text, PropertyKey::Handle, static_cast<LONG>(handle));
+  setStringProperty(text, PropertyKey::Device, kind);
+  setStringProperty(text, PropertyKey::Transport, transportName);
+  return text;
+}
+
+}  // namespace fake_transport
+
+void ServiceFixture::SetUp() { Localize::createInstance(nullptr); }
+
+void ServiceFixture::TearDown() {
+  // The order of the service's stop.
+  AsyncDataClientRegistry::destroyInstance();
+  CpdScannerAsyncDataManager::destroyInstance();
+  HidReportManager::destroyInstance();
+  HidNotificationManager::destroyInstance();
+  DeviceFactories::destroyInstance();
+  HidStore::destroyInstance();
+  ScannerStore::destroyInstance();
+  PrinterStore::destroyInstance();
+  Transports::destroyInstance();
+  DiscoveryManager::destroyInstance();
+  PersistenceStore::destroyInstance();
+  PersistentDeviceLoader::destroyInstance();
+  Localize::destroyInstance();
+}

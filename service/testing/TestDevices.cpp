@@ -1,0 +1,200 @@
+#include "service/testing/TestDevices.h"
+
+#include "export/Common/Data.h"
+#include "protocols/TransportNames.h"
+#include "service/BidiTask.h"
+#include "service/CpdScannerAsyncDataManager.h"
+#include "service/HidNotificationManager.h"
+#include "service/HidReportManager.h"
+#include "service/Notification.h"
+#include "service/PersistentDeviceLoader.h"
+#include "service/PropertyKeys.h"
+#include "service/PropertyText.h"
+
+TestPrinter::TestPrinter() = default;
+
+TestPrinter::~TestPrinter() {
+  if (bidi) releaseConnection(bidi);
+}
+
+void TestPrinter::doAccept(Data& data) { notify(data); }
+
+namespace {
+
+// A record without a transport is driven without connections.
+bool hasTransport(Device& device) {
+  std::string name;
+  return getStringProperty(device.getTransportString(), PropertyKey::Transport, name) == 0;
+}
+
+}  // namespace
+
+int TestPrinter::doOpen() {
+  calls.push_back("open");
+  if (openResult != 0) return openResult;
+  if (!hasTransport(*this)) return 0;
+  if (!bidi) bidi = getConnection(ConnectionName::bidi);
+  const int result = bidi->acquire();
+  if (result != 0) return result;
+  setBidiAllowedFlag(true);
+  return 0;
+}
+
+int TestPrinter::doClose() {
+  calls.push_back("close");
+  return bidi ? bidi->release() : 0;
+}
+
+int TestPrinter::doStartJob(const PrintJobInfo& job) {
+  calls.push_back("start " + job.getJobName());
+  if (startResult == 0) getJobInfo().copyFrom(job);
+  return startResult;
+}
+
+int TestPrinter::doPrint(Data& data) {
+  calls.push_back("print " + std::to_string(data.size()));
+  return 0;
+}
+
+int TestPrinter::doEndJob() {
+  calls.push_back("end");
+  return endResult;
+}
+
+int TestPrinter::doCancelPrint() {
+  calls.push_back("cancel");
+  return 0;
+}
+
+int TestPrinter::doExchangeNpa(Data& request, Data& reply) {
+  if (!bidi) bidi = getConnection(ConnectionName::bidi);
+  BidiTask task(this, bidi, &request, &reply);
+  return task.doExecute();
+}
+
+int TestPrinter::doRegisterForNotifications(const NotificationClient& client) {
+  if (!notificationTask) notificationTask = std::make_unique<NotificationTask>(getHandle());
+  return notificationTask->registerClient(client);
+}
+
+int TestPrinter::doUnregisterForNotifications(DWORD clientId) {
+  return notificationTask ? notificationTask->unregisterClient(clientId) : 1359;
+}
+
+void TestPrinter::doDeliverNotification(Notification& notification) {
+  if (notificationTask) notificationTask->notify(notification);
+}
+
+int TestPrinter::doGetCurrentState(LONG& state) {
+  state = 3;
+  return 0;
+}
+
+int TestPrinter::onConnectionLost() {
+  ++connectionLost;
+  return 0;
+}
+
+TestPrinterInterface::TestPrinterInterface(const std::string& transportString) {
+  auto* device = new TestPrinter();
+  device->setTransportString(transportString);
+  bind(device);
+}
+
+void TestScanner::doAccept(Data& data) { CpdScannerAsyncDataManager::getInstance()->accept(getHandle(), data); }
+
+int TestScanner::doStartJob(DWORD clientId, const char* parameters) {
+  calls.push_back("start " + std::to_string(clientId) + " " + (parameters ? parameters : ""));
+  return 0;
+}
+
+int TestScanner::doEndJob(DWORD clientId) {
+  calls.push_back("end " + std::to_string(clientId));
+  return 0;
+}
+
+int TestScanner::doCancelJob(DWORD clientId) {
+  calls.push_back("cancel " + std::to_string(clientId));
+  return 0;
+}
+
+int TestScanner::doExchangeData(DWORD, Data& request, Data& reply) {
+  reply = request;
+  return 0;
+}
+
+int TestScanner::doRegisterForAsyncData(const AlertClient& client) {
+  return CpdScannerAsyncDataManager::getInstance()->registerForAsyncData(getHandle(), client);
+}
+
+int TestScanner::doUnregisterForAsyncData(DWORD clientId) {
+  return CpdScannerAsyncDataManager::getInstance()->unregisterForAsyncData(getHandle(), clientId);
+}
+
+int TestScanner::doGetCurrentState(LONG& state) {
+  state = 0;
+  return 0;
+}
+
+TestScannerInterface::TestScannerInterface(const std::string& transportString) {
+  auto* device = new TestScanner();
+  device->setTransportString(transportString);
+  bind(device);
+}
+
+void TestHid::doAccept(Data& report) { HidReportManager::getInstance()->accept(getHandle(), report); }
+
+void TestHid::doAccept(Notification& notification) {
+  notification.setHandle(getHandle());
+  HidNotificationManager::getInstance()->acceptNotification(notification);
+  doSetCurrentState(static_cast<LONG>(notification.getId()));
+}
+
+int TestHid::doGetCurrentState(LONG& state) {
+  state = panelState;
+  return 0;
+}
+
+int TestHid::doSetCurrentState(LONG state) {
+  panelState = state;
+  return 0;
+}
+
+void TestHid::doUpdate() { PersistentDeviceLoader::getInstance()->updateHid(getTransportString()); }
+
+TestHidInterface::TestHidInterface(const std::string& transportString) {
+  auto* device = new TestHid();
+  device->setTransportString(transportString);
+  bind(device);
+}
+
+PrinterInterface* TestPrinterFactory::doMakePrinter(const std::string& transportString) {
+  ++made;
+  return new TestPrinterInterface(transportString);
+}
+
+Device* TestPrinterFactory::doMakeDevice(const std::string& transportString) {
+  auto* device = new TestPrinter();
+  device->setTransportString(transportString);
+  return device;
+}
+
+ScannerInterface* TestScannerFactory::doMakeScanner(const std::string& transportString) {
+  return new TestScannerInterface(transportString);
+}
+
+Device* TestScannerFactory::doMakeDevice(const std::string& transportString) {
+  auto* device = new TestScanner();
+  device->setTransportString(transportString);
+  return device;
+}
+
+HidInterface* TestHidFactory::doMakeHid(const std::string& transportString) {
+  return new TestHidInterface(transportString);
+}
+
+Device* TestHidFactory::doMakeDevice(const std::string& transportString) {
+  auto* device = new TestHid();
+  device->setTransportString(transportString);
+  return device;
+}

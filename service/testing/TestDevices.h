@@ -1,0 +1,131 @@
+// Small concrete devices, interfaces and factories for the tests of the
+// device model's frame: a printer, a scanner and a panel device that do what
+// the concrete devices do at the frame's seams (packets to the observers,
+// reports and notifications to the managers, counted transport opens,
+// exchanges through the tasks), and factories that make them.
+#pragma once
+
+#include "service/DeviceFactory.h"
+#include "service/Hid.h"
+#include "service/HidInterface.h"
+#include "service/NotificationTask.h"
+#include "service/Printer.h"
+#include "service/PrinterInterface.h"
+#include "service/Scanner.h"
+#include "service/ScannerInterface.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TestPrinter : public Printer {
+ public:
+  TestPrinter();
+  ~TestPrinter() override;
+
+  using Printer::doAccept;
+  // Packets of the transport go to the observers.
+  void doAccept(Data& data) override;
+  // Opens the "bidi" connection (counted) and allows bidirectional traffic.
+  int doOpen() override;
+  int doClose() override;
+  int doStartJob(const PrintJobInfo& job) override;
+  int doPrint(Data& data) override;
+  int doEndJob() override;
+  int doCancelPrint() override;
+  int doExchangeNpa(Data& request, Data& reply) override;
+  int doRegisterForNotifications(const NotificationClient& client) override;
+  int doUnregisterForNotifications(DWORD clientId) override;
+  void doDeliverNotification(Notification& notification) override;
+  int doGetCurrentState(LONG& state) override;
+  int onConnectionLost() override;
+
+  // Test scripts and records.
+  int openResult = 0;
+  int startResult = 0;
+  int endResult = 0;
+  std::vector<std::string> calls;
+  std::atomic<int> connectionLost{0};
+
+ private:
+  LinkedComponent* bidi = nullptr;
+  std::unique_ptr<NotificationTask> notificationTask;
+};
+
+class TestPrinterInterface : public PrinterInterface {
+ public:
+  explicit TestPrinterInterface(const std::string& transportString);
+  TestPrinter* printer() { return static_cast<TestPrinter*>(getPrinter()); }
+};
+
+class TestScanner : public Scanner {
+ public:
+  using Scanner::doAccept;
+  // Packets go to the asynchronous-data clients of the scanner.
+  void doAccept(Data& data) override;
+  int doOpen() override { return openResult; }
+  int doClose() override { return 0; }
+  int doStartJob(DWORD clientId, const char* parameters) override;
+  int doEndJob(DWORD clientId) override;
+  int doCancelJob(DWORD clientId) override;
+  int doExchangeData(DWORD clientId, Data& request, Data& reply) override;
+  int doRegisterForAsyncData(const AlertClient& client) override;
+  int doUnregisterForAsyncData(DWORD clientId) override;
+  int doGetCurrentState(LONG& state) override;
+
+  int openResult = 0;
+  std::vector<std::string> calls;
+};
+
+class TestScannerInterface : public ScannerInterface {
+ public:
+  explicit TestScannerInterface(const std::string& transportString);
+  TestScanner* scanner() { return static_cast<TestScanner*>(getScanner()); }
+};
+
+class TestHid : public Hid {
+ public:
+  using Hid::doAccept;
+  // Reports go to the report manager.
+  void doAccept(Data& report) override;
+  // Stamped with the handle, to the notification manager.
+  void doAccept(Notification& notification) override;
+  int doOpen() override { return 0; }
+  int doClose() override { return 0; }
+  int doGetCurrentState(LONG& state) override;
+  int doSetCurrentState(LONG state) override;
+  void doUpdate() override;
+
+  std::atomic<LONG> panelState{0};
+};
+
+class TestHidInterface : public HidInterface {
+ public:
+  explicit TestHidInterface(const std::string& transportString);
+  TestHid* hid() { return static_cast<TestHid*>(getHid()); }
+};
+
+// Makes the test devices of one kind, registered under the key given.
+class TestPrinterFactory : public DeviceFactory {
+ public:
+  explicit TestPrinterFactory(const std::string& key = "CpdPrinter", bool registerFactory = true)
+      : DeviceFactory(key, registerFactory) {}
+  PrinterInterface* doMakePrinter(const std::string& transportString) override;
+  Device* doMakeDevice(const std::string& transportString) override;
+  std::atomic<int> made{0};
+};
+
+class TestScannerFactory : public DeviceFactory {
+ public:
+  explicit TestScannerFactory(const std::string& key = "CpdScanner") : DeviceFactory(key, true) {}
+  ScannerInterface* doMakeScanner(const std::string& transportString) override;
+  Device* doMakeDevice(const std::string& transportString) override;
+};
+
+class TestHidFactory : public DeviceFactory {
+ public:
+  explicit TestHidFactory(const std::string& key = "CpdHid") : DeviceFactory(key, true) {}
+  HidInterface* doMakeHid(const std::string& transportString) override;
+  Device* doMakeDevice(const std::string& transportString) override;
+};
