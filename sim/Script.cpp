@@ -1,0 +1,407 @@
+#include "sim/Script.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
+// The text after the first `count` words.
+std::string restAfter(const std::string& line, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return {};
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+  }
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return {};
+  std::string rest = line.substr(at);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+  return rest;
+}
+
+bool number(const std::string& text, unsigned long& value, int base = 10) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoul(text.c_str(), &end, base);
+  return errno == 0 && end && *end == '\0';
+}
+
+struct Failure {
+  std::string text;
+};
+
+unsigned long needNumber(const std::vector<std::string>& w, std::size_t i, int base = 10) {
+  unsigned long value;
+  if (i >= w.size() || !number(w[i], value, base)) throw Failure{"expected a number"};
+  return value;
+}
+
+Bytes needHex(const std::vector<std::string>& w, std::size_t i) {
+  if (i >= w.size()) throw Failure{"expected hexadecimal bytes"};
+  const auto bytes = parseHex(w[i]);
+  if (!bytes) throw Failure{"bad hexadecimal bytes"};
+  return *bytes;
+}
+
+Generation generation(const std::string& text) {
+  if (text == "cpd") return Generation::Cpd;
+  if (text == "bpd") return Generation::Bpd;
+  if (text == "none") return Generation::None;
+  throw Failure{"expected cpd, bpd or none"};
+}
+
+bool onOff(const std::string& text) {
+  if (text == "on") return true;
+  if (text == "off") return false;
+  throw Failure{"expected on or off"};
+}
+
+InterfaceKind kind(const std::string& text) {
+  if (text == "printer") return InterfaceKind::Printer;
+  if (text == "usbdevice") return InterfaceKind::UsbDevice;
+  if (text == "scanner") return InterfaceKind::Scanner;
+  if (text == "hid") return InterfaceKind::Hid;
+  throw Failure{"expected printer, usbdevice, scanner or hid"};
+}
+
+// "-" is the interface itself; "PIPE00" and "\PIPE00" name a pipe.
+std::string endPoint(const std::string& text) {
+  if (text == "-") return {};
+  return text[0] == '\\' ? text : "\\" + text;
+}
+
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 31 + seed) % 251);
+  return bytes;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Script::run(const std::string& line) {
+  const auto w = words(line);
+  if (w.empty() || w[0][0] == '#') return "ok";
+  const std::string& verb = w[0];
+  try {
+    if (verb == "quit") {
+      quit_ = true;
+      return "ok";
+    }
+    if (verb == "plug") {
+      const DWORD error = device_.plugIn();
+      return error ? "error " + std::to_string(error) : "ok";
+    }
+    if (verb == "unplug") {
+      device_.unplug(w.size() > 1 && w[1] == "forget");
+      return "ok";
+    }
+    if (verb == "replug") {
+      const DWORD error = device_.replug(w.size() > 1 && w[1] == "newpath");
+      return error ? "error " + std::to_string(error) : "ok";
+    }
+    if (verb == "config") {
+      if (w.size() < 3) throw Failure{"config needs a name and a value"};
+      Config config = device_.config();
+      const std::string& name = w[1];
+      if (name == "printer") config.printer = generation(w[2]);
+      else if (name == "scanner") config.scanner = generation(w[2]);
+      else if (name == "hid") config.hid = onOff(w[2]);
+      else if (name == "usbdevice") config.usbDeviceInterface = onOff(w[2]);
+      else if (name == "vid") config.identity.vendorId = static_cast<std::uint16_t>(needNumber(w, 2, 16));
+      else if (name == "pid") config.identity.productId = static_cast<std::uint16_t>(needNumber(w, 2, 16));
+      else if (name == "serial") config.identity.serialNumber = w[2];
+      else if (name == "port") config.identity.portNumber = static_cast<std::uint32_t>(needNumber(w, 2));
+      else if (name == "deviceid") config.identity.deviceId = restAfter(line, 2);
+      else if (name == "deviceid-prefix") config.identity.deviceIdLengthPrefix = onOff(w[2]);
+      else if (name == "model") config.identity.model = restAfter(line, 2);
+      else if (name == "hid-report-length") config.hidReportLength = static_cast<std::uint16_t>(needNumber(w, 2));
+      else if (name == "max-packet") config.maxPacketSize = static_cast<std::uint16_t>(needNumber(w, 2));
+      else if (name == "scanner-configuration") config.scannerConfiguration = restAfter(line, 2);
+      else throw Failure{"unknown setting " + name};
+      device_.setConfig(config);
+      return "ok";
+    }
+    if (verb == "npa") {
+      if (w.size() > 1 && w[1] == "clear") {
+        device_.clearNpaRules();
+        return "ok";
+      }
+      // npa rule <prefix> reply <hex>|default|drop|reject [keepwaiting N] [delay MS] [times N]
+      if (w.size() < 4 || w[1] != "rule") throw Failure{"npa rule <prefix> reply|drop|reject ..."};
+      NpaRule rule;
+      rule.prefix = needHex(w, 2);
+      std::size_t i = 3;
+      if (w[i] == "drop") {
+        rule.action = NpaRule::Action::Drop;
+        ++i;
+      } else if (w[i] == "reject") {
+        rule.action = NpaRule::Action::Reject;
+        ++i;
+      } else if (w[i] == "reply") {
+        if (i + 1 < w.size() && w[i + 1] != "default") rule.reply = needHex(w, i + 1);
+        i += 2;
+      } else {
+        throw Failure{"expected reply, drop or reject"};
+      }
+      for (; i < w.size(); i += 2) {
+        if (w[i] == "keepwaiting") rule.keepWaiting = static_cast<int>(needNumber(w, i + 1));
+        else if (w[i] == "delay") rule.delay = milliseconds(needNumber(w, i + 1));
+        else if (w[i] == "times") rule.times = static_cast<int>(needNumber(w, i + 1));
+        else throw Failure{"unknown rule option " + w[i]};
+      }
+      device_.addNpaRule(rule);
+      return "ok";
+    }
+    if (verb == "alert") {
+      if (w.size() < 2) throw Failure{"alert needs a kind"};
+      const std::string& what = w[1];
+      Bytes packet;
+      if (what == "power-on-reset") packet = npa::powerOnResetAlert();
+      else if (what == "status")
+        packet = npa::statusAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)), static_cast<std::uint16_t>(needNumber(w, 3, 16)));
+      else if (what == "cancel-ack") packet = npa::cancelAcknowledgedAlert();
+      else if (what == "extension") packet = npa::extensionAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)));
+      else if (what == "panel") packet = npa::panelAlert(w.size() > 2 ? needHex(w, 2) : Bytes{});
+      else if (what == "ink") packet = npa::inkAlert();
+      else if (what == "extended")
+        packet = npa::extendedAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)), static_cast<std::uint8_t>(needNumber(w, 3, 16)),
+                                    static_cast<std::uint8_t>(needNumber(w, 4, 16)));
+      else if (what == "raw") packet = needHex(w, 2);
+      else throw Failure{"unknown alert " + what};
+      device_.sendOnPrinterPipe(packet);
+      return "ok";
+    }
+    if (verb == "jobs-pending") {
+      device_.setJobsPending(static_cast<int>(needNumber(w, 1)));
+      return "ok";
+    }
+    if (verb == "cancel-ack-after") {
+      device_.setCancelAcknowledgeAfter(static_cast<int>(needNumber(w, 1)));
+      return "ok";
+    }
+    if (verb == "refuse-wrapped") {
+      device_.refuseWrappedPackets(static_cast<int>(needNumber(w, 1)));
+      return "ok";
+    }
+    if (verb == "fault") {
+      if (w.size() > 1 && w[1] == "clear") {
+        device_.clearFaults();
+        return "ok";
+      }
+      // fault <kind> <end point> [refuse E] [stall] [takes N] [write-error E] [read-delay MS]
+      if (w.size() < 3) throw Failure{"fault <kind> <end point> ..."};
+      Fault fault;
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        if (w[i] == "refuse") fault.refuseOpen = static_cast<DWORD>(needNumber(w, ++i));
+        else if (w[i] == "stall") fault.stallWrites = true;
+        else if (w[i] == "takes") fault.writeTakes = static_cast<DWORD>(needNumber(w, ++i));
+        else if (w[i] == "write-error") fault.writeError = static_cast<DWORD>(needNumber(w, ++i));
+        else if (w[i] == "read-delay") fault.readDelay = milliseconds(needNumber(w, ++i));
+        else throw Failure{"unknown fault " + w[i]};
+      }
+      device_.setFault(kind(w[1]), endPoint(w[2]), fault);
+      return "ok";
+    }
+    if (verb == "disconnect-after") {
+      // disconnect-after print|scan BYTES [reappear MS] [newpath]
+      if (w.size() < 3) throw Failure{"disconnect-after print|scan BYTES ..."};
+      const std::size_t bytes = needNumber(w, 2);
+      milliseconds reappear(-1);
+      bool newPath = false;
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        if (w[i] == "reappear") reappear = milliseconds(needNumber(w, ++i));
+        else if (w[i] == "newpath") newPath = true;
+        else throw Failure{"unknown option " + w[i]};
+      }
+      if (w[1] == "print") device_.disconnectAfterPrintBytes(bytes, reappear, newPath);
+      else if (w[1] == "scan") device_.disconnectAfterScanBytes(bytes, reappear, newPath);
+      else throw Failure{"expected print or scan"};
+      return "ok";
+    }
+    if (verb == "cpd-scan") {
+      // cpd-scan SIZE [PACKET [STATUS]]: an image of SIZE bytes (a fixed pattern)
+      const std::size_t size = needNumber(w, 1);
+      const std::size_t packet = w.size() > 2 ? needNumber(w, 2) : 16384;
+      const auto status = static_cast<std::uint8_t>(w.size() > 3 ? needNumber(w, 3) : 0);
+      device_.setCpdScan(pattern(size, 0), packet, status);
+      return "ok";
+    }
+    if (verb == "esc-reply") {
+      device_.setEscReply(needHex(w, 1), w.size() > 2 && w[2] == "none" ? Bytes{} : needHex(w, 2));
+      return "ok";
+    }
+    if (verb == "bpd-job") {
+      // bpd-job SOURCE:SIZE[,SOURCE:SIZE...] [PACKET]
+      if (w.size() < 2) throw Failure{"bpd-job SOURCE:SIZE,..."};
+      std::vector<ScanPage> pages;
+      std::istringstream list(w[1]);
+      std::string item;
+      unsigned seed = 0;
+      while (std::getline(list, item, ',')) {
+        const auto colon = item.find(':');
+        unsigned long size;
+        if (colon == std::string::npos || !number(item.substr(colon + 1), size)) throw Failure{"bad page " + item};
+        pages.push_back({item.substr(0, colon), pattern(size, seed++)});
+      }
+      device_.setBpdJob(pages, w.size() > 2 ? needNumber(w, 2) : 32768);
+      return "ok";
+    }
+    if (verb == "host-mode") {
+      if (w.size() < 2) throw Failure{"host-mode enter|refuse|fail|ignore"};
+      if (w[1] == "enter") device_.setHostMode(SimDevice::HostMode::Enter);
+      else if (w[1] == "refuse") device_.setHostMode(SimDevice::HostMode::Refuse);
+      else if (w[1] == "fail") device_.setHostMode(SimDevice::HostMode::Fail);
+      else if (w[1] == "ignore") device_.setHostMode(SimDevice::HostMode::Ignore);
+      else throw Failure{"host-mode enter|refuse|fail|ignore"};
+      return "ok";
+    }
+    if (verb == "fail-method") {
+      if (w.size() < 2) throw Failure{"fail-method NAME"};
+      device_.failMethod(w[1]);
+      return "ok";
+    }
+    if (verb == "hid-report") {
+      device_.queueHidReport(needHex(w, 1));
+      return "ok";
+    }
+    if (verb == "count") {
+      if (w.size() < 2) throw Failure{"count NAME"};
+      return "ok " + std::to_string(device_.count(w[1]));
+    }
+    if (verb == "print-size") return "ok " + std::to_string(device_.printData().size());
+    if (verb == "print-data") {
+      // print-data [OFFSET [LENGTH]]
+      const Bytes data = device_.printData();
+      const std::size_t offset = std::min<std::size_t>(w.size() > 1 ? needNumber(w, 1) : 0, data.size());
+      const std::size_t length = std::min<std::size_t>(w.size() > 2 ? needNumber(w, 2) : data.size(), data.size() - offset);
+      return "ok " + hexText(Bytes(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                                   data.begin() + static_cast<std::ptrdiff_t>(offset + length)));
+    }
+    if (verb == "requests" || verb == "request") {
+      if (w.size() < 2) throw Failure{verb + " npa|esc|os"};
+      std::vector<std::string> texts;
+      if (w[1] == "npa")
+        for (const auto& r : device_.npaRequests()) texts.push_back(hexText(r));
+      else if (w[1] == "esc")
+        for (const auto& r : device_.escRequests()) texts.push_back(hexText(r));
+      else if (w[1] == "os")
+        for (const auto& r : device_.objectStoreRequests()) texts.push_back(escaped(r));
+      else
+        throw Failure{"expected npa, esc or os"};
+      if (verb == "requests") return "ok " + std::to_string(texts.size());
+      const std::size_t index = needNumber(w, 2);
+      if (index >= texts.size()) throw Failure{"no such request"};
+      return "ok " + texts[index];
+    }
+    if (verb == "path") {
+      if (w.size() < 2) throw Failure{"path printer|usbdevice|scanner|hid"};
+      return "ok " + device_.path(kind(w[1]));
+    }
+    if (verb == "wait") {
+      // wait count NAME N MS | wait print-size N MS
+      if (w.size() >= 5 && w[1] == "count") {
+        const std::string name = w[2];
+        const std::size_t target = needNumber(w, 3);
+        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.count(name) >= target; },
+                                           milliseconds(needNumber(w, 4)));
+        return met ? "ok" : "error timeout";
+      }
+      if (w.size() >= 4 && w[1] == "print-size") {
+        const std::size_t target = needNumber(w, 2);
+        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.printData().size() >= target; },
+                                           milliseconds(needNumber(w, 3)));
+        return met ? "ok" : "error timeout";
+      }
+      throw Failure{"wait count NAME N MS | wait print-size N MS"};
+    }
+    if (verb == "clear-records") {
+      device_.clearRecords();
+      return "ok";
+    }
+    return "error unknown command " + verb;
+  } catch (const Failure& failure) {
+    return "error " + failure.text;
+  }
+}
+
+// ============================================================ control socket
+
+std::string controlFolder() {
+  const std::string folder = platform::rootPath() + "/sim";
+  ::mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
+ControlClient::~ControlClient() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ControlClient::connect(const std::string& name) {
+  const std::string path = controlFolder() + "/" + name;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  return false;
+}
+
+std::string ControlClient::command(const std::string& line, int milliseconds) {
+  if (fd_ < 0) return "error connection";
+  const std::string out = line + "\n";
+  if (::send(fd_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return "error connection";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    const auto newline = pending_.find('\n');
+    if (newline != std::string::npos) {
+      std::string reply = pending_.substr(0, newline);
+      pending_.erase(0, newline + 1);
+      return reply;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return "error timeout";
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return "error connection";
+    pending_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace sim
