@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -185,12 +186,15 @@ TEST(RegistryProcesses, AKeyDeletedByAnotherProcessIsReportedDeleted) {
   EXPECT_EQ(platform::testing::setDword(key, "v", 1), ERROR_KEY_DELETED);
 }
 
+// The installer names the file by its Windows path in the system folder.
 TEST(RegistryProcesses, RegeditImportsWhatTheInstallerGivesIt) {
-  const std::string file = platform::rootPath() + "/pnqt.loc";
+  const std::string folder = platform::rootPath() + "/drive_c/WINDOWS/system32";
+  std::filesystem::create_directories(folder);
+  const std::string file = folder + "/pnqt.loc";
   std::ofstream(file) << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime]\r\n"
                          "\"DefaultModelName\"=\"Model_1\"\r\n\"DefaultModelId\"=dword:00000102\r\n";
   Pipe output;
-  Child regedit("regedit", {"/s", "/i", file}, -1, output.write);
+  Child regedit("regedit", {"/s", "/i", "c:\\windows\\System32\\PNQT.LOC"}, -1, output.write);
   output.closeWrite();
   ASSERT_EQ(regedit.wait(), 0);
   char printed[64] = {};
@@ -213,6 +217,7 @@ TEST(RegistryProcesses, RegeditReportsAndRefusesBadFiles) {
       {{"/s", bad}, 1},
       {{bad}, 1},
       {{"/s", platform::rootPath() + "/missing.reg"}, 1},
+      {{"/s", "C:\\Nowhere\\missing.reg"}, 1},
       {{"/s"}, 1},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 // was imported, 1 otherwise.
 #include "platform/registry/registry.h"
 
+#include "platform/files/files.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,13 +19,16 @@ bool isOption(const std::string& argument) {
          ((argument[1] >= 'a' && argument[1] <= 'z') || (argument[1] >= 'A' && argument[1] <= 'Z'));
 }
 
-// The file argument as the system gives it. Windows paths ("C:\...") are to
-// be mapped under the root by the files module; until that mapping is wired
-// here, the argument is taken as a host path.
-// TODO(files): return platform::toHostPath(argument, hostPath) for Windows paths.
+// The file argument as the system gives it: a Windows path such as
+// "C:\WINDOWS\system32\pnqt.loc" (or one relative to the current folder),
+// found under the root by the files module. An argument that begins with '/'
+// is a host path already (tests and tools on the host).
 DWORD hostPathOf(const std::string& argument, std::string& hostPath) {
-  hostPath = argument;
-  return ERROR_SUCCESS;
+  if (!argument.empty() && argument[0] == '/') {
+    hostPath = argument;
+    return ERROR_SUCCESS;
+  }
+  return platform::toHostPath(argument, hostPath);
 }
 
 }  // namespace
