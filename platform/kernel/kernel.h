@@ -2,12 +2,16 @@
 // waits, named shared memory (file mappings), processes, and the security
 // descriptors that the create calls accept.
 //
-// Named objects are shared by every process of one sandbox root: they live in
-// an object table in shared memory under rootPath()/kernel/. An object lives
-// while any process holds a handle to it (or a view of it, for a mapping);
-// handles are closed with CloseHandle (platform/base/handles.h). A mutex whose
-// owner thread or process ended while holding it is handed to the next waiter
-// with WAIT_ABANDONED.
+// Every kernel object, named or not, lives in the object table of the
+// sandbox root (a file under rootPath()/kernel/, mapped shared), so named
+// objects are shared by every process of one root and any mix of objects can
+// be waited on together. An object lives while any process holds a handle to
+// it (or a view of it, for a mapping); handles are closed with CloseHandle
+// (platform/base/handles.h). A full table (8192 objects per root) fails
+// creation with ERROR_NO_SYSTEM_RESOURCES. A mutex whose owner thread or
+// process ended while holding it is handed to the next waiter with
+// WAIT_ABANDONED: at once when the owner thread ends, within 50 ms when its
+// whole process is killed.
 //
 // Used by the foundation library (Thread, Event, Mutex, Semaphore, Security,
 // Application) and by the modules of the layer that signal events from their
@@ -224,11 +228,13 @@ DWORD SignalObjectAndWait(HANDLE toSignal, HANDLE toWaitOn, DWORD milliseconds, 
 
 // ----------------------------------------------------------------- events
 
-// A name may carry "Global\\" or "Local\\" (one namespace here). Names are
-// case-sensitive. An existing name opens that object and sets the last error
-// to ERROR_ALREADY_EXISTS (the other arguments are then ignored); a name of
-// an object of another kind fails with ERROR_INVALID_HANDLE. Failure answers
-// NULL.
+// A name may carry "Global\\" or "Local\\" (one namespace here); names are
+// case-sensitive, at most MAX_PATH characters (else 206), with no further
+// backslash (else ERROR_PATH_NOT_FOUND); NULL or "" makes an unnamed object.
+// An existing name opens that object and sets the last error to
+// ERROR_ALREADY_EXISTS (the other arguments are then ignored); a name of an
+// object of another kind fails with ERROR_INVALID_HANDLE. Events, mutexes,
+// semaphores and mappings share one namespace. Failure answers NULL.
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 // NULL with ERROR_FILE_NOT_FOUND when no such object exists.
 HANDLE OpenEventA(DWORD access, BOOL inheritHandle, LPCSTR name);
