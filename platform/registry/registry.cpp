@@ -217,12 +217,14 @@ LONG touchKey(Session& session, std::int64_t id) {
   return sqlite3_changes(session.database()) == 0 ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
+// Runs a statement that answers no rows of interest, on key `id` (when it
+// takes one).
 LONG runOnKey(Session& session, Sql which, std::int64_t id) {
   DWORD error = ERROR_SUCCESS;
   sqlite3_stmt* statement = session.statement(which, &error);
   if (!statement) return static_cast<LONG>(error);
   Query query(statement);
-  query.bind(1, id);
+  if (sqlite3_bind_parameter_count(statement) > 0) query.bind(1, id);
   const int result = query.step();
   return result == SQLITE_DONE || result == SQLITE_ROW ? ERROR_SUCCESS : stepError(result);
 }
@@ -340,13 +342,13 @@ LONG deleteKey(HKEY handle, LPCSTR subKey, DeleteScope scope) {
     DWORD failure = ERROR_SUCCESS;
     sqlite3_stmt* statement = session.statement(Sql::HasChild, &failure);
     if (!statement) return static_cast<LONG>(failure);
-    Query query(statement);
-    query.bind(1, target);
-    const int result = query.step();
-    if (result == SQLITE_ROW) return ERROR_ACCESS_DENIED;  // NT refuses a key with subkeys
-    if (result != SQLITE_DONE) return stepError(result);
-  }
-  if (scope == DeleteScope::KeyOnly) {
+    {
+      Query query(statement);
+      query.bind(1, target);
+      const int result = query.step();
+      if (result == SQLITE_ROW) return ERROR_ACCESS_DENIED;  // NT refuses a key with subkeys
+      if (result != SQLITE_DONE) return stepError(result);
+    }
     if ((error = runOnKey(session, Sql::DeleteKeyValues, target)) != ERROR_SUCCESS) return error;
     if ((error = runOnKey(session, Sql::DeleteKeyRow, target)) != ERROR_SUCCESS) return error;
   } else {

@@ -15,9 +15,10 @@
 //   needed size; a null data pointer with a size pointer answers the size.
 // - RegDeleteKeyA refuses a key that has subkeys (ERROR_ACCESS_DENIED), as NT
 //   does; SHDeleteKeyA deletes a whole tree.
-// - The root setting "administrator=0" makes the caller a plain user: HKLM
-//   keys open for reading only, write access there fails with
-//   ERROR_ACCESS_DENIED.
+// - The root setting "administrator=0" makes the caller a plain user: keys
+//   of HKLM (and of HKCR, whose writes the system sends to the machine's
+//   classes) open for reading only; asking for write access there, making,
+//   deleting or writing a key there fails with ERROR_ACCESS_DENIED.
 // - Operations on a key that another handle or process deleted fail with
 //   ERROR_KEY_DELETED.
 // - HKEY_CLASSES_ROOT is a tree of its own (it is not merged from the
@@ -120,8 +121,9 @@ LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD res
                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                       LPDWORD maxValueLength, LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime);
 
-// Every change is committed when its call returns; flushing only checks the
-// handle.
+// Every change is committed, and seen by every process, when its call
+// returns, and survives a crash of the process; flushing also makes the
+// changes survive a power cut.
 LONG RegFlushKey(HKEY key);
 
 // `securityInformation` is a SECURITY_INFORMATION, `descriptor` a
