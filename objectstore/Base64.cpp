@@ -27,27 +27,34 @@ constexpr std::array<std::uint8_t, 256> kDecode = makeDecodeTable();
 
 }  // namespace
 
-void base64Encode(const unsigned char* bytes, std::size_t count, std::string& text) {
-  if (bytes == nullptr || count == 0) return;
-  const std::size_t start = text.size();
-  text.resize(start + (count + 2) / 3 * 4);
-  char* out = text.data() + start;
+char* base64EncodeTo(const unsigned char* bytes, std::size_t count, char* out) {
+  if (bytes == nullptr) return out;
   std::size_t i = 0;
   for (; i + 3 <= count; i += 3) {
     const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    *out++ = kAlphabet[(group >> 18) & 63];
-    *out++ = kAlphabet[(group >> 12) & 63];
-    *out++ = kAlphabet[(group >> 6) & 63];
-    *out++ = kAlphabet[group & 63];
+    out[0] = kAlphabet[(group >> 18) & 63];
+    out[1] = kAlphabet[(group >> 12) & 63];
+    out[2] = kAlphabet[(group >> 6) & 63];
+    out[3] = kAlphabet[group & 63];
+    out += 4;
   }
   if (const std::size_t rest = count - i; rest > 0) {
     std::uint32_t group = std::uint32_t{bytes[i]} << 16;
     if (rest == 2) group |= std::uint32_t{bytes[i + 1]} << 8;
-    *out++ = kAlphabet[(group >> 18) & 63];
-    *out++ = kAlphabet[(group >> 12) & 63];
-    *out++ = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-    *out++ = '=';
+    out[0] = kAlphabet[(group >> 18) & 63];
+    out[1] = kAlphabet[(group >> 12) & 63];
+    out[2] = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+    out[3] = '=';
+    out += 4;
   }
+  return out;
+}
+
+void base64Encode(const unsigned char* bytes, std::size_t count, std::string& text) {
+  if (bytes == nullptr || count == 0) return;
+  const std::size_t start = text.size();
+  text.resize(start + base64EncodedLength(count));
+  base64EncodeTo(bytes, count, text.data() + start);
 }
 
 long base64Decode(const char* text, std::size_t length, unsigned char* output, std::size_t capacity) {
@@ -61,18 +68,25 @@ long base64Decode(const char* text, std::size_t length, unsigned char* output, s
   int pads = 0;
   bool finished = false;  // a padded group ended the data
   while (i < length) {
-    // The common case: four alphabet characters in a row.
-    if (filled == 0 && !finished && i + 4 <= length) {
-      const std::uint8_t a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]], d = kDecode[in[i + 3]];
-      if ((a | b | c | d) < 64) {
-        if (written + 3 > capacity) return -1;
-        const std::uint32_t value = (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
-        output[written++] = static_cast<unsigned char>(value >> 16);
-        output[written++] = static_cast<unsigned char>(value >> 8);
-        output[written++] = static_cast<unsigned char>(value);
-        i += 4;
-        continue;
+    // The common case: runs of four alphabet characters.
+    if (filled == 0 && !finished) {
+      std::size_t groups = (length - i) / 4;
+      if (const std::size_t room = (capacity - written) / 3; room < groups) groups = room;
+      const unsigned char* group4 = in + i;
+      unsigned char* out = output + written;
+      std::size_t done = 0;
+      for (; done < groups; ++done, group4 += 4, out += 3) {
+        const std::uint32_t a = kDecode[group4[0]], b = kDecode[group4[1]], c = kDecode[group4[2]],
+                            d = kDecode[group4[3]];
+        if ((a | b | c | d) >= 64) break;
+        const std::uint32_t value = (a << 18) | (b << 12) | (c << 6) | d;
+        out[0] = static_cast<unsigned char>(value >> 16);
+        out[1] = static_cast<unsigned char>(value >> 8);
+        out[2] = static_cast<unsigned char>(value);
       }
+      i += done * 4;
+      written += done * 3;
+      if (i >= length) break;
     }
     const std::uint8_t v = kDecode[in[i++]];
     if (v == kSkip) continue;

@@ -5,6 +5,11 @@
 #include <cstddef>
 #include <string>
 
+// The length of the base64 text of count bytes.
+inline std::size_t base64EncodedLength(std::size_t count) { return (count + 2) / 3 * 4; }
+// Writes the base64 text of count bytes at out (base64EncodedLength(count)
+// characters) and answers the end of what it wrote.
+char* base64EncodeTo(const unsigned char* bytes, std::size_t count, char* out);
 // Appends the base64 text of count bytes; an empty block adds nothing.
 void base64Encode(const unsigned char* bytes, std::size_t count, std::string& text);
 

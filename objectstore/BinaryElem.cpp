@@ -2,13 +2,21 @@
 
 #include "objectstore/Refusal.h"
 
+#include <cstring>
 #include <utility>
 
-BinaryElem::BinaryElem(const unsigned char* source, int count) {
-  if (source != nullptr && count > 0) bytes.assign(source, source + count);
+BinaryElem::BinaryElem(const unsigned char* source, int length) {
+  if (source == nullptr || length <= 0) return;
+  bytes.reset(new unsigned char[static_cast<std::size_t>(length)]);
+  std::memcpy(bytes.get(), source, static_cast<std::size_t>(length));
+  count = length;
 }
 
-BinaryElem::BinaryElem(std::vector<unsigned char>&& source) : bytes(std::move(source)) {}
+BinaryElem::BinaryElem(std::unique_ptr<unsigned char[]> block, int length) {
+  if (block == nullptr || length <= 0) return;
+  bytes = std::move(block);
+  count = length;
+}
 
 std::string BinaryElem::stringValue() { refuseElement("BinaryElem::stringValue: not supported"); }
 
@@ -16,9 +24,9 @@ int BinaryElem::intValue() { refuseElement("BinaryElem::intValue: not supported"
 
 bool BinaryElem::booleanValue() { refuseElement("BinaryElem::booleanValue: not supported"); }
 
-const unsigned char* BinaryElem::binaryValue() { return bytes.empty() ? nullptr : bytes.data(); }
+const unsigned char* BinaryElem::binaryValue() { return bytes.get(); }
 
-int BinaryElem::binaryLength() { return static_cast<int>(bytes.size()); }
+int BinaryElem::binaryLength() { return count; }
 
 std::string BinaryElem::toString() { return "BinaryElem"; }
 

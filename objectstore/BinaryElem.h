@@ -4,14 +4,15 @@
 
 #include "objectstore/DataElem.h"
 
-#include <vector>
+#include <memory>
 
 class BinaryElem : public DataElem {
  public:
   // Copies count bytes; null bytes (or a count below 1) give an empty block.
   BinaryElem(const unsigned char* bytes, int count);
-  // Takes the bytes over (the XML reader decodes straight into them).
-  explicit BinaryElem(std::vector<unsigned char>&& bytes);
+  // Takes over a block of at least count bytes (the XML reader decodes
+  // straight into it).
+  BinaryElem(std::unique_ptr<unsigned char[]> bytes, int count);
 
   std::string stringValue() override;
   int intValue() override;
@@ -25,5 +26,6 @@ class BinaryElem : public DataElem {
   bool isA(const std::string& className) const override;
 
  private:
-  std::vector<unsigned char> bytes;
+  std::unique_ptr<unsigned char[]> bytes;
+  int count = 0;
 };

@@ -80,6 +80,7 @@ int XMLMessageReader::parse(const char* text, int length) {
   refused = false;
   elementCount = 0;
   pending = nullptr;
+  stack.reserve(16);
   // Final: a message that stops before its root closes is incomplete and
   // refused, as is anything after the root.
   const XML_Status status = XML_Parse(expat.get(), text, length, XML_TRUE);
@@ -115,7 +116,13 @@ void XMLMessageReader::startElement(const char* name, const char** attributes) {
       [[fallthrough]];
     case Arg:
     case Child:
-      for (const char** pair = attributes; pair[0] != nullptr; pair += 2) record.attributes[pair[0]] = pair[1];
+      for (const char** pair = attributes; pair[0] != nullptr; pair += 2) {
+        if (std::strcmp(pair[0], "name") == 0) {
+          record.name = pair[1];
+        } else if (std::strcmp(pair[0], "requestID") == 0) {
+          record.requestId = pair[1];
+        }
+      }
       break;
     case List:
       record.element = std::make_unique<ListElem>();
@@ -150,11 +157,6 @@ void XMLMessageReader::characters(const char* piece, int length) {
 
 namespace {
 
-std::string attributeOf(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto found = attributes.find(name);
-  return found == attributes.end() ? std::string() : found->second;
-}
-
 // Sets a member of a message map; an earlier member of the name is dropped.
 void setMember(Element& map, const char* name, const std::string& value) {
   auto member = std::make_unique<StringElem>(value);
@@ -181,8 +183,8 @@ ElementHolder XMLMessageReader::valueOf(OpenElement& record) {
       Element& map = *record.element;
       static constexpr const char* kTypes[] = {"", "method", "response", "exception"};
       setMember(map, "messageType", kTypes[record.kind]);
-      if (record.kind == Method) setMember(map, "systemRule", attributeOf(record.attributes, "name"));
-      setMember(map, "requestID", attributeOf(record.attributes, "requestID"));
+      if (record.kind == Method) setMember(map, "systemRule", record.name);
+      setMember(map, "requestID", record.requestId);
       result = std::move(record.element);
       return nullptr;
     }
@@ -204,14 +206,14 @@ ElementHolder XMLMessageReader::valueOf(OpenElement& record) {
     case Null:
       return std::make_unique<NullElem>();
     case Binary: {
-      std::vector<unsigned char> bytes(base64DecodedCapacity(record.text.size()));
-      const long count = base64Decode(record.text.data(), record.text.size(), bytes.data(), bytes.size());
+      const std::size_t capacity = base64DecodedCapacity(record.text.size());
+      std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
+      const long count = base64Decode(record.text.data(), record.text.size(), bytes.get(), capacity);
       if (count < 0) {
         refuse();
         return nullptr;
       }
-      bytes.resize(static_cast<std::size_t>(count));
-      return std::make_unique<BinaryElem>(std::move(bytes));
+      return std::make_unique<BinaryElem>(std::move(bytes), static_cast<int>(count));
     }
     default:
       return nullptr;
@@ -223,7 +225,7 @@ void XMLMessageReader::attach(ElementHolder value, const OpenElement& closed) {
   switch (parent.kind) {
     case Method:
     case Map:
-      parent.element->addChild(attributeOf(closed.attributes, "name"), value.get());
+      parent.element->addChild(closed.name, value.get());
       static_cast<void>(value.release());
       break;
     case Response:

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <exception>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,10 @@ class XMLMessageReader {
     Kind kind = Other;
     std::string text;
     ElementHolder element;
-    std::map<std::string, std::string> attributes;
+    // The only attributes the reader uses (read for method, response,
+    // exception, arg and child; empty when absent).
+    std::string name;
+    std::string requestId;
   };
   struct Handlers;
 

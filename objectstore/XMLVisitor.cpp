@@ -40,60 +40,91 @@ bool leavesArgumentOpen(int kind) {
          kind == XMLRequest::instantiate || kind == XMLRequest::event || kind == XMLRequest::callVoidMethod;
 }
 
-void appendArgumentTag(std::string& text, const char* name) {
-  text += "<arg name=\"";
-  text += name;
-  text += "\">";
+}  // namespace
+
+XMLVisitor::Text::~Text() { std::free(block); }
+
+void XMLVisitor::Text::reserve(std::size_t wanted) {
+  if (wanted <= capacity) return;
+  // Geometric growth, with room beyond a large piece (a byte block) for the
+  // closing tags that follow it, so that the block is not copied again.
+  std::size_t grown = capacity < 256 ? 256 : capacity * 2;
+  if (grown < wanted) grown = wanted + 4096;
+  auto* moved = static_cast<char*>(std::realloc(block, grown));
+  if (moved == nullptr) throw Win32Exception("XMLVisitor: no memory for the message", kNotEnoughMemory);
+  block = moved;
+  capacity = grown;
 }
 
-}  // namespace
+void XMLVisitor::Text::append(std::string_view piece) {
+  reserve(size + piece.size());
+  if (!piece.empty()) std::memcpy(block + size, piece.data(), piece.size());
+  size += piece.size();
+}
+
+void XMLVisitor::Text::append(std::size_t count, char c) {
+  reserve(size + count);
+  std::memset(block + size, c, count);
+  size += count;
+}
+
+char* XMLVisitor::Text::tail(std::size_t count) {
+  reserve(size + count);
+  return block + size;
+}
+
+char* XMLVisitor::Text::release(std::size_t& length) {
+  // Exactly the text's length, as the callers were promised.
+  char* result = block;
+  if (size < capacity) {
+    if (auto* shrunk = static_cast<char*>(std::realloc(block, size == 0 ? 1 : size))) result = shrunk;
+  }
+  length = size;
+  block = nullptr;
+  size = capacity = 0;
+  return result;
+}
 
 XMLVisitor::XMLVisitor(XMLRequest request) : kind(request.kind) {
   if (kind < XMLRequest::getAttribute || kind > XMLRequest::callVoidMethod) {
     throw Win32Exception("XMLVisitor::XMLVisitor: unknown message kind " + decimalText(kind), kInvalidParameter);
   }
   const KindLayout& layout = kLayouts[kind - XMLRequest::getAttribute];
-  text.reserve(512);
-  text += "<?xml version=\"1.0\"?>\r\n";
-  text += "<method name=\"";
-  text += layout.verb;
+  text.append("<?xml version=\"1.0\"?>\r\n");
+  text.append("<method name=\"");
+  text.append(layout.verb);
   if (kind == XMLRequest::event) {
-    text += "\">";
+    text.append("\">");
   } else {
-    text += "\" requestID=\"";
-    text += decimalText(request.requestId);
-    text += "\">";
+    text.append("\" requestID=\"");
+    text.append(decimalText(request.requestId));
+    text.append("\">");
   }
   ++nesting;
 
-  writeLine({});
-  appendArgumentTag(text, layout.firstArgument);
+  writeArgumentTag(layout.firstArgument);
   appendEscapedText(text, request.firstText);
-  text += "</arg>";
+  text.append("</arg>");
 
-  writeLine({});
-  appendArgumentTag(text, layout.secondArgument);
+  writeArgumentTag(layout.secondArgument);
   appendEscapedText(text, request.secondText);
-  if (kind != XMLRequest::callRule) text += "</arg>";
+  if (kind != XMLRequest::callRule) text.append("</arg>");
 
   switch (kind) {
     case XMLRequest::setAttribute:
     case XMLRequest::callMethod:
     case XMLRequest::instantiate:
     case XMLRequest::callVoidMethod:
-      writeLine({});
-      appendArgumentTag(text, layout.thirdArgument);
+      writeArgumentTag(layout.thirdArgument);
       break;
     case XMLRequest::addObserver:
     case XMLRequest::removeObserver:
     case XMLRequest::event:
-      writeLine({});
-      appendArgumentTag(text, layout.thirdArgument);
+      writeArgumentTag(layout.thirdArgument);
       appendEscapedText(text, request.thirdText);
-      text += "</arg>";
+      text.append("</arg>");
       if (kind == XMLRequest::event) {
-        writeLine({});
-        appendArgumentTag(text, "data");
+        writeArgumentTag("data");
         ++nesting;
       }
       break;
@@ -103,9 +134,15 @@ XMLVisitor::XMLVisitor(XMLRequest request) : kind(request.kind) {
 }
 
 void XMLVisitor::writeLine(std::string_view piece) {
-  text += "\r\n";
+  text.append("\r\n");
   if (nesting > 0) text.append(static_cast<std::size_t>(nesting) * 2, ' ');
-  text += piece;
+  text.append(piece);
+}
+
+void XMLVisitor::writeArgumentTag(const char* name) {
+  writeLine("<arg name=\"");
+  text.append(name);
+  text.append("\">");
 }
 
 void XMLVisitor::visit(MapElem& element) {
@@ -119,7 +156,7 @@ void XMLVisitor::visit(MapElem& element) {
     if (!name.empty() && name[0] == '_') continue;
     writeLine("<child name=\"");
     appendEscapedAttribute(text, name);
-    text += "\">";
+    text.append("\">");
     ++nesting;
     child->accept(*this);
     --nesting;
@@ -140,14 +177,14 @@ void XMLVisitor::visit(ListElem& element) {
 
 void XMLVisitor::visit(IntegerElem& element) {
   writeLine("<IntegerElem>");
-  text += decimalText(element.intValue());
-  text += "</IntegerElem>";
+  text.append(decimalText(element.intValue()));
+  text.append("</IntegerElem>");
 }
 
 void XMLVisitor::visit(BooleanElem& element) {
   writeLine("<BooleanElem>");
-  text += element.booleanValue() ? "true" : "false";
-  text += "</BooleanElem>";
+  text.append(element.booleanValue() ? "true" : "false");
+  text.append("</BooleanElem>");
 }
 
 void XMLVisitor::visit(DoubleElem& element) {
@@ -155,8 +192,8 @@ void XMLVisitor::visit(DoubleElem& element) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%f", element.doubleValue());
   writeLine("<DoubleElem>");
-  text += buffer;
-  text += "</DoubleElem>";
+  text.append(buffer);
+  text.append("</DoubleElem>");
 }
 
 void XMLVisitor::visit(StringElem& element) {
@@ -165,18 +202,19 @@ void XMLVisitor::visit(StringElem& element) {
   } else {
     writeLine("<StringElem  encoding=\"");
     appendEscapedAttribute(text, element.getEncoding());
-    text += "\">";
+    text.append("\">");
   }
   appendEscapedText(text, element.stringValue());
-  text += "</StringElem>";
+  text.append("</StringElem>");
 }
 
 void XMLVisitor::visit(BinaryElem& element) {
   writeLine("<BinaryElem>");
-  const int length = element.binaryLength();
-  text.reserve(text.size() + (static_cast<std::size_t>(length) + 2) / 3 * 4 + 64);
-  base64Encode(element.binaryValue(), static_cast<std::size_t>(length), text);
-  text += "</BinaryElem>";
+  const auto count = static_cast<std::size_t>(element.binaryLength());
+  const std::size_t length = base64EncodedLength(count);
+  base64EncodeTo(element.binaryValue(), count, text.tail(length));
+  text.commit(length);
+  text.append("</BinaryElem>");
 }
 
 void XMLVisitor::visit(NullElem&) { writeLine("<NullElem/>"); }
@@ -188,10 +226,8 @@ int XMLVisitor::finish(char** block, int* length) {
     --nesting;
   }
   writeLine("</method>\r\n");
-  char* copy = static_cast<char*>(std::malloc(text.size()));
-  if (copy == nullptr) throw Win32Exception("XMLVisitor::finish: no memory for the message", kNotEnoughMemory);
-  std::memcpy(copy, text.data(), text.size());
-  *block = copy;
-  *length = static_cast<int>(text.size());
+  std::size_t size = 0;
+  *block = text.release(size);
+  *length = static_cast<int>(size);
   return 0;
 }

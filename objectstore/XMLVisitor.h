@@ -10,6 +10,7 @@
 
 #include "objectstore/Element.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,10 +52,37 @@ class XMLVisitor : public ElementVisitor {
   int finish(char** block, int* length);
 
  private:
+  // The message grows in a block of the C heap, which finish hands over
+  // without copying it.
+  class Text {
+   public:
+    Text() = default;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    ~Text();
+    void append(std::string_view piece);
+    void append(std::size_t count, char c);
+    // Room for count more characters at the end; commit then counts those
+    // written.
+    char* tail(std::size_t count);
+    void commit(std::size_t count) { size += count; }
+    // The block, shrunk to the text; the caller frees it.
+    char* release(std::size_t& length);
+
+   private:
+    void reserve(std::size_t wanted);
+
+    char* block = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+  };
+
   // Starts a new line: CR LF and two blanks per nesting level.
   void writeLine(std::string_view piece);
+  // A new line with the opening tag of a named argument.
+  void writeArgumentTag(const char* name);
 
-  std::string text;
+  Text text;
   int kind;
   int nesting = 0;
 };
