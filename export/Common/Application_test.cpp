@@ -46,4 +46,13 @@ TEST(ApplicationTest, AnUnknownProgramFailsToLaunch) {
   }
 }
 
+TEST(ApplicationTest, StartGivesUpQuietlyOnAProgramThatEndedAtOnce) {
+  Application peer("common_test_peer exit 0");
+  peer.launch();
+  ASSERT_TRUE(peer.wait(kBound));
+  const DWORD before = GetTickCount();
+  EXPECT_NO_THROW(peer.start());  // 100 polls, 50 ms apart
+  EXPECT_GE(GetTickCount() - before, 4500u);
+}
+
 }  // namespace

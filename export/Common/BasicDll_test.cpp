@@ -26,20 +26,26 @@ class Double {
 TEST(BasicDllTest, InitialisesOnceAndUninitialisesWithTheLastUser) {
   Double probe;
   ASSERT_NE(probe.module, nullptr);
+  // The module may have been loaded before (other tests of this program):
+  // count from here.
+  const int initialized = probe.call("TestInitializeCalls");
+  const int uninitialized = probe.call("TestUninitializeCalls");
   {
     auto first = std::make_unique<BasicDll<TransportDllHandler>>("PNQTctst.dll");
     EXPECT_EQ(first->getModule(), probe.module);
-    EXPECT_EQ(probe.call("TestInitializeCalls"), 1);
+    EXPECT_EQ(probe.call("TestInitializeCalls"), initialized + 1);
     // The same module by another name is only counted.
     BasicDll<TransportDllHandler> second("pnqtctst");
-    EXPECT_EQ(probe.call("TestInitializeCalls"), 1);
+    EXPECT_EQ(probe.call("TestInitializeCalls"), initialized + 1);
     EXPECT_NE(second.getProcAddress("TransportInitialize"), nullptr);
   }
-  EXPECT_EQ(probe.call("TestUninitializeCalls"), 1);
+  EXPECT_EQ(probe.call("TestUninitializeCalls"), uninitialized + 1);
 }
 
 TEST(BasicDllTest, FailedInitialisationFailsTheLoad) {
   Double probe;
+  const int initialized = probe.call("TestInitializeCalls");
+  const int uninitialized = probe.call("TestUninitializeCalls");
   probe.setInitializeResult(1);
   try {
     BasicDll<TransportDllHandler> dll("PNQTctst.dll");
@@ -52,9 +58,9 @@ TEST(BasicDllTest, FailedInitialisationFailsTheLoad) {
   probe.setInitializeResult(0);
   {
     BasicDll<TransportDllHandler> dll("PNQTctst.dll");
-    EXPECT_EQ(probe.call("TestInitializeCalls"), 2);
+    EXPECT_EQ(probe.call("TestInitializeCalls"), initialized + 2);
   }
-  EXPECT_EQ(probe.call("TestUninitializeCalls"), 1);
+  EXPECT_EQ(probe.call("TestUninitializeCalls"), uninitialized + 1);
 }
 
 TEST(BasicDllTest, MissingLibraryAndMissingExport) {

@@ -19,7 +19,7 @@ namespace {
 CriticalSection instanceLock;
 std::atomic<BasicLogger*> instance{nullptr};
 std::atomic<bool> instanceExists{false};
-std::atomic<BasicLogger*> registryLogger{nullptr};
+std::atomic<RegistryLogger*> registryLogger{nullptr};
 std::atomic<unsigned> processMask{0xFFFFFFFFu};
 std::atomic<bool> disabled{false};
 
@@ -131,6 +131,7 @@ void BasicLogger::deleteLogFile() {
 void BasicLogger::getSetting(const char* name, unsigned& value, unsigned defaultValue) {
   value = defaultValue;
   if (name && std::string_view(name) == "startLog") {
+    LastErrorKeeper keeper;
     // A plain logger writes while its file exists.
     HANDLE file = CreateFileA(logFilePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -177,12 +178,11 @@ void BasicLogger::disable() { disabled.store(true); }
 
 bool BasicLogger::isDisabled() { return disabled.load(std::memory_order_relaxed); }
 
-BasicLogger* BasicLogger::getRegistryLogger() { return registryLogger.load(std::memory_order_acquire); }
+RegistryLogger* BasicLogger::getRegistryLogger() { return registryLogger.load(std::memory_order_acquire); }
 
 bool BasicLogger::isEnabled(const LogChannel& channel, unsigned level) {
   if (disabled.load(std::memory_order_relaxed)) return false;
   if (level & 1u) return true;
-  LastErrorKeeper keeper;
   unsigned start = 0;
   getSetting("startLog", start, 0);
   if (start == 0) return false;
@@ -215,9 +215,11 @@ int BasicLogger::getIndent(DWORD threadId) {
   return indentByThread[threadId];
 }
 
-bool BasicLogger::systemKeyExists() {
+bool BasicLogger::systemKeyExists() { return systemKeyExists(GetTickCount()); }
+
+bool BasicLogger::systemKeyExists(DWORD now) {
   const int known = keyExists.load(std::memory_order_relaxed);
-  if (known >= 0 && GetTickCount() - keyCheckedAt.load(std::memory_order_relaxed) <= kSettingsMaxAge)
+  if (known >= 0 && now - keyCheckedAt.load(std::memory_order_relaxed) <= kSettingsMaxAge)
     return known == 1;
   CriticalSectionLock guard(keyCheckLock);
   LastErrorKeeper keeper;
@@ -233,11 +235,13 @@ bool BasicLogger::systemKeyExists() {
 }
 
 bool isLogEnabled(const LogChannel& channel, unsigned level) {
-  BasicLogger* logger = BasicLogger::getRegistryLogger();
+  RegistryLogger* logger = BasicLogger::getRegistryLogger();
   if (!logger || BasicLogger::isDisabled()) return false;
   try {
-    if (!logger->systemKeyExists()) return false;
-    return BasicLogger::getInstance()->isEnabled(channel, level);
+    // The hot path when logging is off: one tick count, two cached answers.
+    const DWORD now = GetTickCount();
+    if (!logger->systemKeyExists(now)) return false;
+    return logger->isEnabledAt(channel, level, now);
   } catch (...) {
     return false;
   }

@@ -17,6 +17,7 @@
 #include <string>
 
 class Mutex;
+class RegistryLogger;
 class SecurityEveryone;
 
 class BasicLogger {
@@ -45,7 +46,7 @@ class BasicLogger {
   static void disable();
   static bool isDisabled();
   // The logger createInstance made, or null (never throws).
-  static BasicLogger* getRegistryLogger();
+  static RegistryLogger* getRegistryLogger();
 
   bool isEnabled(const LogChannel& channel, unsigned level);
   // 87 for 0 (nothing changed), else 0.
@@ -58,6 +59,7 @@ class BasicLogger {
   // Whether the communication system's registry key exists, checked at
   // most every ten seconds.
   bool systemKeyExists();
+  bool systemKeyExists(DWORD now);
 
   static constexpr DWORD kSettingsMaxAge = 10000;
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -125,6 +127,18 @@ TEST_F(LoggerTest, LevelsFollowTheSettings) {
   EXPECT_EQ(writeGuarded(calls), (std::vector<std::string>{"Server/1", "Server/8"}));
 }
 
+TEST_F(LoggerTest, ManyChannelsKeepTheirOwnMasks) {
+  // More channels than the logger caches without a lock.
+  setLoggerValue("startLog", 1);
+  setLoggerValue("All", 0);
+  freshLogger();
+  std::vector<std::unique_ptr<LogChannel>> channels;
+  for (int i = 0; i < 80; ++i) channels.push_back(std::make_unique<LogChannel>("Ch" + std::to_string(i), i % 2 ? 0 : 8));
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 80; ++i) EXPECT_EQ(isLogEnabled(*channels[i], 8), i % 2 == 0) << i;
+  }
+}
+
 TEST_F(LoggerTest, TheLoggerKeyFillsItselfWithDefaults) {
   setLoggerValue("startLog", 1);
   writeGuarded({{&logChannelServer, 2}});
@@ -153,14 +167,22 @@ TEST_F(LoggerTest, NotEnabledWithoutLoggerOrSystemKeyOrAfterDisable) {
 }
 
 TEST_F(LoggerTest, DisableIsForGood) {
-  setLoggerValue("startLog", 1);
-  BasicLogger* logger = freshLogger();
-  EXPECT_TRUE(logger->isEnabled(logChannelServer, 1));
-  BasicLogger::disable();
-  EXPECT_FALSE(logger->isEnabled(logChannelServer, 1));
-  EXPECT_FALSE(isLogEnabled(logChannelServer, 2));
-  freshLogger();
-  EXPECT_FALSE(isLogEnabled(logChannelServer, 2));
+  // The switch lasts for the process: try it in a child of this test (a
+  // fresh run of this program, not a fork, which the layer's shared
+  // objects do not survive).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setLoggerValue("startLog", 1);
+        BasicLogger* logger = freshLogger();
+        bool ok = logger->isEnabled(logChannelServer, 1) && isLogEnabled(logChannelServer, 2);
+        BasicLogger::disable();
+        ok = ok && !logger->isEnabled(logChannelServer, 1) && !isLogEnabled(logChannelServer, 2);
+        freshLogger();
+        ok = ok && !isLogEnabled(logChannelServer, 2);
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LoggerTest, InstanceLifecycle) {

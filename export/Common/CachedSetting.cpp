@@ -8,8 +8,10 @@ CachedSetting::CachedSetting(const std::string& key, const std::string& valueNam
   refresh();
 }
 
-DWORD CachedSetting::get(DWORD maxAgeMs) {
-  if (GetTickCount() - lastRead.load(std::memory_order_relaxed) > maxAgeMs) {
+DWORD CachedSetting::get(DWORD maxAgeMs) { return get(maxAgeMs, GetTickCount()); }
+
+DWORD CachedSetting::get(DWORD maxAgeMs, DWORD now) {
+  if (now - lastRead.load(std::memory_order_relaxed) > maxAgeMs) {
     CriticalSectionLock guard(readLock);
     // Another thread may have read it while we waited.
     if (GetTickCount() - lastRead.load(std::memory_order_relaxed) > maxAgeMs) refresh();

@@ -17,6 +17,8 @@ class CachedSetting {
   // The value, read again first when more than maxAgeMs have passed since
   // the last read. A failed read keeps the old value.
   DWORD get(DWORD maxAgeMs);
+  // The same with the caller's tick count, for callers that read it anyway.
+  DWORD get(DWORD maxAgeMs, DWORD now);
   // Reads the value now.
   void refresh();
 
