@@ -5,15 +5,17 @@
 
 namespace {
 
-std::string inRadix(std::uint64_t value, int radix) {
+std::string inRadix(std::uint64_t value, int radix, bool negative = false) {
   if (radix < 2 || radix > 36) radix = 10;
   const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string text;
+  char buffer[72];
+  char* first = buffer + sizeof(buffer);
   do {
-    text.insert(text.begin(), digits[value % static_cast<unsigned>(radix)]);
+    *--first = digits[value % static_cast<unsigned>(radix)];
     value /= static_cast<unsigned>(radix);
   } while (value != 0);
-  return text;
+  if (negative) *--first = '-';
+  return std::string(first, buffer + sizeof(buffer));
 }
 
 std::string pointerText(const void* pointer) {
@@ -32,7 +34,7 @@ LogMessage::LogMessage(const char* text) : std::string(text ? text : "") {}
 
 LogMessage::LogMessage(long value, int radix) {
   if (radix == 10 && value < 0) {
-    assign("-" + inRadix(static_cast<std::uint64_t>(-static_cast<long long>(value)), 10));
+    assign(inRadix(static_cast<std::uint64_t>(-static_cast<long long>(value)), 10, true));
   } else if (radix == 10) {
     assign(inRadix(static_cast<std::uint64_t>(value), 10));
   } else {
