@@ -53,16 +53,16 @@ XMLMessageReader::Kind XMLMessageReader::elementKindOf(const char* name) {
     char second;
     Kind kind;
   } kPrefixes[] = {
-      {'m', 'e', Method}, {'r', 'e', Response},  {'e', 'x', Exception}, {'a', 'r', Arg},
-      {'c', 'h', Child},  {'L', 'i', List},      {'M', 'a', Map},       {'I', 'n', Integer},
-      {'S', 't', String}, {'B', 'o', Boolean},   {'D', 'o', Double},    {'C', 'o', Composite},
-      {'N', 'u', Null},   {'B', 'i', Binary},
+      {'m', 'e', MethodKind},  {'r', 'e', ResponseKind}, {'e', 'x', ExceptionKind}, {'a', 'r', ArgKind},
+      {'c', 'h', ChildKind},   {'L', 'i', ListKind},     {'M', 'a', MapKind},       {'I', 'n', IntegerKind},
+      {'S', 't', StringKind},  {'B', 'o', BooleanKind},  {'D', 'o', DoubleKind},    {'C', 'o', CompositeKind},
+      {'N', 'u', NullKind},    {'B', 'i', BinaryKind},
   };
-  if (name == nullptr || name[0] == '\0') return Other;
+  if (name == nullptr || name[0] == '\0') return OtherKind;
   for (const auto& prefix : kPrefixes) {
     if (name[0] == prefix.first && name[1] == prefix.second) return prefix.kind;
   }
-  return Other;
+  return OtherKind;
 }
 
 XMLMessageReader::XMLMessageReader() = default;
@@ -80,6 +80,7 @@ int XMLMessageReader::parse(const char* text, int length) {
   refused = false;
   elementCount = 0;
   pending = nullptr;
+  stack.clear();
   stack.reserve(16);
   // Final: a message that stops before its root closes is incomplete and
   // refused, as is anything after the root.
@@ -106,16 +107,16 @@ void XMLMessageReader::startElement(const char* name, const char** attributes) {
   OpenElement record;
   record.kind = elementKindOf(name);
   switch (record.kind) {
-    case Other:
+    case OtherKind:
       std::fputs("UNKNOWN TYPE\r\n", stdout);
       break;
-    case Method:
-    case Response:
-    case Exception:
+    case MethodKind:
+    case ResponseKind:
+    case ExceptionKind:
       record.element = std::make_unique<MapElem>();
       [[fallthrough]];
-    case Arg:
-    case Child:
+    case ArgKind:
+    case ChildKind:
       for (const char** pair = attributes; pair[0] != nullptr; pair += 2) {
         if (std::strcmp(pair[0], "name") == 0) {
           record.name = pair[1];
@@ -124,10 +125,10 @@ void XMLMessageReader::startElement(const char* name, const char** attributes) {
         }
       }
       break;
-    case List:
+    case ListKind:
       record.element = std::make_unique<ListElem>();
       break;
-    case Map:
+    case MapKind:
       record.element = std::make_unique<MapElem>();
       break;
     default:
@@ -142,12 +143,12 @@ void XMLMessageReader::characters(const char* piece, int length) {
   // Only arguments and values read their text; the line breaks and blanks
   // between container tags are not kept.
   switch (record.kind) {
-    case Arg:
-    case Integer:
-    case String:
-    case Boolean:
-    case Double:
-    case Binary:
+    case ArgKind:
+    case IntegerKind:
+    case StringKind:
+    case BooleanKind:
+    case DoubleKind:
+    case BinaryKind:
       record.text.append(piece, static_cast<std::size_t>(length));
       break;
     default:
@@ -177,35 +178,35 @@ void XMLMessageReader::endElement() {
 
 ElementHolder XMLMessageReader::valueOf(OpenElement& record) {
   switch (record.kind) {
-    case Method:
-    case Response:
-    case Exception: {
+    case MethodKind:
+    case ResponseKind:
+    case ExceptionKind: {
       Element& map = *record.element;
       static constexpr const char* kTypes[] = {"", "method", "response", "exception"};
       setMember(map, "messageType", kTypes[record.kind]);
-      if (record.kind == Method) setMember(map, "systemRule", record.name);
+      if (record.kind == MethodKind) setMember(map, "systemRule", record.name);
       setMember(map, "requestID", record.requestId);
       result = std::move(record.element);
       return nullptr;
     }
-    case Arg:
+    case ArgKind:
       if (record.element) return std::move(record.element);
       return std::make_unique<StringElem>(std::move(record.text));
-    case Child:
-    case List:
-    case Map:
+    case ChildKind:
+    case ListKind:
+    case MapKind:
       return std::move(record.element);
-    case Integer:
+    case IntegerKind:
       return std::make_unique<IntegerElem>(StringToi(record.text));
-    case String:
+    case StringKind:
       return std::make_unique<StringElem>(std::move(record.text));
-    case Boolean:
+    case BooleanKind:
       return std::make_unique<BooleanElem>(record.text);
-    case Double:
+    case DoubleKind:
       return std::make_unique<DoubleElem>(std::strtod(record.text.c_str(), nullptr));
-    case Null:
+    case NullKind:
       return std::make_unique<NullElem>();
-    case Binary: {
+    case BinaryKind: {
       const std::size_t capacity = base64DecodedCapacity(record.text.size());
       std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
       const long count = base64Decode(record.text.data(), record.text.size(), bytes.get(), capacity);
@@ -223,22 +224,22 @@ ElementHolder XMLMessageReader::valueOf(OpenElement& record) {
 void XMLMessageReader::attach(ElementHolder value, const OpenElement& closed) {
   OpenElement& parent = stack.back();
   switch (parent.kind) {
-    case Method:
-    case Map:
+    case MethodKind:
+    case MapKind:
       parent.element->addChild(closed.name, value.get());
       static_cast<void>(value.release());
       break;
-    case Response:
-    case Exception:
+    case ResponseKind:
+    case ExceptionKind:
       parent.element->addChild("result", value.get());
       static_cast<void>(value.release());
       break;
-    case Arg:
-    case Child:
+    case ArgKind:
+    case ChildKind:
       // A second value in the same argument replaces the first.
       parent.element = std::move(value);
       break;
-    case List:
+    case ListKind:
       static_cast<ListElem&>(*parent.element).append(value.get());
       static_cast<void>(value.release());
       break;

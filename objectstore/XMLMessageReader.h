@@ -27,21 +27,21 @@ class XMLMessageReader {
 
   // The reader kinds, chosen by the first two characters of an element name.
   enum Kind {
-    Other = 0,
-    Method = 1,
-    Response = 2,
-    Exception = 3,
-    Arg = 4,
-    Child = 5,
-    List = 6,
-    Map = 7,
-    Integer = 8,
-    String = 9,
-    Boolean = 10,
-    Double = 11,
-    Composite = 12,
-    Null = 13,
-    Binary = 14,
+    OtherKind = 0,
+    MethodKind = 1,
+    ResponseKind = 2,
+    ExceptionKind = 3,
+    ArgKind = 4,
+    ChildKind = 5,
+    ListKind = 6,
+    MapKind = 7,
+    IntegerKind = 8,
+    StringKind = 9,
+    BooleanKind = 10,
+    DoubleKind = 11,
+    CompositeKind = 12,
+    NullKind = 13,
+    BinaryKind = 14,
   };
   static Kind elementKindOf(const char* name);
 
@@ -61,7 +61,7 @@ class XMLMessageReader {
 
  private:
   struct OpenElement {
-    Kind kind = Other;
+    Kind kind = OtherKind;
     std::string text;
     ElementHolder element;
     // The only attributes the reader uses (read for method, response,
