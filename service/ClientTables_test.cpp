@@ -9,6 +9,7 @@
 #include "service/HidReportManager.h"
 #include "service/Notification.h"
 #include "service/NotificationTask.h"
+#include "service/testing/FakeTransportHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,28 @@ TEST_F(ClientTablesTest, ReportClientThrowingWin32ExceptionIsDroppedAfterTheDeli
   EXPECT_TRUE(takeSeen().empty());
 }
 
+class ClientFailureLogTest : public ServiceFixture {
+ protected:
+  void TearDown() override {
+    HidReportManager::destroyInstance();
+    ServiceFixture::TearDown();
+  }
+};
+
+TEST_F(ClientFailureLogTest, ClientFailureIsLoggedAndTheClientKept) {
+  startServiceLog();
+  win32Thrower = 0;
+  otherThrower = 2;
+  HidReportManager* manager = HidReportManager::getInstance();
+  manager->registerForReports(30, ReportCallback(2, reportCallback));
+  manager->accept(30, bytes({4}));
+  manager->accept(30, bytes({4}));
+  otherThrower = 0;
+  EXPECT_EQ(takeSeen().size(), 2u);
+  EXPECT_NE(serviceLogText().find("HidReportManager::accept() clientId=2 failed: client broken"), std::string::npos)
+      << serviceLogText();
+}
+
 // A client may call back into the manager from its callback (its own
 // unregistration, another registration) without a deadlock.
 void unregisteringReportCallback(DWORD clientId, DWORD handle, const unsigned char*, DWORD) {
@@ -248,34 +271,44 @@ TEST_F(ClientTablesTest, CallbacksMayCallBackIntoTheirManager) {
 }
 
 // Clients come and go from the entry points while a reader thread delivers.
-// A client is a slot that its owner frees right after unregistering; a
-// callback that reaches a freed slot is the fault this guards against.
+// A client is a slot that its owner frees right after unregistering it; a
+// callback that is still running, or starts, once its slot is freed is the
+// fault this guards against. Each manager has its own slots.
 constexpr int kSlots = 8;
-std::atomic<bool> slotAlive[kSlots];
+enum Table { kReports, kPanelNotifications, kAsyncData, kPrinterNotifications, kTables };
+std::atomic<bool> slotAlive[kTables][kSlots];
 std::atomic<int> deadCalls{0};
-std::atomic<int> liveCalls{0};
 
-void checkSlot(DWORD clientId) {
-  if (clientId >= kSlots || !slotAlive[clientId]) {
+// The slot must be alive for the whole call, not only when it begins.
+void checkSlot(Table table, DWORD clientId) {
+  if (clientId >= kSlots || !slotAlive[table][clientId]) {
     ++deadCalls;
-  } else {
-    ++liveCalls;
+    return;
   }
+  for (int i = 0; i < 3; ++i) std::this_thread::yield();
+  if (!slotAlive[table][clientId]) ++deadCalls;
 }
 
-void slotReport(DWORD clientId, DWORD, const unsigned char*, DWORD) { checkSlot(clientId); }
+void slotReport(DWORD clientId, DWORD, const unsigned char*, DWORD) { checkSlot(kReports, clientId); }
 
-void slotNotification(DWORD, DWORD, DWORD, const unsigned char*, DWORD, DWORD clientId) { checkSlot(clientId); }
+void slotPanelNotification(DWORD, DWORD, DWORD, const unsigned char*, DWORD, DWORD clientId) {
+  checkSlot(kPanelNotifications, clientId);
+}
+
+void slotPrinterNotification(DWORD, DWORD, DWORD, const unsigned char*, DWORD, DWORD clientId) {
+  checkSlot(kPrinterNotifications, clientId);
+}
 
 LONG slotAsyncData(DWORD clientId, DWORD, DWORD, DWORD, const unsigned char*, DWORD) {
-  checkSlot(clientId);
+  checkSlot(kAsyncData, clientId);
   return 0;
 }
 
 TEST_F(ClientTablesTest, ClientsComeAndGoWhileTheReaderDelivers) {
   deadCalls = 0;
-  liveCalls = 0;
-  for (auto& alive : slotAlive) alive = false;
+  for (auto& table : slotAlive) {
+    for (auto& alive : table) alive = false;
+  }
   HidReportManager* reports = HidReportManager::getInstance();
   HidNotificationManager* notifications = HidNotificationManager::getInstance();
   CpdScannerAsyncDataManager* asyncData = CpdScannerAsyncDataManager::getInstance();
@@ -300,16 +333,19 @@ TEST_F(ClientTablesTest, ClientsComeAndGoWhileTheReaderDelivers) {
 
   for (int round = 0; round < 400; ++round) {
     const DWORD slot = static_cast<DWORD>(round % kSlots);
-    slotAlive[slot] = true;
+    for (auto& table : slotAlive) table[slot] = true;
     reports->registerForReports(30, ReportCallback(slot, slotReport));
-    notifications->registerClient(32, NotificationClient(slot, 7, 0, nullptr, slotNotification));
+    notifications->registerClient(32, NotificationClient(slot, 7, 0, nullptr, slotPanelNotification));
     asyncData->registerForAsyncData(31, AlertClient(1, slot, slotAsyncData));
-    printerTask.registerClient(NotificationClient(slot, 1, 0, nullptr, slotNotification));
+    printerTask.registerClient(NotificationClient(slot, 1, 0, nullptr, slotPrinterNotification));
     reports->unregisterForReports(slot, 30);
+    slotAlive[kReports][slot] = false;
     notifications->unregisterClient(slot, 32);
+    slotAlive[kPanelNotifications][slot] = false;
     asyncData->unregisterForAsyncData(31, slot);
+    slotAlive[kAsyncData][slot] = false;
     printerTask.unregisterClient(slot);
-    slotAlive[slot] = false;
+    slotAlive[kPrinterNotifications][slot] = false;
   }
   stop = true;
   reader.join();

@@ -101,6 +101,15 @@ TEST(DeviceTest, CountersMoveByTheKindsOwnRule) {
 
 class PrinterPropertyTest : public ServiceFixture {};
 
+TEST_F(PrinterPropertyTest, RefusedWriteIsLoggedWithItsKey) {
+  startServiceLog();
+  PlainDevice device;
+  EXPECT_EQ(device.setLong(PropertyKey::Handle, 5), 87);
+  EXPECT_NE(serviceLogText().find(std::string("Device::setLong() Attempt to set a ReadOnly key=") + PropertyKey::Handle),
+            std::string::npos)
+      << serviceLogText();
+}
+
 // A property write is carried to the device by the visitor named by the
 // key, and taken locally (and persisted) only when the device accepted it.
 TEST_F(PrinterPropertyTest, WriteIsTakenOnlyWhenTheDeviceAcceptsIt) {

@@ -227,7 +227,16 @@ TEST_F(TransportsTest, OnlyPlainModuleNamesOfTheProgramFolderAreLoaded) {
   }
   EXPECT_EQ(calls(), "");
   EXPECT_EQ(Transports::checkModuleFile(fake_transport::kModuleFile), 0);
+  EXPECT_EQ(Transports::checkModuleFile("faketransport.DLL"), 0);
   EXPECT_EQ(Transports::checkModuleFile("FakeTransport"), 0);
+}
+
+TEST_F(TransportsTest, RefusedModuleIsLogged) {
+  startServiceLog();
+  QmxSettings().setString(Transports::kLocalKey, "EVIL", "..\\Evil.dll", 0);
+  EXPECT_EQ(transports()->loadTransportDll("EVIL", false), nullptr);
+  EXPECT_NE(serviceLogText().find("Transports refused module file=\"..\\Evil.dll\""), std::string::npos)
+      << serviceLogText();
 }
 
 TEST_F(TransportsTest, UsbTransportIsNotLoadedOnVersionFour) {

@@ -1,9 +1,12 @@
 #include "service/testing/FakeTransportHarness.h"
 
+#include "export/Common/BasicLogger.h"
+#include "export/Common/RegistryLogger.h"
 #include "export/Common/Localize.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
+#include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "service/AsyncDataClientRegistry.h"
 #include "service/CpdScannerAsyncDataManager.h"
@@ -63,6 +66,25 @@ std::string deviceText(DWORD handle, const std::string& kind, const std::string&
 
 }  // namespace fake_transport
 
+void startServiceLog() {
+  QmxSettings().install();
+  BasicLogger::createInstance();
+}
+
+std::string serviceLogText() {
+  BasicLogger* logger = BasicLogger::getRegistryLogger();
+  if (!logger) return {};
+  HANDLE file = CreateFileA(logger->getLogFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  if (!text.empty()) ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  CloseHandle(file);
+  text.resize(read);
+  return text;
+}
+
 void ServiceFixture::SetUp() { Localize::createInstance(nullptr); }
 
 void ServiceFixture::TearDown() {
@@ -79,5 +101,6 @@ void ServiceFixture::TearDown() {
   DiscoveryManager::destroyInstance();
   PersistenceStore::destroyInstance();
   PersistentDeviceLoader::destroyInstance();
+  BasicLogger::destroyInstance();
   Localize::destroyInstance();
 }

@@ -29,6 +29,11 @@ std::string deviceText(DWORD handle, const std::string& kind, const std::string&
 
 }  // namespace fake_transport
 
+// Makes the process's logger (the communication system counted as
+// installed) and reads what it wrote.
+void startServiceLog();
+std::string serviceLogText();
+
 // Creates the localisation object (and with it the registry paths) for the
 // test program; tears down every process-wide object of the device model.
 class ServiceFixture : public ::testing::Test {
