@@ -10,6 +10,7 @@
 // only when no other thread is still inside an update of that observer, so
 // that an observer that has detached is never called again and never in the
 // middle of a call: a task's buffers are not written after it has detached.
+// So an update must not wait for a lock that a detaching thread may hold.
 #pragma once
 
 #include "export/Common/CriticalSection.h"

@@ -40,6 +40,12 @@ class FakeTransport : public FakeTransportControl {
   // From the parts of the plug-in.
   void deviceAttached(DWORD handle, Device* device);
   void deviceReleased(DWORD handle);
+  // A device whose connection is open receives deliveries, as a real
+  // transport's reader thread serves an open channel.
+  void connectionOpened(DWORD handle, Device* device);
+  void connectionClosed(DWORD handle);
+  // Records a write on a connection of the handle and scripts its outcome.
+  void write(DWORD handle, Data& data);
   int openResult(DWORD handle, const std::string& connectionName);
   void countClose(DWORD handle, const std::string& connectionName);
   void recordVisit(DWORD handle, const std::string& what, const Data* data);
@@ -69,6 +75,8 @@ class FakeTransport : public FakeTransportControl {
   void releaseLateReplies() override;
   bool waitIdle(DWORD milliseconds) override;
   int getDeliveryCount() override;
+  void setWriteResult(DWORD handle, int okWrites, int result) override;
+  void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) override;
 
  private:
   struct Reply {
@@ -79,6 +87,9 @@ class FakeTransport : public FakeTransportControl {
   // Posts a delivery to the device of the handle as it is when the reader
   // runs it (nothing when no device holds connections then).
   void postDelivery(DWORD handle, std::function<void(Device&)> delivery);
+  // The device that holds or has opened connections of the handle (the
+  // mutex is held).
+  Device* findDevice(DWORD handle);
 
   std::mutex mutex;
   std::map<DWORD, Device*> devices;
@@ -96,6 +107,13 @@ class FakeTransport : public FakeTransportControl {
   std::string lastDiscoverParameters;
   std::string lastDiscoverSpecific;
   int deliveries = 0;
+  struct WriteScript {
+    int okWrites = 0;
+    int result = 0;
+  };
+  std::map<DWORD, WriteScript> writeScripts;
+  std::map<DWORD, std::deque<std::pair<int, std::vector<unsigned char>>>> afterWrites;
+  std::map<DWORD, std::pair<Device*, int>> openDevices;
 
   FakeConnectionManager connections;
   FakeVisitorManager visitors;

@@ -84,6 +84,15 @@ class FakeTransportControl {
   // Deliveries made so far (packets, notifications and replies).
   virtual int getDeliveryCount() = 0;
 
+  // Writes on the device's connections: after okWrites further writes have
+  // gone through, every write fails with result and transfers nothing;
+  // result 0 lets writes through again.
+  virtual void setWriteResult(DWORD handle, int okWrites, int result) = 0;
+  // A packet delivered on the reader thread right after the given number of
+  // further writes on the device's connections (the device's answer to
+  // data, such as the acknowledgement of a cancelled job).
+  virtual void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) = 0;
+
  protected:
   virtual ~FakeTransportControl() = default;
 };
