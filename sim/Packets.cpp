@@ -1,6 +1,7 @@
 #include "sim/Packets.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace sim {
 
@@ -46,6 +47,15 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 
 namespace {
 
+// Appends without vector::insert, whose inlined copy some optimisers flag
+// with false bounds warnings.
+void append(Bytes& to, const Bytes& from) {
+  if (from.empty()) return;
+  const std::size_t old = to.size();
+  to.resize(old + from.size());
+  std::memcpy(to.data() + old, from.data(), from.size());
+}
+
 void putBigEndian16(Bytes& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value >> 8);
   bytes[at + 1] = static_cast<std::uint8_t>(value);
@@ -60,7 +70,7 @@ namespace npa {
 Bytes packet(std::uint8_t flags, std::uint8_t command, const Bytes& payload) {
   Bytes bytes = {0xA5, 0, 0, flags, command};
   putBigEndian16(bytes, 1, static_cast<std::uint16_t>(payload.size() + 2));
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  append(bytes, payload);
   return bytes;
 }
 
@@ -86,8 +96,9 @@ const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 Bytes powerOnResetAlert() { return {0xA5, 0x00, 0x05, 0x50, 0xFF, 0x01, 0x00, 0x00}; }
 
 Bytes statusAlert(std::uint8_t field17, std::uint16_t field18) {
-  Bytes payload = {0x73, 0x01, 0x01, 0x10, 0x01, 0x10, 0x00};
-  payload.resize(19, 0);  // 24 bytes in all
+  Bytes payload(19, 0);  // 24 bytes in all
+  const std::uint8_t kind[] = {0x73, 0x01, 0x01, 0x10, 0x01, 0x10, 0x00};
+  std::memcpy(payload.data(), kind, sizeof kind);
   payload[18 - 5] = field17;
   putBigEndian16(payload, 22 - 5, field18);
   return packet(0x50, 0xF0, payload);
@@ -98,7 +109,7 @@ Bytes extensionAlert(std::uint8_t bit) { return packet(0x50, 0xF0, {0x03, bit, 0
 
 Bytes panelAlert(const Bytes& payload) {
   Bytes data = {0xE1};
-  data.insert(data.end(), payload.begin(), payload.end());
+  append(data, payload);
   while (data.size() < 3) data.push_back(0);
   return packet(0x50, 0xF0, data);
 }
@@ -131,17 +142,17 @@ Bytes jobsCompletedReply(bool allDone, std::uint16_t jobsCompleted) {
 }
 
 Bytes cacheReply(std::uint8_t field17, std::uint16_t field18) {
-  Bytes payload = {0x81, 0x00, 0xFF};
-  payload.resize(15 - 5, 0);  // fields start at offset 15
-  payload.insert(payload.end(), {0x00, 0x11, 0x01, field17});
-  payload.insert(payload.end(), {0x00, 0x12, 0x02, static_cast<std::uint8_t>(field18 >> 8),
-                                 static_cast<std::uint8_t>(field18)});
+  Bytes payload(15 - 5, 0);  // fields start at offset 15
+  payload[0] = 0x81;
+  payload[2] = 0xFF;
+  append(payload, {0x00, 0x11, 0x01, field17});
+  append(payload, {0x00, 0x12, 0x02, static_cast<std::uint8_t>(field18 >> 8), static_cast<std::uint8_t>(field18)});
   return packet(0x50, 0xE0, payload);
 }
 
 Bytes serialNumberReply(const std::string& serial) {
   Bytes payload = {0x81, 0x00, 0x02, 0x00, 0x16, static_cast<std::uint8_t>(serial.size())};
-  payload.insert(payload.end(), serial.begin(), serial.end());
+  append(payload, bytesOf(serial));
   return packet(0x50, 0xE0, payload);
 }
 
@@ -158,9 +169,9 @@ Bytes deviceSummaryReply(std::uint16_t maxPacketSize, const std::string& model, 
   for (int i = 0; i < 39; ++i) reply.push_back(static_cast<std::uint8_t>(i < static_cast<int>(model.size()) ? model[static_cast<std::size_t>(i)] : ' '));
   const std::string firmware = "SIM-FW-1.0";
   reply.push_back(static_cast<std::uint8_t>(firmware.size()));
-  reply.insert(reply.end(), firmware.begin(), firmware.end());
+  append(reply, bytesOf(firmware));
   reply.push_back(static_cast<std::uint8_t>(serial.size() + 1));
-  reply.insert(reply.end(), serial.begin(), serial.end());
+  append(reply, bytesOf(serial));
   reply.push_back(0);
   putBigEndian16(reply, 1, static_cast<std::uint16_t>(reply.size() - 3));
   return reply;
@@ -203,7 +214,7 @@ std::size_t payloadLength(const Bytes& header) {
 
 Bytes formA(std::uint8_t a, std::uint8_t b, const Bytes& payload) {
   Bytes bytes = {0x1B, a, b, static_cast<std::uint8_t>(payload.size()), static_cast<std::uint8_t>(payload.size() >> 8), 0, 0, 0};
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  append(bytes, payload);
   return bytes;
 }
 
@@ -237,7 +248,7 @@ Bytes copyData(const Bytes& payload) { return formA(0x63, 0x64, payload); }
 Bytes deviceParameters(const Bytes& payload) {
   Bytes bytes = {0x1B, 0x64, 0x70, 0x67, 0, 0, static_cast<std::uint8_t>(payload.size()),
                  static_cast<std::uint8_t>(payload.size() >> 8)};
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  append(bytes, payload);
   return bytes;
 }
 
@@ -279,7 +290,7 @@ Bytes frame(PacketType type, const Bytes& payload) {
   Bytes bytes = {static_cast<std::uint8_t>(type), 0, 0, 0};
   const auto size = static_cast<std::uint32_t>(payload.size());
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(size >> shift));
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  append(bytes, payload);
   return bytes;
 }
 

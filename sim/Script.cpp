@@ -300,7 +300,7 @@ std::string Script::run(const std::string& line) {
       if (w.size() < 2) throw Failure{"count NAME"};
       return "ok " + std::to_string(device_.count(w[1]));
     }
-    if (verb == "print-size") return "ok " + std::to_string(device_.printData().size());
+    if (verb == "print-size") return "ok " + std::to_string(device_.count("printBytes"));
     if (verb == "print-data") {
       // print-data [OFFSET [LENGTH]]
       const Bytes data = device_.printData();
@@ -340,7 +340,7 @@ std::string Script::run(const std::string& line) {
       }
       if (w.size() >= 4 && w[1] == "print-size") {
         const std::size_t target = needNumber(w, 2);
-        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.printData().size() >= target; },
+        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.count("printBytes") >= target; },
                                            milliseconds(needNumber(w, 3)));
         return met ? "ok" : "error timeout";
       }

@@ -96,7 +96,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
     if (fault.writeTakes && !fault.stallWrites)
       connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
-    device_.received_.push_back({kind_, connection.endPoint(), bytes});
+    if (device_.config_.recordTransfers) device_.received_.push_back({kind_, connection.endPoint(), bytes});
     const std::string endPoint = platform::toUpperAscii(connection.endPoint());
     if ((kind_ == InterfaceKind::Printer || kind_ == InterfaceKind::UsbDevice) && endPoint == "\\PIPE00") {
       device_.onPrinterWrite(bytes);
@@ -151,7 +151,9 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
 
 // ================================================================= life
 
-SimDevice::SimDevice(Config config) : config_(std::move(config)) {
+SimDevice::SimDevice() { scheduler_ = std::thread([this] { runScheduler(); }); }
+
+SimDevice::SimDevice(const Config& config) : config_(config) {
   scheduler_ = std::thread([this] { runScheduler(); });
 }
 
@@ -371,7 +373,8 @@ void SimDevice::onPrinterWrite(const Bytes& bytes) {
           queueLocked(in, npa::wrappedDataAnswer(false));
           continue;
         }
-        printData_.insert(printData_.end(), packet.begin() + 5, packet.end());
+        counters_["printBytes"] += packet.size() - 5;
+        if (config_.recordPrintData) printData_.insert(printData_.end(), packet.begin() + 5, packet.end());
         queueLocked(in, npa::wrappedDataAnswer(true));
         continue;
       }
@@ -387,9 +390,10 @@ void SimDevice::onPrinterWrite(const Bytes& bytes) {
     }
     if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
       ++counters_["endOfJobMarkers"];
-    printData_.insert(printData_.end(), bytes.begin(), bytes.end());
+    counters_["printBytes"] += bytes.size();
+    if (config_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
   }
-  if (printDisconnect_.armed && printData_.size() >= printDisconnect_.after) {
+  if (printDisconnect_.armed && counters_["printBytes"] >= printDisconnect_.after) {
     printDisconnect_.armed = false;
     reappearLater(printDisconnect_.reappear, printDisconnect_.newPath);
   }
@@ -451,11 +455,13 @@ Bytes SimDevice::deviceIdLocked() const {
                : "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI,DW-PCL;MDL:" + config_.identity.model + ";CLS:PRINTER;";
   }
   Bytes id;
+  id.reserve(text.size() + 2);
   if (config_.identity.deviceIdLengthPrefix) {
     const std::size_t length = text.size() + 2;
-    id = {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    id.push_back(static_cast<std::uint8_t>(length >> 8));
+    id.push_back(static_cast<std::uint8_t>(length));
   }
-  id.insert(id.end(), text.begin(), text.end());
+  for (char c : text) id.push_back(static_cast<std::uint8_t>(c));
   return id;
 }
 
@@ -728,7 +734,7 @@ void SimDevice::refuseWrappedPackets(int count) {
 
 void SimDevice::disconnectAfterPrintBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter, bool newPath) {
   std::lock_guard lock(mutex_);
-  printDisconnect_ = {printData_.size() + bytes, reappearAfter, newPath, true};
+  printDisconnect_ = {counters_["printBytes"] + bytes, reappearAfter, newPath, true};
 }
 
 void SimDevice::disconnectAfterScanBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter, bool newPath) {
@@ -745,7 +751,12 @@ void SimDevice::setCpdScan(const Bytes& image, std::size_t packetSize, std::uint
 
 void SimDevice::setEscReply(const Bytes& prefix, const Bytes& reply) {
   std::lock_guard lock(mutex_);
-  escReplies_[prefix] = reply;
+  for (auto& [known, answer] : escReplies_)
+    if (known == prefix) {
+      answer = reply;
+      return;
+    }
+  escReplies_.emplace_back(prefix, reply);
 }
 
 void SimDevice::setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize) {

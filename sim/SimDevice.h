@@ -57,6 +57,10 @@ struct Config {
   // The still-image pipes; empty: the generation's usual set (Cpd: bulk in
   // 0x81 and bulk out 0x02; Bpd: bulk out 0x01, bulk in 0x82 and 0x83).
   std::vector<usb::Pipe> scannerPipes;
+  // What is kept of what arrives: every transfer (received()) and the print
+  // data (printData()). Long benchmark runs turn them off; the counters stay.
+  bool recordTransfers = true;
+  bool recordPrintData = true;
 };
 
 // Misbehaviour of one end point (named as published: "\PIPE00", "\1", ""...
@@ -96,7 +100,8 @@ struct ScanPage {
 
 class SimDevice {
  public:
-  explicit SimDevice(Config config = {});
+  SimDevice();
+  explicit SimDevice(const Config& config);
   ~SimDevice();  // unplugs
   SimDevice(const SimDevice&) = delete;
   SimDevice& operator=(const SimDevice&) = delete;
@@ -161,7 +166,7 @@ class SimDevice {
   std::vector<Bytes> npaRequests() const;
   std::vector<Bytes> escRequests() const;
   std::vector<std::string> objectStoreRequests() const;
-  // Counters by name: "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
+  // Counters by name: "printBytes", "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
   // "refusedPackets", "opens", "scanJobs", "scanBytes", "hidReports",
   // "disconnects", "plugIns".
   std::size_t count(const std::string& name) const;
@@ -236,7 +241,7 @@ class SimDevice {
   Bytes cpdImage_;
   std::size_t cpdPacketSize_ = 16384;
   std::uint8_t cpdFinalStatus_ = 0;
-  std::map<Bytes, Bytes> escReplies_;
+  std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply
 
   // Bpd scanning.
   Bytes objectStoreStream_;

@@ -276,7 +276,10 @@ bool DeviceFile::flushLocked() {
 bool DeviceFile::receiveLocked() {
   std::size_t budget = kReceiveBudget;
   for (;;) {
-    std::size_t want = kReceiveChunk;
+    // Room for what the current frame still lacks, or for a chunk; the
+    // buffer grows with the traffic, so a handle that only ever gets short
+    // answers keeps a small one.
+    std::size_t want = std::min(kReceiveChunk, std::max<std::size_t>(4096, input_.size()));
     if (filled_ - parsed_ >= kHeaderSize) {
       FrameHeader header;
       if (!decodeHeader(input_.data() + parsed_, header) || !frameIsAcceptable(header)) return false;
@@ -291,7 +294,7 @@ bool DeviceFile::receiveLocked() {
       }
       if (input_.size() - filled_ < want) input_.resize(filled_ + want);
     }
-    const ssize_t n = ::recv(fd_, input_.data() + filled_, want, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fd_, input_.data() + filled_, input_.size() - filled_, MSG_DONTWAIT);
     if (n == 0) return false;  // the peer went away
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     filled_ += static_cast<std::size_t>(n);

@@ -806,7 +806,7 @@ class RawPeer {
     stored_.path = record.path;
     stored_.node = platform::devices::nodeName(record.path);
     stored_.endPoints = record.endPoints;
-    platform::devices::devicesFolder();
+    platform::devices::makeDevicesFolder();
     lock_ = platform::devices::takePresenceLock(stored_.node);
     listener_ = platform::devices::listenAt(platform::devices::nodeFolder(stored_.node), "PIPE01");
     EXPECT_EQ(platform::devices::writeRecord(stored_), ERROR_SUCCESS);
@@ -852,12 +852,12 @@ class RawPeer {
 
 std::vector<BYTE> frameBytes(BYTE type, std::uint32_t id, std::uint32_t length, const std::vector<BYTE>& payload,
                              BYTE reserved = 0) {
-  std::vector<BYTE> bytes(platform::devices::kHeaderSize);
+  std::vector<BYTE> bytes(platform::devices::kHeaderSize + payload.size());
   bytes[0] = type;
   bytes[1] = reserved;
   std::memcpy(bytes.data() + 4, &id, 4);
   std::memcpy(bytes.data() + 8, &length, 4);
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  if (!payload.empty()) std::memcpy(bytes.data() + platform::devices::kHeaderSize, payload.data(), payload.size());
   return bytes;
 }
 

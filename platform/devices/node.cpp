@@ -42,6 +42,7 @@ using devices::FrameType;
 // How long a peer waits for a host that does not read what it is sent
 // before it gives the connection up.
 constexpr int kSendStallMilliseconds = 10000;
+constexpr std::size_t kReceiveChunk = 256u << 10;
 
 class PeerConnection final : public DevicePeerConnection {
  public:
@@ -148,9 +149,17 @@ class PeerConnection final : public DevicePeerConnection {
     }
   }
 
-  // Input of the service thread: bytes received and not yet parsed.
-  std::vector<BYTE> input;
-  std::size_t parsed = 0;
+  // Input of the service thread: [parsed, filled) of `buffer` is received
+  // and not yet taken as frames; a large frame goes to its own buffer.
+  struct Input {
+    std::vector<BYTE> buffer;
+    std::size_t parsed = 0;
+    std::size_t filled = 0;
+    bool large = false;
+    devices::FrameHeader largeHeader{};
+    std::vector<BYTE> largePayload;
+    std::size_t largeFilled = 0;
+  } input;
 
  private:
   struct Outstanding {
@@ -220,7 +229,9 @@ struct DeviceNode::State {
   void acceptFrom(const Listener& listener, std::vector<std::shared_ptr<PeerConnection>>& connections);
   // False when the connection is to be dropped.
   bool receive(PeerConnection& connection);
-  bool dispatch(PeerConnection& connection, const devices::FrameHeader& header, const BYTE* payload);
+  // `owned`, when given, holds the payload and may be handed on.
+  bool dispatch(PeerConnection& connection, const devices::FrameHeader& header, const BYTE* payload,
+                std::vector<BYTE>* owned);
   void closeConnection(PeerConnection& connection);
   void release(bool forget);
 };
@@ -280,53 +291,73 @@ void DeviceNode::State::acceptFrom(const Listener& listener, std::vector<std::sh
 }
 
 bool DeviceNode::State::receive(PeerConnection& connection) {
-  auto& input = connection.input;
+  auto& in = connection.input;
   // Read what is there, a bounded amount per round so that one busy
   // connection does not starve the others.
   std::size_t budget = 4u << 20;
-  for (;;) {
-    std::size_t want = 256 * 1024;
-    const std::size_t pending = input.size() - connection.parsed;
-    if (pending >= devices::kHeaderSize) {
-      devices::FrameHeader header;
-      if (!devices::decodeHeader(input.data() + connection.parsed, header)) return false;
-      const std::size_t frame = devices::kHeaderSize + header.length;
-      if (frame > pending) want = std::max(want, frame - pending);
+  while (budget > 0) {
+    ssize_t n;
+    if (in.large) {
+      // A large write is received straight into its own buffer, which then
+      // goes to the handler whole: no copy of it is made on the way.
+      n = ::recv(connection.fd(), in.largePayload.data() + in.largeFilled,
+                 in.largePayload.size() - in.largeFilled, MSG_DONTWAIT);
+      if (n > 0) {
+        in.largeFilled += static_cast<std::size_t>(n);
+        if (in.largeFilled == in.largePayload.size()) {
+          in.large = false;
+          if (!dispatch(connection, in.largeHeader, in.largePayload.data(), &in.largePayload)) return false;
+          in.largePayload = {};
+          if (!connection.isOpen()) return false;
+        }
+      }
+    } else {
+      if (in.buffer.size() - in.filled < kReceiveChunk / 16) {
+        if (in.parsed > 0) {
+          std::memmove(in.buffer.data(), in.buffer.data() + in.parsed, in.filled - in.parsed);
+          in.filled -= in.parsed;
+          in.parsed = 0;
+        }
+        // The buffer grows with the traffic, up to a chunk of room.
+        if (in.buffer.size() - in.filled < kReceiveChunk / 16)
+          in.buffer.resize(in.filled + std::min(kReceiveChunk, std::max<std::size_t>(16384, in.buffer.size())));
+      }
+      n = ::recv(connection.fd(), in.buffer.data() + in.filled, in.buffer.size() - in.filled, MSG_DONTWAIT);
+      if (n > 0) {
+        in.filled += static_cast<std::size_t>(n);
+        while (in.filled - in.parsed >= devices::kHeaderSize) {
+          devices::FrameHeader header;
+          if (!devices::decodeHeader(in.buffer.data() + in.parsed, header)) return false;
+          const std::size_t available = in.filled - in.parsed - devices::kHeaderSize;
+          const BYTE* payload = in.buffer.data() + in.parsed + devices::kHeaderSize;
+          if (available >= header.length) {
+            in.parsed += devices::kHeaderSize + header.length;
+            if (!dispatch(connection, header, payload, nullptr)) return false;
+            if (!connection.isOpen()) return false;
+            continue;
+          }
+          if (header.length > kReceiveChunk / 4) {
+            in.large = true;
+            in.largeHeader = header;
+            in.largePayload.resize(header.length);
+            std::memcpy(in.largePayload.data(), payload, available);
+            in.largeFilled = available;
+            in.parsed = in.filled;
+          }
+          break;
+        }
+        if (in.parsed == in.filled) in.parsed = in.filled = 0;
+      }
     }
-    const std::size_t old = input.size();
-    input.resize(old + want);
-    const ssize_t n = ::recv(connection.fd(), input.data() + old, want, MSG_DONTWAIT);
-    if (n <= 0) {
-      input.resize(old);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-      return false;  // the host closed its handle, or the connection failed
-    }
-    input.resize(old + static_cast<std::size_t>(n));
-    // Whole frames.
-    while (input.size() - connection.parsed >= devices::kHeaderSize) {
-      devices::FrameHeader header;
-      if (!devices::decodeHeader(input.data() + connection.parsed, header)) return false;
-      if (input.size() - connection.parsed < devices::kHeaderSize + header.length) break;
-      const BYTE* payload = input.data() + connection.parsed + devices::kHeaderSize;
-      connection.parsed += devices::kHeaderSize + header.length;
-      if (!dispatch(connection, header, payload)) return false;
-      if (!connection.isOpen()) return false;
-    }
-    if (connection.parsed == input.size()) {
-      input.clear();
-      connection.parsed = 0;
-    } else if (connection.parsed > (1u << 20)) {
-      input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(connection.parsed));
-      connection.parsed = 0;
-    }
-    if (static_cast<std::size_t>(n) >= budget) break;
-    budget -= static_cast<std::size_t>(n);
+    if (n == 0) return false;  // the host closed its handle
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    budget -= std::min<std::size_t>(budget, static_cast<std::size_t>(n));
   }
   return true;
 }
 
 bool DeviceNode::State::dispatch(PeerConnection& connection, const devices::FrameHeader& header,
-                                 const BYTE* payload) {
+                                 const BYTE* payload, std::vector<BYTE>* owned) {
   if (!connection.opened()) {
     if (header.type != FrameType::Hello || header.length < 12) return false;
     const std::uint32_t version = devices::getU32(payload);
@@ -355,7 +386,8 @@ bool DeviceNode::State::dispatch(PeerConnection& connection, const devices::Fram
     case FrameType::Write: {
       if (connection.acknowledgeWrites() && !connection.expect(header.id, FrameType::Write, header.length))
         return false;
-      handler->onWrite(connection, header.id, std::vector<BYTE>(payload, payload + header.length));
+      handler->onWrite(connection, header.id,
+                       owned ? std::move(*owned) : std::vector<BYTE>(payload, payload + header.length));
       return true;
     }
     case FrameType::IoControl: {
@@ -424,7 +456,7 @@ DWORD DeviceNode::publish(const DeviceInterfaceRecord& given, std::shared_ptr<De
   stored.endPoints = record.endPoints;
   stored.hid = record.hid;
 
-  devices::devicesFolder();
+  devices::makeDevicesFolder();
   s.lockFd = devices::takePresenceLock(stored.node);
   if (s.lockFd < 0) return errno == EAGAIN ? ERROR_ALREADY_EXISTS : win32ErrorFromErrno(errno);
   s.record = stored;

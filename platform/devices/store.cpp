@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <dirent.h>
@@ -76,8 +75,20 @@ bool parseHid(const std::string& text, HidIdentity& hid) {
 }
 
 bool readRecordFile(const std::string& node, StoredInterface& record) {
-  std::ifstream in(nodeFolder(node) + "/" + kRecordFile);
-  if (!in) return false;
+  std::string text;
+  {
+    const int fd = ::open((nodeFolder(node) + "/" + kRecordFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (text.size() > 65536) break;  // no record is that long
+    }
+    ::close(fd);
+  }
+  std::istringstream in(text);
   record = StoredInterface{};
   record.node = node;
   bool haveClass = false;

@@ -218,8 +218,10 @@ void setNonBlocking(int fd) {
 
 // ----------------------------------------------------------- the store
 
-std::string devicesFolder() {
-  const std::string folder = rootPath() + "/devices";
+std::string devicesFolder() { return rootPath() + "/devices"; }
+
+std::string makeDevicesFolder() {
+  const std::string folder = devicesFolder();
   ::mkdir(folder.c_str(), 0700);
   return folder;
 }

@@ -88,8 +88,9 @@ void setNonBlocking(int fd);
 
 // ----------------------------------------------------------- the store
 
-// <root>/devices, made (0700) when missing.
+// <root>/devices; the second form makes it (0700) when missing.
 std::string devicesFolder();
+std::string makeDevicesFolder();
 // The folder name of an interface: 16 hex digits of a hash of its path
 // written in lower case.
 std::string nodeName(const std::string& interfacePath);
