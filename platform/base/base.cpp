@@ -376,6 +376,14 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   return TRUE;
 }
 
+UINT GetACP() {
+  const std::string setting = platform::rootSetting("codepage");
+  char* end = nullptr;
+  const unsigned long page = setting.empty() ? 0 : std::strtoul(setting.c_str(), &end, 10);
+  if (page >= 1 && page <= 65535 && end && *end == '\0') return static_cast<UINT>(page);
+  return 1252;
+}
+
 // ---------------------------------------------------- environment
 
 namespace {

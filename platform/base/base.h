@@ -305,6 +305,10 @@ inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
 
+// The ANSI code page: the root's setting "codepage" (a number from 1 to
+// 65535), else 1252.
+UINT GetACP();
+
 // ---------------------------------------------------- environment
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);

@@ -210,6 +210,16 @@ TEST(ComputerName, IsUpperCaseAndReportsTheSizeItNeeds) {
   EXPECT_EQ(size, 15u);
 }
 
+TEST(ComputerName, CodePageIsTheRootSettingOr1252) {
+  EXPECT_EQ(GetACP(), 1252u);
+  platform::setRootSetting("codepage", "932");
+  EXPECT_EQ(GetACP(), 932u);
+  for (const char* bad : {"0", "70000", "12x", "-5"}) {
+    platform::setRootSetting("codepage", bad);
+    EXPECT_EQ(GetACP(), 1252u) << bad;
+  }
+}
+
 TEST(Environment, FollowsTheSystemSizeRules) {
   ASSERT_TRUE(SetEnvironmentVariableA("PNQT_TEST_VALUE", "abc"));
   char buffer[8];
