@@ -2,6 +2,11 @@
 
 # Warnings as errors on our own code only (never on system or dependency headers).
 set(PNQT_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports overlapping copies inside the standard library's own string
+# code at -O3 (a known false positive); it says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND PNQT_WARNINGS -Wno-restrict)
+endif()
 
 # The CTest label of a folder: its path relative to the source root
 # ("platform", "export/Common", "transports/usb1" ...).

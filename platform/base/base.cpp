@@ -92,8 +92,10 @@ void Sleep(DWORD milliseconds) {
 }
 
 DWORD GetTickCount() {
+  // The coarse clock is a few milliseconds fine, finer than the system's own
+  // tick, and costs a fraction of the precise one on every log call.
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<DWORD>(ms);
 }
