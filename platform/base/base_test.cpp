@@ -84,8 +84,9 @@ TEST(LastError, IsKeptPerThread) {
 TEST(Time, TickCountAdvancesWithSleep) {
   const DWORD before = GetTickCount();
   Sleep(20);
-  // Unsigned difference: correct across the 32-bit wrap too.
-  EXPECT_GE(static_cast<DWORD>(GetTickCount() - before), 19u);
+  // Unsigned difference: correct across the 32-bit wrap too. The tick is a
+  // few milliseconds coarse, as the system's is.
+  EXPECT_GE(static_cast<DWORD>(GetTickCount() - before), 10u);
 }
 
 TEST(Time, FileTimeAndSystemTimeRoundTrip) {
