@@ -21,17 +21,26 @@ void FakeConnection::doAccept(Visitor& visitor) {
 }
 
 void FakeConnection::doWrite(Data& data) {
-  if (FakeTransport* transport = FakeTransport::current()) transport->recordVisit(handle, "write", &data);
+  if (FakeTransport* transport = FakeTransport::current()) {
+    transport->write(handle, data);
+    return;
+  }
   data.setTransferredCount(data.size());
   data.setResultCode(0);
 }
 
 int FakeConnection::doOpen() {
   FakeTransport* transport = FakeTransport::current();
-  return transport ? transport->openResult(handle, getName()) : 6;
+  if (!transport) return 6;
+  const int result = transport->openResult(handle, getName());
+  if (result == 0) transport->connectionOpened(handle, device);
+  return result;
 }
 
 int FakeConnection::doClose() {
-  if (FakeTransport* transport = FakeTransport::current()) transport->countClose(handle, getName());
+  if (FakeTransport* transport = FakeTransport::current()) {
+    transport->countClose(handle, getName());
+    transport->connectionClosed(handle);
+  }
   return 0;
 }

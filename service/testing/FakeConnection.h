@@ -7,6 +7,8 @@
 
 #include <string>
 
+class Device;
+
 class FakeConnection : public LinkedComponent {
  public:
   FakeConnection(DWORD handle, const std::string& connectionName);
@@ -20,7 +22,10 @@ class FakeConnection : public LinkedComponent {
   int doClose() override;
 
   DWORD getHandle() const { return handle; }
+  // The device the manager last handed the connection to.
+  void setDevice(Device* holder) { device = holder; }
 
  private:
   DWORD handle;
+  Device* device = nullptr;
 };

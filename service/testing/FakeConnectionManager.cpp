@@ -22,6 +22,7 @@ LinkedComponent* FakeConnectionManager::doGet(Device* device, const std::string&
     connection = slot.get();
   }
   connection->setPeer(0, device);
+  connection->setDevice(device);
   if (FakeTransport* transport = FakeTransport::current()) transport->deviceAttached(static_cast<DWORD>(handle), device);
   return connection;
 }

@@ -50,6 +50,62 @@ void FakeTransport::deviceReleased(DWORD handle) {
   }
 }
 
+void FakeTransport::connectionOpened(DWORD handle, Device* device) {
+  if (!device) return;
+  std::lock_guard<std::mutex> guard(mutex);
+  auto& entry = openDevices[handle];
+  entry.first = device;
+  ++entry.second;
+}
+
+void FakeTransport::connectionClosed(DWORD handle) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = openDevices.find(handle);
+  if (found != openDevices.end() && --found->second.second <= 0) openDevices.erase(found);
+}
+
+Device* FakeTransport::findDevice(DWORD handle) {
+  const auto held = devices.find(handle);
+  if (held != devices.end()) return held->second;
+  const auto open = openDevices.find(handle);
+  return open == openDevices.end() ? nullptr : open->second.first;
+}
+
+void FakeTransport::write(DWORD handle, Data& data) {
+  recordVisit(handle, "write", &data);
+  std::vector<std::vector<unsigned char>> answers;
+  int result = 0;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto script = writeScripts.find(handle);
+    if (script != writeScripts.end() && script->second.result != 0) {
+      if (script->second.okWrites > 0) {
+        --script->second.okWrites;
+      } else {
+        result = script->second.result;
+      }
+    }
+    auto& pending = afterWrites[handle];
+    for (auto& [remaining, packet] : pending) {
+      if (--remaining == 0) answers.push_back(packet);
+    }
+    while (!pending.empty() && pending.front().first <= 0) pending.pop_front();
+  }
+  data.setTransferredCount(result == 0 ? data.size() : 0);
+  data.setResultCode(result);
+  for (const auto& packet : answers) deliverPacket(handle, packet);
+}
+
+void FakeTransport::setWriteResult(DWORD handle, int okWrites, int result) {
+  std::lock_guard<std::mutex> guard(mutex);
+  writeScripts[handle] = {okWrites, result};
+}
+
+void FakeTransport::deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) {
+  std::lock_guard<std::mutex> guard(mutex);
+  afterWrites[handle].emplace_back(writes < 1 ? 1 : writes, packet);
+}
+
 int FakeTransport::openResult(DWORD handle, const std::string& connectionName) {
   std::lock_guard<std::mutex> guard(mutex);
   ++opens[{handle, connectionName}];
@@ -74,9 +130,8 @@ void FakeTransport::postDelivery(DWORD handle, std::function<void(Device&)> deli
     Device* device = nullptr;
     {
       std::lock_guard<std::mutex> guard(mutex);
-      const auto found = devices.find(handle);
-      if (found == devices.end()) return;
-      device = found->second;
+      device = findDevice(handle);
+      if (!device) return;
       ++deliveries;
     }
     // The device stays alive while it holds connections; tests keep them
@@ -118,8 +173,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
   Device* device = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex);
-    const auto found = devices.find(handle);
-    if (found != devices.end()) device = found->second;
+    device = findDevice(handle);
   }
   if (!device) {
     if (data) data->setResultCode(kTimeout);
@@ -174,6 +228,8 @@ void FakeTransport::reset() {
   lastDiscoverParameters.clear();
   lastDiscoverSpecific.clear();
   deliveries = 0;
+  writeScripts.clear();
+  afterWrites.clear();
 }
 
 void FakeTransport::addDevice(const std::string& propertyText) {
