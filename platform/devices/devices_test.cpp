@@ -23,6 +23,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::seconds;
 using platform::DeviceInterfaceRecord;
 using platform::DeviceNode;
 using platform::DeviceParameter;
@@ -899,6 +900,150 @@ TEST(DevicePeers, GarbageFromAPeerFailsTheTransferAndNothingElse) {
     EXPECT_FALSE(WriteFile(in, "x", 1, &got, nullptr)) << c.name;
     EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE) << c.name;
   }
+}
+
+// A device that sends back on each connection what that connection wrote.
+class EchoPeer : public DevicePeerHandler {
+ public:
+  DWORD onOpen(DevicePeerConnection&, bool& acknowledgeWrites) override {
+    acknowledgeWrites = true;
+    return ERROR_SUCCESS;
+  }
+  void onRead(DevicePeerConnection& connection, std::uint32_t id, DWORD size) override {
+    std::lock_guard lock(mutex_);
+    auto& state = states_[&connection];
+    state.reads.push_back({id, size});
+    serve(connection, state);
+  }
+  void onWrite(DevicePeerConnection& connection, std::uint32_t id, Bytes bytes) override {
+    std::lock_guard lock(mutex_);
+    auto& state = states_[&connection];
+    state.data.insert(state.data.end(), bytes.begin(), bytes.end());
+    connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
+    serve(connection, state);
+  }
+  void onCancel(DevicePeerConnection& connection, std::uint32_t id) override {
+    std::lock_guard lock(mutex_);
+    std::erase_if(states_[&connection].reads, [&](const auto& r) { return r.first == id; });
+  }
+  void onClose(DevicePeerConnection& connection) override {
+    std::lock_guard lock(mutex_);
+    states_.erase(&connection);
+  }
+
+ private:
+  struct State {
+    std::deque<BYTE> data;
+    std::deque<std::pair<std::uint32_t, DWORD>> reads;
+  };
+  void serve(DevicePeerConnection& connection, State& state) {
+    while (!state.reads.empty() && !state.data.empty()) {
+      const auto [id, size] = state.reads.front();
+      state.reads.pop_front();
+      const std::size_t n = std::min<std::size_t>(size, state.data.size());
+      Bytes answer(state.data.begin(), state.data.begin() + static_cast<std::ptrdiff_t>(n));
+      state.data.erase(state.data.begin(), state.data.begin() + static_cast<std::ptrdiff_t>(n));
+      connection.completeRead(id, ERROR_SUCCESS, answer.data(), answer.size());
+    }
+  }
+  std::mutex mutex_;
+  std::map<DevicePeerConnection*, State> states_;
+};
+
+// Many handles on many threads, reads that wait in vain and are cancelled,
+// and the device going away and coming back in the middle of it all: every
+// transfer ends (with its bytes, 995 or 31), nothing hangs and nothing
+// breaks.
+TEST(DevicePeers, ManyThreadsSurviveCancelsAndAVanishingDevice) {
+  auto peer = std::make_shared<EchoPeer>();
+  DeviceInterfaceRecord record = printerRecord();
+  record.endPoints = {""};
+  DeviceNode node;
+  ASSERT_EQ(node.publish(record, peer), ERROR_SUCCESS);
+  const std::string path = node.path();
+  std::atomic<int> failures{0}, cancels{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable progressed;
+  int echoes = 0;
+  HANDLE present = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      unsigned seed = 12345u + static_cast<unsigned>(t);
+      Event event;
+      while (!stop.load()) {
+        Handle device(openDevice(path, FILE_FLAG_OVERLAPPED));
+        if (!device.valid()) {
+          WaitForSingleObject(present, 5000);  // until the device is back
+          continue;
+        }
+        for (int i = 0; i < 50 && !stop.load(); ++i) {
+          seed = seed * 1103515245u + 12345u;
+          const DWORD size = 1 + (seed >> 8) % 6000;
+          Bytes sent(size, static_cast<BYTE>(seed >> 16));
+          OVERLAPPED overlapped{};
+          overlapped.hEvent = event;
+          DWORD count = 0;
+          WriteFile(device, sent.data(), size, nullptr, &overlapped);
+          if (!GetOverlappedResult(device, &overlapped, &count, TRUE)) {
+            ++failures;
+            break;
+          }
+          Bytes got(size);
+          overlapped = {};
+          overlapped.hEvent = event;
+          ReadFile(device, got.data(), size, nullptr, &overlapped);
+          if (!GetOverlappedResult(device, &overlapped, &count, TRUE)) {
+            ++failures;
+            break;
+          }
+          EXPECT_EQ(count, size);
+          EXPECT_EQ(got, sent);
+          // A read the device has nothing for: it waits in vain and is cancelled.
+          if (i % 10 == 0) {
+            ResetEvent(event);  // the transfers above left it set
+            overlapped = {};
+            overlapped.hEvent = event;
+            ReadFile(device, got.data(), size, nullptr, &overlapped);
+            // It ends only by the cancel, or by the device going away.
+            const bool ended = WaitForSingleObject(event, 5) == WAIT_OBJECT_0;
+            if (!ended) CancelIo(device);
+            EXPECT_FALSE(GetOverlappedResult(device, &overlapped, &count, TRUE));
+            const DWORD error = GetLastError();
+            // The device may go away before the cancel reaches it.
+            EXPECT_TRUE(error == ERROR_GEN_FAILURE || (!ended && error == ERROR_OPERATION_ABORTED)) << error;
+            if (error == ERROR_GEN_FAILURE) break;
+            ++cancels;
+          }
+          std::lock_guard lock(mutex);
+          ++echoes;
+          progressed.notify_all();
+        }
+      }
+    });
+  }
+  const auto waitForEchoes = [&](int count) {
+    std::unique_lock lock(mutex);
+    return progressed.wait_for(lock, 20s, [&] { return echoes >= count; });
+  };
+  EXPECT_TRUE(waitForEchoes(150));
+  ResetEvent(present);
+  node.withdraw();
+  int before;
+  {
+    std::lock_guard lock(mutex);
+    before = echoes;
+  }
+  ASSERT_EQ(node.publish(record, peer), ERROR_SUCCESS);
+  SetEvent(present);
+  EXPECT_TRUE(waitForEchoes(before + 150));
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  CloseHandle(present);
+  EXPECT_GT(failures.load(), 0);  // the vanishing was seen
+  EXPECT_GT(cancels.load(), 0);
 }
 
 // ==================================================================== HID
