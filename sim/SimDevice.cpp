@@ -87,6 +87,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
 
   void onWrite(DevicePeerConnection& connection, std::uint32_t id, Bytes bytes) override {
     std::lock_guard lock(device_.mutex_);
+    if (device_.vanishing_) return;
     const Fault fault = faultFor(connection.endPoint());
     if (fault.stallWrites) device_.heldWrites_.push_back({&connection, id});  // taken, never acknowledged
     if (fault.writeError) {
@@ -239,6 +240,7 @@ DWORD SimDevice::plugIn() {
     interfaces_.push_back(std::move(interface));
   }
   std::lock_guard lock(mutex_);
+  vanishing_ = false;
   ++counters_["plugIns"];
   changedLocked();
   return ERROR_SUCCESS;
@@ -314,6 +316,7 @@ void SimDevice::queueLocked(Channel& channel, Bytes transfer) {
 }
 
 void SimDevice::serveLocked(Channel& channel) {
+  if (vanishing_) return;
   const auto now = std::chrono::steady_clock::now();
   while (!channel.reads.empty() && !channel.transfers.empty()) {
     const PendingRead read = channel.reads.front();
@@ -781,6 +784,7 @@ void SimDevice::queueHidReport(const Bytes& report) {
 }
 
 void SimDevice::reappearLater(std::chrono::milliseconds after, bool newPath) {
+  vanishing_ = true;
   // Never on a node's own thread: unplugging waits for those threads.
   schedule(std::chrono::milliseconds(0), [this, after, newPath] {
     unplug();

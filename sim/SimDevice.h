@@ -235,6 +235,9 @@ class SimDevice {
     bool armed = false;
   } printDisconnect_, scanDisconnect_;
   std::size_t scanBytesSent_ = 0;
+  // Set when a fault made the device go: it sends and takes nothing more
+  // while its interfaces are being withdrawn.
+  bool vanishing_ = false;
 
   // Cpd scanning.
   Bytes escStream_;

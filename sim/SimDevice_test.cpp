@@ -431,6 +431,132 @@ TEST(SimDevice, BpdScanJobRunsItsConversationAndSendsThePages) {
   EXPECT_EQ(device.objectStoreRequests().size(), 8u);
 }
 
+// The host's side of a Bpd scanner's three pipes.
+class BpdScannerPipes {
+ public:
+  explicit BpdScannerPipes(const std::string& path)
+      : control_(open(path + "\\0")), replies_(open(path + "\\1")), data_(open(path)) {}
+  bool valid() const { return control_.valid() && replies_.valid() && data_.valid(); }
+
+  bool call(const std::string& object, const std::string& method) {
+    return send("<?xml version=\"1.0\"?>\r\n<method name=\"callMethod\" requestID=\"" + std::to_string(id_++) +
+                "\">\r\n  <arg name=\"objName\">" + object + "</arg>\r\n  <arg name=\"method\">" + method +
+                "</arg>\r\n  <arg name=\"params\">\r\n  <ListElem>\r\n  </ListElem>\r\n</arg>\r\n</method>\r\n");
+  }
+  bool observe(const std::string& object, const std::string& event, const std::string& observer) {
+    return send("<?xml version=\"1.0\"?>\r\n<method name=\"addObserver\" requestID=\"" + std::to_string(id_++) +
+                "\">\r\n  <arg name=\"objName\">" + object + "</arg>\r\n  <arg name=\"event\">" + event +
+                "</arg>\r\n  <arg name=\"observer\">" + observer + "</arg>\r\n</method>\r\n");
+  }
+  std::string message() {
+    Bytes payload;
+    return packet(replies_, payload) == 0xCC ? std::string(payload.begin(), payload.end()) : std::string();
+  }
+  std::uint8_t dataPacket(Bytes& payload) { return packet(data_, payload); }
+
+ private:
+  bool send(const std::string& xml) {
+    const Bytes bytes = objectstore::frame(objectstore::PacketType::Message, bytesOf(xml));
+    DWORD written = 0;
+    return WriteFile(control_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
+  }
+  static std::uint8_t packet(HANDLE pipe, Bytes& payload) {
+    Bytes header(8);
+    DWORD got = 0;
+    if (!ReadFile(pipe, header.data(), 8, &got, nullptr) || got != 8) return 0;
+    payload.assign(header[4] << 24 | header[5] << 16 | header[6] << 8 | header[7], 0);
+    for (std::size_t at = 0; at < payload.size(); at += got)
+      if (!ReadFile(pipe, payload.data() + at, static_cast<DWORD>(payload.size() - at), &got, nullptr) || !got) return 0;
+    return header[0];
+  }
+  Handle control_, replies_, data_;
+  long id_ = 1;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(SimDevice, BpdHostSendModeIsEnteredRefusedOrFailed) {
+  Config config;
+  config.scanner = Generation::Bpd;
+  struct Case {
+    SimDevice::HostMode mode;
+    const char* result;
+    const char* event;  // nullptr: none
+  } cases[] = {
+      {SimDevice::HostMode::Enter, "<IntegerElem>0<", "Enter HostSend OK"},
+      {SimDevice::HostMode::Refuse, "<IntegerElem>-1<", nullptr},
+      {SimDevice::HostMode::Fail, "<IntegerElem>0<", "Enter HostSend Fail"},
+  };
+  for (const auto& c : cases) {
+    SimDevice device(config);
+    device.setHostMode(c.mode);
+    ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+    BpdScannerPipes pipes(device.path(InterfaceKind::Scanner));
+    ASSERT_TRUE(pipes.valid());
+    ASSERT_TRUE(pipes.observe("system", "systemUpdate", "Observer_System"));
+    pipes.message();
+    ASSERT_TRUE(pipes.call("system", "enterHostUSBSendMode"));
+    EXPECT_TRUE(has(pipes.message(), c.result)) << c.result;
+    if (c.event) {
+      EXPECT_TRUE(has(pipes.message(), c.event)) << c.event;
+    }
+    device.failMethod("create");
+    ASSERT_TRUE(pipes.call("jobFactory", "create"));
+    EXPECT_TRUE(has(pipes.message(), "<exception requestID=\"3\">"));
+  }
+}
+
+TEST(SimDevice, BpdFlatbedPagesWaitForDoneAndACancelEndsTheJob) {
+  Config config;
+  config.scanner = Generation::Bpd;
+  SimDevice device(config);
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  device.setBpdJob({{"Flatbed", Bytes(100, 1)}, {"Flatbed", Bytes(100, 2)}, {"Flatbed", Bytes(100, 3)}});
+  BpdScannerPipes pipes(device.path(InterfaceKind::Scanner));
+  ASSERT_TRUE(pipes.call("jobFactory", "create"));
+  EXPECT_TRUE(has(pipes.message(), "ScanJob1"));
+  ASSERT_TRUE(pipes.observe("ScanJob1", "stateChanged", "9_Observer"));
+  pipes.message();
+  ASSERT_TRUE(pipes.call("ScanJob1", "start"));
+  pipes.message();
+  EXPECT_TRUE(has(pipes.message(), "Warming"));
+  EXPECT_TRUE(has(pipes.message(), "Wait Next Original"));  // after the first page
+  Bytes payload;
+  for (std::uint8_t type : {0xAA, 0xBB, 0xDD, 0xEE}) EXPECT_EQ(pipes.dataPacket(payload), type);
+  EXPECT_EQ(payload.size(), 0u);
+
+  ASSERT_TRUE(pipes.call("ScanJob1.scanJob", "done"));  // the next original is on the glass
+  pipes.message();
+  EXPECT_TRUE(has(pipes.message(), "Wait Next Original"));
+  for (std::uint8_t type : {0xBB, 0xDD, 0xEE}) EXPECT_EQ(pipes.dataPacket(payload), type);
+
+  ASSERT_TRUE(pipes.call("ScanJob1", "cancel"));
+  pipes.message();
+  EXPECT_TRUE(has(pipes.message(), "Complete"));
+  EXPECT_EQ(pipes.dataPacket(payload), 0xFF);
+}
+
+TEST(SimDevice, DisconnectsDuringAScanAndComesBack) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  device.setCpdScan(Bytes(200000, 9), 16384, 0);
+  device.disconnectAfterScanBytes(20000, 10ms);
+  const std::string path = device.path(InterfaceKind::Scanner);
+  Handle in(open(path + "\\0"));
+  Handle out(open(path + "\\1"));
+  DWORD count = 0;
+  ASSERT_TRUE(WriteFile(out, hex("1B 53 47 00 00 00 00 00").data(), 8, &count, nullptr));
+  Bytes buffer(4096);
+  std::size_t received = 0;
+  while (ReadFile(in, buffer.data(), 4096, &count, nullptr)) received += count;
+  EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
+  EXPECT_GE(received, 20000u);
+  EXPECT_LT(received, 200000u);
+  ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.count("plugIns") == 2; }, 5s));
+  Handle again(open(path + "\\0"));  // the same path
+  EXPECT_TRUE(again.valid());
+}
+
 TEST(SimDevice, PanelReportsAreReadOneAtATime) {
   SimDevice device;
   ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
