@@ -166,6 +166,9 @@ DWORD DeviceFile::submit(const OpPtr& op, const BYTE* fixed, std::size_t fixedSi
     op->event = eventOf(overlapped);
     overlapped->Internal = STATUS_PENDING;
     overlapped->InternalHigh = 0;
+    // A finished transfer whose result was never asked for is overwritten by
+    // the next one that uses its OVERLAPPED, as the system's would be.
+    ops_.remove_if([&](const OpPtr& old) { return old->done && old->overlapped == overlapped; });
   }
   ops_.push_back(op);
 

@@ -382,7 +382,8 @@ class DeviceNode {
   DWORD publish(const DeviceInterfaceRecord& record, std::shared_ptr<DevicePeerHandler> handler);
   // The device goes away: its connections end (the host sees
   // ERROR_GEN_FAILURE), it leaves the enumeration. `forget` also removes
-  // its record and registry key, as an uninstalled device.
+  // its record and registry key, as an uninstalled device. It waits for the
+  // node's thread, so a handler never calls it from one of its own calls.
   void withdraw(bool forget = false);
 
   bool isPublished() const;

@@ -562,6 +562,28 @@ TEST(DeviceTransfers, OverlappedReadWaitsTimesOutAndIsCancelled) {
   EXPECT_EQ(overlapped.InternalHigh, 5u);
 }
 
+TEST(DeviceTransfers, AnOverlappedRecordUsedAgainAnswersForItsNewTransfer) {
+  auto peer = std::make_shared<TestPeer>();
+  DeviceNode printer;
+  ASSERT_EQ(printer.publish(printerRecord(), peer), ERROR_SUCCESS);
+  Handle in(openDevice(printer.path() + "\\PIPE01", FILE_FLAG_OVERLAPPED));
+  Event event;
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event;
+  BYTE first[8], second[8];
+  peer->queueRead(bytesOf("one"));
+  ReadFile(in, first, sizeof first, nullptr, &overlapped);
+  ASSERT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);  // its result is never asked for
+  peer->queueRead(bytesOf("second"));
+  overlapped = {};
+  overlapped.hEvent = event;
+  ReadFile(in, second, sizeof second, nullptr, &overlapped);
+  DWORD got = 0;
+  ASSERT_TRUE(GetOverlappedResult(in, &overlapped, &got, TRUE));
+  EXPECT_EQ(got, 6u);
+  EXPECT_EQ(std::memcmp(second, "second", 6), 0);
+}
+
 TEST(DeviceTransfers, CancelThatMeetsAnAnswerKeepsTheBytes) {
   auto peer = std::make_shared<TestPeer>();
   peer->answerCancelledReadWith = bytesOf("late");
