@@ -1,0 +1,63 @@
+#include "service/CpdScannerOpen.h"
+
+#include "export/Common/Data.h"
+#include "protocols/EscScanCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/CpdScanBidiTask.h"
+#include "service/CpdScanner.h"
+#include "service/CpdScannerScanning.h"
+
+CpdScannerOpen::CpdScannerOpen() : CpdScannerState("CpdScannerOpen") {}
+
+CpdScannerOpen& CpdScannerOpen::instance() {
+  static CpdScannerOpen state;
+  return state;
+}
+
+void CpdScannerOpen::doEnterState(CpdScanner& scanner) {
+  scanner.notify(static_cast<int>(scanner.getHandle()), getName());
+}
+
+unsigned CpdScannerOpen::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+
+unsigned CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
+
+unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  HScanGoEscCommand command;
+  connection->doWrite(command);
+  scanner.releaseConnection(connection);
+  const int result = command.getResultCode();
+  if (result == 0) scanner.setState(CpdScannerScanning::instance());
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& request, Data& reply) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  int result = 0;
+  {
+    CpdScanBidiTask task(&scanner, connection, &request, &reply);
+    result = task.doExecute();
+  }
+  scanner.releaseConnection(connection);
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& data) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  connection->doWrite(data);
+  scanner.releaseConnection(connection);
+  return static_cast<unsigned>(data.getResultCode());
+}
+
+unsigned CpdScannerOpen::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+  logLine(scanner, "doRegisterForAsyncData");
+  return registerClient(scanner, client);
+}
+
+unsigned CpdScannerOpen::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+  logLine(scanner, "doUnregisterForAsyncData");
+  return unregisterClient(scanner, clientId);
+}
+
+void CpdScannerOpen::doAccept(CpdScanner& scanner, Data& data) { scanner.notify(data); }

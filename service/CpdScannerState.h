@@ -1,0 +1,56 @@
+// The base of the job states of a Cpd scanner (closed, open, scanning,
+// cancelling, end-job pending). One object of each state class serves every
+// scanner of the process; the open count lives in the scanner. Each state
+// has a name (its class name), which its log lines carry. Here: counted
+// opens, the close that gives the "bidi" connection back, the client
+// registrations for scan data, and a refusal (1, with its log line) of
+// everything else; packets that arrive are refused (result code 1).
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <string>
+
+class AlertClient;
+class CpdScanner;
+class Data;
+
+class CpdScannerState {
+ public:
+  virtual ~CpdScannerState();
+
+  virtual unsigned doOpen(CpdScanner& scanner);
+  virtual unsigned doClose(CpdScanner& scanner);
+  virtual unsigned doCancelJob(CpdScanner& scanner, LONG clientId);
+  virtual unsigned doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters);
+  virtual unsigned doEndJob(CpdScanner& scanner);
+  virtual unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply);
+  virtual unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& data);
+  virtual unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client);
+  virtual unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId);
+  virtual void doEnterState(CpdScanner& scanner);
+  virtual void doAccept(CpdScanner& scanner, Data& data);
+  // 0 in every state.
+  virtual LONG getStateCode() const;
+  virtual unsigned doOnConnectionLost(CpdScanner& scanner);
+
+  const std::string& getName() const { return name; }
+
+ protected:
+  explicit CpdScannerState(const char* name);
+  CpdScannerState(const CpdScannerState&) = delete;
+  CpdScannerState& operator=(const CpdScannerState&) = delete;
+
+  // 1 with the line "<name>::<operation>(handle=<handle>rc=YVQ_ERROR_INVALID_FUNCTION."
+  unsigned refuse(CpdScanner& scanner, const char* operation);
+  // openCount + 1, logged.
+  unsigned countUp(CpdScanner& scanner);
+  // The close of an open scanner: the last one releases "bidi" and closes.
+  unsigned close(CpdScanner& scanner);
+  unsigned registerClient(CpdScanner& scanner, const AlertClient& client);
+  unsigned unregisterClient(CpdScanner& scanner, LONG clientId);
+  void logLine(CpdScanner& scanner, const std::string& text);
+
+ private:
+  std::string name;
+};

@@ -1,0 +1,5 @@
+#include "service/JobState.h"
+
+JobState::JobState() = default;
+
+JobState::~JobState() = default;
