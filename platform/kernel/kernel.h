@@ -33,18 +33,8 @@ inline constexpr DWORD WAIT_ABANDONED_0 = 0x00000080;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 
-inline constexpr DWORD ERROR_INVALID_ADDRESS = 487;
-inline constexpr DWORD ERROR_TOO_MANY_POSTS = 298;
-inline constexpr DWORD ERROR_MAPPED_ALIGNMENT = 1132;
-inline constexpr DWORD ERROR_UNKNOWN_REVISION = 1305;
-inline constexpr DWORD ERROR_INVALID_ACL = 1336;
-inline constexpr DWORD ERROR_INVALID_SID = 1337;
-inline constexpr DWORD ERROR_INVALID_SECURITY_DESCR = 1338;
-inline constexpr DWORD ERROR_ALLOTTED_SPACE_EXCEEDED = 1344;
-
 // Access rights. They are recorded where the calls take them, never enforced.
-// GENERIC_READ ... GENERIC_ALL and DELETE are declared by the files module's
-// header (platform/files/files.h), which the file calls need as well.
+// The generic rights and DELETE are the base's, shared with the file calls.
 using ACCESS_MASK = DWORD;
 inline constexpr ACCESS_MASK READ_CONTROL = 0x00020000;
 inline constexpr ACCESS_MASK WRITE_DAC = 0x00040000;
