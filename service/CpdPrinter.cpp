@@ -8,6 +8,7 @@
 #include "service/CacheTask.h"
 #include "service/CpdPrinterAlertTask.h"
 #include "service/CpdPrinterClosed.h"
+#include "service/CpdPrinterOpen.h"
 #include "service/CpdPrinterState.h"
 #include "service/Notification.h"
 #include "service/NotificationTask.h"
@@ -61,7 +62,10 @@ int CpdPrinter::doClose() {
 int CpdPrinter::doStartJob(const PrintJobInfo& job) {
   useWriter.store(service_settings::readLong("CpdPrinterMwo", 1) != 0);
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doStartJob(*this, job));
+  const int result = static_cast<int>(getState().doStartJob(*this, job));
+  // Without a job, data goes to the state, which refuses it.
+  if (result != 0) useWriter.store(false);
+  return result;
 }
 
 int CpdPrinter::doPrint(Data& data) {
@@ -81,6 +85,7 @@ int CpdPrinter::doEndJob() {
   {
     CriticalSectionLock guard(stateLock);
     result = static_cast<int>(getState().doEndJob(*this));
+    if (&getState() == &CpdPrinterOpen::instance()) useWriter.store(false);
   }
   if (written != 0 && result == 0) {
     serviceLog(logChannelServer, 1,

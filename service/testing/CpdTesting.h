@@ -64,7 +64,7 @@ inline std::string jobEndVisit(unsigned jobId) {
   return "npaDataVisitor " + hex({0xA5, 0x00, 0x06, 0x50, 0x05, 0x01, 0x00, static_cast<unsigned char>(jobId >> 8),
                                   static_cast<unsigned char>(jobId & 0xFF)});
 }
-inline const std::string kJobsCompletedVisit = "npaDataVisitor a50008500502000000000001";
+inline const std::string kJobsCompletedVisit = "npaDataVisitor a500085005020000000001";
 
 // A status cache packet: header E0 81 00 FF, then fields from offset 15
 // (id 17 one byte, id 18 two bytes).
