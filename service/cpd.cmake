@@ -45,5 +45,6 @@ target_sources(pnqt_service_model PRIVATE
 if(TARGET service_test)
   target_sources(service_test PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Mwo_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CpdPrinter_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CpdPrinter_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterAlertTask_test.cpp)
 endif()
