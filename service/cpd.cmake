@@ -46,5 +46,6 @@ if(TARGET service_test)
   target_sources(service_test PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Mwo_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CpdPrinter_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PrinterAlertTask_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterAlertTask_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintJobTasks_test.cpp)
 endif()
