@@ -47,5 +47,7 @@ if(TARGET service_test)
     ${CMAKE_CURRENT_LIST_DIR}/Mwo_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CpdPrinter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrinterAlertTask_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PrintJobTasks_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PrintJobTasks_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CpdScanner_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CpdHid_test.cpp)
 endif()
