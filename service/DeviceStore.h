@@ -33,6 +33,18 @@ class DeviceStore {
     return found == entries.end() ? Kind::unbound() : *found->second.interface;
   }
 
+  // As find, but the interface found gains one user until the caller
+  // releases the handle, so that a last release on another thread cannot
+  // delete it while the caller's call runs; null when the handle is not
+  // held (nothing is loaded or counted then).
+  Interface* findAndHold(DWORD handle) {
+    CriticalSectionLock guard(lock);
+    const auto found = entries.find(handle);
+    if (found == entries.end()) return nullptr;
+    ++found->second.useCount;
+    return found->second.interface.get();
+  }
+
   bool contains(DWORD handle) {
     CriticalSectionLock guard(lock);
     return entries.count(handle) != 0;
