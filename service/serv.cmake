@@ -34,7 +34,7 @@ target_link_options(PNQTserv PRIVATE -Wl,--version-script=${CMAKE_CURRENT_SOURCE
 # Through the loaded library as the communication server calls it, and in
 # one process with the test devices of the model.
 pnqt_test(service_api_test
-  SOURCES QmxApi_test.cpp QmxApiDevices_test.cpp testing/ServiceLibrary.cpp
+  SOURCES QmxApi_test.cpp QmxApiCpd_test.cpp QmxApiDevices_test.cpp testing/ServiceLibrary.cpp
   LIBS pnqt_service_api pnqt_service_testing pnqt_service_model platform_spooler)
 if(TARGET service_api_test)
   add_dependencies(service_api_test PNQTserv FakeTransport regedit)
