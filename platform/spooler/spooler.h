@@ -23,8 +23,6 @@
 // The device mode record of a printer; the spooler does not keep one yet.
 struct DEVMODEA;
 
-inline constexpr DWORD ERROR_INVALID_LEVEL = 124;
-
 // EnumPrintersA flags.
 inline constexpr DWORD PRINTER_ENUM_DEFAULT = 0x00000001;
 inline constexpr DWORD PRINTER_ENUM_LOCAL = 0x00000002;
