@@ -119,6 +119,8 @@ TEST_F(CpdThroughLibraryTest, AScanRunsFromScanGoToTheStatusReply) {
   EXPECT_EQ(QMX(lib, QmxRegisterForAsyncDataScanner)(kClient, kHandle, 1, recordScanData), 6u);
   ASSERT_EQ(QMX(lib, QmxOpenScanner)(kClient, kHandle), 0u);
   ASSERT_EQ(QMX(lib, QmxRegisterForAsyncDataScanner)(kClient, kHandle, 1, recordScanData), 0u);
+  // The open scanner's state takes no cancel while nothing is scanned.
+  EXPECT_EQ(QMX(lib, QmxCancelJobScanner)(kClient, kHandle), 1u);
   ASSERT_EQ(QMX(lib, QmxStartJobScanner)(kClient, kHandle, "parameters"), 0u);
   FakeTransportControl* control = fake();
   ASSERT_NE(control, nullptr);
