@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +28,57 @@ std::atomic<DWORD> highWaterMark{10};
 std::atomic<DWORD> lowWaterMark{5};
 
 std::chrono::milliseconds ms(DWORD milliseconds) { return std::chrono::milliseconds(milliseconds); }
+
+// The writer's copy of a caller's buffer. Unlike a plain Data it keeps its
+// storage when refilled, so that the pieces of a job do not each cost an
+// allocation and fresh pages.
+class QueuedData : public Data {
+ public:
+  // Spares larger than this are not kept.
+  static constexpr std::size_t kLargestSpare = 1024 * 1024;
+
+  void fill(const Data& source) {
+    storage.assign(source.getBuffer(), source.getBuffer() + source.size());
+    position = 0;
+    setResultCode(0);
+    setTransferredCount(0);
+  }
+  std::size_t capacity() const { return storage.capacity(); }
+
+  int size() const override { return static_cast<int>(storage.size() - position); }
+  const unsigned char* getBuffer() const override { return storage.data() + position; }
+  void consume(int n, bool compact) override {
+    if (n >= 0 && n <= size()) position += static_cast<std::size_t>(n);
+    if (compact) {
+      storage.erase(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(position));
+      position = 0;
+    }
+  }
+  const unsigned char* append(const unsigned char* source, int n) override {
+    if (source && n > 0) {
+      const std::vector<unsigned char> tail(source, source + n);
+      storage.insert(storage.end(), tail.begin(), tail.end());
+    }
+    return getBuffer();
+  }
+  const unsigned char* append(const Data& other) override { return append(other.getBuffer(), other.size()); }
+  void clear() override {
+    storage.clear();
+    position = 0;
+    setResultCode(0);
+    setTransferredCount(0);
+  }
+  bool replaceTail(const unsigned char* source, int n) override {
+    if (n < 0 || size() < n || (n > 0 && !source)) return false;
+    position = storage.size() - static_cast<std::size_t>(n);
+    if (n > 0) std::memmove(storage.data() + position, source, static_cast<std::size_t>(n));
+    return true;
+  }
+
+ private:
+  std::vector<unsigned char> storage;
+  std::size_t position = 0;
+};
 
 }  // namespace
 
@@ -85,6 +137,19 @@ void Mwo::recordFailure(int code) {
     failure = code;
     failureReported = false;
   }
+}
+
+std::unique_ptr<Data> Mwo::takeBuffer() {
+  if (spares.empty()) return std::make_unique<QueuedData>();
+  std::unique_ptr<Data> spare = std::move(spares.back());
+  spares.pop_back();
+  return spare;
+}
+
+void Mwo::recycle(std::unique_ptr<Data> buffer) {
+  if (!buffer || spares.size() > highWaterMark.load()) return;
+  if (static_cast<QueuedData&>(*buffer).capacity() > QueuedData::kLargestSpare) return;
+  spares.push_back(std::move(buffer));
 }
 
 bool Mwo::startThread() {
@@ -159,8 +224,9 @@ int Mwo::print(Data& data) {
       return kInsufficientBuffer;
     }
   }
+  std::unique_ptr<Data> copy = takeBuffer();
   guard.unlock();
-  auto copy = std::make_unique<Data>(data);
+  static_cast<QueuedData&>(*copy).fill(data);
   guard.lock();
   buffers.push_back(std::move(copy));
   const std::size_t size = buffers.size();
@@ -187,6 +253,7 @@ int Mwo::write() {
     wake.wait(guard, [&] { return !buffers.empty() || stopRequested; });
     if (buffers.empty()) break;
     if (purgeMode) {
+      recycle(std::move(buffers.front()));
       buffers.pop_front();
       attempts = 0;
       ++attemptsMade;
@@ -211,7 +278,10 @@ int Mwo::write() {
     writing = false;
     ++attemptsMade;
     const bool done = head->size() == 0;
-    if (done) buffers.pop_front();
+    if (done) {
+      recycle(std::move(buffers.front()));
+      buffers.pop_front();
+    }
     if (result == 0 && (sent > 0 || done)) {
       lastWriteMs = elapsed;
       attempts = 0;
@@ -276,6 +346,8 @@ int Mwo::stop() {
   failure = 0;
   failureReported = false;
   if (!running) purgeMode = false;
+  // Between jobs the writer holds no memory.
+  if (!running) spares.clear();
   trace.setResult(result);
   return result;
 }

@@ -27,6 +27,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class Data;
 class Printer;
@@ -86,8 +87,16 @@ class Mwo {
   void recordFailure(int code);
   DWORD getHandle();
 
+  // A buffer to fill with the caller's bytes: a spare one when there is.
+  std::unique_ptr<Data> takeBuffer();
+  // A written buffer goes back to the spares (the lock is held).
+  void recycle(std::unique_ptr<Data> buffer);
+
   Printer* printer = nullptr;
   std::deque<std::unique_ptr<Data>> buffers;
+  // Written buffers kept for reuse, so that a job's pieces are copied into
+  // memory that is already there.
+  std::vector<std::unique_ptr<Data>> spares;
   std::mutex mutex;
   // The writer waits on wake (data, stop, purge); callers and stop wait on
   // progress (a buffer taken or an attempt made).
