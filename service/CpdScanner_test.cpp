@@ -171,8 +171,7 @@ TEST_F(CpdScannerTest, PacketsOfAnOpenScannerGoToItsObserversAndWritesToTheDevic
   ASSERT_EQ(scanner->open(1), 0);
   Data written = data({0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00});
   EXPECT_EQ(scanner->exchangeData(1, written), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"1b535600000000"
-                                                "00"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{"1b53560000000000"}));
   // A closed scanner refuses data from the transport.
   ASSERT_EQ(scanner->close(1), 0);
   Data packet = data(kScanData);

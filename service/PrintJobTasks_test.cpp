@@ -6,6 +6,7 @@
 #include "export/Common/QmxSettings.h"
 #include "protocols/TransportNames.h"
 #include "service/CacheTask.h"
+#include "service/CancelPrintJobTask.h"
 #include "service/CpdPrinter.h"
 #include "service/CpdPrinterInterface.h"
 #include "service/CpdStartPrintJobTask.h"
@@ -222,6 +223,47 @@ TEST_F(PrintJobTasksTest, DeviceSummaryGivesPacketSizeAndRevisionLevels) {
   }
   EXPECT_EQ(cpd()->getTransportString(), text);
   cpd()->releaseConnection(connection);
+}
+
+// A connection as the transports build them: data accepted from above goes
+// up towards the service; only a write goes down to the device, whose
+// acknowledgement comes after the given number of blocks.
+class DownwardConnection : public LinkedComponent {
+ public:
+  using LinkedComponent::doAccept;
+  void doWrite(Data& data) override {
+    written += data.size();
+    data.setTransferredCount(data.size());
+    data.setResultCode(0);
+    if (++blocks == acknowledgeAfter && task) {
+      Data acknowledgement = cpd_testing::data(kCancelAcknowledged);
+      task->doUpdate(acknowledgement);
+    }
+  }
+
+  CancelPrintJobTask* task = nullptr;
+  int acknowledgeAfter = 0;
+  int blocks = 0;
+  long long written = 0;
+};
+
+TEST_F(PrintJobTasksTest, NulFlushGoesDownToTheDeviceUntilItAcknowledges) {
+  DownwardConnection connection;
+  connection.acknowledgeAfter = 3;
+  CancelPrintJobTask task(cpd(), &connection);
+  connection.task = &task;
+  EXPECT_EQ(task.doExecute(), 0);
+  EXPECT_TRUE(task.isAcknowledged());
+  EXPECT_EQ(connection.blocks, 3);
+  EXPECT_EQ(connection.written, 3 * 4096);
+  EXPECT_EQ(cpd()->getObserverCount(), 0);
+}
+
+TEST_F(PrintJobTasksTest, NulFlushGivesUpOnAConnectionThatTakesNothing) {
+  LinkedComponent refusing;  // takes no data: result code 1, nothing transferred
+  CancelPrintJobTask task(cpd(), &refusing);
+  EXPECT_EQ(task.doExecute(), 0);
+  EXPECT_FALSE(task.isAcknowledged());
 }
 
 TEST(JobStateStoreTest, RecordsLiveUntilTheStoreIsCleared) {
