@@ -9,11 +9,17 @@
 #include "export/Common/QmxSettings.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
+#include "service/CpdHidFactory.h"
+#include "service/CpdHidInterface.h"
 #include "service/CpdPrinterFactory.h"
 #include "service/CpdPrinterInterface.h"
+#include "service/CpdScannerFactory.h"
+#include "service/CpdScannerInterface.h"
 #include "service/DeviceFactories.h"
+#include "service/Hid.h"
 #include "service/NotificationClient.h"
 #include "service/PrintJobInfo.h"
+#include "service/Scanner.h"
 #include "service/Transports.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
@@ -52,7 +58,6 @@ class CpdPrinterTest : public ServiceFixture {
     fake_transport::registerTransport();
     setSetting("TeojInterval", 1);
     setUpLogging();
-    CpdPrinterFactory factory(true);
     printer.reset(DeviceFactories::getInstance()->makePrinter(fake_transport::deviceText(kHandle, "CpdPrinter")));
     ASSERT_NE(printer, nullptr);
     Transports::getInstance()->getConnectionManager(cpd()->getTransportString());
@@ -93,11 +98,50 @@ class CpdPrinterTest : public ServiceFixture {
     control->queueReply(kHandle, jobsCompletedReply(26), FakeReplyMode::OnTime);
   }
 
+  CpdPrinterFactory factory{true};
   std::unique_ptr<PrinterInterface> printer;
   FakeTransportControl* control = nullptr;
 };
 
 TEST_F(CpdPrinterTest, NewPrinterIsIdle) { EXPECT_EQ(stateCode(), 3); }
+
+TEST_F(CpdPrinterTest, FactoriesMakeTheCpdDevicesOfTheirKind) {
+  CpdScannerFactory scanners(true);
+  CpdHidFactory panels(true);
+  DeviceFactories* factories = DeviceFactories::getInstance();
+  struct Case {
+    const char* kind;
+    bool printer, scanner, hid;
+  };
+  for (const Case& c : {Case{"CpdPrinter", true, false, false}, Case{"CpdScanner", false, true, false},
+                        Case{"CpdHid", false, false, true}, Case{"CPDNPA00", false, false, false}}) {
+    SCOPED_TRACE(c.kind);
+    const std::string text = fake_transport::deviceText(5, c.kind);
+    std::unique_ptr<PrinterInterface> p(factories->makePrinter(text));
+    std::unique_ptr<ScannerInterface> s(factories->makeScanner(text));
+    std::unique_ptr<HidInterface> h(factories->makeHid(text));
+    std::unique_ptr<Device> d(factories->makeDevice(text));
+    EXPECT_EQ(p != nullptr, c.printer);
+    EXPECT_EQ(s != nullptr, c.scanner);
+    EXPECT_EQ(h != nullptr, c.hid);
+    EXPECT_EQ(dynamic_cast<CpdPrinterInterface*>(p.get()) != nullptr, c.printer);
+    EXPECT_EQ(dynamic_cast<CpdScannerInterface*>(s.get()) != nullptr, c.scanner);
+    EXPECT_EQ(dynamic_cast<CpdHidInterface*>(h.get()) != nullptr, c.hid);
+    if (p) {
+      EXPECT_EQ(p->getPrinter()->getTransportString(), text);
+    }
+    if (s) {
+      EXPECT_EQ(s->getScanner()->getHandle(), 5u);
+    }
+    if (h) {
+      EXPECT_EQ(h->getHid()->getHandle(), 5u);
+    }
+    EXPECT_EQ(d != nullptr, c.printer || c.scanner || c.hid);
+    if (d) {
+      EXPECT_EQ(d->getTransportString(), text);
+    }
+  }
+}
 
 TEST_F(CpdPrinterTest, WholeJobReachesThePrinterAndEndsTruly) {
   ASSERT_EQ(printer->open(kClient), 0);
