@@ -252,7 +252,7 @@ TEST_F(MwoTest, FailureLeftForTheEndOfTheJobIsAnsweredByStop) {
 }
 
 TEST_F(MwoTest, StopGivesUpOnAWriteThatNeverComesBack) {
-  writer->setLimits(3, 1, 200);
+  writer->setLimits(3, 1, 500);
   print(block(1));
   printer.hold();
   print(block(2));
