@@ -105,6 +105,22 @@ int isLaserBrand(HINSTANCE module) {
   return 0;
 }
 
+int isSupportedVendor(HINSTANCE module, const std::string& deviceId) {
+  char prefix[MAX_PATH] = {};
+  if (!getModulePrefix(module, prefix)) return 0;
+  const std::string edition = prefix;
+  const int laser = isLaserBrand(module);
+  auto names = [&](const BrandRow& row) { return row.laser == laser && deviceId.find(row.maker) != std::string::npos; };
+  if (edition.find("gn") != std::string::npos) {
+    for (const BrandRow& row : kBrands)
+      if (names(row)) return 0;
+    return 1;
+  }
+  for (const BrandRow& row : kBrands)
+    if (names(row) && edition.find(row.code) != std::string::npos) return 1;
+  return 0;
+}
+
 DWORD getRuntimeValue(HINSTANCE module, const char* name, const char* valueName, void* buffer, int size) {
   if (!name || !valueName || !buffer) return ERROR_INVALID_PARAMETER;
   char root[MAX_PATH] = {};

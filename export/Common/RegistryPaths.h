@@ -6,6 +6,8 @@
 
 #include "platform/base/base.h"
 
+#include <string>
+
 // The lower-case prefix; 1, or 0 for a null out or an unreadable file name.
 int getModulePrefix(HINSTANCE module, char* out);
 // "Software\" + product key; "Software\Corvexa Tools" and 0 when no brand
@@ -18,6 +20,12 @@ int getQmxRoot(HINSTANCE module, char* out);
 int getRegistryPath(HINSTANCE module, int scope, char* out);
 // 1 when a brand row of the prefix has the laser flag.
 int isLaserBrand(HINSTANCE module);
+// Whether an edition sells devices of the maker that a printer's IEEE 1284
+// id names: the makers of the brand rows whose laser flag is the module's
+// decide (a plain, case-sensitive search in the id). The "gn" editions take
+// every maker but those; any other takes only its own rows' makers. 0 when
+// the module's prefix cannot be read.
+int isSupportedVendor(HINSTANCE module, const std::string& deviceId);
 // Reads valueName of the Runtime key of module name `name` into buffer (at
 // most size bytes); 87 for a null argument, else the registry's result.
 DWORD getRuntimeValue(HINSTANCE module, const char* name, const char* valueName, void* buffer, int size);

@@ -1,0 +1,3 @@
+#include "transports/usb1/UsbNpaModeCommand.h"
+
+UsbNpaModeCommand::UsbNpaModeCommand() = default;
