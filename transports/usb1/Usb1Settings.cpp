@@ -1,8 +1,8 @@
 #include "transports/usb1/Usb1Settings.h"
 
-#include "export/Common/QmxSettings.h"
-
 #include <new>
+
+#include "export/Common/QmxSettings.h"
 
 namespace Usb1Settings {
 

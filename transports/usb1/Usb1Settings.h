@@ -6,9 +6,9 @@
 // Used by the end points, adapters, protocols, visitors and device records.
 #pragma once
 
-#include "platform/base/base.h"
-
 #include <string>
+
+#include "platform/base/base.h"
 
 namespace Usb1Settings {
 

@@ -1,0 +1,16 @@
+// The base of every USB connection factory: adds the forced make, which
+// builds the chain even when the interface is not in the device cache (the
+// serial-number readers of discovery use it).
+#pragma once
+
+#include "transports/usb1/ConnectionFactory.h"
+
+class Usb1ConnectionFactory : public ConnectionFactory {
+ public:
+  Usb1ConnectionFactory();
+  ~Usb1ConnectionFactory() override;
+
+  // The null connection here.
+  virtual LinkedComponent* doForceMake(LinkedComponent* upperPeer, const std::string& connectionName,
+                                       const std::string& transportString);
+};
