@@ -161,6 +161,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
   }
   visitor.setResult(result);
   if (result != 0 || !isDataVisitor(name)) return;
+  if (name == VisitorName::objectStoreData && answerObjectStore(handle, data)) return;
   if (!haveReply || reply.mode != FakeReplyMode::OnTime) {
     // No answer within the transport's wait.
     if (data) data->setResultCode(kTimeout);
@@ -191,6 +192,49 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
       },
       kReplyWait);
   if (!delivered && data) data->setResultCode(kTimeout);
+}
+
+bool FakeTransport::answerObjectStore(DWORD handle, Data* request) {
+  FakeObjectStoreResponder* responder = nullptr;
+  Device* device = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto found = responders.find(handle);
+    if (found == responders.end()) return false;
+    responder = found->second;
+    device = findDevice(handle);
+  }
+  const std::string text = request ? std::string(reinterpret_cast<const char*>(request->getBuffer()),
+                                                 static_cast<std::size_t>(request->size()))
+                                   : std::string();
+  const std::vector<std::vector<unsigned char>> packets = responder->answer(handle, text);
+  if (packets.empty() || !device) {
+    if (request) request->setResultCode(kTimeout);
+    return true;
+  }
+  const bool delivered = reader->postAndWait(
+      [this, device, packets] {
+        for (const auto& packet : packets) {
+          {
+            std::lock_guard<std::mutex> guard(mutex);
+            ++deliveries;
+          }
+          Data bytes(packet.data(), static_cast<int>(packet.size()));
+          device->doAccept(bytes);
+        }
+      },
+      kReplyWait);
+  if (!delivered && request) request->setResultCode(kTimeout);
+  return true;
+}
+
+void FakeTransport::setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) {
+  std::lock_guard<std::mutex> guard(mutex);
+  if (responder) {
+    responders[handle] = responder;
+  } else {
+    responders.erase(handle);
+  }
 }
 
 std::vector<std::string> FakeTransport::devicesToReport() {
@@ -230,6 +274,7 @@ void FakeTransport::reset() {
   deliveries = 0;
   writeScripts.clear();
   afterWrites.clear();
+  responders.clear();
 }
 
 void FakeTransport::addDevice(const std::string& propertyText) {

@@ -77,6 +77,7 @@ class FakeTransport : public FakeTransportControl {
   int getDeliveryCount() override;
   void setWriteResult(DWORD handle, int okWrites, int result) override;
   void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) override;
+  void setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) override;
 
  private:
   struct Reply {
@@ -90,6 +91,9 @@ class FakeTransport : public FakeTransportControl {
   // The device that holds or has opened connections of the handle (the
   // mutex is held).
   Device* findDevice(DWORD handle);
+  // An object-store request answered by the handle's responder: false when
+  // the handle has none.
+  bool answerObjectStore(DWORD handle, Data* request);
 
   std::mutex mutex;
   std::map<DWORD, Device*> devices;
@@ -114,6 +118,7 @@ class FakeTransport : public FakeTransportControl {
   std::map<DWORD, WriteScript> writeScripts;
   std::map<DWORD, std::deque<std::pair<int, std::vector<unsigned char>>>> afterWrites;
   std::map<DWORD, std::pair<Device*, int>> openDevices;
+  std::map<DWORD, FakeObjectStoreResponder*> responders;
 
   FakeConnectionManager connections;
   FakeVisitorManager visitors;

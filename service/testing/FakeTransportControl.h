@@ -45,6 +45,18 @@ enum class FakeReplyMode {
   Late,
 };
 
+// The device side of an object-store exchange, written by a test: given the
+// text of a request sent through "objectStoreDataVisitor", the packets the
+// device sends back (the reply first, then events or stream blocks). Called
+// on the thread of the visit; it must not wait for the reader thread.
+class FakeObjectStoreResponder {
+ public:
+  virtual std::vector<std::vector<unsigned char>> answer(DWORD handle, const std::string& request) = 0;
+
+ protected:
+  ~FakeObjectStoreResponder() = default;
+};
+
 class FakeTransportControl {
  public:
   // Forgets scripts, devices and records (connections stay).
@@ -92,6 +104,12 @@ class FakeTransportControl {
   // further writes on the device's connections (the device's answer to
   // data, such as the acknowledgement of a cancelled job).
   virtual void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) = 0;
+
+  // Answers the device's object-store requests in place of the queued
+  // replies: what the responder gives is delivered in order on the reader
+  // thread before the visit returns; nothing leaves the visit without an
+  // answer (1460). Null removes the responder (reset does too).
+  virtual void setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) = 0;
 
  protected:
   virtual ~FakeTransportControl() = default;
