@@ -1,0 +1,49 @@
+// The base of the Bpd scanner's state objects (one shared object per state
+// class; the scanner is passed to every operation). Here every client
+// operation is refused with 1 and a refusal line; the states accept what
+// they take.
+#pragma once
+
+#include <string>
+
+#include "platform/base/base.h"
+
+class AlertClient;
+class BpdScanner;
+class Data;
+
+class BpdScannerState {
+ public:
+  virtual ~BpdScannerState();
+
+  virtual int doOpen(BpdScanner& scanner);
+  virtual int doClose(BpdScanner& scanner);
+  virtual int doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters);
+  virtual int doEndJob(BpdScanner& scanner, DWORD clientId);
+  virtual int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request, Data& reply);
+  virtual int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request);
+  virtual int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client);
+  virtual int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId);
+  virtual void doEnterState(BpdScanner& scanner);
+  virtual void doAccept(BpdScanner& scanner, Data& data);
+
+  virtual const char* getName() const;
+
+ protected:
+  BpdScannerState() = default;
+
+  // "Name::operation(handle=" + handle.
+  std::string lineStart(BpdScanner& scanner, const char* operation) const;
+  // The refusal line of the operation and 1.
+  int refuse(BpdScanner& scanner, const char* operation) const;
+  // The asynchronous-data registrations of the open states.
+  int registerClient(BpdScanner& scanner, const AlertClient& client) const;
+  int unregisterClient(BpdScanner& scanner, DWORD clientId) const;
+  // A further open only counts.
+  int countOpen(BpdScanner& scanner, const std::string& logText) const;
+  // The close of the open states; the last one tears the job and the
+  // connection down.
+  int closeOpen(BpdScanner& scanner) const;
+  // The received data go to the scanner's observers.
+  void passToObservers(BpdScanner& scanner, Data& data) const;
+};

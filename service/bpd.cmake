@@ -1,0 +1,11 @@
+# The Bpd printer and scanner of the device model: their states and tasks,
+# the object-store request task and the scan job watchdog.
+target_sources(pnqt_service_model PRIVATE
+  BpdScanMessages.cpp BpdScanJobParameters.cpp ObjectStoreBidiTask.cpp
+  BpdScanner.cpp BpdScannerState.cpp BpdScannerClosed.cpp BpdScannerOpen.cpp BpdScannerScanning.cpp
+  BpdScannerInterface.cpp BpdScannerFactory.cpp
+  BpdScanAsyncDataTask.cpp BpdScanStartJobTask.cpp BpdScanEndJobTask.cpp ScanJobWatchdog.cpp)
+if(TARGET service_test)
+  target_sources(service_test PRIVATE
+    BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanner_test.cpp)
+endif()
