@@ -4,8 +4,11 @@ target_sources(pnqt_service_model PRIVATE
   BpdScanMessages.cpp BpdScanJobParameters.cpp ObjectStoreBidiTask.cpp
   BpdScanner.cpp BpdScannerState.cpp BpdScannerClosed.cpp BpdScannerOpen.cpp BpdScannerScanning.cpp
   BpdScannerInterface.cpp BpdScannerFactory.cpp
-  BpdScanAsyncDataTask.cpp BpdScanStartJobTask.cpp BpdScanEndJobTask.cpp ScanJobWatchdog.cpp)
+  BpdScanAsyncDataTask.cpp BpdScanStartJobTask.cpp BpdScanEndJobTask.cpp ScanJobWatchdog.cpp
+  BpdPrinter.cpp BpdPrinterState.cpp BpdPrinterClosed.cpp BpdPrinterOpen.cpp BpdPrinterPrinting.cpp
+  BpdPrinterPrintingError.cpp BpdPrinterPrintCanceled.cpp BpdPrinterInterface.cpp BpdPrinterFactory.cpp
+  BpdStartPrintJobTask.cpp BpdTcpJobHeaderTask.cpp BpdNamePrintJobTask.cpp BpdEndPrintJobTask.cpp)
 if(TARGET service_test)
   target_sources(service_test PRIVATE
-    BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanner_test.cpp)
+    BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanner_test.cpp BpdPrinter_test.cpp)
 endif()

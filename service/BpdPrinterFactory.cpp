@@ -1,0 +1,26 @@
+#include "service/BpdPrinterFactory.h"
+
+#include "service/BpdPrinter.h"
+#include "service/BpdPrinterInterface.h"
+#include "service/PropertyKeys.h"
+#include "service/ServiceLog.h"
+
+BpdPrinterFactory::BpdPrinterFactory(bool registerFactory) : DeviceFactory(DeviceKind::BpdPrinter, registerFactory) {}
+
+BpdPrinterFactory::~BpdPrinterFactory() = default;
+
+PrinterInterface* BpdPrinterFactory::doMakePrinter(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakePrinter() " + transportString);
+  auto* printer = new BpdPrinterInterface();
+  printer->setTransportString(transportString);
+  return printer;
+}
+
+Device* BpdPrinterFactory::doMakeDevice(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakeDevice() " + transportString);
+  auto* printer = new BpdPrinter();
+  printer->setTransportString(transportString);
+  return printer;
+}
