@@ -237,12 +237,13 @@ int BpdScanner::endJob(DWORD clientId, bool lastClose) {
   return result;
 }
 
-int BpdScanner::endJobFromWatchdog(DWORD clientId) {
+int BpdScanner::endJobFromWatchdog(DWORD clientId, unsigned job) {
+  auto givenUp = [&] { return closing.load() || jobSequence.load() != job || endSignal.wait(0); };
   std::unique_lock<std::recursive_timed_mutex> guard(stateLock, std::defer_lock);
   while (!guard.try_lock_for(std::chrono::milliseconds(50))) {
-    if (closing.load()) return 1;
+    if (givenUp()) return 1;
   }
-  if (closing.load()) return 1;
+  if (givenUp()) return 1;
   return state.load()->doEndJob(*this, clientId);
 }
 
@@ -254,6 +255,7 @@ void BpdScanner::scanJobTimeout(DWORD clientId) {
     line(head + tail + " not scanning");
     return;
   }
+  const unsigned job = jobSequence.load();
   getAsyncDataTask()->dataTimeout();
   timedOut.store(true);
   signalJobProgress();
@@ -262,7 +264,7 @@ void BpdScanner::scanJobTimeout(DWORD clientId) {
     return;
   }
   line(head + tail + " finish failed");
-  endJobFromWatchdog(clientId);
+  endJobFromWatchdog(clientId, job);
 }
 
 void BpdScanner::joinBackgroundRequests() {

@@ -118,8 +118,9 @@ class BpdScanner : public Scanner {
   // then the flags and the state. Under the state lock.
   int endJob(DWORD clientId, bool lastClose);
   // The watchdog's own end of the job: it gives up when the scanner is being
-  // closed (the close holds the state lock and waits for the watchdog).
-  int endJobFromWatchdog(DWORD clientId);
+  // closed or the job was ended (or followed by another) meanwhile, as the
+  // holder of the state lock may be waiting for the watchdog's thread.
+  int endJobFromWatchdog(DWORD clientId, unsigned job);
   // Stops and waits for the start thread, the watchdog and the background
   // requests, so that nothing calls back into the scanner or its data task.
   void stopThreads();
@@ -154,6 +155,8 @@ class BpdScanner : public Scanner {
   bool refuseBackground = false;
   Event endSignal{true, false};
   std::atomic<DWORD> jobOwner{0};
+  // Counts the starts, so that a late end of the watchdog knows its job.
+  std::atomic<unsigned> jobSequence{0};
   Mutex endJobLock{false, "", false};
   // One start thread per scanner, joined before the next start.
   std::unique_ptr<MethodRunnable<BpdScanner>> startRunnable;

@@ -77,6 +77,7 @@ int BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* 
   // The start thread of the previous job has ended or is ending.
   scanner.joinStart();
   scanner.setState(&BpdScannerScanning::instance());
+  ++scanner.jobSequence;
   scanner.jobActive.store(true);
   scanner.jobOwner.store(clientId);
   scanner.timedOut.store(false);

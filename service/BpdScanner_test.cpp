@@ -18,6 +18,7 @@
 #include "service/AlertClient.h"
 #include "service/BpdScanAsyncDataTask.h"
 #include "service/BpdScanJobParameters.h"
+#include "service/BpdScannerClosed.h"
 #include "service/BpdScannerFactory.h"
 #include "service/BpdScannerInterface.h"
 #include "service/BpdScannerOpen.h"
@@ -434,6 +435,35 @@ TEST_F(BpdScannerTest, RegistrationsAttachTheDataTaskOnlyWhileClientsAreThere) {
   EXPECT_EQ(linesOf(Recorder::instance().take(), kOwner), (std::vector<std::string>{"job Job.Cancelling"}));
   EXPECT_EQ(scanner->close(kOwner), 0);
   EXPECT_EQ(bpd()->getObserverCount(), 0);
+}
+
+TEST_F(BpdScannerTest, TheLastCloseWhileDataPourInLeavesNothingBehind) {
+  startJob();
+  for (int i = 0; i < 200; ++i) control->deliverPacket(kHandle, block("Scan.Data", "block " + std::to_string(i)));
+  EXPECT_EQ(scanner->close(kOwner), 0);
+  ASSERT_TRUE(control->waitIdle(kWait));
+  EXPECT_EQ(bpd()->getObserverCount(), 0);
+  EXPECT_FALSE(bpd()->isJobActive());
+  EXPECT_EQ(bpd()->getState(), &BpdScannerClosed::instance());
+}
+
+TEST_F(BpdScannerTest, AWatchdogEndRacingTheClientsEndAndCloseEndsTheJobOnce) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    quickWatchdog();
+    ScanJobWatchdog::Timings times = bpd()->getWatchdog().getTimings();
+    // The watchdog ends the job itself at once after it expired.
+    times.endSignalWait = 0;
+    bpd()->getWatchdog().setTimings(times);
+    startJob();
+    ASSERT_TRUE(Recorder::instance().waitForLine(callbackLine(kOwner, "job", "Job.DataTimeout")));
+    const int ended = scanner->endJob(kOwner);
+    EXPECT_TRUE(ended == 0 || ended == 1 || ended == 5) << ended;
+    EXPECT_EQ(scanner->close(kOwner), 0);
+    ASSERT_TRUE(bpd()->getWatchdog().waitForRun(kWait));
+    EXPECT_FALSE(bpd()->isJobActive());
+    Recorder::instance().take();
+  }
 }
 
 TEST_F(BpdScannerTest, DestroyingAScannerInTheMiddleOfAJobStopsItsThreads) {
