@@ -12,3 +12,13 @@ if(TARGET service_test)
   target_sources(service_test PRIVATE
     BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanner_test.cpp BpdPrinter_test.cpp)
 endif()
+
+# The Bpd devices through the loaded service library, its stop and new
+# start included, join the service library's test program, which the
+# library's own list makes after this one.
+function(pnqt_bpd_service_library_tests)
+  if(TARGET service_api_test)
+    target_sources(service_api_test PRIVATE QmxApiBpd_test.cpp)
+  endif()
+endfunction()
+cmake_language(DEFER CALL pnqt_bpd_service_library_tests)
