@@ -31,9 +31,9 @@ DWORD registryMultiplier() {
   return value == 0 ? 1 : value;
 }
 
-// A parameter name that can be stored as a tag of the client's text.
+// A parameter name that can be stored as a tag of the client's text (an
+// empty one is not stored at all).
 bool isPlainName(const std::string& name) {
-  if (name.empty()) return false;
   for (const char c : name) {
     if (c == '<' || c == '>' || c == '&' || c == '/' || c == '"' || c == '\'' || static_cast<unsigned char>(c) <= ' ')
       return false;
@@ -144,7 +144,8 @@ int BpdScannerOpen::doExchangeData(BpdScanner& scanner, DWORD clientId, Data& re
     trace.setResult(kInvalidParameter);
     return kInvalidParameter;
   }
-  BpdScanJobParameters::setJobParameter(clientId, name, value);
+  // A request without a name changes nothing.
+  if (!name.empty()) BpdScanJobParameters::setJobParameter(clientId, name, value);
   trace.setResult(0);
   return 0;
 }

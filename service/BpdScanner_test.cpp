@@ -401,6 +401,9 @@ TEST_F(BpdScannerTest, OperationsTheStatesRefuseAndCount) {
   EXPECT_EQ(scanner->getCurrentState(state), 1);
   EXPECT_EQ(bpd()->doEndJob(kOwner), 1);  // no job: the open state refuses
   EXPECT_EQ(setParameter(kOwner, "bad<name", "1"), 87);
+  Data nameless("<1>300</1>");
+  EXPECT_EQ(scanner->exchangeData(kOwner, nameless), 0);
+  EXPECT_EQ(BpdScanJobParameters::getJobParameterText(kOwner), "");
   EXPECT_EQ(scanner->registerForAsyncData(AlertClient(0x1000, kOwner, recordAsyncData)), 0);
   EXPECT_EQ(scanner->registerForAsyncData(AlertClient(0x2000, kOwner, recordAsyncData)), 87);
   EXPECT_EQ(scanner->registerForAsyncData(AlertClient(0x2000, 99, static_cast<AsyncDataCallback>(nullptr))), 87);
