@@ -14,6 +14,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/QmxSettings.h"
+#include "export/Common/XmlTagMap.h"
 #include "protocols/TransportNames.h"
 #include "service/AlertClient.h"
 #include "service/BpdScanAsyncDataTask.h"
@@ -93,8 +94,12 @@ class BpdScannerTest : public ServiceFixture {
 
   BpdScanner* bpd() { return static_cast<BpdScannerInterface*>(scanner.get())->getBpdScanner(); }
 
+  // As the service core's entry point writes it.
   int setParameter(DWORD clientId, const std::string& name, const std::string& value) {
-    Data request("<0>" + name + "</0><1>" + value + "</1>");
+    XmlTagMap tags;
+    tags.put("0", name);
+    tags.put("1", value);
+    Data request(tags.toXml());
     return scanner->exchangeData(clientId, request);
   }
 
