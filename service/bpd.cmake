@@ -10,7 +10,8 @@ target_sources(pnqt_service_model PRIVATE
   BpdStartPrintJobTask.cpp BpdTcpJobHeaderTask.cpp BpdNamePrintJobTask.cpp BpdEndPrintJobTask.cpp)
 if(TARGET service_test)
   target_sources(service_test PRIVATE
-    BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanner_test.cpp BpdPrinter_test.cpp)
+    BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanAsyncDataTask_test.cpp BpdScanner_test.cpp
+    BpdPrinter_test.cpp)
 endif()
 
 # The Bpd devices through the loaded service library, its stop and new
