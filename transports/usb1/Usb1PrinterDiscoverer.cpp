@@ -1,0 +1,232 @@
+#include "transports/usb1/Usb1PrinterDiscoverer.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "export/Common/RegistryKey.h"
+#include "export/Common/Win32Exception.h"
+#include "service/PropertyKeys.h"
+#include "service/PropertyText.h"
+#include "transports/usb1/Usb1AuthorizationManager.h"
+#include "transports/usb1/Usb1DiscovererManager.h"
+#include "service/ServiceLog.h"
+#include "transports/usb1/UsbBpdPrinter.h"
+#include "transports/usb1/UsbCpdPrinter.h"
+#include "transports/usb1/UsbIdentityProbes.h"
+#include "transports/usb1/UsbPrinter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The setup library lists at most this many devices per pass.
+constexpr DWORD kMaxDevices = 128;
+constexpr DWORD kInstanceIdSize = 512;
+
+FunctionTrace trace(const std::string& name) {
+  return FunctionTrace(serviceLogger(), &logChannelUsb1TransportDiscovery, name, 2, true);
+}
+
+std::string number(DWORD value) { return std::to_string(value); }
+
+// Destroys the device information set however a pass ends.
+class DeviceInfoSet {
+ public:
+  explicit DeviceInfoSet(HDEVINFO set) : set(set) {}
+  ~DeviceInfoSet() {
+    if (isValid()) SetupDiDestroyDeviceInfoList(set);
+  }
+  DeviceInfoSet(const DeviceInfoSet&) = delete;
+  DeviceInfoSet& operator=(const DeviceInfoSet&) = delete;
+  bool isValid() const { return set != INVALID_HANDLE_VALUE && set != nullptr; }
+  HDEVINFO get() const { return set; }
+
+ private:
+  HDEVINFO set;
+};
+
+// The "Port Number" of the interface's key; 0 when it has none (or not as
+// a DWORD).
+DWORD readPortNumber(HKEY key, FunctionTrace& pass) {
+  DWORD port = 0;
+  RegistryKey registryKey;
+  registryKey.setHandle(key);
+  try {
+    std::list<std::string> names;
+    registryKey.getValueNames(names);
+    for (const std::string& name : names) {
+      DWORD type = REG_NONE;
+      if (!platform::equalsIgnoreCase(name, "Port Number") || !registryKey.getValueType(name, type) ||
+          type != REG_DWORD)
+        continue;
+      registryKey.getValue(name, port);
+    }
+  } catch (const Win32Exception& e) {
+    pass.log(e.toString());
+  }
+  return port;
+}
+
+}  // namespace
+
+Usb1PrinterDiscoverer::Usb1PrinterDiscoverer(const std::string& kind) {
+  setName("Usb1PrinterDiscoverer");
+  Usb1DiscovererManager::getInstance()->addDiscoverer(this);
+  deviceKind = kind;
+}
+
+Usb1PrinterDiscoverer::~Usb1PrinterDiscoverer() {
+  Usb1DiscovererManager::getInstance()->removeDiscoverer(this);
+  results.clear();
+}
+
+int Usb1PrinterDiscoverer::doDiscover(const std::string& parameters) {
+  FunctionTrace discovery = trace("Usb1PrinterDiscoverer::doDiscover: ");
+  enumerate(parameters);
+  for (const UsbDevice& found : results) {
+    const UsbDevice copy = found;
+    const std::string text = copy.getAttributes();
+    notify(text);
+    discovery.log("Found: " + text);
+  }
+  discovery.setResult(0);
+  return 0;
+}
+
+int Usb1PrinterDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
+  FunctionTrace defaults = trace("Usb1PrinterDiscoverer::doGetDiscoveryDefaults: ");
+  defaults.setResult(0);
+  return 0;
+}
+
+int Usb1PrinterDiscoverer::doSetDiscoveryDefaults(const std::string&) {
+  FunctionTrace defaults = trace("Usb1PrinterDiscoverer::doSetDiscoveryDefaults: ");
+  defaults.setResult(0);
+  return 0;
+}
+
+bool Usb1PrinterDiscoverer::acceptsDeviceKind(const std::string& kind) {
+  return kind == "CpdPrinter" || kind == "BpdPrinter";
+}
+
+void Usb1PrinterDiscoverer::enumerate(const std::string& parameters) {
+  FunctionTrace enumeration = trace("Usb1PrinterDiscoverer::enumerate(): ");
+  results.clear();
+  getDevInfo(GUID_DEVINTERFACE_USBPRINT, parameters);
+  getDevInfo(GUID_DEVINTERFACE_USB_DEVICE, parameters);
+}
+
+void Usb1PrinterDiscoverer::getDevInfo(GUID interfaceClass, const std::string& parameters) {
+  FunctionTrace pass = trace("Usb1PrinterDiscoverer::getDevInfo(): ");
+  std::string portFilter;
+  if (!parameters.empty() && getStringProperty(parameters, PropertyKey::Portname, portFilter) != 0)
+    portFilter.clear();
+
+  DeviceInfoSet set(SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT));
+  if (!set.isValid()) {
+    pass.log("SetupDiGetClassDevs rc=INVALID_HANDLE_VALUE lastError=" + number(GetLastError()) + ".");
+    return;
+  }
+  Usb1AuthorizationManager* filter = Usb1AuthorizationManager::getInstance();
+  // One detail buffer for the pass, grown as needed; aligned for its header.
+  std::vector<DWORD> detailBuffer;
+
+  for (DWORD index = 0; index < kMaxDevices; ++index) {
+    UsbPrinter record;
+    SP_DEVINFO_DATA info{};
+    info.cbSize = sizeof info;
+    if (!SetupDiEnumDeviceInfo(set.get(), index, &info)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_NO_MORE_ITEMS)
+        pass.log("Found " + number(index) + " items.");
+      else
+        pass.log("SetupDiEnumDeviceInfo rc=FALSE lastError=" + number(error) + ".");
+      return;
+    }
+    SP_DEVICE_INTERFACE_DATA interfaceData{};
+    interfaceData.cbSize = sizeof interfaceData;
+    if (!SetupDiEnumDeviceInterfaces(set.get(), &info, &interfaceClass, 0, &interfaceData)) {
+      pass.log("SetupDiEnumDeviceInterfaces rc=FALSE lastError=" + number(GetLastError()) + ".");
+      continue;
+    }
+    char instanceId[kInstanceIdSize] = {};
+    DWORD required = 0;
+    if (!SetupDiGetDeviceInstanceIdA(set.get(), &info, instanceId, kInstanceIdSize, &required)) {
+      pass.log("SetupDiGetDeviceInstanceId rc=FALSE lastError=" + number(GetLastError()) + ".");
+      continue;
+    }
+    // The reported size counts the terminating zero.
+    const std::string instance(instanceId, std::min<DWORD>(required > 0 ? required - 1 : 0, kInstanceIdSize - 1));
+    record.setVid(vidFromPath(instance));
+    record.setPid(pidFromPath(instance));
+    record.setDevice(deviceKind);
+    if (!filter->doAuthorize(record)) continue;
+
+    DWORD detailSize = 0;
+    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, nullptr, 0, &detailSize, nullptr) &&
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+      pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
+      continue;
+    }
+    HKEY key = SetupDiOpenDeviceInterfaceRegKey(set.get(), &interfaceData, 0, KEY_QUERY_VALUE);
+    if (key == reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE)) {
+      pass.log("SetupDiOpenDeviceInterfaceRegKey rc=invalidHandle, lastError=" + number(GetLastError()) + ".");
+      continue;
+    }
+    const DWORD port = readPortNumber(key, pass);
+    record.setPortnameFromNumber(static_cast<int>(port));
+    record.setPortNumber(static_cast<int>(port));
+    record.setHandle(printerHandle(static_cast<int>(port)));
+    if (record.getPortNumber() == 0) {
+      pass.log("Port=0, continuing.");
+      continue;
+    }
+    if (!portFilter.empty() && portFilter != record.getPortname()) continue;
+    pass.log("port number=" + record.getPortname());
+
+    const std::size_t detailBytes = std::max<std::size_t>(detailSize, sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A));
+    if (detailBuffer.size() * sizeof(DWORD) < detailBytes) detailBuffer.resize(detailBytes / sizeof(DWORD) + 1);
+    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(detailBuffer.data());
+    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+    const DWORD bufferBytes = static_cast<DWORD>(detailBuffer.size() * sizeof(DWORD));
+    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, detail, bufferBytes, nullptr, nullptr)) {
+      pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
+      continue;
+    }
+    const char* pathStart = detail->DevicePath;
+    const std::size_t pathRoom = bufferBytes - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
+    const std::string path(pathStart, strnlen(pathStart, pathRoom));
+    pass.log("SetupDiGetInterfaceDeviceDetail DevicePath=" + path + ".");
+    record.setDevicePath(path);
+
+    const std::string deviceId = read1284DeviceId(path);
+    if (deviceId.empty()) {
+      pass.log("1284 DeviceId empty, handle=" + std::to_string(record.getHandle()) + ".");
+      continue;
+    }
+    record.setDeviceId(deviceId);
+    record.setDevice(printerKindFromDeviceId(deviceId));
+
+    std::string serial;
+    if (isCpdDeviceId(deviceId)) {
+      UsbCpdPrinter reader(record.getAttributes());
+      serial = reader.getSerialNumber();
+    } else {
+      // The Bpd filter also looks at the printer's 1284 id.
+      if (!filter->doAuthorize(record)) continue;
+      UsbBpdPrinter reader(record.getAttributes());
+      serial = reader.getSerialNumber();
+    }
+    record.setSerialNumber(serial);
+    if (serial.empty()) {
+      pass.log("Serial# empty, handle=" + std::to_string(record.getHandle()) + ".");
+      continue;
+    }
+    const bool known = std::any_of(results.begin(), results.end(),
+                                   [&](const UsbDevice& other) { return other.isSameDevice(record); });
+    if (known) continue;
+    results.push_back(record);
+    pass.log("Found handle=" + std::to_string(record.getHandle()) + ".");
+  }
+}
