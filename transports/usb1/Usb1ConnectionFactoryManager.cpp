@@ -54,7 +54,10 @@ std::string Usb1ConnectionFactoryManager::makeFactoryKey(const std::string& conn
   if (kind == "BpdPrinter" && connectionName == ConnectionName::print) name = "npaWrapPrint";
   if (kind == "BpdPrinter" && connectionName == ConnectionName::bidi) name = "npaBidi";
   if (kind == "CpdPrinter" || kind == "BpdPrinter") return "printer" + name;
-  if (kind == "CpdScanner" || kind == "BpdScanner") return "scanner" + name;
+  // The two scanner generations build different chains for one connection
+  // name, so their factories are kept apart by kind.
+  if (kind == "CpdScanner") return "scanner" + name;
+  if (kind == "BpdScanner") return "bpdScanner" + name;
   if (kind == "CpdHid" || kind == "BpdHid") return "hid" + name;
   return name;
 }

@@ -92,7 +92,7 @@ TEST_F(Usb1ConnectionTest, FactoryKeysFollowTheDeviceKind) {
       {"BpdPrinter", "bidi", "printernpaBidi"},
       {"BpdPrinter", "alert", "printeralert"},
       {"CpdScanner", "bidi", "scannerbidi"},
-      {"BpdScanner", "print", "scannerprint"},
+      {"BpdScanner", "bidi", "bpdScannerbidi"},
       {"CpdHid", "alert", "hidalert"},
       {"BpdHid", "x", "hidx"},
       {"", "bidi", "bidi"},

@@ -1,0 +1,194 @@
+#include "transports/usb1/Usb1Main.h"
+
+#include <cctype>
+#include <list>
+
+#include "export/Common/BasicLogger.h"
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Localize.h"
+#include "export/Common/PersistenceStore.h"
+#include "export/Common/QmxSettings.h"
+#include "export/Common/Win32Exception.h"
+#include "transports/usb1/Usb1ActivateNpaModePrintVisitor.h"
+#include "transports/usb1/Usb1AlertPrintConnectionFactory.h"
+#include "transports/usb1/Usb1AuthorizationManager.h"
+#include "transports/usb1/Usb1BidiPrintConnectionFactory.h"
+#include "transports/usb1/Usb1BpdPrinterAuthorization.h"
+#include "transports/usb1/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/Usb1ConnectionManager.h"
+#include "transports/usb1/Usb1CpdEndpointAuthorization.h"
+#include "transports/usb1/Usb1CpdHidAuthorization.h"
+#include "transports/usb1/Usb1CpdPrinterAuthorization.h"
+#include "transports/usb1/Usb1DiscovererManager.h"
+#include "transports/usb1/Usb1FlushPrintBufferVisitor.h"
+#include "transports/usb1/Usb1GetNpaModePrintVisitor.h"
+#include "transports/usb1/Usb1NonBlockingWriteVisitor.h"
+#include "transports/usb1/Usb1NpaBidiPrintConnectionFactory.h"
+#include "transports/usb1/Usb1NpaPrintConnectionFactory.h"
+#include "transports/usb1/Usb1NpaPrintVisitor.h"
+#include "transports/usb1/Usb1PrintConnectionFactory.h"
+#include "transports/usb1/Usb1PrinterDiscoverer.h"
+#include "transports/usb1/Usb1ScanAuthorization.h"
+#include "transports/usb1/Usb1SettingsPrintAdapterVisitor.h"
+#include "transports/usb1/Usb1SettingsPrintProtocolVisitor.h"
+#include "transports/usb1/Usb1VisitorManager.h"
+#include "transports/usb1/UsbDevices.h"
+
+namespace {
+
+// Serialises the start and the stop.
+CriticalSection startLock;
+Usb1Main* instance = nullptr;
+
+enum Kind { BpdPrinter, BpdScanner, CpdPrinter, CpdScanner, CpdHid };
+
+}  // namespace
+
+bool Usb1Main::selects(const std::string& item, const std::string& kind) {
+  if (item.size() > kind.size()) return false;
+  for (std::size_t i = 0; i < item.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(item[i])) != std::tolower(static_cast<unsigned char>(kind[i])))
+      return false;
+  return true;
+}
+
+int Usb1Main::initialize(HINSTANCE module) {
+  CriticalSectionLock guard(startLock);
+  if (instance) return 0;
+  std::unique_ptr<Usb1Main> made(new Usb1Main());
+  try {
+    made->start(module);
+  } catch (const Win32Exception& e) {
+    // Nothing of a failed start stays registered.
+    made->stop();
+    return e.getCode() ? e.getCode() : static_cast<int>(ERROR_INTERNAL_ERROR);
+  } catch (...) {
+    // Nothing may leave a plug-in export as an exception.
+    made->stop();
+    return static_cast<int>(ERROR_INTERNAL_ERROR);
+  }
+  instance = made.release();
+  return 0;
+}
+
+void Usb1Main::uninitialize() {
+  CriticalSectionLock guard(startLock);
+  delete instance;
+  instance = nullptr;
+}
+
+bool Usb1Main::isStarted() {
+  CriticalSectionLock guard(startLock);
+  return instance != nullptr;
+}
+
+std::size_t Usb1Main::objectsInSlot(int slot) {
+  CriticalSectionLock guard(startLock);
+  if (!instance || slot < 0 || slot >= kSlotCount) return 0;
+  return instance->slots[static_cast<std::size_t>(slot)].size();
+}
+
+Usb1Main::~Usb1Main() { stop(); }
+
+template <class Object, class... Arguments>
+void Usb1Main::make(int slot, Arguments&&... arguments) {
+  slots[static_cast<std::size_t>(slot)].push_back(std::make_shared<Object>(std::forward<Arguments>(arguments)...));
+}
+
+void Usb1Main::start(HINSTANCE module) {
+  Localize::createInstance(module);
+  BasicLogger::createInstance();
+  Usb1VisitorManager::getInstance();
+  Usb1ConnectionFactoryManager::getInstance();
+  Usb1ConnectionManager::getInstance();
+  Usb1DiscovererManager::getInstance();
+  Usb1AuthorizationManager::getInstance();
+  UsbDevices::getInstance();
+
+  std::list<std::string> items;
+  QmxSettings settings;
+  // Without the key the transport runs with its managers only.
+  if (settings.getSupportedDevices(items, kTransportName) != 0) return;
+  for (int kind = BpdPrinter; kind <= CpdHid; ++kind) {
+    bool selected = false;
+    for (const std::string& item : items) selected = selected || selects(item, kKinds[kind]);
+    if (selected) makeKind(kind);
+  }
+}
+
+void Usb1Main::makeKind(int kind) {
+  switch (kind) {
+    case BpdPrinter:
+      make<Usb1PrintConnectionFactory>(0);
+      make<Usb1BidiPrintConnectionFactory>(1);
+      make<Usb1AlertPrintConnectionFactory>(2);
+      make<Usb1NpaPrintConnectionFactory>(3);
+      make<Usb1NpaBidiPrintConnectionFactory>(4);
+      make<Usb1SettingsPrintProtocolVisitor>(8);
+      make<Usb1NpaPrintVisitor>(9);
+      make<Usb1SettingsPrintAdapterVisitor>(10);
+      make<Usb1FlushPrintBufferVisitor>(11);
+      make<Usb1ActivateNpaModePrintVisitor>(12);
+      make<Usb1NonBlockingWriteVisitor>(13);
+      make<Usb1GetNpaModePrintVisitor>(16);
+      make<Usb1BpdPrinterAuthorization>(17);
+      make<Usb1PrinterDiscoverer>(22, std::string("BpdPrinter"));
+      break;
+    case BpdScanner:
+      // The scanner connection factory (5), the object-store visitor (14)
+      // and the scan discoverer (24) come with the scan path.
+      make<Usb1ScanAuthorization>(19);
+      break;
+    case CpdPrinter:
+      make<Usb1PrintConnectionFactory>(0);
+      make<Usb1BidiPrintConnectionFactory>(1);
+      make<Usb1AlertPrintConnectionFactory>(2);
+      make<Usb1SettingsPrintProtocolVisitor>(8);
+      make<Usb1NpaPrintVisitor>(9);
+      make<Usb1SettingsPrintAdapterVisitor>(10);
+      make<Usb1FlushPrintBufferVisitor>(11);
+      make<Usb1ActivateNpaModePrintVisitor>(12);
+      make<Usb1NonBlockingWriteVisitor>(13);
+      make<Usb1CpdPrinterAuthorization>(18);
+      make<Usb1PrinterDiscoverer>(22, std::string("CpdPrinter"));
+      break;
+    case CpdScanner:
+      // The scanner connection factory (6), the ESC visitor (15) and the
+      // scan discoverer (24) come with the scan path.
+      make<Usb1ScanAuthorization>(19);
+      make<Usb1CpdEndpointAuthorization>(21);
+      break;
+    case CpdHid:
+      // The panel's connection factory (7) and discoverer (23) come with
+      // the panel path.
+      make<Usb1CpdHidAuthorization>(20);
+      break;
+    default:
+      break;
+  }
+}
+
+void Usb1Main::destroySlot(int slot) {
+  auto& objects = slots[static_cast<std::size_t>(slot)];
+  // The later object of a shared slot first: the first one holds the
+  // registration.
+  while (!objects.empty()) objects.pop_back();
+}
+
+void Usb1Main::stop() {
+  if (stopped) return;
+  stopped = true;
+  Usb1ConnectionManager::destroy();
+  for (int slot = 0; slot <= 7; ++slot) destroySlot(slot);
+  Usb1ConnectionFactoryManager::destroyInstance();
+  Usb1VisitorManager::destroyInstance();
+  for (int slot = 8; slot <= 16; ++slot) destroySlot(slot);
+  UsbDevices::destroyInstance();
+  for (int slot : {18, 17, 19, 21, 20}) destroySlot(slot);
+  Usb1AuthorizationManager::destroyInstance();
+  for (int slot : {22, 24, 23}) destroySlot(slot);
+  Usb1DiscovererManager::destroyInstance();
+  PersistenceStore::destroyInstance();
+  BasicLogger::destroyInstance();
+  Localize::destroyInstance();
+}

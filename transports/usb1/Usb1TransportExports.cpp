@@ -1,0 +1,83 @@
+// The nine exports of the USB transport plug-in, as the service library's
+// transport loader calls them.
+#include <cstring>
+
+#include "platform/modules/modules.h"
+#include "transports/usb1/Usb1ConnectionManager.h"
+#include "transports/usb1/Usb1DiscovererManager.h"
+#include "transports/usb1/Usb1Log.h"
+#include "transports/usb1/Usb1Main.h"
+#include "transports/usb1/Usb1VisitorManager.h"
+
+namespace {
+
+// The plug-in's own module (the library has no entry point of its own to
+// be told it): found from an address inside it, without a use of its own.
+HINSTANCE ownModule() {
+  static const HINSTANCE module = [] {
+    HMODULE found = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ownModule), &found);
+    return found;
+  }();
+  return module;
+}
+
+void log8(const std::string& text) {
+  if (usb1LogEnabled(logChannelUsb1Transport, 8)) usb1Log(logChannelUsb1Transport, 8, text);
+}
+
+int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const char* tooSmall, const char* copied) {
+  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
+  if (needed) *needed = length;
+  if (!buffer || size < length) {
+    log8(tooSmall);
+    return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::memcpy(buffer, text, length);
+  log8(copied);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int TransportInitialize() {
+  const int result = Usb1Main::initialize(ownModule());
+  if (result == 0) log8("Usb1Main::TransportInitialize(): ");
+  return result;
+}
+
+int TransportUninitialize() {
+  log8("TransportUninitialize() called");
+  Usb1Main::uninitialize();
+  return 0;
+}
+
+int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+  return copyText(Usb1Main::kTransportName, buffer, size, needed, "rc=YVQ_ERROR_INSUFFICIENT_BUFFER",
+                  "rc=YVQ_ERROR_SUCCES");
+}
+
+int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+  return copyText(Usb1Main::kInfo, buffer, size, needed, "YVQ_ERROR_INSUFFICIENT_BUFFER", "YVQ_ERROR_SUCCESS");
+}
+
+int TransportInstall() {
+  log8("Usb1Main::TransportInstall: no op.");
+  return 0;
+}
+
+int TransportUninstall() {
+  log8("Usb1Main::TransportUninstall: no op.");
+  return 0;
+}
+
+ConnectionManager* TransportGetConnectionManager() { return Usb1ConnectionManager::getInstance(); }
+
+VisitorManager* TransportGetVisitorManager() { return Usb1VisitorManager::getInstance(); }
+
+Discoverer* TransportGetDiscoverer() { return Usb1DiscovererManager::getInstance(); }
+
+}  // extern "C"
