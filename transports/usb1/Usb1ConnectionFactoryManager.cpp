@@ -108,11 +108,18 @@ void Usb1ConnectionFactoryManager::doUnMake(LinkedComponent* connection) {
   if (!connection) return;
   const std::string name = connection->getName();
   auto trace = usb1Trace(2, [&] { return "Usb1ConnectionFactoryManager::doUnmake: " + name + "):"; });
-  CriticalSectionLock guard(lock);
-  auto found = factories.find(name);
-  if (found == factories.end()) {
+  Usb1ConnectionFactory* factory = nullptr;
+  {
+    CriticalSectionLock guard(lock);
+    auto found = factories.find(name);
+    if (found != factories.end()) factory = found->second;
+  }
+  if (!factory) {
     trace.setResult("No factory found.");
     return;
   }
-  found->second->doUnMake(connection);
+  // Outside the lock: unmaking joins the chain's reader thread, which may be
+  // asking this manager for a connection of a rediscovery. Factories live
+  // until the transport stops, after every connection is gone.
+  factory->doUnMake(connection);
 }

@@ -1,6 +1,8 @@
 #include "transports/usb1/Usb1ConnectionManager.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "export/Common/CriticalSectionLock.h"
 #include "protocols/TransportNames.h"
@@ -41,13 +43,18 @@ void Usb1ConnectionManager::destroy() {
   CriticalSectionLock guard(instanceLock);
   Usb1ConnectionManager* manager = instance.load();
   if (!manager) return;
+  // The connections are taken out under the lock and unmade outside it: an
+  // adapter's reader being stopped may be inside a rediscovery that asks
+  // this manager for a connection of its own.
+  std::vector<std::pair<std::string, LinkedComponent*>> connections;
   {
     CriticalSectionLock registryGuard(manager->lock);
-    for (const auto& [key, connection] : manager->registry) deleteConnection(key, connection);
+    connections.assign(manager->registry.begin(), manager->registry.end());
     manager->registry.clear();
-    for (LinkedComponent* connection : manager->unregistered) deleteConnection("", connection);
+    for (LinkedComponent* connection : manager->unregistered) connections.emplace_back("", connection);
     manager->unregistered.clear();
   }
+  for (const auto& [key, connection] : connections) deleteConnection(key, connection);
   instance.store(nullptr);
   delete manager;
 }
@@ -106,14 +113,17 @@ LinkedComponent* Usb1ConnectionManager::obtain(LinkedComponent* upperPeer, const
 int Usb1ConnectionManager::doRelease(LinkedComponent* connection) {
   const std::string name = connection ? connection->getName() : std::string();
   auto trace = usb1Trace(2, [&] { return "Usb1ConnectionManager::doRelease(" + name + "):"; });
-  CriticalSectionLock guard(lock);
-  if (connection && unregistered.erase(connection) != 0) {
-    Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
-  } else if (connection && removeConnection(connection)) {
-    Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
-  } else {
-    trace.log("Connection not removed from registry.");
+  bool unmake = false;
+  {
+    CriticalSectionLock guard(lock);
+    unmake = connection && (unregistered.erase(connection) != 0 || removeConnection(connection));
   }
+  // Unmade outside the lock (see destroy): the chain's reader thread is
+  // stopped and joined there.
+  if (unmake)
+    Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
+  else
+    trace.log("Connection not removed from registry.");
   trace.setResult(0);
   return 0;
 }
