@@ -114,7 +114,8 @@ TEST(AccumulatingBufferTargetTest, TheMonitorFlushesOnceTheIntervalHasPassedWith
   ASSERT_EQ(target.doWrite(data), 0u);
   ASSERT_TRUE(target.waitForBlocks(1));
   const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-  EXPECT_GE(waited.count(), static_cast<long long>(kInterval));
+  // The tick count is coarser than the test clock.
+  EXPECT_GE(waited.count() + 20, static_cast<long long>(kInterval));
   const auto flushed = target.flushed();
   ASSERT_EQ(flushed.size(), 1u);
   EXPECT_EQ(flushed[0], std::vector<unsigned char>(5, 0x42));

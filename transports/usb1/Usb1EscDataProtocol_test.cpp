@@ -110,7 +110,7 @@ TEST_F(Usb1EscDataProtocolTest, ScanDataThatStopsArrivingIsHandedUpByTheMonitor)
   const auto start = std::chrono::steady_clock::now();
   receive(a);
   ASSERT_TRUE(upper.waitFor([](const std::vector<sim::Bytes>& p) { return p.size() == 1; }, kBound));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(Usb1ScanDataBuffer::kMonitorInterval - 10));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(Usb1ScanDataBuffer::kMonitorInterval - 20));
   EXPECT_EQ(upper.packets()[0], a);
 }
 
