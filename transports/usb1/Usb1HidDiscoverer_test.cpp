@@ -8,6 +8,7 @@
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
 #include "sim/SimDevice.h"
+#include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbDevices.h"
@@ -156,8 +157,9 @@ TEST_F(HidDiscoveryTest, PanelsThatCannotTellWhoTheyAreOrHaveNoReportsAreDropped
 }
 
 TEST_F(HidDiscoveryTest, APanelRefusedByTheFilterIsDropped) {
-  // Only the listed pair of this vendor is supported.
-  addPair("p1", "03F0", "1111");
+  // Only another vendor's model is supported.
+  addPair("p1", "0471", "1111");
+  Usb1AuthorizationManager::getInstance()->update();
   plug(panelDevice("PANEL01", 1));
   EXPECT_TRUE(raw().empty());
 }

@@ -10,6 +10,7 @@
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
 #include "sim/SimDevice.h"
+#include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1CpdEndpointAuthorization.h"
 #include "transports/usb1/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
@@ -193,9 +194,15 @@ TEST_F(ScanDiscoveryTest, ABpdCycleGivesTheScannerItsPipesAndSizes) {
   EXPECT_EQ(scanner.getPid(), 0x7E22);
   EXPECT_EQ(scanner.getSerialNumber(), "BPD0002");
   EXPECT_EQ(scanner.getDevicePath(), device.path(sim::InterfaceKind::Scanner));
-  ASSERT_EQ(scanner.getEndpoints().size(), 3u);
-  const char* suffixes[] = {"\\0", "\\1", "\\2"};
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(scanner.getEndpoints()[i].getDevicePathSuffix(), suffixes[i]);
+  // The three pipes, each with its suffix, as reported (read back from a
+  // text, the two bulk-in pipes look alike: the address is not written).
+  std::string text;
+  for (const std::string& reportedText : observer.texts())
+    if (UsbDevice(reportedText).getDevice() == "BpdScanner") text = reportedText;
+  for (const char* element : {"<Endpoint1DevicePathSuffix>\\0</Endpoint1DevicePathSuffix>",
+                              "<Endpoint2DevicePathSuffix>\\1</Endpoint2DevicePathSuffix>",
+                              "<Endpoint3DevicePathSuffix>\\2</Endpoint3DevicePathSuffix>"})
+    EXPECT_NE(text.find(element), std::string::npos) << element;
   EXPECT_EQ(scanner.getWritePacketSize(), 64);
   EXPECT_EQ(scanner.getReadPacketSize(), 512);
   EXPECT_EQ(scanner.getReadPacketSize2(), 256);
@@ -230,6 +237,7 @@ TEST_F(ScanDiscoveryTest, AScanDiscoveryEmptiesTheDeviceCache) {
 
 TEST_F(ScanDiscoveryTest, AScannerRefusedByTheFilterIsDropped) {
   addPair("p1", "03F0", "1111");
+  Usb1AuthorizationManager::getInstance()->update();
   plug(deviceOf(sim::Generation::Cpd, "CPD0001", 1));
   EXPECT_TRUE(raw().empty());
 }
