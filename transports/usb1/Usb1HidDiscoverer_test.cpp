@@ -8,7 +8,12 @@
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
 #include "sim/SimDevice.h"
+#include "service/Notification.h"
+#include "transports/usb1/NullConnectable.h"
+#include "transports/usb1/Usb1AlertHidConnectionFactory.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
+#include "transports/usb1/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/Usb1HidAdapter.h"
 #include "transports/usb1/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbDevices.h"
@@ -19,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -236,6 +243,73 @@ TEST_F(HidDiscoveryTest, APanelThatComesBackUnderANewPathIsReportedThere) {
   EXPECT_NE(panels[0].getDevicePath(), before);
   EXPECT_EQ(panels[0].getDevicePath(), device.path(sim::InterfaceKind::Hid));
   EXPECT_EQ(UsbDevices::getInstance()->get(hidHandle(1)).getDevicePath(), device.path(sim::InterfaceKind::Hid));
+}
+
+// Stands above the panel's chain: counts reports and notification ids.
+class PanelWatcher : public LinkedComponent {
+ public:
+  using LinkedComponent::doAccept;
+  void doAccept(Data&) override {
+    std::lock_guard guard(mutex);
+    ++reports;
+    changed.notify_all();
+  }
+  void doAccept(Notification& notification) override {
+    std::lock_guard guard(mutex);
+    ids.push_back(notification.getId());
+    changed.notify_all();
+  }
+  bool waitFor(std::size_t notifications, std::size_t reportCount) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kDiscoveryBound,
+                            [&] { return ids.size() >= notifications && reports >= reportCount; });
+  }
+  std::vector<DWORD> notificationIds() {
+    std::lock_guard guard(mutex);
+    return ids;
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<DWORD> ids;
+  std::size_t reports = 0;
+};
+
+TEST_F(HidDiscoveryTest, TheAdapterFindsItsPanelUnderANewPathByItsOwnRediscovery) {
+  sim::SimDevice& device = plug(panelDevice("PANEL01", 2));
+  ASSERT_EQ(manager->doDiscover(""), 0);
+  const std::vector<UsbDevice> panels = reported("CpdHid");
+  ASSERT_EQ(panels.size(), 1u);
+  // The core keeps the printer it found; the panel's rediscovery ties the
+  // panel to it.
+  ASSERT_EQ(PersistenceStore::getInstance()->setEntry("PrinterStore", printerHandle(2),
+                                                      reported("CpdPrinter")[0].getAttributes()),
+            0u);
+  Usb1AlertHidConnectionFactory factory;
+  PanelWatcher upper;
+  LinkedComponent* connection =
+      Usb1ConnectionFactoryManager::getInstance()->doMake(&upper, "alert", panels[0].getAttributes());
+  ASSERT_FALSE(NullConnectable::isNull(connection));
+  auto& adapter = dynamic_cast<Usb1HidAdapter&>(*connection);
+  EXPECT_EQ(adapter.getDeviceRecord().getHandle(), hidHandle(2));
+  adapter.setRecoveryInterval(50);
+  ASSERT_EQ(connection->acquire(), 0);
+  ASSERT_TRUE(upper.waitFor(1, 0));
+
+  const std::string before = device.path(sim::InterfaceKind::Hid);
+  device.unplug();
+  ASSERT_TRUE(upper.waitFor(2, 0));
+  ASSERT_EQ(device.replug(true), 0u);
+  ASSERT_TRUE(upper.waitFor(3, 0));
+  EXPECT_EQ(upper.notificationIds(), (std::vector<DWORD>{1, 2, 1}));
+  EXPECT_NE(adapter.getDeviceRecord().getDevicePath(), before);
+  EXPECT_EQ(adapter.getDeviceRecord().getDevicePath(), device.path(sim::InterfaceKind::Hid));
+  device.queueHidReport({1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_TRUE(upper.waitFor(3, 1));
+
+  EXPECT_EQ(connection->release(), 0);
+  Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
 }
 
 TEST_F(HidDiscoveryTest, TheFrameOperations) {
