@@ -90,10 +90,7 @@ int Usb1HidAdapter::doOpen() {
 
 int Usb1HidAdapter::doClose() {
   Lock lock(*this, mutexWait);
-  if (!lock.isLocked()) {
-    log(8, "Usb1HidAdapter::doClose() Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT");
-    return ERROR_TIMEOUT;
-  }
+  if (!lock.isLocked()) return ERROR_TIMEOUT;
   return state.load()->doClose(*this);
 }
 

@@ -268,6 +268,17 @@ TEST_F(HidAdapterTest, ReportsGoUpBetweenTheOpenAndTheCloseNotification) {
   EXPECT_EQ(upper.notificationList().size(), 1u);
 }
 
+TEST_F(HidAdapterTest, AQuietPanelIsReadOnAFreshHandleEverySecond) {
+  make();
+  ASSERT_EQ(adapter->doOpen(), 0);
+  const std::size_t opens = device.count("opens");
+  // A read that times out is no error: the handle is closed and reopened.
+  ASSERT_TRUE(device.waitUntil([&](const sim::SimDevice& d) { return d.count("opens") >= opens + 1; }, kBound));
+  EXPECT_TRUE(upper.reportList().empty());
+  EXPECT_EQ(upper.notificationList().size(), 1u);
+  EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpen::getInstance());
+}
+
 TEST_F(HidAdapterTest, NothingComesDownOrUpAsData) {
   make();
   ASSERT_EQ(adapter->doOpen(), 0);
