@@ -35,7 +35,7 @@ class Usb1BpdScanReadEndPoint {
   // Always 0; the handle is invalid afterwards.
   virtual int close();
   // Ends one wait of a read (the one pending, or the next).
-  int abort();
+  virtual int abort();
   // One overlapped read: 0 with the bytes read in count, 1223 when aborted,
   // or the Win32 code of the failure.
   virtual int read(unsigned char* buffer, DWORD size, DWORD& count);
