@@ -208,6 +208,9 @@ TEST_F(Usb1BpdScanChainTest, ACancelWhileTheScannerWaitsForTheNextOriginalEndsTh
   openChain();
   startJob("ScanJob1");
   ASSERT_TRUE(scanner.waitForText("Wait Next Original"));
+  // The event may overtake the page on the other pipe; what the device has
+  // not sent by the cancel it drops.
+  ASSERT_TRUE(scanner.waitFor([](const std::vector<Arrival>& all) { return markers(all).size() == 3; }));
   ASSERT_EQ(send(callMethod(nextId++, "ScanJob1", "cancel")), 0);
   ASSERT_TRUE(jobEnded());
   ASSERT_TRUE(scanner.waitForText("Complete"));
