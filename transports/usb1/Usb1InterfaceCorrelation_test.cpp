@@ -162,13 +162,14 @@ TEST_F(CorrelationTest, BpdRuleGivesTheScannerItsPipesAndSizes) {
   const std::vector<UsbDevice> scanners = reportedOfKind("BpdScanner");
   ASSERT_EQ(scanners.size(), 1u);
   EXPECT_EQ(scanners[0].getHandle(), scannerHandle(kPort));
-  // All three pipes are in the text; read back, the two bulk-in pipes are
-  // one (a text carries no endpoint addresses).
+  // All three pipes are in the text and read back from it (the text
+  // carries no addresses, so the two bulk-in pipes differ only there).
   std::string reported;
   for (const std::string& text : observer.texts())
     if (text.find("<Device>BpdScanner</Device>") != std::string::npos) reported = text;
   EXPECT_NE(reported.find("<Endpoint3DevicePathSuffix>\\2</Endpoint3DevicePathSuffix>"), std::string::npos);
-  EXPECT_EQ(scanners[0].getEndpoints().size(), 2u);
+  ASSERT_EQ(scanners[0].getEndpoints().size(), 3u);
+  EXPECT_EQ(scanners[0].getEndpoints()[2].getDevicePathSuffix(), "\\2");
   EXPECT_EQ(scanners[0].getWritePacketSize(), 64);
   EXPECT_EQ(scanners[0].getReadPacketSize(), 512);
   EXPECT_EQ(scanners[0].getReadPacketSize2(), 256);

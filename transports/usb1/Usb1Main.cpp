@@ -10,25 +10,32 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/Win32Exception.h"
 #include "transports/usb1/Usb1ActivateNpaModePrintVisitor.h"
+#include "transports/usb1/Usb1AlertHidConnectionFactory.h"
 #include "transports/usb1/Usb1AlertPrintConnectionFactory.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1BidiPrintConnectionFactory.h"
+#include "transports/usb1/Usb1BpdScanBidiConnectionFactory.h"
 #include "transports/usb1/Usb1BpdPrinterAuthorization.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/Usb1ConnectionManager.h"
 #include "transports/usb1/Usb1CpdEndpointAuthorization.h"
 #include "transports/usb1/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/Usb1CpdPrinterAuthorization.h"
+#include "transports/usb1/Usb1CpdScanConnectionFactory.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
+#include "transports/usb1/Usb1EscVisitor.h"
 #include "transports/usb1/Usb1FlushPrintBufferVisitor.h"
 #include "transports/usb1/Usb1GetNpaModePrintVisitor.h"
+#include "transports/usb1/Usb1HidDiscoverer.h"
 #include "transports/usb1/Usb1NonBlockingWriteVisitor.h"
 #include "transports/usb1/Usb1NpaBidiPrintConnectionFactory.h"
 #include "transports/usb1/Usb1NpaPrintConnectionFactory.h"
 #include "transports/usb1/Usb1NpaPrintVisitor.h"
+#include "transports/usb1/Usb1ObjectStoreDataVisitor.h"
 #include "transports/usb1/Usb1PrintConnectionFactory.h"
 #include "transports/usb1/Usb1PrinterDiscoverer.h"
 #include "transports/usb1/Usb1ScanAuthorization.h"
+#include "transports/usb1/Usb1ScanDiscoverer.h"
 #include "transports/usb1/Usb1SettingsPrintAdapterVisitor.h"
 #include "transports/usb1/Usb1SettingsPrintProtocolVisitor.h"
 #include "transports/usb1/Usb1VisitorManager.h"
@@ -135,9 +142,10 @@ void Usb1Main::makeKind(int kind) {
       make<Usb1PrinterDiscoverer>(22, std::string("BpdPrinter"));
       break;
     case BpdScanner:
-      // The scanner connection factory (5), the object-store visitor (14)
-      // and the scan discoverer (24) come with the scan path.
+      make<Usb1BpdScanBidiConnectionFactory>(5);
+      make<Usb1ObjectStoreDataVisitor>(14);
       make<Usb1ScanAuthorization>(19);
+      make<Usb1ScanDiscoverer>(24);
       break;
     case CpdPrinter:
       make<Usb1PrintConnectionFactory>(0);
@@ -153,15 +161,16 @@ void Usb1Main::makeKind(int kind) {
       make<Usb1PrinterDiscoverer>(22, std::string("CpdPrinter"));
       break;
     case CpdScanner:
-      // The scanner connection factory (6), the ESC visitor (15) and the
-      // scan discoverer (24) come with the scan path.
+      make<Usb1CpdScanConnectionFactory>(6);
+      make<Usb1EscVisitor>(15);
       make<Usb1ScanAuthorization>(19);
       make<Usb1CpdEndpointAuthorization>(21);
+      make<Usb1ScanDiscoverer>(24);
       break;
     case CpdHid:
-      // The panel's connection factory (7) and discoverer (23) come with
-      // the panel path.
+      make<Usb1AlertHidConnectionFactory>(7);
       make<Usb1CpdHidAuthorization>(20);
+      make<Usb1HidDiscoverer>(23);
       break;
     default:
       break;

@@ -105,13 +105,25 @@ TEST_F(Usb1MainTest, LowerCaseNamesCountAndSharedSlotsHoldBothKinds) {
   enable("USB1BpdPrinter");
   enable("USB1CpdPrinter");
   ASSERT_EQ(TransportInitialize(), 0);
-  EXPECT_EQ(Usb1Main::objectsInSlot(20), 1u);
+  // The panel's factory, filter and discoverer.
+  for (int slot : {7, 20, 23}) EXPECT_EQ(Usb1Main::objectsInSlot(slot), 1u) << slot;
   EXPECT_EQ(Usb1Main::objectsInSlot(0), 2u);
   EXPECT_EQ(Usb1Main::objectsInSlot(3), 1u);
   EXPECT_EQ(Usb1Main::objectsInSlot(17), 1u);
   EXPECT_EQ(Usb1Main::objectsInSlot(18), 1u);
   EXPECT_EQ(Usb1Main::objectsInSlot(22), 2u);
   EXPECT_TRUE(static_cast<Usb1VisitorManager*>(TransportGetVisitorManager())->isRegistered(VisitorName::getNpaMode));
+}
+
+TEST_F(Usb1MainTest, BothScannerKindsMakeTheirOwnFactoriesAndShareTheDiscoverer) {
+  enable("USB1BpdScanner");
+  enable("USB1CpdScanner");
+  ASSERT_EQ(TransportInitialize(), 0);
+  const std::vector<std::size_t> expected = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 0, 1, 0, 0, 2};
+  EXPECT_EQ(slots(), expected);
+  auto* visitors = static_cast<Usb1VisitorManager*>(TransportGetVisitorManager());
+  EXPECT_TRUE(visitors->isRegistered(VisitorName::escCommand));
+  EXPECT_TRUE(visitors->isRegistered(VisitorName::objectStoreData));
 }
 
 TEST_F(Usb1MainTest, StopUndoesTheStartAndTheGettersStillWork) {

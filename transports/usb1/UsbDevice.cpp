@@ -40,7 +40,10 @@ UsbDevice::UsbDevice(const std::string& text) : UsbDevice() {
                                          PropertyKey::Endpoint3MaxPacketSize};
   for (int index = 1; index <= 3; ++index) {
     LONG size = 0;
-    if (getLongProperty(text, sizeKeys[index - 1], size) == 0) addEndpoint(UsbEndpoint(index, text));
+    // Each element of the text is a pipe of its own: the text carries no
+    // addresses, so the duplicate test of addEndpoint would merge the two
+    // bulk-in pipes of a Bpd scanner.
+    if (getLongProperty(text, sizeKeys[index - 1], size) == 0) endpoints.push_back(UsbEndpoint(index, text));
   }
 }
 

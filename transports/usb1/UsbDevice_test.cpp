@@ -84,14 +84,20 @@ TEST_F(UsbDeviceTest, OnlyBpdScannersWriteTheSecondReadSizeButEveryTextSetsIt) {
   EXPECT_EQ(UsbDevice("<Device>CpdScanner</Device><ReadPacketSize2>77</ReadPacketSize2>").getReadPacketSize2(), 77);
 }
 
-TEST_F(UsbDeviceTest, EndpointsReadFromATextCollapseByType) {
-  // Endpoints read back have address 0, so two of one type are one.
+TEST_F(UsbDeviceTest, EveryEndpointOfATextIsReadBack) {
+  // A text carries no addresses: two bulk-in pipes stay two (a Bpd
+  // scanner's control and data pipes), told apart by their suffixes.
   const std::string twoTypes = UsbEndpoint(UsbEndpoint::BULK_IN, 512, "\\0", 0x81).getAttributes(1) +
                                UsbEndpoint(UsbEndpoint::BULK_OUT, 64, "\\1", 0x02).getAttributes(2);
   EXPECT_EQ(UsbDevice(twoTypes).getEndpoints().size(), 2u);
   const std::string oneType = UsbEndpoint(UsbEndpoint::BULK_IN, 512, "\\0", 0x81).getAttributes(1) +
-                              UsbEndpoint(UsbEndpoint::BULK_IN, 512, "\\1", 0x82).getAttributes(2);
-  EXPECT_EQ(UsbDevice(oneType).getEndpoints().size(), 1u);
+                              UsbEndpoint(UsbEndpoint::BULK_IN, 256, "\\1", 0x82).getAttributes(2);
+  const UsbDevice device(oneType);
+  ASSERT_EQ(device.getEndpoints().size(), 2u);
+  EXPECT_EQ(device.getEndpoints()[1].getDevicePathSuffix(), "\\1");
+  EXPECT_EQ(device.getEndpoints()[1].getMaxPacketSize(), 256);
+  // Read back and written again, the text is the same.
+  EXPECT_EQ(UsbDevice(device.getAttributes()).getEndpoints().size(), 2u);
 }
 
 TEST_F(UsbDeviceTest, OnlyTheFirstThreeEndpointsAreWritten) {
