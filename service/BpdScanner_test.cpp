@@ -2,14 +2,18 @@
 // transport, which plays the device's object-store replies, events and scan
 // stream: host send mode, the job object's creation, observation and start,
 // the tagged stream as client callbacks, pages from the glass and the
-// feeder, the watchdog ending a job whose data stop, a job cancelled in the
-// middle of a page, a refused start, and what becomes of a job left behind
-// by the last close or by a failed end.
+// feeder, the watchdog ending a job whose data stop (its times stretched by
+// the multiplier), a job cancelled in the middle of a page, a refused start,
+// a device that never confirms host send mode (the start waits on while
+// scan data arrive), and what becomes of a job left behind by the last
+// close or by a failed end.
 #include "service/BpdScanner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "export/Common/Data.h"
@@ -19,6 +23,7 @@
 #include "service/AlertClient.h"
 #include "service/BpdScanAsyncDataTask.h"
 #include "service/BpdScanJobParameters.h"
+#include "service/BpdScanStartJobTask.h"
 #include "service/BpdScannerClosed.h"
 #include "service/BpdScannerFactory.h"
 #include "service/BpdScannerInterface.h"
@@ -248,6 +253,12 @@ TEST_F(BpdScannerTest, AFailedStartReachesTheClientsAndTheJobCanStillBeEnded) {
     std::vector<std::string> requests;
   } cases[] = {
       {"refused", -1, "", "job1", "", {kStartRequests[0], kStartRequests[1]}},
+      {"host send mode never confirmed",
+       0,
+       "",
+       "job1",
+       "",
+       {kStartRequests[0], kStartRequests[1], "system.exitHostUSBSendMode"}},
       {"host send mode failed",
        0,
        "Enter HostSend Fail",
@@ -263,6 +274,10 @@ TEST_F(BpdScannerTest, AFailedStartReachesTheClientsAndTheJobCanStillBeEnded) {
       {"start refused", 0, "Enter HostSend OK", "job1", "job1.start",
        concat(kStartRequests, {"system.exitHostUSBSendMode"})},
   };
+  // A device that never confirms is given up soon.
+  BpdScanner::Timings quick;
+  quick.hostModeAnswer = 50;
+  bpd()->setTimings(quick);
   ASSERT_EQ(scanner->open(kOwner), 0);
   ASSERT_EQ(scanner->registerForAsyncData(AlertClient(0x6000, kOwner, recordAsyncData)), 0);
   for (const Case& c : cases) {
@@ -289,6 +304,126 @@ TEST_F(BpdScannerTest, AFailedStartReachesTheClientsAndTheJobCanStillBeEnded) {
     device.clear();
     EXPECT_EQ(scanner->endJob(kOwner), 0) << c.name;
     EXPECT_EQ(bpd()->getState(), &BpdScannerOpen::instance()) << c.name;
+  }
+}
+
+// The start conversation on its own, on the test's thread, so that its
+// result shows.
+TEST_F(BpdScannerTest, TheStartWaitsForTheDeviceToConfirmHostSendMode) {
+  const std::vector<std::string> leftAgain = {kStartRequests[0], kStartRequests[1], "system.exitHostUSBSendMode"};
+  struct Case {
+    const char* name;
+    const char* answer;
+    int result;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {"confirmed", "Enter HostSend OK", 0, kStartRequests},
+      {"failed", "Enter HostSend Fail", 1460, leftAgain},
+      {"never answered", "", 1460, leftAgain},
+  };
+  BpdScanner::Timings quick;
+  quick.hostModeAnswer = 50;
+  bpd()->setTimings(quick);
+  ASSERT_EQ(scanner->open(kOwner), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.hostModeAnswer = c.answer;
+    device.clear();
+    std::string jobName;
+    BpdScanStartJobTask start(bpd(), kOwner, jobName);
+    EXPECT_EQ(start.doExecute(), c.result);
+    EXPECT_EQ(device.lines(), c.requests);
+    EXPECT_EQ(jobName, c.result == 0 ? "job1" : "");
+  }
+}
+
+TEST_F(BpdScannerTest, ScanDataArrivingKeepTheStartWaitingForHostSendMode) {
+  const DWORD answerWait = 250;
+  struct Case {
+    const char* name;
+    // Sent once the data flowed for two of the start's waits; none: the
+    // data stop.
+    const char* lateAnswer;
+    int result;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {"confirmed at last", "Enter HostSend OK", 0, kStartRequests},
+      {"the data stop", nullptr, 1460, {kStartRequests[0], kStartRequests[1], "system.exitHostUSBSendMode"}},
+  };
+  BpdScanner::Timings times;
+  times.hostModeAnswer = answerWait;
+  bpd()->setTimings(times);
+  ASSERT_EQ(scanner->open(kOwner), 0);
+  // The data task counts the blocks once a client is there.
+  ASSERT_EQ(scanner->registerForAsyncData(AlertClient(0x1000, kDataClient, recordAsyncData)), 0);
+  device.hostModeAnswer = "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.clear();
+    const LONG before = bpd()->getBlockCount();
+    std::string jobName;
+    std::future<int> result = std::async(std::launch::async, [&] {
+      BpdScanStartJobTask start(bpd(), kOwner, jobName);
+      return start.doExecute();
+    });
+    ASSERT_TRUE(device.waitFor("system.enterHostUSBSendMode"));
+    // The start's wait for the answer has run out at least once by then.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * answerWait);
+    while (std::chrono::steady_clock::now() < until) {
+      control->deliverPacket(kHandle, block("Scan.Data", "x"));
+      ASSERT_EQ(result.wait_for(std::chrono::milliseconds(10)), std::future_status::timeout);
+    }
+    const LONG blocks = bpd()->getBlockCount();
+    if (c.lateAnswer) control->deliverPacket(kHandle, systemEvent(c.lateAnswer));
+    ASSERT_EQ(result.wait_for(std::chrono::milliseconds(kWait)), std::future_status::ready);
+    EXPECT_EQ(result.get(), c.result);
+    EXPECT_EQ(device.lines(), c.requests);
+    EXPECT_GT(blocks, before);
+  }
+}
+
+TEST_F(BpdScannerTest, TheMultiplierStretchesTheWatchdogsTimes) {
+  struct Case {
+    const char* name;
+    const char* parameter;
+    DWORD registryValue;  // 0: none
+    DWORD multiplier;
+  } cases[] = {
+      {"job parameter", "4", 0, 4},
+      {"registry value", nullptr, 3, 3},
+      {"the job parameter before the registry value", "2", 5, 2},
+  };
+  quickWatchdog();
+  ScanJobWatchdog::Timings times = bpd()->getWatchdog().getTimings();
+  // The client ends the job after the expiry itself.
+  times.endSignalWait = kWait;
+  bpd()->getWatchdog().setTimings(times);
+  ASSERT_EQ(scanner->open(kOwner), 0);
+  ASSERT_EQ(scanner->registerForAsyncData(AlertClient(0x6000, kOwner, recordAsyncData)), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.parameter) {
+      ASSERT_EQ(setParameter(kOwner, "TimeoutX", c.parameter), 0);
+    }
+    if (c.registryValue != 0) {
+      QmxSettings settings;
+      settings.install();
+      ASSERT_TRUE(settings.setLong("Usb1\\Settings\\", "Usb1BpdScanTimeoutMultiplier", c.registryValue, 0));
+    }
+    Recorder::instance().take();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(scanner->startJob(kOwner, nullptr), 0);
+    ASSERT_TRUE(Recorder::instance().waitForLine(callbackLine(kOwner, "job", "Job.DataTimeout")));
+    // No sign of life after the start: the first time, multiplied, ran out.
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_GE(elapsed.count(), static_cast<long long>(100 * c.multiplier));
+    EXPECT_EQ(bpd()->getWatchdog().getMultiplier(), c.multiplier);
+    const std::vector<std::string> mine = linesOf(Recorder::instance().take(), kOwner);
+    ASSERT_FALSE(mine.empty());
+    EXPECT_EQ(mine.front(), "job TimeoutX=" + std::to_string(c.multiplier));
+    EXPECT_EQ(scanner->endJob(kOwner), 0);
+    EXPECT_TRUE(bpd()->getWatchdog().waitForRun(kWait));
   }
 }
 

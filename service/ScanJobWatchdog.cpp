@@ -1,5 +1,7 @@
 #include "service/ScanJobWatchdog.h"
 
+#include <chrono>
+
 #include "export/Common/Thread.h"
 #include "service/BpdScanner.h"
 
@@ -31,6 +33,10 @@ void ScanJobWatchdog::start(DWORD owner) {
   jobOwner.store(owner);
   stopRequested.store(false);
   stage.store(kStageData);
+  {
+    std::lock_guard<std::mutex> progress(progressLock);
+    timeoutsSet = 0;
+  }
   // The event is cleared before the thread waits on it, so that a stop made
   // right after the start is not lost.
   wakeEvent.reset();
@@ -75,6 +81,23 @@ ScanJobWatchdog::Timings ScanJobWatchdog::getTimings() {
   return timings;
 }
 
+bool ScanJobWatchdog::waitForTimeoutSet(unsigned count, DWORD milliseconds, DWORD& timeout) {
+  std::unique_lock<std::mutex> guard(progressLock);
+  const bool reached = progressChanged.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                                [&] { return timeoutsSet >= count; });
+  timeout = lastTimeout;
+  return reached;
+}
+
+void ScanJobWatchdog::timeoutSet(DWORD timeout) {
+  {
+    std::lock_guard<std::mutex> guard(progressLock);
+    ++timeoutsSet;
+    lastTimeout = timeout;
+  }
+  progressChanged.notify_all();
+}
+
 DWORD ScanJobWatchdog::scaled(DWORD milliseconds) const {
   // The multiplier comes from a client's job parameter.
   const unsigned long long product = static_cast<unsigned long long>(milliseconds) * multiplier.load();
@@ -85,6 +108,7 @@ int ScanJobWatchdog::run() {
   const Timings times = getTimings();
   DWORD timeout = scaled(times.firstSign);
   bool shortened = false;
+  timeoutSet(timeout);
   for (;;) {
     const bool woken = wakeEvent.wait(timeout);
     if (stopRequested.load()) break;
@@ -92,24 +116,31 @@ int ScanJobWatchdog::run() {
       scanner->scanJobTimeout(jobOwner.load());
       break;
     }
-    switch (stage.load()) {
+    const DWORD seen = stage.load();
+    // Back to scan data, unless another sign came meanwhile: its wake-up
+    // must find its own stage.
+    auto backToData = [&] {
+      DWORD expected = seen;
+      stage.compare_exchange_strong(expected, kStageData);
+    };
+    switch (seen) {
       case kStageWarming:
         timeout = scaled(times.warming);
-        stage.store(kStageData);
+        backToData();
         break;
       case kStagePageStart:
         timeout = scaled(times.pageStart);
-        stage.store(kStageData);
+        backToData();
         shortened = false;
         break;
       case kStagePageEnd:
         timeout = scaled(times.pageEnd);
-        stage.store(kStageData);
+        backToData();
         shortened = false;
         break;
       case kStageEndRequested:
         timeout = scaled(times.endRequested);
-        stage.store(kStageData);
+        backToData();
         break;
       case kStageReadError:
         timeout = scaled(times.readError);
@@ -121,6 +152,7 @@ int ScanJobWatchdog::run() {
         shortened = true;
         break;
     }
+    timeoutSet(timeout);
   }
   running.store(false);
   return 0;

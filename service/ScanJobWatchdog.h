@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -66,6 +67,11 @@ class ScanJobWatchdog : public Task {
   bool waitForRun(DWORD milliseconds);
   void setTimings(const Timings& value);
   Timings getTimings();
+  // Waits until the current run has set its time-out `count` times (once
+  // when it begins, then once per sign of life taken in) and gives the one
+  // set last. Signs given before the run has taken in the previous one are
+  // seen as one, so a caller that means them apart waits in between.
+  bool waitForTimeoutSet(unsigned count, DWORD milliseconds, DWORD& timeout);
 
   // The thread body.
   int run();
@@ -73,6 +79,7 @@ class ScanJobWatchdog : public Task {
  private:
   // multiplier × milliseconds, kept below INFINITE.
   DWORD scaled(DWORD milliseconds) const;
+  void timeoutSet(DWORD timeout);
 
   BpdScanner* scanner;
   Event wakeEvent{false, false};
@@ -87,4 +94,8 @@ class ScanJobWatchdog : public Task {
   std::atomic<DWORD> jobOwner{0};
   std::mutex timingsLock;
   Timings timings;
+  std::mutex progressLock;
+  std::condition_variable progressChanged;
+  unsigned timeoutsSet = 0;
+  DWORD lastTimeout = 0;
 };

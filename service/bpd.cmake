@@ -11,6 +11,7 @@ target_sources(pnqt_service_model PRIVATE
 if(TARGET service_test)
   target_sources(service_test PRIVATE
     BpdScanMessages_test.cpp ObjectStoreBidiTask_test.cpp BpdScanAsyncDataTask_test.cpp BpdScanner_test.cpp
+    ScanJobWatchdog_test.cpp
     BpdPrinter_test.cpp)
 endif()
 
