@@ -8,10 +8,12 @@
 #include "protocols/EscScanCommands.h"
 
 EscCommandFactory* EscCommandFactory::getInstance() {
-  // Created once under the runtime's initialisation guard, never destroyed:
-  // reader threads may still make commands while the process ends.
-  static EscCommandFactory* const instance = new EscCommandFactory();
-  return instance;
+  // Created once under the runtime's initialisation guard and destroyed with
+  // the module that holds it: a plug-in is unloaded only after its reader
+  // threads have stopped, and a pointer kept in an unloaded module would
+  // lose the factory for good.
+  static EscCommandFactory instance;
+  return &instance;
 }
 
 EscCommandFactory::EscCommandFactory() {

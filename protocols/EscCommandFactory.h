@@ -13,7 +13,7 @@
 
 class EscCommandFactory {
  public:
-  // Creates the factory on the first call; it lives until the process ends.
+  // Creates the factory on the first call; it lives as long as its module.
   static EscCommandFactory* getInstance();
 
   // A new command owned by the caller; never null. Takes no lock: the list

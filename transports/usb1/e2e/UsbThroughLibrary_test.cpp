@@ -16,12 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
-#include "platform/modules/modules.h"
 #include "service/PropertyKeys.h"
 #include "service/QmxApi.h"
 #include "sim/SimDevice.h"
+#include "transports/usb1/e2e/LoadedService.h"
 
 namespace {
 
@@ -32,32 +31,7 @@ constexpr DWORD kClient = 7;
 const std::vector<unsigned char> kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 constexpr auto kBound = 30s;
 
-// The library's exports, found by name.
-class ServiceLibrary {
- public:
-  ServiceLibrary() : handle(LoadLibraryA("PNQTserv.dll")) {
-    EXPECT_NE(handle, nullptr) << GetLastError();
-    // The test's own registry helpers address the library's sections.
-    Localize::createInstance(handle);
-  }
-  ~ServiceLibrary() {
-    Localize::destroyInstance();
-    if (handle) FreeLibrary(handle);
-  }
-  ServiceLibrary(const ServiceLibrary&) = delete;
-  ServiceLibrary& operator=(const ServiceLibrary&) = delete;
-
-  template <class Function>
-  Function get(const char* name) const {
-    FARPROC address = GetProcAddress(handle, name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-  }
-
-  HMODULE handle;
-};
-
-#define QMX(name) lib.get<decltype(&name)>(#name)
+using usb1_e2e::printerHandle;
 
 // What the library's callbacks told the client.
 class Recorder {
@@ -103,8 +77,6 @@ sim::Config printerConfig(sim::Generation generation, std::uint32_t port, const 
   return config;
 }
 
-DWORD printerHandle(std::uint32_t port) { return 0x2000 | (port & 0x7FF); }
-
 std::vector<unsigned char> pattern(std::size_t size, unsigned char start) {
   std::vector<unsigned char> bytes(size);
   std::iota(bytes.begin(), bytes.end(), start);
@@ -115,10 +87,8 @@ class UsbThroughLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(lib.handle, nullptr);
+    usb1_e2e::useUsbTransport({"CpdPrinter", "BpdPrinter"});
     QmxSettings settings;
-    ASSERT_TRUE(settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0));
-    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "USB1CpdPrinter", 1, 0));
-    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "USB1BpdPrinter", 1, 0));
     // The true end of job is polled every 100 ms.
     ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 100, 0));
     cpd = std::make_unique<sim::SimDevice>(printerConfig(sim::Generation::Cpd, 1, "CPD0001"));
@@ -176,7 +146,7 @@ class UsbThroughLibraryTest : public ::testing::Test {
     return device.waitUntil([bytes](const sim::SimDevice& d) { return d.count("printBytes") >= bytes; }, kBound);
   }
 
-  ServiceLibrary lib;
+  usb1_e2e::LoadedService lib;
   std::unique_ptr<sim::SimDevice> cpd;
   std::unique_ptr<sim::SimDevice> bpd;
 };

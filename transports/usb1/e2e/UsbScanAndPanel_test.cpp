@@ -1,0 +1,433 @@
+// Scanners and the operator panel over USB end to end: the service library
+// PNQTserv, loaded by name, with the plug-in PNQTusb1 discovering a whole
+// simulated all-in-one of either generation, tying its printer, scanner and
+// panel interfaces together, scanning through the Cpd (ESC) and the Bpd
+// (object-store) scanner connections, delivering panel reports and
+// notifications, and recovering connections whose device went away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "service/PropertyKeys.h"
+#include "service/QmxApi.h"
+#include "sim/SimDevice.h"
+#include "transports/usb1/e2e/LoadedService.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<unsigned char>;
+using usb1_e2e::hidHandle;
+using usb1_e2e::printerHandle;
+using usb1_e2e::scannerHandle;
+
+constexpr DWORD kClient = 7;
+constexpr std::uint32_t kPort = 3;
+constexpr auto kBound = 30s;
+
+// Types of a Bpd scanner's asynchronous data.
+constexpr DWORD kScanData = 0x1000;
+constexpr DWORD kJobTag = 0x2000;
+constexpr DWORD kStateEvent = 0x4000;
+
+// Everything the library's callbacks told the client, in arrival order.
+struct Event {
+  std::string kind;  // "data", "report", "note"
+  DWORD handle;
+  DWORD type;  // data type, or notification category * 0x100 + id
+  Bytes bytes;
+};
+
+class Recorder {
+ public:
+  static Recorder& instance() {
+    static Recorder recorder;
+    return recorder;
+  }
+  void add(Event event) {
+    std::lock_guard guard(mutex);
+    events.push_back(std::move(event));
+    changed.notify_all();
+  }
+  bool waitFor(const std::function<bool(const std::vector<Event>&)>& condition,
+               std::chrono::milliseconds timeout = kBound) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, timeout, [&] { return condition(events); });
+  }
+  std::vector<Event> take() {
+    std::lock_guard guard(mutex);
+    return std::exchange(events, {});
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Event> events;
+};
+
+LONG recordScanData(DWORD, DWORD, DWORD handle, DWORD type, const unsigned char* bytes, DWORD length) {
+  Recorder::instance().add({"data", handle, type, Bytes(bytes, bytes + length)});
+  return 0;
+}
+
+void recordReport(DWORD, DWORD handle, const unsigned char* report, DWORD length) {
+  Recorder::instance().add({"report", handle, 0, Bytes(report, report + length)});
+}
+
+void recordNotification(DWORD handle, DWORD category, DWORD id, const unsigned char* bytes, DWORD length, DWORD) {
+  Recorder::instance().add({"note", handle, category * 0x100 + id, bytes ? Bytes(bytes, bytes + length) : Bytes()});
+}
+
+std::vector<DWORD> enumerated;
+void recordHandle(DWORD, DWORD handle) { enumerated.push_back(handle); }
+
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 7 + seed) & 0xFF);
+  return bytes;
+}
+
+bool hasEvent(const std::vector<Event>& events, const std::string& kind, DWORD type) {
+  return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind && e.type == type; });
+}
+
+// The image bytes of a Cpd scan as the client got them: the blocks hold
+// whole ESC packets, scan data (1B 73 64, 16-bit little-endian length)
+// followed at the end by a status packet (1B 53 53).
+struct CpdStream {
+  Bytes image;
+  int statusPackets = 0;
+  bool wellFormed = true;
+};
+
+CpdStream readCpdStream(const std::vector<Event>& events) {
+  Bytes all;
+  for (const Event& e : events)
+    if (e.kind == "data") all.insert(all.end(), e.bytes.begin(), e.bytes.end());
+  CpdStream stream;
+  std::size_t at = 0;
+  while (at + 8 <= all.size()) {
+    if (all[at] != 0x1B) {
+      stream.wellFormed = false;
+      break;
+    }
+    if (all[at + 1] == 0x73 && all[at + 2] == 0x64) {
+      const std::size_t length = all[at + 3] | (all[at + 4] << 8);
+      if (at + 8 + length > all.size()) {
+        stream.wellFormed = false;
+        break;
+      }
+      stream.image.insert(stream.image.end(), all.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                          all.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+      at += 8 + length;
+    } else {
+      if (all[at + 1] == 0x53 && all[at + 2] == 0x53) ++stream.statusPackets;
+      at += 8;
+    }
+  }
+  if (at != all.size()) stream.wellFormed = false;
+  return stream;
+}
+
+class UsbScanAndPanelTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (started) {
+      EXPECT_EQ(QMX(QmxUninitialize)(), 0u);
+    }
+    device.reset();
+    Recorder::instance().take();
+  }
+
+  // A whole all-in-one of one generation (the Bpd one has no panel), its
+  // kinds enabled, the service started and discovery run.
+  void start(sim::Generation generation) {
+    ASSERT_NE(lib.handle, nullptr);
+    if (generation == sim::Generation::Cpd) {
+      usb1_e2e::useUsbTransport({"CpdPrinter", "CpdScanner", "CpdHid"});
+    } else {
+      usb1_e2e::useUsbTransport({"BpdPrinter", "BpdScanner"});
+    }
+    sim::Config config;
+    config.printer = generation;
+    config.scanner = generation;
+    config.hid = generation == sim::Generation::Cpd;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "AIO0003";
+    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_EQ(QMX(QmxInitialize)(), 0u);
+    started = true;
+    ASSERT_EQ(QMX(QmxDiscovery)(kClient, "USB1", ""), 0u);
+  }
+
+  std::vector<DWORD> enumerate(DWORD (*function)(DWORD, const char*, const char*, void (*)(DWORD, DWORD))) {
+    enumerated.clear();
+    EXPECT_EQ(function(kClient, "USB1", nullptr, recordHandle), 0u);
+    std::sort(enumerated.begin(), enumerated.end());
+    return enumerated;
+  }
+
+  std::string scannerString(DWORD handle, const char* key) {
+    char buffer[512] = {};
+    DWORD needed = 0;
+    EXPECT_EQ(QMX(QmxGetStringScanner)(kClient, handle, key, buffer, sizeof buffer, &needed), 0u) << key;
+    return buffer;
+  }
+  std::string hidString(DWORD handle, const char* key) {
+    char buffer[512] = {};
+    DWORD needed = 0;
+    EXPECT_EQ(QMX(QmxGetStringHid)(kClient, handle, key, buffer, sizeof buffer, &needed), 0u) << key;
+    return buffer;
+  }
+
+  // The scanner's version through an ESC exchange; empty when it failed.
+  std::string cpdVersion(DWORD handle) {
+    const Bytes request = {0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00};
+    unsigned char reply[256] = {};
+    DWORD length = 0;
+    if (QMX(QmxExchangeDataScanner)(kClient, handle, request.data(), static_cast<DWORD>(request.size()), reply,
+                                    sizeof reply, &length) != 0 ||
+        length < 8)
+      return {};
+    return std::string(reinterpret_cast<const char*>(reply) + 8, length - 8);
+  }
+
+  // One Cpd scan from scan go to the status packet; the stream the client got.
+  CpdStream cpdScan(DWORD handle) {
+    Recorder::instance().take();
+    EXPECT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+    EXPECT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) {
+      return readCpdStream(events).statusPackets > 0;
+    }));
+    EXPECT_EQ(QMX(QmxEndJobScanner)(kClient, handle), 0u);
+    return readCpdStream(Recorder::instance().take());
+  }
+
+  usb1_e2e::LoadedService lib;
+  std::unique_ptr<sim::SimDevice> device;
+  bool started = false;
+};
+
+TEST_F(UsbScanAndPanelTest, TheInterfacesOfACpdAllInOneAreTiedToItsPrinter) {
+  start(sim::Generation::Cpd);
+  EXPECT_EQ(enumerate(QMX(QmxEnumPrinters)), std::vector<DWORD>{printerHandle(kPort)});
+  EXPECT_EQ(enumerate(QMX(QmxEnumScanners)), std::vector<DWORD>{scannerHandle(kPort)});
+  EXPECT_EQ(enumerate(QMX(QmxEnumHids)), std::vector<DWORD>{hidHandle(kPort)});
+  EXPECT_EQ(scannerString(scannerHandle(kPort), PropertyKey::Device), "CpdScanner");
+  EXPECT_EQ(scannerString(scannerHandle(kPort), PropertyKey::Portname), "USB003");
+  EXPECT_EQ(scannerString(scannerHandle(kPort), PropertyKey::SerialNumber), "AIO0003");
+  EXPECT_EQ(scannerString(scannerHandle(kPort), PropertyKey::DevicePath), device->path(sim::InterfaceKind::Scanner));
+  EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::Device), "CpdHid");
+  EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::Portname), "USB003");
+  EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::DevicePath), device->path(sim::InterfaceKind::Hid));
+}
+
+TEST_F(UsbScanAndPanelTest, ACpdScanArrivesWholeAfterAnEscExchange) {
+  start(sim::Generation::Cpd);
+  const DWORD handle = scannerHandle(kPort);
+  const Bytes image = pattern(700000, 3);
+  device->setCpdScan(image, 16384);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 1, recordScanData), 0u);
+  EXPECT_EQ(cpdVersion(handle), "SIMSCAN 1.0");
+  const CpdStream stream = cpdScan(handle);
+  EXPECT_TRUE(stream.wellFormed);
+  EXPECT_EQ(stream.statusPackets, 1);
+  EXPECT_EQ(stream.image, image);
+  // A second scan on the same connection.
+  device->setCpdScan(pattern(20000, 9), 4096);
+  EXPECT_EQ(cpdScan(handle).image, pattern(20000, 9));
+  EXPECT_EQ(QMX(QmxUnregisterForAsyncDataScanner)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+  EXPECT_EQ(device->count("scanJobs"), 2u);
+}
+
+TEST_F(UsbScanAndPanelTest, ACpdScannerLostMidScanIsFoundAgainByItsConnection) {
+  start(sim::Generation::Cpd);
+  const DWORD handle = scannerHandle(kPort);
+  device->setCpdScan(pattern(400000, 1), 16384);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 1, recordScanData), 0u);
+  device->disconnectAfterScanBytes(100000, 300ms);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(device->waitUntil(
+      [](const sim::SimDevice& d) { return d.count("disconnects") == 1 && d.isPlugged(); }, kBound));
+  // The session finds the scanner again by itself: ESC requests work again.
+  QMX(QmxCancelJobScanner)(kClient, handle);
+  QMX(QmxEndJobScanner)(kClient, handle);
+  std::string version;
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (version.empty() && std::chrono::steady_clock::now() < deadline) {
+    const std::size_t opens = device->count("opens");
+    version = cpdVersion(handle);
+    // Not back yet: wait for the host's next open of a pipe.
+    if (version.empty())
+      device->waitUntil([opens](const sim::SimDevice& d) { return d.count("opens") > opens; }, 1s);
+  }
+  EXPECT_EQ(version, "SIMSCAN 1.0");
+  device->setCpdScan(pattern(30000, 5), 16384);
+  EXPECT_EQ(cpdScan(handle).image, pattern(30000, 5));
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+}
+
+TEST_F(UsbScanAndPanelTest, PanelReportsAndNotificationsReachTheirClients) {
+  start(sim::Generation::Cpd);
+  const DWORD handle = hidHandle(kPort);
+  ASSERT_EQ(QMX(QmxOpenHid)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForNotificationsHid)(kClient, handle, recordNotification), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForReportsHid)(kClient, handle, recordReport), 0u);
+  const Bytes report = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(report);
+  ASSERT_TRUE(Recorder::instance().waitFor([&](const std::vector<Event>& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const Event& e) { return e.kind == "report" && e.bytes == report; });
+  }));
+  // Unplugged: the clients hear of the error; back again: of the open, and
+  // reports flow again.
+  device->unplug();
+  ASSERT_TRUE(Recorder::instance().waitFor(
+      [](const std::vector<Event>& events) { return hasEvent(events, "note", 0x202); }));
+  Recorder::instance().take();
+  ASSERT_EQ(device->plugIn(), 0u);
+  ASSERT_TRUE(Recorder::instance().waitFor(
+      [](const std::vector<Event>& events) { return hasEvent(events, "note", 0x201); }));
+  const Bytes second = {0x02, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(second);
+  EXPECT_TRUE(Recorder::instance().waitFor([&](const std::vector<Event>& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const Event& e) { return e.kind == "report" && e.bytes == second; });
+  }));
+  EXPECT_EQ(QMX(QmxUnregisterForReportsHid)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxUnregisterForNotificationsHid)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxCloseHid)(kClient, handle), 0u);
+}
+
+class UsbBpdScanTest : public UsbScanAndPanelTest {
+ protected:
+  // The scan data and the job tags of one job, as the clients got them.
+  struct Job {
+    std::vector<Bytes> pages;
+    std::vector<std::string> tags;
+    std::vector<std::string> states;
+  };
+
+  static Job readJob(const std::vector<Event>& events) {
+    Job job;
+    for (const Event& e : events) {
+      const std::string text(e.bytes.begin(), e.bytes.end());
+      if (e.type == kJobTag) {
+        job.tags.push_back(text);
+        if (text == "Page.Start") job.pages.emplace_back();
+      } else if (e.type == kScanData && !job.pages.empty()) {
+        job.pages.back().insert(job.pages.back().end(), e.bytes.begin(), e.bytes.end());
+      } else if (e.type == kStateEvent) {
+        job.states.push_back(text);
+      }
+    }
+    return job;
+  }
+
+  static bool jobEnded(const std::vector<Event>& events) {
+    return std::any_of(events.begin(), events.end(), [](const Event& e) {
+      return e.type == kJobTag && std::string(e.bytes.begin(), e.bytes.end()) == "Job.End";
+    });
+  }
+};
+
+TEST_F(UsbBpdScanTest, AWholeJobWithFeederAndFlatbedPages) {
+  start(sim::Generation::Bpd);
+  const DWORD handle = scannerHandle(kPort);
+  EXPECT_EQ(enumerate(QMX(QmxEnumScanners)), std::vector<DWORD>{handle});
+  EXPECT_EQ(scannerString(handle, PropertyKey::Device), "BpdScanner");
+  EXPECT_EQ(scannerString(handle, PropertyKey::Portname), "USB003");
+  const std::vector<sim::ScanPage> pages = {
+      {"ADF", pattern(90000, 1)}, {"ADF", pattern(50000, 2)}, {"Flatbed", pattern(120000, 3)}};
+  device->setBpdJob(pages, 32768);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 0x7000, recordScanData), 0u);
+  ASSERT_EQ(QMX(QmxSetJobStringScanner)(kClient, handle, "resolution", "300"), 0u);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(Recorder::instance().waitFor(jobEnded));
+  EXPECT_EQ(QMX(QmxEndJobScanner)(kClient, handle), 0u);
+  const Job job = readJob(Recorder::instance().take());
+  ASSERT_EQ(job.pages.size(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(job.pages[i], pages[i].image) << i;
+  EXPECT_NE(std::find(job.states.begin(), job.states.end(), "Enter HostSend OK"), job.states.end());
+  EXPECT_EQ(QMX(QmxUnregisterForAsyncDataScanner)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+  const auto requests = device->objectStoreRequests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const std::string& r) { return r.find("<IntegerElem>300</IntegerElem>") != std::string::npos; }));
+  EXPECT_EQ(device->count("scanJobs"), 1u);
+}
+
+TEST_F(UsbBpdScanTest, AJobEndedMidPageIsCancelledAndTheNextOneRuns) {
+  start(sim::Generation::Bpd);
+  const DWORD handle = scannerHandle(kPort);
+  device->setBpdJob({{"ADF", pattern(600000, 4)}, {"ADF", pattern(600000, 5)}}, 4096);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 0x7000, recordScanData), 0u);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) {
+    return std::any_of(events.begin(), events.end(), [](const Event& e) { return e.type == kScanData; });
+  }));
+  EXPECT_EQ(QMX(QmxEndJobScanner)(kClient, handle), 0u);
+  const auto requests = device->objectStoreRequests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const std::string& r) { return r.find("cancel") != std::string::npos; }));
+  Recorder::instance().take();
+  // The scanner takes the next job.
+  device->setBpdJob({{"Flatbed", pattern(40000, 6)}}, 32768);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(Recorder::instance().waitFor(jobEnded));
+  EXPECT_EQ(QMX(QmxEndJobScanner)(kClient, handle), 0u);
+  const Job job = readJob(Recorder::instance().take());
+  ASSERT_EQ(job.pages.size(), 1u);
+  EXPECT_EQ(job.pages[0], pattern(40000, 6));
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+}
+
+TEST_F(UsbBpdScanTest, AScannerLostMidJobIsFoundAgainForTheNextJob) {
+  start(sim::Generation::Bpd);
+  const DWORD handle = scannerHandle(kPort);
+  device->setBpdJob({{"ADF", pattern(300000, 7)}}, 8192);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 0x7000, recordScanData), 0u);
+  device->disconnectAfterScanBytes(60000, 300ms);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(device->waitUntil(
+      [](const sim::SimDevice& d) { return d.count("disconnects") == 1 && d.isPlugged(); }, kBound));
+  // The lost job ends one way or another; then a new job runs through the
+  // recovered connection.
+  QMX(QmxEndJobScanner)(kClient, handle);
+  Recorder::instance().take();
+  device->setBpdJob({{"Flatbed", pattern(30000, 8)}}, 32768);
+  bool ran = false;
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!ran && std::chrono::steady_clock::now() < deadline) {
+    const std::size_t opens = device->count("opens");
+    if (QMX(QmxStartJobScanner)(kClient, handle, "") == 0) {
+      ran = Recorder::instance().waitFor(jobEnded, 10s);
+      QMX(QmxEndJobScanner)(kClient, handle);
+    } else {
+      // Not back yet: wait for the host's next open of a pipe.
+      device->waitUntil([opens](const sim::SimDevice& d) { return d.count("opens") > opens; }, 1s);
+    }
+  }
+  ASSERT_TRUE(ran);
+  const Job job = readJob(Recorder::instance().take());
+  ASSERT_FALSE(job.pages.empty());
+  EXPECT_EQ(job.pages.back(), pattern(30000, 8));
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+}
+
+}  // namespace
