@@ -1,17 +1,25 @@
-// Print throughput of the USB transport into the device simulator. Each
-// job goes to a simulated Cpd printer in the client's buffers of 64 KiB and
-// is done when the printer has received every byte. "RawPipe" writes the
-// same bytes, in pieces of the printer's write packet size, straight into
-// the printer's write pipe: the ceiling of the link here. "ServiceJob" is a
-// whole job through the service library PNQTserv, loaded by name, and the
-// plug-in PNQTusb1 it loads for "USB1": open, start, QmxWritePrinter, the
-// end-of-job marker, end (with true end of job), close. "Chain" goes
-// through the plug-in's print connection alone (NPA protocol, raw print
-// protocol, trace protocol, print adapter and its end points).
-// "EmptyServiceJob" is the overhead of a job without data, from open to the
-// true end of job and close; "JobConnection" that of one job's connection
-// in the plug-in (make, open with its reader thread, close with the
-// read-break echo, unmake).
+// Throughput of the USB transport against the device simulator.
+//
+// Print: each job goes to a simulated Cpd printer in the client's buffers of
+// 64 KiB and is done when the printer has received every byte. "RawPipe"
+// writes the same bytes, in pieces of the printer's write packet size,
+// straight into the printer's write pipe: the ceiling of the link here.
+// "ServiceJob" is a whole job through the service library PNQTserv, loaded
+// by name, and the plug-in PNQTusb1 it loads for "USB1": open, start,
+// QmxWritePrinter, the end-of-job marker, end (with true end of job),
+// close. "Chain" goes through the plug-in's print connection alone (NPA
+// protocol, raw print protocol, trace protocol, print adapter and its end
+// points). "EmptyServiceJob" is the overhead of a job without data, from
+// open to the true end of job and close; "JobConnection" that of one job's
+// connection in the plug-in (make, open with its reader thread, close with
+// the read-break echo, unmake).
+//
+// Scan: the simulated Cpd scanner streams an image after scan go.
+// "RawScanPipe" writes scan go into the scanner's bulk-out pipe and reads
+// the bulk-in pipe in pieces of its maximum packet size until the closing
+// status packet: the ceiling. "ServiceScan" is the same scan through
+// PNQTserv and the plug-in, from QmxStartJobScanner until the client's
+// callback has had the status packet, then QmxEndJobScanner.
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -27,8 +35,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -39,7 +50,7 @@ constexpr std::size_t kPacket = 4096;
 constexpr DWORD kClient = 7;
 const unsigned char kEndOfJobMarker[8] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 
-// One simulated printer for the whole run, and the service library started
+// One simulated all-in-one for the whole run, and the service library started
 // with the plug-in registered for it.
 struct Printer {
   Printer() {
@@ -49,10 +60,14 @@ struct Printer {
     QmxSettings settings;
     settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0);
     settings.setLong("Runtime\\SupportedDevices\\", "USB1CpdPrinter", 1, 0);
+    // The device's scanner and panel are tied to the printer by discovery.
+    settings.setLong("Runtime\\SupportedDevices\\", "USB1CpdScanner", 1, 0);
+    settings.setLong("Runtime\\SupportedDevices\\", "USB1CpdHid", 1, 0);
     settings.setLong("Settings\\", "TeojInterval", 10, 0);
     sim::Config config;
     config.recordTransfers = false;
     config.recordPrintData = false;
+    config.scanner = sim::Generation::Cpd;
     device = std::make_unique<sim::SimDevice>(config);
     device->plugIn();
     record.setDevicePath(device->path(sim::InterfaceKind::Printer));
@@ -223,5 +238,112 @@ void JobConnection(benchmark::State& state) {
   }
 }
 BENCHMARK(JobConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ------------------------------------------------------------------ scan
+
+constexpr std::size_t kScanPacket = 16384;      // image bytes per scan-data packet
+constexpr DWORD kBulkInPacket = 4096;            // what a bulk-in read asks for
+constexpr DWORD kScannerHandle = 0x2000 | (1 + 400);
+
+// What the service's scan client has had of the current scan.
+struct ScanClient {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::size_t bytes = 0;
+  bool ended = false;
+};
+
+ScanClient& scanClient() {
+  static ScanClient client;
+  return client;
+}
+
+LONG countScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  ScanClient& client = scanClient();
+  std::lock_guard guard(client.mutex);
+  client.bytes += length;
+  // The status packet that closes a scan comes up on its own.
+  if (length == 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53) {
+    client.ended = true;
+    client.done.notify_all();
+  }
+  return 0;
+}
+
+void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket); }
+
+void RawScanPipe(benchmark::State& state) {
+  Printer& p = printer();
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  setScanImage(p, size);
+  const std::string path = p.device->path(sim::InterfaceKind::Scanner);
+  HANDLE out = CreateFileA((path + "\\1").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE in = CreateFileA((path + "\\0").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const unsigned char scanGo[8] = {0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00};
+  std::vector<unsigned char> buffer(kBulkInPacket);
+  for (auto _ : state) {
+    DWORD count = 0;
+    if (!WriteFile(out, scanGo, sizeof scanGo, &count, nullptr)) {
+      state.SkipWithError("scan go failed");
+      break;
+    }
+    // Packets come in pieces of the read size; the scan ends with a status
+    // packet read whole.
+    for (;;) {
+      if (!ReadFile(in, buffer.data(), kBulkInPacket, &count, nullptr)) {
+        state.SkipWithError("read failed");
+        break;
+      }
+      if (count == 8 && buffer[0] == 0x1B && buffer[1] == 0x53 && buffer[2] == 0x53) break;
+    }
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(RawScanPipe)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ServiceScan(benchmark::State& state) {
+  Printer& p = printer();
+  if (!p.started) {
+    state.SkipWithError("the service library did not start");
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  setScanImage(p, size);
+  auto open = p.get<decltype(&QmxOpenScanner)>("QmxOpenScanner");
+  auto close = p.get<decltype(&QmxCloseScanner)>("QmxCloseScanner");
+  auto registerData = p.get<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner");
+  auto unregisterData = p.get<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner");
+  auto startJob = p.get<decltype(&QmxStartJobScanner)>("QmxStartJobScanner");
+  auto endJob = p.get<decltype(&QmxEndJobScanner)>("QmxEndJobScanner");
+  if (open(kClient, kScannerHandle) != 0 || registerData(kClient, kScannerHandle, 1, countScanData) != 0) {
+    state.SkipWithError("the scanner did not open");
+    return;
+  }
+  ScanClient& client = scanClient();
+  for (auto _ : state) {
+    {
+      std::lock_guard guard(client.mutex);
+      client.bytes = 0;
+      client.ended = false;
+    }
+    if (startJob(kClient, kScannerHandle, "") != 0) {
+      state.SkipWithError("scan go failed");
+      break;
+    }
+    std::unique_lock lock(client.mutex);
+    if (!client.done.wait_for(lock, std::chrono::seconds(60), [&] { return client.ended; })) {
+      state.SkipWithError("the scan did not end");
+      break;
+    }
+    lock.unlock();
+    endJob(kClient, kScannerHandle);
+  }
+  unregisterData(kClient, kScannerHandle);
+  close(kClient, kScannerHandle);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(ServiceScan)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
