@@ -102,6 +102,7 @@ struct Printer {
     if (get<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(kClient, handle) != 0) return false;
     bool ok = get<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(kClient, handle, 1, "queue", "host", "job",
                                                                        "user") == 0;
+    const auto writing = std::chrono::steady_clock::now();
     for (std::size_t done = 0; ok && done < size;) {
       DWORD written = 0;
       const DWORD result = qmxWrite(kClient, handle, buffer.data(), static_cast<DWORD>(buffer.size()), &written);
@@ -111,7 +112,10 @@ struct Printer {
     }
     DWORD written = 0;
     ok = ok && qmxWrite(kClient, handle, kEndOfJobMarker, sizeof kEndOfJobMarker, &written) == 0;
+    const auto ending = std::chrono::steady_clock::now();
+    writeSeconds += std::chrono::duration<double>(ending - writing).count();
     ok = get<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(kClient, handle) == 0 && ok;
+    endSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
     ok = get<decltype(&QmxClosePrinter)>("QmxClosePrinter")(kClient, handle) == 0 && ok;
     sent += size + (ok ? sizeof kEndOfJobMarker : 0);
     return ok;
@@ -129,6 +133,10 @@ struct Printer {
   std::unique_ptr<sim::SimDevice> device;
   UsbDevice record;
   std::size_t sent = 0;
+  // Where the jobs' time went: the writes (with the end-of-job marker) and
+  // the end with its true end of job.
+  double writeSeconds = 0;
+  double endSeconds = 0;
 };
 
 Printer& printer() {
@@ -166,6 +174,7 @@ void ServiceJob(benchmark::State& state) {
   }
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   const std::vector<unsigned char> bytes(kClientBuffer, 0x55);
+  p.writeSeconds = p.endSeconds = 0;
   for (auto _ : state) {
     if (!p.serviceJob(size, bytes)) {
       state.SkipWithError("job failed");
@@ -173,6 +182,8 @@ void ServiceJob(benchmark::State& state) {
     }
     if (!p.received(p.sent)) state.SkipWithError("printer did not receive the job");
   }
+  state.counters["write_ms"] = benchmark::Counter(p.writeSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["end_ms"] = benchmark::Counter(p.endSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 BENCHMARK(ServiceJob)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
