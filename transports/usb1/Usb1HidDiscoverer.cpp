@@ -8,10 +8,7 @@
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbIdentityProbes.h"
-
-#include <cstddef>
-#include <cstring>
-#include <vector>
+#include "transports/usb1/UsbInterfaceSet.h"
 
 namespace {
 
@@ -20,22 +17,6 @@ FunctionTrace trace(const std::string& name) {
 }
 
 std::string number(DWORD value) { return std::to_string(value); }
-
-// Destroys the device information set however a pass ends.
-class DeviceInfoSet {
- public:
-  explicit DeviceInfoSet(HDEVINFO set) : set(set) {}
-  ~DeviceInfoSet() {
-    if (isValid()) SetupDiDestroyDeviceInfoList(set);
-  }
-  DeviceInfoSet(const DeviceInfoSet&) = delete;
-  DeviceInfoSet& operator=(const DeviceInfoSet&) = delete;
-  bool isValid() const { return set != INVALID_HANDLE_VALUE && set != nullptr; }
-  HDEVINFO get() const { return set; }
-
- private:
-  HDEVINFO set;
-};
 
 }  // namespace
 
@@ -90,7 +71,7 @@ void Usb1HidDiscoverer::enumerate(const std::string& parameters) {
   if (getLongProperty(parameters, PropertyKey::Pid, pidFilter) != 0) pidFilter = 0;
   if (getStringProperty(parameters, PropertyKey::SerialNumber, serialFilter) != 0) serialFilter.clear();
 
-  DeviceInfoSet set(SetupDiGetClassDevsA(&hidClass, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT));
+  UsbInterfaceSet set(hidClass);
   if (!set.isValid()) {
     pass.log("SetupDiGetClassDevs failed lastErr=" + number(GetLastError()) + ".");
     return;
@@ -107,26 +88,17 @@ void Usb1HidDiscoverer::enumerate(const std::string& parameters) {
       return;
     }
     DWORD detailSize = 0;
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, nullptr, 0, &detailSize, nullptr) &&
-        GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    if (!set.detailSize(interfaceData, detailSize)) {
       pass.log("SetupDiGetDeviceInterfaceDetail 1st call rc=FALSE lastError=" + number(GetLastError()) +
                ", idx=" + number(index) + ".");
       continue;
     }
-    // Zero-filled and aligned for its header.
-    const std::size_t detailBytes =
-        detailSize > sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) ? detailSize : sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    std::vector<DWORD> detailBuffer(detailBytes / sizeof(DWORD) + 1, 0);
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(detailBuffer.data());
-    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    const DWORD bufferBytes = static_cast<DWORD>(detailBuffer.size() * sizeof(DWORD));
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, detail, bufferBytes, nullptr, nullptr)) {
+    std::string path;
+    if (!set.devicePath(interfaceData, detailSize, path)) {
       pass.log("SetupDiGetDeviceInterfaceDetail 2nd call rc=FALSE lastError=" + number(GetLastError()) +
                ", idx=" + number(index) + ".");
       continue;
     }
-    const std::size_t pathRoom = bufferBytes - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-    const std::string path(detail->DevicePath, strnlen(detail->DevicePath, pathRoom));
 
     UsbHid record;
     record.setDevicePath(path);

@@ -11,40 +11,21 @@
 #include "transports/usb1/UsbBpdPrinter.h"
 #include "transports/usb1/UsbCpdPrinter.h"
 #include "transports/usb1/UsbIdentityProbes.h"
+#include "transports/usb1/UsbInterfaceSet.h"
 #include "transports/usb1/UsbPrinter.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
-#include <vector>
 
 namespace {
 
 // The setup library lists at most this many devices per pass.
 constexpr DWORD kMaxDevices = 128;
-constexpr DWORD kInstanceIdSize = 512;
 
 FunctionTrace trace(const std::string& name) {
   return FunctionTrace(serviceLogger(), &logChannelUsb1TransportDiscovery, name, 2, true);
 }
 
 std::string number(DWORD value) { return std::to_string(value); }
-
-// Destroys the device information set however a pass ends.
-class DeviceInfoSet {
- public:
-  explicit DeviceInfoSet(HDEVINFO set) : set(set) {}
-  ~DeviceInfoSet() {
-    if (isValid()) SetupDiDestroyDeviceInfoList(set);
-  }
-  DeviceInfoSet(const DeviceInfoSet&) = delete;
-  DeviceInfoSet& operator=(const DeviceInfoSet&) = delete;
-  bool isValid() const { return set != INVALID_HANDLE_VALUE && set != nullptr; }
-  HDEVINFO get() const { return set; }
-
- private:
-  HDEVINFO set;
-};
 
 // The "Port Number" of the interface's key; 0 when it has none (or not as
 // a DWORD).
@@ -123,49 +104,27 @@ void Usb1PrinterDiscoverer::getDevInfo(GUID interfaceClass, const std::string& p
   if (!parameters.empty() && getStringProperty(parameters, PropertyKey::Portname, portFilter) != 0)
     portFilter.clear();
 
-  DeviceInfoSet set(SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT));
+  UsbInterfaceSet set(interfaceClass);
   if (!set.isValid()) {
     pass.log("SetupDiGetClassDevs rc=INVALID_HANDLE_VALUE lastError=" + number(GetLastError()) + ".");
     return;
   }
   Usb1AuthorizationManager* filter = Usb1AuthorizationManager::getInstance();
-  // One detail buffer for the pass, grown as needed; aligned for its header.
-  std::vector<DWORD> detailBuffer;
 
   for (DWORD index = 0; index < kMaxDevices; ++index) {
     UsbPrinter record;
-    SP_DEVINFO_DATA info{};
-    info.cbSize = sizeof info;
-    if (!SetupDiEnumDeviceInfo(set.get(), index, &info)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_NO_MORE_ITEMS)
-        pass.log("Found " + number(index) + " items.");
-      else
-        pass.log("SetupDiEnumDeviceInfo rc=FALSE lastError=" + number(error) + ".");
-      return;
-    }
-    SP_DEVICE_INTERFACE_DATA interfaceData{};
-    interfaceData.cbSize = sizeof interfaceData;
-    if (!SetupDiEnumDeviceInterfaces(set.get(), &info, &interfaceClass, 0, &interfaceData)) {
-      pass.log("SetupDiEnumDeviceInterfaces rc=FALSE lastError=" + number(GetLastError()) + ".");
-      continue;
-    }
-    char instanceId[kInstanceIdSize] = {};
-    DWORD required = 0;
-    if (!SetupDiGetDeviceInstanceIdA(set.get(), &info, instanceId, kInstanceIdSize, &required)) {
-      pass.log("SetupDiGetDeviceInstanceId rc=FALSE lastError=" + number(GetLastError()) + ".");
-      continue;
-    }
-    // The reported size counts the terminating zero.
-    const std::string instance(instanceId, std::min<DWORD>(required > 0 ? required - 1 : 0, kInstanceIdSize - 1));
+    SP_DEVINFO_DATA info;
+    if (!set.enumDevice(index, info, pass)) return;
+    SP_DEVICE_INTERFACE_DATA interfaceData;
+    std::string instance;
+    if (!set.firstInterface(info, interfaceData, pass) || !set.instanceId(info, instance, pass)) continue;
     record.setVid(vidFromPath(instance));
     record.setPid(pidFromPath(instance));
     record.setDevice(deviceKind);
     if (!filter->doAuthorize(record)) continue;
 
     DWORD detailSize = 0;
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, nullptr, 0, &detailSize, nullptr) &&
-        GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    if (!set.detailSize(interfaceData, detailSize)) {
       pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
       continue;
     }
@@ -185,18 +144,11 @@ void Usb1PrinterDiscoverer::getDevInfo(GUID interfaceClass, const std::string& p
     if (!portFilter.empty() && portFilter != record.getPortname()) continue;
     pass.log("port number=" + record.getPortname());
 
-    const std::size_t detailBytes = std::max<std::size_t>(detailSize, sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A));
-    if (detailBuffer.size() * sizeof(DWORD) < detailBytes) detailBuffer.resize(detailBytes / sizeof(DWORD) + 1);
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(detailBuffer.data());
-    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    const DWORD bufferBytes = static_cast<DWORD>(detailBuffer.size() * sizeof(DWORD));
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, detail, bufferBytes, nullptr, nullptr)) {
+    std::string path;
+    if (!set.devicePath(interfaceData, detailSize, path)) {
       pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
       continue;
     }
-    const char* pathStart = detail->DevicePath;
-    const std::size_t pathRoom = bufferBytes - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-    const std::string path(pathStart, strnlen(pathStart, pathRoom));
     pass.log("SetupDiGetInterfaceDeviceDetail DevicePath=" + path + ".");
     record.setDevicePath(path);
 

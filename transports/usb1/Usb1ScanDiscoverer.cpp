@@ -9,16 +9,12 @@
 #include "transports/usb1/UsbDevices.h"
 #include "transports/usb1/UsbFileHandle.h"
 #include "transports/usb1/UsbIdentityProbes.h"
+#include "transports/usb1/UsbInterfaceSet.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
-constexpr DWORD kInstanceIdSize = 512;
 constexpr const char* kDeviceNamePrefix = "\\\\.\\Usbscan";
 
 FunctionTrace trace(const std::string& name) {
@@ -26,22 +22,6 @@ FunctionTrace trace(const std::string& name) {
 }
 
 std::string number(DWORD value) { return std::to_string(value); }
-
-// Destroys the device information set however a pass ends.
-class DeviceInfoSet {
- public:
-  explicit DeviceInfoSet(HDEVINFO set) : set(set) {}
-  ~DeviceInfoSet() {
-    if (isValid()) SetupDiDestroyDeviceInfoList(set);
-  }
-  DeviceInfoSet(const DeviceInfoSet&) = delete;
-  DeviceInfoSet& operator=(const DeviceInfoSet&) = delete;
-  bool isValid() const { return set != INVALID_HANDLE_VALUE && set != nullptr; }
-  HDEVINFO get() const { return set; }
-
- private:
-  HDEVINFO set;
-};
 
 bool isWindows9x() {
   try {
@@ -97,73 +77,41 @@ bool Usb1ScanDiscoverer::acceptsDeviceKind(const std::string& kind) {
 
 void Usb1ScanDiscoverer::enumerate() {
   FunctionTrace pass = trace("Usb1ScanDiscoverer::enumerate: ");
-  GUID imageClass = GUID_DEVINTERFACE_IMAGE;
-  DeviceInfoSet set(SetupDiGetClassDevsA(&imageClass, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT));
+  UsbInterfaceSet set(GUID_DEVINTERFACE_IMAGE);
   if (!set.isValid()) {
     pass.log("SetupDiGetClassDevs rc=INVALID_HANDLE_VALUE lastError=" + number(GetLastError()) + ".");
     return;
   }
   Usb1AuthorizationManager* filter = Usb1AuthorizationManager::getInstance();
-  // One detail buffer for the pass, grown as needed; aligned for its header.
-  std::vector<DWORD> detailBuffer;
 
   for (DWORD index = 0; index < kMaxDevices; ++index) {
     UsbScanner record;
-    SP_DEVINFO_DATA info{};
-    info.cbSize = sizeof info;
-    if (!SetupDiEnumDeviceInfo(set.get(), index, &info)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_NO_MORE_ITEMS)
-        pass.log("Found " + number(index) + " items.");
-      else
-        pass.log("SetupDiEnumDeviceInfo rc=FALSE lastError=" + number(error) + ".");
-      return;
-    }
-    // Only the first interface of each element is looked at.
-    SP_DEVICE_INTERFACE_DATA interfaceData{};
-    interfaceData.cbSize = sizeof interfaceData;
-    if (!SetupDiEnumDeviceInterfaces(set.get(), &info, &imageClass, 0, &interfaceData)) {
-      pass.log("SetupDiEnumDeviceInterfaces rc=FALSE lastError=" + number(GetLastError()) + ".");
-      continue;
-    }
-    char instanceId[kInstanceIdSize] = {};
-    DWORD required = 0;
-    if (!SetupDiGetDeviceInstanceIdA(set.get(), &info, instanceId, kInstanceIdSize, &required)) {
-      pass.log("SetupDiGetDeviceInstanceId rc=FALSE lastError=" + number(GetLastError()) + ".");
-      continue;
-    }
-    // The reported size counts the terminating zero.
-    const std::string instance(instanceId, std::min<DWORD>(required > 0 ? required - 1 : 0, kInstanceIdSize - 1));
+    SP_DEVINFO_DATA info;
+    if (!set.enumDevice(index, info, pass)) return;
+    SP_DEVICE_INTERFACE_DATA interfaceData;
+    std::string instance;
+    if (!set.firstInterface(info, interfaceData, pass) || !set.instanceId(info, instance, pass)) continue;
     record.setVid(vidFromPath(instance));
     record.setPid(pidFromPath(instance));
     if (!filter->doAuthorize(record)) continue;
 
     DWORD detailSize = 0;
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, nullptr, 0, &detailSize, nullptr) &&
-        GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    if (!set.detailSize(interfaceData, detailSize)) {
       pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
       continue;
     }
-    const std::size_t detailBytes = std::max<std::size_t>(detailSize, sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A));
-    if (detailBuffer.size() * sizeof(DWORD) < detailBytes) {
-      try {
-        detailBuffer.resize(detailBytes / sizeof(DWORD) + 1);
-      } catch (const std::bad_alloc&) {
-        serviceLog(logChannelUsb1TransportDiscovery, 1,
-                   std::string("Usb1ScanDiscoverer::getDevInfo:Unable") + " to get memory for storage." +
-                       number(ERROR_NOT_ENOUGH_MEMORY) + ".");
-        return;
+    std::string path;
+    try {
+      if (!set.devicePath(interfaceData, detailSize, path)) {
+        pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
+        continue;
       }
+    } catch (const std::bad_alloc&) {
+      serviceLog(logChannelUsb1TransportDiscovery, 1,
+                 std::string("Usb1ScanDiscoverer::getDevInfo:Unable") + " to get memory for storage." +
+                     number(ERROR_NOT_ENOUGH_MEMORY) + ".");
+      return;
     }
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(detailBuffer.data());
-    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    const DWORD bufferBytes = static_cast<DWORD>(detailBuffer.size() * sizeof(DWORD));
-    if (!SetupDiGetDeviceInterfaceDetailA(set.get(), &interfaceData, detail, bufferBytes, nullptr, nullptr)) {
-      pass.log("SetupDiGetInterfaceDeviceDetail rc=FALSE lastError=" + number(GetLastError()) + ".");
-      continue;
-    }
-    const std::size_t pathRoom = bufferBytes - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-    const std::string path(detail->DevicePath, strnlen(detail->DevicePath, pathRoom));
     pass.log("SetupDiGetInterfaceDeviceDetail DevicePath=" + path + ".");
     record.setDevicePath(path);
     record.setSerialNumber(UsbScanner::readSerialNumber(path));
