@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel.h"
 #include "protocols/Visitor.h"
 #include "service/ThreadRunnable.h"
+#include "transports/usb1/Usb1AdapterLock.h"
 #include "transports/usb1/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/Usb1BpdScanAdapterOpen.h"
 #include "transports/usb1/Usb1BpdScanControlReadEndPoint.h"
@@ -19,22 +20,9 @@
 
 namespace {
 
-// How often a reader looks at its flag while it waits for the mutex.
-constexpr DWORD kReaderLockSlice = 50;
-
 void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1Transport, level, text); }
 
 }  // namespace
-
-Usb1BpdScanAdapter::Lock::Lock(Usb1BpdScanAdapter& adapter, DWORD milliseconds)
-    : handle(adapter.mutex_.getHandle()), locked(false) {
-  const DWORD outcome = WaitForSingleObject(handle, milliseconds);
-  locked = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
-}
-
-Usb1BpdScanAdapter::Lock::~Lock() {
-  if (locked) ReleaseMutex(handle);
-}
 
 Usb1BpdScanAdapter::Usb1BpdScanAdapter(const UsbDevice& record)
     : device(record),
@@ -49,7 +37,7 @@ Usb1BpdScanAdapter::~Usb1BpdScanAdapter() {
   // The owner closes first; an adapter deleted while open still stops and
   // joins its readers, which would otherwise run on a deleted object.
   if (state == &Usb1BpdScanAdapterOpen::getInstance() || dataThread || controlThread) {
-    Lock lock(*this, INFINITE);
+    Usb1AdapterLock lock(mutex_, INFINITE);
     if (state == &Usb1BpdScanAdapterOpen::getInstance())
       state->doClose(*this);
     else
@@ -59,7 +47,7 @@ Usb1BpdScanAdapter::~Usb1BpdScanAdapter() {
 
 void Usb1BpdScanAdapter::doAccept(Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doAccept(Data) "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
     data.setErrorCode(ERROR_TIMEOUT);
@@ -70,7 +58,7 @@ void Usb1BpdScanAdapter::doAccept(Data& data) {
 
 void Usb1BpdScanAdapter::doAccept(Visitor& visitor) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doAccept(Visitor) "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
     visitor.setErrorCode(ERROR_TIMEOUT);
@@ -86,7 +74,7 @@ void Usb1BpdScanAdapter::doWrite(Data& data) {
     return;
   }
   auto trace = usb1Trace(4, [] { return "Usb1BpdScanAdapter::doWrite() "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(4, "Usb1BpdScanAdapter::doWrite() unable to acquire mutex");
     data.setErrorCode(ERROR_TIMEOUT);
@@ -98,7 +86,7 @@ void Usb1BpdScanAdapter::doWrite(Data& data) {
 
 int Usb1BpdScanAdapter::doOpen() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doOpen() "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
     trace.setResult(static_cast<int>(ERROR_TIMEOUT));
@@ -111,7 +99,7 @@ int Usb1BpdScanAdapter::doOpen() {
 
 int Usb1BpdScanAdapter::doClose() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doClose: "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
     trace.setResult(static_cast<int>(ERROR_TIMEOUT));
@@ -124,7 +112,7 @@ int Usb1BpdScanAdapter::doClose() {
 
 void Usb1BpdScanAdapter::changeState(Usb1BpdScanAdapterState& next) {
   auto trace = usb1Trace(2, [&] { return "Usb1BpdScanAdapter::changeState(" + next.getName() + "): "; });
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex_, state unchanged");
     trace.setResult(static_cast<int>(ERROR_TIMEOUT));
@@ -152,7 +140,7 @@ void Usb1BpdScanAdapter::setPauses(DWORD startDelayValue, DWORD recoveryPauseVal
 }
 
 UsbDevice Usb1BpdScanAdapter::getDeviceRecord() {
-  Lock lock(*this, INFINITE);
+  Usb1AdapterLock lock(mutex_, INFINITE);
   return device;
 }
 
@@ -215,17 +203,8 @@ bool Usb1BpdScanAdapter::waitForShutdown(DWORD milliseconds) {
 }
 
 bool Usb1BpdScanAdapter::lockForReader() {
-  // The closing thread holds the mutex while it joins this thread: give up
-  // as soon as reading is switched off.
-  while (continueReading) {
-    const DWORD outcome = WaitForSingleObject(mutex_.getHandle(), kReaderLockSlice);
-    if (outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED) {
-      if (continueReading) return true;
-      ReleaseMutex(mutex_.getHandle());
-      return false;
-    }
-  }
-  return false;
+  // The closing thread holds the mutex while it joins this thread.
+  return Usb1AdapterLock::acquireForReader(mutex_, continueReading);
 }
 
 void Usb1BpdScanAdapter::unlockForReader() { ReleaseMutex(mutex_.getHandle()); }

@@ -85,20 +85,6 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   friend class Usb1BpdScanAdapterClosed;
   friend class Usb1BpdScanAdapterOpen;
 
-  // The mutex, recursive for its holder (open changes the state under it).
-  class Lock {
-   public:
-    Lock(Usb1BpdScanAdapter& adapter, DWORD milliseconds);
-    ~Lock();
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    bool isLocked() const { return locked; }
-
-   private:
-    HANDLE handle;
-    bool locked;
-  };
-
   // The loop of both readers on their end point; `dataThread` tells which.
   int readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThread, FunctionTrace& trace);
   // After a failed read: report it, close, pause, rediscover, reopen. False
@@ -122,6 +108,7 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   std::unique_ptr<Thread> controlThread;
   std::unique_ptr<Runnable> dataRunnable;
   std::unique_ptr<Thread> dataThread;
+  // Recursive for its holder (open changes the state under it).
   Mutex mutex_;
   DWORD mutexWait = kMutexWait;
   // Set by setContinueReadingOff, reset by startReading: it ends a reader's

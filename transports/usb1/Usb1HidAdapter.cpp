@@ -8,6 +8,7 @@
 #include "service/Notification.h"
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
+#include "transports/usb1/Usb1AdapterLock.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/Usb1HidAdapterClosed.h"
 #include "transports/usb1/Usb1HidAdapterOpen.h"
@@ -46,16 +47,6 @@ FunctionTrace trace(const char* name) {
 
 }  // namespace
 
-Usb1HidAdapter::Lock::Lock(Usb1HidAdapter& adapter, DWORD milliseconds)
-    : handle(adapter.mutex_.getHandle()), locked(false) {
-  const DWORD outcome = WaitForSingleObject(handle, milliseconds);
-  locked = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
-}
-
-Usb1HidAdapter::Lock::~Lock() {
-  if (locked) ReleaseMutex(handle);
-}
-
 Usb1HidAdapter::Usb1HidAdapter(const UsbDevice& record)
     : device(record), mutex_(false, "", false), stopEvent(true, false) {
   init();
@@ -64,7 +55,7 @@ Usb1HidAdapter::Usb1HidAdapter(const UsbDevice& record)
 Usb1HidAdapter::~Usb1HidAdapter() {
   // The owner closes first; an adapter deleted while open still stops and
   // joins its reader, which would otherwise run on a deleted object.
-  Lock lock(*this, INFINITE);
+  Usb1AdapterLock lock(mutex_, INFINITE);
   Usb1HidAdapterState* current = state.load();
   if (current == &Usb1HidAdapterOpen::getInstance() || current == &Usb1HidAdapterOpenError::getInstance())
     closePanel();
@@ -80,7 +71,7 @@ void Usb1HidAdapter::init() {
 }
 
 int Usb1HidAdapter::doOpen() {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT");
     return ERROR_TIMEOUT;
@@ -89,13 +80,13 @@ int Usb1HidAdapter::doOpen() {
 }
 
 int Usb1HidAdapter::doClose() {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) return ERROR_TIMEOUT;
   return state.load()->doClose(*this);
 }
 
 void Usb1HidAdapter::changeState(Usb1HidAdapterState& next) {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1HidAdapter::changeState: Unable to acquire mutex_, state unchanged.");
     return;

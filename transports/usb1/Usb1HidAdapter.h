@@ -72,19 +72,6 @@ class Usb1HidAdapter : public LinkedComponent {
   friend class Usb1HidAdapterOpen;
   friend class Usb1HidAdapterOpenError;
 
-  class Lock {
-   public:
-    Lock(Usb1HidAdapter& adapter, DWORD milliseconds);
-    ~Lock();
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    bool isLocked() const { return locked; }
-
-   private:
-    HANDLE handle;
-    bool locked;
-  };
-
   // The open of the Closed state (also a retry from OpenError without a
   // reader): 0 or the end point's error.
   int openPanel();

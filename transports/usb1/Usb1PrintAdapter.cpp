@@ -6,6 +6,7 @@
 #include "protocols/Visitor.h"
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
+#include "transports/usb1/Usb1AdapterLock.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/Usb1Log.h"
 #include "transports/usb1/Usb1PrintAdapterClosed.h"
@@ -26,25 +27,12 @@ class ReaderRunnable : public Runnable {
   Usb1PrintAdapter* adapter;
 };
 
-// How often the reader looks at its stop flag while it waits for the mutex.
-constexpr DWORD kReaderLockSlice = 50;
-
 void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1Transport, level, text); }
 
 }  // namespace
 
 const unsigned char Usb1PrintAdapter::kReadBreak[15] = {0xA5, 0x00, 0x0C, 0x50, 0x03, 0x04, 'R', 'e',
                                                         'a',  'd',  'B',  'r',  'e',  'a',  'k'};
-
-Usb1PrintAdapter::Lock::Lock(Usb1PrintAdapter& adapter, DWORD milliseconds)
-    : handle(adapter.mutex_.getHandle()), locked(false) {
-  const DWORD outcome = WaitForSingleObject(handle, milliseconds);
-  locked = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
-}
-
-Usb1PrintAdapter::Lock::~Lock() {
-  if (locked) ReleaseMutex(handle);
-}
 
 Usb1PrintAdapter::Usb1PrintAdapter(const UsbDevice& record)
     : device(record), mutex_(false, "", false), stopEvent(true, false) {
@@ -55,7 +43,7 @@ Usb1PrintAdapter::~Usb1PrintAdapter() {
   // The owner closes first; an adapter deleted while open still stops and
   // joins its reader, which would otherwise run on a deleted object.
   if (state == &Usb1PrintAdapterOpen::getInstance() || readerThread) {
-    Lock lock(*this, INFINITE);
+    Usb1AdapterLock lock(mutex_, INFINITE);
     if (state == &Usb1PrintAdapterOpen::getInstance())
       state->doClose(*this);
     else
@@ -64,7 +52,7 @@ Usb1PrintAdapter::~Usb1PrintAdapter() {
 }
 
 void Usb1PrintAdapter::doAccept(Data& data) {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doAccept(Data): Unable to acquire mutex_ set Data.ErrorCode=YVQ_ERROR_TIMEOUT.");
     data.setErrorCode(ERROR_TIMEOUT);
@@ -74,7 +62,7 @@ void Usb1PrintAdapter::doAccept(Data& data) {
 }
 
 void Usb1PrintAdapter::doAccept(Visitor& visitor) {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doAccept(Visitor): Unable to acquire mutex_ set Visitor.ErrorCode=YVQ_ERROR_TIMEOUT.");
     visitor.setErrorCode(ERROR_TIMEOUT);
@@ -89,7 +77,7 @@ void Usb1PrintAdapter::doWrite(Data& data) {
     log(8, "Usb1PrintAdapter::doWrite(data): No data to write.");
     return;
   }
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doWrite(data): Unable to acquire mutex_.");
     data.setErrorCode(ERROR_TIMEOUT);
@@ -104,7 +92,7 @@ void Usb1PrintAdapter::write(Data& data, unsigned timeout) {
     log(8, "Usb1PrintAdapter::write(data,timeout): No data to write.");
     return;
   }
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(4, "Usb1PrintAdapter::write(data,timeout): Unable to acquire mutex_.");
     data.setErrorCode(ERROR_TIMEOUT);
@@ -114,7 +102,7 @@ void Usb1PrintAdapter::write(Data& data, unsigned timeout) {
 }
 
 int Usb1PrintAdapter::doOpen() {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT.");
     return ERROR_TIMEOUT;
@@ -123,7 +111,7 @@ int Usb1PrintAdapter::doOpen() {
 }
 
 int Usb1PrintAdapter::doClose() {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT.");
     return ERROR_TIMEOUT;
@@ -132,7 +120,7 @@ int Usb1PrintAdapter::doClose() {
 }
 
 void Usb1PrintAdapter::changeState(Usb1PrintAdapterState& next) {
-  Lock lock(*this, mutexWait);
+  Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::changeState: Unable to acquire mutex_, state unchanged.");
     return;
@@ -142,7 +130,7 @@ void Usb1PrintAdapter::changeState(Usb1PrintAdapterState& next) {
 }
 
 UsbDevice Usb1PrintAdapter::getDeviceRecord() {
-  Lock lock(*this, INFINITE);
+  Usb1AdapterLock lock(mutex_, INFINITE);
   return device;
 }
 
@@ -180,17 +168,8 @@ void Usb1PrintAdapter::stopReading() {
 }
 
 bool Usb1PrintAdapter::lockForReader() {
-  // The closing thread holds the mutex while it waits for this thread to
-  // end: give up as soon as reading is switched off.
-  while (continueReading) {
-    const DWORD outcome = WaitForSingleObject(mutex_.getHandle(), kReaderLockSlice);
-    if (outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED) {
-      if (continueReading) return true;
-      ReleaseMutex(mutex_.getHandle());
-      return false;
-    }
-  }
-  return false;
+  // The closing thread holds the mutex while it joins this thread.
+  return Usb1AdapterLock::acquireForReader(mutex_, continueReading);
 }
 
 void Usb1PrintAdapter::unlockForReader() { ReleaseMutex(mutex_.getHandle()); }

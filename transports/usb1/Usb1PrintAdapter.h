@@ -73,21 +73,6 @@ class Usb1PrintAdapter : public LinkedComponent {
   friend class Usb1PrintAdapterClosed;
   friend class Usb1PrintAdapterOpen;
 
-  // The mutex, recursive for its holder: a visitor run under it writes
-  // through the adapter again.
-  class Lock {
-   public:
-    Lock(Usb1PrintAdapter& adapter, DWORD milliseconds);
-    ~Lock();
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    bool isLocked() const { return locked; }
-
-   private:
-    HANDLE handle;
-    bool locked;
-  };
-
   // One pass of the reader's recovery after a failed read: false when the
   // adapter is stopping.
   bool recover(int rc);
@@ -102,6 +87,8 @@ class Usb1PrintAdapter : public LinkedComponent {
   std::atomic<bool> continueReading{false};
   std::unique_ptr<Runnable> readerRunnable;
   std::unique_ptr<Thread> readerThread;
+  // Recursive for its holder: a visitor run under it writes
+  // through the adapter again.
   Mutex mutex_;
   DWORD mutexWait = kMutexWait;
   std::atomic<bool> alwaysTerminate_{false};
