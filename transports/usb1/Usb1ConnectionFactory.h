@@ -5,6 +5,10 @@
 
 #include "transports/usb1/ConnectionFactory.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class Usb1ConnectionFactory : public ConnectionFactory {
  public:
   Usb1ConnectionFactory();
@@ -13,4 +17,10 @@ class Usb1ConnectionFactory : public ConnectionFactory {
   // The null connection here.
   virtual LinkedComponent* doForceMake(LinkedComponent* upperPeer, const std::string& connectionName,
                                        const std::string& transportString);
+
+ protected:
+  // Links the components (top first) into one chain below `upperPeer`,
+  // names its top and hands the whole chain over to the connection; the top.
+  static LinkedComponent* linkChain(std::vector<std::unique_ptr<LinkedComponent>>& chain,
+                                    LinkedComponent* upperPeer, const std::string& name);
 };

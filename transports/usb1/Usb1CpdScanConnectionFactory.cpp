@@ -39,16 +39,9 @@ LinkedComponent* Usb1CpdScanConnectionFactory::doMake(LinkedComponent* upperPeer
     while (!chain.empty()) chain.pop_back();
     return &NullConnectable::getInstance();
   }
-  LinkedComponent* top = chain.front().get();
-  if (upperPeer) upperPeer->setPeer(0, top);
-  top->setPeer(0, upperPeer);
-  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-    chain[i]->setPeer(1, chain[i + 1].get());
-    chain[i + 1]->setPeer(0, chain[i].get());
-  }
-  top->setName(name);
+  if (upperPeer) upperPeer->setPeer(0, chain.front().get());
+  LinkedComponent* top = linkChain(chain, upperPeer, name);
   trace.setResult(name);
-  for (auto& component : chain) component.release();
   return top;
 }
 

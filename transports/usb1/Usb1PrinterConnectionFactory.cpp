@@ -120,14 +120,7 @@ LinkedComponent* Usb1PrinterConnectionFactory::buildPrintChain(const ChainForm& 
     usb1Log(logChannelUsb1Transport, 1, std::string(form.makeTrace) + connectionName + "): unable to make the chain.");
     return &NullConnectable::getInstance();
   }
-  chain.front()->setPeer(0, upperPeer);
-  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-    chain[i]->setPeer(1, chain[i + 1].get());
-    chain[i + 1]->setPeer(0, chain[i].get());
-  }
-  chain.front()->setName(name);
-  LinkedComponent* top = chain.front().get();
-  for (auto& component : chain) component.release();
+  LinkedComponent* top = linkChain(chain, upperPeer, name);
   return top;
 }
 
