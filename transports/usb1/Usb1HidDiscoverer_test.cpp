@@ -20,6 +20,7 @@
 #include "transports/usb1/UsbIdentityProbes.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 #include "transports/usb1/testing/PrinterDiscoveryStack.h"
+#include "transports/usb1/testing/SimDiscoveryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ std::string panelParameters(int vid, int pid, const std::string& serial) {
   return parameters;
 }
 
-class HidDiscoveryTest : public DiscoveryFixture {
+class HidDiscoveryTest : public SimDiscoveryFixture {
  protected:
   void SetUp() override {
     DiscoveryFixture::SetUp();
@@ -60,22 +61,14 @@ class HidDiscoveryTest : public DiscoveryFixture {
     stack = std::make_unique<PrinterDiscoveryStack>(std::vector<std::string>{"CpdPrinter"});
     hidFilter = std::make_unique<Usb1CpdHidAuthorization>();
     discoverer = std::make_unique<Usb1HidDiscoverer>();
-    manager = Usb1DiscovererManager::getInstance();
-    observer.attachTo(manager);
+    watchManager();
   }
   void TearDown() override {
     observer.detachFromAll();
     discoverer.reset();
     hidFilter.reset();
     stack.reset();
-    devices.clear();
-    DiscoveryFixture::TearDown();
-  }
-
-  sim::SimDevice& plug(const sim::Config& config) {
-    devices.push_back(std::make_unique<sim::SimDevice>(config));
-    EXPECT_EQ(devices.back()->plugIn(), 0u);
-    return *devices.back();
+    SimDiscoveryFixture::TearDown();
   }
 
   std::vector<UsbDevice> raw(const std::string& parameters = "") {
@@ -83,21 +76,9 @@ class HidDiscoveryTest : public DiscoveryFixture {
     return std::vector<UsbDevice>(discoverer->getResults().begin(), discoverer->getResults().end());
   }
 
-  std::vector<UsbDevice> reported(const std::string& kind) {
-    std::vector<UsbDevice> found;
-    for (const UsbDevice& device : observer.devices())
-      if (device.getDevice() == kind) found.push_back(device);
-    std::sort(found.begin(), found.end(),
-              [](const UsbDevice& a, const UsbDevice& b) { return a.getHandle() < b.getHandle(); });
-    return found;
-  }
-
   std::unique_ptr<PrinterDiscoveryStack> stack;
   std::unique_ptr<Usb1CpdHidAuthorization> hidFilter;
   std::unique_ptr<Usb1HidDiscoverer> discoverer;
-  Usb1DiscovererManager* manager = nullptr;
-  RecordingObserver observer;
-  std::vector<std::unique_ptr<sim::SimDevice>> devices;
 };
 
 TEST_F(HidDiscoveryTest, ThePanelRecordAsTheHidLibraryTellsIt) {

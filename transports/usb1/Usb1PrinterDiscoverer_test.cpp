@@ -13,6 +13,7 @@
 #include "transports/usb1/UsbIdentityProbes.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 #include "transports/usb1/testing/PrinterDiscoveryStack.h"
+#include "transports/usb1/testing/SimDiscoveryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,40 +43,26 @@ std::string portParameters(const std::string& portName) {
   return parameters;
 }
 
-class PrinterDiscoveryTest : public DiscoveryFixture {
+class PrinterDiscoveryTest : public SimDiscoveryFixture {
  protected:
   void SetUp() override {
     DiscoveryFixture::SetUp();
     stack = std::make_unique<PrinterDiscoveryStack>();
-    manager = Usb1DiscovererManager::getInstance();
-    observer.attachTo(manager);
+    watchManager();
   }
   void TearDown() override {
     observer.detachFromAll();
     stack.reset();
-    devices.clear();
-    DiscoveryFixture::TearDown();
-  }
-
-  sim::SimDevice& plug(const sim::Config& config) {
-    devices.push_back(std::make_unique<sim::SimDevice>(config));
-    EXPECT_EQ(devices.back()->plugIn(), 0u);
-    return *devices.back();
+    SimDiscoveryFixture::TearDown();
   }
 
   std::vector<UsbDevice> discover(const std::string& parameters = "") {
     observer.clear();
     EXPECT_EQ(manager->doDiscover(parameters), 0);
-    std::vector<UsbDevice> found = observer.devices();
-    std::sort(found.begin(), found.end(),
-              [](const UsbDevice& a, const UsbDevice& b) { return a.getHandle() < b.getHandle(); });
-    return found;
+    return byHandle(observer.devices());
   }
 
   std::unique_ptr<PrinterDiscoveryStack> stack;
-  Usb1DiscovererManager* manager = nullptr;
-  RecordingObserver observer;
-  std::vector<std::unique_ptr<sim::SimDevice>> devices;
 };
 
 TEST_F(PrinterDiscoveryTest, NoPrinterFindsNothing) { EXPECT_TRUE(discover().empty()); }

@@ -20,6 +20,7 @@
 #include "transports/usb1/UsbIdentityProbes.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 #include "transports/usb1/testing/PrinterDiscoveryStack.h"
+#include "transports/usb1/testing/SimDiscoveryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ class SystemVersion {
   }
 };
 
-class ScanDiscoveryTest : public DiscoveryFixture {
+class ScanDiscoveryTest : public SimDiscoveryFixture {
  protected:
   void SetUp() override {
     DiscoveryFixture::SetUp();
@@ -71,8 +72,7 @@ class ScanDiscoveryTest : public DiscoveryFixture {
     filters = std::make_unique<Filters>();
     hidDiscoverer = std::make_unique<Usb1HidDiscoverer>();
     discoverer = std::make_unique<Usb1ScanDiscoverer>();
-    manager = Usb1DiscovererManager::getInstance();
-    observer.attachTo(manager);
+    watchManager();
   }
   void TearDown() override {
     observer.detachFromAll();
@@ -80,14 +80,7 @@ class ScanDiscoveryTest : public DiscoveryFixture {
     hidDiscoverer.reset();
     filters.reset();
     stack.reset();
-    devices.clear();
-    DiscoveryFixture::TearDown();
-  }
-
-  sim::SimDevice& plug(const sim::Config& config) {
-    devices.push_back(std::make_unique<sim::SimDevice>(config));
-    EXPECT_EQ(devices.back()->plugIn(), 0u);
-    return *devices.back();
+    SimDiscoveryFixture::TearDown();
   }
 
   std::vector<UsbDevice> raw() {
@@ -95,15 +88,6 @@ class ScanDiscoveryTest : public DiscoveryFixture {
     std::vector<UsbDevice> found(discoverer->getResults().begin(), discoverer->getResults().end());
     std::sort(found.begin(), found.end(),
               [](const UsbDevice& a, const UsbDevice& b) { return a.getSerialNumber() < b.getSerialNumber(); });
-    return found;
-  }
-
-  std::vector<UsbDevice> reported(const std::string& kind) {
-    std::vector<UsbDevice> found;
-    for (const UsbDevice& device : observer.devices())
-      if (device.getDevice() == kind) found.push_back(device);
-    std::sort(found.begin(), found.end(),
-              [](const UsbDevice& a, const UsbDevice& b) { return a.getHandle() < b.getHandle(); });
     return found;
   }
 
@@ -116,9 +100,6 @@ class ScanDiscoveryTest : public DiscoveryFixture {
   std::unique_ptr<Filters> filters;
   std::unique_ptr<Usb1HidDiscoverer> hidDiscoverer;
   std::unique_ptr<Usb1ScanDiscoverer> discoverer;
-  Usb1DiscovererManager* manager = nullptr;
-  RecordingObserver observer;
-  std::vector<std::unique_ptr<sim::SimDevice>> devices;
 };
 
 TEST_F(ScanDiscoveryTest, RawScannerRecordsOfBothGenerations) {
