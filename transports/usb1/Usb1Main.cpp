@@ -124,56 +124,46 @@ void Usb1Main::start(HINSTANCE module) {
 }
 
 void Usb1Main::makeKind(int kind) {
-  switch (kind) {
-    case BpdPrinter:
-      make<Usb1PrintConnectionFactory>(0);
-      make<Usb1BidiPrintConnectionFactory>(1);
-      make<Usb1AlertPrintConnectionFactory>(2);
-      make<Usb1NpaPrintConnectionFactory>(3);
-      make<Usb1NpaBidiPrintConnectionFactory>(4);
-      make<Usb1SettingsPrintProtocolVisitor>(8);
-      make<Usb1NpaPrintVisitor>(9);
-      make<Usb1SettingsPrintAdapterVisitor>(10);
-      make<Usb1FlushPrintBufferVisitor>(11);
-      make<Usb1ActivateNpaModePrintVisitor>(12);
-      make<Usb1NonBlockingWriteVisitor>(13);
-      make<Usb1GetNpaModePrintVisitor>(16);
-      make<Usb1BpdPrinterAuthorization>(17);
-      make<Usb1PrinterDiscoverer>(22, std::string("BpdPrinter"));
-      break;
-    case BpdScanner:
-      make<Usb1BpdScanBidiConnectionFactory>(5);
-      make<Usb1ObjectStoreDataVisitor>(14);
-      make<Usb1ScanAuthorization>(19);
-      make<Usb1ScanDiscoverer>(24);
-      break;
-    case CpdPrinter:
-      make<Usb1PrintConnectionFactory>(0);
-      make<Usb1BidiPrintConnectionFactory>(1);
-      make<Usb1AlertPrintConnectionFactory>(2);
-      make<Usb1SettingsPrintProtocolVisitor>(8);
-      make<Usb1NpaPrintVisitor>(9);
-      make<Usb1SettingsPrintAdapterVisitor>(10);
-      make<Usb1FlushPrintBufferVisitor>(11);
-      make<Usb1ActivateNpaModePrintVisitor>(12);
-      make<Usb1NonBlockingWriteVisitor>(13);
-      make<Usb1CpdPrinterAuthorization>(18);
-      make<Usb1PrinterDiscoverer>(22, std::string("CpdPrinter"));
-      break;
-    case CpdScanner:
-      make<Usb1CpdScanConnectionFactory>(6);
-      make<Usb1EscVisitor>(15);
-      make<Usb1ScanAuthorization>(19);
-      make<Usb1CpdEndpointAuthorization>(21);
-      make<Usb1ScanDiscoverer>(24);
-      break;
-    case CpdHid:
-      make<Usb1AlertHidConnectionFactory>(7);
-      make<Usb1CpdHidAuthorization>(20);
-      make<Usb1HidDiscoverer>(23);
-      break;
-    default:
-      break;
+  // The slots of each kind, in the order their objects are made.
+  static const std::vector<int> kindSlots[] = {
+      {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 16, 17, 22},  // BpdPrinter
+      {5, 14, 19, 24},                                     // BpdScanner
+      {0, 1, 2, 8, 9, 10, 11, 12, 13, 18, 22},             // CpdPrinter
+      {6, 15, 19, 21, 24},                                 // CpdScanner
+      {7, 20, 23},                                         // CpdHid
+  };
+  for (int slot : kindSlots[kind]) makeSlot(slot, kKinds[kind]);
+}
+
+void Usb1Main::makeSlot(int slot, const char* kind) {
+  switch (slot) {
+    case 0: make<Usb1PrintConnectionFactory>(slot); break;
+    case 1: make<Usb1BidiPrintConnectionFactory>(slot); break;
+    case 2: make<Usb1AlertPrintConnectionFactory>(slot); break;
+    case 3: make<Usb1NpaPrintConnectionFactory>(slot); break;
+    case 4: make<Usb1NpaBidiPrintConnectionFactory>(slot); break;
+    case 5: make<Usb1BpdScanBidiConnectionFactory>(slot); break;
+    case 6: make<Usb1CpdScanConnectionFactory>(slot); break;
+    case 7: make<Usb1AlertHidConnectionFactory>(slot); break;
+    case 8: make<Usb1SettingsPrintProtocolVisitor>(slot); break;
+    case 9: make<Usb1NpaPrintVisitor>(slot); break;
+    case 10: make<Usb1SettingsPrintAdapterVisitor>(slot); break;
+    case 11: make<Usb1FlushPrintBufferVisitor>(slot); break;
+    case 12: make<Usb1ActivateNpaModePrintVisitor>(slot); break;
+    case 13: make<Usb1NonBlockingWriteVisitor>(slot); break;
+    case 14: make<Usb1ObjectStoreDataVisitor>(slot); break;
+    case 15: make<Usb1EscVisitor>(slot); break;
+    case 16: make<Usb1GetNpaModePrintVisitor>(slot); break;
+    case 17: make<Usb1BpdPrinterAuthorization>(slot); break;
+    case 18: make<Usb1CpdPrinterAuthorization>(slot); break;
+    case 19: make<Usb1ScanAuthorization>(slot); break;
+    case 20: make<Usb1CpdHidAuthorization>(slot); break;
+    case 21: make<Usb1CpdEndpointAuthorization>(slot); break;
+    // The printer discoverer looks for the printers of its kind.
+    case 22: make<Usb1PrinterDiscoverer>(slot, std::string(kind)); break;
+    case 23: make<Usb1HidDiscoverer>(slot); break;
+    case 24: make<Usb1ScanDiscoverer>(slot); break;
+    default: break;
   }
 }
 

@@ -46,6 +46,8 @@ class Usb1Main {
 
   void start(HINSTANCE module);
   void makeKind(int kind);
+  // The object of a slot; `kind` names the kind it is made for.
+  void makeSlot(int slot, const char* kind);
   template <class Object, class... Arguments>
   void make(int slot, Arguments&&... arguments);
   void destroySlot(int slot);
