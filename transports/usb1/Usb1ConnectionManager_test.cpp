@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "service/Device.h"
 #include "service/PropertyKeys.h"
 #include "service/PropertyText.h"
@@ -258,6 +262,76 @@ TEST_F(Usb1ConnectionTest, TheFirstFactoryOfANameStaysInCharge) {
   ASSERT_FALSE(NullConnectable::isNull(connection));
   // The chain goes back to the registered factory (the first one).
   Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
+}
+
+// A chain whose unmaking needs the managers from another thread and waits
+// for it, as a print adapter being stopped waits for a reader that is
+// reading a serial number over a connection of its own in a rediscovery.
+class ReenteringChain : public LinkedComponent {
+ public:
+  ReenteringChain(std::string other, std::thread& helper, bool& reentered)
+      : other(std::move(other)), helper(helper), reentered(reentered) {}
+  ~ReenteringChain() override {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    helper = std::thread([text = other, done = std::move(done)]() mutable {
+      Usb1ConnectionManager* manager = Usb1ConnectionManager::getInstance();
+      manager->doRelease(manager->forceGet(nullptr, text, "alert"));
+      done.set_value();
+    });
+    reentered = finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  }
+
+ private:
+  std::string other;
+  std::thread& helper;
+  bool& reentered;
+};
+
+class ReenteringFactory : public Usb1ConnectionFactory {
+ public:
+  ReenteringFactory(std::string other, std::thread& helper, bool& reentered)
+      : other(std::move(other)), helper(helper), reentered(reentered) {
+    setName(kName);
+    Usb1ConnectionFactoryManager::getInstance()->addFactory(kName, this);
+  }
+  ~ReenteringFactory() override { Usb1ConnectionFactoryManager::getInstance()->removeFactory(kName); }
+  LinkedComponent* doMake(LinkedComponent*, const std::string&, const std::string&) override {
+    return named(new ReenteringChain(other, helper, reentered));
+  }
+  LinkedComponent* doForceMake(LinkedComponent*, const std::string&, const std::string&) override {
+    return named(new LinkedComponent());
+  }
+  void doUnMake(LinkedComponent* connection) override { delete connection; }
+
+ private:
+  static constexpr const char* kName = "hidalert";
+  static LinkedComponent* named(LinkedComponent* component) {
+    component->setName(kName);
+    return component;
+  }
+  std::string other;
+  std::thread& helper;
+  bool& reentered;
+};
+
+TEST_F(Usb1ConnectionTest, AChainIsUnmadeOutsideTheManagersLocks) {
+  std::thread helper;
+  bool reentered = false;
+  const std::string panel = record(0x2101, "CpdHid").getAttributes();
+  ReenteringFactory factory(record(0x2102, "CpdHid").getAttributes(), helper, reentered);
+  Usb1ConnectionManager* manager = Usb1ConnectionManager::getInstance();
+  LinkedComponent* connection = manager->get(nullptr, panel, "alert");
+  ASSERT_EQ(connection->getName(), "hidalert");
+  manager->doRelease(connection);
+  EXPECT_TRUE(reentered) << "the unmaking chain could not reach the connection manager";
+  // The same at the transport's stop, which unmakes what is left.
+  connection = manager->get(nullptr, panel, "alert");
+  reentered = false;
+  helper.join();
+  Usb1ConnectionManager::destroy();
+  EXPECT_TRUE(reentered) << "the stop's unmaking could not reach the connection manager";
+  helper.join();
 }
 
 }  // namespace
