@@ -25,10 +25,15 @@ unsigned CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
 unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   HScanGoEscCommand command;
+  // Scanning before scan go goes out: the device may answer with data (and
+  // even the closing status) on the reader thread before the write returns,
+  // and the open state would not hand them to the data clients.
+  scanner.setState(CpdScannerScanning::instance());
   connection->doWrite(command);
   scanner.releaseConnection(connection);
   const int result = command.getResultCode();
-  if (result == 0) scanner.setState(CpdScannerScanning::instance());
+  if (result != 0 && &scanner.getState() == &CpdScannerScanning::instance())
+    scanner.setState(CpdScannerOpen::instance());
   return static_cast<unsigned>(result);
 }
 

@@ -290,7 +290,8 @@ TEST_F(UsbThroughLibraryTest, APrinterUnpluggedMidJobFailsItsWritesAndIsFoundAga
   const DWORD handle = printerHandle(1);
   ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, handle), 0u);
   ASSERT_EQ(QMX(QmxStartJobPrinter)(kClient, handle, 12, "queue", "host", "job", "user"), 0u);
-  cpd->disconnectAfterPrintBytes(30000, 500ms);
+  // Away until the job has seen its writes fail, then back.
+  cpd->disconnectAfterPrintBytes(30000);
   const auto piece = pattern(16384, 5);
   auto write = [&] {
     DWORD written = 0;
@@ -303,8 +304,8 @@ TEST_F(UsbThroughLibraryTest, APrinterUnpluggedMidJobFailsItsWritesAndIsFoundAga
   bool failed = false;
   for (int i = 0; i < 1000 && !failed; ++i) failed = !write();
   ASSERT_TRUE(failed);
-  ASSERT_TRUE(
-      cpd->waitUntil([](const sim::SimDevice& d) { return d.count("disconnects") == 1 && d.isPlugged(); }, kBound));
+  ASSERT_TRUE(cpd->waitUntil([](const sim::SimDevice& d) { return d.count("disconnects") == 1; }, kBound));
+  ASSERT_EQ(cpd->plugIn(), 0u);
   // Back under its handle: the reader finds it again and data flows again.
   const std::size_t before = cpd->count("printBytes");
   const auto deadline = std::chrono::steady_clock::now() + kBound;
