@@ -30,8 +30,7 @@ ObjectStoreBidiTask::ObjectStoreBidiTask(Device* device, LinkedComponent* connec
 
 ObjectStoreBidiTask::~ObjectStoreBidiTask() { shutdownThread(); }
 
-int ObjectStoreBidiTask::doExecute() {
-  FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::doExecute()", 2, true);
+void ObjectStoreBidiTask::startRun(bool waitForEnd) {
   shutdownThread();
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -40,11 +39,20 @@ int ObjectStoreBidiTask::doExecute() {
   running.store(true);
   thread = std::make_unique<Thread>(&runnable);
   try {
-    thread->startAndWait();
+    if (waitForEnd)
+      thread->startAndWait();
+    else
+      thread->launch();
   } catch (...) {
     running.store(false);
+    if (!waitForEnd) thread.reset();
     throw;
   }
+}
+
+int ObjectStoreBidiTask::doExecute() {
+  FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::doExecute()", 2, true);
+  startRun(true);
   DWORD code = 0;
   if (!thread->getExitCode(code)) code = 0;
   trace.setResult(static_cast<int>(code));
@@ -53,20 +61,7 @@ int ObjectStoreBidiTask::doExecute() {
 
 int ObjectStoreBidiTask::doExecuteBackground() {
   FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::doExecuteBackground()", 2, true);
-  shutdownThread();
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    stopRequested = false;
-  }
-  running.store(true);
-  thread = std::make_unique<Thread>(&runnable);
-  try {
-    thread->launch();
-  } catch (...) {
-    running.store(false);
-    thread.reset();
-    throw;
-  }
+  startRun(false);
   trace.setResult(0);
   return 0;
 }

@@ -59,6 +59,10 @@ class ObjectStoreBidiTask : public Task, public Observer {
   int getRequestId() const { return requestId; }
 
  private:
+  // Stops a run still going and starts a new one on the task's thread,
+  // waiting for its end or not.
+  void startRun(bool waitForEnd);
+
   Device* device;
   int requestId;
   bool errorReply = false;
