@@ -67,6 +67,10 @@ class Usb1PrintAdapter : public LinkedComponent {
   UsbDevice getDeviceRecord();
   const Usb1PrintAdapterState& getState() const { return *state; }
   bool isReading() const;
+  // Waits until the reader thread of this opening has gone into its first
+  // read of the device, so that a close finds a read to end (what the close
+  // does with a silent printer depends on it); false after `milliseconds`.
+  bool waitUntilReadIssued(DWORD milliseconds);
 
  private:
   friend class Usb1PrintAdapterState;
@@ -94,4 +98,6 @@ class Usb1PrintAdapter : public LinkedComponent {
   std::atomic<bool> alwaysTerminate_{false};
   // Ends the reader's pending read and its recovery pause.
   Event stopEvent;
+  // Set by the reader as it goes into its first read; reset by startReading.
+  Event readIssued_;
 };

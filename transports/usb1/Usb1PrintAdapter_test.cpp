@@ -117,9 +117,12 @@ TEST_F(Usb1PrintAdapterTest, APrinterThatNeverEchoesDoesNotHoldTheClose) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
   EXPECT_FALSE(adapter->isReading());
   EXPECT_EQ(device.count("readBreaks"), 0u);
-  // Without the flag the close waits for the echo a while, then stops the read.
+  // Without the flag the close waits for the echo a while, then stops the
+  // read. A reader that has not yet gone into its read when the close comes
+  // would just end: the close waits only once a read is pending.
   adapter->setAlwaysTerminate(false);
   ASSERT_EQ(adapter->doOpen(), 0);
+  ASSERT_TRUE(adapter->waitUntilReadIssued(static_cast<DWORD>(kBound.count())));
   const auto again = std::chrono::steady_clock::now();
   EXPECT_EQ(adapter->doClose(), 0);
   const auto took = std::chrono::steady_clock::now() - again;
