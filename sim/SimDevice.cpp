@@ -338,6 +338,7 @@ void SimDevice::serveLocked(Channel& channel) {
 void SimDevice::changedLocked() {
   ++changes_;
   changed_.notify_all();
+  if (changeListener_) changeListener_();
 }
 
 // =============================================================== printer
@@ -859,6 +860,11 @@ bool SimDevice::waitUntil(const std::function<bool(const SimDevice&)>& condition
       return condition(*this);
     }
   }
+}
+
+void SimDevice::setChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  changeListener_ = std::move(listener);
 }
 
 // ============================================================== scheduler
