@@ -153,13 +153,13 @@ void Usb1PrintAdapter::setContinueReadingOff() {
   continueReading = false;
 }
 
-void Usb1PrintAdapter::stopReading() {
+void Usb1PrintAdapter::stopReading(bool echoComing) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::stopReading: "; });
   setContinueReadingOff();
   if (readerThread) {
     // A device that echoed the read-break packet has already ended the
     // pending read; one that stays silent has it ended by the stop event.
-    if (alwaysTerminate_ || !readerThread->wait(kReaderEndWait)) {
+    if (alwaysTerminate_ || !echoComing || !readerThread->wait(kReaderEndWait)) {
       trace.log("waitForTermination(" + std::to_string(kReaderEndWait) + ") rc=false, stopping the pending read.");
       stopEvent.set();
       readerThread->wait(INFINITE);

@@ -48,6 +48,9 @@ class Usb1PrintAdapter : public LinkedComponent {
   void doAccept(Data& data) override;
   // The visitor's adapter visit, under the mutex.
   void doAccept(Visitor& visitor) override;
+  // One transfer on the write pipe: error code and transferred count (the
+  // bytes the device took) in the data, which it does not consume (the raw
+  // print protocol above does).
   void doWrite(Data& data) override;
   int doOpen() override;
   int doClose() override;
@@ -56,7 +59,10 @@ class Usb1PrintAdapter : public LinkedComponent {
   void write(Data& data, unsigned timeout);
   void changeState(Usb1PrintAdapterState& state);
   void startReading();
-  void stopReading();
+  // Ends and joins the reader. It is given a while to see the echo of the
+  // read-break packet unless `echoComing` is false (the packet did not go
+  // out: the device is gone), when its pending read is stopped at once.
+  void stopReading(bool echoComing = true);
   void setContinueReadingOff();
   // The reader thread's body.
   int read();
