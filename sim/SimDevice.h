@@ -271,7 +271,7 @@ class SimDevice {
   std::condition_variable schedulerChanged_;
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> scheduled_;
   bool stopping_ = false;
-  std::thread scheduler_;
+  std::thread scheduler_;  // under schedulerMutex_ until the stop
 };
 
 }  // namespace sim
