@@ -167,6 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
   check(total <= stream.size());
-  check(received == expected);
+  // Every packet the plain cutter finds arrives, in order; a scan-data
+  // packet that a reset cut short may arrive between them with what came of
+  // it.
+  std::size_t matched = 0;
+  for (const Bytes& packet : received) {
+    if (matched < expected.size() && packet == expected[matched]) {
+      ++matched;
+    } else {
+      check(isScanPrefix(packet));
+    }
+  }
+  check(matched == expected.size());
   return 0;
 }
