@@ -25,7 +25,7 @@
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
-#include "service/QmxApi.h"
+#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1BidiPrintConnectionFactory.h"

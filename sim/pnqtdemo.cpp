@@ -14,8 +14,8 @@
 #include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
-#include "service/PropertyKeys.h"
-#include "service/QmxApi.h"
+#include "service/model/PropertyKeys.h"
+#include "service/api/QmxApi.h"
 #include "sim/Script.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 NullConnectable& NullConnectable::getInstance() {
   static NullConnectable instance;

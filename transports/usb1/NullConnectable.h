@@ -4,7 +4,7 @@
 // identity (isNull) and never delete it.
 #pragma once
 
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 
 class NullConnectable : public LinkedComponent {
  public:

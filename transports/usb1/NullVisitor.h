@@ -3,7 +3,7 @@
 // Visitor base's.
 #pragma once
 
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 class NullVisitor : public Visitor {
  public:

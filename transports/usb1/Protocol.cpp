@@ -1,7 +1,7 @@
 #include "transports/usb1/Protocol.h"
 
 #include "export/Common/Data.h"
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 namespace {
 constexpr int kInternalError = 1359;

@@ -7,7 +7,7 @@
 // open and close pass down.
 #pragma once
 
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 
 class Protocol : public LinkedComponent {
  public:

@@ -2,7 +2,7 @@
 // scanner's Usb1Session): a linked component with every default.
 #pragma once
 
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 
 class Session : public LinkedComponent {
  public:

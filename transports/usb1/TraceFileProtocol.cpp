@@ -7,8 +7,8 @@
 #include "export/Common/Data.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/files.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

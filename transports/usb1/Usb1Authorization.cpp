@@ -1,7 +1,7 @@
 #include "transports/usb1/Usb1Authorization.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1Authorization.h"
 #include "transports/usb1/UsbDevice.h"
 #include "transports/usb1/UsbEndpoint.h"

@@ -4,7 +4,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryPaths.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/UsbDevice.h"
 

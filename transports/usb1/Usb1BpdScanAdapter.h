@@ -19,7 +19,7 @@
 
 #include "export/Common/Event.h"
 #include "export/Common/Mutex.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "transports/usb1/UsbDevice.h"
 
 class FunctionTrace;

@@ -11,7 +11,7 @@
 #include <deque>
 #include <mutex>
 
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 #include "transports/usb1/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/Usb1BpdScanAdapterOpen.h"
 #include "transports/usb1/Usb1BpdScanControlReadEndPoint.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1BpdScanAdapter.h"
 #include "transports/usb1/Usb1LocalScanProtocol.h"

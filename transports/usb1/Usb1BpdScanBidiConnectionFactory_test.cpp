@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1BpdScanAdapter.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"

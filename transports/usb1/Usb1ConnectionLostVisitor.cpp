@@ -1,6 +1,6 @@
 #include "transports/usb1/Usb1ConnectionLostVisitor.h"
 
-#include "service/Device.h"
+#include "service/model/Device.h"
 #include "transports/usb1/Usb1EscDataProtocol.h"
 #include "transports/usb1/Usb1Log.h"
 #include "transports/usb1/Usb1Session.h"

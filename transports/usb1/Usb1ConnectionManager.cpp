@@ -6,9 +6,9 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "protocols/TransportNames.h"
-#include "service/Device.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/Device.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/Usb1Log.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "service/ConnectionManager.h"
+#include "service/model/ConnectionManager.h"
 
 class LinkedComponent;
 

@@ -6,9 +6,9 @@
 #include <future>
 #include <thread>
 
-#include "service/Device.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/Device.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1AlertPrintConnectionFactory.h"
 #include "transports/usb1/Usb1BidiPrintConnectionFactory.h"

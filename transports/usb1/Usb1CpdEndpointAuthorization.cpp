@@ -1,6 +1,6 @@
 #include "transports/usb1/Usb1CpdEndpointAuthorization.h"
 
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/UsbEndpoint.h"
 

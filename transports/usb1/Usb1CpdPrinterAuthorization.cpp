@@ -1,7 +1,7 @@
 #include "transports/usb1/Usb1CpdPrinterAuthorization.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/UsbDevice.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "export/Common/CriticalSection.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 
 class OverlappedFile;
 class Runnable;

@@ -16,8 +16,8 @@
 #include <mutex>
 
 #include "export/Common/QmxSettings.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"

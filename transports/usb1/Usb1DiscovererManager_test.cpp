@@ -1,8 +1,8 @@
 #include "transports/usb1/Usb1DiscovererManager.h"
 
 #include "export/Common/Win32Exception.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/Usb1BpdPrinterAuthorization.h"
 #include "transports/usb1/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/Usb1CpdPrinterAuthorization.h"

@@ -1,6 +1,6 @@
 #include "transports/usb1/Usb1DiscoveryVisitor.h"
 
-#include "service/Device.h"
+#include "service/model/Device.h"
 #include "transports/usb1/Usb1Log.h"
 
 Usb1DiscoveryVisitor::Usb1DiscoveryVisitor(const std::string& transportString, Registration registration)

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/Usb1ScanDataBuffer.h"
 #include "transports/usb1/testing/PrintTesting.h"
 

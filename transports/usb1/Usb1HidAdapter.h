@@ -17,7 +17,7 @@
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
 #include "export/Common/Mutex.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "transports/usb1/UsbDevice.h"
 
 #include <atomic>

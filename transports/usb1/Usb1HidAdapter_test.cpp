@@ -6,7 +6,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/PersistenceStore.h"
-#include "service/Notification.h"
+#include "service/model/Notification.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1AlertHidConnectionFactory.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"

@@ -2,9 +2,9 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "platform/devices/devices.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
-#include "service/ServiceLog.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbIdentityProbes.h"

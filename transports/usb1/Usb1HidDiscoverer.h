@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/Discoverer.h"
+#include "service/model/Discoverer.h"
 #include "transports/usb1/UsbHid.h"
 
 #include <list>

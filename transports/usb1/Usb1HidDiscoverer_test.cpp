@@ -5,10 +5,10 @@
 #include "transports/usb1/Usb1HidDiscoverer.h"
 
 #include "export/Common/PersistenceStore.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
-#include "service/Notification.h"
+#include "service/model/Notification.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/Usb1AlertHidConnectionFactory.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"

@@ -5,8 +5,8 @@
 
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/Usb1BpdPrinterAuthorization.h"
 #include "transports/usb1/Usb1CpdEndpointAuthorization.h"

@@ -1,6 +1,6 @@
 #include "transports/usb1/Usb1Log.h"
 
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 
 BasicLogger* usb1Logger() { return serviceLogger(); }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "protocols/TransportNames.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/NullConnectable.h"
 #include "transports/usb1/TraceFileProtocol.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"

@@ -5,8 +5,8 @@
 #include "transports/usb1/Usb1PrinterDiscoverer.h"
 
 #include "export/Common/PersistenceStore.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbDevices.h"

@@ -1,7 +1,7 @@
 #include "transports/usb1/Usb1ScanAuthorization.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/UsbDevice.h"
 

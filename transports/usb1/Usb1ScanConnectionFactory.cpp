@@ -1,8 +1,8 @@
 #include "transports/usb1/Usb1ScanConnectionFactory.h"
 
 #include "protocols/TransportNames.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/Usb1Log.h"
 #include "transports/usb1/UsbDevices.h"

@@ -3,7 +3,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/OsVersion.h"
 #include "platform/devices/devices.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 #include "transports/usb1/UsbDevices.h"

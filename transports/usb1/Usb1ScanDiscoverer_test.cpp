@@ -7,8 +7,8 @@
 
 #include "export/Common/OsVersion.h"
 #include "export/Common/PersistenceStore.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/Usb1AuthorizationManager.h"
 #include "transports/usb1/Usb1CpdEndpointAuthorization.h"

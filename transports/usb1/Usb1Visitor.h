@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 class Usb1Visitor : public Visitor {
  public:

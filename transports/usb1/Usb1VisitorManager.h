@@ -9,7 +9,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 class Usb1Visitor;
 

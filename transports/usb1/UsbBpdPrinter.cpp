@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1Settings.h"
 #include "transports/usb1/UsbDcSummaryCommand.h"
 #include "transports/usb1/UsbNpaModeCommand.h"

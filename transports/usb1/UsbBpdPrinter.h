@@ -6,7 +6,7 @@
 // the reply comes up to doAccept).
 #pragma once
 
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "transports/usb1/UsbPrinter.h"
 
 #include <atomic>

@@ -4,8 +4,8 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/PersistenceStore.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/Usb1ConnectionManager.h"
 #include "transports/usb1/UsbBpdPrinter.h"

@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 
 UsbDcSummaryCommand::UsbDcSummaryCommand() = default;
 

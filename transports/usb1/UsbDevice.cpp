@@ -1,7 +1,7 @@
 #include "transports/usb1/UsbDevice.h"
 
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/Usb1Settings.h"
 
 #include <algorithm>

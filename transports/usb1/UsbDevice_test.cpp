@@ -2,8 +2,8 @@
 
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "transports/usb1/UsbHid.h"
 #include "transports/usb1/UsbNullDevice.h"
 #include "transports/usb1/UsbPrinter.h"

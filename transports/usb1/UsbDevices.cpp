@@ -1,7 +1,7 @@
 #include "transports/usb1/UsbDevices.h"
 
 #include "export/Common/CriticalSectionLock.h"
-#include "service/ServiceLog.h"
+#include "service/model/ServiceLog.h"
 #include "transports/usb1/Usb1DiscovererManager.h"
 
 #include <atomic>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/Observer.h"
+#include "service/model/Observer.h"
 #include "transports/usb1/UsbDevice.h"
 #include "transports/usb1/UsbNullDevice.h"
 

@@ -1,6 +1,6 @@
 #include "transports/usb1/UsbEndpoint.h"
 
-#include "service/PropertyText.h"
+#include "service/model/PropertyText.h"
 
 #include <iterator>
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "transports/usb1/Usb1BpdScanAdapter.h"
 #include "transports/usb1/Usb1BpdScanControlReadEndPoint.h"
 #include "transports/usb1/Usb1BpdScanDataReadEndPoint.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "transports/usb1/EscDataProtocol.h"
 #include "transports/usb1/Usb1EscDataProtocol.h"
 #include "transports/usb1/Usb1ScanDataBuffer.h"

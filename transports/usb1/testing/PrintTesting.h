@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/UsbDevice.h"
 
