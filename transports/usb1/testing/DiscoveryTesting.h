@@ -7,7 +7,7 @@
 
 #include "service/model/Discoverer.h"
 #include "service/model/Observer.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 #include <gtest/gtest.h>
 

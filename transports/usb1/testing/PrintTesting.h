@@ -16,7 +16,7 @@
 #include "export/Common/Data.h"
 #include "service/model/LinkedComponent.h"
 #include "sim/SimDevice.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 namespace usb1_testing {
 
