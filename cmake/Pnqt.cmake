@@ -135,3 +135,45 @@ function(pnqt_test name)
     "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
+
+# Fuzz targets (clang builds only). Each runs as a CTest test labelled
+# "fuzz" for PNQT_FUZZ_SECONDS, from the seeds of its corpus folder in the
+# source tree (fuzz/corpus/<target>/, read only) and the inputs earlier runs
+# of this build found (<build folder>/corpus/<target>/, where new ones go).
+# PNQT_FUZZ_SEED 0 lets every run take a new seed; CI's short run fixes one.
+# The target "fuzz_merge" adds to each source corpus the found inputs that
+# reach code its seeds do not (scripts/fuzz runs it), so that what long runs
+# find is kept in the tree.
+set(PNQT_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs as a test")
+set(PNQT_FUZZ_SEED 0 CACHE STRING "Seed of every fuzz run (0: a new one each run)")
+
+# pnqt_fuzz_test(executable TEST name CORPUS folder-name DICT file MAX_LEN n
+#                [LABELS ...] [ENVIRONMENT ...])
+function(pnqt_fuzz_test executable)
+  cmake_parse_arguments(ARG "" "TEST;CORPUS;DICT;MAX_LEN" "LABELS;ENVIRONMENT" ${ARGN})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_CORPUS})
+  set(found ${CMAKE_CURRENT_BINARY_DIR}/corpus/${ARG_CORPUS})
+  file(MAKE_DIRECTORY ${found})
+  set(options -max_len=${ARG_MAX_LEN} -dict=${ARG_DICT})
+  if(PNQT_TESTS)
+    pnqt_folder_label(folder)
+    math(EXPR timeout "${PNQT_FUZZ_SECONDS} + 120")
+    add_test(NAME ${ARG_TEST}
+      COMMAND ${executable} -seed=${PNQT_FUZZ_SEED} -max_total_time=${PNQT_FUZZ_SECONDS} ${options}
+              -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${found} ${seeds})
+    set(labels ${ARG_LABELS} ${folder} fuzz)
+    set_tests_properties(${ARG_TEST} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${ARG_TEST} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  endif()
+  if(NOT TARGET fuzz_merge)
+    add_custom_target(fuzz_merge)
+  endif()
+  add_custom_target(${executable}_merge
+    COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENVIRONMENT} $<TARGET_FILE:${executable}> -merge=1 ${options}
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${seeds} ${found}
+    COMMENT "Merging the inputs ${executable} found into its corpus"
+    VERBATIM)
+  add_dependencies(fuzz_merge ${executable}_merge)
+endfunction()

@@ -19,6 +19,7 @@
 #include "sim/Script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -36,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kClient = 1;
 constexpr auto kBound = std::chrono::seconds(30);
+constexpr long long kBoundMs = std::chrono::milliseconds(kBound).count();
+// A command's reply may take a whole bound (a wait) and then some.
+constexpr int kSimulatorMs = static_cast<int>(kBoundMs) + 10000;
 constexpr DWORD kQueueFull = 122;
 // What a print driver puts at the end of a job's data.
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
@@ -206,23 +210,39 @@ class Demo {
     ok = call(qmx<decltype(&QmxClosePrinter)>("QmxClosePrinter")(kClient, printer_), "QmxClosePrinter") && ok;
     if (!ok) return false;
 
-    if (!simulator("wait print-size " + std::to_string(job.size()) + " 30000")) return false;
+    // What the device saw is told even when a check fails: each value the
+    // simulator gives, "?" for one it does not.
+    const bool arrived = simulator("wait print-size " + std::to_string(job.size()) + " " + std::to_string(kBoundMs));
+    std::string size = "?", jobs = "?", markers = "?";
+    simulator("print-size", &size);
+    simulator("count jobs", &jobs);
+    simulator("count endOfJobMarkers", &markers);
+    std::size_t sizeKnown = 0;
+    const auto parsed = std::from_chars(size.data(), size.data() + size.size(), sizeKnown);
+    const bool sizeRead = parsed.ec == std::errc() && parsed.ptr == size.data() + size.size();
+    // One byte past the job shows a device that received more than was sent.
+    const std::size_t toRead = std::min(sizeKnown, job.size() + 1);
     Bytes received;
+    bool dataRead = sizeRead;
     constexpr std::size_t kSlice = 64 * 1024;
-    for (std::size_t at = 0; at < job.size(); at += kSlice) {
+    for (std::size_t at = 0; dataRead && at < toRead; at += kSlice) {
       std::string data;
-      if (!simulator("print-data " + std::to_string(at) + " " + std::to_string(kSlice), &data)) return false;
+      dataRead = simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
       const Bytes slice = parseHex(data);
       received.insert(received.end(), slice.begin(), slice.end());
     }
-    std::string size, jobs, markers;
-    ok = simulator("print-size", &size) && simulator("count jobs", &jobs) &&
-         simulator("count endOfJobMarkers", &markers);
+    std::string comparison = "not compared (the data could not be read)";
+    if (dataRead && received == job) {
+      comparison = "every one as sent";
+    } else if (dataRead) {
+      const auto difference = std::mismatch(received.begin(), received.end(), job.begin(), job.end());
+      comparison = "NOT AS SENT from byte " + std::to_string(difference.first - received.begin()) + " on";
+    }
     std::printf("print      job of %zu bytes in %d writes + end-of-job marker, ended at its true end  (%lld ms)\n",
                 job.size() - kEndOfJobMarker.size(), writes, jobMs);
     std::printf("           the device received %s bytes, %s; jobs %s, end-of-job markers %s\n", size.c_str(),
-                received == job ? "every one as sent" : "NOT AS SENT", jobs.c_str(), markers.c_str());
-    return ok && check(size == std::to_string(job.size()) && received == job, "the printed bytes") &&
+                comparison.c_str(), jobs.c_str(), markers.c_str());
+    return arrived && check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes") &&
            check(jobs == "1" && markers == "1", "the job's records");
   }
 
@@ -306,7 +326,7 @@ class Demo {
 
   // One command to the simulator; its value (after "ok ") in *value.
   bool simulator(const std::string& command, std::string* value = nullptr) {
-    const std::string reply = simulator_.command(command, 30000);
+    const std::string reply = simulator_.command(command, kSimulatorMs);
     if (reply.rfind("ok", 0) != 0) {
       std::printf("FAILED     simulator: %s: %s\n", command.c_str(), reply.c_str());
       return false;

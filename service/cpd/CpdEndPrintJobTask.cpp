@@ -42,6 +42,8 @@ int CpdEndPrintJobTask::doExecute() {
     }
     if (result == 0) break;
     if (trace.isEnabled()) trace.log(" endPrintJobTask failed rc=" + std::to_string(result));
+    // A printer that went away does not come back with the job.
+    if (Printer::isDeviceGone(result)) break;
     if (attempt < kJobEndTries) Sleep(kJobEndPauseMs);
   }
   bool queryPrinter = true;
@@ -57,6 +59,8 @@ int CpdEndPrintJobTask::doExecute() {
     outcome = trueEnd.doExecute();
   }
   cpdPrinter->setCacheField(kJobRunningField, Data(1, 0x00));
+  // A job the printer never heard end is no success.
+  if (result != 0) outcome = result;
   trace.setResult(outcome);
   return outcome;
 }

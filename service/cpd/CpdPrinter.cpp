@@ -62,6 +62,7 @@ int CpdPrinter::doClose() {
 int CpdPrinter::doStartJob(const PrintJobInfo& job) {
   useWriter.store(service_settings::readLong("CpdPrinterMwo", 1) != 0);
   CriticalSectionLock guard(stateLock);
+  sentTail.clear();
   const int result = static_cast<int>(getState().doStartJob(*this, job));
   // Without a job, data goes to the state, which refuses it.
   if (result != 0) useWriter.store(false);
@@ -87,7 +88,9 @@ int CpdPrinter::doEndJob() {
     result = static_cast<int>(getState().doEndJob(*this));
     if (&getState() == &CpdPrinterOpen::instance()) useWriter.store(false);
   }
-  if (written != 0 && result == 0) {
+  // Data that never reached the printer fails the job, whatever its end
+  // command answered: the lost data is the first cause.
+  if (written != 0) {
     serviceLog(logChannelServer, 1,
                "CpdPrinter::doEndJob() handle=" + std::to_string(getHandle()) +
                    " queued print data did not reach the printer, rc=" + std::to_string(written));

@@ -17,6 +17,7 @@
 #include "service/model/Printer.h"
 
 #include <atomic>
+#include <vector>
 
 class CpdPrinterAlertTask;
 class CpdPrinterState;
@@ -78,6 +79,11 @@ class CpdPrinter : public Printer {
   bool getUseWriter() const { return useWriter.load(); }
   bool getFirstDataNotified() const { return firstDataNotified; }
   void setFirstDataNotified(bool value) { firstDataNotified = value; }
+  // The last bytes of the job's data that went to the device (no more than
+  // the end-of-job marker has), kept across writes: the marker is judged on
+  // them, so that a buffer the device took in parts ends the job when its
+  // last part has gone out. Emptied at each job start.
+  std::vector<unsigned char>& getSentTail() { return sentTail; }
   Mwo& getWriter() { return writer; }
   CriticalSection& getStateLock() { return stateLock; }
 
@@ -102,4 +108,5 @@ class CpdPrinter : public Printer {
   std::atomic<bool> alertTaskCreated{false};
   std::atomic<bool> notificationTaskCreated{false};
   bool firstDataNotified = false;
+  std::vector<unsigned char> sentTail;
 };

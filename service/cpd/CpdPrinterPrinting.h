@@ -1,5 +1,6 @@
 // The state of a Cpd printer while a job runs: data is written on the job's
-// "print" connection, the end-of-job marker is watched for, a write error
+// "print" connection, the end-of-job marker (1B 2A 82 00 00 00 00 AC) is
+// watched for at the end of what reached the device, a write error
 // moves the job to CpdPrinterPrintingError, a cancel to
 // CpdPrinterPrintCanceled and the end of the job back to CpdPrinterOpen.
 #pragma once
@@ -9,9 +10,6 @@
 class CpdPrinterPrinting : public CpdPrinterState {
  public:
   static CpdPrinterPrinting& instance();
-
-  // The marker that ends a job's data: 1B 2A 82 00 00 00 00 AC.
-  static bool endsWithEndOfJobMarker(const Data& data);
 
   LONG getStateCode() const override;
   // Notifies 1; the next written buffer notifies 5 again.

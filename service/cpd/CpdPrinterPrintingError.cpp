@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kInsufficientBuffer = 122;
 constexpr DWORD kBusyPauseMs = 1000;
-constexpr int kNoConnection = 6;
 
 }  // namespace
 
@@ -25,13 +24,7 @@ LONG CpdPrinterPrintingError::getStateCode() const { return 2; }
 unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
   logLine(printer, "CpdPrinterPrintingError::doPrint");
   printer.getJobInfo().setJobStarted(true);
-  data.setResultCode(0);
-  data.setTransferredCount(0);
-  if (LinkedComponent* connection = printer.getPrintConnection()) {
-    connection->doWrite(data);
-  } else {
-    data.setResultCode(kNoConnection);
-  }
+  writeJobData(printer, data);
   const int result = data.getResultCode();
   if (result == 0) printer.setState(CpdPrinterPrinting::instance());
   if (result == kInsufficientBuffer) Sleep(kBusyPauseMs);

@@ -1,5 +1,6 @@
 #include "service/cpd/CpdPrinterState.h"
 
+#include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdEndPrintJobTask.h"
@@ -7,6 +8,18 @@
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterOpen.h"
 #include "service/model/ServiceLog.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char kEndOfJobMarker[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+constexpr int kMarkerSize = sizeof kEndOfJobMarker;
+constexpr int kNoConnection = 6;
+
+}  // namespace
 
 CpdPrinterState::CpdPrinterState() = default;
 
@@ -64,6 +77,44 @@ unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
   printer.setPrintConnection(nullptr);
   printer.setState(CpdPrinterOpen::instance());
   return result;
+}
+
+void CpdPrinterState::writeJobData(CpdPrinter& printer, Data& data) {
+  data.setResultCode(0);
+  data.setTransferredCount(0);
+  LinkedComponent* connection = printer.getPrintConnection();
+  if (!connection) {
+    data.setResultCode(kNoConnection);
+    return;
+  }
+  const int size = data.size();
+  const unsigned char* start = data.getBuffer();
+  // The end of the data, for when it all goes out (whatever the connection
+  // does with the storage).
+  const int endSize = std::min(size, kMarkerSize);
+  const std::vector<unsigned char> end(start + size - endSize, start + size);
+  connection->doWrite(data);
+  const int sent = std::clamp(size - data.size(), 0, size);
+  if (sent == 0) return;
+  std::vector<unsigned char>& tail = printer.getSentTail();
+  if (sent == size) {
+    tail.insert(tail.end(), end.begin(), end.end());
+  } else if (data.getBuffer() == start + sent) {
+    // Consumed in place: the bytes that went out are still just before the
+    // read position.
+    tail.insert(tail.end(), start + std::max(0, sent - kMarkerSize), start + sent);
+  } else {
+    // Where the device's data ends is not known: no marker is assumed.
+    tail.clear();
+  }
+  if (tail.size() > static_cast<std::size_t>(kMarkerSize))
+    tail.erase(tail.begin(), tail.end() - kMarkerSize);
+  const bool complete = tail.size() == static_cast<std::size_t>(kMarkerSize) &&
+                        std::equal(tail.begin(), tail.end(), std::begin(kEndOfJobMarker));
+  PrintJobInfo& job = printer.getJobInfo();
+  if (complete && !job.getJobComplete() && serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "Got EOJ marker in print data, handle=" + std::to_string(printer.getHandle()));
+  job.setJobComplete(complete);
 }
 
 void CpdPrinterState::logLine(CpdPrinter& printer, const char* name, const std::string& tail) {

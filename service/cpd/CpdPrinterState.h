@@ -47,6 +47,12 @@ class CpdPrinterState {
   // "print" connection, whose counted use ends; the printer is open again
   // afterwards whatever the task answered.
   static unsigned endJob(CpdPrinter& printer);
+  // Writes job data on the printer's print connection (6 without one):
+  // result code and transferred count in the data, from which the
+  // connection has consumed what went out. Those bytes extend the printer's
+  // sent tail, and the job counts as complete while the tail is the
+  // end-of-job marker.
+  static void writeJobData(CpdPrinter& printer, Data& data);
   // The level 8 line "<state>::<operation>(handle=<handle>)<tail>".
   static void logLine(CpdPrinter& printer, const char* name, const std::string& tail = {});
 };

@@ -26,6 +26,7 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
   const std::string handle = std::to_string(printer->getHandle());
   FunctionTrace trace(serviceLogger(), &logChannelServer, "CpdTrueEndOfJobPrintTask::doExecute() handle=" + handle, 2,
                       true);
+  int outcome = 0;
   if (doQueryPrinter) {
     const DWORD interval = service_settings::readLong("TeojInterval", 1000);
     const DWORD duration = service_settings::readLong("TeojDuration", 60000);
@@ -42,6 +43,11 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
       if (result != 0) {
         if (serviceLogEnabled(logChannelServer, 8))
           serviceLog(logChannelServer, 8, "QueryJobsCompleted failed, rc=" + std::to_string(result));
+        // A printer that went away never reports the job done.
+        if (Printer::isDeviceGone(result)) {
+          outcome = result;
+          break;
+        }
       } else {
         if (serviceLogEnabled(logChannelServer, 8)) {
           serviceLog(logChannelServer, 8,
@@ -59,6 +65,6 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
   trueEnd.setCategory(1);
   trueEnd.setId(kTrueEndOfJob);
   printer->doDeliverNotification(trueEnd);
-  trace.setResult(0);
-  return 0;
+  trace.setResult(outcome);
+  return outcome;
 }

@@ -1,9 +1,9 @@
 // The true end of a job on a Cpd printer: while "TeojDuration" ms have not
 // passed, the printer is asked every "TeojInterval" ms for its completed
-// jobs until it answers with the 26-byte completion reply; then (also when
-// the polling was skipped or timed out) the clients registered for the
-// printer's notifications hear of the job's true end (category 1, id 8).
-// Run by CpdEndPrintJobTask.
+// jobs until it answers with the 26-byte completion reply or is gone; then
+// (also when the polling was skipped, timed out or ended by the loss) the
+// clients registered for the printer's notifications hear of the job's
+// true end (category 1, id 8). Run by CpdEndPrintJobTask.
 #pragma once
 
 #include "platform/base/base.h"
@@ -20,7 +20,7 @@ class CpdTrueEndOfJobPrintTask : public Task, public Observer {
   CpdTrueEndOfJobPrintTask(Printer* printer, LinkedComponent* connection, bool doQueryPrinter);
   ~CpdTrueEndOfJobPrintTask() override;
 
-  // 0 in every case.
+  // 0, or the error of the query that found the printer gone.
   int doExecute() override;
 
  private:

@@ -56,15 +56,17 @@ class PrintJobTasksTest : public ServiceFixture {
 
   CpdPrinter* cpd() { return printer->getCpdPrinter(); }
 
-  // The true end of a job on the print connection.
-  void runTrueEnd(bool query) {
+  // The true end of a job on the print connection: the task's result.
+  int runTrueEnd(bool query) {
     cpd()->setBidiAllowed(true);
     LinkedComponent* connection = cpd()->doGetConnection(ConnectionName::print);
+    int result = -1;
     {
       CpdTrueEndOfJobPrintTask task(cpd(), connection, query);
-      EXPECT_EQ(task.doExecute(), 0);
+      result = task.doExecute();
     }
     cpd()->releaseConnection(connection);
+    return result;
   }
 
   std::string trueEndNote() { return "note " + std::to_string(kHandle) + " 1 8 client 1"; }
@@ -77,24 +79,53 @@ TEST_F(PrintJobTasksTest, PollingEndsWithTheCompletionReplyOnly) {
   for (std::size_t length : {25u, 27u, 26u, 26u}) {
     control->queueReply(kHandle, jobsCompletedReply(length), FakeReplyMode::OnTime);
   }
-  runTrueEnd(true);
+  EXPECT_EQ(runTrueEnd(true), 0);
   EXPECT_EQ(exchanges(control, kHandle), std::vector<std::string>(3, kJobsCompletedVisit));
   EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{trueEndNote()}));
 }
 
 TEST_F(PrintJobTasksTest, TrueEndIsNotifiedWithoutPolling) {
   setSetting("TeojDuration", 0);
-  runTrueEnd(true);
-  runTrueEnd(false);
+  EXPECT_EQ(runTrueEnd(true), 0);
+  EXPECT_EQ(runTrueEnd(false), 0);
   EXPECT_TRUE(control->getVisits(kHandle).empty());
   EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{trueEndNote(), trueEndNote()}));
 }
 
 TEST_F(PrintJobTasksTest, PollingThatGetsNoAnswerEndsByTime) {
   setSetting("TeojDuration", 30);
-  runTrueEnd(true);
+  EXPECT_EQ(runTrueEnd(true), 0);
   EXPECT_FALSE(exchanges(control, kHandle).empty());
   EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{trueEndNote()}));
+}
+
+TEST_F(PrintJobTasksTest, APrinterThatIsGoneEndsThePollingAtOnceWithTheLoss) {
+  // With the default polling time a poll that went on would take a minute.
+  for (const int lost : {2, 31, 1167}) {
+    control->setVisitorResult(VisitorName::npaData, lost);
+    EXPECT_EQ(runTrueEnd(true), lost);
+    EXPECT_EQ(exchanges(control, kHandle), (std::vector<std::string>{kJobsCompletedVisit}));
+    // The clients still hear of the job's end.
+    EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{trueEndNote()}));
+    control->reset();
+  }
+}
+
+TEST_F(PrintJobTasksTest, AJobEndThatFindsThePrinterGoneFailsTheJobAtOnce) {
+  ASSERT_EQ(printer->open(1), 0);
+  control->queueReply(kHandle, jobStartReply(7), FakeReplyMode::OnTime);
+  ASSERT_EQ(printer->startJob(1, jobInfo()), 0);
+  Data last = data(kEndOfJobMarker);
+  ASSERT_EQ(printer->write(1, last), 0);
+  ASSERT_TRUE(cpd()->getWriter().waitIdle(kWait));
+  control->setVisitorResult(VisitorName::npaData, 31);
+  // One job end command (no retries for a printer that is gone), no polling.
+  EXPECT_EQ(printer->endJob(1), 31);
+  const std::vector<std::string> sent = exchanges(control, kHandle);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent.front(), kJobStartVisit);
+  EXPECT_EQ(sent.back().rfind("npaDataVisitor a50006500501", 0), 0u) << sent.back();
+  EXPECT_EQ(printer->close(1), 0);
 }
 
 TEST(CpdStartPrintJobTaskDays, DaysAreCountedFromTheFirstOf2002) {

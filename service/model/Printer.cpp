@@ -79,6 +79,19 @@ int Printer::doPrint(Data&) { return 1; }
 
 int Printer::writePrintData(Data& data) { return doPrint(data); }
 
+bool Printer::isDeviceGone(int result) {
+  switch (static_cast<DWORD>(result)) {
+    // A path that is no longer published cannot be opened again.
+    case ERROR_FILE_NOT_FOUND:
+    // Every transfer of a device that went away fails with this.
+    case ERROR_GEN_FAILURE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int Printer::doEndJob() { return 1; }
 
 int Printer::doCancelPrint() { return 1; }

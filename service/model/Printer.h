@@ -34,8 +34,15 @@ class Printer : public Device {
   int doClose() override;
 
   virtual int doStartJob(const PrintJobInfo& job);
+  // Print data of the job. The print connection consumes from the front of
+  // the data the bytes that went to the device and sets the transferred
+  // count to their number; the unread rest did not go out. No layer above
+  // the connection consumes again: a caller that writes the rest writes
+  // what is left unread (the print writer) or what the count says (a
+  // client's buffer).
   virtual int doPrint(Data& data);
-  // The entry of the print writer's queued data: doPrint here.
+  // The entry of the print writer's queued data: doPrint here (the same
+  // contract).
   virtual int writePrintData(Data& data);
   virtual int doEndJob();
   virtual int doCancelPrint();
@@ -49,6 +56,11 @@ class Printer : public Device {
   virtual LinkedComponent* doGetConnection(std::string connectionName);
   virtual int releaseConnection(LinkedComponent* connection);
   virtual int doGetCurrentState(LONG& state) = 0;
+  // True for a result of the printer's connection that says the device is
+  // no longer there: its path has left the system, its transfers fail, it
+  // is not connected. Retrying cannot help until the device is found again,
+  // and the job it carried is lost with it.
+  static bool isDeviceGone(int result);
   // Raises the counter for any non-zero up, lowers it otherwise; the new count.
   virtual int changeCount(LockedCounter& counter, int up);
   // Delivery of a notification to the registered clients: nothing here.

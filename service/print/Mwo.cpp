@@ -267,12 +267,13 @@ int Mwo::write() {
 
     head->setResultCode(0);
     head->setTransferredCount(0);
+    const int before = head->size();
     const DWORD started = GetTickCount();
     const int result = printer->writePrintData(*head);
     const DWORD elapsed = GetTickCount() - started;
-    // The transport tells how much it took; the rest is written next pass.
-    const int sent = std::clamp(head->getTransferredCount(), 0, head->size());
-    if (sent > 0) head->consume(sent, false);
+    // The print connection has consumed what went out (its transferred
+    // count says the same); what it left is written in the next pass.
+    const int sent = std::max(before - head->size(), 0);
 
     guard.lock();
     writing = false;
@@ -294,7 +295,8 @@ int Mwo::write() {
           logChannelServer, 8,
           std::string("Mwo::writeData() Printer::writePrintData() failed") + " errorCode=" + std::to_string(result));
     }
-    if (attempts >= maxAttempts) {
+    // A device that went away has lost the job with it: nothing is retried.
+    if (attempts >= maxAttempts || Printer::isDeviceGone(result)) {
       // The device keeps refusing: what follows the lost data is of no use
       // to it either. The failure is answered by the next print and by stop.
       recordFailure(result != 0 ? result : kWriteFault);

@@ -8,8 +8,14 @@
 // the end of each job (the queue is delivered, the thread ends) and its
 // cancelled state calls purge() (queued data is dropped).
 //
+// What was written is told by the printer's print connection alone: it
+// consumes from the buffer the bytes that went to the device. The writer
+// never consumes; a buffer the device took in part stays at the head and
+// its unread rest goes in the next pass.
+//
 // Nothing queued is lost silently: a buffer the device keeps refusing is
-// retried a bounded number of times; then it and the rest of the queue are
+// retried a bounded number of times, and not at all once the device is
+// gone (Printer::isDeviceGone); then it and the rest of the queue are
 // dropped and the failure is answered by the next print() and by stop(), so
 // that the job cannot end as a success. stop() gives up waiting when the
 // writer has made no progress for the stall time (the failure is then

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,8 +25,9 @@ using cpd_testing::bytesOf;
 using cpd_testing::data;
 
 // A printer whose writePrintData records what it was given, takes at most
-// chunk bytes per call, answers scripted results and can be held inside a
-// write until the test lets it go.
+// chunk bytes per call (consumed and counted, as a print connection does),
+// answers scripted results and can be held inside a write until the test
+// lets it go.
 class ScriptedPrinter : public Printer {
  public:
   int doGetCurrentState(LONG& state) override {
@@ -51,6 +53,7 @@ class ScriptedPrinter : public Printer {
     }
     const int taken = chunk > 0 && d.size() > chunk ? chunk : d.size();
     written.insert(written.end(), d.getBuffer(), d.getBuffer() + taken);
+    d.consume(taken, false);
     d.setTransferredCount(taken);
     return 0;
   }
@@ -71,9 +74,9 @@ class ScriptedPrinter : public Printer {
     std::unique_lock<std::mutex> guard(mutex);
     return changed.wait_for(guard, std::chrono::milliseconds(cpd_testing::kWait), [&] { return calls >= count; });
   }
-  void script(std::initializer_list<int> values) {
+  void script(const std::vector<int>& values) {
     std::lock_guard<std::mutex> guard(mutex);
-    results.insert(results.end(), values);
+    results.insert(results.end(), values.begin(), values.end());
   }
   Bytes takeWritten() {
     std::lock_guard<std::mutex> guard(mutex);
@@ -223,22 +226,34 @@ TEST_F(MwoTest, CallerIsHeldAboveTheHighWaterMarkAndRefusedWhenNoRoomComes) {
 }
 
 TEST_F(MwoTest, RefusedDataIsReportedAtTheNextWriteAndAtStop) {
-  writer->setLimits(3, 1, cpd_testing::kWait);
-  print(block(1));
-  printer.script({31, 31, 31});
-  EXPECT_EQ(print(block(2)), 0);
-  // The writer gives up after three attempts; the next write hears of it.
-  ASSERT_TRUE(writer->waitIdle(cpd_testing::kWait));
-  EXPECT_EQ(print(block(3)), 31);
-  EXPECT_EQ(lastTransferred, 0);
-  EXPECT_EQ(printer.getCalls(), 4);
-  // Later data goes out again, but the job does not end as a success.
-  EXPECT_EQ(print(block(4)), 0);
-  EXPECT_EQ(writer->stop(), 31);
-  EXPECT_EQ(printer.takeWritten(), joined({block(1), block(4)}));
-  // The next job starts clean.
-  EXPECT_EQ(print(block(5)), 0);
-  EXPECT_EQ(writer->stop(), 0);
+  // A busy device gets every attempt; one that is gone gets none more.
+  struct Case {
+    int error;
+    int attempts;
+  };
+  for (const Case c : {Case{1460, 3}, Case{29, 3}, Case{31, 1}, Case{2, 1}, Case{1167, 1}}) {
+    SCOPED_TRACE(c.error);
+    writer = std::make_unique<Mwo>();
+    writer->setPrinter(&printer);
+    writer->setLimits(3, 1, cpd_testing::kWait);
+    const int callsBefore = printer.getCalls();
+    print(block(1));
+    printer.script(std::vector<int>(static_cast<std::size_t>(c.attempts), c.error));
+    EXPECT_EQ(print(block(2)), 0);
+    // The writer gives up; the next write hears of it.
+    ASSERT_TRUE(writer->waitIdle(cpd_testing::kWait));
+    EXPECT_EQ(print(block(3)), c.error);
+    EXPECT_EQ(lastTransferred, 0);
+    EXPECT_EQ(printer.getCalls() - callsBefore, 1 + c.attempts);
+    // Later data goes out again, but the job does not end as a success.
+    EXPECT_EQ(print(block(4)), 0);
+    EXPECT_EQ(writer->stop(), c.error);
+    EXPECT_EQ(printer.takeWritten(), joined({block(1), block(4)}));
+    // The next job starts clean.
+    EXPECT_EQ(print(block(5)), 0);
+    EXPECT_EQ(writer->stop(), 0);
+    printer.takeWritten();
+  }
 }
 
 TEST_F(MwoTest, FailureLeftForTheEndOfTheJobIsAnsweredByStop) {

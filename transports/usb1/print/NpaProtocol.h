@@ -34,7 +34,8 @@ class NpaProtocol : public Protocol {
   // Packets from the device; anything that is not a sequence of whole NPA
   // packets goes up unchanged.
   void doAccept(Data& buffer) override;
-  // Passes the data down.
+  // Passes the data down (what went out is consumed below, by the raw
+  // print protocol).
   void doWrite(Data& data) override;
   // One NPA request: here written without waiting for a reply.
   virtual void doWriteNpa(Data& request);

@@ -35,7 +35,7 @@ const unsigned char Usb1PrintAdapter::kReadBreak[15] = {0xA5, 0x00, 0x0C, 0x50, 
                                                         'a',  'd',  'B',  'r',  'e',  'a',  'k'};
 
 Usb1PrintAdapter::Usb1PrintAdapter(const UsbDevice& record)
-    : device(record), mutex_(false, "", false), stopEvent(true, false) {
+    : device(record), mutex_(false, "", false), stopEvent(true, false), readIssued_(true, false) {
   changeState(Usb1PrintAdapterClosed::getInstance());
 }
 
@@ -136,10 +136,13 @@ UsbDevice Usb1PrintAdapter::getDeviceRecord() {
 
 bool Usb1PrintAdapter::isReading() const { return readerThread != nullptr; }
 
+bool Usb1PrintAdapter::waitUntilReadIssued(DWORD milliseconds) { return readIssued_.wait(milliseconds); }
+
 void Usb1PrintAdapter::startReading() {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::startReading: "; });
   continueReading = true;
   stopEvent.reset();
+  readIssued_.reset();
   readerRunnable = std::make_unique<ReaderRunnable>(this);
   readerThread = std::make_unique<Thread>(readerRunnable.get());
   readerThread->start();
@@ -150,13 +153,13 @@ void Usb1PrintAdapter::setContinueReadingOff() {
   continueReading = false;
 }
 
-void Usb1PrintAdapter::stopReading() {
+void Usb1PrintAdapter::stopReading(bool echoComing) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::stopReading: "; });
   setContinueReadingOff();
   if (readerThread) {
     // A device that echoed the read-break packet has already ended the
     // pending read; one that stays silent has it ended by the stop event.
-    if (alwaysTerminate_ || !readerThread->wait(kReaderEndWait)) {
+    if (alwaysTerminate_ || !echoComing || !readerThread->wait(kReaderEndWait)) {
       trace.log("waitForTermination(" + std::to_string(kReaderEndWait) + ") rc=false, stopping the pending read.");
       stopEvent.set();
       readerThread->wait(INFINITE);
@@ -225,7 +228,14 @@ int Usb1PrintAdapter::read() {
   }
   readEndpoint_->setStopEvent(stopEvent.getHandle());
   Data data;
+  bool issued = false;
   while (continueReading) {
+    if (!issued) {
+      // Past the last look at continueReading: a close from now on has a
+      // read to end, by the echo or by the stop event.
+      readIssued_.set();
+      issued = true;
+    }
     const int rc = readEndpoint_->read(data);
     if (rc != 0) {
       // A read ended by the stop is no lost printer.

@@ -48,6 +48,9 @@ class Usb1PrintAdapter : public LinkedComponent {
   void doAccept(Data& data) override;
   // The visitor's adapter visit, under the mutex.
   void doAccept(Visitor& visitor) override;
+  // One transfer on the write pipe: error code and transferred count (the
+  // bytes the device took) in the data, which it does not consume (the raw
+  // print protocol above does).
   void doWrite(Data& data) override;
   int doOpen() override;
   int doClose() override;
@@ -56,7 +59,10 @@ class Usb1PrintAdapter : public LinkedComponent {
   void write(Data& data, unsigned timeout);
   void changeState(Usb1PrintAdapterState& state);
   void startReading();
-  void stopReading();
+  // Ends and joins the reader. It is given a while to see the echo of the
+  // read-break packet unless `echoComing` is false (the packet did not go
+  // out: the device is gone), when its pending read is stopped at once.
+  void stopReading(bool echoComing = true);
   void setContinueReadingOff();
   // The reader thread's body.
   int read();
@@ -67,6 +73,10 @@ class Usb1PrintAdapter : public LinkedComponent {
   UsbDevice getDeviceRecord();
   const Usb1PrintAdapterState& getState() const { return *state; }
   bool isReading() const;
+  // Waits until the reader thread of this opening has gone into its first
+  // read of the device, so that a close finds a read to end (what the close
+  // does with a silent printer depends on it); false after `milliseconds`.
+  bool waitUntilReadIssued(DWORD milliseconds);
 
  private:
   friend class Usb1PrintAdapterState;
@@ -94,4 +104,6 @@ class Usb1PrintAdapter : public LinkedComponent {
   std::atomic<bool> alwaysTerminate_{false};
   // Ends the reader's pending read and its recovery pause.
   Event stopEvent;
+  // Set by the reader as it goes into its first read; reset by startReading.
+  Event readIssued_;
 };

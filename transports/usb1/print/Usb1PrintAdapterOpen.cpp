@@ -81,9 +81,12 @@ int Usb1PrintAdapterOpen::doClose(Usb1PrintAdapter& adapter) {
   // time-out of its own.
   Data readBreak(Usb1PrintAdapter::kReadBreak, static_cast<int>(sizeof Usb1PrintAdapter::kReadBreak));
   writeThrough(adapter, readBreak, Usb1PrintAdapter::kReadBreakWriteWait, true);
+  // A packet that did not go out (the printer is gone) brings no echo: the
+  // reader is not waited for.
+  const bool echoComing = readBreak.getErrorCode() == 0;
   if (adapter.writeEndpoint_) closeEndpoint(adapter);
   adapter.writeEndpoint_.reset();
-  adapter.stopReading();
+  adapter.stopReading(echoComing);
   adapter.readEndpoint_.reset();
   trace.setResult(0);
   return 0;

@@ -106,26 +106,22 @@ TEST_F(Usb1PrintAdapterTest, CloseEndsTheReaderWithTheReadBreakEcho) {
 }
 
 TEST_F(Usb1PrintAdapterTest, APrinterThatNeverEchoesDoesNotHoldTheClose) {
-  // The read-break packet fails, so no echo ends the pending read.
+  // The read-break packet fails, so no echo ends the pending read: the close
+  // stops it at once, whether the settings ask it to or not (a printer that
+  // is gone must not hold the close for the echo's wait).
   sim::Fault failing;
   failing.writeError = ERROR_GEN_FAILURE;
   device.setFault(sim::InterfaceKind::Printer, "\\PIPE00", failing);
-  ASSERT_EQ(adapter->doOpen(), 0);
-  adapter->setAlwaysTerminate(true);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(adapter->doClose(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
-  EXPECT_FALSE(adapter->isReading());
-  EXPECT_EQ(device.count("readBreaks"), 0u);
-  // Without the flag the close waits for the echo a while, then stops the read.
-  adapter->setAlwaysTerminate(false);
-  ASSERT_EQ(adapter->doOpen(), 0);
-  const auto again = std::chrono::steady_clock::now();
-  EXPECT_EQ(adapter->doClose(), 0);
-  const auto took = std::chrono::steady_clock::now() - again;
-  EXPECT_GE(took, 2900ms);
-  EXPECT_LT(took, 10s);
-  EXPECT_FALSE(adapter->isReading());
+  for (const bool alwaysTerminate : {true, false}) {
+    SCOPED_TRACE(alwaysTerminate);
+    ASSERT_EQ(adapter->doOpen(), 0);
+    adapter->setAlwaysTerminate(alwaysTerminate);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(adapter->doClose(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+    EXPECT_FALSE(adapter->isReading());
+    EXPECT_EQ(device.count("readBreaks"), 0u);
+  }
 }
 
 TEST_F(Usb1PrintAdapterTest, AStalledWritePipeDoesNotHoldTheClose) {

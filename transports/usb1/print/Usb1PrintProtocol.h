@@ -22,6 +22,12 @@ class Usb1PrintProtocol : public Protocol {
   ~Usb1PrintProtocol() override;
 
   // Writes the data in pieces; error code and transferred count in the data.
+  // This is the one layer of the print road that consumes: the bytes that
+  // went to the device leave the front of the data (as many as the
+  // transferred count says), and what the device did not take, or a flush
+  // stopped, stays unread for the caller to write again. The layers below
+  // only report what a write took; the layers above (the NPA protocols,
+  // the service's printer and print writer) never consume again.
   void doWrite(Data& data) override;
   using LinkedComponent::doAccept;
   // Bytes from the lower peer.

@@ -60,12 +60,15 @@ TEST_F(Usb1PrintProtocolTest, WritesInPiecesOfTheWritePacketSize) {
 
 TEST_F(Usb1PrintProtocolTest, AFailingPieceStopsTheWriteWithTheBytesBeforeIt) {
   lower.errorOf = [](std::size_t index) { return index == 1 ? 31 : 0; };
-  Data data = dataOf(pattern(10000));
+  const sim::Bytes bytes = pattern(10000);
+  Data data = dataOf(bytes);
   protocol->doWrite(data);
   EXPECT_EQ(data.getErrorCode(), 31);
   // The failing piece was taken whole by the script, so it counts.
   EXPECT_EQ(data.getTransferred(), 8192);
   EXPECT_EQ(lower.writes.size(), 2u);
+  // What went out has left the data; the rest is the caller's to write again.
+  EXPECT_EQ(bytesOf(data), sim::Bytes(bytes.begin() + 8192, bytes.end()));
 }
 
 TEST_F(Usb1PrintProtocolTest, ShortPiecesAreWrittenOnFromWhereTheDeviceStopped) {
@@ -82,6 +85,8 @@ TEST_F(Usb1PrintProtocolTest, ShortPiecesAreWrittenOnFromWhereTheDeviceStopped) 
   EXPECT_EQ(sim::Bytes(joined.begin(), joined.begin() + data.getTransferred()),
             sim::Bytes(bytes.begin(), bytes.begin() + data.getTransferred()));
   EXPECT_EQ(data.getTransferred(), 6000 + 1000);
+  // Consumed once, here: what the device did not take is still unread.
+  EXPECT_EQ(bytesOf(data), sim::Bytes(bytes.begin() + data.getTransferred(), bytes.end()));
 }
 
 TEST_F(Usb1PrintProtocolTest, APieceThatMovesNothingEndsTheWrite) {

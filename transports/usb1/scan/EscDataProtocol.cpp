@@ -33,3 +33,8 @@ void EscDataProtocol::resetStream() {
   CriticalSectionLock guard(streamLock);
   stream = FilterEscCommands();
 }
+
+Data EscDataProtocol::takeStreamRest() {
+  CriticalSectionLock guard(streamLock);
+  return stream.takeAll();
+}

@@ -23,6 +23,9 @@ class EscDataProtocol : public Protocol {
   int doClose() override;
   // Throws away what the stream holds (a half-received packet).
   void resetStream();
+  // Takes out what the stream holds (the beginning of a packet not yet
+  // whole) and leaves it empty.
+  Data takeStreamRest();
 
  protected:
   // Appends the bytes and takes out every packet that is now whole, in order.

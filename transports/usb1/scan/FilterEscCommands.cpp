@@ -34,6 +34,14 @@ bool FilterEscCommands::getNext(Data& command) {
   return true;
 }
 
+Data FilterEscCommands::takeAll() {
+  Data all(stream.getBuffer(), stream.size());
+  stream = Data();
+  commandLength = 0;
+  ready = false;
+  return all;
+}
+
 bool FilterEscCommands::doFilterDataStream() {
   for (;;) {
     if (ready) return true;

@@ -23,6 +23,10 @@ class FilterEscCommands {
   // Makes the command at the head of the stream ready when it is whole,
   // after dropping what cannot start one; whether a command is ready.
   virtual bool doFilterDataStream();
+  // Takes out every byte the stream holds (once the ready commands are
+  // taken, at most the beginning of one incomplete command) and leaves it
+  // empty.
+  Data takeAll();
 
   int getStreamSize() const { return stream.size(); }
 

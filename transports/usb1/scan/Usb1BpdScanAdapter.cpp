@@ -237,8 +237,10 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
   }
   while (continueReading) {
     DWORD count = 0;
+    DWORD payloadRead = 0;
     int rc = endPoint->readComplete(buffer.data(), kHeader, count);
     if (!continueReading) break;
+    const bool headerRead = rc == 0;
     if (rc == 0) {
       if (!Usb1BpdScanPacket::isValidHeader(buffer.data(), count)) {
         // The eight bytes are dropped; the next pass reads the next eight.
@@ -247,9 +249,9 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
                     std::to_string(count >= kHeader ? Usb1BpdScanPacket::payloadLength(buffer.data()) : 0));
         continue;
       }
-      DWORD got = 0;
-      rc = endPoint->readComplete(buffer.data() + kHeader, Usb1BpdScanPacket::payloadLength(buffer.data()), got);
-      count = got + kHeader;
+      rc = endPoint->readComplete(buffer.data() + kHeader, Usb1BpdScanPacket::payloadLength(buffer.data()),
+                                  payloadRead);
+      count = payloadRead + kHeader;
       if (dataThreadLoop && !continueReading) break;
     }
     if (rc == 0) {
@@ -257,8 +259,15 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
       handUp(packet);
       continue;
     }
-    // Bytes of a packet cut short by the failure are not handed up: they
-    // would be taken for a whole packet.
+    // The image bytes of a data packet cut short by the failure were read
+    // from the device: they go up, before the failure, as a packet whose
+    // length counts them. What arrived of any other packet would be taken
+    // for the whole one and is dropped.
+    if (headerRead && payloadRead > 0 && buffer[0] == Usb1BpdScanPacket::kScanData) {
+      Usb1BpdScanPacket::setPayloadLength(buffer.data(), payloadRead);
+      Data packet(buffer.data(), static_cast<int>(count));
+      handUp(packet);
+    }
     if (!recover(*endPoint, rc, trace)) break;
   }
   trace.setResult("YVQ_ERROR_SUCCESS");

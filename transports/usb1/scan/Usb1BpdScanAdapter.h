@@ -3,7 +3,9 @@
 // pipe and runs two reader threads, one on the control read pipe (replies
 // and events) and one on the data read pipe (job and page markers, image
 // data); each hands every whole framed packet up on its own thread. A
-// failed read is handed up as an empty Data carrying the code; the thread
+// failed read is handed up as an empty Data carrying the code, after the
+// image bytes read of a data packet it cut short (a packet whose length
+// counts what arrived); the thread
 // then closes its pipe, waits, rediscovers the scanner and reopens the pipe
 // on the record found, so an unplugged (or re-enumerated) scanner is taken
 // up again by itself. States: Usb1BpdScanAdapterClosed, Usb1BpdScanAdapterOpen.

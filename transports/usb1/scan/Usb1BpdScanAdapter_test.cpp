@@ -56,17 +56,24 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
       --emptyReads;
       return 0;
     }
-    changed.wait(guard, [this] { return aborted || !stream.empty(); });
+    changed.wait(guard, [this] { return aborted || !stream.empty() || failWhenDry != 0; });
     if (aborted) {
       aborted = false;
       return 1223;
     }
+    if (stream.empty()) return failWhenDry;
     const DWORD n = std::min<DWORD>({size, chunk, static_cast<DWORD>(stream.size())});
     std::copy(stream.begin(), stream.begin() + n, buffer);
     stream.erase(stream.begin(), stream.begin() + n);
     count = n;
     ++reads;
     return 0;
+  }
+
+  // Forgets an abort that no read took (the reader had already stopped).
+  void clearAbort() {
+    std::lock_guard guard(lock);
+    aborted = false;
   }
 
   void feed(const sim::Bytes& bytes) {
@@ -81,6 +88,8 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
   bool aborted = false;
   DWORD chunk = 3;
   int emptyReads = 0;
+  // Once the stream is used up, reads fail with this code (0: they wait).
+  int failWhenDry = 0;
   int reads = 0;
 };
 
@@ -161,6 +170,50 @@ TEST_F(Usb1BpdScanReaderTest, BadHeadersAreDroppedAndReadingGoesOn) {
   const auto up = upper.arrivals();
   ASSERT_EQ(up.size(), 1u);
   EXPECT_EQ(up[0].bytes, good);
+}
+
+TEST_F(Usb1BpdScanReaderTest, WhatArrivedOfADataPacketCutShortGoesUpBeforeTheFailure) {
+  const sim::Bytes whole = packet(0xDD, imagePattern(5000, 1));
+  const sim::Bytes image = imagePattern(9000, 2);
+  const sim::Bytes cutData = packet(0xDD, image);
+  const sim::Bytes cutMessage = packet(0xCC, textBytes("<response requestID=\"2\"/>"));
+  const auto head = [](const sim::Bytes& bytes, std::size_t n) {
+    return sim::Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  struct Case {
+    const char* name;
+    sim::Bytes cut;
+    // What goes up between the whole packet and the failure.
+    std::vector<sim::Bytes> up;
+  };
+  const Case cases[] = {
+      {"data cut in the payload", head(cutData, 8 + 4321),
+       {packet(0xDD, sim::Bytes(image.begin(), image.begin() + 4321))}},
+      {"data cut one byte into the payload", head(cutData, 9), {packet(0xDD, {image[0]})}},
+      {"data cut after the header", head(cutData, 8), {}},
+      {"data cut in the header", head(cutData, 5), {}},
+      {"a message cut short", head(cutMessage, 12), {}},
+  };
+  pipe->chunk = 1000;
+  pipe->failWhenDry = ERROR_GEN_FAILURE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    adapter->stopReading();
+    pipe->clearAbort();
+    upper.clear();
+    pipe->feed(whole);
+    pipe->feed(c.cut);
+    adapter->startReading();
+    ASSERT_TRUE(upper.waitFor([](const std::vector<Arrival>& all) {
+      return std::any_of(all.begin(), all.end(), [](const Arrival& a) { return a.errorCode != 0; });
+    }));
+    const auto up = upper.arrivals();
+    std::vector<sim::Bytes> beforeFailure;
+    for (std::size_t i = 1; i < up.size() && up[i].errorCode == 0; ++i) beforeFailure.push_back(up[i].bytes);
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(up[0].bytes, whole);
+    EXPECT_EQ(beforeFailure, c.up);
+  }
 }
 
 TEST_F(Usb1BpdScanReaderTest, AReaderWithoutItsPipeEndsAtOnceAndStopJoinsTheOther) {

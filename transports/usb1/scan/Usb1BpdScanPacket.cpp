@@ -18,6 +18,13 @@ DWORD Usb1BpdScanPacket::payloadLength(const unsigned char* header) {
          (static_cast<DWORD>(header[6]) << 8) | static_cast<DWORD>(header[7]);
 }
 
+void Usb1BpdScanPacket::setPayloadLength(unsigned char* header, DWORD length) {
+  header[4] = static_cast<unsigned char>(length >> 24);
+  header[5] = static_cast<unsigned char>(length >> 16);
+  header[6] = static_cast<unsigned char>(length >> 8);
+  header[7] = static_cast<unsigned char>(length);
+}
+
 std::string Usb1BpdScanPacket::markerText(unsigned char type) {
   switch (type) {
     case kJobStart: return "<Job.Start>";

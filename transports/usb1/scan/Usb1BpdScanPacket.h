@@ -33,6 +33,7 @@ class Usb1BpdScanPacket {
   static bool isValidHeader(const unsigned char* bytes, DWORD count);
   // The header's length field (whatever its value).
   static DWORD payloadLength(const unsigned char* header);
+  static void setPayloadLength(unsigned char* header, DWORD length);
   // "<Job.Start>" ... for a marker type, empty for any other.
   static std::string markerText(unsigned char type);
   // A CC packet around the bytes.

@@ -1,8 +1,9 @@
 // Made by the Cpd scan adapter's reader thread when the bulk-in pipe fails
-// and passed up the chain: the ESC data protocol drops its half-received
-// packet (after handing up the scan data it holds), the session starts
-// looking for the scanner again, and the device object of the core learns
-// that its connection is lost. One use only; never registered.
+// and passed up the chain: the ESC data protocol hands up the scan data it
+// holds, with what arrived of a scan-data packet cut short, and drops the
+// rest of its stream; the session starts looking for the scanner again,
+// and the device object of the core learns that its connection is lost
+// (after every byte read before the loss). One use only; never registered.
 #pragma once
 
 #include "transports/usb1/core/Usb1Visitor.h"

@@ -4,6 +4,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
+#include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -66,9 +67,32 @@ void Usb1EscDataProtocol::acceptForSideA(Data& data) {
 }
 
 int Usb1EscDataProtocol::reset() {
+  // The bytes of a scan-data packet that the loss cut short were read from
+  // the device like any other: the client gets them, after the data held
+  // before them and before the status that ends the scan. The rest of a
+  // reply means nothing without its end.
+  Data rest = takeStreamRest();
+  if (!discard && isScanData(rest) && rest.size() > EscCommand::kHeaderSize) {
+    Data packet = cutShortScanData(rest);
+    scanDataBuffer->doWrite(packet);
+  }
   scanDataBuffer->flush();
-  resetStream();
   return 0;
+}
+
+Data Usb1EscDataProtocol::cutShortScanData(const Data& partial) {
+  constexpr int kHeader = EscCommand::kHeaderSize;
+  const unsigned char* bytes = partial.getBuffer();
+  // The scan-data header counts its payload in bytes 3-4, little-endian.
+  const int declared = bytes[3] | (bytes[4] << 8);
+  const int payload = std::min(partial.size() - kHeader, declared);
+  unsigned char header[kHeader];
+  std::copy(bytes, bytes + kHeader, header);
+  header[3] = static_cast<unsigned char>(payload & 0xFF);
+  header[4] = static_cast<unsigned char>(payload >> 8);
+  Data packet(header, kHeader);
+  packet.append(bytes + kHeader, payload);
+  return packet;
 }
 
 void Usb1EscDataProtocol::doWrite(Data& data) {

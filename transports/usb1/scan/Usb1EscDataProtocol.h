@@ -34,8 +34,10 @@ class Usb1EscDataProtocol : public EscDataProtocol {
 
   // Hands data up, one at a time.
   void acceptForSideA(Data& data);
-  // After a lost connection: hands the held scan data up and forgets a
-  // half-received packet; 0.
+  // After a lost connection, before the loss goes further up: hands up the
+  // held scan data and the image bytes of a scan-data packet cut short (as
+  // a packet whose length field counts what arrived), forgets what was
+  // received of any other packet, and starts the stream clean; 0.
   int reset();
 
   void setDiscardScanData() { discard = true; }
@@ -46,6 +48,9 @@ class Usb1EscDataProtocol : public EscDataProtocol {
 
   // Whether a packet is scan image data (1B 73 64).
   static bool isScanData(const Data& packet);
+  // The scan-data packet of the header and payload bytes that arrived of a
+  // longer one (at least a header and one payload byte).
+  static Data cutShortScanData(const Data& partial);
 
  private:
   CriticalSection acceptLock;

@@ -168,6 +168,52 @@ TEST_F(Usb1EscDataProtocolTest, ResetHandsUpHeldDataAndForgetsAHalfPacket) {
   EXPECT_EQ(upper.packets(), (std::vector<sim::Bytes>{a, kStatus}));
 }
 
+TEST_F(Usb1EscDataProtocolTest, ResetHandsUpWhatArrivedOfAScanPacketCutShortAfterTheHeldData) {
+  const sim::Bytes held = scanPacket(32, 0x33);
+  const sim::Bytes cut = scanPacket(100, 0x44);
+  const sim::Bytes version = {0x1B, 0x73, 0x76, 0x04, 0x00, 0, 0, 0, 'S', 'I', 'M', '1'};
+  const auto head = [](const sim::Bytes& bytes, std::size_t n) {
+    return sim::Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  struct Case {
+    const char* name;
+    sim::Bytes received;
+    bool discard;
+    // The bytes handed up by the time the reset returns.
+    sim::Bytes up;
+  };
+  const Case cases[] = {
+      {"cut in the payload", concat({held, head(cut, 8 + 10)}), false, concat({held, scanPacket(10, 0x44)})},
+      {"cut one byte into the payload", head(cut, 9), false, scanPacket(1, 0x44)},
+      {"cut after the header", concat({held, head(cut, 8)}), false, held},
+      {"cut in the header", concat({held, head(cut, 5)}), false, held},
+      {"a reply cut short", concat({held, head(version, 10)}), false, held},
+      {"scan data discarded", concat({held, head(cut, 50)}), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    if (c.discard) protocol->setDiscardScanData();
+    const std::size_t before = upper.packets().size();
+    // What went up since the case began, joined (the monitor may have
+    // handed the held data up on its own already).
+    const auto upSince = [&] {
+      const auto packets = upper.packets();
+      sim::Bytes joined;
+      for (std::size_t i = before; i < packets.size(); ++i)
+        joined.insert(joined.end(), packets[i].begin(), packets[i].end());
+      return joined;
+    };
+    receive(c.received);
+    EXPECT_EQ(protocol->reset(), 0);
+    EXPECT_EQ(upSince(), c.up);
+    // The stream starts clean: the rest of the cut packet completes nothing.
+    receive(sim::Bytes(cut.begin() + 50, cut.end()));
+    receive(kStatus);
+    EXPECT_EQ(upSince(), concat({c.up, kStatus}));
+  }
+}
+
 TEST_F(Usb1EscDataProtocolTest, WritesAreCutIntoPacketsOfTheWritePacketSize) {
   struct Case {
     const char* name;
