@@ -2,8 +2,8 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "service/Device.h"
-#include "service/Notification.h"
+#include "service/model/Device.h"
+#include "service/model/Notification.h"
 #include "service/testing/FakeConnection.h"
 #include "service/testing/FakeVisitor.h"
 

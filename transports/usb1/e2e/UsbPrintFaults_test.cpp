@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "export/Common/QmxSettings.h"
-#include "service/QmxApi.h"
+#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "service/PropertyKeys.h"
-#include "service/QmxApi.h"
+#include "service/model/PropertyKeys.h"
+#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
 #include "transports/usb1/e2e/SimProgram.h"

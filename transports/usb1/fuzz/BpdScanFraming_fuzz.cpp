@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
-#include "transports/usb1/Usb1BpdScanAdapter.h"
-#include "transports/usb1/Usb1BpdScanControlReadEndPoint.h"
-#include "transports/usb1/Usb1BpdScanDataReadEndPoint.h"
-#include "transports/usb1/Usb1BpdScanPacket.h"
-#include "transports/usb1/Usb1LocalScanProtocol.h"
-#include "transports/usb1/UsbDevice.h"
+#include "service/model/LinkedComponent.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
+#include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanPacket.h"
+#include "transports/usb1/scan/Usb1LocalScanProtocol.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
-#include "transports/usb1/EscDataProtocol.h"
-#include "transports/usb1/Usb1EscDataProtocol.h"
-#include "transports/usb1/Usb1ScanDataBuffer.h"
+#include "service/model/LinkedComponent.h"
+#include "transports/usb1/scan/EscDataProtocol.h"
+#include "transports/usb1/scan/Usb1EscDataProtocol.h"
+#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 
 namespace {
 
