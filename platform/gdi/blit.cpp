@@ -142,9 +142,17 @@ bool copyPacked(DC& dc, const RECT& dst, const BlitSource& src) {
 // The general transfer: destination rectangle `dst` (surface units, may
 // be reversed), a source (or none) resampled to it, the pattern, and the
 // ternary raster operation.
+// A reversed rectangle (negative width or height) covers the pixels from
+// its start back to, not including, its end: x + w + 1 .. x.
+RECT reversedToPixels(RECT r) {
+  if (r.right < r.left) r = RECT{r.right + 1, r.top, r.left + 1, r.bottom};
+  if (r.bottom < r.top) r = RECT{r.left, r.bottom + 1, r.right, r.top + 1};
+  return r;
+}
+
 BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
   bool mirrorX = dst.right < dst.left, mirrorY = dst.bottom < dst.top;
-  dst = normalized(dst);
+  dst = reversedToPixels(dst);
   const int width = dst.right - dst.left, height = dst.bottom - dst.top;
   if (width == 0 || height == 0) return TRUE;
   const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
@@ -154,7 +162,7 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
     RECT sr = src->rect;
     if (sr.right < sr.left) mirrorX = !mirrorX;
     if (sr.bottom < sr.top) mirrorY = !mirrorY;
-    sr = normalized(sr);
+    sr = reversedToPixels(sr);
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (sw == 0 || sh == 0) return TRUE;
     if (code == 0xCC && sw == width && sh == height && !mirrorX && !mirrorY) {

@@ -172,8 +172,8 @@ struct Paint {
   POINT origin{0, 0};  // surface units
   int tileWidth = 0;
   int tileHeight = 0;
-  const std::vector<std::uint32_t>* tile = nullptr;
-  std::vector<std::uint32_t> ownTile;
+  const std::vector<std::uint32_t>* tile = nullptr;  // the brush's tile, or
+  std::vector<std::uint32_t> ownTile;                // one coloured for this context
   bool at(int x, int y, std::uint32_t* pixel) const;
 };
 Paint solidPaint(std::uint32_t pixel);

@@ -147,7 +147,8 @@ bool Paint::at(int x, int y, std::uint32_t* pixel) const {
     case Type::Pattern: {
       const int u = ((x - origin.x) % tileWidth + tileWidth) % tileWidth;
       const int v = ((y - origin.y) % tileHeight + tileHeight) % tileHeight;
-      *pixel = (*tile)[static_cast<std::size_t>(v) * tileWidth + u];
+      const std::vector<std::uint32_t>& t = ownTile.empty() ? *tile : ownTile;
+      *pixel = t[static_cast<std::size_t>(v) * tileWidth + u];
       return true;
     }
   }
@@ -190,7 +191,6 @@ Paint brushPaint(const DC& dc, const Brush* brush) {
         const std::uint32_t fore = dc.pixelFor(dc.state.textColor), back = dc.pixelFor(dc.state.bkColor);
         p.ownTile.resize(brush->tile.size());
         for (std::size_t i = 0; i < brush->tile.size(); ++i) p.ownTile[i] = (brush->tile[i] & 0xFFFFFF) ? back : fore;
-        p.tile = &p.ownTile;
       } else {
         p.tile = &brush->tile;
       }
