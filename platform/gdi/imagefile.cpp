@@ -38,14 +38,21 @@ DWORD decodeImage(const void* data, std::size_t size, DibImage* image, std::stri
   ImageFormat format;
   if (!detectImageFormat(data, size, &format)) return gdi::codecs::fail(message, "not a BMP, PNG, JPEG or TIFF file");
   const BYTE* bytes = static_cast<const BYTE*>(data);
-  if (format == ImageFormat::Tiff) return gdi::codecs::decodeTiff(bytes, size, page, image, message);
-  if (page != 0) return ERROR_NO_MORE_ITEMS;
-  switch (format) {
-    case ImageFormat::Bmp: return gdi::codecs::decodeBmp(bytes, size, image, message);
-    case ImageFormat::Png: return gdi::codecs::decodePng(bytes, size, image, message);
-    case ImageFormat::Jpeg: return gdi::codecs::decodeJpeg(bytes, size, image, message);
-    default: return ERROR_INVALID_DATA;
+  DWORD error = ERROR_INVALID_DATA;
+  if (format == ImageFormat::Tiff) {
+    error = gdi::codecs::decodeTiff(bytes, size, page, image, message);
+  } else if (page != 0) {
+    error = ERROR_NO_MORE_ITEMS;
+  } else if (format == ImageFormat::Bmp) {
+    error = gdi::codecs::decodeBmp(bytes, size, image, message);
+  } else if (format == ImageFormat::Png) {
+    error = gdi::codecs::decodePng(bytes, size, image, message);
+  } else if (format == ImageFormat::Jpeg) {
+    error = gdi::codecs::decodeJpeg(bytes, size, image, message);
   }
+  // A refused file leaves nothing half-decoded behind.
+  if (error) *image = DibImage{};
+  return error;
 }
 
 DWORD countImagePages(const void* data, std::size_t size, int* pages) {
