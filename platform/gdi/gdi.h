@@ -905,6 +905,46 @@ inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 inline constexpr UINT DT_PREFIXONLY = 0x00200000;
 
+// Font enumeration lists the Windows faces this layer maps (Arial, Courier
+// New, MS Sans Serif, Tahoma, Times New Roman, Verdana) plus any face added
+// with AddFontResourceA, each as one TrueType face of ANSI_CHARSET. A
+// LOGFONTA with an empty face name (or a null one) asks for every face; a
+// face name asks for that face only. The callback answers non-zero to go
+// on; the call answers the last value the callback returned (1 when it was
+// never called).
+struct ENUMLOGFONTEXA {
+  LOGFONTA elfLogFont;
+  BYTE elfFullName[64];
+  BYTE elfStyle[32];
+  BYTE elfScript[32];
+};
+struct NEWTEXTMETRICA {
+  TEXTMETRICA ntmTm;  // the TEXTMETRICA members in their order
+  DWORD ntmFlags;
+  UINT ntmSizeEM;
+  UINT ntmCellHeight;
+  UINT ntmAvgWidth;
+};
+struct FONTSIGNATURE {
+  DWORD fsUsb[4];
+  DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXA {
+  NEWTEXTMETRICA ntmTm;
+  FONTSIGNATURE ntmFontSig;
+};
+inline constexpr DWORD RASTER_FONTTYPE = 0x0001;
+inline constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+inline constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using LPARAM = LONG_PTR;
+// Called with an ENUMLOGFONTEXA and a NEWTEXTMETRICEXA.
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD fontType, LPARAM parameter);
+int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA callback, LPARAM parameter, DWORD flags);
+
+// Drawing is finished when each call returns (the bits of a DIB section
+// may be read at once); answers TRUE.
+BOOL GdiFlush();
+
 // Makes a font file's families available to every context of the process;
 // answers the number of faces added, 0 when the file is missing or no font
 // (`path` is a Windows path).

@@ -781,6 +781,30 @@ TEST_F(GdiTest, SystemColoursFollowTheRootSettings) {
   EXPECT_EQ(canvas.at(1, 1), RGB(236, 233, 216));
 }
 
+TEST_F(GdiTest, APaletteDisplayRealizesPalettes) {
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  LOGPALETTE palette{0x300, 1, {{255, 0, 0, 0}}};
+  HPALETTE red = CreatePalette(&palette);
+  HPALETTE old = SelectPalette(screen, red, FALSE);
+  EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  EXPECT_EQ(RealizePalette(screen), 0u);
+  platform::setRootSetting("displaybits", "8");
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+  EXPECT_TRUE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+  EXPECT_EQ(RealizePalette(screen), 1u);
+  // Palette colours resolve through the selected palette.
+  TestCanvas canvas(2, 2);
+  SelectPalette(canvas.dc(), red, FALSE);
+  SetPixel(canvas.dc(), 0, 0, PALETTEINDEX(0));
+  EXPECT_EQ(canvas.at(0, 0), kRed);
+  SelectPalette(canvas.dc(), old, FALSE);
+  EXPECT_FALSE(DeleteObject(red));  // still selected into the screen context
+  SelectPalette(screen, old, FALSE);
+  EXPECT_TRUE(DeleteObject(red));
+  DeleteDC(screen);
+}
+
 TEST_F(GdiTest, DrawEdgeDrawsItsRingsAndAdjusts) {
   TestCanvas canvas(10, 10, kBlack);
   RECT r{0, 0, 10, 10};
