@@ -21,9 +21,11 @@ bool ropNeedsSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 // source once with cairo's averaging filter.
 class SourceSampler {
  public:
+  // `visible` (destination pixels, relative to its corner) is the part
+  // that will be asked for; averaging scales only that part.
   SourceSampler(const Bitmap& source, const RECT& rect, int width, int height, bool mirrorX, bool mirrorY,
-                bool smooth)
-      : source_(source), rect_(rect), width_(width), height_(height), mirrorY_(mirrorY) {
+                bool smooth, const RECT& visible = RECT{0, 0, 0, 0})
+      : source_(source), rect_(rect), width_(width), height_(height), mirrorY_(mirrorY), visible_(visible) {
     const int sw = rect.right - rect.left, sh = rect.bottom - rect.top;
     identity_ = sw == width && sh == height && !mirrorX;
     full_.resize(static_cast<std::size_t>(source.width));
@@ -36,11 +38,19 @@ class SourceSampler {
         columns_[static_cast<std::size_t>(x)] = mirrorX ? sw - 1 - sx : sx;
       }
     }
-    if (smooth && !(sw == width && sh == height)) scaleAll(mirrorX);
+    if (smooth) scaleAll(mirrorX);
   }
 
   const std::uint32_t* row(int y) {
-    if (!scaled_.empty()) return scaled_.data() + static_cast<std::size_t>(y) * width_;
+    if (!scaled_.empty()) {
+      // Rows of the visible part, placed so that [x] is destination column x.
+      const int vw = visible_.right - visible_.left;
+      std::fill(out_.begin(), out_.end(), 0);
+      if (y >= visible_.top && y < visible_.bottom)
+        std::memcpy(out_.data() + visible_.left, scaled_.data() + static_cast<std::size_t>(y - visible_.top) * vw,
+                    static_cast<std::size_t>(vw) * 4);
+      return out_.data();
+    }
     const int sh = rect_.bottom - rect_.top;
     int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height_));
     if (mirrorY_) sy = sh - 1 - sy;
@@ -71,12 +81,15 @@ class SourceSampler {
     for (int y = 0; y < sh; ++y)
       std::memcpy(pixels.data() + static_cast<std::size_t>(y) * sw, sourceRow(rect_.top + y),
                   static_cast<std::size_t>(sw) * 4);
-    scaled_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    const int vw = visible_.right - visible_.left, vh = visible_.bottom - visible_.top;
+    if (vw <= 0 || vh <= 0) return;
+    scaled_.assign(static_cast<std::size_t>(vw) * vh, 0);
     cairo_surface_t* from = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                 CAIRO_FORMAT_RGB24, sw, sh, sw * 4);
     cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scaled_.data()),
-                                                              CAIRO_FORMAT_RGB24, width_, height_, width_ * 4);
+                                                              CAIRO_FORMAT_RGB24, vw, vh, vw * 4);
     cairo_t* cr = cairo_create(to);
+    cairo_translate(cr, -visible_.left, -visible_.top);
     cairo_translate(cr, mirrorX ? width_ : 0, mirrorY_ ? height_ : 0);
     cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * width_ / sw, (mirrorY_ ? -1.0 : 1.0) * height_ / sh);
     cairo_set_source_surface(cr, from, 0, 0);
@@ -96,6 +109,7 @@ class SourceSampler {
   int width_;
   int height_;
   bool mirrorY_;
+  RECT visible_;
   bool identity_ = false;
   int cachedRow_ = -1 - (1 << 30);
   std::vector<int> columns_;
@@ -171,7 +185,7 @@ RECT reversedToPixels(RECT r) {
 BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
   bool mirrorX = dst.right < dst.left, mirrorY = dst.bottom < dst.top;
   dst = reversedToPixels(dst);
-  const int width = dst.right - dst.left, height = dst.bottom - dst.top;
+  int width = dst.right - dst.left, height = dst.bottom - dst.top;
   if (width == 0 || height == 0) return TRUE;
   const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
   std::unique_ptr<SourceSampler> sampler;
@@ -183,6 +197,16 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
     if (sr.right < sr.left) mirrorX = !mirrorX;
     if (sr.bottom < sr.top) mirrorY = !mirrorY;
     sr = reversedToPixels(sr);
+    if (sr.right - sr.left == width && sr.bottom - sr.top == height && !mirrorX && !mirrorY) {
+      // 1:1: only the part that shows is read, whatever the sizes asked.
+      const RECT shown = intersection(dst, dc.effectiveClip().box());
+      if (isEmpty(shown)) return TRUE;
+      sr = RECT{sr.left + (shown.left - dst.left), sr.top + (shown.top - dst.top),
+                sr.left + (shown.right - dst.left), sr.top + (shown.bottom - dst.top)};
+      dst = shown;
+      width = dst.right - dst.left;
+      height = dst.bottom - dst.top;
+    }
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (sw == 0 || sh == 0) return TRUE;
     if (code == 0xCC && sw == width && sh == height && !mirrorX && !mirrorY) {
@@ -191,13 +215,21 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
       const Bitmap* target = dc.target();
       if (target && target->bitCount >= 8 && !src->monochromeDevice && copyPacked(dc, dst, plain)) return TRUE;
     }
-    // Rough source sizes past the limit would not fit in memory.
-    if (static_cast<unsigned long long>(width) * height * 4 > ImageByteLimit()) {
+    // Rows are sampled one at a time; only averaging holds whole images
+    // (the source rectangle and the scaled result).
+    const bool smooth = dc.state.stretchMode == HALFTONE && !(sw == width && sh == height);
+    RECT visible = intersection(dst, dc.effectiveClip().box());
+    OffsetRect(&visible, -dst.left, -dst.top);
+    const unsigned long long rowBytes = (static_cast<unsigned long long>(sw) + width) * 4;
+    const unsigned long long wholeBytes =
+        (static_cast<unsigned long long>(sw) * sh +
+         static_cast<unsigned long long>(visible.right - visible.left) * (visible.bottom - visible.top)) *
+        4;
+    if (rowBytes > ImageByteLimit() || (smooth && wholeBytes > ImageByteLimit())) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return FALSE;
     }
-    sampler = std::make_unique<SourceSampler>(*src->bitmap, sr, width, height, mirrorX, mirrorY,
-                                              dc.state.stretchMode == HALFTONE);
+    sampler = std::make_unique<SourceSampler>(*src->bitmap, sr, width, height, mirrorX, mirrorY, smooth, visible);
     sourceAlpha = src->bitmap->bitCount == 32;
     const bool monoDestination = dc.monochrome();
     if (src->monochromeDevice && !monoDestination) {
@@ -320,6 +352,10 @@ BOOL TransparentBlt(HDC handle, int x, int y, int width, int height, HDC sourceH
   const RECT sr = normalized(src.rect);
   const int w = dst.right - dst.left, h = dst.bottom - dst.top;
   if (w == 0 || h == 0) return TRUE;
+  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
   const std::uint32_t key = source->pixelFor(transparent);
   Canvas canvas(*dc, dst);
@@ -361,6 +397,10 @@ BOOL AlphaBlend(HDC handle, int x, int y, int width, int height, HDC sourceHandl
   const RECT dst = normalized(destinationRect(*dc, x, y, width, height));
   const int w = dst.right - dst.left, h = dst.bottom - dst.top;
   if (w == 0 || h == 0) return TRUE;
+  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   // Reading keeps the top byte of 32-bit sources: the per-pixel alpha.
   SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
   const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && src.bitmap->bitCount == 32;

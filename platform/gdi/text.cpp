@@ -328,6 +328,7 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
     box.bottom = std::max(box.bottom, p.y + 1);
   }
   if (clip) box = intersection(box, *clip);
+  box = intersection(box, canvas.area());
   if (isEmpty(box)) return;
   if (opaqueBox) {
     Mask cell = rasterize(box, [&](cairo_t* cr) {
