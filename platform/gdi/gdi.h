@@ -579,8 +579,10 @@ inline constexpr DWORD CAPTUREBLT = 0x40000000u;
 // that needs a source fails with ERROR_INVALID_PARAMETER when `source` is
 // null. Both contexts' mapping modes apply.
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-// Negative sizes mirror. The stretch mode of the destination chooses the
-// sampling.
+// Negative sizes mirror (x + w + 1 .. x is covered). The stretch mode of
+// the destination chooses the sampling; HALFTONE holds the source rectangle
+// and the visible part of the destination in memory, and fails with
+// ERROR_NOT_ENOUGH_MEMORY past ImageByteLimit().
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -864,14 +866,17 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 // Formatted text in a rectangle. A count of -1 takes the text to its NUL.
 // '&' marks the next character as the mnemonic (underlined; "&&" is one
 // '&') unless DT_NOPREFIX. Lines break at CR, LF and CR LF unless
-// DT_SINGLELINE; DT_WORDBREAK also breaks where a line would pass the
+// DT_SINGLELINE (which leaves them out); DT_WORDBREAK also breaks where a line would pass the
 // rectangle's right edge (between words; a word longer than the line keeps
 // its line). DT_VCENTER and DT_BOTTOM apply to single lines only.
 // DT_END_ELLIPSIS shortens each line that does not fit with "...".
 // DT_CALCRECT draws nothing and sets the rectangle's right (for a single
 // line, or the widest line) and bottom to fit the text. Answers the height
 // of the text (with DT_VCENTER or DT_BOTTOM, the offset of its bottom from
-// the rectangle's top), 0 on error.
+// the rectangle's top), 0 on error. DT_PATH_ELLIPSIS and DT_WORD_ELLIPSIS
+// shorten like DT_END_ELLIPSIS; DT_MODIFYSTRING and DT_RTLREADING are
+// ignored; DT_EXPANDTABS stops every 8 average characters (or
+// DRAWTEXTPARAMS.iTabLength).
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
 struct DRAWTEXTPARAMS {
   UINT cbSize;
