@@ -5,6 +5,7 @@ pnqt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
   clang libclang-rt-dev
+  iproute2
 )
 
 pnqt_install_missing() {
