@@ -87,6 +87,7 @@ std::uint16_t RawSocket::port() const {
 }
 
 bool RawSocket::await(int timeoutMs) const {
+  if (timeoutMs < 0) return true;  // the call itself blocks
   pollfd item{fd_, POLLIN, 0};
   int rc;
   do {

@@ -1,6 +1,8 @@
 // A plain host socket for the far end of a test or benchmark of the net
 // module: written without the layer, so that it checks the layer from the
-// outside. Addresses and ports in host order; waits are bounded.
+// outside. Addresses and ports in host order; waits are bounded, except
+// that a wait of -1 leaves the call to block by itself (the plain host
+// call, for benchmarks).
 #pragma once
 
 #include <cstddef>
