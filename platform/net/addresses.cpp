@@ -4,6 +4,7 @@
 #include "platform/net/calls.h"
 #include "platform/net/errors.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -77,27 +78,32 @@ bool parseAddress(const char* text, std::uint32_t& address) {
 }
 
 // The host entry of the calling thread, as the system keeps one per thread.
+// Fixed storage: a caller that kept the pointers of an earlier answer reads
+// the newer answer through them, never freed memory.
+constexpr std::size_t kMaxAddresses = 35;
 struct HostEntryStore {
-  std::string name;
-  std::vector<ULONG> addresses;  // network order
-  std::vector<char*> addressList;
-  char* aliases[1] = {nullptr};
-  hostent entry{};
+  char name[256];
+  ULONG addresses[kMaxAddresses];  // network order
+  char* addressList[kMaxAddresses + 1];
+  char* aliases[1];
+  hostent entry;
 };
 
 hostent* answerEntry(const std::string& name, const std::vector<std::uint32_t>& addresses) {
   thread_local HostEntryStore store;
-  store.name = name;
-  store.addresses.clear();
-  for (std::uint32_t address : addresses) store.addresses.push_back(calls::htonl(address));
-  store.addressList.clear();
-  for (ULONG& address : store.addresses) store.addressList.push_back(reinterpret_cast<char*>(&address));
-  store.addressList.push_back(nullptr);
-  store.entry.h_name = store.name.data();
+  std::snprintf(store.name, sizeof store.name, "%s", name.c_str());
+  const std::size_t count = std::min(addresses.size(), kMaxAddresses);
+  for (std::size_t i = 0; i < count; ++i) {
+    store.addresses[i] = calls::htonl(addresses[i]);
+    store.addressList[i] = reinterpret_cast<char*>(&store.addresses[i]);
+  }
+  store.addressList[count] = nullptr;
+  store.aliases[0] = nullptr;
+  store.entry.h_name = store.name;
   store.entry.h_aliases = store.aliases;
   store.entry.h_addrtype = AF_INET;
   store.entry.h_length = 4;
-  store.entry.h_addr_list = store.addressList.data();
+  store.entry.h_addr_list = store.addressList;
   return &store.entry;
 }
 

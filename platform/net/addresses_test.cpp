@@ -158,4 +158,20 @@ TEST_F(Addresses, LocalNamesAndAddressTexts) {
   EXPECT_EQ(ws.WSAGetLastError(), WSAEFAULT);
 }
 
+TEST_F(Addresses, AKeptEntryShowsTheThreadsLaterAnswer) {
+  const hostent* first = ws.gethostbyname("10.1.2.3");
+  ASSERT_NE(first, nullptr);
+  char* name = first->h_name;
+  char** list = first->h_addr_list;
+  // A longer name and another address: the same storage, rewritten.
+  const std::string longer = "192.168.1.10 with a remark long enough to need more room than the first name";
+  const hostent* second = ws.gethostbyname(longer.c_str());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(std::string(name), longer);
+  ULONG address;
+  std::memcpy(&address, list[0], sizeof address);
+  EXPECT_EQ(ws.ntohl(address), 0xC0A8010Au);
+}
+
 }  // namespace

@@ -217,7 +217,8 @@ using LPINTERFACE_INFO = INTERFACE_INFO*;
 static_assert(sizeof(INTERFACE_INFO) == 76);
 
 // A host entry; the layer keeps one per thread, overwritten by the thread's
-// next gethostbyname or gethostbyaddr.
+// next gethostbyname or gethostbyaddr (at most 35 addresses, a name of at
+// most 255 characters).
 struct hostent {
   char* h_name;
   char** h_aliases;  // always an empty list
@@ -305,7 +306,7 @@ using LPFN_WSACLEANUP = int(WSAAPI*)();
 using LPFN_WSAGETLASTERROR = int(WSAAPI*)();
 using LPFN_WSASETLASTERROR = void(WSAAPI*)(int error);
 // The control codes SIO_GET_INTERFACE_LIST and SIO_ROUTING_INTERFACE_QUERY
-// (above), answered for the socket's network (the namespace it was made in).
+// (above), answered for the calling thread's network (its namespace).
 // *bytesReturned receives the bytes written. An output buffer too small for
 // the answer, or a null bytesReturned: WSAEFAULT. Overlapped calls:
 // WSAEOPNOTSUPP; other codes: WSAEINVAL. No route to the destination of
