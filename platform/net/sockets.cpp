@@ -128,12 +128,19 @@ bool optionOf(const SocketEntry& entry, int level, int option, host::Option& hos
   }
 }
 
+// A refusal or silence of the far end, which the host may know before a
+// non-blocking connect returns.
+bool settlesAtOnce(int error) {
+  return error == ECONNREFUSED || error == ECONNRESET || error == ETIMEDOUT || error == EHOSTUNREACH;
+}
+
 // Settles a non-blocking connect that the host reports as ended: true when
 // it failed (the error is kept for SO_ERROR).
 bool connectFailed(SocketEntry& entry) {
+  entry.connecting = false;
+  if (entry.connectError) return true;  // failed in connect itself
   int error = 0, unused = 0;
   if (host::getOption(entry.fd, host::Option::PendingError, error, unused) != 0) return false;
-  entry.connecting = false;
   if (error == 0) return false;
   entry.connectError = wsaError(entry, error, Call::Connect);
   return true;
@@ -221,6 +228,14 @@ int WSAAPI connect(SOCKET socket, const sockaddr* name, int nameSize) {
   if (error == EINPROGRESS && entry->nonBlocking) {
     entry->connecting = true;
     entry->connectStarted = true;
+  }
+  // The host may settle a non-blocking connect at once (a refusal on
+  // loopback); Winsock always answers WSAEWOULDBLOCK and lets select tell.
+  if (entry->nonBlocking && entry->kind == host::Kind::Stream && settlesAtOnce(error)) {
+    entry->connectError = wsaError(*entry, error, Call::Connect);
+    entry->connecting = true;
+    entry->connectStarted = true;
+    return failWith(WSAEWOULDBLOCK);
   }
   if (error == 0 || error == EISCONN) entry->connecting = false;
   if (error == 0 && entry->connectStarted.exchange(false) && entry->kind == host::Kind::Stream)
