@@ -321,7 +321,8 @@ using LPFN_SOCKET = SOCKET(WSAAPI*)(int af, int type, int protocol);
 // Closes the socket at once for every later call; a call of another thread
 // blocked on it ends with WSAEINTR (the host socket is shut down to wake it,
 // and closed when the last such call has returned). With SO_LINGER on and a
-// time of 0 the connection is reset instead of ended in order.
+// time of 0 the connection is reset instead of ended in order; a send then
+// blocked in another thread (no room at the peer) waits until it has room.
 using LPFN_CLOSESOCKET = int(WSAAPI*)(SOCKET socket);
 // name: a sockaddr_in of at least 16 bytes (WSAEFAULT), family AF_INET
 // (WSAEAFNOSUPPORT). Taken: WSAEADDRINUSE; not an address of this computer:
