@@ -546,6 +546,18 @@ T exchange(HDC handle, T failure, F field) {
   return field(*dc);
 }
 
+// A mode setter: the old mode, or 0 with ERROR_INVALID_PARAMETER for a mode
+// outside the ones the call knows.
+int setMode(HDC handle, int DcState::*mode, int value, bool known) {
+  return exchange(handle, 0, [&](DC& d) {
+    if (!known) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    return std::exchange(d.state.*mode, value);
+  });
+}
+
 }  // namespace
 
 int SetGraphicsMode(HDC dc, int mode) {
@@ -564,43 +576,19 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
 }
 COLORREF GetBkColor(HDC dc) { return exchange(dc, CLR_INVALID, [](DC& d) { return d.state.bkColor; }); }
 int SetBkMode(HDC dc, int mode) {
-  return exchange(dc, 0, [&](DC& d) {
-    if (mode != TRANSPARENT && mode != OPAQUE) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    return std::exchange(d.state.bkMode, mode);
-  });
+  return setMode(dc, &DcState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE);
 }
 int GetBkMode(HDC dc) { return exchange(dc, 0, [](DC& d) { return d.state.bkMode; }); }
 int SetROP2(HDC dc, int mode) {
-  return exchange(dc, 0, [&](DC& d) {
-    if (mode < R2_BLACK || mode > R2_WHITE) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    return std::exchange(d.state.rop2, mode);
-  });
+  return setMode(dc, &DcState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE);
 }
 int GetROP2(HDC dc) { return exchange(dc, 0, [](DC& d) { return d.state.rop2; }); }
 int SetStretchBltMode(HDC dc, int mode) {
-  return exchange(dc, 0, [&](DC& d) {
-    if (mode < BLACKONWHITE || mode > HALFTONE) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    return std::exchange(d.state.stretchMode, mode);
-  });
+  return setMode(dc, &DcState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE);
 }
 int GetStretchBltMode(HDC dc) { return exchange(dc, 0, [](DC& d) { return d.state.stretchMode; }); }
 int SetPolyFillMode(HDC dc, int mode) {
-  return exchange(dc, 0, [&](DC& d) {
-    if (mode != ALTERNATE && mode != WINDING) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    return std::exchange(d.state.polyFillMode, mode);
-  });
+  return setMode(dc, &DcState::polyFillMode, mode, mode == ALTERNATE || mode == WINDING);
 }
 int GetPolyFillMode(HDC dc) { return exchange(dc, 0, [](DC& d) { return d.state.polyFillMode; }); }
 UINT SetTextAlign(HDC dc, UINT align) {

@@ -159,6 +159,11 @@ struct Mask {
 // surface units. Shapes are not anti-aliased unless `antialias`.
 Mask rasterize(const RECT& area, const std::function<void(cairo_t*)>& draw, bool antialias = false);
 
+// The outline of a rectangle with elliptic corners of radii rx and ry (a
+// plain rectangle when either is 0), as RoundRect and CreateRoundRectRgn
+// draw it.
+void roundRectPath(cairo_t* cr, double left, double top, double right, double bottom, double rx, double ry);
+
 // What a shape is filled with: a colour, or a brush's hatch or pattern
 // aligned to the brush origin. `at` answers false where nothing is drawn
 // (the gaps of a hatch on a transparent background).

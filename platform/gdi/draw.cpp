@@ -178,23 +178,7 @@ void shapePath(cairo_t* cr, Shape shape, double l, double t, double r, double b,
       break;
     case Shape::RoundRect: {
       const double rx = std::min(ew / 2, (r - l) / 2), ry = std::min(eh / 2, (b - t) / 2);
-      if (rx <= 0 || ry <= 0) {
-        cairo_rectangle(cr, l, t, r - l, b - t);
-        break;
-      }
-      auto corner = [&](double cx, double cy, double start) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, start, start + M_PI / 2);
-        cairo_restore(cr);
-      };
-      cairo_new_sub_path(cr);
-      corner(r - rx, t + ry, -M_PI / 2);
-      corner(r - rx, b - ry, 0);
-      corner(l + rx, b - ry, M_PI / 2);
-      corner(l + rx, t + ry, M_PI);
-      cairo_close_path(cr);
+      roundRectPath(cr, l, t, r, b, rx, ry);
       break;
     }
   }
@@ -260,6 +244,27 @@ std::shared_ptr<Brush> brushOrSysColor(HBRUSH handle) {
 }
 
 }  // namespace
+
+void roundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    return;
+  }
+  auto corner = [&](double cx, double cy, double start) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, start, start + M_PI / 2);
+    cairo_restore(cr);
+  };
+  cairo_new_sub_path(cr);
+  corner(r - rx, t + ry, -M_PI / 2);
+  corner(r - rx, b - ry, 0);
+  corner(l + rx, b - ry, M_PI / 2);
+  corner(l + rx, t + ry, M_PI);
+  cairo_close_path(cr);
+}
+
 }  // namespace platform::gdi
 
 using namespace platform::gdi;

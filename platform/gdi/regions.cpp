@@ -83,22 +83,7 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
     const double l = r.left, t = r.top, rr = r.right, bb = r.bottom;
     if (rr <= l || bb <= t) return;
     const double rx = std::min(width / 2.0, (rr - l) / 2), ry = std::min(height / 2.0, (bb - t) / 2);
-    if (rx <= 0 || ry <= 0) {
-      cairo_rectangle(cr, l, t, rr - l, bb - t);
-      return;
-    }
-    auto corner = [&](double cx, double cy, double start) {
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_scale(cr, rx, ry);
-      cairo_arc(cr, 0, 0, 1, start, start + M_PI / 2);
-      cairo_restore(cr);
-    };
-    corner(rr - rx, t + ry, -M_PI / 2);
-    corner(rr - rx, bb - ry, 0);
-    corner(l + rx, bb - ry, M_PI / 2);
-    corner(l + rx, t + ry, M_PI);
-    cairo_close_path(cr);
+    roundRectPath(cr, l, t, rr, bb, rx, ry);
   }));
 }
 

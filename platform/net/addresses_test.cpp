@@ -2,7 +2,7 @@
 // loaded by name.
 #include "platform/net/net.h"
 
-#include "platform/net/testing/Winsock.h"
+#include "platform/net/testing/WinsockTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,9 @@
 namespace {
 
 using platform::net::testing::Winsock;
+using platform::net::testing::WinsockTest;
 
-class Addresses : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(ws.start()) << ws.missing; }
-
-  std::vector<ULONG> addressesOf(const hostent* entry) {
-    std::vector<ULONG> list;
-    for (char** at = entry->h_addr_list; *at; ++at) {
-      ULONG address;
-      std::memcpy(&address, *at, sizeof address);
-      list.push_back(ws.ntohl(address));
-    }
-    return list;
-  }
-
-  Winsock ws;
-};
+using Addresses = WinsockTest;
 
 TEST_F(Addresses, AddressTextsInEveryFormTheSystemReads) {
   struct {

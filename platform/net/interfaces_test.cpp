@@ -5,7 +5,7 @@
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/RawSocket.h"
 #include "platform/net/testing/ThreadProbe.h"
-#include "platform/net/testing/Winsock.h"
+#include "platform/net/testing/WinsockTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ using platform::net::testing::RawSocket;
 using platform::net::testing::resolve;
 using platform::net::testing::TestSubnet;
 using platform::net::testing::Winsock;
+using platform::net::testing::WinsockTest;
 
 constexpr int kWaitMs = 5000;
 
@@ -37,39 +38,14 @@ std::vector<TestSubnet> threeSubnets() {
           {"t2", "10.3.0.1/24", {}, false, "02:00:00:00:03:01", "02:00:00:00:03:02"}};
 }
 
-class Interfaces : public ::testing::Test {
+class Interfaces : public WinsockTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(ws.start()) << ws.missing; }
-  void TearDown() override {
-    for (SOCKET s : opened) ws.closesocket(s);
-  }
-
-  SOCKET open(int type) {
-    const SOCKET s = ws.socket(AF_INET, type, 0);
-    EXPECT_NE(s, INVALID_SOCKET) << ws.WSAGetLastError();
-    opened.push_back(s);
-    return s;
-  }
-
   static std::string dotted(const sockaddr_gen& address) {
     const ULONG value = address.AddressIn.sin_addr.s_addr;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
     return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +
            std::to_string(bytes[3]);
   }
-
-  std::vector<ULONG> addressesOf(const hostent* entry) {
-    std::vector<ULONG> list;
-    for (char** at = entry->h_addr_list; *at; ++at) {
-      ULONG address;
-      std::memcpy(&address, *at, sizeof address);
-      list.push_back(ws.ntohl(address));
-    }
-    return list;
-  }
-
-  Winsock ws;
-  std::vector<SOCKET> opened;
 };
 
 TEST_F(Interfaces, TheInterfaceListHoldsEachAddressWithMaskAndState) {

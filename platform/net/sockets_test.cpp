@@ -4,7 +4,7 @@
 
 #include "platform/net/testing/RawSocket.h"
 #include "platform/net/testing/ThreadProbe.h"
-#include "platform/net/testing/Winsock.h"
+#include "platform/net/testing/WinsockTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ using platform::net::testing::awaitBlockedInCall;
 using platform::net::testing::kLoopback;
 using platform::net::testing::RawSocket;
 using platform::net::testing::Winsock;
+using platform::net::testing::WinsockTest;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 5000;
@@ -30,19 +31,8 @@ long long millisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class Sockets : public ::testing::Test {
+class Sockets : public WinsockTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(ws.start()) << ws.missing; }
-  void TearDown() override {
-    for (SOCKET s : opened) ws.closesocket(s);
-  }
-
-  SOCKET open(int type) {
-    const SOCKET s = ws.socket(AF_INET, type, 0);
-    EXPECT_NE(s, INVALID_SOCKET) << ws.WSAGetLastError();
-    opened.push_back(s);
-    return s;
-  }
 
   // A TCP socket of the layer connected to a raw listener; `peer` is the
   // accepted far end.
@@ -74,9 +64,7 @@ class Sockets : public ::testing::Test {
 
   int error() { return ws.WSAGetLastError(); }
 
-  Winsock ws;
   RawSocket listener;
-  std::vector<SOCKET> opened;
 };
 
 TEST(Winsock, TheModulesExportTheCallsByTheirWindowsNamesOnly) {

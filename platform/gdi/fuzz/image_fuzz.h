@@ -5,6 +5,8 @@
 
 #include "platform/gdi/codecs.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,4 +36,18 @@ inline void check(DWORD error, const DibImage& image, const std::string& message
   if (error != ERROR_NO_MORE_ITEMS && message.empty()) std::abort();
 }
 
+// One whole-file reader's run over the input.
+using Decoder = DWORD (*)(const BYTE*, std::size_t, DibImage*, std::string*);
+inline void decodeAndCheck(Decoder decode, const std::uint8_t* data, std::size_t size) {
+  DibImage image;
+  std::string message;
+  check(decode(data, size, &image, &message), image, message);
+}
+
 }  // namespace platform::gdi::fuzzing
+
+// Each target includes this header once.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::gdi::fuzzing::setUp();
+  return 0;
+}

@@ -2,14 +2,6 @@
 // pages.
 #include "platform/gdi/fuzz/image_fuzz.h"
 
-#include <cstddef>
-#include <cstdint>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::gdi::fuzzing::setUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int pages = 0;
   platform::gdi::codecs::countTiffPages(data, size, &pages);
