@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/devices/devices.h"
+#include "sim/DeviceCore.h"
 #include "sim/Packets.h"
 
 #include <chrono>
@@ -25,22 +26,6 @@
 #include <vector>
 
 namespace sim {
-
-enum class Generation { None, Cpd, Bpd };
-
-struct Identity {
-  std::uint16_t vendorId = 0x03F0;
-  std::uint16_t productId = 0x7E11;
-  std::string serialNumber = "SIM0000001";
-  std::uint32_t portNumber = 1;  // "Port Number" of the printer interface
-  // The IEEE 1284 id; empty: one built for the printer generation (a Cpd id
-  // names the CPDNPA00 command set, a Bpd one does not).
-  std::string deviceId;
-  // A real device puts the id's length (two bytes, big-endian, counting
-  // themselves) in front of it.
-  bool deviceIdLengthPrefix = true;
-  std::string model = "SIM ALL-IN-ONE";
-};
 
 struct Config {
   Identity identity;
@@ -80,22 +65,6 @@ struct Received {
   InterfaceKind kind;
   std::string endPoint;
   Bytes bytes;
-};
-
-// The answer rule for NPA requests whose first bytes match `prefix`.
-struct NpaRule {
-  Bytes prefix;  // compared with the request from byte 0
-  enum class Action { Reply, Drop, Reject } action = Action::Reply;
-  Bytes reply;  // Reply: these bytes (empty: the usual answer)
-  int keepWaiting = 0;  // keep-waiting alerts sent before the answer
-  std::chrono::milliseconds delay{0};
-  int times = -1;  // requests it applies to; -1: all
-};
-
-// A page of a Bpd scan job.
-struct ScanPage {
-  std::string source = "Flatbed";  // or "ADF"
-  Bytes image;
 };
 
 class SimDevice {
@@ -151,7 +120,7 @@ class SimDevice {
   // packets, and whether host send mode is refused (-1 in the response),
   // failed (event "Enter HostSend Fail") or entered.
   void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768);
-  enum class HostMode { Enter, Refuse, Fail, Ignore };
+  using HostMode = sim::HostMode;
   void setHostMode(HostMode mode);
   // Answer object-store calls of `method` (e.g. "start", "create") with an
   // exception instead.
@@ -193,15 +162,8 @@ class SimDevice {
   void runScheduler();
   void reappearLater(std::chrono::milliseconds after, bool newPath);
 
-  void onPrinterWrite(const Bytes& bytes);
-  void onNpaRequest(const Bytes& packet);
-  void sendNpaReply(const Bytes& reply);
-  void onEscWrite(const Bytes& bytes);
-  void onObjectStoreWrite(const Bytes& bytes);
-  void onObjectStoreRequest(const std::string& xml);
-  void runBpdJobStep();
   void sendScanBytesLocked(std::size_t bytes);
-  Bytes deviceIdLocked() const;
+  void checkPrintDisconnectLocked();
   Bytes ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& input, DWORD& error) const;
 
   // plugIn, unplug and replug, one at a time; never held by a handler.
@@ -219,20 +181,9 @@ class SimDevice {
   mutable std::condition_variable changed_;
   std::uint64_t changes_ = 0;
   std::function<void()> changeListener_;
-  std::map<std::string, std::size_t> counters_;
   std::vector<Received> received_;
-  Bytes printData_;
-  std::vector<Bytes> npaRequests_;
-  std::vector<Bytes> escRequests_;
-  std::vector<std::string> objectStoreRequests_;
   std::map<std::string, Fault> faults_;
-  std::vector<NpaRule> npaRules_;
   std::map<std::string, std::unique_ptr<Channel>> channels_;
-  std::uint16_t nextJobId_ = 1;
-  int jobsPending_ = 0;
-  int cancelAcknowledgeAfter_ = 0;
-  int nulBlocksSinceAck_ = 0;
-  int refuseWrapped_ = 0;
   struct Disconnect {
     std::size_t after = 0;
     std::chrono::milliseconds reappear{-1};
@@ -244,27 +195,10 @@ class SimDevice {
   // while its interfaces are being withdrawn.
   bool vanishing_ = false;
 
-  // Cpd scanning.
-  Bytes escStream_;
-  Bytes cpdImage_;
-  std::size_t cpdPacketSize_ = 16384;
-  std::uint8_t cpdFinalStatus_ = 0;
-  std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply
-
-  // Bpd scanning.
-  Bytes objectStoreStream_;
-  std::vector<ScanPage> bpdPages_;
-  std::size_t bpdPacketSize_ = 32768;
-  HostMode hostMode_ = HostMode::Enter;
-  std::vector<std::string> failedMethods_;
-  std::map<std::string, std::string> observers_;  // "object/event" -> observer name
-  struct BpdJob {
-    std::string name;
-    bool running = false;
-    std::size_t page = 0;
-    bool waitingForDone = false;
-  } bpdJob_;
-  int jobNumber_ = 0;
+  // The device's answers, sent on its pipes through output_.
+  class PipeOutput;
+  std::unique_ptr<PipeOutput> output_;
+  std::unique_ptr<DeviceCore> core_;
 
   // Delayed actions.
   std::mutex schedulerMutex_;
