@@ -103,13 +103,18 @@ void DeviceCore::onNpaRequest(const Bytes& request) {
 
 
 
-Bytes DeviceCore::deviceId() const {
+std::string DeviceCore::deviceIdText() const {
   std::string text = settings_.identity.deviceId;
   if (text.empty()) {
     text = settings_.printer == Generation::Bpd
                ? "MFG:SIMULATED;CMD:BPD,PCL3GUI;MDL:" + settings_.identity.model + ";CLS:PRINTER;"
                : "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI,DW-PCL;MDL:" + settings_.identity.model + ";CLS:PRINTER;";
   }
+  return text;
+}
+
+Bytes DeviceCore::deviceId() const {
+  const std::string text = deviceIdText();
   Bytes id;
   id.reserve(text.size() + 2);
   if (settings_.identity.deviceIdLengthPrefix) {

@@ -101,8 +101,9 @@ class DeviceCore {
   // Power lost: half-received requests and a running Bpd job are gone.
   void reset();
 
-  // The 1284 id as the printer returns it.
+  // The 1284 id as the printer returns it, and its text alone.
   Bytes deviceId() const;
+  std::string deviceIdText() const;
 
   // ------------------------------------------------------------ scripting
   void addNpaRule(const NpaRule& rule) { npaRules_.push_back(rule); }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/devices/devices.h"
+#include "sim/Device.h"
 #include "sim/DeviceCore.h"
 #include "sim/Packets.h"
 
@@ -67,11 +68,11 @@ struct Received {
   Bytes bytes;
 };
 
-class SimDevice {
+class SimDevice final : public Device {
  public:
   SimDevice();
   explicit SimDevice(const Config& config);
-  ~SimDevice();  // unplugs
+  ~SimDevice() override;  // unplugs
   SimDevice(const SimDevice&) = delete;
   SimDevice& operator=(const SimDevice&) = delete;
 
@@ -92,17 +93,17 @@ class SimDevice {
   // ------------------------------------------------------------ scripting
   void setFault(InterfaceKind kind, const std::string& endPoint, const Fault& fault);
   void clearFaults();
-  void addNpaRule(const NpaRule& rule);
-  void clearNpaRules();
+  void addNpaRule(const NpaRule& rule) override;
+  void clearNpaRules() override;
   // Sends a packet on the printer's read pipe, as the device does on its own.
-  void sendOnPrinterPipe(const Bytes& packet);
+  void sendOnPrinterPipe(const Bytes& packet) override;
   // Answer the next `count` jobs-completed queries with "not yet".
-  void setJobsPending(int count);
+  void setJobsPending(int count) override;
   // Send the cancel-acknowledged alert after this many 4096-byte NUL blocks
   // (0: never).
-  void setCancelAcknowledgeAfter(int nulBlocks);
+  void setCancelAcknowledgeAfter(int nulBlocks) override;
   // Refuse the next `count` wrapped print-data packets of a Bpd printer.
-  void refuseWrappedPackets(int count);
+  void refuseWrappedPackets(int count) override;
   // Vanish once this many print-data bytes have arrived; come back after
   // `reappearAfter` (negative: stay away), under a new path when `newPath`.
   void disconnectAfterPrintBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter = std::chrono::milliseconds(-1),
@@ -113,35 +114,38 @@ class SimDevice {
 
   // The Cpd scanner: the image that scan go streams, in data packets of at
   // most `packetSize` bytes, closed by a status packet with `finalStatus`.
-  void setCpdScan(const Bytes& image, std::size_t packetSize = 16384, std::uint8_t finalStatus = 0);
+  void setCpdScan(const Bytes& image, std::size_t packetSize = 16384, std::uint8_t finalStatus = 0) override;
   // Replace the answer to ESC requests beginning with `prefix` (empty reply: none).
-  void setEscReply(const Bytes& prefix, const Bytes& reply);
+  void setEscReply(const Bytes& prefix, const Bytes& reply) override;
   // The Bpd scanner: the pages of the next job, the size of its data
   // packets, and whether host send mode is refused (-1 in the response),
   // failed (event "Enter HostSend Fail") or entered.
-  void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768);
+  void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768) override;
   using HostMode = sim::HostMode;
-  void setHostMode(HostMode mode);
+  void setHostMode(HostMode mode) override;
   // Answer object-store calls of `method` (e.g. "start", "create") with an
   // exception instead.
-  void failMethod(const std::string& method);
+  void failMethod(const std::string& method) override;
 
   // A report for the panel's next read.
-  void queueHidReport(const Bytes& report);
+  void queueHidReport(const Bytes& report) override;
 
   // ------------------------------------------------------------ recording
   std::vector<Received> received() const;
-  Bytes printData() const;
-  std::vector<Bytes> npaRequests() const;
-  std::vector<Bytes> escRequests() const;
-  std::vector<std::string> objectStoreRequests() const;
+  Bytes printData() const override;
+  std::vector<Bytes> npaRequests() const override;
+  std::vector<Bytes> escRequests() const override;
+  std::vector<std::string> objectStoreRequests() const override;
   // Counters by name: "printBytes", "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
   // "refusedPackets", "opens", "scanJobs", "scanBytes", "hidReports",
   // "disconnects", "plugIns".
-  std::size_t count(const std::string& name) const;
-  void clearRecords();
+  std::size_t count(const std::string& name) const override;
+  void clearRecords() override;
   // Waits until `condition` holds (checked after every change), at most `timeout`.
   bool waitUntil(const std::function<bool(const SimDevice&)>& condition, std::chrono::milliseconds timeout) const;
+  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const override {
+    return waitUntil([&](const SimDevice&) { return condition(); }, timeout);
+  }
   // Called after every change that waitUntil looks at, with the device's
   // lock held (it must not call the device): pnqtsim wakes its control loop
   // with it. Empty: none.
