@@ -4,11 +4,14 @@
 // broadcast.
 #include "sim/NetDevice.h"
 
+#include "sim/Script.h"
 #include "sim/testing/NetPeer.h"
+#include "sim/testing/SimProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 
 namespace sim {
 namespace {
@@ -578,6 +581,133 @@ TEST(NetDevice, MalformedAndShortDatagramsAreCountedNotAnswered) {
   Bytes reply;
   ASSERT_TRUE(host.receive(reply, kBound));
   EXPECT_EQ(reply[5], 0x00);
+}
+
+// ======================================================== the language
+
+// The commands that set a network device up, in the stage's addresses and ports.
+std::vector<std::string> setUp(const Stage& stage, const std::string& name, const char* protocol,
+                               std::uint32_t address) {
+  const auto text = [](std::uint32_t a) {
+    return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." + std::to_string(a >> 8 & 255) + "." +
+           std::to_string(a & 255);
+  };
+  return {"net add " + name + " " + protocol + " " + text(address),
+          "net set " + name + " tcp-port " + std::to_string(stage.tcpPort),
+          "net set " + name + " udp-port " + std::to_string(stage.udpPort),
+          "net set " + name + " probe-port " + std::to_string(stage.probePort),
+          "net set " + name + " hcp-port " + std::to_string(stage.hcpPort),
+          "net set " + name + " hcp1-port " + std::to_string(stage.hcp1Port),
+          "net set " + name + " daz1-port " + std::to_string(stage.daz1Port),
+          "net start " + name};
+}
+
+struct Case {
+  const char* command;
+  const char* reply;
+};
+
+TEST(SimScript, NetCommandsSetUpFaultAndReadANetworkDevice) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  SimDevice usb;
+  Script script(usb);
+  for (const auto& line : setUp(stage, "p", "dov3", stage.device)) ASSERT_EQ(script.run(line), "ok") << line;
+  const Case cases[] = {
+      {"net add p dov3 10.0.0.1", "error network device p exists"},
+      {"net add q dov4 10.0.0.1", "error expected dov3 or daz1"},
+      {"net add q dov3 10.0.0", "error ADDRESS: 10.0.0 is no dotted IPv4 address"},
+      {"net add q dov3 10.0.0.256", "error ADDRESS: 10.0.0.256 is no dotted IPv4 address"},
+      {"net set p colour red", "error unknown setting colour"},
+      {"net set p port 5", "error N: 5 is not a number from 1 to 4"},
+      {"net set p tcp-port 65536", "error PORT: 65536 is not a number from 0 to 65535"},
+      {"net set p mac 0102", "error MAC: expected six hexadecimal bytes"},
+      {"net fault p explode", "error unknown fault explode"},
+      {"net fault p reset print", "error reset print|scan|hid BYTES"},
+      {"net fault p delay 600001", "error MS: 600001 is not a number from 0 to 600000"},
+      {"net start q", "error no network device q"},
+      {"on q count jobs", "error no network device q"},
+      {"on p plug", "error plug is no command for a network device"},
+      {"on p path printer", "error path is no command for a network device"},
+      {"on p", "error on NAME COMMAND"},
+      {"net dance p", "error unknown net command dance"},
+      {"on p cpd-scan 100 50", "ok"},
+      {"on p npa rule A5 reply default delay 10", "ok"},
+      {"on p count opens", "ok 0"},
+      {"net received p", "ok 0"},
+      {"net registrations p", "ok 0"},
+      {"net registration p 0", "error no such registration"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
+
+  // A wait on the network device is met by what a host does there.
+  std::optional<Wait> wait;
+  ASSERT_EQ(script.start("on p wait count opens.print 1 5000", wait), "");
+  ASSERT_TRUE(wait);
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  EXPECT_TRUE(wait->device->waitFor(wait->met, 5000ms));
+  EXPECT_EQ(script.run("on p count opens"), "ok 1");
+  EXPECT_EQ(script.run("net received p"), "ok 1");
+  EXPECT_EQ(script.run("net received p 0").rfind("ok tcp:? ", 0), 0u);
+
+  EXPECT_EQ(script.run("net send p print 0102"), "ok");
+  Bytes raw;
+  ASSERT_TRUE(tcp.read(2, raw, kBound));
+  EXPECT_EQ(raw, (Bytes{0x01, 0x02}));
+  EXPECT_EQ(script.run("on p alert power-on-reset"), "ok");
+  ASSERT_TRUE(tcp.readFrame(raw, kBound));
+  EXPECT_EQ(raw[4], 0xFF);
+
+  EXPECT_EQ(script.run("net fault p refuse"), "ok");
+  ASSERT_TRUE(usb.waitFor([&] { return Tcp().connect(stage.device, stage.tcpPort) == ECONNREFUSED; }, kBound));
+  EXPECT_EQ(script.run("net stop p"), "ok");
+  EXPECT_EQ(script.run("net start p"), "ok");
+  EXPECT_EQ(script.run("on p wait count opens 2 0"), "error timeout");
+}
+
+// The program plays the device inside the test's network: a host on the
+// subnet finds it by broadcast and opens a channel, the control socket
+// reads back what it received.
+TEST(SimProgram, PlaysNetworkDevicesForAnotherProcess) {
+  Stage stage(true);
+  PREPARE_STAGE(stage);
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-net-ready");
+  ASSERT_NE(ready, nullptr);
+  std::string arguments = "--no-plug --control net --ready pnqtsim-net-ready";
+  for (const auto& line : setUp(stage, "p", "dov3", stage.device)) arguments += " -c \"" + line + "\"";
+  for (const auto& line : setUp(stage, "d", "daz1", stage.otherDevice)) arguments += " -c \"" + line + "\"";
+  testing::SimProcess process(arguments);
+  ASSERT_TRUE(process.started) << GetLastError();
+  ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0);
+  ControlClient control;
+  ASSERT_TRUE(control.connect("net"));
+
+  Udp host(stage.host, 0);
+  ASSERT_TRUE(host.send(stage.broadcastAddress, stage.hcpPort, testing::hostConfigQuery()));
+  ASSERT_TRUE(host.send(stage.broadcastAddress, stage.daz1Port, testing::daz1(0x01, 0)));
+  std::map<std::uint32_t, Bytes> answers;
+  for (int i = 0; i < 2; ++i) {
+    Bytes answer;
+    std::uint32_t from = 0;
+    ASSERT_TRUE(host.receive(answer, kBound, &from));
+    answers[from] = answer;
+  }
+  EXPECT_FALSE(testing::txtStrings(answers[stage.device]).empty());
+  EXPECT_EQ(std::string(answers[stage.otherDevice].begin(), answers[stage.otherDevice].begin() + 4), "DAZ1");
+
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  ASSERT_TRUE(tcp.send(kJobStart));
+  Bytes payload;
+  ASSERT_TRUE(tcp.readFrame(payload, kBound));
+  EXPECT_EQ(payload, kJobStartReply1);
+  EXPECT_EQ(control.command("on p wait count jobs 1 5000"), "ok");
+  EXPECT_EQ(control.command("on p request npa 0"), "ok A5 00 03 10 05 00");
+  EXPECT_EQ(control.command("on d count discovers"), "ok 1");
+  EXPECT_EQ(control.command("quit"), "ok");
+  EXPECT_EQ(process.exitCode(), 0u);
+  CloseHandle(ready);
 }
 
 }  // namespace
