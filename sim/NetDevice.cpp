@@ -254,7 +254,7 @@ void NetDevice::stop() {
   std::lock_guard lock(mutex_);
   closeSocketsLocked();
   timers_.clear();
-  daz1_ = {};
+  endDaz1SessionLocked();
   core_->reset();
   running_ = away_ = false;
   changedLocked();
@@ -341,6 +341,7 @@ std::string NetDevice::openSocketsLocked() {
   } else {
     open(kDaz1, config_.daz1Port, true);
   }
+  ++socketsGeneration_;
   wakeLocked();
   return error;
 }
@@ -354,6 +355,7 @@ void NetDevice::closeSocketsLocked() {
   connections_.clear();
   for (auto& port : ports_) ::close(port->fd);
   ports_.clear();
+  ++socketsGeneration_;
   wakeLocked();
 }
 
@@ -402,9 +404,8 @@ void NetDevice::run() {
     if (next != Clock::time_point::max())
       timeout = static_cast<int>(std::clamp<long long>(
           std::chrono::ceil<milliseconds>(next - Clock::now()).count(), 0, 60000));
-    // Sockets opened or closed while unlocked make this round's list stale.
-    const std::size_t socketsBefore = ports_.size() + connections_.size() + (listener_ >= 0);
-    const int listenerBefore = listener_;
+    // Sockets opened or closed since the list was made make it stale.
+    const std::uint64_t socketsBefore = socketsGeneration_;
     lock.unlock();
     const int ready = ::poll(polled.data(), polled.size(), timeout);
     lock.lock();
@@ -428,12 +429,7 @@ void NetDevice::run() {
           connection->queue.push_back({{}, true});
           flushLocked(*connection);
         }
-    const bool stale = listener_ != listenerBefore ||
-                       ports_.size() + connections_.size() + (listener_ >= 0) != socketsBefore ||
-                       std::any_of(polledPorts.begin(), polledPorts.end(), [&](Port* p) {
-                         return std::none_of(ports_.begin(), ports_.end(), [&](const auto& q) { return q.get() == p; });
-                       });
-    if (ready > 0 && !stale) {
+    if (ready > 0 && socketsGeneration_ == socketsBefore) {
       if (listener_ >= 0 && polled[1].revents) acceptLocked();
       for (std::size_t i = 0; i < polledPorts.size(); ++i)
         if (polled[2 + i].revents) readDatagramLocked(*polledPorts[i]);
@@ -528,7 +524,7 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
   }
   connection.received += bytes.size();
   core_->counter(std::string("bytes.") + channelName(connection.channel)) += bytes.size();
-  if (connection.channel == 1) onPrintBytesLocked(connection, bytes);
+  if (connection.channel == 1) feedPrinterLocked(connection.in, bytes);
   else if (connection.channel == 2) onScanBytesLocked(connection, bytes);
   if (fault_.resetChannel == connection.channel && connection.received >= fault_.resetAfter) {
     fault_.resetChannel = 0;
@@ -540,8 +536,7 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
 // The print channel carries NPA packets and print data, one after the
 // other, without the write boundaries of a USB pipe: packets are taken
 // whole from the stream, the rest is print data.
-void NetDevice::onPrintBytesLocked(Connection& connection, const Bytes& bytes) {
-  Bytes& in = connection.in;
+void NetDevice::feedPrinterLocked(Bytes& in, const Bytes& bytes) {
   in.insert(in.end(), bytes.begin(), bytes.end());
   while (!in.empty()) {
     if (in[0] != 0xA5) {
@@ -853,9 +848,7 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
     case daz1::kOpen:
       ++core_->counter("daz1Opens");
       if (config_.owner == NetConfig::Owner::Auto && (!daz1_.owned || fromOwner)) {
-        const auto generation = daz1_.generation + 1;
-        daz1_ = {};
-        daz1_.generation = generation;
+        endDaz1SessionLocked();
         daz1_.owned = true;
         daz1_.owner = from;
         core_->reset();
@@ -865,9 +858,7 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
     case daz1::kClose:
       ++core_->counter("daz1Closes");
       if (fromOwner) {
-        const auto generation = daz1_.generation + 1;
-        daz1_ = {};
-        daz1_.generation = generation;
+        endDaz1SessionLocked();
       }
       reply();
       return;
@@ -890,10 +881,7 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
         }
         daz1_.lastAccepted = frame.sequence;
         ++core_->counter("forwardData");
-        Connection stream;  // the print stream's pending bytes live in the session
-        stream.in = std::move(daz1Pending_);
-        onPrintBytesLocked(stream, frame.payload);
-        daz1Pending_ = std::move(stream.in);
+        feedPrinterLocked(daz1Pending_, frame.payload);
         acknowledge(daz1::kForwardDataAck, frame.sequence);
       } else if (frame.sequence == daz1_.lastAccepted) {
         ++core_->counter("repeats");  // its acknowledgement was lost
@@ -937,6 +925,15 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
     }
     default: ++core_->counter("malformed"); return;
   }
+}
+
+// Sequence numbers start again; frames of the old session still on their
+// way are no longer sent again.
+void NetDevice::endDaz1SessionLocked() {
+  const auto generation = daz1_.generation + 1;
+  daz1_ = {};
+  daz1_.generation = generation;
+  daz1Pending_.clear();
 }
 
 void NetDevice::daz1DeviceDataLocked(Bytes bytes) {
@@ -1006,9 +1003,7 @@ void NetDevice::readdress(std::uint32_t address, milliseconds after) {
 void NetDevice::moveLocked(std::uint32_t address, milliseconds after) {
   closeSocketsLocked();
   away_ = true;
-  const auto generation = daz1_.generation + 1;
-  daz1_ = {};
-  daz1_.generation = generation;
+  endDaz1SessionLocked();
   scanHosts_.clear();
   core_->reset();
   changedLocked();
@@ -1065,9 +1060,7 @@ void NetDevice::sendDatagram(std::uint32_t address, std::uint16_t port, const By
 
 void NetDevice::release() {
   std::lock_guard lock(mutex_);
-  const auto generation = daz1_.generation + 1;
-  daz1_ = {};
-  daz1_.generation = generation;
+  endDaz1SessionLocked();
 }
 
 // ================================================================ Device

@@ -169,7 +169,8 @@ class NetDevice final : public Device {
   void acceptLocked();
   void readConnectionLocked(Connection& connection);
   void onChannelBytesLocked(Connection& connection, const Bytes& bytes);
-  void onPrintBytesLocked(Connection& connection, const Bytes& bytes);
+  // Takes the print stream's whole NPA packets and print data out of `in`.
+  void feedPrinterLocked(Bytes& in, const Bytes& bytes);
   void onScanBytesLocked(Connection& connection, const Bytes& bytes);
   void flushLocked(Connection& connection);
   void resetLocked(Connection& connection);
@@ -185,6 +186,7 @@ class NetDevice final : public Device {
   void answerLocked(int role, const Endpoint& to, Bytes bytes);
   void sendDatagramNowLocked(int role, const Endpoint& to, const Bytes& bytes);
   Bytes cacheLocked() const;
+  void endDaz1SessionLocked();
   void daz1DeviceDataLocked(Bytes bytes);
   void daz1SendNextLocked();
   void retransmitLocked(std::uint64_t generation);
@@ -213,6 +215,7 @@ class NetDevice final : public Device {
   std::vector<std::unique_ptr<Port>> ports_;
   std::uint32_t broadcastAddress_ = 0;
   std::uint32_t mask_ = 0;
+  std::uint64_t socketsGeneration_ = 0;  // counts every open and close
   int wake_ = -1;  // eventfd
   bool stopping_ = false;
   std::multimap<Clock::time_point, std::function<void()>> timers_;
