@@ -355,6 +355,7 @@ void NetDevice::closeSocketsLocked() {
   connections_.clear();
   for (auto& port : ports_) ::close(port->fd);
   ports_.clear();
+  held_.reset();
   ++socketsGeneration_;
   wakeLocked();
 }
@@ -796,11 +797,19 @@ void NetDevice::answerLocked(int role, const Endpoint& to, Bytes bytes) {
 
 void NetDevice::sendDatagramNowLocked(int role, const Endpoint& to, const Bytes& bytes) {
   if (away_) return;
+  if (!held_ && fault_.reorder > 0) {
+    --fault_.reorder;
+    held_ = HeldDatagram{role, to, bytes};
+    return;
+  }
+  std::optional<HeldDatagram> late;
+  late.swap(held_);
   for (const auto& port : ports_) {
     if (port->role != role || port->broadcast) continue;
     const sockaddr_in a = socketAddress(to.address, to.port);
     if (::sendto(port->fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) >= 0)
       ++core_->counter("sent");
+    if (late) sendDatagramNowLocked(late->role, late->to, late->bytes);
     return;
   }
   ++core_->counter("unsent");

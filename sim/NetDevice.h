@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,7 @@ struct NetFault {
   std::chrono::milliseconds delay{0};   // every answer
   int drop = 0;                         // the next N datagrams received are dropped
   int duplicate = 0;                    // the next N datagrams sent go twice
+  int reorder = 0;                      // the next N datagrams sent go after the one that follows each
   std::chrono::milliseconds ackLate{0};  // the DOV3 open tickle, the DAZ1 ForwardDataAck
   bool noAck = false;                   // neither comes
   int nack = 0;                         // DAZ1: the next N ForwardData answered with a Nack
@@ -215,6 +217,12 @@ class NetDevice final : public Device {
   std::vector<std::unique_ptr<Port>> ports_;
   std::uint32_t broadcastAddress_ = 0;
   std::uint32_t mask_ = 0;
+  struct HeldDatagram {
+    int role;
+    Endpoint to;
+    Bytes bytes;
+  };
+  std::optional<HeldDatagram> held_;  // waiting for the next datagram (reorder)
   std::uint64_t socketsGeneration_ = 0;  // counts every open and close
   int wake_ = -1;  // eventfd
   bool stopping_ = false;

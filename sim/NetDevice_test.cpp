@@ -476,6 +476,24 @@ TEST(NetDevice, DatagramFaultsShapeTheAnswers) {
   }
 }
 
+TEST(NetDevice, ReorderedAnswersComeSwapped) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  device.setFault({.reorder = 1});
+  ASSERT_EQ(device.start(), "");
+  Udp host(stage.host, 0);
+  ASSERT_TRUE(host.send(stage.device, stage.udpPort, testing::dov3Message(0xFFFFFFFF, 1, 1, 1)));
+  ASSERT_TRUE(device.waitFor([&] { return device.count("cacheRequests") == 1; }, kBound));
+  EXPECT_FALSE(host.pending());  // held back
+  ASSERT_TRUE(host.send(stage.device, stage.udpPort, testing::dov3Message(0xFFFFFFFF, 1, 2, 1)));
+  Bytes first, second;
+  ASSERT_TRUE(host.receive(first, kBound));
+  ASSERT_TRUE(host.receive(second, kBound));
+  EXPECT_EQ(get32(first, 12), 2u);
+  EXPECT_EQ(get32(second, 12), 1u);
+}
+
 TEST(NetDevice, OpenAcknowledgedLateOrNever) {
   Stage stage(false);
   PREPARE_STAGE(stage);

@@ -582,6 +582,7 @@ std::string Script::netCommand(const std::vector<std::string>& w, const std::str
       else if (kind == "ack-late") fault.ackLate = milliseconds(needNumber(w, ++i, kMilliseconds));
       else if (kind == "drop") fault.drop = count();
       else if (kind == "duplicate") fault.duplicate = count();
+      else if (kind == "reorder") fault.reorder = count();
       else if (kind == "nack") fault.nack = count();
       else if (kind == "cut") fault.cut = needNumber(w, ++i, {.name = "BYTES", .high = 65535});
       else if (kind == "reset") {
