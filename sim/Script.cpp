@@ -160,15 +160,30 @@ std::string Script::run(const std::string& line) {
   const std::string reply = start(line, wait);
   if (!wait) return reply;
   const auto left = std::chrono::ceil<milliseconds>(wait->deadline - std::chrono::steady_clock::now());
-  return waitAnswer(device_.waitUntil(wait->met, std::max(left, milliseconds(0))));
+  return waitAnswer(wait->device->waitFor(wait->met, std::max(left, milliseconds(0))));
 }
 
-std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
+std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait) {
   wait.reset();
-  const auto w = words(line);
+  auto w = words(fullLine);
   if (w.empty() || w[0][0] == '#') return "ok";
-  const std::string& verb = w[0];
   try {
+    if (w[0] == "net") return netCommand(w, fullLine, wait);
+    // "on NAME COMMAND": a device command for the network device NAME.
+    Device* target = &device_;
+    std::string text = fullLine;
+    if (w[0] == "on") {
+      if (w.size() < 3) throw Failure{"on NAME COMMAND"};
+      target = &net(w[1]);
+      text = restAfter(fullLine, 2);
+      w = words(text);
+      static const char* const kUsbOnly[] = {"plug", "unplug", "replug", "config", "fault", "disconnect-after", "path", "quit", "on", "net"};
+      for (const char* usbOnly : kUsbOnly)
+        if (w[0] == usbOnly) throw Failure{w[0] + " is no command for a network device"};
+    }
+    Device& device = *target;
+    const std::string& line = text;
+    const std::string& verb = w[0];
     if (verb == "quit") {
       quit_ = true;
       return "ok";
@@ -209,7 +224,7 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
     }
     if (verb == "npa") {
       if (w.size() > 1 && w[1] == "clear") {
-        device_.clearNpaRules();
+        device.clearNpaRules();
         return "ok";
       }
       // npa rule <prefix> reply <hex>|default|drop|reject [keepwaiting N] [delay MS] [times N]
@@ -235,7 +250,7 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
         else if (w[i] == "times") rule.times = static_cast<int>(needNumber(w, i + 1, {.name = "N", .high = kInt}));
         else throw Failure{"unknown rule option " + w[i]};
       }
-      device_.addNpaRule(rule);
+      device.addNpaRule(rule);
       return "ok";
     }
     if (verb == "alert") {
@@ -256,19 +271,19 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
                                     static_cast<std::uint8_t>(needNumber(w, 4, {.name = "B10", .high = 0xFF, .base = 16})));
       else if (what == "raw") packet = needHex(w, 2);
       else throw Failure{"unknown alert " + what};
-      device_.sendOnPrinterPipe(packet);
+      device.sendOnPrinterPipe(packet);
       return "ok";
     }
     if (verb == "jobs-pending") {
-      device_.setJobsPending(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
+      device.setJobsPending(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "cancel-ack-after") {
-      device_.setCancelAcknowledgeAfter(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
+      device.setCancelAcknowledgeAfter(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "refuse-wrapped") {
-      device_.refuseWrappedPackets(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
+      device.refuseWrappedPackets(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "fault") {
@@ -312,11 +327,11 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
       // A scan-data packet gives its length in 16 bits.
       const std::size_t packet = w.size() > 2 ? needNumber(w, 2, {.name = "PACKET", .high = 0xFFFF, .low = 1}) : 16384;
       const auto status = static_cast<std::uint8_t>(w.size() > 3 ? needNumber(w, 3, {.name = "STATUS", .high = 0xFF}) : 0);
-      device_.setCpdScan(pattern(size, 0), packet, status);
+      device.setCpdScan(pattern(size, 0), packet, status);
       return "ok";
     }
     if (verb == "esc-reply") {
-      device_.setEscReply(needHex(w, 1), w.size() > 2 && w[2] == "none" ? Bytes{} : needHex(w, 2));
+      device.setEscReply(needHex(w, 1), w.size() > 2 && w[2] == "none" ? Bytes{} : needHex(w, 2));
       return "ok";
     }
     if (verb == "bpd-job") {
@@ -339,35 +354,35 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
       // A data packet holds at most 17FFF bytes.
       const std::size_t packet = w.size() > 2 ? needNumber(w, 2, {.name = "PACKET", .high = 0x17FFF, .low = 1}) : 32768;
       for (const auto& [source, size] : sizes) pages.push_back({source, pattern(size, seed++)});
-      device_.setBpdJob(pages, packet);
+      device.setBpdJob(pages, packet);
       return "ok";
     }
     if (verb == "host-mode") {
       if (w.size() < 2) throw Failure{"host-mode enter|refuse|fail|ignore"};
-      if (w[1] == "enter") device_.setHostMode(SimDevice::HostMode::Enter);
-      else if (w[1] == "refuse") device_.setHostMode(SimDevice::HostMode::Refuse);
-      else if (w[1] == "fail") device_.setHostMode(SimDevice::HostMode::Fail);
-      else if (w[1] == "ignore") device_.setHostMode(SimDevice::HostMode::Ignore);
+      if (w[1] == "enter") device.setHostMode(HostMode::Enter);
+      else if (w[1] == "refuse") device.setHostMode(HostMode::Refuse);
+      else if (w[1] == "fail") device.setHostMode(HostMode::Fail);
+      else if (w[1] == "ignore") device.setHostMode(HostMode::Ignore);
       else throw Failure{"host-mode enter|refuse|fail|ignore"};
       return "ok";
     }
     if (verb == "fail-method") {
       if (w.size() < 2) throw Failure{"fail-method NAME"};
-      device_.failMethod(w[1]);
+      device.failMethod(w[1]);
       return "ok";
     }
     if (verb == "hid-report") {
-      device_.queueHidReport(needHex(w, 1));
+      device.queueHidReport(needHex(w, 1));
       return "ok";
     }
     if (verb == "count") {
       if (w.size() < 2) throw Failure{"count NAME"};
-      return "ok " + std::to_string(device_.count(w[1]));
+      return "ok " + std::to_string(device.count(w[1]));
     }
-    if (verb == "print-size") return "ok " + std::to_string(device_.count("printBytes"));
+    if (verb == "print-size") return "ok " + std::to_string(device.count("printBytes"));
     if (verb == "print-data") {
       // print-data [OFFSET [LENGTH]]
-      const Bytes data = device_.printData();
+      const Bytes data = device.printData();
       const std::size_t offset = std::min<std::size_t>(w.size() > 1 ? needNumber(w, 1, {.name = "OFFSET", .high = kSize}) : 0, data.size());
       const std::size_t length = std::min<std::size_t>(w.size() > 2 ? needNumber(w, 2, {.name = "LENGTH", .high = kSize}) : data.size(),
                                                   data.size() - offset);
@@ -378,11 +393,11 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
       if (w.size() < 2) throw Failure{verb + " npa|esc|os"};
       std::vector<std::string> texts;
       if (w[1] == "npa")
-        for (const auto& r : device_.npaRequests()) texts.push_back(hexText(r));
+        for (const auto& r : device.npaRequests()) texts.push_back(hexText(r));
       else if (w[1] == "esc")
-        for (const auto& r : device_.escRequests()) texts.push_back(hexText(r));
+        for (const auto& r : device.escRequests()) texts.push_back(hexText(r));
       else if (w[1] == "os")
-        for (const auto& r : device_.objectStoreRequests()) texts.push_back(escaped(r));
+        for (const auto& r : device.objectStoreRequests()) texts.push_back(escaped(r));
       else
         throw Failure{"expected npa, esc or os"};
       if (verb == "requests") return "ok " + std::to_string(texts.size());
@@ -409,12 +424,12 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
       }
       const std::size_t target = needNumber(w, at, {.name = "N", .high = kSize});
       const auto timeout = milliseconds(needNumber(w, at + 1, kMilliseconds));
-      wait = Wait{[name, target](const SimDevice& d) { return d.count(name) >= target; },
+      wait = Wait{&device, [&device, name, target] { return device.count(name) >= target; },
                   std::chrono::steady_clock::now() + timeout};
       return {};
     }
     if (verb == "clear-records") {
-      device_.clearRecords();
+      device.clearRecords();
       return "ok";
     }
     return "error unknown command " + verb;
@@ -424,6 +439,211 @@ std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
     // Out of memory, say: the command fails, the program goes on.
     return std::string("error ") + exception.what();
   }
+}
+
+// ============================================================ network
+
+namespace {
+
+std::uint32_t needAddress(const std::vector<std::string>& w, std::size_t i) {
+  if (i >= w.size()) throw Failure{"ADDRESS missing"};
+  std::uint32_t address;
+  if (!parseIpv4(w[i], address)) throw Failure{"ADDRESS: " + w[i].substr(0, 40) + " is no dotted IPv4 address"};
+  return address;
+}
+
+std::uint16_t needPort(const std::vector<std::string>& w, std::size_t i) {
+  return static_cast<std::uint16_t>(needNumber(w, i, {.name = "PORT", .high = 0xFFFF}));
+}
+
+std::uint32_t channelId(const std::string& text) {
+  if (text == "print") return 1;
+  if (text == "scan") return 2;
+  if (text == "hid") return 4;
+  throw Failure{"expected print, scan or hid"};
+}
+
+}  // namespace
+
+Script::~Script() {
+  for (auto& [name, net] : nets_) net->stop();
+}
+
+void Script::setChangeListener(std::function<void()> listener) {
+  changeListener_ = std::move(listener);
+  for (auto& [name, net] : nets_) net->setChangeListener(changeListener_);
+}
+
+NetDevice* Script::findNet(const std::string& name) const {
+  const auto found = nets_.find(name);
+  return found == nets_.end() ? nullptr : found->second.get();
+}
+
+NetDevice& Script::net(const std::string& name) const {
+  NetDevice* device = findNet(name);
+  if (!device) throw Failure{"no network device " + name};
+  return *device;
+}
+
+std::string Script::netCommand(const std::vector<std::string>& w, const std::string& line, std::optional<Wait>&) {
+  if (w.size() < 3) throw Failure{"net VERB NAME ..."};
+  const std::string& verb = w[1];
+  const std::string& name = w[2];
+  if (verb == "add") {
+    // net add NAME dov3|daz1 ADDRESS
+    if (findNet(name)) throw Failure{"network device " + name + " exists"};
+    if (nets_.size() >= kMaxNetDevices) throw Failure{"too many network devices"};
+    if (w.size() < 5) throw Failure{"net add NAME dov3|daz1 ADDRESS"};
+    NetConfig config;
+    if (w[3] == "dov3") config.protocol = NetProtocol::Dov3;
+    else if (w[3] == "daz1") config.protocol = NetProtocol::Daz1;
+    else throw Failure{"expected dov3 or daz1"};
+    config.address = needAddress(w, 4);
+    // Each device its own MAC, told apart by its address.
+    config.mac[3] = static_cast<std::uint8_t>(config.address >> 16);
+    config.mac[4] = static_cast<std::uint8_t>(config.address >> 8);
+    config.mac[5] = static_cast<std::uint8_t>(config.address);
+    auto device = std::make_unique<NetDevice>(config);
+    if (changeListener_) device->setChangeListener(changeListener_);
+    nets_.emplace(name, std::move(device));
+    return "ok";
+  }
+  NetDevice& device = net(name);
+  if (verb == "start") {
+    const std::string error = device.start();
+    return error.empty() ? "ok" : "error " + error;
+  }
+  if (verb == "stop") {
+    device.stop();
+    return "ok";
+  }
+  if (verb == "set") {
+    // net set NAME KEY VALUE
+    if (w.size() < 5) throw Failure{"net set NAME KEY VALUE"};
+    NetConfig config = device.config();
+    const std::string& key = w[3];
+    const auto port = [&] { return needPort(w, 4); };
+    if (key == "address") config.address = needAddress(w, 4);
+    else if (key == "mask") config.mask = needAddress(w, 4);
+    else if (key == "broadcast") {
+      if (w[4] != "auto" && w[4] != "none") needAddress(w, 4);
+      config.broadcast = w[4];
+    } else if (key == "gateway") config.gateway = needAddress(w, 4);
+    else if (key == "mac") {
+      if (!parseMac(w[4], config.mac)) throw Failure{"MAC: expected six hexadecimal bytes"};
+    } else if (key == "name") config.name = restAfter(line, 4);
+    else if (key == "port") config.printServerPort = static_cast<int>(needNumber(w, 4, {.name = "N", .high = 4, .low = 1}));
+    else if (key == "address-source") config.addressSource = static_cast<int>(needNumber(w, 4, {.name = "N", .high = 1}));
+    else if (key == "tcp-port") config.tcpPort = port();
+    else if (key == "udp-port") config.udpPort = port();
+    else if (key == "probe-port") config.probePort = port();
+    else if (key == "hcp-port") config.hcpPort = port();
+    else if (key == "hcp1-port") config.hcp1Port = port();
+    else if (key == "daz1-port") config.daz1Port = port();
+    else if (key == "tickle") config.tickleInterval = milliseconds(needNumber(w, 4, kMilliseconds));
+    else if (key == "retry") config.deviceDataRetry = milliseconds(needNumber(w, 4, {.name = "MS", .high = kMaxMilliseconds, .low = 1}));
+    else if (key == "mac-bits") {
+      if (w[4] != "reverse" && w[4] != "plain") throw Failure{"expected reverse or plain"};
+      config.reverseMacBits = w[4] == "reverse";
+    } else if (key == "register-result") config.registerResult = static_cast<std::uint32_t>(needNumber(w, 4, {.name = "N", .high = kDword}));
+    else if (key == "set-address-status") config.setAddressStatus = static_cast<std::uint16_t>(needNumber(w, 4, {.name = "N", .high = 0xFFFF}));
+    else if (key == "dhcp-address") config.dhcpAddress = needAddress(w, 4);
+    else if (key == "owner") {
+      if (w[4] == "auto") config.owner = NetConfig::Owner::Auto;
+      else if (w[4] == "none") config.owner = NetConfig::Owner::None;
+      else {
+        config.owner = NetConfig::Owner::Fixed;
+        config.fixedOwner = {needAddress(w, 4), needPort(w, 5)};
+      }
+    } else if (key == "printer") config.device.printer = generation(w[4]);
+    else if (key == "scanner") config.device.scanner = generation(w[4]);
+    else if (key == "vid") config.device.identity.vendorId = static_cast<std::uint16_t>(needNumber(w, 4, kHex16));
+    else if (key == "pid") config.device.identity.productId = static_cast<std::uint16_t>(needNumber(w, 4, kHex16));
+    else if (key == "serial") config.device.identity.serialNumber = w[4];
+    else if (key == "model") config.device.identity.model = restAfter(line, 4);
+    else if (key == "deviceid") config.device.identity.deviceId = restAfter(line, 4);
+    else if (key == "max-packet") config.device.maxPacketSize = static_cast<std::uint16_t>(needNumber(w, 4, {.name = "N", .high = 0xFFFF}));
+    else throw Failure{"unknown setting " + key};
+    device.setConfig(config);
+    return "ok";
+  }
+  if (verb == "fault") {
+    // net fault NAME KIND [VALUE] ...; several may follow each other
+    if (w.size() < 4) throw Failure{"net fault NAME KIND [VALUE]"};
+    NetFault fault = device.fault();
+    for (std::size_t i = 3; i < w.size(); ++i) {
+      const std::string& kind = w[i];
+      const auto count = [&] { return static_cast<int>(needNumber(w, ++i, {.name = "N", .high = kInt})); };
+      if (kind == "clear") fault = {};
+      else if (kind == "refuse") fault.refuse = i + 1 < w.size() ? onOff(w[++i]) : true;
+      else if (kind == "silent") fault.silent = i + 1 < w.size() ? onOff(w[++i]) : true;
+      else if (kind == "no-ack") fault.noAck = i + 1 < w.size() ? onOff(w[++i]) : true;
+      else if (kind == "delay") fault.delay = milliseconds(needNumber(w, ++i, kMilliseconds));
+      else if (kind == "ack-late") fault.ackLate = milliseconds(needNumber(w, ++i, kMilliseconds));
+      else if (kind == "drop") fault.drop = count();
+      else if (kind == "duplicate") fault.duplicate = count();
+      else if (kind == "reorder") fault.reorder = count();
+      else if (kind == "nack") fault.nack = count();
+      else if (kind == "cut") fault.cut = needNumber(w, ++i, {.name = "BYTES", .high = 65535});
+      else if (kind == "reset") {
+        if (i + 2 >= w.size()) throw Failure{"reset print|scan|hid BYTES"};
+        fault.resetChannel = channelId(w[++i]);
+        fault.resetAfter = needNumber(w, ++i, {.name = "BYTES", .high = kByteCount});
+      } else throw Failure{"unknown fault " + kind};
+    }
+    device.setFault(fault);
+    return "ok";
+  }
+  if (verb == "readdress") {
+    // net readdress NAME ADDRESS [after MS]
+    const std::uint32_t address = needAddress(w, 3);
+    milliseconds after(0);
+    if (w.size() > 4) {
+      if (w[4] != "after") throw Failure{"net readdress NAME ADDRESS [after MS]"};
+      after = milliseconds(needNumber(w, 5, kMilliseconds));
+    }
+    device.readdress(address, after);
+    return "ok";
+  }
+  if (verb == "scan-request") {
+    device.sendScanRequest(w.size() > 3 ? needHex(w, 3) : Bytes{});
+    return "ok";
+  }
+  if (verb == "send") {
+    if (w.size() < 5) throw Failure{"net send NAME print|scan|hid HEX"};
+    device.sendRaw(channelId(w[3]), needHex(w, 4));
+    return "ok";
+  }
+  if (verb == "datagram") {
+    // net datagram NAME ADDRESS PORT HEX
+    device.sendDatagram(needAddress(w, 3), needPort(w, 4), needHex(w, 5));
+    return "ok";
+  }
+  if (verb == "release") {
+    device.release();
+    return "ok";
+  }
+  if (verb == "address") return "ok " + ipv4Text(device.currentAddress());
+  if (verb == "error") return "ok " + device.lastError();
+  if (verb == "received") {
+    // net received NAME [I]: how many, or the I-th: "WHERE FROM HEX"
+    const auto all = device.received();
+    if (w.size() < 4) return "ok " + std::to_string(all.size());
+    const std::size_t index = needNumber(w, 3, {.name = "I", .high = kSize});
+    if (index >= all.size()) throw Failure{"no such datagram or read"};
+    return "ok " + all[index].where + " " + all[index].from + " " + hexText(all[index].bytes);
+  }
+  if (verb == "registrations") return "ok " + std::to_string(device.registrations().size());
+  if (verb == "registration") {
+    // net registration NAME I: "register|unregister PCNAME PIN UNIQUEID CODEPAGE"
+    const auto all = device.registrations();
+    const std::size_t index = needNumber(w, 3, {.name = "I", .high = kSize});
+    if (index >= all.size()) throw Failure{"no such registration"};
+    const auto& r = all[index];
+    return "ok " + std::string(r.registering ? "register " : "unregister ") + r.pcName + " " + r.pin + " " +
+           hexText(r.uniqueId) + " " + std::to_string(r.codePage);
+  }
+  throw Failure{"unknown net command " + verb};
 }
 
 // ============================================================ control socket

@@ -5,20 +5,25 @@
 // commands are listed in sim/README.md.
 #pragma once
 
+#include "sim/NetDevice.h"
 #include "sim/SimDevice.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
 // A wait command taken apart: it answers "ok" once `met` holds, or
 // "error timeout" when `deadline` comes first.
 struct Wait {
-  std::function<bool(const SimDevice&)> met;
+  const Device* device;  // whose changes can meet it
+  std::function<bool()> met;
   std::chrono::steady_clock::time_point deadline;
 };
 
@@ -30,7 +35,10 @@ class Script {
   static constexpr std::uint64_t kMaxImageBytes = 64 << 20;  // a Cpd image, all pages of a Bpd job
   static constexpr std::uint64_t kMaxKeepWaiting = 1000;     // alerts queued at once by an NPA rule
 
+  static constexpr std::size_t kMaxNetDevices = 64;
+
   explicit Script(SimDevice& device) : device_(device) {}
+  ~Script();  // stops the network devices
   // Runs one command; blank lines and lines starting with '#' answer "ok".
   // A wait is waited for here.
   std::string run(const std::string& line);
@@ -39,10 +47,20 @@ class Script {
   std::string start(const std::string& line, std::optional<Wait>& wait);
   static const char* waitAnswer(bool met) { return met ? "ok" : "error timeout"; }
   bool quitRequested() const { return quit_; }
+  // Called on every change of a network device that a wait looks at.
+  void setChangeListener(std::function<void()> listener);
+  // The network device NAME (`net add`), or null.
+  NetDevice* findNet(const std::string& name) const;
 
  private:
+  std::string netCommand(const std::vector<std::string>& w, const std::string& line, std::optional<Wait>& wait);
+  NetDevice& net(const std::string& name) const;
+
   SimDevice& device_;
   bool quit_ = false;
+  std::function<void()> changeListener_;
+  // Never removed while the program runs: a wait may look at one.
+  std::map<std::string, std::unique_ptr<NetDevice>> nets_;
 };
 
 // A test's end of a pnqtsim control socket.

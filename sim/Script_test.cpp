@@ -1,5 +1,7 @@
 #include "sim/Script.h"
 
+#include "sim/testing/SimProcess.h"
+
 #include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
@@ -49,33 +51,7 @@ const Case kRefusedNumbers[] = {
     {"wait print-size 1e3 10", "error N: 1e3 is not a number from 0 to 18446744073709551615"},
 };
 
-// Started with CreateProcessA; killed if a test leaves it running.
-struct SimProcess {
-  explicit SimProcess(std::string arguments) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    std::string commandLine = "pnqtsim " + arguments;
-    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-  }
-  ~SimProcess() {
-    if (!started) return;
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
-      ::kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
-      WaitForSingleObject(info.hProcess, INFINITE);
-    }
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-  }
-  // The exit code once it ends within `milliseconds`; STILL_ACTIVE otherwise.
-  DWORD exitCode(DWORD milliseconds = 20000) const {
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(info.hProcess, milliseconds) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-    return code;
-  }
-
-  bool started = false;
-  PROCESS_INFORMATION info{};
-};
+using testing::SimProcess;
 
 // A pnqtsim serving the control socket "test", ready to be connected to.
 struct ServingSim {

@@ -23,14 +23,20 @@ std::string faultKey(InterfaceKind kind, const std::string& endPoint) {
   return std::string(kindName(kind)) + platform::toUpperAscii(endPoint);
 }
 
-bool startsWith(const Bytes& bytes, const Bytes& prefix) {
-  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
 std::string hex4(unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
   return text;
+}
+
+DeviceCore::Settings coreSettings(const Config& config) {
+  DeviceCore::Settings settings;
+  settings.identity = config.identity;
+  settings.printer = config.printer;
+  settings.scanner = config.scanner;
+  settings.maxPacketSize = config.maxPacketSize;
+  settings.recordPrintData = config.recordPrintData;
+  return settings;
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
 
   DWORD onOpen(DevicePeerConnection& connection, bool& acknowledgeWrites) override {
     std::lock_guard lock(device_.mutex_);
-    ++device_.counters_["opens"];
+    ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
     acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError;
     device_.changedLocked();
@@ -100,11 +106,12 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     if (device_.config_.recordTransfers) device_.received_.push_back({kind_, connection.endPoint(), bytes});
     const std::string endPoint = platform::toUpperAscii(connection.endPoint());
     if ((kind_ == InterfaceKind::Printer || kind_ == InterfaceKind::UsbDevice) && endPoint == "\\PIPE00") {
-      device_.onPrinterWrite(bytes);
+      device_.core_->printerWrite(bytes);
+      device_.checkPrintDisconnectLocked();
     } else if (kind_ == InterfaceKind::Scanner && device_.config_.scanner == Generation::Cpd && endPoint == "\\1") {
-      device_.onEscWrite(bytes);
+      device_.core_->escWrite(bytes);
     } else if (kind_ == InterfaceKind::Scanner && device_.config_.scanner == Generation::Bpd && endPoint == "\\0") {
-      device_.onObjectStoreWrite(bytes);
+      device_.core_->objectStoreWrite(bytes);
     }
     device_.changedLocked();
   }
@@ -152,9 +159,12 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
 
 // ================================================================= life
 
-SimDevice::SimDevice() = default;
+SimDevice::SimDevice() : SimDevice(Config{}) {}
 
-SimDevice::SimDevice(const Config& config) : config_(config) {}
+SimDevice::SimDevice(const Config& config)
+    : config_(config), output_(std::make_unique<PipeOutput>(*this)), core_(std::make_unique<DeviceCore>(*output_)) {
+  core_->setSettings(coreSettings(config));
+}
 
 SimDevice::~SimDevice() {
   {
@@ -170,6 +180,7 @@ void SimDevice::setConfig(const Config& config) {
   std::lock_guard plug(plugMutex_);
   std::lock_guard lock(mutex_);
   config_ = config;
+  core_->setSettings(coreSettings(config));
 }
 
 DWORD SimDevice::plugIn() {
@@ -239,7 +250,7 @@ DWORD SimDevice::plugIn() {
   }
   std::lock_guard lock(mutex_);
   vanishing_ = false;
-  ++counters_["plugIns"];
+  ++core_->counter("plugIns");
   changedLocked();
   return ERROR_SUCCESS;
 }
@@ -257,10 +268,8 @@ void SimDevice::unplug(bool forget) {
     channel->reads.clear();
   }
   heldWrites_.clear();
-  escStream_.clear();
-  objectStoreStream_.clear();
-  bpdJob_ = {};
-  ++counters_["disconnects"];
+  core_->reset();
+  ++core_->counter("disconnects");
   changedLocked();
 }
 
@@ -328,7 +337,7 @@ void SimDevice::serveLocked(Channel& channel) {
       channel.transfers.pop_front();
     else
       front.erase(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(size));
-    if (channel.reports) ++counters_["hidReports"];
+    if (channel.reports) ++core_->counter("hidReports");
   }
   changedLocked();
 }
@@ -339,138 +348,68 @@ void SimDevice::changedLocked() {
   if (changeListener_) changeListener_();
 }
 
-// =============================================================== printer
+// ========================================================== the answers
 
-void SimDevice::onPrinterWrite(const Bytes& bytes) {
-  std::vector<Bytes> packets;
-  if (!bytes.empty() && bytes[0] == 0xA5 && npa::splitPackets(bytes, packets)) {
-    for (const Bytes& packet : packets) {
-      if (packet == npa::kReadBreak) {
-        // Sent back so that a read blocked on the pipe ends: every read
-        // waiting now gets it, or the next read when none waits.
-        ++counters_["readBreaks"];
-        Channel& in = channel(InterfaceKind::Printer, "\\PIPE01");
-        if (in.reads.empty()) {
-          in.transfers.push_front(packet);
-        } else {
-          while (!in.reads.empty()) {
-            const PendingRead read = in.reads.front();
-            in.reads.pop_front();
-            read.connection->completeRead(read.id, ERROR_SUCCESS, packet.data(), std::min<std::size_t>(read.size, packet.size()));
-          }
-        }
-        continue;
-      }
-      if (startsWith(packet, npa::kStartNpaModePrefix)) {
-        npaRequests_.push_back(packet);
-        ++counters_["npaMode"];
-        continue;
-      }
-      if (packet[4] == 0x00) {  // print data wrapped for a Bpd printer
-        ++counters_["wrappedPackets"];
-        Channel& in = channel(InterfaceKind::Printer, "\\PIPE01");
-        if (refuseWrapped_ > 0) {
-          --refuseWrapped_;
-          ++counters_["refusedPackets"];
-          queueLocked(in, npa::wrappedDataAnswer(false));
-          continue;
-        }
-        counters_["printBytes"] += packet.size() - 5;
-        if (config_.recordPrintData) printData_.insert(printData_.end(), packet.begin() + 5, packet.end());
-        queueLocked(in, npa::wrappedDataAnswer(true));
-        continue;
-      }
-      onNpaRequest(packet);
+// The core's bytes go to the pipes the host reads them from.
+class SimDevice::PipeOutput final : public DeviceCore::Output {
+ public:
+  explicit PipeOutput(SimDevice& device) : device_(device) {}
+
+  void send(Stream stream, Bytes bytes) override { device_.queueLocked(channelOf(stream), std::move(bytes)); }
+
+  // Sent back so that a read blocked on the pipe ends: every read waiting
+  // now gets it, or the next read when none waits.
+  void readBreak(const Bytes& packet) override {
+    Channel& in = channelOf(Stream::Printer);
+    if (in.reads.empty()) {
+      in.transfers.push_front(packet);
+      return;
     }
-  } else {
-    if (bytes.size() == 4096 && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
-      ++counters_["nulBlocks"];
-      if (cancelAcknowledgeAfter_ > 0 && ++nulBlocksSinceAck_ >= cancelAcknowledgeAfter_) {
-        nulBlocksSinceAck_ = 0;
-        queueLocked(channel(InterfaceKind::Printer, "\\PIPE01"), npa::cancelAcknowledgedAlert());
-      }
+    while (!in.reads.empty()) {
+      const PendingRead read = in.reads.front();
+      in.reads.pop_front();
+      read.connection->completeRead(read.id, ERROR_SUCCESS, packet.data(), std::min<std::size_t>(read.size, packet.size()));
     }
-    if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
-      ++counters_["endOfJobMarkers"];
-    counters_["printBytes"] += bytes.size();
-    if (config_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
   }
-  if (printDisconnect_.armed && counters_["printBytes"] >= printDisconnect_.after) {
+
+  void discard(Stream stream, const std::function<bool(const Bytes&)>& which) override {
+    std::erase_if(channelOf(stream).transfers, which);
+  }
+
+  void later(std::chrono::milliseconds delay, std::function<void()> action) override {
+    device_.schedule(delay, [device = &device_, action = std::move(action)] {
+      std::lock_guard lock(device->mutex_);
+      action();
+    });
+  }
+
+ private:
+  Channel& channelOf(Stream stream) {
+    switch (stream) {
+      case Stream::Printer: return device_.channel(InterfaceKind::Printer, "\\PIPE01");
+      case Stream::Scan: return device_.channel(InterfaceKind::Scanner, "\\0");
+      case Stream::Control: return device_.channel(InterfaceKind::Scanner, "\\1");
+      case Stream::Data: break;
+    }
+    return device_.channel(InterfaceKind::Scanner, "");
+  }
+
+  SimDevice& device_;
+};
+
+void SimDevice::checkPrintDisconnectLocked() {
+  if (printDisconnect_.armed && core_->count("printBytes") >= printDisconnect_.after) {
     printDisconnect_.armed = false;
     reappearLater(printDisconnect_.reappear, printDisconnect_.newPath);
   }
 }
 
-void SimDevice::onNpaRequest(const Bytes& request) {
-  npaRequests_.push_back(request);
-  if (request.size() < 6 || !(request[3] & 0x10)) return;  // no answer expected
-
-  Bytes reply;
-  const std::uint8_t command = request[4], sub = request[5];
-  if (command == 0x01 && sub == 0x00) {
-    reply = npa::deviceSummaryReply(config_.maxPacketSize, config_.identity.model, config_.identity.serialNumber);
-  } else if (command == 0x05 && sub == 0x00) {
-    ++counters_["jobs"];
-    reply = npa::jobStartReply(nextJobId_++);
-  } else if (command == 0x05 && sub == 0x01) {
-    reply = npa::jobEndReply(request);
-  } else if (command == 0x05 && sub == 0x02) {
-    const bool done = jobsPending_ <= 0;
-    if (!done) --jobsPending_;
-    reply = npa::jobsCompletedReply(done, static_cast<std::uint16_t>(counters_["jobs"]));
-  } else if (command == 0xE0 && sub == 0x81 && request.size() >= 10 && request[7] == 0x02 && request[8] == 0x00 &&
-             request[9] == 0x16) {
-    reply = npa::serialNumberReply(config_.identity.serialNumber);
-  } else if (command == 0xE0 && sub == 0x81) {
-    reply = npa::cacheReply(0x00, 0x0000);
-  } else {
-    reply = npa::echoReply(request);
-  }
-
-  for (auto& rule : npaRules_) {
-    if (rule.times == 0 || !startsWith(request, rule.prefix)) continue;
-    if (rule.times > 0) --rule.times;
-    if (rule.action == NpaRule::Action::Drop) return;
-    if (rule.action == NpaRule::Action::Reject) reply = npa::rejected(reply);
-    if (rule.action == NpaRule::Action::Reply && !rule.reply.empty()) reply = rule.reply;
-    Channel& in = channel(InterfaceKind::Printer, "\\PIPE01");
-    for (int i = 0; i < rule.keepWaiting; ++i) queueLocked(in, npa::kKeepWaiting);
-    if (rule.delay.count() > 0) {
-      schedule(rule.delay, [this, reply] {
-        std::lock_guard lock(mutex_);
-        sendNpaReply(reply);
-      });
-      return;
-    }
-    break;
-  }
-  sendNpaReply(reply);
-}
-
-void SimDevice::sendNpaReply(const Bytes& reply) { queueLocked(channel(InterfaceKind::Printer, "\\PIPE01"), reply); }
-
-Bytes SimDevice::deviceIdLocked() const {
-  std::string text = config_.identity.deviceId;
-  if (text.empty()) {
-    text = config_.printer == Generation::Bpd
-               ? "MFG:SIMULATED;CMD:BPD,PCL3GUI;MDL:" + config_.identity.model + ";CLS:PRINTER;"
-               : "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI,DW-PCL;MDL:" + config_.identity.model + ";CLS:PRINTER;";
-  }
-  Bytes id;
-  id.reserve(text.size() + 2);
-  if (config_.identity.deviceIdLengthPrefix) {
-    const std::size_t length = text.size() + 2;
-    id.push_back(static_cast<std::uint8_t>(length >> 8));
-    id.push_back(static_cast<std::uint8_t>(length));
-  }
-  for (char c : text) id.push_back(static_cast<std::uint8_t>(c));
-  return id;
-}
+// ================================================================ pipes
 
 Bytes SimDevice::ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& input, DWORD& error) const {
   error = ERROR_SUCCESS;
   if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) && code == IOCTL_USBPRINT_GET_1284_ID)
-    return deviceIdLocked();
+    return core_->deviceId();
   if (kind == InterfaceKind::Scanner && code == IOCTL_GET_USB_DESCRIPTOR && input.size() >= 4) {
     switch (input[0]) {
       case USB_DEVICE_DESCRIPTOR_TYPE:
@@ -503,183 +442,12 @@ Bytes SimDevice::ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& in
   return {};
 }
 
-// ============================================================ Cpd scanner
-
-void SimDevice::onEscWrite(const Bytes& bytes) {
-  escStream_.insert(escStream_.end(), bytes.begin(), bytes.end());
-  Channel& in = channel(InterfaceKind::Scanner, "\\0");
-  for (const auto& request : esc::takeRequests(escStream_)) {
-    const Bytes& r = request.bytes;
-    escRequests_.push_back(r);
-    bool replaced = false;
-    for (const auto& [prefix, reply] : escReplies_) {
-      if (!startsWith(r, prefix)) continue;
-      if (!reply.empty()) queueLocked(in, reply);
-      replaced = true;
-      break;
-    }
-    if (replaced) continue;
-    switch (esc::classify(r)) {
-      case esc::Kind::Status: queueLocked(in, esc::status(0)); break;
-      case esc::Kind::ScanGo: {
-        ++counters_["scanJobs"];
-        const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
-        for (std::size_t at = 0; at < cpdImage_.size(); at += step) {
-          const std::size_t n = std::min(step, cpdImage_.size() - at);
-          queueLocked(in, esc::scanData(Bytes(cpdImage_.begin() + static_cast<std::ptrdiff_t>(at),
-                                              cpdImage_.begin() + static_cast<std::ptrdiff_t>(at + n))));
-        }
-        queueLocked(in, esc::status(cpdFinalStatus_));
-        break;
-      }
-      case esc::Kind::ScanAbort:
-        // Scan data not yet read is thrown away; the status says the scan ended.
-        std::erase_if(in.transfers, [](const Bytes& t) { return startsWith(t, {0x1B, 0x73, 0x64}) || startsWith(t, {0x1B, 0x53, 0x53}); });
-        queueLocked(in, esc::status(0));
-        break;
-      case esc::Kind::Version: queueLocked(in, esc::version("SIMSCAN 1.0")); break;
-      case esc::Kind::StatusGet:
-      case esc::Kind::SameHeader:
-      case esc::Kind::Fax: {
-        Bytes answer(r.begin(), r.begin() + 4);
-        answer.resize(8, 0);
-        queueLocked(in, answer);
-        break;
-      }
-      case esc::Kind::CopyData: queueLocked(in, esc::copyData({0, 0, 0, 0})); break;
-      case esc::Kind::DeviceParameters: queueLocked(in, esc::deviceParameters({0, 0})); break;
-      case esc::Kind::NetworkScan: queueLocked(in, esc::networkScanStatus()); break;
-      case esc::Kind::Unknown: break;
-    }
-  }
-}
-
 void SimDevice::sendScanBytesLocked(std::size_t bytes) {
   scanBytesSent_ += bytes;
-  counters_["scanBytes"] = scanBytesSent_;
+  core_->counter("scanBytes") = scanBytesSent_;
   if (scanDisconnect_.armed && scanBytesSent_ >= scanDisconnect_.after) {
     scanDisconnect_.armed = false;
     reappearLater(scanDisconnect_.reappear, scanDisconnect_.newPath);
-  }
-}
-
-// ============================================================ Bpd scanner
-
-void SimDevice::onObjectStoreWrite(const Bytes& bytes) {
-  objectStoreStream_.insert(objectStoreStream_.end(), bytes.begin(), bytes.end());
-  std::vector<std::string> messages;
-  objectstore::takeMessages(objectStoreStream_, messages);  // garbage empties the stream
-  for (const auto& xml : messages) onObjectStoreRequest(xml);
-}
-
-void SimDevice::onObjectStoreRequest(const std::string& xml) {
-  objectStoreRequests_.push_back(xml);
-  objectstore::Request request;
-  if (!objectstore::parseRequest(xml, request)) return;
-  Channel& control = channel(InterfaceKind::Scanner, "\\1");
-  const auto send = [&](const std::string& text) {
-    queueLocked(control, objectstore::frame(objectstore::PacketType::Message, bytesOf(text)));
-  };
-  const auto observerOf = [&](const std::string& object, const std::string& event) -> const std::string* {
-    const auto found = observers_.find(object + "/" + event);
-    return found == observers_.end() ? nullptr : &found->second;
-  };
-  const long id = request.requestId;
-  const std::string object = request.args["objName"];
-  if (request.verb == "addObserver") {
-    observers_[object + "/" + request.args["event"]] = request.args["observer"];
-    send(objectstore::response(id, 0));
-    return;
-  }
-  if (request.verb == "removeObserver") {
-    observers_.erase(object + "/" + request.args["event"]);
-    send(objectstore::response(id, 0));
-    return;
-  }
-  if (request.verb != "callMethod") {
-    send(objectstore::exception(id, "unsupported request"));
-    return;
-  }
-  const std::string method = request.args["method"];
-  if (std::find(failedMethods_.begin(), failedMethods_.end(), method) != failedMethods_.end()) {
-    send(objectstore::exception(id, "failed"));
-    return;
-  }
-  const std::string* systemObserver = observerOf("system", "systemUpdate");
-  if (object == "system" && method == "enterHostUSBSendMode") {
-    send(objectstore::response(id, hostMode_ == HostMode::Refuse ? -1 : 0));
-    if (systemObserver && (hostMode_ == HostMode::Enter || hostMode_ == HostMode::Fail))
-      send(objectstore::systemEvent(*systemObserver,
-                                    hostMode_ == HostMode::Enter ? "Enter HostSend OK" : "Enter HostSend Fail"));
-  } else if (object == "system" && method == "exitHostUSBSendMode") {
-    send(objectstore::response(id, 0));
-    if (systemObserver) send(objectstore::systemEvent(*systemObserver, "HostSend Exited"));
-  } else if (object == "jobFactory" && method == "create") {
-    bpdJob_ = {};
-    bpdJob_.name = "ScanJob" + std::to_string(++jobNumber_);
-    send(objectstore::responseText(id, bpdJob_.name));
-  } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "start") {
-    send(objectstore::response(id, 0));
-    ++counters_["scanJobs"];
-    bpdJob_.running = true;
-    bpdJob_.page = 0;
-    if (const auto* observer = observerOf(bpdJob_.name, "stateChanged"))
-      send(objectstore::jobEvent(*observer, bpdJob_.name, "stateChanged", "Warming", "ScanJob"));
-    queueLocked(channel(InterfaceKind::Scanner, ""), objectstore::frame(objectstore::PacketType::JobStart, {}));
-    runBpdJobStep();
-  } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "cancel") {
-    send(objectstore::response(id, 0));
-    if (bpdJob_.running) {
-      Channel& data = channel(InterfaceKind::Scanner, "");
-      data.transfers.clear();
-      queueLocked(data, objectstore::frame(objectstore::PacketType::JobEnd, {}));
-      bpdJob_.running = false;
-      if (const auto* observer = observerOf(bpdJob_.name, "stateChanged"))
-        send(objectstore::jobEvent(*observer, bpdJob_.name, "stateChanged", "Complete", "ScanJob"));
-    }
-  } else if (!bpdJob_.name.empty() && object == bpdJob_.name + ".scanJob" && method == "done") {
-    send(objectstore::response(id, 0));
-    if (bpdJob_.waitingForDone) {
-      bpdJob_.waitingForDone = false;
-      runBpdJobStep();
-    }
-  } else {
-    send(objectstore::exception(id, "no such object or method"));
-  }
-}
-
-// Sends the pages of the running job up to the next wait for "done" (after
-// a flatbed page that has another page after it) or to the end of the job.
-void SimDevice::runBpdJobStep() {
-  Channel& data = channel(InterfaceKind::Scanner, "");
-  Channel& control = channel(InterfaceKind::Scanner, "\\1");
-  const auto event = [&](const std::string& name, const std::string& value) {
-    const auto found = observers_.find(bpdJob_.name + "/" + name);
-    if (found == observers_.end()) return;
-    queueLocked(control, objectstore::frame(objectstore::PacketType::Message,
-                                            bytesOf(objectstore::jobEvent(found->second, bpdJob_.name, name, value, "ScanJob"))));
-  };
-  while (bpdJob_.running && !bpdJob_.waitingForDone && bpdJob_.page < bpdPages_.size()) {
-    const ScanPage& page = bpdPages_[bpdJob_.page++];
-    event("pageScanned", page.source);
-    queueLocked(data, objectstore::frame(objectstore::PacketType::PageStart, {}));
-    const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(bpdPacketSize_, 1), 0x17FFF);
-    for (std::size_t at = 0; at < page.image.size(); at += step) {
-      const std::size_t n = std::min(step, page.image.size() - at);
-      queueLocked(data, objectstore::frame(objectstore::PacketType::ScanData,
-                                           Bytes(page.image.begin() + static_cast<std::ptrdiff_t>(at),
-                                                 page.image.begin() + static_cast<std::ptrdiff_t>(at + n))));
-    }
-    queueLocked(data, objectstore::frame(objectstore::PacketType::PageEnd, {}));
-    if (page.source == "Flatbed" && bpdJob_.page < bpdPages_.size()) {
-      bpdJob_.waitingForDone = true;
-      event("stateChanged", "Wait Next Original");
-    }
-  }
-  if (bpdJob_.running && !bpdJob_.waitingForDone) {
-    queueLocked(data, objectstore::frame(objectstore::PacketType::JobEnd, {}));
-    bpdJob_.running = false;
-    event("stateChanged", "Complete");
   }
 }
 
@@ -705,38 +473,37 @@ void SimDevice::clearFaults() {
 
 void SimDevice::addNpaRule(const NpaRule& rule) {
   std::lock_guard lock(mutex_);
-  npaRules_.push_back(rule);
+  core_->addNpaRule(rule);
 }
 
 void SimDevice::clearNpaRules() {
   std::lock_guard lock(mutex_);
-  npaRules_.clear();
+  core_->clearNpaRules();
 }
 
 void SimDevice::sendOnPrinterPipe(const Bytes& packet) {
   std::lock_guard lock(mutex_);
-  queueLocked(channel(InterfaceKind::Printer, "\\PIPE01"), packet);
+  output_->send(Stream::Printer, packet);
 }
 
 void SimDevice::setJobsPending(int count) {
   std::lock_guard lock(mutex_);
-  jobsPending_ = count;
+  core_->setJobsPending(count);
 }
 
 void SimDevice::setCancelAcknowledgeAfter(int nulBlocks) {
   std::lock_guard lock(mutex_);
-  cancelAcknowledgeAfter_ = nulBlocks;
-  nulBlocksSinceAck_ = 0;
+  core_->setCancelAcknowledgeAfter(nulBlocks);
 }
 
 void SimDevice::refuseWrappedPackets(int count) {
   std::lock_guard lock(mutex_);
-  refuseWrapped_ = count;
+  core_->refuseWrappedPackets(count);
 }
 
 void SimDevice::disconnectAfterPrintBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter, bool newPath) {
   std::lock_guard lock(mutex_);
-  printDisconnect_ = {counters_["printBytes"] + bytes, reappearAfter, newPath, true};
+  printDisconnect_ = {core_->count("printBytes") + bytes, reappearAfter, newPath, true};
 }
 
 void SimDevice::disconnectAfterScanBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter, bool newPath) {
@@ -746,35 +513,27 @@ void SimDevice::disconnectAfterScanBytes(std::size_t bytes, std::chrono::millise
 
 void SimDevice::setCpdScan(const Bytes& image, std::size_t packetSize, std::uint8_t finalStatus) {
   std::lock_guard lock(mutex_);
-  cpdImage_ = image;
-  cpdPacketSize_ = packetSize;
-  cpdFinalStatus_ = finalStatus;
+  core_->setCpdScan(image, packetSize, finalStatus);
 }
 
 void SimDevice::setEscReply(const Bytes& prefix, const Bytes& reply) {
   std::lock_guard lock(mutex_);
-  for (auto& [known, answer] : escReplies_)
-    if (known == prefix) {
-      answer = reply;
-      return;
-    }
-  escReplies_.emplace_back(prefix, reply);
+  core_->setEscReply(prefix, reply);
 }
 
 void SimDevice::setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize) {
   std::lock_guard lock(mutex_);
-  bpdPages_ = pages;
-  bpdPacketSize_ = packetSize;
+  core_->setBpdJob(pages, packetSize);
 }
 
 void SimDevice::setHostMode(HostMode mode) {
   std::lock_guard lock(mutex_);
-  hostMode_ = mode;
+  core_->setHostMode(mode);
 }
 
 void SimDevice::failMethod(const std::string& method) {
   std::lock_guard lock(mutex_);
-  failedMethods_.push_back(method);
+  core_->failMethod(method);
 }
 
 void SimDevice::queueHidReport(const Bytes& report) {
@@ -807,38 +566,33 @@ std::vector<Received> SimDevice::received() const {
 
 Bytes SimDevice::printData() const {
   std::lock_guard lock(mutex_);
-  return printData_;
+  return core_->printData();
 }
 
 std::vector<Bytes> SimDevice::npaRequests() const {
   std::lock_guard lock(mutex_);
-  return npaRequests_;
+  return core_->npaRequests();
 }
 
 std::vector<Bytes> SimDevice::escRequests() const {
   std::lock_guard lock(mutex_);
-  return escRequests_;
+  return core_->escRequests();
 }
 
 std::vector<std::string> SimDevice::objectStoreRequests() const {
   std::lock_guard lock(mutex_);
-  return objectStoreRequests_;
+  return core_->objectStoreRequests();
 }
 
 std::size_t SimDevice::count(const std::string& name) const {
   std::lock_guard lock(mutex_);
-  const auto found = counters_.find(name);
-  return found == counters_.end() ? 0 : found->second;
+  return core_->count(name);
 }
 
 void SimDevice::clearRecords() {
   std::lock_guard lock(mutex_);
   received_.clear();
-  printData_.clear();
-  npaRequests_.clear();
-  escRequests_.clear();
-  objectStoreRequests_.clear();
-  counters_.clear();
+  core_->clearRecords();
   scanBytesSent_ = 0;
 }
 

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "platform/devices/devices.h"
+#include "sim/Device.h"
+#include "sim/DeviceCore.h"
 #include "sim/Packets.h"
 
 #include <chrono>
@@ -25,22 +27,6 @@
 #include <vector>
 
 namespace sim {
-
-enum class Generation { None, Cpd, Bpd };
-
-struct Identity {
-  std::uint16_t vendorId = 0x03F0;
-  std::uint16_t productId = 0x7E11;
-  std::string serialNumber = "SIM0000001";
-  std::uint32_t portNumber = 1;  // "Port Number" of the printer interface
-  // The IEEE 1284 id; empty: one built for the printer generation (a Cpd id
-  // names the CPDNPA00 command set, a Bpd one does not).
-  std::string deviceId;
-  // A real device puts the id's length (two bytes, big-endian, counting
-  // themselves) in front of it.
-  bool deviceIdLengthPrefix = true;
-  std::string model = "SIM ALL-IN-ONE";
-};
 
 struct Config {
   Identity identity;
@@ -82,27 +68,11 @@ struct Received {
   Bytes bytes;
 };
 
-// The answer rule for NPA requests whose first bytes match `prefix`.
-struct NpaRule {
-  Bytes prefix;  // compared with the request from byte 0
-  enum class Action { Reply, Drop, Reject } action = Action::Reply;
-  Bytes reply;  // Reply: these bytes (empty: the usual answer)
-  int keepWaiting = 0;  // keep-waiting alerts sent before the answer
-  std::chrono::milliseconds delay{0};
-  int times = -1;  // requests it applies to; -1: all
-};
-
-// A page of a Bpd scan job.
-struct ScanPage {
-  std::string source = "Flatbed";  // or "ADF"
-  Bytes image;
-};
-
-class SimDevice {
+class SimDevice final : public Device {
  public:
   SimDevice();
   explicit SimDevice(const Config& config);
-  ~SimDevice();  // unplugs
+  ~SimDevice() override;  // unplugs
   SimDevice(const SimDevice&) = delete;
   SimDevice& operator=(const SimDevice&) = delete;
 
@@ -123,17 +93,17 @@ class SimDevice {
   // ------------------------------------------------------------ scripting
   void setFault(InterfaceKind kind, const std::string& endPoint, const Fault& fault);
   void clearFaults();
-  void addNpaRule(const NpaRule& rule);
-  void clearNpaRules();
+  void addNpaRule(const NpaRule& rule) override;
+  void clearNpaRules() override;
   // Sends a packet on the printer's read pipe, as the device does on its own.
-  void sendOnPrinterPipe(const Bytes& packet);
+  void sendOnPrinterPipe(const Bytes& packet) override;
   // Answer the next `count` jobs-completed queries with "not yet".
-  void setJobsPending(int count);
+  void setJobsPending(int count) override;
   // Send the cancel-acknowledged alert after this many 4096-byte NUL blocks
   // (0: never).
-  void setCancelAcknowledgeAfter(int nulBlocks);
+  void setCancelAcknowledgeAfter(int nulBlocks) override;
   // Refuse the next `count` wrapped print-data packets of a Bpd printer.
-  void refuseWrappedPackets(int count);
+  void refuseWrappedPackets(int count) override;
   // Vanish once this many print-data bytes have arrived; come back after
   // `reappearAfter` (negative: stay away), under a new path when `newPath`.
   void disconnectAfterPrintBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter = std::chrono::milliseconds(-1),
@@ -144,35 +114,38 @@ class SimDevice {
 
   // The Cpd scanner: the image that scan go streams, in data packets of at
   // most `packetSize` bytes, closed by a status packet with `finalStatus`.
-  void setCpdScan(const Bytes& image, std::size_t packetSize = 16384, std::uint8_t finalStatus = 0);
+  void setCpdScan(const Bytes& image, std::size_t packetSize = 16384, std::uint8_t finalStatus = 0) override;
   // Replace the answer to ESC requests beginning with `prefix` (empty reply: none).
-  void setEscReply(const Bytes& prefix, const Bytes& reply);
+  void setEscReply(const Bytes& prefix, const Bytes& reply) override;
   // The Bpd scanner: the pages of the next job, the size of its data
   // packets, and whether host send mode is refused (-1 in the response),
   // failed (event "Enter HostSend Fail") or entered.
-  void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768);
-  enum class HostMode { Enter, Refuse, Fail, Ignore };
-  void setHostMode(HostMode mode);
+  void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768) override;
+  using HostMode = sim::HostMode;
+  void setHostMode(HostMode mode) override;
   // Answer object-store calls of `method` (e.g. "start", "create") with an
   // exception instead.
-  void failMethod(const std::string& method);
+  void failMethod(const std::string& method) override;
 
   // A report for the panel's next read.
-  void queueHidReport(const Bytes& report);
+  void queueHidReport(const Bytes& report) override;
 
   // ------------------------------------------------------------ recording
   std::vector<Received> received() const;
-  Bytes printData() const;
-  std::vector<Bytes> npaRequests() const;
-  std::vector<Bytes> escRequests() const;
-  std::vector<std::string> objectStoreRequests() const;
+  Bytes printData() const override;
+  std::vector<Bytes> npaRequests() const override;
+  std::vector<Bytes> escRequests() const override;
+  std::vector<std::string> objectStoreRequests() const override;
   // Counters by name: "printBytes", "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
   // "refusedPackets", "opens", "scanJobs", "scanBytes", "hidReports",
   // "disconnects", "plugIns".
-  std::size_t count(const std::string& name) const;
-  void clearRecords();
+  std::size_t count(const std::string& name) const override;
+  void clearRecords() override;
   // Waits until `condition` holds (checked after every change), at most `timeout`.
   bool waitUntil(const std::function<bool(const SimDevice&)>& condition, std::chrono::milliseconds timeout) const;
+  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const override {
+    return waitUntil([&](const SimDevice&) { return condition(); }, timeout);
+  }
   // Called after every change that waitUntil looks at, with the device's
   // lock held (it must not call the device): pnqtsim wakes its control loop
   // with it. Empty: none.
@@ -193,15 +166,8 @@ class SimDevice {
   void runScheduler();
   void reappearLater(std::chrono::milliseconds after, bool newPath);
 
-  void onPrinterWrite(const Bytes& bytes);
-  void onNpaRequest(const Bytes& packet);
-  void sendNpaReply(const Bytes& reply);
-  void onEscWrite(const Bytes& bytes);
-  void onObjectStoreWrite(const Bytes& bytes);
-  void onObjectStoreRequest(const std::string& xml);
-  void runBpdJobStep();
   void sendScanBytesLocked(std::size_t bytes);
-  Bytes deviceIdLocked() const;
+  void checkPrintDisconnectLocked();
   Bytes ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& input, DWORD& error) const;
 
   // plugIn, unplug and replug, one at a time; never held by a handler.
@@ -219,20 +185,9 @@ class SimDevice {
   mutable std::condition_variable changed_;
   std::uint64_t changes_ = 0;
   std::function<void()> changeListener_;
-  std::map<std::string, std::size_t> counters_;
   std::vector<Received> received_;
-  Bytes printData_;
-  std::vector<Bytes> npaRequests_;
-  std::vector<Bytes> escRequests_;
-  std::vector<std::string> objectStoreRequests_;
   std::map<std::string, Fault> faults_;
-  std::vector<NpaRule> npaRules_;
   std::map<std::string, std::unique_ptr<Channel>> channels_;
-  std::uint16_t nextJobId_ = 1;
-  int jobsPending_ = 0;
-  int cancelAcknowledgeAfter_ = 0;
-  int nulBlocksSinceAck_ = 0;
-  int refuseWrapped_ = 0;
   struct Disconnect {
     std::size_t after = 0;
     std::chrono::milliseconds reappear{-1};
@@ -244,27 +199,10 @@ class SimDevice {
   // while its interfaces are being withdrawn.
   bool vanishing_ = false;
 
-  // Cpd scanning.
-  Bytes escStream_;
-  Bytes cpdImage_;
-  std::size_t cpdPacketSize_ = 16384;
-  std::uint8_t cpdFinalStatus_ = 0;
-  std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply
-
-  // Bpd scanning.
-  Bytes objectStoreStream_;
-  std::vector<ScanPage> bpdPages_;
-  std::size_t bpdPacketSize_ = 32768;
-  HostMode hostMode_ = HostMode::Enter;
-  std::vector<std::string> failedMethods_;
-  std::map<std::string, std::string> observers_;  // "object/event" -> observer name
-  struct BpdJob {
-    std::string name;
-    bool running = false;
-    std::size_t page = 0;
-    bool waitingForDone = false;
-  } bpdJob_;
-  int jobNumber_ = 0;
+  // The device's answers, sent on its pipes through output_.
+  class PipeOutput;
+  std::unique_ptr<PipeOutput> output_;
+  std::unique_ptr<DeviceCore> core_;
 
   // Delayed actions.
   std::mutex schedulerMutex_;

@@ -125,10 +125,12 @@ class Simulator {
   // `signals`: the descriptor that SIGINT and SIGTERM come through.
   explicit Simulator(int signals) : signals_(signals), changes_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     // Any change of the device can meet a wait; the loop is woken to look.
-    device_.setChangeListener([fd = changes_.get()] {
+    const auto wake = [fd = changes_.get()] {
       const std::uint64_t one = 1;
       [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
-    });
+    };
+    device_.setChangeListener(wake);
+    script_.setChangeListener(wake);
   }
   ~Simulator() { device_.setChangeListener({}); }
 
@@ -145,7 +147,7 @@ class Simulator {
     std::string reply = script_.start(line, wait);
     if (wait) {
       for (;;) {
-        const bool met = wait->met(device_);
+        const bool met = wait->met();
         if (met || Clock::now() >= wait->deadline) {
           reply = sim::Script::waitAnswer(met);
           break;
@@ -260,7 +262,7 @@ class Simulator {
   void runLines(Client& client) {
     for (;;) {
       if (client.wait) {
-        const bool met = client.wait->met(device_);
+        const bool met = client.wait->met();
         if (!met && Clock::now() < client.wait->deadline) return;
         client.wait.reset();
         reply(client, sim::Script::waitAnswer(met));

@@ -30,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream lines(text);
   std::string line;
   for (int count = 0; count < kMaxLines && std::getline(lines, line); ++count) {
-    std::string verb;
-    std::istringstream(line) >> verb;
-    // Plugging in publishes the device through the platform layer: its
-    // work, not the language's.
+    std::string verb, what;
+    std::istringstream(line) >> verb >> what;
+    // Plugging in publishes the device through the platform layer, and a
+    // network device that starts binds ports of the machine: their work,
+    // not the language's.
     if (verb == "plug" || verb == "replug") continue;
+    if (verb == "net" && (what == "start" || what == "readdress")) continue;
     std::optional<sim::Wait> wait;
     const std::string reply = script.start(line, wait);
     if (wait) {
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!reply.empty()) __builtin_trap();
       if (wait->deadline - std::chrono::steady_clock::now() > std::chrono::milliseconds(sim::Script::kMaxMilliseconds))
         __builtin_trap();
-      wait->met(device);
+      wait->met();
       continue;
     }
     if (!wellFormed(reply)) __builtin_trap();

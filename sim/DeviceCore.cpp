@@ -1,0 +1,337 @@
+#include "sim/DeviceCore.h"
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+bool startsWith(const Bytes& bytes, const Bytes& prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+}  // namespace
+
+// =============================================================== printer
+
+void DeviceCore::printerWrite(const Bytes& bytes) {
+  std::vector<Bytes> packets;
+  if (!bytes.empty() && bytes[0] == 0xA5 && npa::splitPackets(bytes, packets)) {
+    for (const Bytes& packet : packets) {
+      if (packet == npa::kReadBreak) {
+        // Sent back so that a read blocked on the pipe ends: every read
+        // waiting now gets it, or the next read when none waits.
+        ++counters_["readBreaks"];
+        output_.readBreak(packet);
+        continue;
+      }
+      if (startsWith(packet, npa::kStartNpaModePrefix)) {
+        npaRequests_.push_back(packet);
+        ++counters_["npaMode"];
+        continue;
+      }
+      if (packet[4] == 0x00) {  // print data wrapped for a Bpd printer
+        ++counters_["wrappedPackets"];
+        if (refuseWrapped_ > 0) {
+          --refuseWrapped_;
+          ++counters_["refusedPackets"];
+          output_.send(Stream::Printer, npa::wrappedDataAnswer(false));
+          continue;
+        }
+        counters_["printBytes"] += packet.size() - 5;
+        if (settings_.recordPrintData) printData_.insert(printData_.end(), packet.begin() + 5, packet.end());
+        output_.send(Stream::Printer, npa::wrappedDataAnswer(true));
+        continue;
+      }
+      onNpaRequest(packet);
+    }
+  } else {
+    if (bytes.size() == 4096 && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
+      ++counters_["nulBlocks"];
+      if (cancelAcknowledgeAfter_ > 0 && ++nulBlocksSinceAck_ >= cancelAcknowledgeAfter_) {
+        nulBlocksSinceAck_ = 0;
+        output_.send(Stream::Printer, npa::cancelAcknowledgedAlert());
+      }
+    }
+    if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
+      ++counters_["endOfJobMarkers"];
+    counters_["printBytes"] += bytes.size();
+    if (settings_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
+  }
+}
+
+void DeviceCore::onNpaRequest(const Bytes& request) {
+  npaRequests_.push_back(request);
+  if (request.size() < 6 || !(request[3] & 0x10)) return;  // no answer expected
+
+  Bytes reply;
+  const std::uint8_t command = request[4], sub = request[5];
+  if (command == 0x01 && sub == 0x00) {
+    reply = npa::deviceSummaryReply(settings_.maxPacketSize, settings_.identity.model, settings_.identity.serialNumber);
+  } else if (command == 0x05 && sub == 0x00) {
+    ++counters_["jobs"];
+    reply = npa::jobStartReply(nextJobId_++);
+  } else if (command == 0x05 && sub == 0x01) {
+    reply = npa::jobEndReply(request);
+  } else if (command == 0x05 && sub == 0x02) {
+    const bool done = jobsPending_ <= 0;
+    if (!done) --jobsPending_;
+    reply = npa::jobsCompletedReply(done, static_cast<std::uint16_t>(counters_["jobs"]));
+  } else if (command == 0xE0 && sub == 0x81 && request.size() >= 10 && request[7] == 0x02 && request[8] == 0x00 &&
+             request[9] == 0x16) {
+    reply = npa::serialNumberReply(settings_.identity.serialNumber);
+  } else if (command == 0xE0 && sub == 0x81) {
+    reply = npa::cacheReply(0x00, 0x0000);
+  } else {
+    reply = npa::echoReply(request);
+  }
+
+  for (auto& rule : npaRules_) {
+    if (rule.times == 0 || !startsWith(request, rule.prefix)) continue;
+    if (rule.times > 0) --rule.times;
+    if (rule.action == NpaRule::Action::Drop) return;
+    if (rule.action == NpaRule::Action::Reject) reply = npa::rejected(reply);
+    if (rule.action == NpaRule::Action::Reply && !rule.reply.empty()) reply = rule.reply;
+    for (int i = 0; i < rule.keepWaiting; ++i) output_.send(Stream::Printer, npa::kKeepWaiting);
+    if (rule.delay.count() > 0) {
+      output_.later(rule.delay, [this, reply] { output_.send(Stream::Printer, reply); });
+      return;
+    }
+    break;
+  }
+  output_.send(Stream::Printer, reply);
+}
+
+
+
+std::string DeviceCore::deviceIdText() const {
+  std::string text = settings_.identity.deviceId;
+  if (text.empty()) {
+    text = settings_.printer == Generation::Bpd
+               ? "MFG:SIMULATED;CMD:BPD,PCL3GUI;MDL:" + settings_.identity.model + ";CLS:PRINTER;"
+               : "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI,DW-PCL;MDL:" + settings_.identity.model + ";CLS:PRINTER;";
+  }
+  return text;
+}
+
+Bytes DeviceCore::deviceId() const {
+  const std::string text = deviceIdText();
+  Bytes id;
+  id.reserve(text.size() + 2);
+  if (settings_.identity.deviceIdLengthPrefix) {
+    const std::size_t length = text.size() + 2;
+    id.push_back(static_cast<std::uint8_t>(length >> 8));
+    id.push_back(static_cast<std::uint8_t>(length));
+  }
+  for (char c : text) id.push_back(static_cast<std::uint8_t>(c));
+  return id;
+}
+
+
+void DeviceCore::escWrite(const Bytes& bytes) {
+  escStream_.insert(escStream_.end(), bytes.begin(), bytes.end());
+  for (const auto& request : esc::takeRequests(escStream_)) {
+    const Bytes& r = request.bytes;
+    escRequests_.push_back(r);
+    bool replaced = false;
+    for (const auto& [prefix, reply] : escReplies_) {
+      if (!startsWith(r, prefix)) continue;
+      if (!reply.empty()) output_.send(Stream::Scan, reply);
+      replaced = true;
+      break;
+    }
+    if (replaced) continue;
+    switch (esc::classify(r)) {
+      case esc::Kind::Status: output_.send(Stream::Scan, esc::status(0)); break;
+      case esc::Kind::ScanGo: {
+        ++counters_["scanJobs"];
+        const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
+        for (std::size_t at = 0; at < cpdImage_.size(); at += step) {
+          const std::size_t n = std::min(step, cpdImage_.size() - at);
+          output_.send(Stream::Scan, esc::scanData(Bytes(cpdImage_.begin() + static_cast<std::ptrdiff_t>(at),
+                                              cpdImage_.begin() + static_cast<std::ptrdiff_t>(at + n))));
+        }
+        output_.send(Stream::Scan, esc::status(cpdFinalStatus_));
+        break;
+      }
+      case esc::Kind::ScanAbort:
+        // Scan data not yet read is thrown away; the status says the scan ended.
+        output_.discard(Stream::Scan, [](const Bytes& t) {
+          return startsWith(t, {0x1B, 0x73, 0x64}) || startsWith(t, {0x1B, 0x53, 0x53});
+        });
+        output_.send(Stream::Scan, esc::status(0));
+        break;
+      case esc::Kind::Version: output_.send(Stream::Scan, esc::version("SIMSCAN 1.0")); break;
+      case esc::Kind::StatusGet:
+      case esc::Kind::SameHeader:
+      case esc::Kind::Fax: {
+        Bytes answer(r.begin(), r.begin() + 4);
+        answer.resize(8, 0);
+        output_.send(Stream::Scan, answer);
+        break;
+      }
+      case esc::Kind::CopyData: output_.send(Stream::Scan, esc::copyData({0, 0, 0, 0})); break;
+      case esc::Kind::DeviceParameters: output_.send(Stream::Scan, esc::deviceParameters({0, 0})); break;
+      case esc::Kind::NetworkScan: output_.send(Stream::Scan, esc::networkScanStatus()); break;
+      case esc::Kind::Unknown: break;
+    }
+  }
+}
+
+
+void DeviceCore::objectStoreWrite(const Bytes& bytes) {
+  objectStoreStream_.insert(objectStoreStream_.end(), bytes.begin(), bytes.end());
+  std::vector<std::string> messages;
+  objectstore::takeMessages(objectStoreStream_, messages);  // garbage empties the stream
+  for (const auto& xml : messages) onObjectStoreRequest(xml);
+}
+
+void DeviceCore::onObjectStoreRequest(const std::string& xml) {
+  objectStoreRequests_.push_back(xml);
+  objectstore::Request request;
+  if (!objectstore::parseRequest(xml, request)) return;
+  const auto send = [&](const std::string& text) {
+    output_.send(Stream::Control, objectstore::frame(objectstore::PacketType::Message, bytesOf(text)));
+  };
+  const auto observerOf = [&](const std::string& object, const std::string& event) -> const std::string* {
+    const auto found = observers_.find(object + "/" + event);
+    return found == observers_.end() ? nullptr : &found->second;
+  };
+  const long id = request.requestId;
+  const std::string object = request.args["objName"];
+  if (request.verb == "addObserver") {
+    observers_[object + "/" + request.args["event"]] = request.args["observer"];
+    send(objectstore::response(id, 0));
+    return;
+  }
+  if (request.verb == "removeObserver") {
+    observers_.erase(object + "/" + request.args["event"]);
+    send(objectstore::response(id, 0));
+    return;
+  }
+  if (request.verb != "callMethod") {
+    send(objectstore::exception(id, "unsupported request"));
+    return;
+  }
+  const std::string method = request.args["method"];
+  if (std::find(failedMethods_.begin(), failedMethods_.end(), method) != failedMethods_.end()) {
+    send(objectstore::exception(id, "failed"));
+    return;
+  }
+  const std::string* systemObserver = observerOf("system", "systemUpdate");
+  if (object == "system" && method == "enterHostUSBSendMode") {
+    send(objectstore::response(id, hostMode_ == HostMode::Refuse ? -1 : 0));
+    if (systemObserver && (hostMode_ == HostMode::Enter || hostMode_ == HostMode::Fail))
+      send(objectstore::systemEvent(*systemObserver,
+                                    hostMode_ == HostMode::Enter ? "Enter HostSend OK" : "Enter HostSend Fail"));
+  } else if (object == "system" && method == "exitHostUSBSendMode") {
+    send(objectstore::response(id, 0));
+    if (systemObserver) send(objectstore::systemEvent(*systemObserver, "HostSend Exited"));
+  } else if (object == "jobFactory" && method == "create") {
+    bpdJob_ = {};
+    bpdJob_.name = "ScanJob" + std::to_string(++jobNumber_);
+    send(objectstore::responseText(id, bpdJob_.name));
+  } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "start") {
+    send(objectstore::response(id, 0));
+    ++counters_["scanJobs"];
+    bpdJob_.running = true;
+    bpdJob_.page = 0;
+    if (const auto* observer = observerOf(bpdJob_.name, "stateChanged"))
+      send(objectstore::jobEvent(*observer, bpdJob_.name, "stateChanged", "Warming", "ScanJob"));
+    output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::JobStart, {}));
+    runBpdJobStep();
+  } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "cancel") {
+    send(objectstore::response(id, 0));
+    if (bpdJob_.running) {
+      output_.discard(Stream::Data, [](const Bytes&) { return true; });
+      output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::JobEnd, {}));
+      bpdJob_.running = false;
+      if (const auto* observer = observerOf(bpdJob_.name, "stateChanged"))
+        send(objectstore::jobEvent(*observer, bpdJob_.name, "stateChanged", "Complete", "ScanJob"));
+    }
+  } else if (!bpdJob_.name.empty() && object == bpdJob_.name + ".scanJob" && method == "done") {
+    send(objectstore::response(id, 0));
+    if (bpdJob_.waitingForDone) {
+      bpdJob_.waitingForDone = false;
+      runBpdJobStep();
+    }
+  } else {
+    send(objectstore::exception(id, "no such object or method"));
+  }
+}
+
+// Sends the pages of the running job up to the next wait for "done" (after
+// a flatbed page that has another page after it) or to the end of the job.
+void DeviceCore::runBpdJobStep() {
+  const auto event = [&](const std::string& name, const std::string& value) {
+    const auto found = observers_.find(bpdJob_.name + "/" + name);
+    if (found == observers_.end()) return;
+    output_.send(Stream::Control, objectstore::frame(objectstore::PacketType::Message,
+                                            bytesOf(objectstore::jobEvent(found->second, bpdJob_.name, name, value, "ScanJob"))));
+  };
+  while (bpdJob_.running && !bpdJob_.waitingForDone && bpdJob_.page < bpdPages_.size()) {
+    const ScanPage& page = bpdPages_[bpdJob_.page++];
+    event("pageScanned", page.source);
+    output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::PageStart, {}));
+    const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(bpdPacketSize_, 1), 0x17FFF);
+    for (std::size_t at = 0; at < page.image.size(); at += step) {
+      const std::size_t n = std::min(step, page.image.size() - at);
+      output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::ScanData,
+                                           Bytes(page.image.begin() + static_cast<std::ptrdiff_t>(at),
+                                                 page.image.begin() + static_cast<std::ptrdiff_t>(at + n))));
+    }
+    output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::PageEnd, {}));
+    if (page.source == "Flatbed" && bpdJob_.page < bpdPages_.size()) {
+      bpdJob_.waitingForDone = true;
+      event("stateChanged", "Wait Next Original");
+    }
+  }
+  if (bpdJob_.running && !bpdJob_.waitingForDone) {
+    output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::JobEnd, {}));
+    bpdJob_.running = false;
+    event("stateChanged", "Complete");
+  }
+}
+
+
+// ============================================================== settings
+
+void DeviceCore::reset() {
+  escStream_.clear();
+  objectStoreStream_.clear();
+  bpdJob_ = {};
+}
+
+void DeviceCore::setCpdScan(const Bytes& image, std::size_t packetSize, std::uint8_t finalStatus) {
+  cpdImage_ = image;
+  cpdPacketSize_ = packetSize;
+  cpdFinalStatus_ = finalStatus;
+}
+
+void DeviceCore::setEscReply(const Bytes& prefix, const Bytes& reply) {
+  for (auto& [known, answer] : escReplies_)
+    if (known == prefix) {
+      answer = reply;
+      return;
+    }
+  escReplies_.emplace_back(prefix, reply);
+}
+
+void DeviceCore::setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize) {
+  bpdPages_ = pages;
+  bpdPacketSize_ = packetSize;
+}
+
+std::size_t DeviceCore::count(const std::string& name) const {
+  const auto found = counters_.find(name);
+  return found == counters_.end() ? 0 : found->second;
+}
+
+void DeviceCore::clearRecords() {
+  printData_.clear();
+  npaRequests_.clear();
+  escRequests_.clear();
+  objectStoreRequests_.clear();
+  counters_.clear();
+}
+
+}  // namespace sim

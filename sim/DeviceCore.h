@@ -1,0 +1,175 @@
+// DeviceCore: what the simulated all-in-one answers, whatever carries its
+// bytes. The USB device (SimDevice) and the network devices (NetDevice)
+// hand it what the host wrote on the printer, Cpd scanner and Bpd scanner
+// channels; it answers NPA requests, ESC requests and object-store calls,
+// streams scan jobs, sends alerts and keeps the records, through an Output
+// that the carrier provides (USB pipes, framed TCP channels). It takes no
+// lock: its owner calls it under its own.
+#pragma once
+
+#include "sim/Packets.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Generation { None, Cpd, Bpd };
+
+struct Identity {
+  std::uint16_t vendorId = 0x03F0;
+  std::uint16_t productId = 0x7E11;
+  std::string serialNumber = "SIM0000001";
+  std::uint32_t portNumber = 1;  // "Port Number" of the printer interface
+  // The IEEE 1284 id; empty: one built for the printer generation (a Cpd id
+  // names the CPDNPA00 command set, a Bpd one does not).
+  std::string deviceId;
+  // A real device puts the id's length (two bytes, big-endian, counting
+  // themselves) in front of it.
+  bool deviceIdLengthPrefix = true;
+  std::string model = "SIM ALL-IN-ONE";
+};
+
+// The answer rule for NPA requests whose first bytes match `prefix`.
+struct NpaRule {
+  Bytes prefix;  // compared with the request from byte 0
+  enum class Action { Reply, Drop, Reject } action = Action::Reply;
+  Bytes reply;  // Reply: these bytes (empty: the usual answer)
+  int keepWaiting = 0;  // keep-waiting alerts sent before the answer
+  std::chrono::milliseconds delay{0};
+  int times = -1;  // requests it applies to; -1: all
+};
+
+// A page of a Bpd scan job.
+struct ScanPage {
+  std::string source = "Flatbed";  // or "ADF"
+  Bytes image;
+};
+
+// Whether host send mode is entered, refused (-1 in the response), failed
+// (event "Enter HostSend Fail") or answered without an event.
+enum class HostMode { Enter, Refuse, Fail, Ignore };
+
+// Where the device's own bytes go.
+enum class Stream {
+  Printer,  // NPA replies and alerts
+  Scan,     // the Cpd scanner's ESC replies and scan data
+  Control,  // the Bpd scanner's object-store messages
+  Data,     // the Bpd scanner's scan-data packets
+};
+
+class DeviceCore {
+ public:
+  class Output {
+   public:
+    virtual ~Output() = default;
+    virtual void send(Stream stream, Bytes bytes) = 0;
+    // The read-break packet goes back at once, ahead of what is queued.
+    virtual void readBreak(const Bytes& packet) = 0;
+    // Drops what the device queued on `stream` and the host has not taken yet.
+    virtual void discard(Stream stream, const std::function<bool(const Bytes&)>& which) = 0;
+    // Runs `action` after `delay`, under the owner's lock.
+    virtual void later(std::chrono::milliseconds delay, std::function<void()> action) = 0;
+  };
+
+  // Fields of the configuration the answers use.
+  struct Settings {
+    Identity identity;
+    Generation printer = Generation::Cpd;
+    Generation scanner = Generation::Cpd;
+    std::uint16_t maxPacketSize = 4096;  // announced by the device summary
+    bool recordPrintData = true;
+  };
+
+  explicit DeviceCore(Output& output) : output_(output) {}
+  DeviceCore(const DeviceCore&) = delete;
+  DeviceCore& operator=(const DeviceCore&) = delete;
+
+  void setSettings(const Settings& settings) { settings_ = settings; }
+  const Settings& settings() const { return settings_; }
+
+  // What the host wrote. The printer channel takes NPA packets and print
+  // data, the Cpd scanner ESC requests, the Bpd scanner object-store packets.
+  void printerWrite(const Bytes& bytes);
+  void escWrite(const Bytes& bytes);
+  void objectStoreWrite(const Bytes& bytes);
+  // Power lost: half-received requests and a running Bpd job are gone.
+  void reset();
+
+  // The 1284 id as the printer returns it, and its text alone.
+  Bytes deviceId() const;
+  std::string deviceIdText() const;
+
+  // ------------------------------------------------------------ scripting
+  void addNpaRule(const NpaRule& rule) { npaRules_.push_back(rule); }
+  void clearNpaRules() { npaRules_.clear(); }
+  void setJobsPending(int count) { jobsPending_ = count; }
+  void setCancelAcknowledgeAfter(int nulBlocks) {
+    cancelAcknowledgeAfter_ = nulBlocks;
+    nulBlocksSinceAck_ = 0;
+  }
+  void refuseWrappedPackets(int count) { refuseWrapped_ = count; }
+  void setCpdScan(const Bytes& image, std::size_t packetSize, std::uint8_t finalStatus);
+  void setEscReply(const Bytes& prefix, const Bytes& reply);
+  void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize);
+  void setHostMode(HostMode mode) { hostMode_ = mode; }
+  void failMethod(const std::string& method) { failedMethods_.push_back(method); }
+
+  // ------------------------------------------------------------ recording
+  std::size_t& counter(const std::string& name) { return counters_[name]; }
+  std::size_t count(const std::string& name) const;
+  const Bytes& printData() const { return printData_; }
+  const std::vector<Bytes>& npaRequests() const { return npaRequests_; }
+  const std::vector<Bytes>& escRequests() const { return escRequests_; }
+  const std::vector<std::string>& objectStoreRequests() const { return objectStoreRequests_; }
+  void clearRecords();
+
+ private:
+  void onNpaRequest(const Bytes& packet);
+  void onObjectStoreRequest(const std::string& xml);
+  void runBpdJobStep();
+
+  Output& output_;
+  Settings settings_;
+  std::map<std::string, std::size_t> counters_;
+  Bytes printData_;
+  std::vector<Bytes> npaRequests_;
+  std::vector<Bytes> escRequests_;
+  std::vector<std::string> objectStoreRequests_;
+
+  std::vector<NpaRule> npaRules_;
+  std::uint16_t nextJobId_ = 1;
+  int jobsPending_ = 0;
+  int cancelAcknowledgeAfter_ = 0;
+  int nulBlocksSinceAck_ = 0;
+  int refuseWrapped_ = 0;
+
+  // Cpd scanning.
+  Bytes escStream_;
+  Bytes cpdImage_;
+  std::size_t cpdPacketSize_ = 16384;
+  std::uint8_t cpdFinalStatus_ = 0;
+  std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply
+
+  // Bpd scanning.
+  Bytes objectStoreStream_;
+  std::vector<ScanPage> bpdPages_;
+  std::size_t bpdPacketSize_ = 32768;
+  HostMode hostMode_ = HostMode::Enter;
+  std::vector<std::string> failedMethods_;
+  std::map<std::string, std::string> observers_;  // "object/event" -> observer name
+  struct BpdJob {
+    std::string name;
+    bool running = false;
+    std::size_t page = 0;
+    bool waitingForDone = false;
+  } bpdJob_;
+  int jobNumber_ = 0;
+};
+
+}  // namespace sim

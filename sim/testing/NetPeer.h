@@ -1,0 +1,115 @@
+// The host's end of the simulator's conversation tests: plain sockets and
+// the frames a host sends and reads, written here from the wire formats
+// alone (nothing of the simulator's own frame code), so that a fault on
+// either side shows.
+//
+// Stage puts a test on a private network (a namespace with the subnet
+// 10.9.0.0/24: the host 10.9.0.1, devices on 10.9.0.20 and 10.9.0.21) or,
+// for tests without broadcast where namespaces cannot be made, on loopback
+// addresses and free ports of its own.
+#pragma once
+
+#include "platform/net/testing/NetNamespace.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t ipv4(const char* dotted);
+void put32(Bytes& bytes, std::uint32_t value);
+void put16(Bytes& bytes, std::uint16_t value);
+std::uint32_t get32(const Bytes& bytes, std::size_t at);
+std::uint16_t get16(const Bytes& bytes, std::size_t at);
+Bytes text(const std::string& s);
+
+// ---------------------------------------------------------- host frames
+
+// "DOV3", 0, the channel id.
+Bytes openFrame(std::uint32_t channel);
+// A message: "DOV3", port id, channel, request word, type, length of `rest`, rest.
+Bytes dov3Message(std::uint32_t portId, std::uint32_t channel, std::uint32_t request, std::uint32_t type,
+                  const Bytes& rest = {});
+// Scan-host registration (type 4).
+Bytes registration(bool registering, const std::string& pin, const Bytes& uniqueId, std::uint16_t codePage,
+                   const std::string& pcName);
+// The 41-byte host-configuration query.
+Bytes hostConfigQuery();
+// HCP1 set-address with the MAC as sent (already mapped) and the text.
+Bytes setAddress(const Bytes& wireMac, std::uint32_t current, const std::string& text);
+// A DAZ1 frame: "DAZ1", 0, command, sequence, 0, four zero bytes, length, payload.
+Bytes daz1(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {});
+// The TXT strings of a host-configuration answer; empty when it is none.
+std::vector<std::string> txtStrings(const Bytes& answer);
+// The device cache record `id` (16 bits) of an NPA-framed cache; empty when absent.
+Bytes cacheRecord(const Bytes& npaCache, std::uint16_t id);
+
+// --------------------------------------------------------------- sockets
+
+class Udp {
+ public:
+  // Bound to address:port (port 0: any).
+  Udp(std::uint32_t address, std::uint16_t port);
+  ~Udp();
+  Udp(const Udp&) = delete;
+  Udp& operator=(const Udp&) = delete;
+  bool valid() const { return fd_ >= 0; }
+  std::uint16_t port() const;
+  bool send(std::uint32_t address, std::uint16_t port, const Bytes& bytes);
+  // The next datagram within `timeout`; false when none came.
+  bool receive(Bytes& bytes, std::chrono::milliseconds timeout, std::uint32_t* from = nullptr,
+               std::uint16_t* fromPort = nullptr);
+  // A datagram already waiting, without waiting.
+  bool pending();
+
+ private:
+  int fd_ = -1;
+};
+
+class Tcp {
+ public:
+  Tcp() = default;
+  ~Tcp();
+  Tcp(const Tcp&) = delete;
+  Tcp& operator=(const Tcp&) = delete;
+  // 0 or the connect's errno.
+  int connect(std::uint32_t address, std::uint16_t port);
+  bool send(const Bytes& bytes);
+  // Exactly n bytes within `timeout`; false on time-out or end (errorCode()
+  // then tells: 0 for an orderly end, ECONNRESET ...).
+  bool read(std::size_t n, Bytes& bytes, std::chrono::milliseconds timeout);
+  // One stream frame's payload ("DOV3", byte, length, payload).
+  bool readFrame(Bytes& payload, std::chrono::milliseconds timeout);
+  // Bytes already waiting, without waiting.
+  bool pending();
+  int errorCode() const { return error_; }
+  std::uint16_t localPort() const;
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// ----------------------------------------------------------------- stage
+
+struct Stage {
+  // broadcast: the test needs a subnet (skips where namespaces cannot be made).
+  explicit Stage(bool broadcast);
+  bool skipped() const { return !skip.empty(); }
+  std::unique_ptr<platform::net::testing::NetNamespace> network;
+  std::string skip;     // why the test cannot run here
+  std::string failure;  // why the stage could not be set up
+  bool inNamespace = false;
+  std::uint32_t host = 0, device = 0, otherDevice = 0, spare = 0, broadcastAddress = 0;
+  // Free ports for the test's own settings (loopback) or the network's
+  // defaults where the namespace has them to itself.
+  std::uint16_t tcpPort = 9100, udpPort = 9100, probePort = 38184, hcpPort = 5353, hcp1Port = 9580,
+                daz1Port = 38184;
+};
+
+}  // namespace sim::testing
