@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/epoll.h>
@@ -545,10 +546,13 @@ void IoEngine::run() {
       return;
     }
     for (int i = 0; i < count; ++i) {
+      // epoll_event is packed: its key is copied out before a reference to
+      // it is taken.
+      const std::uint64_t key = events[i].data.u64;
       std::shared_ptr<DeviceFile> file;
       {
         std::lock_guard lock(mutex_);
-        const auto found = files_.find(events[i].data.u64);
+        const auto found = files_.find(key);
         if (found != files_.end()) file = found->second;
       }
       if (file) file->onEvents(events[i].events);
