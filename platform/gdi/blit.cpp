@@ -259,6 +259,10 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = canvas.view().row(y);
       const std::uint32_t* sourceRow = sampler ? sampler->row(y - dst.top) - dst.left : nullptr;
+      if (sourceRow && !patternUsed && convert == Convert::None) {
+        applyRop3Run(code, sourceRow + r.left, row + r.left, r.right - r.left, code == 0xCC && sourceAlpha);
+        continue;
+      }
       for (int x = r.left; x < r.right; ++x) {
         std::uint32_t p = 0;
         if (!pattern.at(x, y, &p)) p = row[x];

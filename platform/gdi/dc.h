@@ -187,6 +187,10 @@ Paint penPaint(const DC& dc, const Pen* pen);
 std::uint32_t applyRop2(int rop2, std::uint32_t pen, std::uint32_t destination);
 // A ternary raster operation on pattern, source and destination bits.
 std::uint32_t applyRop3(BYTE code, std::uint32_t pattern, std::uint32_t source, std::uint32_t destination);
+// A ternary raster operation that does not use the pattern over a run of
+// `count` pixels: destination[i] from source[i] and itself, the result's
+// top byte cleared (or, with `keepAlpha`, a copy kept whole).
+void applyRop3Run(BYTE code, const std::uint32_t* source, std::uint32_t* destination, int count, bool keepAlpha);
 
 // Combines the paint with the canvas where the mask covers at least half a
 // pixel (or, with `blend`, in proportion to coverage), through the mix mode.

@@ -254,6 +254,36 @@ std::uint32_t applyRop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32
   return r;
 }
 
+void applyRop3Run(BYTE code, const std::uint32_t* s, std::uint32_t* d, int count, bool keepAlpha) {
+  // The common operations get loops of their own that the compiler can
+  // vectorise; the rest go pixel by pixel.
+  constexpr std::uint32_t kRgb = 0x00FFFFFF;
+  switch (code) {
+    case 0xCC:
+      if (keepAlpha) {
+        std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+        return;
+      }
+      for (int i = 0; i < count; ++i) d[i] = s[i] & kRgb;
+      return;
+    case 0x66:
+      for (int i = 0; i < count; ++i) d[i] = (s[i] ^ d[i]) & kRgb;
+      return;
+    case 0x88:
+      for (int i = 0; i < count; ++i) d[i] = s[i] & d[i] & kRgb;
+      return;
+    case 0xEE:
+      for (int i = 0; i < count; ++i) d[i] = (s[i] | d[i]) & kRgb;
+      return;
+    case 0x33:
+      for (int i = 0; i < count; ++i) d[i] = ~s[i] & kRgb;
+      return;
+    default:
+      for (int i = 0; i < count; ++i) d[i] = applyRop3(code, 0, s[i], d[i]) & kRgb;
+      return;
+  }
+}
+
 namespace {
 
 // On a monochrome surface a colour becomes black or white before it mixes.
