@@ -31,7 +31,6 @@ class EventFanOut::SinkChannel {
   ~SinkChannel() {
     stop();
     if (thread.joinable()) thread.join();
-    sink->Release();
   }
 
   void post(const DeviceEvent& event) {
@@ -84,6 +83,10 @@ class EventFanOut::SinkChannel {
         queue.clear();
       }
     }
+    guard.unlock();
+    // Given back as soon as the channel stops, so that the client learns
+    // at once that the server no longer holds its sink.
+    sink->Release();
     CoUninitialize();
     finished.store(true);
   }
