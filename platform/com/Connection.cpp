@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace platform::com {
@@ -36,7 +37,10 @@ bool readAll(int fd, void* data, std::size_t size) {
 
 std::shared_ptr<Connection> Connection::start(int fd, Activator* activator, pid_t peerPid) {
   std::shared_ptr<Connection> connection(new Connection(fd, activator, peerPid));
-  connection->reader = std::thread([raw = connection.get()] { raw->readerLoop(); });
+  if (activator) {
+    std::lock_guard guard(connection->lock);
+    connection->spawnWorker();
+  }
   return connection;
 }
 
@@ -47,7 +51,6 @@ Connection::~Connection() {
   if (isOwnThread()) {
     // Only reached if the reaper could not take the connection: the
     // threads end on the shut-down socket by themselves.
-    if (reader.joinable()) reader.detach();
     for (std::thread& worker : workers)
       if (worker.joinable()) worker.detach();
   } else {
@@ -72,7 +75,7 @@ bool Connection::send(const FrameHeader& header, const std::vector<BYTE>& payloa
     const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EINTR) continue;
-      // The reader sees the end too and fails what waits.
+      // Whoever reads next sees the end and fails what waits.
       ::shutdown(fd, SHUT_RDWR);
       return false;
     }
@@ -101,17 +104,28 @@ HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& reque
   header.kind = static_cast<std::uint8_t>(kind);
   header.object = object;
   header.code = static_cast<std::int32_t>(slot);
-  {
-    std::lock_guard guard(pendingLock);
-    if (broken.load()) return failure;
-    header.callId = nextCallId++;
-    if (nextCallId == 0) nextCallId = 1;
-    pending[header.callId] = &waiting;
-  }
+  std::unique_lock guard(lock);
+  if (ended) return failure;
+  header.callId = nextCallId++;
+  if (nextCallId == 0) nextCallId = 1;
+  pending[header.callId] = &waiting;
+  guard.unlock();
   send(header, request.bytes());
-  std::unique_lock lock(pendingLock);
-  waiting.done.wait(lock, [&] { return waiting.complete; });
+  guard.lock();
+  while (!waiting.complete) {
+    if (!reading && !ended) {
+      Work unused;
+      readTurn(guard, false, unused);
+      continue;
+    }
+    turnWaiters.push_back(&waiting);
+    waiting.wake.wait(guard);
+    turnWaiters.erase(std::find(turnWaiters.begin(), turnWaiters.end(), &waiting));
+  }
   pending.erase(header.callId);
+  // A turn handed to us while our reply came goes on to the next.
+  if (!reading) passTurn();
+  guard.unlock();
   reply = Reader(std::move(waiting.reply));
   return waiting.hr;
 }
@@ -124,87 +138,137 @@ void Connection::sendRelease(DWORD object, LONG count) {
   send(header, {});
 }
 
-void Connection::fail(HRESULT hr) {
-  std::lock_guard guard(pendingLock);
+// Under `lock`: wakes one that may read next, callers first (they read
+// their own replies without a hand-over).
+void Connection::passTurn() {
+  if (ended) return;
+  if (!turnWaiters.empty()) {
+    turnWaiters.front()->wake.notify_one();
+  } else if (workersWaiting > 0) {
+    workerWake.notify_one();
+  }
+}
+
+// Under `lock`.
+void Connection::spawnWorker() {
+  if (workers.size() < kMaxWorkers) workers.emplace_back([this] { workerLoop(); });
+}
+
+// Under `lock`: every waiting call fails, every thread hears of it.
+void Connection::end(HRESULT hr) {
+  if (ended) return;
+  ended = true;
   broken.store(true);
   failure = hr;
+  ::shutdown(fd, SHUT_RDWR);
   for (auto& [id, waiting] : pending) {
     if (waiting->complete) continue;
     waiting->complete = true;
     waiting->hr = hr;
     waiting->reply.clear();
-    waiting->done.notify_one();
+    waiting->wake.notify_one();
   }
+  workerWake.notify_all();
 }
 
-void Connection::readerLoop() {
-  ownThread = this;
-  HRESULT endCode = kChannelFailure;
-  for (;;) {
-    FrameHeader header{};
-    if (!readAll(fd, &header, sizeof header) || header.size > kMaxFrame) break;
-    std::vector<BYTE> payload(header.size);
-    if (header.size > 0 && !readAll(fd, payload.data(), payload.size())) break;
-    const auto kind = static_cast<FrameKind>(header.kind);
-    if (kind == FrameKind::Reply) {
-      // A reply to no call of ours is the server's refusal of the whole
-      // connection (call id 0) or garbage: either ends the connection.
-      std::lock_guard guard(pendingLock);
-      auto found = pending.find(header.callId);
-      if (found == pending.end()) {
-        if (header.callId == 0 && FAILED(header.code)) endCode = header.code;
-        break;
+bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine) {
+  reading = true;
+  guard.unlock();
+  FrameHeader header{};
+  std::vector<BYTE> payload;
+  bool ok = readAll(fd, &header, sizeof header) && header.size <= kMaxFrame;
+  if (ok) {
+    payload.resize(header.size);
+    ok = header.size == 0 || readAll(fd, payload.data(), payload.size());
+  }
+  const auto kind = static_cast<FrameKind>(header.kind);
+  if (ok && kind == FrameKind::Release) {
+    IUnknown* dropped = nullptr;
+    {
+      std::lock_guard exportGuard(exportLock);
+      auto found = exports.find(header.object);
+      if (found != exports.end() && header.code > 0) {
+        found->second.references -= header.code;
+        if (found->second.references <= 0) {
+          dropped = found->second.object;
+          exports.erase(found);
+        }
       }
+    }
+    if (dropped) dropped->Release();
+  }
+  guard.lock();
+  reading = false;
+  bool served = false;
+  HRESULT endCode = kChannelFailure;
+  if (ok && kind == FrameKind::Reply) {
+    // A reply to no call of ours is the server's refusal of the whole
+    // connection (call id 0) or garbage: either ends the connection.
+    auto found = pending.find(header.callId);
+    if (found == pending.end()) {
+      if (header.callId == 0 && FAILED(header.code)) endCode = header.code;
+      ok = false;
+    } else {
       Pending* waiting = found->second;
       waiting->complete = true;
       waiting->hr = header.code;
       waiting->reply = std::move(payload);
-      waiting->done.notify_one();
-    } else if (kind == FrameKind::Release) {
-      IUnknown* dropped = nullptr;
-      {
-        std::lock_guard guard(exportLock);
-        auto found = exports.find(header.object);
-        if (found != exports.end() && header.code > 0) {
-          found->second.references -= header.code;
-          if (found->second.references <= 0) {
-            dropped = found->second.object;
-            exports.erase(found);
-          }
-        }
-      }
-      if (dropped) dropped->Release();
-    } else if (kind == FrameKind::Call || (kind == FrameKind::Activate && activator)) {
-      std::lock_guard guard(workLock);
-      work.push_back({header, std::move(payload)});
-      if (idleWorkers == 0 && workers.size() < kMaxWorkers) {
-        workers.emplace_back([this] { workerLoop(); });
-      } else {
-        workReady.notify_one();
-      }
-    } else {
-      break;
+      waiting->wake.notify_one();
     }
+  } else if (ok && (kind == FrameKind::Call || (kind == FrameKind::Activate && activator))) {
+    if (worker) {
+      mine = {header, std::move(payload)};
+      served = true;
+      // Somebody must read while this call is served.
+      if (turnWaiters.empty() && workersWaiting == 0) spawnWorker();
+    } else {
+      work.push_back({header, std::move(payload)});
+      if (workersWaiting > 0) {
+        workerWake.notify_one();
+      } else {
+        spawnWorker();
+      }
+    }
+  } else if (ok && kind != FrameKind::Release) {
+    ok = false;
   }
-  ::shutdown(fd, SHUT_RDWR);
-  fail(endCode);
-  rundown();
-  finished.store(true);
+  if (!ok) {
+    end(endCode);
+    guard.unlock();
+    rundown();
+    finished.store(true);
+    guard.lock();
+    return false;
+  }
+  passTurn();
+  return served;
 }
 
 void Connection::workerLoop() {
   ownThread = this;
-  std::unique_lock lock(workLock);
+  std::unique_lock guard(lock);
   for (;;) {
-    ++idleWorkers;
-    workReady.wait(lock, [&] { return stopping || !work.empty(); });
-    --idleWorkers;
-    if (work.empty()) return;
-    Work item = std::move(work.front());
-    work.pop_front();
-    lock.unlock();
-    serve(item);
-    lock.lock();
+    if (!work.empty()) {
+      Work item = std::move(work.front());
+      work.pop_front();
+      guard.unlock();
+      serve(item);
+      guard.lock();
+      continue;
+    }
+    if (ended) return;
+    if (!reading && turnWaiters.empty()) {
+      Work item;
+      if (readTurn(guard, true, item)) {
+        guard.unlock();
+        serve(item);
+        guard.lock();
+      }
+      continue;
+    }
+    ++workersWaiting;
+    workerWake.wait(guard);
+    --workersWaiting;
   }
 }
 
@@ -292,6 +356,11 @@ HRESULT Connection::exportObject(IUnknown* object, REFIID iid, DWORD& id) {
   // The identity is only compared, never called, while the export lives.
   identity->Release();
   if (extra) extra->Release();
+  if (id != 0 && !activator) {
+    // Someone must hear the server's calls on it between our own calls.
+    std::lock_guard guard(lock);
+    if (workers.empty() && !ended) spawnWorker();
+  }
   return id == 0 ? kChannelFailure : S_OK;
 }
 
@@ -335,16 +404,25 @@ void Connection::close() {
 }
 
 void Connection::joinThreads() {
-  if (reader.joinable()) reader.join();
   {
-    std::lock_guard guard(workLock);
-    stopping = true;
-    workReady.notify_all();
+    std::lock_guard guard(lock);
+    end(kChannelFailure);
   }
-  // Workers may still be serving calls (they end with them); no new ones
-  // start once the reader has ended.
-  for (std::thread& worker : workers)
+  // Workers end once their calls are served; none starts after the end.
+  for (std::size_t i = 0;; ++i) {
+    std::thread worker;
+    {
+      std::lock_guard guard(lock);
+      if (i >= workers.size()) break;
+      worker = std::move(workers[i]);
+    }
     if (worker.joinable()) worker.join();
+  }
+  // Nobody may have been reading when the end came.
+  if (!finished.load()) {
+    rundown();
+    finished.store(true);
+  }
 }
 
 RemoteObject::RemoteObject(std::shared_ptr<Connection> connection, DWORD id, const IID& iid)

@@ -2,17 +2,23 @@
 // socket, the frames on it in both directions, the objects each side
 // exports on it and the calls waiting for their replies.
 //
-// Threads. A reader thread reads every frame. Replies are handed to the
-// thread that waits for them; calls (and activations) go to the
-// connection's workers, one call each, so that a slow call never holds up
-// another; a new worker is started when none is idle. When the socket ends
-// every waiting call fails at once and the objects that the peer held are
+// Threads: no thread reads the socket for good. Whoever needs a frame
+// takes the reading turn when it is free: a caller waiting for its reply
+// reads, and when the frame is its own reply it goes on at once, so that a
+// lone caller meets the peer's answer with no hand-over between threads.
+// Other replies are handed to their callers, calls (and activations) to the
+// connection's workers. A worker that reads a call serves it itself and,
+// when nobody else is ready to read, first starts another worker, so that
+// a slow call never holds up the next frame. A server's connection always
+// has a worker; a client's gets one once it exports an object (a sink),
+// to hear the server's calls between its own. When the socket ends every
+// waiting call fails at once and the objects that the peer held are
 // released (rundown).
 //
-// Locks, never nested except as noted: `writeLock` (one frame at a time on
-// the socket), `pendingLock` (the waiting calls), `exportLock` (the exported
-// objects), `workLock` (the workers' queue). No lock is held while an
-// object's method runs or an object is released.
+// Locks, never nested: `writeLock` (one frame at a time on the socket),
+// `lock` (the turn, the waiting calls, the workers and their queue),
+// `exportLock` (the exported objects). No lock is held while an object's
+// method runs or an object is released.
 #pragma once
 
 #include "platform/com/marshal.h"
@@ -57,8 +63,8 @@ class Activator {
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // Takes the connected socket; starts the reader. `activator` is null on
-  // the client's side.
+  // Takes the connected socket; a server's side (with an activator) starts
+  // its first worker. `activator` is null on the client's side.
   static std::shared_ptr<Connection> start(int fd, Activator* activator, pid_t peerPid);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -85,7 +91,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   struct Pending {
-    std::condition_variable done;
+    std::condition_variable wake;  // its reply came, or the turn is free
     bool complete = false;
     HRESULT hr = S_OK;
     std::vector<BYTE> reply;
@@ -104,11 +110,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   Connection(int fd, Activator* activator, pid_t peerPid);
   bool send(const FrameHeader& header, const std::vector<BYTE>& payload);
-  void readerLoop();
+  // Reads one frame in the caller's turn (taken here, `lock` held on entry
+  // and exit). A call is returned when `worker`, else queued for a worker.
+  bool readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine);
+  void passTurn();
+  void spawnWorker();
+  void end(HRESULT hr);
   void workerLoop();
   void serve(Work& work);
   void serveCall(Work& work, FrameHeader& reply, Writer& out);
-  void fail(HRESULT hr);
   void rundown();
   void joinThreads();
 
@@ -121,23 +131,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   std::mutex writeLock;
 
-  std::mutex pendingLock;
+  std::mutex lock;
+  bool reading = false;
+  bool ended = false;
+  HRESULT failure = kChannelFailure;
   std::map<std::uint32_t, Pending*> pending;
   std::uint32_t nextCallId = 1;
-  HRESULT failure = kChannelFailure;
+  std::deque<Pending*> turnWaiters;  // callers waiting, in arrival order
+  std::condition_variable workerWake;
+  int workersWaiting = 0;
+  std::deque<Work> work;
+  std::vector<std::thread> workers;
 
   std::mutex exportLock;
   std::map<DWORD, Export> exports;
   DWORD nextExportId = 1;
 
-  std::mutex workLock;
-  std::condition_variable workReady;
-  std::deque<Work> work;
-  std::vector<std::thread> workers;
-  int idleWorkers = 0;
-  bool stopping = false;
-
-  std::thread reader;
   std::atomic<int> liveRemotes{0};
   friend class RemoteObject;
 };

@@ -383,7 +383,7 @@ TEST_F(ComServerTest, AKilledServerFailsCallsWith1722AndTheNextActivationStartsA
 }
 
 TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
-  platform::setRootSetting("QmxSystemIdleMs", "200");
+  platform::setRootSetting("QmxSystemIdleMs", "1000");
   IQmx* qmx = activate();
   ASSERT_NE(qmx, nullptr);
   const DWORD server = platform::com::serverProcessId(qmx);
@@ -392,7 +392,7 @@ TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
   EXPECT_TRUE(hasServiceLibrary(server));
   // Polled: another process's mappings give no event to wait on.
   const auto unloaded = [&] {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 500; ++i) {
       if (!hasServiceLibrary(server)) return true;
       std::this_thread::sleep_for(20ms);
     }
@@ -408,7 +408,7 @@ TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
   startDevice(qmx);
   ASSERT_EQ(qmx->registerForAlertsPrinter(&result, clientId, kPrinter, -1, kEventSinkIid, &sink), S_OK);
   NamedEvent never("ComTestNever");
-  never.wait(1000);  // five idle periods
+  never.wait(2500);  // more than two idle periods
   EXPECT_TRUE(hasServiceLibrary(server));
   EXPECT_EQ(qmx->unregisterForAlertsPrinter(&result, clientId, kPrinter, 0), S_OK);
   EXPECT_TRUE(unloaded());

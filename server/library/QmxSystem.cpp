@@ -80,6 +80,7 @@ DWORD QmxSystem::acquire() {
 void QmxSystem::release() {
   std::lock_guard guard(lock);
   --inUse;
+  lastUse = std::chrono::steady_clock::now();
 }
 
 // Called between acquire and release: the library cannot go meanwhile.
@@ -116,6 +117,7 @@ void QmxSystem::addRegistration() {
 void QmxSystem::removeRegistration() {
   std::lock_guard guard(lock);
   if (registrations > 0) --registrations;
+  lastUse = std::chrono::steady_clock::now();
 }
 
 bool QmxSystem::isLoaded() {
@@ -130,7 +132,8 @@ void QmxSystem::monitor() {
   while (!stopping) {
     wake.wait_for(guard, std::chrono::milliseconds(idleMilliseconds));
     if (stopping) break;
-    if (library && idle()) {
+    // Idle for a whole period: a call that just ended may have a next.
+    if (library && idle() && std::chrono::steady_clock::now() - lastUse >= std::chrono::milliseconds(idleMilliseconds)) {
       auto uninitialize =
           reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, "QmxUninitialize")));
       if (uninitialize) uninitialize();

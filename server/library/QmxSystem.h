@@ -8,7 +8,7 @@
 // a registration for events made through the server exists (the library
 // holds the server's callbacks then). The monitor unloads it after an idle
 // period ("QmxSystemIdleMs" of the root's settings, default 15000 ms) with
-// none of the three.
+// none of the three (so between one and two periods after the last use).
 //
 // Loading and unloading happen under `lock`, so that a call never finds
 // the library half loaded; the exports themselves run outside it, in
@@ -17,6 +17,7 @@
 
 #include "platform/base/base.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -87,5 +88,6 @@ class QmxSystem {
   LONG inUse = 0;
   LONG registrations = 0;
   std::map<DWORD, LONG> openCounts;
+  std::chrono::steady_clock::time_point lastUse = std::chrono::steady_clock::now();
   std::thread monitorThread;
 };
