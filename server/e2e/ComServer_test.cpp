@@ -219,6 +219,42 @@ TEST_F(ComServerTest, CallsCarryEveryKindOfArgumentToTheLibrary) {
   EXPECT_EQ(qmx->writePrinter(&result, clientId, kPrinter, nullptr, 10, &written), RPC_X_NULL_REF_POINTER);
 }
 
+TEST_F(ComServerTest, EnumerationsAtOnceEachGetTheirWholeList) {
+  IQmx* first = activate();
+  IQmx* second = activate();
+  ASSERT_TRUE(first && second);
+  const LONG clientId = startDevice(first);
+  const std::string expected = std::to_string(kPrinter) + ":";
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      IQmx* qmx = t % 2 ? first : second;
+      for (int i = 0; i < 20; ++i) {
+        unsigned char handles[64] = {};
+        LONG result = -1;
+        qmx->Enumprinters(&result, clientId, "USB1", nullptr, handles, sizeof handles);
+        if (result != 0 || expected != reinterpret_cast<char*>(handles)) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(ComServerTest, AServerWithoutItsClassIdDoesNotStart) {
+  // The Runtime value goes; the class registration stays.
+  ASSERT_TRUE(clearServerClsid());
+  platform::setRootSetting("ComActivationTimeoutMs", "20000");
+  IQmx* qmx = nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx)),
+            CO_E_SERVER_EXEC_FAILURE);
+  // The program ended at once instead of serving the zero class.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+  EXPECT_EQ(qmx, nullptr);
+}
+
 TEST_F(ComServerTest, ASlowCallDoesNotHoldUpAFastOneOfTheSameClient) {
   IQmx* qmx = activate();
   ASSERT_NE(qmx, nullptr);

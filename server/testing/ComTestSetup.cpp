@@ -57,6 +57,16 @@ bool registerServer() {
   return ok;
 }
 
+bool clearServerClsid() {
+  if (!ensureLocalize()) return false;
+  const std::string path = Localize::getInstance()->getRegistryPath(0) + "Runtime";
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+  const LONG result = RegDeleteValueA(key, "ServerCLSID");
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
 bool useUsbTransport() {
   if (!ensureLocalize()) return false;
   QmxSettings settings;

@@ -26,6 +26,8 @@ extern const IID kEventSinkIid;
 // the server program) and the proxy library registration. Loads PNQTprox
 // for the registry paths of the edition. False on a failed write.
 bool registerServer();
+// Removes the Runtime value "ServerCLSID" again.
+bool clearServerClsid();
 // The "USB1" transport named for the service library, with its Cpd kinds.
 bool useUsbTransport();
 
