@@ -336,6 +336,56 @@ TEST_F(ComServerTest, AlertsNotificationsAndReportsReachTheSinks) {
   EXPECT_TRUE(sink.waitFor([&](const std::vector<Received>&) { return sink.references() == 1; }, 5s));
 }
 
+// The image bytes of a Cpd scan in the order the sink received them: scan
+// data packets (1B 73 64, 16-bit little-endian length, 8-byte header) and
+// at the end a status packet (1B 53 53).
+Bytes cpdImage(const std::vector<Received>& events, int& statusPackets) {
+  Bytes all, image;
+  for (const Received& e : events)
+    if (e.kind == "data") all.insert(all.end(), e.bytes.begin(), e.bytes.end());
+  statusPackets = 0;
+  std::size_t at = 0;
+  while (at + 8 <= all.size() && all[at] == 0x1B) {
+    if (all[at + 1] == 0x73 && all[at + 2] == 0x64) {
+      const std::size_t length = all[at + 3] | (all[at + 4] << 8);
+      if (at + 8 + length > all.size()) break;
+      image.insert(image.end(), all.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                   all.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+      at += 8 + length;
+    } else {
+      if (all[at + 1] == 0x53 && all[at + 2] == 0x53) ++statusPackets;
+      at += 8;
+    }
+  }
+  return image;
+}
+
+TEST_F(ComServerTest, ScanDataReachesTheSinkWholeAndInOrder) {
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const LONG clientId = startDevice(qmx);
+  const LONG scanner = 0x2000 | (kPort + 400);
+  Bytes image(300000);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + 3);
+  device->setCpdScan(image, 16384);
+  LONG result = -1;
+  ASSERT_EQ(qmx->openScanner(&result, clientId, scanner), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(qmx->registerForAsyncDataScanner(&result, clientId, scanner, 1, kEventSinkIid, &sink), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(qmx->startJobScanner(&result, clientId, scanner, ""), S_OK);
+  ASSERT_EQ(result, 0);
+  int statusPackets = 0;
+  ASSERT_TRUE(sink.waitFor([&](const std::vector<Received>& events) {
+    cpdImage(events, statusPackets);
+    return statusPackets > 0;
+  }));
+  EXPECT_EQ(cpdImage(sink.events(), statusPackets), image);
+  EXPECT_EQ(qmx->endJobScanner(&result, clientId, scanner), S_OK);
+  EXPECT_EQ(qmx->unregisterForAsyncDataScanner(&result, clientId, scanner), S_OK);
+  EXPECT_EQ(qmx->closeScanner(&result, clientId, scanner), S_OK);
+}
+
 TEST_F(ComServerTest, AClientKilledMidCallIsRunDownAndTheServerEnds) {
   {
     IQmx* qmx = activate();
