@@ -45,8 +45,15 @@ void QmxSystem::destroyInstance() {
   }
 }
 
-QmxSystem::QmxSystem() : name(serviceLibraryName()), idleMilliseconds(idleSetting()) {
+QmxSystem::QmxSystem() : QmxSystem(serviceLibraryName(), idleSetting()) {}
+
+QmxSystem::QmxSystem(std::string libraryName, DWORD idle) : name(std::move(libraryName)), idleMilliseconds(idle) {
   monitorThread = std::thread([this] { monitor(); });
+}
+
+bool QmxSystem::waitUnloaded(std::chrono::milliseconds bound) {
+  std::unique_lock guard(lock);
+  return unloaded.wait_for(guard, bound, [&] { return library == nullptr; });
 }
 
 // The library is not uninitialised at exit when still loaded: clients may
@@ -139,6 +146,7 @@ void QmxSystem::monitor() {
       if (uninitialize) uninitialize();
       FreeLibrary(library);
       library = nullptr;
+      unloaded.notify_all();
     }
   }
 }

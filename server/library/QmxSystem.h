@@ -58,8 +58,14 @@ class QmxSystem {
   bool isLoaded();
   std::string libraryName() const { return name; }
 
+  // The edition's library (the module prefix + "serv.dll") with the root's
+  // idle period; tests name another library and period.
   QmxSystem();
+  QmxSystem(std::string libraryName, DWORD idleMilliseconds);
   ~QmxSystem();
+
+  // Waits, bounded, until the monitor has unloaded the library.
+  bool waitUnloaded(std::chrono::milliseconds bound);
   QmxSystem(const QmxSystem&) = delete;
   QmxSystem& operator=(const QmxSystem&) = delete;
 
@@ -83,6 +89,7 @@ class QmxSystem {
   DWORD idleMilliseconds;
   std::mutex lock;
   std::condition_variable wake;
+  std::condition_variable unloaded;
   bool stopping = false;
   HMODULE library = nullptr;
   LONG inUse = 0;
