@@ -419,7 +419,7 @@ TEST_F(ComServerTest, AClientKilledMidCallIsRunDownAndTheServerEnds) {
   }
 }
 
-TEST_F(ComServerTest, AClientKilledInACallbackCostsTheOthersNothing) {
+TEST_F(ComServerTest, AClientStuckOrKilledInACallbackCostsTheOthersNothing) {
   IQmx* qmx = activate();
   ASSERT_NE(qmx, nullptr);
   const LONG clientId = startDevice(qmx);
@@ -433,17 +433,20 @@ TEST_F(ComServerTest, AClientKilledInACallbackCostsTheOthersNothing) {
   const Bytes first = {0x02, 0x01, 0, 0, 0, 0, 0, 0};
   device->queueHidReport(first);
   ASSERT_TRUE(inCallback.wait());
-  blocked.kill();
-  // Reports keep coming to the live client at once, none held up.
-  for (unsigned char n = 2; n < 6; ++n) {
+  // Reports keep coming to the live client at once, none held up: while
+  // the other client sits in its callback, and after it died there.
+  const auto reportArrives = [&](unsigned char n) {
     const Bytes report = {0x02, n, 0, 0, 0, 0, 0, 0};
     const auto start = std::chrono::steady_clock::now();
     device->queueHidReport(report);
-    ASSERT_TRUE(sink.waitFor([&](const std::vector<Received>& events) {
+    EXPECT_TRUE(sink.waitFor([&](const std::vector<Received>& events) {
       return std::any_of(events.begin(), events.end(), [&](const Received& e) { return e.bytes == report; });
     }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
-  }
+  };
+  for (unsigned char n = 2; n < 5; ++n) reportArrives(n);
+  blocked.kill();
+  for (unsigned char n = 5; n < 8; ++n) reportArrives(n);
   EXPECT_EQ(qmx->unregisterForReportsHid(&result, clientId, kHid), S_OK);
   EXPECT_EQ(qmx->closeHid(&result, clientId, kHid), S_OK);
 }
