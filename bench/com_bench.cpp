@@ -145,6 +145,37 @@ void ComChannelRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(ComChannelRoundTrip)->Iterations(kSamples)->UseRealTime();
 
+// The channel of a client that holds a sink: a worker of its own waits for
+// the server's calls, and replies that it reads reach their callers
+// through a hand-over.
+void ComChannelRoundTripWithSink(benchmark::State& state) {
+  IQmx* qmx = server();
+  if (!qmx) {
+    state.SkipWithError("no server");
+    return;
+  }
+  static com_testing::RecordingSink sink;
+  static const bool registered = [&] {
+    LONG result = 0;
+    return SUCCEEDED(qmx->registerForAlertsPrinter(&result, 1, kNoDevice, -1, com_testing::kEventSinkIid, &sink));
+  }();
+  if (!registered) {
+    state.SkipWithError("no sink");
+    return;
+  }
+  std::vector<double> samples;
+  samples.reserve(kSamples);
+  for (auto _ : state) {
+    LONG result = -1;
+    const auto start = Clock::now();
+    qmx->closeHid(&result, 1, kNoDevice);
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  if (!samples.empty()) report(state, samples);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ComChannelRoundTripWithSink)->Iterations(kSamples)->UseRealTime();
+
 // What the server adds to a call beside the channel: the export looked up
 // by name and called, here in this process (the library is loaded and
 // initialised for the run).
