@@ -386,6 +386,31 @@ TEST_F(ComServerTest, ScanDataReachesTheSinkWholeAndInOrder) {
   EXPECT_EQ(qmx->closeScanner(&result, clientId, scanner), S_OK);
 }
 
+TEST_F(ComServerTest, TwoSinksOfOneClientBothHearItsPrinterAndAreBothReleased) {
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const LONG clientId = startDevice(qmx);
+  RecordingSink second;
+  LONG result = -1;
+  ASSERT_EQ(qmx->openPrinter(&result, clientId, kPrinter), S_OK);
+  ASSERT_EQ(qmx->registerForAlertsPrinter(&result, clientId, kPrinter, -1, kEventSinkIid, &sink), S_OK);
+  ASSERT_EQ(qmx->registerForAlertsPrinter(&result, clientId, kPrinter, -1, kEventSinkIid, &second), S_OK);
+  // The same sink again adds nothing.
+  ASSERT_EQ(qmx->registerForAlertsPrinter(&result, clientId, kPrinter, -1, kEventSinkIid, &sink), S_OK);
+  const Bytes alert = sim::npa::statusAlert(4, 0x0203);
+  device->sendOnPrinterPipe(alert);
+  const auto heard = [&](const std::vector<Received>& events) {
+    return std::count_if(events.begin(), events.end(), [&](const Received& e) { return e.kind == "alert"; });
+  };
+  ASSERT_TRUE(sink.waitFor([&](const std::vector<Received>& events) { return heard(events) >= 1; }));
+  ASSERT_TRUE(second.waitFor([&](const std::vector<Received>& events) { return heard(events) >= 1; }));
+  EXPECT_EQ(heard(sink.events()), 1);
+  EXPECT_EQ(qmx->unregisterForAlertsPrinter(&result, clientId, kPrinter, 0), S_OK);
+  EXPECT_TRUE(sink.waitFor([&](const std::vector<Received>&) { return sink.references() == 1; }, 5s));
+  EXPECT_TRUE(second.waitFor([&](const std::vector<Received>&) { return second.references() == 1; }, 5s));
+  EXPECT_EQ(qmx->closePrinter(&result, clientId, kPrinter), S_OK);
+}
+
 TEST_F(ComServerTest, AClientKilledMidCallIsRunDownAndTheServerEnds) {
   {
     IQmx* qmx = activate();
