@@ -1,0 +1,485 @@
+#include "platform/com/Connection.h"
+
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace platform::com {
+
+namespace {
+
+// A frame larger than two of the largest blocks is no frame of ours.
+constexpr std::uint32_t kMaxFrame = 2 * kMaxBlock + 65536;
+// Workers of one connection; more calls at once wait for one to be free.
+constexpr std::size_t kMaxWorkers = 256;
+
+thread_local const Connection* ownThread = nullptr;
+
+bool readAll(int fd, void* data, std::size_t size) {
+  auto* at = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::recv(fd, at, size, MSG_WAITALL);
+    if (got > 0) {
+      at += got;
+      size -= static_cast<std::size_t>(got);
+    } else if (got == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::start(int fd, Activator* activator, pid_t peerPid) {
+  std::shared_ptr<Connection> connection(new Connection(fd, activator, peerPid));
+  if (activator) {
+    std::lock_guard guard(connection->lock);
+    connection->spawnWorker();
+  }
+  return connection;
+}
+
+Connection::Connection(int fd, Activator* activator, pid_t peerPid) : fd(fd), activator(activator), peerPid(peerPid) {}
+
+Connection::~Connection() {
+  ::shutdown(fd, SHUT_RDWR);
+  if (isOwnThread()) {
+    // Only reached if the reaper could not take the connection: the
+    // threads end on the shut-down socket by themselves.
+    for (std::thread& worker : workers)
+      if (worker.joinable()) worker.detach();
+  } else {
+    std::lock_guard guard(joinLock);
+    joinThreads();
+  }
+  ::close(fd);
+}
+
+bool Connection::isOwnThread() const { return ownThread == this; }
+
+bool Connection::send(const FrameHeader& header, const std::vector<BYTE>& payload) {
+  if (broken.load()) return false;
+  iovec parts[2] = {{const_cast<FrameHeader*>(&header), sizeof header},
+                    {const_cast<BYTE*>(payload.data()), payload.size()}};
+  std::lock_guard guard(writeLock);
+  msghdr message{};
+  message.msg_iov = parts;
+  message.msg_iovlen = payload.empty() ? 1 : 2;
+  std::size_t left = sizeof header + payload.size();
+  while (left > 0) {
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno == EINTR) continue;
+      // Whoever reads next sees the end and fails what waits.
+      ::shutdown(fd, SHUT_RDWR);
+      return false;
+    }
+    left -= static_cast<std::size_t>(sent);
+    auto done = static_cast<std::size_t>(sent);
+    while (done > 0 && message.msg_iovlen > 0) {
+      if (done >= message.msg_iov[0].iov_len) {
+        done -= message.msg_iov[0].iov_len;
+        ++message.msg_iov;
+        --message.msg_iovlen;
+      } else {
+        message.msg_iov[0].iov_base = static_cast<char*>(message.msg_iov[0].iov_base) + done;
+        message.msg_iov[0].iov_len -= done;
+        done = 0;
+      }
+    }
+  }
+  return true;
+}
+
+HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& request, Reader& reply) {
+  if (request.bytes().size() > kMaxFrame) return E_INVALIDARG;
+  Pending waiting;
+  FrameHeader header{};
+  header.size = static_cast<std::uint32_t>(request.bytes().size());
+  header.kind = static_cast<std::uint8_t>(kind);
+  header.object = object;
+  header.code = static_cast<std::int32_t>(slot);
+  std::unique_lock guard(lock);
+  if (ended) return failure;
+  header.callId = nextCallId++;
+  if (nextCallId == 0) nextCallId = 1;
+  pending[header.callId] = &waiting;
+  guard.unlock();
+  send(header, request.bytes());
+  guard.lock();
+  while (!waiting.complete) {
+    if (!reading && !ended) {
+      Work unused;
+      readTurn(guard, false, unused);
+      continue;
+    }
+    turnWaiters.push_back(&waiting);
+    waiting.wake.wait(guard);
+    turnWaiters.erase(std::find(turnWaiters.begin(), turnWaiters.end(), &waiting));
+  }
+  pending.erase(header.callId);
+  // A turn handed to us while our reply came goes on to the next.
+  if (!reading) passTurn();
+  guard.unlock();
+  reply = Reader(std::move(waiting.reply));
+  return waiting.hr;
+}
+
+void Connection::sendRelease(DWORD object, LONG count) {
+  FrameHeader header{};
+  header.kind = static_cast<std::uint8_t>(FrameKind::Release);
+  header.object = object;
+  header.code = count;
+  send(header, {});
+}
+
+// Under `lock`: wakes one that may read next, callers first (they read
+// their own replies without a hand-over).
+void Connection::passTurn() {
+  if (ended) return;
+  if (!turnWaiters.empty()) {
+    turnWaiters.front()->wake.notify_one();
+  } else if (workersWaiting > 0) {
+    workerWake.notify_one();
+  }
+}
+
+// Under `lock`.
+void Connection::spawnWorker() {
+  if (workers.size() < kMaxWorkers) workers.emplace_back([this] { workerLoop(); });
+}
+
+// Under `lock`: every waiting call fails, every thread hears of it.
+void Connection::end(HRESULT hr) {
+  if (ended) return;
+  ended = true;
+  broken.store(true);
+  failure = hr;
+  ::shutdown(fd, SHUT_RDWR);
+  for (auto& [id, waiting] : pending) {
+    if (waiting->complete) continue;
+    waiting->complete = true;
+    waiting->hr = hr;
+    waiting->reply.clear();
+    waiting->wake.notify_one();
+  }
+  workerWake.notify_all();
+}
+
+bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine) {
+  reading = true;
+  guard.unlock();
+  FrameHeader header{};
+  std::vector<BYTE> payload;
+  bool ok = readAll(fd, &header, sizeof header) && header.size <= kMaxFrame;
+  if (ok) {
+    payload.resize(header.size);
+    ok = header.size == 0 || readAll(fd, payload.data(), payload.size());
+  }
+  const auto kind = static_cast<FrameKind>(header.kind);
+  if (ok && kind == FrameKind::Release) {
+    IUnknown* dropped = nullptr;
+    {
+      std::lock_guard exportGuard(exportLock);
+      auto found = exports.find(header.object);
+      if (found != exports.end() && header.code > 0) {
+        found->second.references -= header.code;
+        if (found->second.references <= 0) {
+          dropped = found->second.object;
+          exports.erase(found);
+        }
+      }
+    }
+    if (dropped) dropped->Release();
+  }
+  guard.lock();
+  reading = false;
+  bool served = false;
+  HRESULT endCode = kChannelFailure;
+  if (ok && kind == FrameKind::Reply) {
+    // A reply to no call of ours is the server's refusal of the whole
+    // connection (call id 0) or garbage: either ends the connection.
+    auto found = pending.find(header.callId);
+    if (found == pending.end()) {
+      if (header.callId == 0 && FAILED(header.code)) endCode = header.code;
+      ok = false;
+    } else {
+      Pending* waiting = found->second;
+      waiting->complete = true;
+      waiting->hr = header.code;
+      waiting->reply = std::move(payload);
+      waiting->wake.notify_one();
+    }
+  } else if (ok && (kind == FrameKind::Call || (kind == FrameKind::Activate && activator))) {
+    if (worker) {
+      mine = {header, std::move(payload)};
+      served = true;
+      // Somebody must read while this call is served.
+      if (turnWaiters.empty() && workersWaiting == 0) spawnWorker();
+    } else {
+      work.push_back({header, std::move(payload)});
+      if (workersWaiting > 0) {
+        workerWake.notify_one();
+      } else {
+        spawnWorker();
+      }
+    }
+  } else if (ok && kind != FrameKind::Release) {
+    ok = false;
+  }
+  if (!ok) {
+    end(endCode);
+    guard.unlock();
+    rundown();
+    finished.store(true);
+    guard.lock();
+    return false;
+  }
+  passTurn();
+  return served;
+}
+
+void Connection::workerLoop() {
+  ownThread = this;
+  std::unique_lock guard(lock);
+  for (;;) {
+    if (!work.empty()) {
+      Work item = std::move(work.front());
+      work.pop_front();
+      guard.unlock();
+      serve(item);
+      guard.lock();
+      continue;
+    }
+    if (ended) return;
+    if (!reading && turnWaiters.empty()) {
+      Work item;
+      if (readTurn(guard, true, item)) {
+        guard.unlock();
+        serve(item);
+        guard.lock();
+      }
+      continue;
+    }
+    ++workersWaiting;
+    workerWake.wait(guard);
+    --workersWaiting;
+  }
+}
+
+void Connection::serve(Work& item) {
+  FrameHeader reply{};
+  reply.kind = static_cast<std::uint8_t>(FrameKind::Reply);
+  reply.callId = item.header.callId;
+  Writer out;
+  if (static_cast<FrameKind>(item.header.kind) == FrameKind::Activate) {
+    Reader in(std::move(item.payload));
+    CLSID clsid{};
+    IID iid{};
+    in.get(&clsid, sizeof clsid);
+    in.get(&iid, sizeof iid);
+    HRESULT hr = RPC_X_BAD_STUB_DATA;
+    if (!in.isBad()) {
+      IUnknown* object = nullptr;
+      hr = activator->activate(clsid, iid, &object);
+      if (SUCCEEDED(hr)) {
+        hr = marshalInterface(*this, out, object, iid);
+        object->Release();
+      }
+    }
+    reply.code = hr;
+  } else {
+    serveCall(item, reply, out);
+  }
+  reply.size = static_cast<std::uint32_t>(out.bytes().size());
+  send(reply, out.bytes());
+}
+
+void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
+  IUnknown* object = nullptr;
+  InterfaceMarshaller* marshaller = nullptr;
+  {
+    std::lock_guard guard(exportLock);
+    auto found = exports.find(item.header.object);
+    if (found != exports.end()) {
+      object = found->second.object;
+      marshaller = found->second.marshaller;
+      object->AddRef();
+    }
+  }
+  if (!object) {
+    reply.code = RPC_E_DISCONNECTED;
+    return;
+  }
+  Reader in(std::move(item.payload));
+  reply.code = marshaller->invoke(object, static_cast<DWORD>(item.header.code), *this, in, out);
+  object->Release();
+}
+
+HRESULT Connection::exportObject(IUnknown* object, REFIID iid, DWORD& id) {
+  InterfaceMarshaller* marshaller = marshallerFor(iid);
+  if (!marshaller) return E_NOINTERFACE;
+  IUnknown* identity = nullptr;
+  if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity)
+    return E_NOINTERFACE;
+  IUnknown* typed = nullptr;
+  if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&typed))) || !typed) {
+    identity->Release();
+    return E_NOINTERFACE;
+  }
+  IUnknown* extra = nullptr;
+  {
+    std::lock_guard guard(exportLock);
+    if (broken.load()) {
+      extra = typed;
+      id = 0;
+    } else {
+      for (auto& [key, entry] : exports) {
+        if (entry.identity == identity && entry.iid == iid) {
+          ++entry.references;
+          id = key;
+          extra = typed;
+          break;
+        }
+      }
+      if (!extra) {
+        id = nextExportId++;
+        exports[id] = Export{typed, identity, iid, marshaller, 1};
+      }
+    }
+  }
+  // The identity is only compared, never called, while the export lives.
+  identity->Release();
+  if (extra) extra->Release();
+  if (id != 0 && !activator) {
+    // Someone must hear the server's calls on it between our own calls.
+    std::lock_guard guard(lock);
+    if (workers.empty() && !ended) spawnWorker();
+  }
+  return id == 0 ? kChannelFailure : S_OK;
+}
+
+HRESULT Connection::importObject(DWORD id, REFIID iid, IUnknown** proxy) {
+  *proxy = nullptr;
+  InterfaceMarshaller* marshaller = marshallerFor(iid);
+  if (!marshaller) {
+    sendRelease(id, 1);
+    return E_NOINTERFACE;
+  }
+  auto* remote = new RemoteObject(shared_from_this(), id, iid);
+  *proxy = marshaller->createProxy(remote);
+  return S_OK;
+}
+
+void Connection::remoteGone(RemoteObject* remote) {
+  sendRelease(remote->id(), 1);
+  // A client's connection lives while its proxies do; the server's
+  // connections live while their clients do.
+  if (--liveRemotes == 0 && !activator) close();
+}
+
+void Connection::rundown() {
+  std::map<DWORD, Export> held;
+  {
+    std::lock_guard guard(exportLock);
+    held.swap(exports);
+  }
+  for (auto& [id, entry] : held) entry.object->Release();
+}
+
+void Connection::close() {
+  ::shutdown(fd, SHUT_RDWR);
+  if (isOwnThread()) {
+    // Joined by the reaper, which holds the connection meanwhile.
+    reap(shared_from_this());
+    return;
+  }
+  std::lock_guard guard(joinLock);
+  joinThreads();
+}
+
+void Connection::joinThreads() {
+  {
+    std::lock_guard guard(lock);
+    end(kChannelFailure);
+  }
+  // Workers end once their calls are served; none starts after the end.
+  for (std::size_t i = 0;; ++i) {
+    std::thread worker;
+    {
+      std::lock_guard guard(lock);
+      if (i >= workers.size()) break;
+      worker = std::move(workers[i]);
+    }
+    if (worker.joinable()) worker.join();
+  }
+  // Nobody may have been reading when the end came.
+  if (!finished.load()) {
+    rundown();
+    finished.store(true);
+  }
+}
+
+RemoteObject::RemoteObject(std::shared_ptr<Connection> connection, DWORD id, const IID& iid)
+    : owner(std::move(connection)), objectId(id), interfaceId(iid) {
+  ++owner->liveRemotes;
+}
+
+// {6E0A3C61-9B1F-4E0E-9A8C-3D7C51A0F001}: private to this layer.
+const IID IID_IRemoteObject = {0x6E0A3C61, 0x9B1F, 0x4E0E, {0x9A, 0x8C, 0x3D, 0x7C, 0x51, 0xA0, 0xF0, 0x01}};
+
+HRESULT proxyQueryInterface(IUnknown* self, RemoteObject* remote, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (riid == IID_IRemoteObject) {
+    *object = remote;
+    return S_OK;
+  }
+  if (riid == IID_IUnknown || riid == remote->iid()) {
+    self->AddRef();
+    *object = self;
+    return S_OK;
+  }
+  return E_NOINTERFACE;
+}
+
+HRESULT invokeRemote(RemoteObject& remote, DWORD slot, Writer& request, Reader& reply) {
+  return remote.connection().call(FrameKind::Call, remote.id(), slot, request, reply);
+}
+
+Connection& connectionOf(RemoteObject& remote) { return remote.connection(); }
+
+void releaseRemote(RemoteObject* remote) {
+  if (!remote) return;
+  std::shared_ptr<Connection> connection = remote->shared();
+  connection->remoteGone(remote);
+  delete remote;
+}
+
+HRESULT marshalInterface(Connection& connection, Writer& writer, IUnknown* object, REFIID iid) {
+  if (!object) {
+    writer.putByte(0);
+    return S_OK;
+  }
+  DWORD id = 0;
+  const HRESULT hr = connection.exportObject(object, iid, id);
+  if (FAILED(hr)) return hr;
+  writer.putByte(1);
+  writer.putLong(static_cast<LONG>(id));
+  return S_OK;
+}
+
+HRESULT unmarshalInterface(Connection& connection, Reader& reader, REFIID iid, IUnknown** object) {
+  *object = nullptr;
+  if (reader.getByte() == 0) return S_OK;
+  const auto id = static_cast<DWORD>(reader.getLong());
+  if (reader.isBad()) return RPC_X_BAD_STUB_DATA;
+  return connection.importObject(id, iid, object);
+}
+
+}  // namespace platform::com

@@ -1,0 +1,284 @@
+// The server's side: class registrations, their listening sockets, the
+// connections of their clients and the server process's reference count.
+#include "platform/com/Connection.h"
+#include "platform/com/sockets.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <list>
+
+namespace platform::com {
+
+std::string socketFolder() {
+  const std::string folder = platform::rootPath() + "/com";
+  ::mkdir(folder.c_str(), 0700);
+  ::chmod(folder.c_str(), 0700);
+  return folder;
+}
+
+std::string socketPath(const CLSID& clsid) { return socketFolder() + "/" + textFromGuid(clsid) + ".sock"; }
+
+bool peerAllowed(int fd, pid_t& peerPid) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+  peerPid = credentials.pid;
+  return credentials.uid == ::geteuid() || credentials.uid == 0;
+}
+
+namespace {
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+int connectTo(const std::string& path) {
+  sockaddr_un address;
+  if (!fillAddress(path, address)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
+// One registered class: its factory, its socket and its clients.
+class ClassRegistration : public Activator {
+ public:
+  ClassRegistration(const CLSID& clsid, IUnknown* factory) : clsid(clsid), factory(factory) { factory->AddRef(); }
+  ~ClassRegistration() {
+    stopListening();
+    if (acceptor.joinable()) acceptor.join();
+    if (listener >= 0) ::close(listener);
+    std::list<std::shared_ptr<Connection>> all;
+    {
+      std::lock_guard guard(lock);
+      all.swap(connections);
+    }
+    for (auto& connection : all) connection->close();
+    factory->Release();
+  }
+
+  HRESULT activate(const CLSID& wanted, const IID& iid, IUnknown** object) override {
+    *object = nullptr;
+    if (wanted != clsid) return REGDB_E_CLASSNOTREG;
+    if (!serving.load()) return CO_E_SERVER_STOPPING;
+    IClassFactory* classFactory = nullptr;
+    HRESULT hr = factory->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&classFactory));
+    if (FAILED(hr)) return hr;
+    hr = classFactory->CreateInstance(nullptr, iid, reinterpret_cast<void**>(object));
+    classFactory->Release();
+    return hr;
+  }
+
+  // Binds under a private name and renames into place, so that a client
+  // that sees the socket finds it listening.
+  HRESULT startListening() {
+    std::lock_guard guard(lock);
+    if (serving.load() || revoked) return S_OK;
+    if (acceptor.joinable()) {
+      // Ended on the shut-down socket of an earlier stop.
+      acceptor.join();
+      ::close(listener);
+      listener = -1;
+    }
+    const std::string path = socketPath(clsid);
+    const int existing = connectTo(path);
+    if (existing >= 0) {
+      ::close(existing);
+      return CO_E_OBJISREG;
+    }
+    const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
+    sockaddr_un address;
+    if (!fillAddress(temporary, address)) return E_FAIL;
+    ::unlink(temporary.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return E_FAIL;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(temporary.c_str(), 0600) != 0 ||
+        ::listen(fd, 128) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return E_FAIL;
+    }
+    struct stat info{};
+    ::stat(path.c_str(), &info);
+    boundInode = info.st_ino;
+    boundPath = path;
+    listener = fd;
+    serving.store(true);
+    acceptor = std::thread([this] { acceptLoop(); });
+    return S_OK;
+  }
+
+  // Removes the socket (when it is still ours) and stops accepting. Never
+  // waits: it may run on a connection's thread, which the acceptor reaps.
+  void stopListening() {
+    std::lock_guard guard(lock);
+    serving.store(false);
+    if (listener < 0) return;
+    struct stat info{};
+    if (::stat(boundPath.c_str(), &info) == 0 && info.st_ino == boundInode) ::unlink(boundPath.c_str());
+    ::shutdown(listener, SHUT_RDWR);
+  }
+
+  void revoke() {
+    stopListening();
+    std::lock_guard guard(lock);
+    revoked = true;
+  }
+
+  bool isRevoked() {
+    std::lock_guard guard(lock);
+    return revoked;
+  }
+
+  const CLSID clsid;
+
+ private:
+  void acceptLoop() {
+    for (;;) {
+      const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;
+      }
+      pid_t peer = 0;
+      if (!peerAllowed(fd, peer)) {
+        // Told why, then shut out.
+        FrameHeader refusal{};
+        refusal.kind = static_cast<std::uint8_t>(FrameKind::Reply);
+        refusal.code = E_ACCESSDENIED;
+        (void)!::send(fd, &refusal, sizeof refusal, MSG_NOSIGNAL);
+        ::close(fd);
+        continue;
+      }
+      std::list<std::shared_ptr<Connection>> ended;
+      {
+        std::lock_guard guard(lock);
+        for (auto at = connections.begin(); at != connections.end();) {
+          if ((*at)->isFinished()) {
+            ended.push_back(std::move(*at));
+            at = connections.erase(at);
+          } else {
+            ++at;
+          }
+        }
+        connections.push_back(Connection::start(fd, this, peer));
+      }
+      for (auto& connection : ended) connection->close();
+    }
+  }
+
+  IUnknown* factory;
+  std::mutex lock;
+  int listener = -1;
+  std::string boundPath;
+  ino_t boundInode = 0;
+  std::atomic<bool> serving{false};
+  bool revoked = false;
+  std::thread acceptor;
+  std::list<std::shared_ptr<Connection>> connections;
+};
+
+class Registrations {
+ public:
+  ~Registrations() {
+    std::map<DWORD, std::unique_ptr<ClassRegistration>> all;
+    {
+      std::lock_guard guard(lock);
+      all.swap(byCookie);
+    }
+  }
+  std::mutex lock;
+  std::map<DWORD, std::unique_ptr<ClassRegistration>> byCookie;
+  DWORD nextCookie = 1;
+  std::atomic<ULONG> serverReferences{0};
+};
+
+Registrations& registrations() {
+  static Registrations instance;
+  return instance;
+}
+
+}  // namespace
+
+}  // namespace platform::com
+
+using platform::com::registrations;
+
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context, DWORD flags, LPDWORD cookie) {
+  if (!factory || !cookie) return E_INVALIDARG;
+  *cookie = 0;
+  if (!(context & CLSCTX_LOCAL_SERVER)) return E_INVALIDARG;
+  auto registration = std::make_unique<platform::com::ClassRegistration>(clsid, factory);
+  if (!(flags & REGCLS_SUSPENDED)) {
+    const HRESULT hr = registration->startListening();
+    if (FAILED(hr)) return hr;
+  }
+  auto& all = registrations();
+  std::lock_guard guard(all.lock);
+  *cookie = all.nextCookie++;
+  all.byCookie[*cookie] = std::move(registration);
+  return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD cookie) {
+  auto& all = registrations();
+  std::lock_guard guard(all.lock);
+  auto found = all.byCookie.find(cookie);
+  if (found == all.byCookie.end() || found->second->isRevoked()) return E_INVALIDARG;
+  // Existing clients keep their connections until they leave.
+  found->second->revoke();
+  return S_OK;
+}
+
+HRESULT CoResumeClassObjects() {
+  auto& all = registrations();
+  std::lock_guard guard(all.lock);
+  HRESULT result = S_OK;
+  for (auto& [cookie, registration] : all.byCookie) {
+    const HRESULT hr = registration->startListening();
+    if (FAILED(hr)) result = hr;
+  }
+  return result;
+}
+
+HRESULT CoSuspendClassObjects() {
+  auto& all = registrations();
+  std::lock_guard guard(all.lock);
+  for (auto& [cookie, registration] : all.byCookie) registration->stopListening();
+  return S_OK;
+}
+
+ULONG CoAddRefServerProcess() { return ++registrations().serverReferences; }
+
+ULONG CoReleaseServerProcess() {
+  auto& all = registrations();
+  ULONG current = all.serverReferences.load();
+  do {
+    if (current == 0) return 0;
+  } while (!all.serverReferences.compare_exchange_weak(current, current - 1));
+  if (current - 1 == 0) CoSuspendClassObjects();
+  return current - 1;
+}

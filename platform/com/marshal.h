@@ -1,0 +1,555 @@
+// The proxy libraries' side of COM: how an interface's calls travel between
+// processes. A proxy library describes each method of an interface once, as
+// a list of parameter kinds (numbers, texts, byte blocks with their sizes,
+// interface pointers), and from that one description come the interface
+// declaration, the client's proxy and the server's stub, so that the two
+// ends cannot read a call differently.
+//
+// A proxy library exports "PnqtGetInterfaceMarshaller" (GetMarshallerExport)
+// that answers the marshaller of an interface id it serves.
+//
+// Limits (a peer is not trusted): a text or byte block of more than
+// kMaxBlock bytes, a size argument that does not match the block sent, a
+// negative size or a truncated request fail the call with
+// RPC_X_BAD_STUB_DATA before the method runs.
+#pragma once
+
+#include "platform/com/com.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform::com {
+
+inline constexpr DWORD kMaxBlock = 64u * 1024u * 1024u;
+
+// The bytes of a request or reply being built.
+class Writer {
+ public:
+  void put(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const BYTE*>(data);
+    buffer.insert(buffer.end(), bytes, bytes + size);
+  }
+  void putLong(LONG value) { put(&value, sizeof value); }
+  void putByte(BYTE value) { buffer.push_back(value); }
+  // A block that may be null: a presence byte, the length, the bytes.
+  void putBlock(const void* data, DWORD size) {
+    putByte(data ? 1 : 0);
+    if (!data) return;
+    putLong(static_cast<LONG>(size));
+    put(data, size);
+  }
+  std::vector<BYTE>& bytes() { return buffer; }
+  const std::vector<BYTE>& bytes() const { return buffer; }
+
+ private:
+  std::vector<BYTE> buffer;
+};
+
+// The bytes of a request or reply being read; every read past the end
+// marks the reader bad and answers zeros.
+class Reader {
+ public:
+  Reader() = default;
+  explicit Reader(std::vector<BYTE> data) : buffer(std::move(data)) {}
+  bool get(void* out, std::size_t size) {
+    if (bad || buffer.size() - at < size) {
+      bad = true;
+      std::memset(out, 0, size);
+      return false;
+    }
+    std::memcpy(out, buffer.data() + at, size);
+    at += size;
+    return true;
+  }
+  LONG getLong() {
+    LONG value = 0;
+    get(&value, sizeof value);
+    return value;
+  }
+  BYTE getByte() {
+    BYTE value = 0;
+    get(&value, 1);
+    return value;
+  }
+  // A block written by putBlock; false when it was null (or unreadable).
+  bool getBlock(std::vector<BYTE>& out) {
+    out.clear();
+    if (getByte() == 0) return false;
+    const LONG size = getLong();
+    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock || buffer.size() - at < static_cast<std::size_t>(size)) {
+      bad = true;
+      return false;
+    }
+    out.assign(buffer.begin() + static_cast<std::ptrdiff_t>(at), buffer.begin() + static_cast<std::ptrdiff_t>(at) + size);
+    at += static_cast<std::size_t>(size);
+    return true;
+  }
+  bool isBad() const { return bad; }
+  void markBad() { bad = true; }
+  std::vector<BYTE>& bytes() { return buffer; }
+
+ private:
+  std::vector<BYTE> buffer;
+  std::size_t at = 0;
+  bool bad = false;
+};
+
+// The connection a call travels on, for the interface pointers among its
+// arguments. Opaque to proxy libraries.
+class Connection;
+
+// A reference held by a proxy to an object in the peer process.
+class RemoteObject;
+
+// Sends a call of `slot` with the marshalled arguments and waits for its
+// reply. The answer is the method's HRESULT, or a channel failure
+// (HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) when the peer is gone).
+HRESULT invokeRemote(RemoteObject& remote, DWORD slot, Writer& request, Reader& reply);
+Connection& connectionOf(RemoteObject& remote);
+// Gives the proxy's reference back to the peer (once, from the proxy's
+// destructor).
+void releaseRemote(RemoteObject* remote);
+
+// An interface pointer as an argument: the object stays where it is and the
+// peer receives a proxy of `iid` for it. A null pointer travels as null.
+HRESULT marshalInterface(Connection& connection, Writer& writer, IUnknown* object, REFIID iid);
+// Answers a proxy (one reference, the caller's) or null.
+HRESULT unmarshalInterface(Connection& connection, Reader& reader, REFIID iid, IUnknown** object);
+
+class InterfaceMarshaller {
+ public:
+  // A proxy of the interface that owns `remote`; one reference, the caller's.
+  virtual IUnknown* createProxy(RemoteObject* remote) = 0;
+  // Reads the arguments of `slot` from `request`, calls the method of
+  // `object` (the interface pointer itself) and writes the out-arguments to
+  // `reply`; answers the method's HRESULT or a marshalling failure.
+  virtual HRESULT invoke(IUnknown* object, DWORD slot, Connection& connection, Reader& request, Writer& reply) = 0;
+
+ protected:
+  ~InterfaceMarshaller() = default;
+};
+
+// Asked of a proxy, answers its RemoteObject (without a reference).
+extern const IID IID_IRemoteObject;
+// The QueryInterface of a proxy: IUnknown and its own interface.
+HRESULT proxyQueryInterface(IUnknown* self, RemoteObject* remote, REFIID riid, void** object);
+
+// The common part of a proxy of Itf: reference count and remote object.
+template <class Itf>
+class Proxy : public Itf {
+ public:
+  explicit Proxy(RemoteObject* remote) : remote(remote) {}
+  virtual ~Proxy() { releaseRemote(remote); }
+  Proxy(const Proxy&) = delete;
+  Proxy& operator=(const Proxy&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    return proxyQueryInterface(this, remote, riid, object);
+  }
+  ULONG AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references)); }
+  ULONG Release() override {
+    const LONG left = InterlockedDecrement(&references);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+ protected:
+  RemoteObject* remote;
+  volatile LONG references = 1;
+};
+
+// ------------------------------------------------------ parameter kinds
+//
+// Each kind names the C++ type of its parameter and how it travels:
+//   proxyRequest / proxyReply: the client's side, on the caller's arguments;
+//   stubRead / stubPrepare / stubArgument / stubReply: the server's side, on
+//   a storage of its own (stubPrepare runs once every argument was read,
+//   so that sizes given after their block are known).
+// Size references are parameter positions, `result` being 0.
+
+namespace kinds {
+
+// long: a 32-bit number by value.
+struct Long {
+  using type = LONG;
+  using storage = LONG;
+  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) { w.putLong(v); return S_OK; }
+  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  static void stubRead(Reader& r, Connection&, storage& s) { s = r.getLong(); }
+  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  static type stubArgument(storage& s) { return s; }
+  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+};
+
+// long out: written by the server only.
+struct LongOut {
+  using type = LONG*;
+  using storage = LONG;
+  template <class A> static HRESULT proxyRequest(Writer&, const A&, type v) { return v ? S_OK : RPC_X_NULL_REF_POINTER; }
+  template <class A> static void proxyReply(Reader& r, const A&, type v) { *v = r.getLong(); }
+  static void stubRead(Reader&, Connection&, storage& s) { s = 0; }
+  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  static type stubArgument(storage& s) { return &s; }
+  template <class S> static void stubReply(Writer& w, storage& s, const S&) { w.putLong(s); }
+};
+
+// long in-out: sent and returned.
+struct LongInOut {
+  using type = LONG*;
+  using storage = LONG;
+  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) {
+    if (!v) return RPC_X_NULL_REF_POINTER;
+    w.putLong(*v);
+    return S_OK;
+  }
+  template <class A> static void proxyReply(Reader& r, const A&, type v) { *v = r.getLong(); }
+  static void stubRead(Reader& r, Connection&, storage& s) { s = r.getLong(); }
+  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  static type stubArgument(storage& s) { return &s; }
+  template <class S> static void stubReply(Writer& w, storage& s, const S&) { w.putLong(s); }
+};
+
+// text: a NUL-terminated 8-bit text that may be null.
+struct Text {
+  using type = const char*;
+  struct storage {
+    std::vector<BYTE> bytes;
+    bool present = false;
+  };
+  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) {
+    const std::size_t length = v ? std::strlen(v) : 0;
+    if (length >= kMaxBlock) return E_INVALIDARG;
+    w.putBlock(v, static_cast<DWORD>(length));
+    return S_OK;
+  }
+  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  static void stubRead(Reader& r, Connection&, storage& s) {
+    s.present = r.getBlock(s.bytes);
+    s.bytes.push_back(0);
+  }
+  template <class S> static bool stubPrepare(storage& s, const S&) {
+    // A NUL inside would cut the text short unnoticed.
+    return std::memchr(s.bytes.data(), 0, s.bytes.size() - 1) == nullptr;
+  }
+  static type stubArgument(storage& s) { return s.present ? reinterpret_cast<const char*>(s.bytes.data()) : nullptr; }
+  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+};
+
+// text!: never null.
+struct TextRef : Text {
+  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+    return v ? Text::proxyRequest(w, a, v) : RPC_X_NULL_REF_POINTER;
+  }
+  template <class S> static bool stubPrepare(storage& s, const S& all) { return s.present && Text::stubPrepare(s, all); }
+};
+
+namespace detail {
+template <std::size_t I, class T> LONG sizeAt(const T& tuple) {
+  using Element = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<I, T>>>;
+  static_assert(std::is_same_v<Element, LONG>, "a size refers to a long parameter");
+  return std::get<I>(tuple);
+}
+template <std::size_t I, class T> LONG sizeAtPointer(const T& tuple) {
+  using Element = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<I, T>>>;
+  if constexpr (std::is_same_v<Element, LONG*>) {
+    return std::get<I>(tuple) ? *std::get<I>(tuple) : 0;
+  } else {
+    static_assert(std::is_same_v<Element, LONG>, "a length refers to a long parameter");
+    return std::get<I>(tuple);
+  }
+}
+}  // namespace detail
+
+// bytes in[n]: n bytes sent (n = parameter N); null allowed (sent as null).
+template <std::size_t N>
+struct BytesIn {
+  using type = const unsigned char*;
+  struct storage {
+    std::vector<BYTE> bytes;
+    bool present = false;
+  };
+  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+    const LONG size = detail::sizeAt<N>(a);
+    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
+    if (!v && size > 0) return RPC_X_NULL_REF_POINTER;
+    w.putBlock(v, static_cast<DWORD>(size));
+    return S_OK;
+  }
+  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  static void stubRead(Reader& r, Connection&, storage& s) { s.present = r.getBlock(s.bytes); }
+  // The size argument must describe exactly the bytes that came.
+  template <class S> static bool stubPrepare(storage& s, const S& all) {
+    const LONG size = std::get<N>(all);
+    return s.present ? size >= 0 && static_cast<std::size_t>(size) == s.bytes.size() : size == 0;
+  }
+  static type stubArgument(storage& s) { return s.present ? s.bytes.data() : nullptr; }
+  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+};
+
+// bytes out[n]: n bytes made by the stub and returned.
+template <std::size_t N>
+struct BytesOut {
+  using type = unsigned char*;
+  using storage = std::vector<BYTE>;
+  template <class A> static HRESULT proxyRequest(Writer&, const A& a, type v) {
+    const LONG size = detail::sizeAt<N>(a);
+    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
+    return v || size == 0 ? S_OK : RPC_X_NULL_REF_POINTER;
+  }
+  template <class A> static void proxyReply(Reader& r, const A& a, type v) {
+    std::vector<BYTE> bytes;
+    r.getBlock(bytes);
+    const std::size_t room = static_cast<std::size_t>(detail::sizeAt<N>(a));
+    if (bytes.size() > room) {
+      r.markBad();
+      return;
+    }
+    if (!bytes.empty()) std::memcpy(v, bytes.data(), bytes.size());
+  }
+  static void stubRead(Reader&, Connection&, storage&) {}
+  template <class S> static bool stubPrepare(storage& s, const S& all) {
+    const LONG size = std::get<N>(all);
+    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return false;
+    s.assign(static_cast<std::size_t>(size), 0);
+    return true;
+  }
+  static type stubArgument(storage& s) { return s.data(); }
+  template <class S> static void stubReply(Writer& w, storage& s, const S&) {
+    w.putBlock(s.data(), static_cast<DWORD>(s.size()));
+  }
+};
+
+// bytes in-out[n]: sent and returned.
+template <std::size_t N>
+struct BytesInOut {
+  using type = unsigned char*;
+  using storage = std::vector<BYTE>;
+  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+    const LONG size = detail::sizeAt<N>(a);
+    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
+    if (!v && size > 0) return RPC_X_NULL_REF_POINTER;
+    w.putBlock(v ? v : reinterpret_cast<const unsigned char*>(""), static_cast<DWORD>(size));
+    return S_OK;
+  }
+  template <class A> static void proxyReply(Reader& r, const A& a, type v) { BytesOut<N>::proxyReply(r, a, v); }
+  static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s); }
+  template <class S> static bool stubPrepare(storage& s, const S& all) {
+    const LONG size = std::get<N>(all);
+    return size >= 0 && static_cast<std::size_t>(size) == s.size();
+  }
+  static type stubArgument(storage& s) { return s.data(); }
+  template <class S> static void stubReply(Writer& w, storage& s, const S&) {
+    w.putBlock(s.data(), static_cast<DWORD>(s.size()));
+  }
+};
+
+// bytes out[*len]: a block of room n (parameter N) returned with the
+// length that the in-out parameter after it holds after the call (at most
+// n).
+template <std::size_t N>
+struct BytesOutLength {
+  static constexpr std::size_t L = N + 1;
+  using type = unsigned char*;
+  using storage = std::vector<BYTE>;
+  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) { return BytesOut<N>::proxyRequest(w, a, v); }
+  template <class A> static void proxyReply(Reader& r, const A& a, type v) { BytesOut<N>::proxyReply(r, a, v); }
+  static void stubRead(Reader&, Connection&, storage&) {}
+  template <class S> static bool stubPrepare(storage& s, const S& all) { return BytesOut<N>::stubPrepare(s, all); }
+  static type stubArgument(storage& s) { return s.data(); }
+  template <class S> static void stubReply(Writer& w, storage& s, const S& all) {
+    LONG length = std::get<L>(all);
+    if (length < 0) length = 0;
+    const std::size_t count = std::min(static_cast<std::size_t>(length), s.size());
+    w.putBlock(s.data(), static_cast<DWORD>(count));
+  }
+};
+
+// riid: a GUID by reference.
+struct Riid {
+  using type = REFIID;
+  using storage = GUID;
+  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) { w.put(&v, sizeof v); return S_OK; }
+  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  static void stubRead(Reader& r, Connection&, storage& s) { r.get(&s, sizeof s); }
+  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  static type stubArgument(storage& s) { return s; }
+  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+};
+
+// sink: an interface pointer of the interface that parameter N (a riid)
+// names; the callee gets a proxy valid for the call (AddRef to keep it).
+template <std::size_t N>
+struct Interface {
+  using type = IUnknown*;
+  struct storage {
+    std::vector<BYTE> bytes;  // read once the riid is known
+    IUnknown* proxy = nullptr;
+    storage() = default;
+    storage(const storage&) = delete;
+    storage& operator=(const storage&) = delete;
+    ~storage() {
+      if (proxy) proxy->Release();
+    }
+  };
+  static constexpr std::size_t riid = N;
+  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  // The pointer is unmarshalled in stubPrepare, when the riid is known.
+  static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s.bytes); }
+  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  static type stubArgument(storage& s) { return s.proxy; }
+  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+};
+
+}  // namespace kinds
+
+// ------------------------------------------------------ the call engine
+
+namespace detail {
+
+// Interface pointers need the connection: handled apart from the others.
+template <class K> struct IsInterface : std::false_type {};
+template <std::size_t N> struct IsInterface<kinds::Interface<N>> : std::true_type {};
+
+template <class K, std::size_t I, class Args>
+HRESULT requestOne(Connection& connection, Writer& w, const Args& args) {
+  if constexpr (IsInterface<K>::value) {
+    constexpr std::size_t riid = K::riid;
+    Writer inner;
+    HRESULT hr = marshalInterface(connection, inner, std::get<I>(args), std::get<riid>(args));
+    if (FAILED(hr)) return hr;
+    w.putBlock(inner.bytes().data(), static_cast<DWORD>(inner.bytes().size()));
+    return S_OK;
+  } else {
+    (void)connection;
+    return K::proxyRequest(w, args, std::get<I>(args));
+  }
+}
+
+template <class K, std::size_t I, class Storage>
+bool prepareOne(Connection& connection, Storage& all) {
+  auto& s = std::get<I>(all);
+  if constexpr (IsInterface<K>::value) {
+    constexpr std::size_t riid = K::riid;
+    Reader inner(std::move(s.bytes));
+    if (FAILED(unmarshalInterface(connection, inner, std::get<riid>(all), &s.proxy))) return false;
+    return !inner.isBad();
+  } else {
+    (void)connection;
+    return K::stubPrepare(s, all);
+  }
+}
+
+}  // namespace detail
+
+// The proxy side of one method: marshal, call, unmarshal.
+template <class... Kinds>
+struct ProxyCall {
+  template <class... T>
+  static HRESULT run(RemoteObject& remote, DWORD slot, T... values) {
+    static_assert(sizeof...(Kinds) == sizeof...(T));
+    const std::tuple<T...> args(values...);
+    Writer request;
+    HRESULT hr = requestAll(remote, request, args, std::index_sequence_for<T...>{});
+    if (FAILED(hr)) return hr;
+    Reader reply;
+    hr = invokeRemote(remote, slot, request, reply);
+    // The out-arguments come back whatever the method answered; a channel
+    // failure brings none.
+    if (reply.bytes().empty()) return hr;
+    replyAll(reply, args, std::index_sequence_for<T...>{});
+    return reply.isBad() ? RPC_X_BAD_STUB_DATA : hr;
+  }
+
+ private:
+  template <class Args, std::size_t... I>
+  static HRESULT requestAll(RemoteObject& remote, Writer& w, const Args& args, std::index_sequence<I...>) {
+    HRESULT hr = S_OK;
+    ((SUCCEEDED(hr) ? (hr = detail::requestOne<Kinds, I>(connectionOf(remote), w, args)) : hr), ...);
+    return hr;
+  }
+  template <class Args, std::size_t... I>
+  static void replyAll(Reader& r, const Args& args, std::index_sequence<I...>) {
+    (Kinds::proxyReply(r, args, std::get<I>(args)), ...);
+  }
+};
+
+// The stub side of one method of interface Itf.
+template <class Itf, auto Method, class... Kinds>
+struct StubCall {
+  // The table's kinds give exactly the declared parameter types.
+  static_assert(std::is_same_v<decltype(Method), HRESULT (Itf::*)(typename Kinds::type...)>);
+  static HRESULT run(IUnknown* object, Connection& connection, Reader& request, Writer& reply) {
+    std::tuple<typename Kinds::storage...> all;
+    return runWith(static_cast<Itf*>(object), connection, request, reply, all, std::index_sequence_for<Kinds...>{});
+  }
+
+ private:
+  template <class Storage, std::size_t... I>
+  static HRESULT runWith(Itf* object, Connection& connection, Reader& request, Writer& reply, Storage& all,
+                         std::index_sequence<I...>) {
+    (Kinds::stubRead(request, connection, std::get<I>(all)), ...);
+    if (request.isBad()) return RPC_X_BAD_STUB_DATA;
+    bool ok = true;
+    ((ok = ok && detail::prepareOne<Kinds, I>(connection, all)), ...);
+    if (!ok) return RPC_X_BAD_STUB_DATA;
+    const HRESULT hr = (object->*Method)(Kinds::stubArgument(std::get<I>(all))...);
+    (Kinds::stubReply(reply, std::get<I>(all), all), ...);
+    return hr;
+  }
+};
+
+}  // namespace platform::com
+
+// The export of a proxy library.
+extern "C" {
+using GetMarshallerExport = HRESULT (*)(const GUID* iid, platform::com::InterfaceMarshaller** marshaller);
+}
+inline constexpr const char* kGetMarshallerExport = "PnqtGetInterfaceMarshaller";
+
+// ------------------------------------------------ tables of methods
+//
+// A table lists an interface's methods in slot order as
+//   M(slot, name, (Kind, parameterName), (Kind, parameterName) ...)
+// PNQT_COM_DECLARE_METHOD declares the method of the interface from it;
+// PNQT_COM_PROXY_METHOD defines the proxy's; PNQT_COM_STUB_ENTRY gives the
+// stub's dispatch entry. Up to 10 parameters.
+
+#define PNQT_COM_PARAM_(kind, name) ::platform::com::kinds::kind::type name
+#define PNQT_COM_PARAM(pair) PNQT_COM_PARAM_ pair
+#define PNQT_COM_KIND_(kind, name) ::platform::com::kinds::kind
+#define PNQT_COM_KIND(pair) PNQT_COM_KIND_ pair
+#define PNQT_COM_NAME_(kind, name) name
+#define PNQT_COM_NAME(pair) PNQT_COM_NAME_ pair
+
+#define PNQT_COM_MAP1(f, a) f(a)
+#define PNQT_COM_MAP2(f, a, ...) f(a), PNQT_COM_MAP1(f, __VA_ARGS__)
+#define PNQT_COM_MAP3(f, a, ...) f(a), PNQT_COM_MAP2(f, __VA_ARGS__)
+#define PNQT_COM_MAP4(f, a, ...) f(a), PNQT_COM_MAP3(f, __VA_ARGS__)
+#define PNQT_COM_MAP5(f, a, ...) f(a), PNQT_COM_MAP4(f, __VA_ARGS__)
+#define PNQT_COM_MAP6(f, a, ...) f(a), PNQT_COM_MAP5(f, __VA_ARGS__)
+#define PNQT_COM_MAP7(f, a, ...) f(a), PNQT_COM_MAP6(f, __VA_ARGS__)
+#define PNQT_COM_MAP8(f, a, ...) f(a), PNQT_COM_MAP7(f, __VA_ARGS__)
+#define PNQT_COM_MAP9(f, a, ...) f(a), PNQT_COM_MAP8(f, __VA_ARGS__)
+#define PNQT_COM_MAP10(f, a, ...) f(a), PNQT_COM_MAP9(f, __VA_ARGS__)
+#define PNQT_COM_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, name, ...) name
+#define PNQT_COM_MAP(f, ...)                                                                                     \
+  PNQT_COM_PICK(__VA_ARGS__, PNQT_COM_MAP10, PNQT_COM_MAP9, PNQT_COM_MAP8, PNQT_COM_MAP7, PNQT_COM_MAP6,          \
+                PNQT_COM_MAP5, PNQT_COM_MAP4, PNQT_COM_MAP3, PNQT_COM_MAP2, PNQT_COM_MAP1)(f, __VA_ARGS__)
+
+#define PNQT_COM_DECLARE_METHOD(slot, name, ...) virtual HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) = 0;
+#define PNQT_COM_DECLARE_OVERRIDE(slot, name, ...) HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) override;
+
+#define PNQT_COM_PROXY_METHOD(slot, name, ...)                                                                   \
+  HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) override {                                             \
+    return ::platform::com::ProxyCall<PNQT_COM_MAP(PNQT_COM_KIND, __VA_ARGS__)>::run(                            \
+        *remote, slot, PNQT_COM_MAP(PNQT_COM_NAME, __VA_ARGS__));                                                \
+  }
+
+#define PNQT_COM_STUB_ENTRY(Itf, slot, name, ...)                                                                \
+  {slot, &::platform::com::StubCall<Itf, &Itf::name, PNQT_COM_MAP(PNQT_COM_KIND, __VA_ARGS__)>::run},

@@ -1,0 +1,219 @@
+// The marshalling of the layer: identities as texts, BSTRs, apartments and
+// the stub's checks of what a peer sends (a peer is not trusted).
+#include "platform/com/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(ComGuidText, ParsesTheBracedFormAndRefusesAnythingElse) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"{5A1E7C10-2B3D-4E5F-8091-A2B3C4D5E6F7}", true},
+      {"{5a1e7c10-2b3d-4e5f-8091-a2b3c4d5e6f7}", true},
+      {"5A1E7C10-2B3D-4E5F-8091-A2B3C4D5E6F7", false},
+      {"{5A1E7C10-2B3D-4E5F-8091-A2B3C4D5E6F}", false},
+      {"{5A1E7C10-2B3D-4E5F-8091-A2B3C4D5E6FG}", false},
+      {"{5A1E7C10+2B3D-4E5F-8091-A2B3C4D5E6F7}", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    GUID guid{1, 2, 3, {4}};
+    EXPECT_EQ(platform::com::guidFromText(c.text, guid), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(guid.Data1, 0x5A1E7C10u);
+      EXPECT_EQ(guid.Data4[7], 0xF7);
+      EXPECT_EQ(platform::com::textFromGuid(guid), "{5A1E7C10-2B3D-4E5F-8091-A2B3C4D5E6F7}");
+    } else {
+      EXPECT_EQ(guid, GUID_NULL) << c.text;
+    }
+  }
+  WCHAR wide[39];
+  EXPECT_EQ(StringFromGUID2(IID_IUnknown, wide, 38), 0);
+  ASSERT_EQ(StringFromGUID2(IID_IUnknown, wide, 39), 39);
+  CLSID back{};
+  EXPECT_EQ(CLSIDFromString(wide, &back), S_OK);
+  EXPECT_EQ(back, IID_IUnknown);
+}
+
+TEST(ComBstr, KeepsItsLengthAndEndsWithANul) {
+  const OLECHAR text[] = {u'a', u'b', 0, u'c'};
+  BSTR bstr = SysAllocStringLen(text, 4);
+  ASSERT_NE(bstr, nullptr);
+  EXPECT_EQ(SysStringLen(bstr), 4u);
+  EXPECT_EQ(SysStringByteLen(bstr), 8u);
+  EXPECT_EQ(bstr[3], u'c');
+  EXPECT_EQ(bstr[4], 0);
+  SysFreeString(bstr);
+  EXPECT_EQ(SysStringLen(nullptr), 0u);
+  EXPECT_EQ(SysAllocString(nullptr), nullptr);
+}
+
+TEST(ComApartment, CountsPerThreadAndRefusesTheOtherKind) {
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), RPC_E_CHANGED_MODE);
+  CoUninitialize();
+  CoUninitialize();
+  IUnknown* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(GUID_NULL, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+            CO_E_NOTINITIALIZED);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST(ComSecurity, IsRecordedOnce) {
+  EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_CONNECT, RPC_C_IMP_LEVEL_IDENTIFY,
+                                 nullptr, EOAC_NONE, nullptr),
+            S_OK);
+  EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE, RPC_C_IMP_LEVEL_IMPERSONATE,
+                                 nullptr, EOAC_NONE, nullptr),
+            RPC_E_TOO_LATE);
+  const auto recorded = platform::com::recordedSecurity();
+  EXPECT_TRUE(recorded.set);
+  EXPECT_EQ(recorded.authnLevel, RPC_C_AUTHN_LEVEL_CONNECT);
+  EXPECT_EQ(recorded.impLevel, RPC_C_IMP_LEVEL_IDENTIFY);
+}
+
+TEST(ComActivation, AClassWithoutRegistrationIsNotRegistered) {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const CLSID unknown = {0x11111111, 0x2222, 0x3333, {4, 4, 4, 4, 4, 4, 4, 4}};
+  IUnknown* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+            REGDB_E_CLASSNOTREG);
+  CoUninitialize();
+}
+
+// A toy interface whose stub is fed what a hostile peer could send.
+class IToy : public IUnknown {
+ public:
+  virtual HRESULT put(LONG* result, const unsigned char* data, LONG size, const char* name) = 0;
+  virtual HRESULT get(LONG* result, unsigned char* out, LONG size, LONG* length) = 0;
+
+ protected:
+  ~IToy() = default;
+};
+
+class Toy final : public IToy {
+ public:
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT put(LONG* result, const unsigned char* data, LONG size, const char* name) override {
+    ++calls;
+    seen.assign(data ? reinterpret_cast<const char*>(data) : "", data ? static_cast<std::size_t>(size) : 0);
+    seenName = name ? name : "(null)";
+    *result = size;
+    return S_OK;
+  }
+  HRESULT get(LONG* result, unsigned char* out, LONG size, LONG* length) override {
+    ++calls;
+    std::memset(out, 'x', static_cast<std::size_t>(size));
+    *length = size;
+    *result = 0;
+    return S_OK;
+  }
+  int calls = 0;
+  std::string seen, seenName;
+};
+
+using namespace platform::com::kinds;
+using PutStub = platform::com::StubCall<IToy, &IToy::put, LongOut, BytesIn<2>, Long, Text>;
+using GetStub = platform::com::StubCall<IToy, &IToy::get, LongOut, BytesOut<2>, Long, LongOut>;
+
+// A client's connection on one end of a socket pair: the stubs below need
+// one only for interface pointers, which these methods have none of.
+platform::com::Connection& noConnection() {
+  static std::shared_ptr<platform::com::Connection> connection = [] {
+    int pair[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    return platform::com::Connection::start(pair[0], nullptr, 0);
+  }();
+  return *connection;
+}
+
+TEST(ComStub, RunsAWellFormedRequest) {
+  Toy toy;
+  platform::com::Writer request;
+  request.putBlock("abc", 3);
+  request.putLong(3);
+  request.putBlock("name", 4);
+  platform::com::Reader in(request.bytes());
+  platform::com::Writer out;
+  EXPECT_EQ(PutStub::run(&toy, noConnection(), in, out), S_OK);
+  EXPECT_EQ(toy.seen, "abc");
+  EXPECT_EQ(toy.seenName, "name");
+  platform::com::Reader reply(out.bytes());
+  EXPECT_EQ(reply.getLong(), 3);
+}
+
+TEST(ComStub, RefusesRequestsThatDoNotFitTheMethod) {
+  struct Case {
+    const char* what;
+    std::vector<BYTE> request;
+  };
+  auto make = [](const void* block, LONG blockSize, LONG size, const char* name, std::size_t cut = 0) {
+    platform::com::Writer w;
+    if (block) {
+      w.putByte(1);
+      w.putLong(blockSize);
+      w.put(block, static_cast<std::size_t>(std::max<LONG>(blockSize, 0)));
+    } else {
+      w.putByte(0);
+    }
+    w.putLong(size);
+    w.putBlock(name, name ? static_cast<DWORD>(std::strlen(name)) : 0);
+    auto bytes = w.bytes();
+    bytes.resize(bytes.size() - cut);
+    return bytes;
+  };
+  const Case cases[] = {
+      {"a size beyond the block", make("abc", 3, 1000, "n")},
+      {"a size below the block", make("abc", 3, 2, "n")},
+      {"a negative size", make("abc", 3, -1, "n")},
+      {"a size without a block", make(nullptr, 0, 10, "n")},
+      {"a truncated request", make("abc", 3, 3, "name", 2)},
+  };
+  // A text with a NUL inside would reach the method cut short.
+  std::vector<BYTE> inner = make("abc", 3, 3, nullptr);
+  inner.pop_back();
+  platform::com::Writer w;
+  w.put(inner.data(), inner.size());
+  w.putBlock("a\0b", 3);
+  for (const Case& c : cases) {
+    Toy toy;
+    platform::com::Reader in(c.request);
+    platform::com::Writer out;
+    EXPECT_EQ(PutStub::run(&toy, noConnection(), in, out), RPC_X_BAD_STUB_DATA) << c.what;
+    EXPECT_EQ(toy.calls, 0) << c.what;
+  }
+  Toy toy;
+  platform::com::Reader in(w.bytes());
+  platform::com::Writer out;
+  EXPECT_EQ(PutStub::run(&toy, noConnection(), in, out), RPC_X_BAD_STUB_DATA);
+  EXPECT_EQ(toy.calls, 0);
+}
+
+TEST(ComStub, BoundsTheBufferItMakesForAnOutBlock) {
+  for (LONG size : {LONG{-5}, static_cast<LONG>(platform::com::kMaxBlock + 1)}) {
+    Toy toy;
+    platform::com::Writer request;
+    request.putLong(size);
+    platform::com::Reader in(request.bytes());
+    platform::com::Writer out;
+    EXPECT_EQ(GetStub::run(&toy, noConnection(), in, out), RPC_X_BAD_STUB_DATA) << size;
+    EXPECT_EQ(toy.calls, 0);
+  }
+}
+
+}  // namespace

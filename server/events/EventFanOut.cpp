@@ -1,0 +1,230 @@
+#include "server/events/EventFanOut.h"
+
+#include "platform/com/Connection.h"
+
+#include <chrono>
+
+namespace {
+
+std::mutex instanceLock;
+std::unique_ptr<EventFanOut> instance;
+
+// Events queued for one sink beyond which new ones are dropped: a client
+// that stopped reading must not eat the server's memory.
+constexpr std::size_t kMaxQueued = 16384;
+// A sink that answered a failure gets one more try this much later.
+constexpr auto kRetryDelay = std::chrono::milliseconds(2000);
+
+bool channelGone(HRESULT hr) {
+  return hr == platform::com::kChannelFailure || hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTCONNECTED;
+}
+
+}  // namespace
+
+// One sink's queue and delivery thread.
+class EventFanOut::SinkChannel {
+ public:
+  explicit SinkChannel(IEvents* sink) : sink(sink) {
+    sink->AddRef();
+    thread = std::thread([this] { run(); });
+  }
+  ~SinkChannel() {
+    stop();
+    if (thread.joinable()) thread.join();
+  }
+
+  void post(const DeviceEvent& event) {
+    std::lock_guard guard(queueLock);
+    if (dead || stopping || queue.size() >= kMaxQueued) return;
+    queue.push_back(event);
+    ready.notify_one();
+  }
+
+  void stop() {
+    std::lock_guard guard(queueLock);
+    stopping = true;
+    ready.notify_all();
+  }
+  bool isFinished() const { return finished.load(); }
+
+ private:
+  HRESULT call(const DeviceEvent& e) {
+    const unsigned char* data = e.hasBytes ? e.bytes.data() : nullptr;
+    const auto size = static_cast<LONG>(e.bytes.size());
+    switch (e.kind) {
+      case EventKind::Alert: return sink->onAlert(e.handle, data, size, e.clientId);
+      case EventKind::Notification: return sink->onNotification(e.handle, e.first, e.second, data, size, e.clientId);
+      case EventKind::AsyncData: return sink->onAsyncData(e.handle, e.first, data, size, e.clientId, e.context);
+      case EventKind::Report: return sink->onReport(e.clientId, e.handle, data, size);
+    }
+    return E_UNEXPECTED;
+  }
+
+  void run() {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    std::unique_lock guard(queueLock);
+    for (;;) {
+      ready.wait(guard, [&] { return stopping || !queue.empty(); });
+      if (stopping) break;
+      DeviceEvent event = std::move(queue.front());
+      queue.pop_front();
+      guard.unlock();
+      HRESULT hr = call(event);
+      if (FAILED(hr) && !channelGone(hr)) {
+        guard.lock();
+        if (ready.wait_for(guard, kRetryDelay, [&] { return stopping; })) break;
+        guard.unlock();
+        hr = call(event);
+      }
+      guard.lock();
+      if (channelGone(hr)) {
+        // Nobody is left to read: nothing more is queued or called.
+        dead = true;
+        queue.clear();
+      }
+    }
+    guard.unlock();
+    // Given back as soon as the channel stops, so that the client learns
+    // at once that the server no longer holds its sink.
+    sink->Release();
+    CoUninitialize();
+    finished.store(true);
+  }
+
+  IEvents* sink;
+  std::mutex queueLock;
+  std::condition_variable ready;
+  std::deque<DeviceEvent> queue;
+  bool stopping = false;
+  bool dead = false;
+  std::atomic<bool> finished{false};
+  std::thread thread;
+};
+
+EventFanOut& EventFanOut::getInstance() {
+  std::lock_guard guard(instanceLock);
+  if (!instance) instance = std::make_unique<EventFanOut>();
+  return *instance;
+}
+
+void EventFanOut::destroyInstance() {
+  std::unique_ptr<EventFanOut> gone;
+  {
+    std::lock_guard guard(instanceLock);
+    gone = std::move(instance);
+  }
+}
+
+EventFanOut::~EventFanOut() {
+  std::map<Key, Registration> all;
+  std::vector<std::unique_ptr<SinkChannel>> ended;
+  {
+    std::lock_guard guard(lock);
+    all.swap(registrations);
+    ended.swap(retired);
+  }
+  // Destroying a channel stops and joins its thread, outside the lock.
+}
+
+void EventFanOut::sweep() {
+  std::vector<std::unique_ptr<SinkChannel>> ended;
+  {
+    std::lock_guard guard(lock);
+    for (auto at = retired.begin(); at != retired.end();) {
+      if ((*at)->isFinished()) {
+        ended.push_back(std::move(*at));
+        at = retired.erase(at);
+      } else {
+        ++at;
+      }
+    }
+  }
+}
+
+bool EventFanOut::add(EventKind kind, LONG clientId, LONG handle, IEvents* sink, bool onlyFirst) {
+  sweep();
+  const platform::com::ObjectKey sinkKey = platform::com::objectKey(sink);
+  std::lock_guard guard(lock);
+  if (onlyFirst) {
+    for (auto& [key, registration] : registrations) {
+      if (key.kind == kind && key.clientId == clientId && key.sink != sinkKey)
+        return registration.handles.insert(handle).second;
+    }
+  }
+  Registration& registration = registrations[Key{kind, clientId, sinkKey}];
+  if (!registration.channel) registration.channel = std::make_unique<SinkChannel>(sink);
+  return registration.handles.insert(handle).second;
+}
+
+int EventFanOut::remove(EventKind kind, LONG clientId, LONG handle) {
+  int removed = 0;
+  {
+    std::lock_guard guard(lock);
+    for (auto at = registrations.begin(); at != registrations.end();) {
+      if (at->first.kind == kind && at->first.clientId == clientId && at->second.handles.erase(handle) > 0) {
+        ++removed;
+        if (at->second.handles.empty()) {
+          at->second.channel->stop();
+          retired.push_back(std::move(at->second.channel));
+          at = registrations.erase(at);
+          continue;
+        }
+      }
+      ++at;
+    }
+  }
+  sweep();
+  return removed;
+}
+
+void EventFanOut::deliver(DeviceEvent event) {
+  std::lock_guard guard(lock);
+  for (auto& [key, registration] : registrations) {
+    if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0)
+      registration.channel->post(event);
+  }
+}
+
+std::size_t EventFanOut::sinkCount() {
+  std::lock_guard guard(lock);
+  return registrations.size();
+}
+
+namespace {
+
+DeviceEvent makeEvent(EventKind kind, DWORD handle, DWORD clientId, const unsigned char* data, DWORD size) {
+  DeviceEvent event;
+  event.kind = kind;
+  event.handle = static_cast<LONG>(handle);
+  event.clientId = static_cast<LONG>(clientId);
+  event.hasBytes = data != nullptr;
+  if (data && size > 0 && size <= platform::com::kMaxBlock) event.bytes.assign(data, data + size);
+  return event;
+}
+
+}  // namespace
+
+void AlertCallback(DWORD handle, const unsigned char* alert, DWORD length, DWORD clientId) {
+  EventFanOut::getInstance().deliver(makeEvent(EventKind::Alert, handle, clientId, alert, length));
+}
+
+void NotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned char* data, DWORD size,
+                          DWORD clientId) {
+  DeviceEvent event = makeEvent(EventKind::Notification, handle, clientId, data, size);
+  event.first = static_cast<LONG>(category);
+  event.second = static_cast<LONG>(id);
+  EventFanOut::getInstance().deliver(std::move(event));
+}
+
+LONG AsyncDataCallback(DWORD clientId, DWORD context, DWORD handle, DWORD type, const unsigned char* data,
+                       DWORD size) {
+  DeviceEvent event = makeEvent(EventKind::AsyncData, handle, clientId, data, size);
+  event.first = static_cast<LONG>(type);
+  event.context = static_cast<LONG>(context);
+  EventFanOut::getInstance().deliver(std::move(event));
+  return 0;
+}
+
+void ReportCallback(DWORD clientId, DWORD handle, const unsigned char* report, DWORD length) {
+  EventFanOut::getInstance().deliver(makeEvent(EventKind::Report, handle, clientId, report, length));
+}

@@ -1,0 +1,100 @@
+// The server's only path into the service library PNQTserv: loaded on the
+// first call, its exports looked up by name at every call, and unloaded by
+// a monitor thread once nothing uses it.
+//
+// Invariant: the library stays loaded while a call is between its start
+// and end (counted by a guard, so that a failing or throwing call gives its
+// count back), while a device opened through the server is open, and while
+// a registration for events made through the server exists (the library
+// holds the server's callbacks then). The monitor unloads it after an idle
+// period ("QmxSystemIdleMs" of the root's settings, default 15000 ms) with
+// none of the three (so between one and two periods after the last use).
+//
+// Loading and unloading happen under `lock`, so that a call never finds
+// the library half loaded; the exports themselves run outside it, in
+// parallel.
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class QmxSystem {
+ public:
+  static QmxSystem& getInstance();
+  static void destroyInstance();
+
+  // Calls the export `name` with the arguments, whose types must be the
+  // export's. Answers its result, the load failure (126 ...), 127 for a
+  // missing export or 1359 when the export threw.
+  template <class... Args>
+  DWORD call(const char* name, Args... args) {
+    InUse use(*this);
+    if (use.error != ERROR_SUCCESS) return use.error;
+    FARPROC address = lookup(name);
+    if (!address) return ERROR_PROC_NOT_FOUND;
+    try {
+      return reinterpret_cast<DWORD (*)(Args...)>(reinterpret_cast<void (*)()>(address))(args...);
+    } catch (...) {
+      return ERROR_INTERNAL_ERROR;
+    }
+  }
+
+  // Open and close exports, with the count of opens per handle: a close
+  // of a handle that was not opened through the server answers 6 without
+  // reaching the library.
+  DWORD openTracked(const char* name, DWORD clientId, DWORD handle);
+  DWORD closeTracked(const char* name, DWORD clientId, DWORD handle);
+
+  // Registrations for events made through the server.
+  void addRegistration();
+  void removeRegistration();
+
+  bool isLoaded();
+  std::string libraryName() const { return name; }
+
+  // The edition's library (the module prefix + "serv.dll") with the root's
+  // idle period; tests name another library and period.
+  QmxSystem();
+  QmxSystem(std::string libraryName, DWORD idleMilliseconds);
+  ~QmxSystem();
+
+  // Waits, bounded, until the monitor has unloaded the library.
+  bool waitUnloaded(std::chrono::milliseconds bound);
+  QmxSystem(const QmxSystem&) = delete;
+  QmxSystem& operator=(const QmxSystem&) = delete;
+
+ private:
+  struct InUse {
+    explicit InUse(QmxSystem& owner) : owner(owner), error(owner.acquire()) {}
+    ~InUse() {
+      if (error == ERROR_SUCCESS) owner.release();
+    }
+    QmxSystem& owner;
+    DWORD error;
+  };
+
+  DWORD acquire();
+  void release();
+  FARPROC lookup(const char* exportName);
+  void monitor();
+  bool idle() const;
+
+  std::string name;
+  DWORD idleMilliseconds;
+  std::mutex lock;
+  std::condition_variable wake;
+  std::condition_variable unloaded;
+  bool stopping = false;
+  HMODULE library = nullptr;
+  LONG inUse = 0;
+  LONG registrations = 0;
+  std::map<DWORD, LONG> openCounts;
+  std::chrono::steady_clock::time_point lastUse = std::chrono::steady_clock::now();
+  std::thread monitorThread;
+};

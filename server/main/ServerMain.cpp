@@ -1,0 +1,156 @@
+#include "server/main/ServerMain.h"
+
+#include "export/Common/Localize.h"
+#include "export/Common/OsVersion.h"
+#include "platform/kernel/kernel.h"
+#include "server/events/EventFanOut.h"
+#include "server/library/QmxSystem.h"
+#include "server/object/CoQmx.h"
+#include "server/object/ServerReference.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+ServerIdentities identities;
+
+// One static object; it counts no references of its own.
+class ClassFactory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_INVALIDARG;
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *object = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+    if (!object) return E_INVALIDARG;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    CoQmx* created = new (std::nothrow) CoQmx(identities.serverIid, identities.eventSinkIid);
+    if (!created) return E_OUTOFMEMORY;
+    // Held for the query: a refused interface destroys the object again.
+    created->AddRef();
+    const HRESULT hr = created->QueryInterface(riid, object);
+    created->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    if (lock) {
+      addServerReference();
+    } else {
+      releaseServerReference();
+    }
+    return S_OK;
+  }
+};
+
+ClassFactory classFactory;
+
+}  // namespace
+
+bool readServerIdentities(ServerIdentities& out) {
+  try {
+    Localize* localize = Localize::getInstance();
+    const std::string clsid = localize->getServerCLSID();
+    const std::string serverIid = localize->getServerIID();
+    const std::string sinkIid = localize->getEventsIID();
+    return platform::com::guidFromText(clsid, out.serverClsid) &&
+           platform::com::guidFromText(serverIid, out.serverIid) &&
+           platform::com::guidFromText(sinkIid, out.eventSinkIid);
+  } catch (...) {
+    return false;
+  }
+}
+
+void SetComSecurity() {
+  int kind = 0;
+  try {
+    kind = OsVersion::getInstance().getVersionKind();
+  } catch (...) {
+  }
+  const bool ntLine = kind >= 4 && kind <= 7;
+  CoInitializeSecurity(nullptr, -1, nullptr, nullptr, ntLine ? RPC_C_AUTHN_LEVEL_CONNECT : RPC_C_AUTHN_LEVEL_NONE,
+                       ntLine ? RPC_C_IMP_LEVEL_IDENTIFY : RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+}
+
+int ServerMain() {
+  // A class id that cannot be read registers nothing: serving the zero
+  // class would answer clients of no class at all.
+  if (!readServerIdentities(identities)) return 1;
+  HANDLE shutdownEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!shutdownEvent) return 1;
+  setShutdownEvent(shutdownEvent);
+  SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+  QmxSystem::getInstance();
+  EventFanOut::getInstance();
+
+  int exitCode = 0;
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  SetComSecurity();
+  DWORD cookie = 0;
+  HRESULT hr = CoRegisterClassObject(identities.serverClsid, &classFactory, CLSCTX_SERVER,
+                                     REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie);
+  if (SUCCEEDED(hr)) hr = CoResumeClassObjects();
+  if (SUCCEEDED(hr)) {
+    WaitForSingleObject(shutdownEvent, INFINITE);
+    CoRevokeClassObject(cookie);
+  } else {
+    exitCode = 1;
+  }
+
+  std::string prefix = "PNQT";
+  try {
+    prefix = Localize::getInstance()->getLocalId();
+  } catch (...) {
+  }
+  if (HANDLE finished = OpenEventA(EVENT_ALL_ACCESS, TRUE, (prefix + " Finished Event").c_str())) {
+    SetEvent(finished);
+    CloseHandle(finished);
+  }
+  EventFanOut::destroyInstance();
+  QmxSystem::destroyInstance();
+  setShutdownEvent(nullptr);
+  CloseHandle(shutdownEvent);
+  return exitCode;
+}
+
+ServerCommand parseCommandLine(const std::string& commandLine, std::string& transport) {
+  std::string line = commandLine;
+  std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+  struct Row {
+    const char* dash;
+    const char* slash;
+    ServerCommand command;
+  };
+  static const Row rows[] = {
+      {"-embedding", nullptr, ServerCommand::Embedding},
+      {"-service", nullptr, ServerCommand::Service},
+      {"-install", "/install", ServerCommand::Install},
+      {"-uninstall", "/uninstall", ServerCommand::Uninstall},
+      {"-resume", "/resume", ServerCommand::Resume},
+      {"-suspend", "/suspend", ServerCommand::Suspend},
+      {"-addtransport", "/addtransport", ServerCommand::AddTransport},
+      {"-addmonitor", "/addmonitor", ServerCommand::AddMonitor},
+      {"-deletemonitor", "/deletemonitor", ServerCommand::DeleteMonitor},
+  };
+  for (const Row& row : rows) {
+    if (line.find(row.dash) == std::string::npos && !(row.slash && line.find(row.slash) != std::string::npos))
+      continue;
+    if (row.command == ServerCommand::AddTransport) {
+      const std::size_t at = line.find("addtransport") + std::string("addtransport").size();
+      for (char c : line.substr(at))
+        if (c != ' ' && c != '\t') transport += c;
+    }
+    return row.command;
+  }
+  return ServerCommand::None;
+}
