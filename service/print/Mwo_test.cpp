@@ -260,8 +260,13 @@ TEST_F(MwoTest, FailureLeftForTheEndOfTheJobIsAnsweredByStop) {
   writer->setLimits(2, 1, cpd_testing::kWait);
   print(block(1));
   printer.script({122, 122});
+  // The writer is held in its first attempt until the job's last block is
+  // queued, so that it gives up only after the last write.
+  printer.hold();
   EXPECT_EQ(print(block(2)), 0);
+  ASSERT_TRUE(printer.waitForCalls(2));
   EXPECT_EQ(print(block(3)), 0);
+  printer.letGo();
   EXPECT_EQ(writer->stop(), 122);
   EXPECT_EQ(printer.takeWritten(), block(1));
 }
