@@ -167,6 +167,7 @@ LONG findChild(Session& session, std::int64_t parent, std::string_view name, std
 // components found, or ERROR_KEY_DELETED when `start` itself is gone.
 LONG walk(Session& session, std::int64_t start, const std::vector<std::string_view>& parts, std::int64_t* found,
           std::int64_t* parent, std::size_t* walked) {
+  ReadTransaction snapshot(session);
   std::int64_t current = start;
   std::int64_t above = 0;
   *walked = 0;

@@ -48,6 +48,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT reg_key.id FROM reg_key JOIN tree "
     "ON reg_key.parent = tree.id) DELETE FROM reg_key WHERE id IN tree",
     "PRAGMA wal_checkpoint(PASSIVE)",
+    "BEGIN",
 };
 
 constexpr const char* kSchema =
@@ -388,6 +389,32 @@ sqlite3* Session::database() const { return connection().db; }
 int& Session::transactionDepth() { return connection().transactionDepth; }
 
 // ------------------------------------------------------ WriteTransaction
+
+namespace {
+
+int runStatement(Session& session, Sql which) {
+  DWORD error = ERROR_SUCCESS;
+  sqlite3_stmt* statement = session.statement(which, &error);
+  if (!statement) return SQLITE_ERROR;
+  Query query(statement);
+  return query.step();
+}
+
+}  // namespace
+
+ReadTransaction::ReadTransaction(Session& session) : session_(session) {
+  if (session.error() != ERROR_SUCCESS || session.transactionDepth() > 0) return;
+  if (runStatement(session, Sql::BeginRead) != SQLITE_DONE) return;
+  open_ = true;
+  ++session.transactionDepth();
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (!open_) return;
+  --session_.transactionDepth();
+  if (sqlite3_get_autocommit(session_.database())) return;
+  if (runStatement(session_, Sql::Commit) != SQLITE_DONE) runStatement(session_, Sql::Rollback);
+}
 
 WriteTransaction::WriteTransaction(Session& session) : session_(session) {
   if (session.error() != ERROR_SUCCESS) {

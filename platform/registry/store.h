@@ -50,6 +50,7 @@ enum class Sql {
   DeleteTreeValues,
   DeleteTreeKeys,
   Checkpoint,
+  BeginRead,
   Count,
 };
 
@@ -115,6 +116,21 @@ class Session {
  private:
   std::unique_lock<std::recursive_mutex> lock_;
   DWORD error_ = ERROR_SUCCESS;
+};
+
+// Several reads seen as one snapshot, and paying for SQLite's shared-memory
+// locks once rather than per statement. Nothing at all inside another
+// transaction; a failure to begin leaves each statement its own.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Session& session);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Session& session_;
+  bool open_ = false;
 };
 
 // A write: BEGIN IMMEDIATE (waiting for other writers) at the outermost
