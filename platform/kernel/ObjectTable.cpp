@@ -1,5 +1,7 @@
 #include "platform/kernel/ObjectTable.h"
 
+#include "platform/base/annotations.h"
+
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <signal.h>
@@ -23,7 +25,7 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x4B514E50;  // "PNQK"
 // Raised whenever the layout of SharedTable changes.
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 std::uint32_t nameHash(const std::string& name) {
   std::uint32_t hash = 2166136261u;
@@ -106,17 +108,57 @@ void Locked::relock() {
   held_ = true;
 }
 
+namespace {
+
+// Completes a grantable wait if one of its objects is available now: the
+// first available one in the caller's order is consumed for the waiter, as
+// the waiter itself would under the lock.
+bool grant(SharedTable& shared, WaiterSlot& waiter) {
+  for (std::uint32_t k = 0; k < waiter.count; ++k) {
+    ObjectSlot& slot = shared.objects[waiter.objects[k]];
+    switch (slot.kind) {
+      case Kind::Event:
+      case Kind::Thread:
+      case Kind::Process:
+        if (!slot.signalled) continue;
+        if (slot.kind == Kind::Event && !slot.manualReset) slot.signalled = 0;
+        break;
+      case Kind::Semaphore:
+        if (slot.count <= 0) continue;
+        --slot.count;
+        break;
+      default:
+        continue;
+    }
+    for (std::uint32_t r = 0; r < waiter.count; ++r) --shared.objects[waiter.objects[r]].waiters;
+    waiter.count = 0;
+    waiter.result = WAIT_OBJECT_0 + k;
+    __atomic_store_n(&waiter.futex, kGranted, __ATOMIC_RELEASE);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Locked::wake(std::uint32_t object) {
   if (shared.objects[object].waiters == 0) return;
   for (std::uint32_t i = 0; i < shared.waiterHighWater; ++i) {
     WaiterSlot& waiter = shared.waiters[i];
-    if (!waiter.inUse) continue;
+    if (!__atomic_load_n(&waiter.inUse, __ATOMIC_RELAXED)) continue;
     for (std::uint32_t k = 0; k < waiter.count; ++k) {
       if (waiter.objects[k] != object) continue;
-      __atomic_store_n(&waiter.futex, 1u, __ATOMIC_RELEASE);
+      if (waiter.grantable) {
+        // Nothing it waits for is available (the object was taken by an
+        // earlier waiter): waking it would only send it back to sleep.
+        if (!grant(shared, waiter)) break;
+      } else {
+        __atomic_store_n(&waiter.futex, kWoken, __ATOMIC_RELEASE);
+      }
       if (std::find(wakes_.begin(), wakes_.end(), i) == wakes_.end()) wakes_.push_back(i);
       break;
     }
+    if (shared.objects[object].waiters == 0) break;
   }
 }
 
@@ -366,9 +408,10 @@ void Table::freeObject(Locked&, std::uint32_t object) {
 void Table::reclaimProcess(Locked& locked, std::uint32_t process) {
   for (std::uint32_t i = 0; i < shared_->waiterHighWater; ++i) {
     WaiterSlot& waiter = shared_->waiters[i];
-    if (!waiter.inUse || waiter.process != process) continue;
+    if (!__atomic_load_n(&waiter.inUse, __ATOMIC_RELAXED) || waiter.process != process) continue;
     for (std::uint32_t k = 0; k < waiter.count; ++k) --shared_->objects[waiter.objects[k]].waiters;
-    waiter.inUse = 0;
+    waiter.count = 0;
+    __atomic_store_n(&waiter.inUse, 0u, __ATOMIC_RELAXED);
   }
   for (std::uint32_t i = 0; i < shared_->objectHighWater; ++i) {
     ObjectSlot& slot = shared_->objects[i];
@@ -629,6 +672,7 @@ void endThread(KernelObject& thread, DWORD exitCode) {
   if (slot->pid == getpid()) thread.table->abandonMutexesOf(locked, slot->tid);
   slot->exitCode = exitCode;
   slot->signalled = 1;
+  annotateHappensBefore(slot);
   locked.wake(thread.index);
 }
 
