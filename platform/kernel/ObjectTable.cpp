@@ -1,6 +1,7 @@
 #include "platform/kernel/ObjectTable.h"
 
 #include "platform/base/annotations.h"
+#include "platform/base/scoped.h"
 
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -49,11 +50,10 @@ bool threadRuns(pid_t pid, pid_t tid) {
 bool readProcessStat(pid_t pid, std::uint64_t& startTime, char& state) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const ScopedFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   char buffer[1024];
-  const ssize_t length = ::read(fd, buffer, sizeof buffer - 1);
-  ::close(fd);
+  const ssize_t length = ::read(fd.get(), buffer, sizeof buffer - 1);
   if (length <= 0) return false;
   buffer[length] = 0;
   // The command name may hold spaces and parentheses: fields follow the last ')'.
@@ -203,31 +203,28 @@ std::shared_ptr<Table> Table::attach(const std::string& folder) {
   std::filesystem::create_directories(folder, ignored);
   ::chmod(folder.c_str(), 0700);
   const std::string path = folder + "/objects";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  ScopedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) {
     SetLastError(win32ErrorFromErrno(errno));
     return nullptr;
   }
   // The file lock orders the first initialisation between processes.
-  ::flock(fd, LOCK_EX);
+  ::flock(fd.get(), LOCK_EX);
   struct stat status {};
-  ::fstat(fd, &status);
+  ::fstat(fd.get(), &status);
   const auto size = static_cast<off_t>(sizeof(SharedTable));
   if (status.st_size != 0 && status.st_size != size) {
     // A table of another layout (another build) is in use in this root.
-    ::close(fd);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  if (status.st_size == 0 && ::ftruncate(fd, size) != 0) {
+  if (status.st_size == 0 && ::ftruncate(fd.get(), size) != 0) {
     SetLastError(win32ErrorFromErrno(errno));
-    ::close(fd);
     return nullptr;
   }
-  void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
   if (memory == MAP_FAILED) {
     SetLastError(win32ErrorFromErrno(errno));
-    ::close(fd);
     return nullptr;
   }
   auto* shared = static_cast<SharedTable*>(memory);
@@ -245,12 +242,12 @@ std::shared_ptr<Table> Table::attach(const std::string& folder) {
     __atomic_store_n(&shared->magic, kMagic, __ATOMIC_RELEASE);
   } else if (shared->version != kVersion || shared->size != sizeof(SharedTable)) {
     ::munmap(memory, sizeof(SharedTable));
-    ::close(fd);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
+  // Explicitly: the mapping keeps the open file, and with it the lock, alive.
+  ::flock(fd.get(), LOCK_UN);
+  fd.close();
 
   std::shared_ptr<Table> table(new Table);
   table->shared_ = shared;
@@ -486,7 +483,7 @@ KernelObject::KernelObject(std::shared_ptr<Table> owner, std::uint32_t slotIndex
     : table(std::move(owner)), index(slotIndex), serial(slotSerial), kind(objectKind) {}
 
 KernelObject::~KernelObject() {
-  if (mappingFd >= 0) ::close(mappingFd);
+  mappingFd.close();
   const DWORD saved = GetLastError();
   {
     Locked locked(*table);

@@ -8,6 +8,7 @@
 // Private to the kernel module.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 
 #include <pthread.h>
@@ -207,8 +208,8 @@ class KernelObject : public HandleObject {
   // The slot while it still holds this object, else null.
   ObjectSlot* slot(Locked& locked) const;
 
-  // Mapping: the descriptor of the memory file (owned).
-  int mappingFd = -1;
+  // Mapping: the memory file.
+  ScopedFd mappingFd;
 
   // Thread made by CreateThread: its id and start gate (CREATE_SUSPENDED).
   struct ThreadControl {
