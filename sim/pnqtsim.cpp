@@ -7,6 +7,7 @@
 // command does not hold that thread: the client that gave it gets its answer
 // when the device changes enough or its time is up, while the other clients
 // are served and a signal still ends the program.
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "sim/Script.h"
 
@@ -48,26 +49,13 @@ void usage() {
                "               [-c COMMAND]...\n");
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using Descriptor = platform::ScopedFd;
 
 // The whole script file; false (with the reason in `error`) when it cannot
 // be read: missing, a folder, unreadable, too long.
 bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) {
+  if (!file.isValid()) {
     error = std::strerror(errno);
     return false;
   }
@@ -94,15 +82,13 @@ int listenControl(const std::string& name) {
   address.sun_family = AF_UNIX;
   if (name.empty() || name.find('/') != std::string::npos || path.size() >= sizeof address.sun_path) return -1;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
+  Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd) return -1;
   ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, 8) != 0) {
-    ::close(fd);
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), 8) != 0)
     return -1;
-  }
-  return fd;
+  return fd.release();
 }
 
 // One connection to the control socket. Its commands run in the order they
@@ -134,7 +120,7 @@ class Simulator {
   }
   ~Simulator() { device_.setChangeListener({}); }
 
-  bool valid() const { return signals_.valid() && changes_.valid(); }
+  bool valid() const { return signals_.isValid() && changes_.isValid(); }
 
   sim::SimDevice& device() { return device_; }
   bool quitRequested() const { return script_.quitRequested(); }
@@ -373,20 +359,19 @@ int main(int argc, char** argv) {
   }
 
   const Descriptor listener(control.empty() ? -1 : listenControl(control));
-  if (!control.empty() && !listener.valid()) {
+  if (!control.empty() && !listener.isValid()) {
     std::fprintf(stderr, "pnqtsim: cannot listen on %s\n", control.c_str());
     return 1;
   }
-  HANDLE readyEvent = nullptr;
+  platform::ScopedHandle readyEvent;
   if (!ready.empty()) {
-    readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
-    if (readyEvent) SetEvent(readyEvent);
+    readyEvent.reset(CreateEventA(nullptr, TRUE, FALSE, ready.c_str()));
+    if (readyEvent) SetEvent(readyEvent.get());
   }
 
   simulator.serve(listener.get());
 
-  if (listener.valid()) ::unlink((sim::controlFolder() + "/" + control).c_str());
+  if (listener.isValid()) ::unlink((sim::controlFolder() + "/" + control).c_str());
   simulator.device().unplug();
-  if (readyEvent) CloseHandle(readyEvent);
   return 0;
 }

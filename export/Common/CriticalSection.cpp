@@ -6,10 +6,10 @@ CriticalSection::~CriticalSection() { DeleteCriticalSection(&section); }
 
 void CriticalSection::enter() {
   EnterCriticalSection(&section);
-  ++count;
+  count.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CriticalSection::leave() {
-  --count;
+  count.fetch_sub(1, std::memory_order_relaxed);
   LeaveCriticalSection(&section);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/base/base.h"
 
+#include <atomic>
+
 class CriticalSection {
  public:
   CriticalSection();
@@ -14,10 +16,11 @@ class CriticalSection {
 
   void enter();
   void leave();
-  // Entries not yet left (of all threads together).
-  int getCount() const { return count; }
+  // Entries not yet left (of all threads together). Read without the lock,
+  // so the count is atomic; changed only by the holder.
+  int getCount() const { return count.load(std::memory_order_relaxed); }
 
  private:
   CRITICAL_SECTION section;
-  int count = 0;
+  std::atomic<int> count{0};
 };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +21,29 @@ TEST(CriticalSectionTest, CountsEntriesAndIsRecursive) {
     CriticalSectionLock inner(section);
     EXPECT_EQ(section.getCount(), 2);
   }
+  EXPECT_EQ(section.getCount(), 0);
+}
+
+// The count is read without the lock (by the thread that asks how deep the
+// section is held) while holders change it: the read must be a whole value.
+TEST(CriticalSectionTest, CountCanBeReadWhileOtherThreadsEnterAndLeave) {
+  CriticalSection section;
+  std::atomic<bool> done{false};
+  std::thread holder([&] {
+    for (int i = 0; i < 20000; ++i) {
+      CriticalSectionLock outer(section);
+      CriticalSectionLock inner(section);
+    }
+    done.store(true);
+  });
+  int highest = 0;
+  while (!done.load()) {
+    const int count = section.getCount();
+    EXPECT_GE(count, 0);
+    highest = std::max(highest, count);
+  }
+  holder.join();
+  EXPECT_LE(highest, 2);
   EXPECT_EQ(section.getCount(), 0);
 }
 

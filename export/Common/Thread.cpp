@@ -67,10 +67,7 @@ Thread::Thread(Runnable* runnable) : startRecord(std::make_shared<StartRecord>()
 
 Thread::~Thread() {
   if (!threadHandle) return;
-  // While the thread runs its runnable is alive (it is running on it), so
-  // asking whether it was told to stop is safe.
-  const bool toldToStop = stopRequested.load() || (!wait(0) && runnable && runnable->isStopRequested());
-  wait(toldToStop ? stopTimeout : INFINITE);
+  if (!detached) wait(INFINITE);
   CloseHandle(threadHandle);
 }
 
@@ -130,7 +127,6 @@ bool Thread::wait(DWORD milliseconds) const {
 }
 
 bool Thread::stop(DWORD milliseconds) {
-  stopRequested.store(true);
   if (runnable && (!threadHandle || !wait(0))) runnable->requestStop();
   if (!threadHandle) return true;
   return wait(milliseconds);

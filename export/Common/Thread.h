@@ -2,11 +2,10 @@
 // writer and manager thread of the communication system.
 //
 // A thread cannot be killed. To end one, stop() asks its runnable to stop
-// (Runnable::requestStop) and waits a bounded time. The destructor waits
-// without limit for a thread that was never asked to stop; for one that was
-// asked, it waits at most the stop time-out and then lets the thread finish
-// on its own (its start record stays alive with it), so that tearing down an
-// owner never hangs on a runnable that ignores the request.
+// (Runnable::requestStop) and waits a bounded time. The destructor waits for
+// a started thread without a time-out, so that no thread is ever left running
+// on an owner being destroyed; a caller that must not wait says so with
+// detach(), and answers for the runnable outliving the thread.
 #pragma once
 
 #include "export/Common/Runnable.h"
@@ -40,8 +39,10 @@ class Thread {
   // Asks the runnable to stop and waits up to `milliseconds` for the thread
   // to end; true when it ended.
   bool stop(DWORD milliseconds = kDefaultStopTimeout);
-  // How long the destructor waits for a thread that was asked to stop.
-  void setStopTimeout(DWORD milliseconds) { stopTimeout = milliseconds; }
+  // Gives the thread up: the destructor then closes the handle without
+  // waiting, and the thread finishes on its own (its start record stays
+  // alive with it). Only for a runnable that outlives the thread.
+  void detach() { detached = true; }
 
   void setPriority(int value) { priority = value; }
   int getPriority() const { return priority; }
@@ -58,6 +59,5 @@ class Thread {
   int priority = 0;
   HANDLE threadHandle = nullptr;
   Runnable* runnable;
-  DWORD stopTimeout = kDefaultStopTimeout;
-  std::atomic<bool> stopRequested{false};
+  bool detached = false;
 };

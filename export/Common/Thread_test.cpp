@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -106,33 +108,46 @@ TEST(ThreadTest, AnExceptionInRunBecomesTheExitCode) {
   EXPECT_EQ(code, 31u);
 }
 
-TEST(ThreadTest, DestructorDoesNotHangOnARunnableThatIgnoresStop) {
-  auto runnable = std::make_unique<DeafRunnable>();
-  {
-    Thread thread(runnable.get());
-    thread.start();
+// The destructor must join even a thread that ignores the request to stop,
+// whether the request went through the Thread or to the runnable directly.
+TEST(ThreadTest, DestructorWaitsForAThreadThatIgnoresStop) {
+  for (bool throughThread : {true, false}) {
+    SCOPED_TRACE(throughThread ? "stop() timed out" : "runnable told directly");
+    auto runnable = std::make_unique<DeafRunnable>();
+    auto thread = std::make_unique<Thread>(runnable.get());
+    thread->start();
     ASSERT_TRUE(runnable->running.wait(kBound));
-    thread.setStopTimeout(50);
-    EXPECT_FALSE(thread.stop(50));
-    // Leaving the scope must return although run() goes on.
+    if (throughThread) EXPECT_FALSE(thread->stop(50));
+    else runnable->requestStop();
+
+    Event destroyed(true, false);
+    std::atomic<bool> finishedWhenDestroyed{false};
+    std::thread destroyer([&] {
+      thread.reset();
+      finishedWhenDestroyed.store(runnable->finished.load());
+      destroyed.set();
+    });
+    // Still blocked in the destructor while run() goes on.
+    EXPECT_FALSE(destroyed.wait(100));
+    runnable->release.set();
+    EXPECT_TRUE(destroyed.wait(kBound));
+    EXPECT_TRUE(finishedWhenDestroyed.load());
+    destroyer.join();
   }
-  EXPECT_FALSE(runnable->finished.load());
-  // Let the abandoned thread finish before its runnable goes.
-  runnable->release.set();
-  EXPECT_TRUE(runnable->done.wait(kBound));
-  EXPECT_TRUE(runnable->finished.load());
 }
 
-TEST(ThreadTest, DestructorBoundAlsoHoldsWhenTheRunnableItselfWasToldToStop) {
+TEST(ThreadTest, ADetachedThreadIsLeftToFinishOnItsOwn) {
   auto runnable = std::make_unique<DeafRunnable>();
   {
     Thread thread(runnable.get());
-    thread.setStopTimeout(50);
     thread.start();
     ASSERT_TRUE(runnable->running.wait(kBound));
-    runnable->requestStop();  // told directly, not through the Thread
+    EXPECT_FALSE(thread.stop(50));
+    thread.detach();
+    // Leaving the scope returns although run() goes on.
   }
   EXPECT_FALSE(runnable->finished.load());
+  // Let the thread finish before its runnable goes.
   runnable->release.set();
   EXPECT_TRUE(runnable->done.wait(kBound));
   EXPECT_TRUE(runnable->finished.load());

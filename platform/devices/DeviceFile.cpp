@@ -60,16 +60,14 @@ HANDLE DeviceFile::open(const std::string& path, DWORD access, DWORD flags) {
                                   [&](const std::string& e) { return endPointSocketName(e) == socketName; });
   if (!served) return fail(ERROR_FILE_NOT_FOUND);
 
-  const int fd = connectTo(nodeFolder(record.node), socketName);
-  if (fd < 0) {
+  ScopedFd socket(connectTo(nodeFolder(record.node), socketName));
+  const int fd = socket.get();
+  if (!socket) {
     // No listener: the device is not there (any more).
     if (errno == ENOENT || errno == ECONNREFUSED) return fail(ERROR_FILE_NOT_FOUND);
     return fail(errno == EAGAIN ? ERROR_BUSY : win32ErrorFromErrno(errno));
   }
-  if (!peerIsTrusted(fd)) {
-    ::close(fd);
-    return fail(ERROR_ACCESS_DENIED);
-  }
+  if (!peerIsTrusted(fd)) return fail(ERROR_ACCESS_DENIED);
   std::vector<BYTE> hello;
   putU32(hello, kProtocolVersion);
   putU32(hello, access);
@@ -80,18 +78,13 @@ HANDLE DeviceFile::open(const std::string& path, DWORD access, DWORD flags) {
   FrameHeader header{};
   if (!sendAll(fd, frame.data(), frame.size(), kOpenTimeoutMilliseconds) ||
       !receiveAll(fd, answer, sizeof answer, kOpenTimeoutMilliseconds) || !decodeHeader(answer, header) ||
-      header.type != FrameType::Opened || header.length != 8) {
-    ::close(fd);
+      header.type != FrameType::Opened || header.length != 8)
     return fail(ERROR_GEN_FAILURE);
-  }
   const DWORD error = getU32(answer + kHeaderSize);
   const std::uint32_t options = getU32(answer + kHeaderSize + 4);
-  if (error != ERROR_SUCCESS) {
-    ::close(fd);
-    return fail(error);
-  }
+  if (error != ERROR_SUCCESS) return fail(error);
   setNonBlocking(fd);
-  auto file = std::make_shared<DeviceFile>(fd, (options & kOptionAcknowledgeWrites) != 0, record.hid);
+  auto file = std::make_shared<DeviceFile>(socket.release(), (options & kOptionAcknowledgeWrites) != 0, record.hid);
   file->setOverlapped((flags & FILE_FLAG_OVERLAPPED) != 0);
   IoEngine::instance().watch(fd, file);
   HANDLE handle = insertHandle(file);
@@ -102,9 +95,7 @@ HANDLE DeviceFile::open(const std::string& path, DWORD access, DWORD flags) {
 DeviceFile::DeviceFile(int fd, bool acknowledgeWrites, std::optional<HidIdentity> hid)
     : fd_(fd), acknowledgeWrites_(acknowledgeWrites), hid_(std::move(hid)) {}
 
-DeviceFile::~DeviceFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+DeviceFile::~DeviceFile() = default;
 
 DWORD DeviceFile::failure() const {
   std::lock_guard lock(mutex_);
@@ -200,7 +191,7 @@ DWORD DeviceFile::submit(const OpPtr& op, const BYTE* fixed, std::size_t fixedSi
 
 DeviceFile::SendResult DeviceFile::sendLocked(const BYTE* header, std::size_t headerSize, const void* payload,
                                               std::size_t payloadSize, std::uint32_t writeId) {
-  if (fd_ < 0) return SendResult::Failed;
+  if (!fd_) return SendResult::Failed;
   const std::size_t total = headerSize + payloadSize;
   std::size_t sent = 0;
   if (outgoing_.empty()) {
@@ -215,7 +206,7 @@ DeviceFile::SendResult DeviceFile::sendLocked(const BYTE* header, std::size_t he
       msghdr message{};
       message.msg_iov = vector;
       message.msg_iovlen = static_cast<std::size_t>(count);
-      const ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+      const ssize_t n = ::sendmsg(fd_.get(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0) {
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -242,7 +233,7 @@ DeviceFile::SendResult DeviceFile::sendLocked(const BYTE* header, std::size_t he
   outgoing_.push_back(std::move(rest));
   if (!wantWrite_) {
     wantWrite_ = true;
-    IoEngine::instance().setWantWrite(fd_, token_, true);
+    IoEngine::instance().setWantWrite(fd_.get(), token_, true);
   }
   return SendResult::Queued;
 }
@@ -250,7 +241,7 @@ DeviceFile::SendResult DeviceFile::sendLocked(const BYTE* header, std::size_t he
 bool DeviceFile::flushLocked() {
   while (!outgoing_.empty()) {
     Outgoing& front = outgoing_.front();
-    const ssize_t n = ::send(fd_, front.bytes.data() + front.sent, front.bytes.size() - front.sent,
+    const ssize_t n = ::send(fd_.get(), front.bytes.data() + front.sent, front.bytes.size() - front.sent,
                              MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -270,7 +261,7 @@ bool DeviceFile::flushLocked() {
   }
   if (wantWrite_) {
     wantWrite_ = false;
-    IoEngine::instance().setWantWrite(fd_, token_, false);
+    IoEngine::instance().setWantWrite(fd_.get(), token_, false);
   }
   return true;
 }
@@ -298,7 +289,7 @@ bool DeviceFile::receiveLocked() {
       }
       if (input_.size() - filled_ < want) input_.resize(filled_ + want);
     }
-    const ssize_t n = ::recv(fd_, input_.data() + filled_, input_.size() - filled_, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fd_.get(), input_.data() + filled_, input_.size() - filled_, MSG_DONTWAIT);
     if (n == 0) return false;  // the peer went away
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     filled_ += static_cast<std::size_t>(n);
@@ -390,11 +381,10 @@ DWORD DeviceFile::deliver(const OpPtr& op, DWORD& transferred) {
 }
 
 void DeviceFile::breakLocked(DWORD error) {
-  if (fd_ >= 0) {
-    IoEngine::instance().unwatch(fd_, token_);
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    fd_ = -1;
+  if (fd_) {
+    IoEngine::instance().unwatch(fd_.get(), token_);
+    ::shutdown(fd_.get(), SHUT_RDWR);
+    fd_.close();
   }
   if (!failure_) failure_ = error;
   outgoing_.clear();
@@ -406,7 +396,7 @@ void DeviceFile::breakLocked(DWORD error) {
 
 void DeviceFile::onEvents(std::uint32_t events) {
   std::lock_guard lock(mutex_);
-  if (fd_ < 0) return;
+  if (!fd_) return;
   bool ok = true;
   if (events & EPOLLOUT) ok = flushLocked();
   if (ok && (events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP))) ok = receiveLocked();
@@ -439,7 +429,7 @@ DWORD DeviceFile::cancel() {
       if (!op->done) finish(*op, ERROR_OPERATION_ABORTED, 0);
       continue;
     }
-    if (op->cancelSent || fd_ < 0) continue;
+    if (op->cancelSent || !fd_) continue;
     op->cancelSent = true;
     BYTE header[kHeaderSize];
     encodeHeader(header, FrameType::Cancel, op->id, 0);

@@ -5,6 +5,7 @@
 // read its identity. Internal to the devices module.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/wire.h"
 #include "platform/files/io.h"
@@ -96,7 +97,7 @@ class DeviceFile final : public IoObject {
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  int fd_;
+  ScopedFd fd_;
   std::uint64_t token_ = 0;
   const bool acknowledgeWrites_;
   const std::optional<HidIdentity> hid_;

@@ -1,5 +1,7 @@
 #include "platform/devices/store.h"
 
+#include "platform/base/scoped.h"
+
 #include "platform/devices/wire.h"
 
 #include <algorithm>
@@ -77,16 +79,15 @@ bool parseHid(const std::string& text, HidIdentity& hid) {
 bool readRecordFile(const std::string& node, StoredInterface& record) {
   std::string text;
   {
-    const int fd = ::open((nodeFolder(node) + "/" + kRecordFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+    const ScopedFd fd(::open((nodeFolder(node) + "/" + kRecordFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) return false;
     char buffer[4096];
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
       if (n <= 0) break;
       text.append(buffer, static_cast<std::size_t>(n));
       if (text.size() > 65536) break;  // no record is that long
     }
-    ::close(fd);
   }
   std::istringstream in(text);
   record = StoredInterface{};
@@ -216,12 +217,12 @@ DWORD writeRecord(const StoredInterface& record) {
   }
   const std::string temporary = folder + "/" + kRecordFile + ".new";
   {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return win32ErrorFromErrno(errno);
+    ScopedFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd) return win32ErrorFromErrno(errno);
     const std::string bytes = text.str();
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool written = ::write(fd.get(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     const int saved = errno;
-    ::close(fd);
+    fd.close();
     if (!written) {
       ::unlink(temporary.c_str());
       return saved ? win32ErrorFromErrno(saved) : ERROR_DISK_FULL;
@@ -248,14 +249,12 @@ void removeRecord(const std::string& node) {
 }
 
 bool isPresent(const std::string& node) {
-  const int fd = ::open((nodeFolder(node) + "/" + kLockFile).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const ScopedFd fd(::open((nodeFolder(node) + "/" + kLockFile).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-  ::close(fd);
-  return held;
+  return ::fcntl(fd.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 int takePresenceLock(const std::string& node) {
@@ -269,18 +268,16 @@ int takePresenceLock(const std::string& node) {
     return -1;
   }
   ::chmod(folder.c_str(), 0700);
-  const int fd = ::open((folder + "/" + kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
+  ScopedFd fd(::open((folder + "/" + kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) return -1;
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-    const int saved = errno == EACCES ? EAGAIN : errno;
-    ::close(fd);
-    errno = saved;
+  if (::fcntl(fd.get(), F_OFD_SETLK, &lock) != 0) {
+    if (errno == EACCES) errno = EAGAIN;
     return -1;
   }
-  return fd;
+  return fd.release();
 }
 
 std::string interfaceKeyPath(const GUID& interfaceClass, const std::string& path) {

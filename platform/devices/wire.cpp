@@ -1,5 +1,7 @@
 #include "platform/devices/wire.h"
 
+#include "platform/base/scoped.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -53,20 +55,19 @@ std::vector<BYTE> makeFrame(FrameType type, std::uint32_t id, const void* payloa
 namespace {
 
 // Fills the address; when the path does not fit, opens the folder and names
-// the socket through /proc/self/fd/<n>/ (`folderFd` then holds n, which the
-// caller closes after bind or connect).
-bool makeAddress(const std::string& folder, const std::string& name, sockaddr_un& address, int& folderFd) {
-  folderFd = -1;
+// the socket through /proc/self/fd/<n>/ (`folderFd` then holds n, which must
+// stay open until bind or connect).
+bool makeAddress(const std::string& folder, const std::string& name, sockaddr_un& address, ScopedFd& folderFd) {
+  folderFd.reset();
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
   std::string path = folder + "/" + name;
   if (path.size() >= sizeof address.sun_path) {
-    folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    path = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
+    folderFd.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd) return false;
+    path = "/proc/self/fd/" + std::to_string(folderFd.get()) + "/" + name;
     if (path.size() >= sizeof address.sun_path) {
-      ::close(folderFd);
-      folderFd = -1;
+      folderFd.reset();
       errno = ENAMETOOLONG;
       return false;
     }
@@ -79,52 +80,33 @@ bool makeAddress(const std::string& folder, const std::string& name, sockaddr_un
 
 int listenAt(const std::string& folder, const std::string& name) {
   sockaddr_un address;
-  int folderFd;
+  ScopedFd folderFd;
   if (!makeAddress(folder, name, address, folderFd)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    if (folderFd >= 0) ::close(folderFd);
-    return -1;
-  }
+  ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return -1;
   ::unlink(address.sun_path);  // a socket left by a peer that ended
-  int result = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int result = ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
   // The folder is private already; the socket itself is made private too,
   // before anyone can learn that it listens.
   if (result == 0) result = ::chmod(address.sun_path, 0600);
-  if (result == 0) result = ::listen(fd, 64);
-  const int saved = errno;
-  if (folderFd >= 0) ::close(folderFd);
-  if (result != 0) {
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
+  if (result == 0) result = ::listen(fd.get(), 64);
+  if (result != 0) return -1;
+  return fd.release();
 }
 
 int connectTo(const std::string& folder, const std::string& name) {
   sockaddr_un address;
-  int folderFd;
+  ScopedFd folderFd;
   if (!makeAddress(folder, name, address, folderFd)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int result = fd < 0 ? -1 : 0;
-  if (result == 0) {
-    // A full backlog answers EAGAIN at once; the peer's thread drains it
-    // quickly, so a few short retries ride it out.
-    for (int attempt = 0;; ++attempt) {
-      result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      if (result == 0 || errno != EAGAIN || attempt == 50) break;
-      ::poll(nullptr, 0, 10);
-    }
+  ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return -1;
+  // A full backlog answers EAGAIN at once; the peer's thread drains it
+  // quickly, so a few short retries ride it out.
+  for (int attempt = 0;; ++attempt) {
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd.release();
+    if (errno != EAGAIN || attempt == 50) return -1;
+    ::poll(nullptr, 0, 10);
   }
-  const int saved = errno;
-  if (folderFd >= 0) ::close(folderFd);
-  if (result != 0) {
-    if (fd >= 0) ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
 }
 
 bool peerIsTrusted(int fd) {

@@ -3,6 +3,8 @@
 // read, write and control calls dispatch alike for files and devices.
 #include "platform/files/files.h"
 
+#include "platform/base/scoped.h"
+
 #include "platform/files/io.h"
 #include "platform/files/paths.h"
 
@@ -84,11 +86,10 @@ class FileObject : public IoObject {
  public:
   FileObject(int fd, DWORD access, std::string host, bool deleteOnClose)
       : fd_(fd), access_(access), host_(std::move(host)), deleteOnClose_(deleteOnClose) {}
-  ~FileObject() override { ::close(fd_); }
 
   bool registerOpen(DWORD share) {
     struct stat st {};
-    ::fstat(fd_, &st);
+    ::fstat(fd_.get(), &st);
     id_ = {st.st_dev, st.st_ino};
     std::lock_guard guard(sharingLock);
     if (!sharingAllowsLocked(id_, access_, share)) return false;
@@ -115,14 +116,14 @@ class FileObject : public IoObject {
     const bool positioned = overlapped != nullptr;
     off_t offset = positioned ? offsetOf(overlapped) : 0;
     while (transferred < size) {
-      const ssize_t n = positioned ? ::pread(fd_, bytes + transferred, size - transferred, offset + transferred)
-                                   : ::read(fd_, bytes + transferred, size - transferred);
+      const ssize_t n = positioned ? ::pread(fd_.get(), bytes + transferred, size - transferred, offset + transferred)
+                                   : ::read(fd_.get(), bytes + transferred, size - transferred);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return platform::win32ErrorFromErrno(errno);
       if (n == 0) break;
       transferred += static_cast<DWORD>(n);
     }
-    if (positioned && !isOverlapped()) ::lseek(fd_, offset + transferred, SEEK_SET);
+    if (positioned && !isOverlapped()) ::lseek(fd_.get(), offset + transferred, SEEK_SET);
     // Reading at the end is no error for a plain read; with an OVERLAPPED
     // the system reports the end of the file.
     if (positioned && transferred == 0 && size > 0) return ERROR_HANDLE_EOF;
@@ -138,32 +139,32 @@ class FileObject : public IoObject {
     if (positioned) {
       // An offset of all ones asks for the end of the file.
       if (overlapped->Offset == 0xFFFFFFFFu && overlapped->OffsetHigh == 0xFFFFFFFFu) {
-        offset = ::lseek(fd_, 0, SEEK_END);
+        offset = ::lseek(fd_.get(), 0, SEEK_END);
       } else {
         offset = offsetOf(overlapped);
       }
     }
     while (transferred < size) {
       const ssize_t n = positioned
-                            ? ::pwrite(fd_, bytes + transferred, size - transferred, offset + transferred)
-                            : ::write(fd_, bytes + transferred, size - transferred);
+                            ? ::pwrite(fd_.get(), bytes + transferred, size - transferred, offset + transferred)
+                            : ::write(fd_.get(), bytes + transferred, size - transferred);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return platform::win32ErrorFromErrno(errno);
       transferred += static_cast<DWORD>(n);
     }
-    if (positioned && !isOverlapped()) ::lseek(fd_, offset + transferred, SEEK_SET);
+    if (positioned && !isOverlapped()) ::lseek(fd_.get(), offset + transferred, SEEK_SET);
     return ERROR_SUCCESS;
   }
 
   DWORD flush() override {
     if (!wantsWrite(access_)) return ERROR_ACCESS_DENIED;
-    return ::fsync(fd_) == 0 ? ERROR_SUCCESS : platform::win32ErrorFromErrno(errno);
+    return ::fsync(fd_.get()) == 0 ? ERROR_SUCCESS : platform::win32ErrorFromErrno(errno);
   }
 
   DWORD seek(LONGLONG distance, DWORD method, LONGLONG& position) override {
     LONGLONG base = 0;
     if (method == FILE_CURRENT) {
-      base = ::lseek(fd_, 0, SEEK_CUR);
+      base = ::lseek(fd_.get(), 0, SEEK_CUR);
     } else if (method == FILE_END) {
       ULONGLONG bytes = 0;
       if (DWORD error = size(bytes)) return error;
@@ -173,22 +174,22 @@ class FileObject : public IoObject {
     }
     const LONGLONG target = base + distance;
     if (target < 0) return ERROR_NEGATIVE_SEEK;
-    if (::lseek(fd_, target, SEEK_SET) < 0) return platform::win32ErrorFromErrno(errno);
+    if (::lseek(fd_.get(), target, SEEK_SET) < 0) return platform::win32ErrorFromErrno(errno);
     position = target;
     return ERROR_SUCCESS;
   }
 
   DWORD size(ULONGLONG& bytes) override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return platform::win32ErrorFromErrno(errno);
+    if (::fstat(fd_.get(), &st) != 0) return platform::win32ErrorFromErrno(errno);
     bytes = static_cast<ULONGLONG>(st.st_size);
     return ERROR_SUCCESS;
   }
 
   DWORD setEndOfFile() override {
     if (!wantsWrite(access_)) return ERROR_ACCESS_DENIED;
-    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-    return ::ftruncate(fd_, position) == 0 ? ERROR_SUCCESS : platform::win32ErrorFromErrno(errno);
+    const off_t position = ::lseek(fd_.get(), 0, SEEK_CUR);
+    return ::ftruncate(fd_.get(), position) == 0 ? ERROR_SUCCESS : platform::win32ErrorFromErrno(errno);
   }
 
  private:
@@ -196,7 +197,7 @@ class FileObject : public IoObject {
     return static_cast<off_t>((static_cast<ULONGLONG>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
   }
 
-  int fd_;
+  platform::ScopedFd fd_;
   DWORD access_;
   std::string host_;
   bool deleteOnClose_;
@@ -343,22 +344,18 @@ void fillFindData(const std::string& name, const struct stat& st, WIN32_FIND_DAT
 // ------------------------------------------------------------ copying
 
 DWORD copyContents(const std::string& from, const std::string& to, const struct stat& source) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return platform::win32ErrorFromErrno(errno);
+  const platform::ScopedFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in) return platform::win32ErrorFromErrno(errno);
   // Into a fresh file beside the target, renamed over it at the end: a
   // failed copy leaves the old target as it was.
   const auto slash = to.rfind('/');
   std::string temporary = to.substr(0, slash + 1) + ".pnqt-copy-XXXXXX";
-  const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::win32ErrorFromErrno(error);
-  }
+  platform::ScopedFd out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!out) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : platform::win32ErrorFromErrno(errno);
   DWORD result = ERROR_SUCCESS;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result = platform::win32ErrorFromErrno(errno);
@@ -366,7 +363,7 @@ DWORD copyContents(const std::string& from, const std::string& to, const struct 
     }
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+      const ssize_t w = ::write(out.get(), buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) {
         result = platform::win32ErrorFromErrno(errno);
@@ -376,13 +373,12 @@ DWORD copyContents(const std::string& from, const std::string& to, const struct 
     }
     if (result) break;
   }
-  ::close(in);
   if (result == ERROR_SUCCESS) {
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    ::futimens(out, times);
-    ::fchmod(out, source.st_mode & 07777);
+    ::futimens(out.get(), times);
+    ::fchmod(out.get(), source.st_mode & 07777);
   }
-  ::close(out);
+  out.close();
   if (result == ERROR_SUCCESS && ::rename(temporary.c_str(), to.c_str()) != 0)
     result = platform::win32ErrorFromErrno(errno);
   if (result) ::unlink(temporary.c_str());
@@ -691,10 +687,9 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     // One record a line; '|' cannot occur in a Windows path.
     const std::string line =
         std::string(flags & MOVEFILE_REPLACE_EXISTING ? "R" : "-") + "|" + source + "|" + destination + "\n";
-    const int fd = ::open(pendingMovesFile().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return failed(platform::win32ErrorFromErrno(errno));
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ::close(fd);
+    const platform::ScopedFd fd(::open(pendingMovesFile().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (!fd) return failed(platform::win32ErrorFromErrno(errno));
+    const bool written = ::write(fd.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
     return written ? TRUE : failed(ERROR_GEN_FAILURE);
   }
   if (!newFileName) return failed(ERROR_INVALID_PARAMETER);
@@ -812,9 +807,9 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR t
       SetLastError(error);
       return 0;
     }
-    HANDLE file = createFile(mapped, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    platform::ScopedHandle file(createFile(mapped, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+    if (file) {
+      file.close();
       std::memcpy(tempFileName, name.c_str(), name.size() + 1);
       SetLastError(ERROR_SUCCESS);
       return number;

@@ -4,6 +4,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/paths.h"
+#include "platform/base/scoped.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,26 +112,26 @@ DWORD save(const std::string& host, const Profile& profile) {
   for (const auto& line : profile.lines) text += line + "\r\n";
   const auto slash = host.rfind('/');
   std::string temporary = host.substr(0, slash + 1) + ".pnqt-ini-XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::win32ErrorFromErrno(errno);
-  ::fchmod(fd, 0666 & ~[] {
+  platform::ScopedFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::win32ErrorFromErrno(errno);
+  ::fchmod(fd.get(), 0666 & ~[] {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
   }());
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const DWORD error = platform::win32ErrorFromErrno(errno);
-      ::close(fd);
+      fd.close();
       ::unlink(temporary.c_str());
       return error;
     }
     done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  fd.close();
   if (::rename(temporary.c_str(), host.c_str()) != 0) {
     const DWORD error = platform::win32ErrorFromErrno(errno);
     ::unlink(temporary.c_str());
@@ -144,11 +145,8 @@ DWORD save(const std::string& host, const Profile& profile) {
 class ProfileWriteLock {
  public:
   ProfileWriteLock() : guard_(threads()) {
-    fd_ = ::open((platform::rootPath() + "/profiles.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~ProfileWriteLock() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.reset(::open((platform::rootPath() + "/profiles.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd_) ::flock(fd_.get(), LOCK_EX);
   }
   ProfileWriteLock(const ProfileWriteLock&) = delete;
   ProfileWriteLock& operator=(const ProfileWriteLock&) = delete;
@@ -159,7 +157,7 @@ class ProfileWriteLock {
     return lock;
   }
   std::lock_guard<std::mutex> guard_;
-  int fd_ = -1;
+  platform::ScopedFd fd_;  // closed first: the file lock goes before the threads' lock
 };
 
 // A NUL-separated list with its final NUL, cut as the system cuts it.

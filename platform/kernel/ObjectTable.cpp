@@ -1,5 +1,8 @@
 #include "platform/kernel/ObjectTable.h"
 
+#include "platform/base/annotations.h"
+#include "platform/base/scoped.h"
+
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <signal.h>
@@ -23,7 +26,7 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x4B514E50;  // "PNQK"
 // Raised whenever the layout of SharedTable changes.
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 std::uint32_t nameHash(const std::string& name) {
   std::uint32_t hash = 2166136261u;
@@ -47,11 +50,10 @@ bool threadRuns(pid_t pid, pid_t tid) {
 bool readProcessStat(pid_t pid, std::uint64_t& startTime, char& state) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const ScopedFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   char buffer[1024];
-  const ssize_t length = ::read(fd, buffer, sizeof buffer - 1);
-  ::close(fd);
+  const ssize_t length = ::read(fd.get(), buffer, sizeof buffer - 1);
   if (length <= 0) return false;
   buffer[length] = 0;
   // The command name may hold spaces and parentheses: fields follow the last ')'.
@@ -106,17 +108,57 @@ void Locked::relock() {
   held_ = true;
 }
 
+namespace {
+
+// Completes a grantable wait if one of its objects is available now: the
+// first available one in the caller's order is consumed for the waiter, as
+// the waiter itself would under the lock.
+bool grant(SharedTable& shared, WaiterSlot& waiter) {
+  for (std::uint32_t k = 0; k < waiter.count; ++k) {
+    ObjectSlot& slot = shared.objects[waiter.objects[k]];
+    switch (slot.kind) {
+      case Kind::Event:
+      case Kind::Thread:
+      case Kind::Process:
+        if (!slot.signalled) continue;
+        if (slot.kind == Kind::Event && !slot.manualReset) slot.signalled = 0;
+        break;
+      case Kind::Semaphore:
+        if (slot.count <= 0) continue;
+        --slot.count;
+        break;
+      default:
+        continue;
+    }
+    for (std::uint32_t r = 0; r < waiter.count; ++r) --shared.objects[waiter.objects[r]].waiters;
+    waiter.count = 0;
+    waiter.result = WAIT_OBJECT_0 + k;
+    __atomic_store_n(&waiter.futex, kGranted, __ATOMIC_RELEASE);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Locked::wake(std::uint32_t object) {
   if (shared.objects[object].waiters == 0) return;
   for (std::uint32_t i = 0; i < shared.waiterHighWater; ++i) {
     WaiterSlot& waiter = shared.waiters[i];
-    if (!waiter.inUse) continue;
+    if (!__atomic_load_n(&waiter.inUse, __ATOMIC_RELAXED)) continue;
     for (std::uint32_t k = 0; k < waiter.count; ++k) {
       if (waiter.objects[k] != object) continue;
-      __atomic_store_n(&waiter.futex, 1u, __ATOMIC_RELEASE);
+      if (waiter.grantable) {
+        // Nothing it waits for is available (the object was taken by an
+        // earlier waiter): waking it would only send it back to sleep.
+        if (!grant(shared, waiter)) break;
+      } else {
+        __atomic_store_n(&waiter.futex, kWoken, __ATOMIC_RELEASE);
+      }
       if (std::find(wakes_.begin(), wakes_.end(), i) == wakes_.end()) wakes_.push_back(i);
       break;
     }
+    if (shared.objects[object].waiters == 0) break;
   }
 }
 
@@ -161,31 +203,28 @@ std::shared_ptr<Table> Table::attach(const std::string& folder) {
   std::filesystem::create_directories(folder, ignored);
   ::chmod(folder.c_str(), 0700);
   const std::string path = folder + "/objects";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  ScopedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) {
     SetLastError(win32ErrorFromErrno(errno));
     return nullptr;
   }
   // The file lock orders the first initialisation between processes.
-  ::flock(fd, LOCK_EX);
+  ::flock(fd.get(), LOCK_EX);
   struct stat status {};
-  ::fstat(fd, &status);
+  ::fstat(fd.get(), &status);
   const auto size = static_cast<off_t>(sizeof(SharedTable));
   if (status.st_size != 0 && status.st_size != size) {
     // A table of another layout (another build) is in use in this root.
-    ::close(fd);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  if (status.st_size == 0 && ::ftruncate(fd, size) != 0) {
+  if (status.st_size == 0 && ::ftruncate(fd.get(), size) != 0) {
     SetLastError(win32ErrorFromErrno(errno));
-    ::close(fd);
     return nullptr;
   }
-  void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
   if (memory == MAP_FAILED) {
     SetLastError(win32ErrorFromErrno(errno));
-    ::close(fd);
     return nullptr;
   }
   auto* shared = static_cast<SharedTable*>(memory);
@@ -203,12 +242,12 @@ std::shared_ptr<Table> Table::attach(const std::string& folder) {
     __atomic_store_n(&shared->magic, kMagic, __ATOMIC_RELEASE);
   } else if (shared->version != kVersion || shared->size != sizeof(SharedTable)) {
     ::munmap(memory, sizeof(SharedTable));
-    ::close(fd);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
+  // Explicitly: the mapping keeps the open file, and with it the lock, alive.
+  ::flock(fd.get(), LOCK_UN);
+  fd.close();
 
   std::shared_ptr<Table> table(new Table);
   table->shared_ = shared;
@@ -366,9 +405,10 @@ void Table::freeObject(Locked&, std::uint32_t object) {
 void Table::reclaimProcess(Locked& locked, std::uint32_t process) {
   for (std::uint32_t i = 0; i < shared_->waiterHighWater; ++i) {
     WaiterSlot& waiter = shared_->waiters[i];
-    if (!waiter.inUse || waiter.process != process) continue;
+    if (!__atomic_load_n(&waiter.inUse, __ATOMIC_RELAXED) || waiter.process != process) continue;
     for (std::uint32_t k = 0; k < waiter.count; ++k) --shared_->objects[waiter.objects[k]].waiters;
-    waiter.inUse = 0;
+    waiter.count = 0;
+    __atomic_store_n(&waiter.inUse, 0u, __ATOMIC_RELAXED);
   }
   for (std::uint32_t i = 0; i < shared_->objectHighWater; ++i) {
     ObjectSlot& slot = shared_->objects[i];
@@ -443,7 +483,7 @@ KernelObject::KernelObject(std::shared_ptr<Table> owner, std::uint32_t slotIndex
     : table(std::move(owner)), index(slotIndex), serial(slotSerial), kind(objectKind) {}
 
 KernelObject::~KernelObject() {
-  if (mappingFd >= 0) ::close(mappingFd);
+  mappingFd.close();
   const DWORD saved = GetLastError();
   {
     Locked locked(*table);
@@ -629,6 +669,7 @@ void endThread(KernelObject& thread, DWORD exitCode) {
   if (slot->pid == getpid()) thread.table->abandonMutexesOf(locked, slot->tid);
   slot->exitCode = exitCode;
   slot->signalled = 1;
+  annotateHappensBefore(slot);
   locked.wake(thread.index);
 }
 

@@ -8,6 +8,7 @@
 // Private to the kernel module.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 
 #include <pthread.h>
@@ -69,12 +70,22 @@ struct ProcessSlot {
   std::uint64_t startTime;
 };
 
+// The states of a waiter's futex word.
+inline constexpr std::uint32_t kParked = 0;
+inline constexpr std::uint32_t kWoken = 1;    // re-check under the lock
+inline constexpr std::uint32_t kGranted = 2;  // `result` holds the outcome
+
 struct WaiterSlot {
-  std::uint32_t futex;  // 0 while parked, 1 once woken
-  std::uint32_t inUse;
+  std::uint32_t futex;  // kParked, kWoken or kGranted
+  std::uint32_t inUse;  // cleared without the lock by a granted waiter: atomic
   std::uint32_t process;
   std::int32_t tid;
-  std::uint32_t count;
+  // A wait for any of events, semaphores, threads and processes (no mutex,
+  // no object twice) can be completed by the signaller under the lock, so
+  // that the woken thread returns without taking the lock again.
+  std::uint32_t grantable;
+  std::uint32_t result;  // WAIT_OBJECT_0 + index, once granted
+  std::uint32_t count;   // 0 once granted: no longer registered
   std::uint32_t objects[MAXIMUM_WAIT_OBJECTS];
 };
 
@@ -115,7 +126,10 @@ class Locked {
 
   void unlock();
   void relock();
-  // Marks every waiter registered on the object to be woken.
+  // Wakes every waiter registered on the object after the unlock. A
+  // grantable waiter whose wait the table can now satisfy is completed here
+  // (the object consumed for it) and leaves unregistered; one that still
+  // cannot be satisfied stays parked.
   void wake(std::uint32_t object);
 
   Table& table;
@@ -194,8 +208,8 @@ class KernelObject : public HandleObject {
   // The slot while it still holds this object, else null.
   ObjectSlot* slot(Locked& locked) const;
 
-  // Mapping: the descriptor of the memory file (owned).
-  int mappingFd = -1;
+  // Mapping: the memory file.
+  ScopedFd mappingFd;
 
   // Thread made by CreateThread: its id and start gate (CREATE_SUSPENDED).
   struct ThreadControl {

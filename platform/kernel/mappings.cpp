@@ -35,13 +35,13 @@ Views& views() {
 // Opens the memory file of the mapping into the object; false with the last error.
 bool openMemoryFile(KernelObject& object) {
   const std::string path = object.table->mappingPath(object.index, object.serial);
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  ScopedFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd) fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
     SetLastError(win32ErrorFromErrno(errno));
     return false;
   }
-  object.mappingFd = fd;
+  object.mappingFd = std::move(fd);
   return true;
 }
 
@@ -79,14 +79,14 @@ HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD p
     slot.protect = page;
     const auto index = static_cast<std::uint32_t>(&slot - locked.shared.objects);
     const std::string path = locked.table.mappingPath(index, slot.serial);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    platform::ScopedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd) {
       SetLastError(win32ErrorFromErrno(errno));
       return false;
     }
-    const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const bool sized = ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
     const int sizeError = errno;
-    ::close(fd);
+    fd.close();
     if (!sized) {
       ::unlink(path.c_str());
       SetLastError(sizeError == EFBIG || sizeError == EINVAL ? ERROR_NOT_ENOUGH_MEMORY
@@ -142,7 +142,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWOR
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  void* address = ::mmap(nullptr, length, prot, flags, object->mappingFd, static_cast<off_t>(offset));
+  void* address = ::mmap(nullptr, length, prot, flags, object->mappingFd.get(), static_cast<off_t>(offset));
   if (address == MAP_FAILED) {
     SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

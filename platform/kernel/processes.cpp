@@ -3,6 +3,8 @@
 // that records its exit code, the command line, and the process's end.
 #include "platform/kernel/ObjectTable.h"
 
+#include "platform/base/annotations.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
@@ -180,6 +182,7 @@ void reap(pid_t pid, std::uint64_t startTime, std::shared_ptr<KernelObject> proc
     if (ObjectSlot* slot = object->slot(locked)) {
       slot->exitCode = exitCode;
       slot->signalled = 1;
+      annotateHappensBefore(slot);
       locked.wake(object->index);
     }
   }

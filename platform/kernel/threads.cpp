@@ -95,7 +95,12 @@ void* threadMain(void* argument) {
     control->changed.wait(guard, [&] { return control->suspendCount == 0; });
   }
   ThreadEnd end{*object};
-  currentThread.exitCode = start->body();
+  // The body and what it holds go before the end is signalled: a thread
+  // that waits for this one may then free what the body refers to.
+  auto body = std::move(start->body);
+  start.reset();
+  currentThread.exitCode = body();
+  body = nullptr;
   return nullptr;
 }
 

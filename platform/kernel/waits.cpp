@@ -1,6 +1,8 @@
 // Events, mutexes, semaphores and the wait calls over every waitable kind.
 #include "platform/kernel/ObjectTable.h"
 
+#include "platform/base/annotations.h"
+
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -54,23 +56,38 @@ std::shared_ptr<KernelObject> waitableOf(HANDLE handle) {
   return object;
 }
 
+// Acquire: a slot freed without the lock was last read by its old owner.
+bool inUse(const WaiterSlot& slot) { return __atomic_load_n(&slot.inUse, __ATOMIC_ACQUIRE) != 0; }
+
+// A waiter slot of the calling thread, registered on the objects of one
+// wait from construction (under the lock) to destruction (under the lock,
+// or without it once the wait was granted: see leaveGranted).
 class Waiter {
  public:
-  Waiter(Locked& locked, const std::vector<std::shared_ptr<KernelObject>>& objects) : locked_(locked) {
+  Waiter(Locked& locked, const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll)
+      : locked_(locked) {
     SharedTable& shared = locked.shared;
     for (std::uint32_t i = 0; i < kWaiterSlots; ++i) {
-      if (shared.waiters[i].inUse) continue;
       WaiterSlot& slot = shared.waiters[i];
-      slot.inUse = 1;
-      slot.futex = 0;
+      if (inUse(slot)) continue;
+      __atomic_store_n(&slot.inUse, 1u, __ATOMIC_RELAXED);
+      __atomic_store_n(&slot.futex, kParked, __ATOMIC_RELAXED);
       slot.process = locked.table.self();
       slot.tid = currentTid();
       slot.count = 0;
+      slot.result = 0;
+      bool grantable = !waitAll;
       for (const auto& object : objects) {
-        if (std::find(slot.objects, slot.objects + slot.count, object->index) != slot.objects + slot.count) continue;
+        if (object->kind == Kind::Mutex) grantable = false;
+        if (std::find(slot.objects, slot.objects + slot.count, object->index) != slot.objects + slot.count) {
+          // A granted index must be the caller's index.
+          grantable = false;
+          continue;
+        }
         slot.objects[slot.count++] = object->index;
         ++shared.objects[object->index].waiters;
       }
+      slot.grantable = grantable ? 1 : 0;
       shared.waiterHighWater = std::max(shared.waiterHighWater, i + 1);
       index_ = i;
       return;
@@ -82,13 +99,24 @@ class Waiter {
     SharedTable& shared = locked_.shared;
     WaiterSlot& slot = shared.waiters[index_];
     for (std::uint32_t k = 0; k < slot.count; ++k) --shared.objects[slot.objects[k]].waiters;
-    slot.inUse = 0;
-    while (shared.waiterHighWater > 0 && !shared.waiters[shared.waiterHighWater - 1].inUse) --shared.waiterHighWater;
+    slot.count = 0;
+    __atomic_store_n(&slot.inUse, 0u, __ATOMIC_RELAXED);
+    while (shared.waiterHighWater > 0 && !inUse(shared.waiters[shared.waiterHighWater - 1])) --shared.waiterHighWater;
   }
 
   bool registered() const { return index_ != kNone; }
   std::uint32_t* futex() { return &locked_.shared.waiters[index_].futex; }
-  void rearm() { __atomic_store_n(futex(), 0u, __ATOMIC_RELAXED); }
+  void rearm() { __atomic_store_n(futex(), kParked, __ATOMIC_RELAXED); }
+  bool granted() { return registered() && __atomic_load_n(futex(), __ATOMIC_ACQUIRE) == kGranted; }
+  DWORD result() { return locked_.shared.waiters[index_].result; }
+
+  // Frees the slot of a granted wait without the lock: the granter already
+  // unregistered it from its objects, so nothing but this thread reads it
+  // until it is free. The high-water mark shrinks at the next locked change.
+  void leaveGranted() {
+    __atomic_store_n(&locked_.shared.waiters[index_].inUse, 0u, __ATOMIC_RELEASE);
+    index_ = kNone;
+  }
 
  private:
   Locked& locked_;
@@ -148,8 +176,10 @@ DWORD tryAcquire(Locked& locked, const std::vector<std::shared_ptr<KernelObject>
   const auto count = static_cast<DWORD>(objects.size());
   if (!waitAll) {
     for (DWORD i = 0; i < count; ++i)
-      if (available(locked, *objects[i], *slots[i], checkOwners, poll))
+      if (available(locked, *objects[i], *slots[i], checkOwners, poll)) {
+        annotateHappensAfter(slots[i]);
         return (consume(locked, *objects[i], *slots[i]) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
+      }
     return kNotYet;
   }
   bool all = true;
@@ -157,8 +187,10 @@ DWORD tryAcquire(Locked& locked, const std::vector<std::shared_ptr<KernelObject>
     if (!available(locked, *objects[i], *slots[i], checkOwners, poll)) all = false;
   if (!all) return kNotYet;
   DWORD result = WAIT_OBJECT_0;
-  for (DWORD i = 0; i < count; ++i)
+  for (DWORD i = 0; i < count; ++i) {
+    annotateHappensAfter(slots[i]);
     if (consume(locked, *objects[i], *slots[i]) && result == WAIT_OBJECT_0) result = WAIT_ABANDONED_0 + i;
+  }
   return result;
 }
 
@@ -197,6 +229,7 @@ bool signalLocked(Locked& locked, KernelObject& object, LONG releaseCount, LPLON
       SetLastError(ERROR_INVALID_HANDLE);
       return false;
   }
+  annotateHappensBefore(slot);
   locked.wake(object.index);
   return true;
 }
@@ -233,15 +266,24 @@ DWORD waitFor(const std::vector<std::shared_ptr<KernelObject>>& objects, bool wa
   if (toSignal && !signalLocked(locked, *toSignal, 1, nullptr)) return WAIT_FAILED;
 
   std::optional<Waiter> waiter;
+  // The outcome of a wait granted by a signaller, seen with or without the
+  // lock; the slot is left without the lock either way.
+  auto grantedResult = [&] {
+    const DWORD result = waiter->result();
+    waiter->leaveGranted();
+    annotateHappensAfter(slots[result - WAIT_OBJECT_0]);
+    return result;
+  };
   bool checkOwners = true;
   std::int64_t lastCheck = monotonicNow();
   for (;;) {
+    if (waiter && waiter->granted()) return grantedResult();
     bool poll = false;
     const DWORD result = tryAcquire(locked, objects, slots, waitAll, checkOwners, poll);
     if (result != kNotYet) return result;
     const std::int64_t now = monotonicNow();
     if (!forever && now >= deadline) return WAIT_TIMEOUT;
-    if (!waiter) waiter.emplace(locked, objects);
+    if (!waiter) waiter.emplace(locked, objects, waitAll);
     else if (waiter->registered()) waiter->rearm();
 
     std::int64_t sleep = forever ? -1 : deadline - now;
@@ -258,6 +300,7 @@ DWORD waitFor(const std::vector<std::shared_ptr<KernelObject>>& objects, bool wa
       timespec pause{0, static_cast<long>(sleep)};
       nanosleep(&pause, nullptr);
     }
+    if (waiter->granted()) return grantedResult();
     locked.relock();
 
     checkOwners = false;

@@ -1,8 +1,13 @@
 #include "platform/kernel/kernel.h"
 
+#include "platform/kernel/ObjectTable.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -436,6 +441,99 @@ TEST(KernelWaits, LayerEventObjectsWaitThroughOtherHandles) {
   SetLastError(0);
   EXPECT_EQ(WaitForSingleObject(plain, 0), WAIT_FAILED);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+// ---------------------------------------- waits completed by the signaller
+
+// True once `count` waits are registered on the object of the handle (a
+// registered waiter is the one a signal completes), within ten seconds.
+bool waitersRegistered(HANDLE handle, std::uint32_t count) {
+  auto object = platform::kernel::kernelObjectOf(handle);
+  if (!object) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      platform::kernel::Locked locked(*object->table);
+      if (locked.shared.objects[object->index].waiters >= count) return true;
+    }
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+// Two threads parked on the same pair of objects: each signal completes one
+// of them with the index of the signalled object and is consumed once.
+TEST(KernelWaits, EachSignalCompletesOneParkedWaiterWithItsIndex) {
+  Handle event(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  Handle semaphore(CreateSemaphoreA(nullptr, 0, 10, nullptr));
+  HANDLE handles[] = {event, semaphore};
+  std::array<DWORD, 2> results{};
+  std::vector<std::thread> waiters;
+  for (auto& result : results)
+    waiters.emplace_back([&] { result = WaitForMultipleObjects(2, handles, FALSE, 10000); });
+  EXPECT_TRUE(waitersRegistered(event, 2));
+  LONG previous = -1;
+  EXPECT_TRUE(ReleaseSemaphore(semaphore, 1, &previous));
+  EXPECT_EQ(previous, 0);
+  EXPECT_TRUE(waitersRegistered(event, 1));
+  EXPECT_TRUE(SetEvent(event));
+  for (auto& waiter : waiters) waiter.join();
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(results[0], WAIT_OBJECT_0);
+  EXPECT_EQ(results[1], WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(WaitForMultipleObjects(2, handles, FALSE, 0), WAIT_TIMEOUT);
+}
+
+// A waiter whose time runs out just as a signal completes its wait reports
+// the signal: across many short waits no unit of a semaphore is lost or
+// taken twice.
+TEST(KernelWaits, ASignalRacingTheTimeOutIsNeverLost) {
+  constexpr int kUnits = 2000;
+  Handle semaphore(CreateSemaphoreA(nullptr, 0, kUnits, nullptr));
+  std::atomic<int> taken{0};
+  std::thread consumer([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (taken.load() < kUnits && std::chrono::steady_clock::now() < deadline) {
+      const DWORD result = WaitForSingleObject(semaphore, 1);
+      if (result == WAIT_OBJECT_0) ++taken;
+      else if (result != WAIT_TIMEOUT) break;
+    }
+  });
+  for (int i = 0; i < kUnits; ++i) ASSERT_TRUE(ReleaseSemaphore(semaphore, 1, nullptr));
+  consumer.join();
+  EXPECT_EQ(taken.load(), kUnits);
+  EXPECT_EQ(WaitForSingleObject(semaphore, 0), WAIT_TIMEOUT);
+}
+
+// Waits that the table cannot complete for the waiter (a mutex among the
+// objects, all objects, one object twice) are still woken and re-checked.
+TEST(KernelWaits, WaitsTheSignallerCannotCompleteAreStillWoken) {
+  Handle event(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  Handle other(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+  Handle mutex(CreateMutexA(nullptr, TRUE, nullptr));  // held by this thread throughout
+  const struct {
+    const char* name;
+    std::vector<HANDLE> handles;
+    BOOL waitAll;
+    DWORD expected;
+  } cases[] = {
+      {"with a mutex held elsewhere", {mutex, event}, FALSE, WAIT_OBJECT_0 + 1},
+      {"all", {other, event}, TRUE, WAIT_OBJECT_0},
+      {"one object twice", {event, event}, FALSE, WAIT_OBJECT_0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD result = 0;
+    std::thread waiter([&] {
+      result = WaitForMultipleObjects(static_cast<DWORD>(c.handles.size()), c.handles.data(), c.waitAll, 10000);
+    });
+    EXPECT_TRUE(waitersRegistered(event, 1));
+    EXPECT_TRUE(SetEvent(event));
+    waiter.join();
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+  }
+  EXPECT_TRUE(ReleaseMutex(mutex));
 }
 
 }  // namespace

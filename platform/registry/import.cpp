@@ -1,6 +1,7 @@
 #include "platform/registry/import.h"
 
 #include "platform/registry/store.h"
+#include "platform/base/scoped.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -381,8 +382,8 @@ DWORD importRegistryText(std::string_view text, std::string* message) {
 DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
   // Without O_NONBLOCK opening a FIFO would wait for a writer for ever; the
   // flag means nothing to the regular file read below.
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  const ScopedFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) {
     const DWORD error = win32ErrorFromErrno(errno);
     if (message) *message = "cannot open " + hostPath + ": error " + std::to_string(error);
     return error;
@@ -391,7 +392,7 @@ DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
   std::string content;
   DWORD error = ERROR_SUCCESS;
   std::string reason = "cannot be read as a registry file";
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     // A folder, a FIFO or a device is not a registry file.
     error = ERROR_FILE_NOT_FOUND;
     reason = "is not a regular file";
@@ -400,7 +401,7 @@ DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
   } else {
     char buffer[65536];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) error = ERROR_CANTREAD;
       if (got <= 0) break;
@@ -411,7 +412,6 @@ DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
       }
     }
   }
-  ::close(fd);
   if (error != ERROR_SUCCESS) {
     if (message) *message = hostPath + ": " + reason + " (error " + std::to_string(error) + ")";
     return error;

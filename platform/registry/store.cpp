@@ -1,6 +1,7 @@
 #include "platform/registry/store.h"
 
 #include "platform/registry/registry.h"
+#include "platform/base/scoped.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -168,10 +169,8 @@ class Connection {
     const std::string path = registryDatabasePath();
     // Created by us first so that the file (and with it SQLite's -wal and
     // -shm files, which copy its mode) is private to the user.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == ENOENT || errno == EISDIR || errno == ENOTDIR ? ERROR_CANTOPEN
-                                                                              : win32ErrorFromErrno(errno);
-    ::close(fd);
+    if (!ScopedFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)))
+      return errno == ENOENT || errno == EISDIR || errno == ENOTDIR ? ERROR_CANTOPEN : win32ErrorFromErrno(errno);
     int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) return errorFromSqlite(result);
     sqlite3_extended_result_codes(db, 0);
