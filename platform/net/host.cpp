@@ -53,10 +53,11 @@ int hostFlags(int flags) {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds left until the deadline, for poll; -1 without one.
+// Milliseconds left until the deadline, for poll; -1 without one. Rounded
+// up, so that a wait never ends before its time.
 int remaining(bool bounded, Clock::time_point deadline) {
   if (!bounded) return -1;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
 }
 
