@@ -82,8 +82,11 @@ TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutAL
   EXPECT_TRUE(channel.adapter.isConnected());
   EXPECT_NE(channel.adapter.getLocalPort(), 0);
   // Many silence limits' worth of the device's keep-alive, and no loss.
+  // (The device's tickle counter wakes no waiter: short bounded waits.)
   const size_t before = device.count("tickles");
-  ASSERT_TRUE(device.waitFor([&] { return device.count("tickles") >= before + 30; }, kBound));
+  const auto enough = [&] { return device.count("tickles") >= before + 30; };
+  for (int round = 0; round < 200 && !enough(); ++round) device.waitFor(enough, 50ms);
+  ASSERT_TRUE(enough());
   EXPECT_EQ(channel.losses(), 0u);
   device.sendRaw(1, streamFrame(bytesOf("alert")));
   ASSERT_TRUE(channel.upper.waitFor([&] { return !channel.upper.accepted().empty(); }));
