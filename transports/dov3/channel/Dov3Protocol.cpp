@@ -80,12 +80,12 @@ void Dov3Protocol::doAccept(Visitor& visitor) {
 
 void Dov3Protocol::doAccept(Data& data) {
   lastReceiveTime = GetTickCount();
-  // Only a read that is exactly one message, arriving between frames, is a
-  // message: bytes that merely begin like one may be the start or the rest
-  // of a stream frame, and the message handlers read fields the device
-  // must have sent.
+  // Only a read that is exactly one message is a message: bytes that merely
+  // begin like one are stream data (a message with frames behind it in the
+  // same read, or one cut short), and the message handlers read fields the
+  // device must have sent.
   DWORD type = 0;
-  if (receiveBuffer.buffered() != 0 || !dov3::isWholeDov3Message(data, type)) {
+  if (!dov3::isWholeDov3Message(data, type)) {
     handleReceivedData(data);
     return;
   }

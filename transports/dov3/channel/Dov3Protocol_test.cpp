@@ -92,22 +92,22 @@ TEST(Dov3ProtocolTest, FramesAfterATickleInTheSameReadArePassedUpAtOnce) {
   EXPECT_EQ(chain.upper.accepted(), (std::vector<Bytes>{bytesOf("alert"), bytesOf("more")}));
 }
 
-TEST(Dov3ProtocolTest, OnlyAWholeMessageBetweenFramesIsTakenForAMessage) {
-  Chain chain;
-  // A signal with a byte more than it states is stream data: no frame in
-  // it, nothing goes up, no response.
-  chain.feed(concat({message(1, 1, 0, 3, {}), {0}}));
+TEST(Dov3ProtocolTest, OnlyAWholeMessageIsTakenForAMessage) {
+  Chain chain(2);
+  // A scan request followed in the same read by more bytes is not read as
+  // a request: it is stream data (whose magic starts a frame header that
+  // waits for its length).
+  chain.feed(concat({message(1, 2, 0, 5, {7, 7}), streamFrame(bytesOf("data"))}));
+  EXPECT_TRUE(chain.lower.written().empty());
   EXPECT_TRUE(chain.upper.accepted().empty());
   chain.protocol.onConnectionLost();
-  const Bytes frameStart = {'D', 'O', 'V', '3', 0, 0, 0, 0, 30};
-  // The start of a frame, then a read that looks like a message: it is the
-  // frame's payload, not a scan request.
-  const Bytes lookalike = message(1, 2, 0, 5, {1, 2, 3, 4, 5, 6});
-  ASSERT_EQ(lookalike.size(), 30u);
-  chain.feed(frameStart);
-  chain.feed(lookalike);
-  ASSERT_EQ(chain.upper.accepted().size(), 1u);
-  EXPECT_EQ(chain.upper.accepted()[0], lookalike);
+  // A message framed as stream data is data.
+  const Bytes framed = streamFrame(message(1, 2, 0, 5, {}));
+  chain.feed(framed);
+  EXPECT_TRUE(chain.lower.written().empty());
+  EXPECT_EQ(chain.upper.accepted(), std::vector<Bytes>{message(1, 2, 0, 5, {})});
+  // A message that states more than it holds is not acted on.
+  chain.feed(message(1, 2, 0, 5, {1}, 8));
   EXPECT_TRUE(chain.lower.written().empty());
 }
 
