@@ -1,5 +1,6 @@
 #include "transports/dov3/core/Dov3Frames.h"
 
+#include "platform/net/net.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 
@@ -106,15 +107,16 @@ bool getMacBytesFromMessage(const Data& data, unsigned char mac[8]) {
 }
 
 int ipPortForPortId(DWORD portId) {
+  // Fixed ports, movable through the platform's port settings.
   switch (portId) {
     case 2:
-      return 9101;
+      return platform::net::fixedPort(9101);
     case 4:
-      return 9102;
+      return platform::net::fixedPort(9102);
     case 8:
-      return 9103;
+      return platform::net::fixedPort(9103);
     default:
-      return 9100;
+      return platform::net::fixedPort(9100);
   }
 }
 

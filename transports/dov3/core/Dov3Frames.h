@@ -66,7 +66,8 @@ bool getIpAddressFromMessage(const Data& data, DWORD& address);
 bool getChannelIdFromMessage(const Data& data, DWORD& channel);
 bool getPortIdFromMessage(const Data& data, DWORD& portId);
 bool getDeviceFromMessage(const Data& data, std::string& device);
-// The TCP port of a port id: 2 9101, 4 9102, 8 9103, else 9100.
+// The TCP port of a port id: 2 9101, 4 9102, 8 9103, else 9100 (each as
+// the platform's port settings move it).
 int ipPortForPortId(DWORD portId);
 
 // Writes "ChannelId" (Long) from the "Device" property of a property text:

@@ -1,5 +1,6 @@
 #include "transports/dov3/core/Dov3Frames.h"
 
+#include "platform/base/base.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/dov3/testing/ComponentProbe.h"
@@ -109,6 +110,10 @@ TEST(Dov3FramesTest, PortIdsAndRegisterResultsMapByTable) {
   const std::pair<DWORD, DWORD> results[] = {{0, 0}, {1, 52}, {2, 122}, {3, 1796}, {4, 31}, {0xFFFFFFFF, 31}};
   for (auto [word, code] : results) EXPECT_EQ(dov3::registerResultCode(word), code) << word;
   EXPECT_EQ(dov3::swapWord32(0x01020304), 0x04030201u);
+  // The fixed ports are settings.
+  platform::setRootSetting("Port9102", "19102");
+  EXPECT_EQ(dov3::ipPortForPortId(4), 19102);
+  EXPECT_EQ(dov3::ipPortForPortId(2), 9101);
 }
 
 TEST(Dov3FramesTest, CachePacketDropsFiveBytesAndNeedsMoreThanFive) {
