@@ -204,8 +204,13 @@ bool Dov3Protocol::monitorsSilence() const { return channelId == dov3::kPrintCha
 
 void Dov3Protocol::startMonitorThread() {
   if (!monitorsSilence()) return;
-  // A monitor that reported a loss ended by itself; it is joined here.
-  if (monitorThread.joinable()) monitorThread.join();
+  // A monitor that reported a loss ended by itself; it is joined here. A
+  // reopen on that monitor's own thread (recovery inside the loss report)
+  // lets it go instead: the thread ends as soon as the report returns.
+  if (monitorThread.joinable()) {
+    if (monitorThread.get_id() == std::this_thread::get_id()) monitorThread.detach();
+    else monitorThread.join();
+  }
   monitorRunning = true;
   monitorWake.reset();
   try {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace dov3::testing;
@@ -225,6 +226,25 @@ TEST(Dov3ProtocolTest, DataKeepsTheChannelAliveAndAReopenWatchesAgain) {
   EXPECT_FALSE(chain.protocol.isMonitorRunning());
   ASSERT_EQ(chain.protocol.doOpen(), 0);
   EXPECT_TRUE(chain.protocol.isMonitorRunning());
+  EXPECT_EQ(chain.protocol.doClose(), 0);
+}
+
+// A session that recovers inside the loss report closes and reopens the
+// channel on the monitor's own thread.
+TEST(Dov3ProtocolTest, AReopenInsideTheMonitorsLossReportStartsANewMonitor) {
+  Chain chain(2);
+  chain.protocol.monitorTick = 10;
+  chain.protocol.silenceLimit = 100;
+  std::atomic<int> reopened{-1};
+  chain.upper.onVisitor = [&](const std::string&) {
+    if (reopened != -1) return;
+    chain.protocol.doClose();
+    reopened = chain.protocol.doOpen();
+  };
+  ASSERT_EQ(chain.protocol.doOpen(), 0);
+  ASSERT_TRUE(chain.upper.waitFor([&] { return reopened != -1; }));
+  EXPECT_EQ(reopened, 0);
+  EXPECT_TRUE(chain.upper.waitFor([&] { return chain.upper.visitors().size() >= 2; }));
   EXPECT_EQ(chain.protocol.doClose(), 0);
 }
 

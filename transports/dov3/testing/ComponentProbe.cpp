@@ -23,6 +23,7 @@ void ComponentProbe::doAccept(Visitor& visitor) {
     visitorNames.push_back(visitor.getName());
   }
   changed.notify_all();
+  if (onVisitor) onVisitor(visitor.getName());
 }
 
 void ComponentProbe::doWrite(Data& data) {

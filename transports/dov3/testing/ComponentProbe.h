@@ -34,6 +34,8 @@ class ComponentProbe : public LinkedComponent {
   int writeResult = 0;
   // Called after each write is recorded (outside the probe's lock).
   std::function<void(const Bytes&)> onWrite;
+  // Called after each visitor is recorded (outside the probe's lock).
+  std::function<void(const std::string&)> onVisitor;
 
   std::vector<Bytes> accepted() const;
   std::vector<Bytes> written() const;
