@@ -1,0 +1,14 @@
+// Travels up from where a channel was lost (the TCP adapter's receiving
+// thread, or the protocol's monitor after a long silence): the protocol
+// empties its stream buffer, the session above reacts, and the owning
+// device learns of the loss. One use only.
+#pragma once
+
+#include "transports/dov3/core/Dov3Visitor.h"
+
+class Dov3ConnectionLostVisitor : public Dov3Visitor {
+ public:
+  Dov3ConnectionLostVisitor();
+  void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) override;
+  void doAtDevice(Device& device, LinkedComponent* from) override;
+};

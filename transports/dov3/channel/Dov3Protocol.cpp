@@ -1,0 +1,247 @@
+#include "transports/dov3/channel/Dov3Protocol.h"
+
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
+#include "transports/dov3/channel/Dov3SetConnectedVisitor.h"
+#include "transports/dov3/core/Dov3Frames.h"
+#include "transports/dov3/core/Dov3Log.h"
+
+Dov3Protocol::Dov3Protocol(const std::string& propertyText) {
+  LONG value = 0;
+  if (getLongProperty(propertyText, PropertyKey::ChannelId, value) == 0) channelId = static_cast<DWORD>(value);
+}
+
+Dov3Protocol::~Dov3Protocol() {
+  stopMonitorThread();
+  if (monitorThread.joinable()) monitorThread.join();
+}
+
+void Dov3Protocol::sendSetConnected(bool connected) {
+  LinkedComponent* lower = getPeer(1);
+  if (!lower) return;
+  Dov3SetConnectedVisitor visitor(connected);
+  visitor.setLastComponent(this);
+  lower->doAccept(visitor);
+}
+
+int Dov3Protocol::doOpen() {
+  auto trace = dov3Trace(2, [&] { return "Dov3Protocol::doOpen() connection=" + getName(); });
+  std::lock_guard<std::mutex> hold(requestLock);
+  LinkedComponent* lower = getPeer(1);
+  int result = ERROR_GEN_FAILURE;
+  if (lower && lower->open() == 0) {
+    responseEvent.reset();
+    auto frame = dov3::makeOpenFrame(channelId);
+    lower->doWrite(*frame);
+    if (frame->getResultCode() != 0) {
+      lower->close();
+    } else if (!responseEvent.wait(openTimeout)) {
+      lower->close();
+      result = ERROR_BUSY;
+    } else {
+      sendSetConnected(true);
+      lastReceiveTime = GetTickCount();
+      startMonitorThread();
+      result = 0;
+    }
+  }
+  trace.setResult(result);
+  return result;
+}
+
+int Dov3Protocol::doClose() {
+  auto trace = dov3Trace(2, [&] { return "Dov3Protocol::doClose() connection=" + getName(); });
+  std::lock_guard<std::mutex> hold(requestLock);
+  sendSetConnected(false);
+  stopMonitorThread();
+  LinkedComponent* lower = getPeer(1);
+  const int result = lower ? lower->close() : 0;
+  trace.setResult(result);
+  return result;
+}
+
+void Dov3Protocol::doWrite(Data& data) {
+  std::lock_guard<std::mutex> hold(requestLock);
+  LinkedComponent* lower = getPeer(1);
+  if (!lower) {
+    data.setResultCode(ERROR_GEN_FAILURE);
+    return;
+  }
+  lower->doWrite(data);
+  data.consume(data.getTransferredCount(), false);
+}
+
+void Dov3Protocol::doAccept(Visitor& visitor) {
+  if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::doAccept() name=" + visitor.getName());
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3Protocol(*this, getPeer(0));
+  else visitor.doAtPrintProtocol(*this, getPeer(0));
+}
+
+void Dov3Protocol::doAccept(Data& data) {
+  lastReceiveTime = GetTickCount();
+  // Only a read that is exactly one message is a message: bytes that merely
+  // begin like one are stream data (a message with frames behind it in the
+  // same read, or one cut short), and the message handlers read fields the
+  // device must have sent.
+  DWORD type = 0;
+  if (!dov3::isWholeDov3Message(data, type)) {
+    handleReceivedData(data);
+    return;
+  }
+  switch (type) {
+    case dov3::kCacheReply:
+      handleCacheReply(data);
+      break;
+    case dov3::kScanRequest:
+      handleRequestScan(data);
+      break;
+    case dov3::kSignal:
+      handleSignal();
+      break;
+    case dov3::kRegisterReply:
+      handleRegisterReply(data);
+      break;
+    default:
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::doAccept() dropped message type=" + std::to_string(type));
+  }
+}
+
+void Dov3Protocol::passUp(Data& data) {
+  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
+}
+
+void Dov3Protocol::handleReceivedData(const Data& data) {
+  receiveBuffer.append(data.getBuffer(), data.size());
+  std::unique_ptr<Data> payload;
+  for (;;) {
+    const Dov3StreamReader::Item item = receiveBuffer.next(payload);
+    if (item == Dov3StreamReader::Item::None) return;
+    if (item == Dov3StreamReader::Item::Tickle) {
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::handleReceivedData() tickle frame");
+      // The frames after a tickle in the same read are processed now, not
+      // left waiting for the device's next read.
+      responseEvent.set();
+      continue;
+    }
+    passUp(*payload);
+    payload.reset();
+  }
+}
+
+void Dov3Protocol::handleCacheReply(const Data& data) {
+  auto packet = dov3::makeCacheNpaPacket(data);
+  if (!packet) return;
+  passUp(*packet);
+  cacheEvent.set();
+}
+
+void Dov3Protocol::handleRegisterReply(const Data& data) {
+  const DWORD code = dov3::registerResultCode(dov3::readWord(data.getBuffer(), dov3::kMessageHeaderSize));
+  if (code == 0) responseEvent.set();
+  else responseEvent.set(code);
+}
+
+void Dov3Protocol::handleSignal() { responseEvent.set(); }
+
+void Dov3Protocol::handleRequestScan(const Data& data) {
+  auto trace = dov3Trace(2, [] { return "Dov3Protocol::handleRequestScan()"; });
+  auto reply = dov3::makeScanReply(data);
+  if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*reply);
+  Data rest(data);
+  rest.consume(dov3::kMessageHeaderSize, true);
+  passUp(rest);
+}
+
+int Dov3Protocol::getCache() {
+  auto trace = dov3Trace(2, [] { return "Dov3Protocol::getCache()"; });
+  std::lock_guard<std::mutex> hold(requestLock);
+  auto request = dov3::makeCacheRequest(0);
+  cacheEvent.reset();
+  if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*request);
+  const int result = cacheEvent.wait(requestTimeout) ? request->getResultCode() : static_cast<int>(ERROR_TIMEOUT);
+  trace.setResult(result);
+  return result;
+}
+
+int Dov3Protocol::sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
+                                    const unsigned char uniqueId[6], bool registerHost) {
+  auto frame = dov3::makeScanHostFrame(codePage, pcName, pin, uniqueId, registerHost);
+  responseEvent.reset();
+  if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*frame);
+  if (responseEvent.wait(requestTimeout)) return 0;
+  const DWORD code = responseEvent.getResult();
+  if (registerHost && code == 0) return static_cast<int>(ERROR_TIMEOUT);
+  return static_cast<int>(code);
+}
+
+int Dov3Protocol::registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                                   const unsigned char uniqueId[6]) {
+  auto trace = dov3Trace(2, [] { return "Dov3Protocol::registerScanHost()"; });
+  std::lock_guard<std::mutex> hold(requestLock);
+  const int result = sendScanHostFrame(pcName, pin, codePage, uniqueId, true);
+  trace.setResult(result);
+  return result;
+}
+
+int Dov3Protocol::unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                                     const unsigned char uniqueId[6]) {
+  auto trace = dov3Trace(2, [] { return "Dov3Protocol::unregisterScanHost()"; });
+  std::lock_guard<std::mutex> hold(requestLock);
+  const int result = sendScanHostFrame(pcName, pin, codePage, uniqueId, false);
+  trace.setResult(result);
+  return result;
+}
+
+int Dov3Protocol::onConnectionLost() {
+  auto trace = dov3Trace(2, [] { return "Dov3Protocol::onConnectionLost()"; });
+  receiveBuffer.clear();
+  trace.setResult(0);
+  return 0;
+}
+
+bool Dov3Protocol::monitorsSilence() const { return channelId == dov3::kPrintChannel || channelId == dov3::kScanChannel; }
+
+void Dov3Protocol::startMonitorThread() {
+  if (!monitorsSilence()) return;
+  // A monitor that reported a loss ended by itself; it is joined here. A
+  // reopen on that monitor's own thread (recovery inside the loss report)
+  // lets it go instead: the thread ends as soon as the report returns.
+  if (monitorThread.joinable()) {
+    if (monitorThread.get_id() == std::this_thread::get_id()) monitorThread.detach();
+    else monitorThread.join();
+  }
+  monitorRunning = true;
+  monitorWake.reset();
+  try {
+    monitorThread = std::thread([this] { monitorConnection(); });
+  } catch (const std::exception&) {
+    dov3Log(1, "Dov3Protocol::startMonitorThread() exception=" + std::to_string(ERROR_NOT_ENOUGH_MEMORY));
+  }
+}
+
+void Dov3Protocol::stopMonitorThread() {
+  monitorRunning = false;
+  if (!monitorThread.joinable() || !monitorsSilence()) return;
+  monitorWake.set();
+  // A close reached on the monitor's own thread (through the loss it
+  // reported) cannot wait for itself; that thread ends on return and is
+  // joined at the next open or at destruction.
+  if (monitorThread.get_id() == std::this_thread::get_id()) return;
+  monitorThread.join();
+}
+
+void Dov3Protocol::monitorConnection() {
+  while (monitorRunning) {
+    monitorWake.wait(monitorTick);
+    if (!monitorRunning) return;
+    const DWORD silent = GetTickCount() - lastReceiveTime.load();  // unsigned: wrap-around safe
+    if (silent > silenceLimit) {
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::monitorConnection() timeout=" + std::to_string(silent) + "mS");
+      Dov3ConnectionLostVisitor visitor;
+      visitor.setLastComponent(this);
+      if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
+      return;
+    }
+  }
+}

@@ -1,0 +1,88 @@
+// The DOV3 layer of every connection, between the session or NPA layer
+// above and an adapter below. It opens a TCP channel with the channel-open
+// frame and waits for the device's tickle, reassembles the device's framed
+// stream and hands each frame's payload up, acts on the DOV3 messages that
+// arrive whole (cache replies, scan-host registration replies, panel scan
+// requests), sends the host's requests and waits for their answers, and on
+// print and scan channels reports a silence of more than the limit upward
+// as a lost connection.
+//
+// Threads: requests (open, close, write, cache, registration) come from the
+// core's threads and are serialised by the request lock. Received data, the
+// stream reassembly and the message handlers run on the adapter's receiving
+// thread without that lock: they only signal events, write replies down and
+// pass data up, so a request waiting under the lock is woken by them. The
+// stream buffer is touched by the receiving thread only. The monitor thread
+// reads the last receive time and its flag.
+#pragma once
+
+#include "export/Common/Event.h"
+#include "service/model/LinkedComponent.h"
+#include "transports/dov3/core/Dov3StreamReader.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class Dov3Protocol : public LinkedComponent {
+ public:
+  // ChannelId from the "ChannelId" property: 1 print, 2 scan, 4 HID.
+  explicit Dov3Protocol(const std::string& propertyText);
+  ~Dov3Protocol() override;
+
+  // 0; 31 when the lower open or the open frame fails; 170 when the device
+  // does not acknowledge within openTimeout.
+  int doOpen() override;
+  int doClose() override;
+  // Passes the data down and removes from its front what was sent; the
+  // write result stays in the data.
+  void doWrite(Data& data) override;
+  void doAccept(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+
+  // 0 (or the request's write result) when the cache reply came; 1460 when
+  // not. The cache itself travels up as an NPA packet.
+  int getCache();
+  // 0, 52, 122, 1796 or 31 from the reply; 1460 without one.
+  int registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                       const unsigned char uniqueId[6]);
+  // 0, or the code of a refusing reply (also 0 without one).
+  int unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                         const unsigned char uniqueId[6]);
+  int onConnectionLost();
+
+  DWORD getChannelId() const { return channelId; }
+  bool isMonitorRunning() const { return monitorThread.joinable() && monitorRunning; }
+
+  // The waits, in milliseconds; tests shorten them.
+  DWORD openTimeout = 10000;
+  DWORD requestTimeout = 4000;
+  DWORD monitorTick = 5000;
+  DWORD silenceLimit = 20000;
+
+ private:
+  void handleReceivedData(const Data& data);
+  void handleRequestScan(const Data& data);
+  void handleCacheReply(const Data& data);
+  void handleRegisterReply(const Data& data);
+  void handleSignal();
+  int sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
+                        const unsigned char uniqueId[6], bool registerHost);
+  void sendSetConnected(bool connected);
+  void passUp(Data& data);
+  bool monitorsSilence() const;
+  void startMonitorThread();
+  void stopMonitorThread();
+  void monitorConnection();
+
+  DWORD channelId = 0;
+  Dov3StreamReader receiveBuffer;
+  std::mutex requestLock;
+  Event responseEvent{true, false};
+  Event cacheEvent{true, false};
+  Event monitorWake{true, false};
+  std::thread monitorThread;
+  std::atomic<DWORD> lastReceiveTime{0};
+  std::atomic<bool> monitorRunning{true};
+};

@@ -1,0 +1,113 @@
+#include "transports/dov3/channel/Dov3TcpAdapter.h"
+
+#include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
+#include "transports/dov3/core/Dov3Log.h"
+#include "transports/iplib/WinSockException.h"
+
+Dov3TcpAdapter::Dov3TcpAdapter(const std::string& deviceAddress, USHORT devicePort)
+    : deviceAddress(deviceAddress), devicePort(devicePort) {}
+
+Dov3TcpAdapter::~Dov3TcpAdapter() {
+  running = false;
+  connected = false;
+  if (socket) socket->close();
+  joinReceiver();
+}
+
+void Dov3TcpAdapter::joinReceiver() {
+  if (receiver.joinable() && receiver.get_id() != std::this_thread::get_id()) receiver.join();
+}
+
+int Dov3TcpAdapter::doOpen() {
+  auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doOpen()"; });
+  int result = 0;
+  // A receiving thread that ended by itself on a read error is joined
+  // before its socket is replaced.
+  joinReceiver();
+  receiverExit.reset();
+  try {
+    socket = std::make_unique<TcpSocket>();
+    const SocketAddress remote(deviceAddress, devicePort);
+    socket->bind(SocketAddress(0UL, 0));
+    socket->connect(remote);
+    localPort = socket->getLocalPort();
+    running = true;
+    receiver = std::thread([this] { receive(); });
+  } catch (const Exception& e) {
+    running = false;
+    result = e.getCode();
+  } catch (const std::system_error&) {
+    running = false;
+    result = ERROR_NOT_ENOUGH_MEMORY;
+  }
+  trace.setResult(result);
+  return result;
+}
+
+void Dov3TcpAdapter::receive() {
+  while (running) {
+    try {
+      std::unique_ptr<Data> data = socket->receive();
+      // Nothing comes once the socket was closed here.
+      if (!data) break;
+      if (LinkedComponent* upper = getPeer(0)) upper->doAccept(*data);
+    } catch (const Exception& e) {
+      handleReceiverException(e);
+    }
+  }
+  receiverExit.set();
+}
+
+int Dov3TcpAdapter::handleReceiverException(const Exception& exception) {
+  const int code = exception.getCode();
+  const bool wasConnected = connected;
+  running = false;
+  if (wasConnected && (code == 0 || code == WSAECONNRESET)) {
+    if (dov3LogEnabled(8)) dov3Log(8, "Dov3TcpAdapter::handleReceiverException() error=" + std::to_string(code));
+    Dov3ConnectionLostVisitor visitor;
+    visitor.setLastComponent(this);
+    if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
+  }
+  return code;
+}
+
+int Dov3TcpAdapter::doClose() {
+  auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doClose()"; });
+  int result = 0;
+  running = false;
+  if (socket) {
+    try {
+      socket->shutdown(SD_SEND);
+    } catch (const Exception& e) {
+      // A connection the device already ended cannot be shut down; the
+      // socket is closed all the same.
+      result = e.getCode();
+    }
+    socket->close();
+    // The receiving thread ends now (its read returns nothing) and sets
+    // receiverExit; joining it is the wait.
+    joinReceiver();
+    socket.reset();
+  }
+  trace.setResult(result);
+  return result;
+}
+
+void Dov3TcpAdapter::doWrite(Data& data) {
+  if (!socket) return;
+  try {
+    socket->send(data);
+  } catch (const Exception& e) {
+    data.setResultCode(e.getCode());
+  }
+}
+
+void Dov3TcpAdapter::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3TcpAdapter(*this, getPeer(0));
+  else visitor.doAtPrintAdapter(*this, getPeer(0));
+}
+
+void Dov3TcpAdapter::setConnected(bool value) {
+  auto trace = dov3Trace(2, [value] { return std::string("Dov3TcpAdapter::setConnected() connected=") + (value ? "1" : "0"); });
+  connected = value;
+}

@@ -1,0 +1,179 @@
+// A DOV3 channel (protocol over TCP adapter) against the simulated network
+// device: in a private network namespace where one can be made, else on
+// loopback with ports of the test's own.
+#include "transports/dov3/channel/Dov3TcpAdapter.h"
+
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "sim/NetDevice.h"
+#include "sim/testing/NetPeer.h"
+#include "transports/dov3/channel/Dov3Protocol.h"
+#include "transports/dov3/testing/ComponentProbe.h"
+#include "transports/iplib/SocketAddress.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace dov3::testing;
+
+namespace {
+
+constexpr auto kBound = 10s;
+
+struct Channel {
+  Channel(const sim::testing::Stage& stage, LONG channelId)
+      : protocol(text(channelId)), adapter(addressToString(stage.device), stage.tcpPort) {
+    protocol.setPeer(0, &upper);
+    protocol.setPeer(1, &adapter);
+    adapter.setPeer(0, &protocol);
+    protocol.openTimeout = 5000;
+  }
+  ~Channel() {
+    protocol.close();
+    adapter.setPeer(0, nullptr);
+    protocol.setPeer(0, nullptr);
+  }
+  static std::string text(LONG channelId) {
+    std::string property;
+    setLongProperty(property, PropertyKey::ChannelId, channelId);
+    return property;
+  }
+  size_t losses() {
+    size_t count = 0;
+    for (const auto& name : upper.visitors()) count += name == "ConnectionLost";
+    return count;
+  }
+
+  ComponentProbe upper;
+  Dov3Protocol protocol;
+  Dov3TcpAdapter adapter;
+};
+
+sim::NetConfig deviceConfig(const sim::testing::Stage& stage, std::chrono::milliseconds tickle) {
+  sim::NetConfig config;
+  config.address = stage.device;
+  config.tcpPort = stage.tcpPort;
+  config.udpPort = stage.udpPort;
+  config.probePort = stage.probePort;
+  config.hcpPort = stage.hcpPort;
+  config.hcp1Port = stage.hcp1Port;
+  config.daz1Port = stage.daz1Port;
+  config.tickleInterval = tickle;
+  return config;
+}
+
+#define PREPARE_STAGE(stage)                                 \
+  do {                                                       \
+    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
+    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
+  } while (false)
+
+}  // namespace
+
+TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutALoss) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage, 50ms));
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 1);
+  channel.protocol.monitorTick = 20;
+  channel.protocol.silenceLimit = 500;
+  ASSERT_EQ(channel.protocol.open(), 0);
+  EXPECT_TRUE(channel.adapter.isConnected());
+  EXPECT_NE(channel.adapter.getLocalPort(), 0);
+  // Many silence limits' worth of the device's keep-alive, and no loss.
+  // (The device's tickle counter wakes no waiter: short bounded waits.)
+  const size_t before = device.count("tickles");
+  const auto enough = [&] { return device.count("tickles") >= before + 30; };
+  for (int round = 0; round < 200 && !enough(); ++round) device.waitFor(enough, 50ms);
+  ASSERT_TRUE(enough());
+  EXPECT_EQ(channel.losses(), 0u);
+  device.sendRaw(1, streamFrame(bytesOf("alert")));
+  ASSERT_TRUE(channel.upper.waitFor([&] { return !channel.upper.accepted().empty(); }));
+  EXPECT_EQ(channel.upper.accepted()[0], bytesOf("alert"));
+  Data print(std::string("\x1b@print"));
+  channel.protocol.doWrite(print);
+  EXPECT_EQ(print.getResultCode(), 0);
+  EXPECT_EQ(print.size(), 0);
+  EXPECT_EQ(channel.protocol.close(), 0);
+  EXPECT_FALSE(channel.adapter.isConnected());
+  EXPECT_TRUE(device.waitFor([&] { return device.count("hostCloses") >= 1; }, kBound));
+  EXPECT_EQ(channel.losses(), 0u);
+  EXPECT_EQ(device.count("opens.print"), 1u);
+}
+
+TEST(Dov3TcpChannelTest, ASilentDeviceIsReportedLostOnce) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 2);
+  channel.protocol.monitorTick = 20;
+  channel.protocol.silenceLimit = 200;
+  ASSERT_EQ(channel.protocol.open(), 0);
+  ASSERT_TRUE(channel.upper.waitFor([&] { return channel.losses() > 0; }));
+  EXPECT_EQ(channel.protocol.close(), 0);
+  EXPECT_EQ(channel.losses(), 1u);
+}
+
+TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCarryTheError) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage, 0ms));
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 20;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 1);
+  ASSERT_EQ(channel.protocol.open(), 0);
+  Data data(64, 'x');
+  channel.protocol.doWrite(data);
+  ASSERT_TRUE(channel.upper.waitFor([&] { return channel.losses() > 0; }));
+  // The reset is known to the socket now; a write reports it (the first
+  // may still be taken by the host's buffers).
+  int result = 0;
+  for (int attempt = 0; attempt < 20 && result == 0; ++attempt) {
+    Data more(1024, 'y');
+    channel.protocol.doWrite(more);
+    result = more.getResultCode();
+  }
+  EXPECT_NE(result, 0);
+  channel.protocol.close();
+  EXPECT_EQ(channel.losses(), 1u);
+}
+
+TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage, 0ms));
+  sim::NetFault fault;
+  fault.noAck = true;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 4);
+  channel.protocol.openTimeout = 200;
+  EXPECT_EQ(channel.protocol.open(), 170);
+  // The adapter alone, never acknowledged: the device going away is not
+  // reported.
+  ASSERT_EQ(channel.adapter.open(), 0);
+  device.stop();
+  Data probe(std::string("x"));
+  channel.adapter.doWrite(probe);
+  EXPECT_EQ(channel.adapter.close() >= 0, true);
+  EXPECT_EQ(channel.losses(), 0u);
+}
+
+TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  Channel channel(stage, 1);
+  EXPECT_EQ(channel.protocol.open(), 31);
+  EXPECT_EQ(channel.adapter.open(), 10061);
+  sim::NetDevice device(deviceConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  ASSERT_EQ(channel.protocol.open(), 0);
+  device.sendRaw(1, streamFrame(bytesOf("up")));
+  EXPECT_TRUE(channel.upper.waitFor([&] { return !channel.upper.accepted().empty(); }));
+  EXPECT_EQ(channel.protocol.close(), 0);
+}

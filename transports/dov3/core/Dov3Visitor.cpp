@@ -1,0 +1,25 @@
+#include "transports/dov3/core/Dov3Visitor.h"
+
+Dov3Visitor::Dov3Visitor(const std::string& visitorName) { setName(visitorName); }
+
+void Dov3Visitor::doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintProtocol(component, from);
+}
+
+void Dov3Visitor::doAtDov3TcpAdapter(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
+void Dov3Visitor::doAtDov3UdpAdapter(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
+void Dov3Visitor::doAtDov3DiscoveryAdapter(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
+void Dov3Visitor::doAtDov3UdpListener(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
+Dov3Visitor* asDov3Visitor(Visitor& visitor) { return dynamic_cast<Dov3Visitor*>(&visitor); }

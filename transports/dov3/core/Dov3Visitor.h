@@ -1,0 +1,25 @@
+// The visitor of the DOV3 transport: the Visitor base plus one operation per
+// DOV3 component class, each defaulting to the generic visit of its kind
+// (the protocol passes the visitor on, the adapters do nothing). A
+// component calls the operation of its own class with itself, so a visitor
+// that overrides one may take the component as that class. Visitors of
+// another kind meet the DOV3 components through their generic visits.
+#pragma once
+
+#include "service/model/Visitor.h"
+
+#include <string>
+
+class Dov3Visitor : public Visitor {
+ public:
+  explicit Dov3Visitor(const std::string& visitorName);
+
+  virtual void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3TcpAdapter(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3UdpAdapter(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3DiscoveryAdapter(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3UdpListener(LinkedComponent& component, LinkedComponent* from);
+};
+
+// The DOV3 visitor behind a visitor, or null for another kind.
+Dov3Visitor* asDov3Visitor(Visitor& visitor);

@@ -1,0 +1,36 @@
+// The bottom of a device's "cache" connection: a UDP socket connected to the
+// device's address and port, and a receiving thread that hands each
+// datagram up. The socket lives from construction to destruction; open and
+// close do nothing.
+#pragma once
+
+#include "service/model/LinkedComponent.h"
+#include "transports/iplib/Socket.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class Dov3UdpAdapter : public LinkedComponent {
+ public:
+  // Throws Win32Exception "Socket failure" with the Winsock code when a
+  // socket call fails.
+  Dov3UdpAdapter(ULONG address, USHORT port);
+  ~Dov3UdpAdapter() override;
+
+  int doOpen() override { return 0; }
+  int doClose() override { return 0; }
+  // Result 0 or the Winsock code in the data.
+  void doWrite(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
+  USHORT getLocalPort() const { return localPort; }
+
+ private:
+  void receiver();
+
+  std::unique_ptr<UdpSocket> socket;
+  USHORT localPort = 0;
+  std::atomic<bool> running{false};
+  std::thread thread;
+};

@@ -1,0 +1,55 @@
+// The bottom of the process's single "HidReportListener" connection: a UDP
+// socket bound to the local HID port that takes the devices' HID reports and
+// sends to one device at a time. Only datagrams from the devices' port
+// ("IpPort") that hold at least one byte are accepted; each moves the
+// target of the next writes to its source, and goes up after a
+// source-address visitor that names the sender.
+//
+// The target (address and port) is kept under a small lock of its own, so a
+// write never sends to the address of one device with the port of another.
+#pragma once
+
+#include "service/model/LinkedComponent.h"
+#include "transports/iplib/Socket.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class Dov3UdpListener : public LinkedComponent {
+ public:
+  // Reads "IpPort" and "LocalIpPort" of the property text and initialises.
+  explicit Dov3UdpListener(const std::string& propertyText);
+  ~Dov3UdpListener() override;
+
+  // Binds the socket and starts the receiving thread; a failure is logged
+  // and leaves the listener without one.
+  void initialize();
+  int doOpen() override { return 0; }
+  int doClose() override { return 0; }
+  void doWrite(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
+  void setTarget(ULONG address, USHORT port);
+  bool isReceiving() const { return thread.joinable(); }
+  // The bound port (0 without a socket).
+  USHORT getLocalPort();
+
+  // Waited after the receiving thread started, so that a device's first
+  // report finds the socket; tests shorten it.
+  static DWORD startWait;
+
+ private:
+  void receiver();
+
+  USHORT devicePort = 0;
+  USHORT localPort = 0;
+  std::mutex targetLock;
+  ULONG targetAddress = 0;
+  USHORT targetPort = 0;
+  std::unique_ptr<UdpSocket> socket;
+  std::atomic<bool> running{false};
+  std::thread thread;
+};

@@ -1,0 +1,113 @@
+#include "transports/dov3/testing/ComponentProbe.h"
+
+#include "service/model/Visitor.h"
+#include "transports/dov3/core/Dov3Frames.h"
+
+namespace dov3::testing {
+
+Bytes bytesOf(const Data& data) { return Bytes(data.getBuffer(), data.getBuffer() + data.size()); }
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+void ComponentProbe::doAccept(Data& data) {
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    acceptedData.push_back(bytesOf(data));
+  }
+  changed.notify_all();
+}
+
+void ComponentProbe::doAccept(Visitor& visitor) {
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    visitorNames.push_back(visitor.getName());
+  }
+  changed.notify_all();
+  if (onVisitor) onVisitor(visitor.getName());
+}
+
+void ComponentProbe::doWrite(Data& data) {
+  const Bytes bytes = bytesOf(data);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    writtenData.push_back(bytes);
+  }
+  data.setResultCode(writeResult);
+  data.setTransferredCount(writeResult == 0 ? data.size() : 0);
+  changed.notify_all();
+  if (onWrite) onWrite(bytes);
+}
+
+int ComponentProbe::doOpen() {
+  std::lock_guard<std::mutex> hold(lock);
+  ++openCount;
+  return openResult;
+}
+
+int ComponentProbe::doClose() {
+  std::lock_guard<std::mutex> hold(lock);
+  ++closeCount;
+  return 0;
+}
+
+std::vector<Bytes> ComponentProbe::accepted() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return acceptedData;
+}
+
+std::vector<Bytes> ComponentProbe::written() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return writtenData;
+}
+
+std::vector<std::string> ComponentProbe::visitors() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return visitorNames;
+}
+
+int ComponentProbe::opens() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return openCount;
+}
+
+int ComponentProbe::closes() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return closeCount;
+}
+
+bool ComponentProbe::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> hold(lock);
+  return changed.wait_for(hold, timeout, [&] {
+    hold.unlock();
+    const bool met = condition();
+    hold.lock();
+    return met;
+  });
+}
+
+Bytes streamFrame(const Bytes& payload, unsigned char flag) {
+  Bytes frame = {'D', 'O', 'V', '3', flag, 0, 0, 0, 0};
+  writeWord(frame.data(), 5, static_cast<DWORD>(payload.size()));
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+Bytes message(DWORD portId, DWORD channel, DWORD requestWord, DWORD type, const Bytes& payload, long statedLength) {
+  Bytes bytes(kMessageHeaderSize, 0);
+  std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
+  writeWord(bytes.data(), 4, portId);
+  writeWord(bytes.data(), 8, channel);
+  writeWord(bytes.data(), 12, requestWord);
+  writeWord(bytes.data(), 16, type);
+  writeWord(bytes.data(), 20, statedLength < 0 ? static_cast<DWORD>(payload.size()) : static_cast<DWORD>(statedLength));
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  return bytes;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+}  // namespace dov3::testing
