@@ -1,0 +1,1560 @@
+// The window system of the platform layer: window classes and windows,
+// per-thread message queues, sent and posted messages within a process and
+// between the processes of one root, timers, dialogs built from templates,
+// message boxes and the standard and common controls.
+//
+// Headless: a window is an object with a class, a procedure, styles, a
+// rectangle, a text, children and state. Nothing is shown on a screen; the
+// test driver (platform/user/testing/) and, later, a presenter for a real
+// display drive windows with the messages a person's input would make.
+//
+// Behaviour the system relies on:
+// - Every window belongs to the thread that created it. Messages sent to it
+//   from that thread call its procedure at once; from another thread (or
+//   another process of the root) they wait while the owning thread handles
+//   them, and the waiting thread handles the messages sent to its own
+//   windows meanwhile, so sends may nest across threads in both directions.
+// - Posted messages of one thread are taken in the order they were posted;
+//   GetMessageA takes sent messages first, then posted messages, then
+//   WM_QUIT, input, WM_PAINT and WM_TIMER.
+// - Creation sends WM_GETMINMAXINFO (top-level windows), WM_NCCREATE,
+//   WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, then WM_PARENTNOTIFY to the
+//   parent (unless WS_EX_NOPARENTNOTIFY) and shows the window when it has
+//   WS_VISIBLE. Destruction hides the window, destroys its owned windows,
+//   sends WM_DESTROY to the window and then to its children (parents
+//   first), and WM_NCDESTROY to the children and last to the window itself
+//   (children first).
+// - Window handles are 32-bit values unique in the root: a handle names its
+//   process, so FindWindowA, IsWindow, SendMessageA (WM_COPYDATA, WM_SETTEXT,
+//   WM_GETTEXT and plain numbers) and PostMessageA reach windows of the
+//   other processes of the root over the local socket of each process.
+// - A destroyed window's handle stays invalid (its number is not reused
+//   before 65535 other windows of the process were made).
+// - Metrics are those of the classic look at 96 dots per inch on a screen
+//   of 1024 x 768 (root settings "screen" = "WIDTHxHEIGHT" and "workarea" =
+//   "LEFT,TOP,RIGHT,BOTTOM" choose others).
+//
+// Calls report failure through the last error, as the system's do.
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ================================================================ types
+
+struct HWND__;
+using HWND = HWND__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+
+using ATOM = WORD;
+using WPARAM = UINT_PTR;
+using LPARAM = LONG_PTR;
+using LRESULT = LONG_PTR;
+using PDWORD_PTR = DWORD_PTR*;
+
+// ------------------------------------------------ drawing types (shared)
+// The types that the window system shares with the drawing module
+// (platform/gdi), declared there the same way.
+
+using COLORREF = DWORD;
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+using LPRECT = RECT*;
+using PRECT = RECT*;
+using LPCRECT = const RECT*;
+struct POINT {
+  LONG x;
+  LONG y;
+};
+using LPPOINT = POINT*;
+using PPOINT = POINT*;
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+using LPSIZE = SIZE*;
+using PSIZE = SIZE*;
+struct HDC__;
+using HDC = HDC__*;
+using HGDIOBJ = void*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HRGN__;
+using HRGN = HRGN__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+
+// ------------------------------------------------------ word helpers
+
+constexpr WORD LOWORD(DWORD_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
+constexpr WORD HIWORD(DWORD_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
+constexpr LRESULT MAKELRESULT(WORD low, WORD high) { return static_cast<LRESULT>(MAKELONG(low, high)); }
+// Signed coordinates packed in an LPARAM (mouse messages).
+constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(value))); }
+constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(value))); }
+
+// Resource names that are numbers.
+inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
+inline bool IS_INTRESOURCE(const void* name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
+inline LPCSTR MAKEINTATOM(ATOM atom) { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(atom)); }
+
+// ------------------------------------------------------ procedures
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+using PROPENUMPROCA = BOOL (*)(HWND, LPCSTR, HANDLE);
+using SENDASYNCPROC = void (*)(HWND, UINT, ULONG_PTR, LRESULT);
+using HOOKPROC = LRESULT (*)(int, WPARAM, LPARAM);
+
+// ============================================================ records
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
+using LPMSG = MSG*;
+using PMSG = MSG*;
+
+struct WNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+};
+using LPWNDCLASSA = WNDCLASSA*;
+
+// cbSize holds this build's sizeof(WNDCLASSEXA).
+struct WNDCLASSEXA {
+  UINT cbSize;
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+  HICON hIconSm;
+};
+using LPWNDCLASSEXA = WNDCLASSEXA*;
+
+struct CREATESTRUCTA {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+};
+using LPCREATESTRUCTA = CREATESTRUCTA*;
+
+struct WINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+};
+using LPWINDOWPOS = WINDOWPOS*;
+
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
+
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+
+// WM_COPYDATA: the bytes travel to the receiver (in any process of the
+// root); lpData is valid there only while the message is handled.
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  PVOID lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+
+// The header of every WM_NOTIFY.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+using LPNMHDR = NMHDR*;
+
+// WM_HELP. cbSize holds this build's sizeof(HELPINFO).
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+};
+using LPHELPINFO = HELPINFO*;
+inline constexpr int HELPINFO_WINDOW = 0x0001;
+inline constexpr int HELPINFO_MENUITEM = 0x0002;
+
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+
+// ============================================================ messages
+
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETREDRAW = 0x000B;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUERYENDSESSION = 0x0011;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+inline constexpr UINT WM_ENDSESSION = 0x0016;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_WININICHANGE = 0x001A;
+inline constexpr UINT WM_SETTINGCHANGE = WM_WININICHANGE;
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_CHILDACTIVATE = 0x0022;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
+inline constexpr UINT WM_DELETEITEM = 0x002D;
+inline constexpr UINT WM_VKEYTOITEM = 0x002E;
+inline constexpr UINT WM_CHARTOITEM = 0x002F;
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_COMPAREITEM = 0x0039;
+inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_COPYDATA = 0x004A;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_INPUTLANGCHANGEREQUEST = 0x0050;
+inline constexpr UINT WM_HELP = 0x0053;
+inline constexpr UINT WM_NOTIFYFORMAT = 0x0055;
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+inline constexpr UINT WM_STYLECHANGING = 0x007C;
+inline constexpr UINT WM_STYLECHANGED = 0x007D;
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr UINT WM_NCCREATE = 0x0081;
+inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr UINT WM_NCPAINT = 0x0085;
+inline constexpr UINT WM_NCACTIVATE = 0x0086;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+inline constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+inline constexpr UINT WM_KEYFIRST = 0x0100;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_DEADCHAR = 0x0103;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_KEYLAST = 0x0108;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT WM_INITMENU = 0x0116;
+inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
+inline constexpr UINT WM_MENUSELECT = 0x011F;
+inline constexpr UINT WM_ENTERIDLE = 0x0121;
+inline constexpr UINT WM_CHANGEUISTATE = 0x0127;
+inline constexpr UINT WM_UPDATEUISTATE = 0x0128;
+inline constexpr UINT WM_QUERYUISTATE = 0x0129;
+inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+inline constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
+inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
+inline constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+inline constexpr UINT WM_MOUSEFIRST = 0x0200;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_MOUSELAST = 0x020D;
+inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
+inline constexpr UINT WM_ENTERMENULOOP = 0x0211;
+inline constexpr UINT WM_EXITMENULOOP = 0x0212;
+inline constexpr UINT WM_SIZING = 0x0214;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr UINT WM_MOVING = 0x0216;
+inline constexpr UINT WM_POWERBROADCAST = 0x0218;
+inline constexpr UINT WM_DEVICECHANGE = 0x0219;
+inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
+inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+inline constexpr UINT WM_DROPFILES = 0x0233;
+inline constexpr UINT WM_MOUSEHOVER = 0x02A1;
+inline constexpr UINT WM_NCMOUSELEAVE = 0x02A2;
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;
+inline constexpr UINT WM_DRAWCLIPBOARD = 0x0308;
+inline constexpr UINT WM_CHANGECBCHAIN = 0x030D;
+inline constexpr UINT WM_PRINT = 0x0317;
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
+inline constexpr UINT WM_THEMECHANGED = 0x031A;
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_APP = 0x8000;
+
+// WM_ACTIVATE
+inline constexpr WORD WA_INACTIVE = 0;
+inline constexpr WORD WA_ACTIVE = 1;
+inline constexpr WORD WA_CLICKACTIVE = 2;
+
+// WM_SIZE
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// WM_SHOWWINDOW status (lParam)
+inline constexpr LPARAM SW_PARENTCLOSING = 1;
+inline constexpr LPARAM SW_PARENTOPENING = 3;
+
+// WM_MOUSEACTIVATE results
+inline constexpr LRESULT MA_ACTIVATE = 1;
+inline constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+inline constexpr LRESULT MA_NOACTIVATE = 3;
+inline constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
+// WM_NCHITTEST results
+inline constexpr LRESULT HTERROR = -2;
+inline constexpr LRESULT HTTRANSPARENT = -1;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTCAPTION = 2;
+inline constexpr LRESULT HTSYSMENU = 3;
+inline constexpr LRESULT HTHSCROLL = 6;
+inline constexpr LRESULT HTVSCROLL = 7;
+inline constexpr LRESULT HTMINBUTTON = 8;
+inline constexpr LRESULT HTMAXBUTTON = 9;
+inline constexpr LRESULT HTLEFT = 10;
+inline constexpr LRESULT HTRIGHT = 11;
+inline constexpr LRESULT HTTOP = 12;
+inline constexpr LRESULT HTTOPLEFT = 13;
+inline constexpr LRESULT HTTOPRIGHT = 14;
+inline constexpr LRESULT HTBOTTOM = 15;
+inline constexpr LRESULT HTBOTTOMLEFT = 16;
+inline constexpr LRESULT HTBOTTOMRIGHT = 17;
+inline constexpr LRESULT HTBORDER = 18;
+inline constexpr LRESULT HTCLOSE = 20;
+inline constexpr LRESULT HTHELP = 21;
+
+// WM_SYSCOMMAND (the low four bits are the system's own)
+inline constexpr WPARAM SC_SIZE = 0xF000;
+inline constexpr WPARAM SC_MOVE = 0xF010;
+inline constexpr WPARAM SC_MINIMIZE = 0xF020;
+inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
+inline constexpr WPARAM SC_NEXTWINDOW = 0xF040;
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
+inline constexpr WPARAM SC_RESTORE = 0xF120;
+inline constexpr WPARAM SC_CONTEXTHELP = 0xF180;
+
+// WM_SETICON / WM_GETICON
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+
+// WM_NOTIFYFORMAT
+inline constexpr LRESULT NFR_ANSI = 1;
+inline constexpr LRESULT NFR_UNICODE = 2;
+inline constexpr LPARAM NF_QUERY = 3;
+inline constexpr LPARAM NF_REQUERY = 4;
+
+// Mouse message key flags (wParam)
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// WM_GETDLGCODE results
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// ======================================================== virtual keys
+
+inline constexpr UINT VK_LBUTTON = 0x01;
+inline constexpr UINT VK_RBUTTON = 0x02;
+inline constexpr UINT VK_CANCEL = 0x03;
+inline constexpr UINT VK_MBUTTON = 0x04;
+inline constexpr UINT VK_BACK = 0x08;
+inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_CLEAR = 0x0C;
+inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_SHIFT = 0x10;
+inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_MENU = 0x12;
+inline constexpr UINT VK_PAUSE = 0x13;
+inline constexpr UINT VK_CAPITAL = 0x14;
+inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_SNAPSHOT = 0x2C;
+inline constexpr UINT VK_INSERT = 0x2D;
+inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_HELP = 0x2F;
+// '0'..'9' and 'A'..'Z' are their own codes.
+inline constexpr UINT VK_LWIN = 0x5B;
+inline constexpr UINT VK_RWIN = 0x5C;
+inline constexpr UINT VK_APPS = 0x5D;
+inline constexpr UINT VK_NUMPAD0 = 0x60;
+inline constexpr UINT VK_MULTIPLY = 0x6A;
+inline constexpr UINT VK_ADD = 0x6B;
+inline constexpr UINT VK_SUBTRACT = 0x6D;
+inline constexpr UINT VK_DECIMAL = 0x6E;
+inline constexpr UINT VK_DIVIDE = 0x6F;
+inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F2 = 0x71;
+inline constexpr UINT VK_F3 = 0x72;
+inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F5 = 0x74;
+inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F12 = 0x7B;
+inline constexpr UINT VK_NUMLOCK = 0x90;
+inline constexpr UINT VK_SCROLL = 0x91;
+inline constexpr UINT VK_LSHIFT = 0xA0;
+inline constexpr UINT VK_RSHIFT = 0xA1;
+inline constexpr UINT VK_LCONTROL = 0xA2;
+inline constexpr UINT VK_RCONTROL = 0xA3;
+inline constexpr UINT VK_LMENU = 0xA4;
+inline constexpr UINT VK_RMENU = 0xA5;
+inline constexpr UINT VK_OEM_1 = 0xBA;
+inline constexpr UINT VK_OEM_PLUS = 0xBB;
+inline constexpr UINT VK_OEM_COMMA = 0xBC;
+inline constexpr UINT VK_OEM_MINUS = 0xBD;
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;
+inline constexpr UINT VK_OEM_2 = 0xBF;
+inline constexpr UINT VK_OEM_3 = 0xC0;
+inline constexpr UINT VK_OEM_4 = 0xDB;
+inline constexpr UINT VK_OEM_5 = 0xDC;
+inline constexpr UINT VK_OEM_6 = 0xDD;
+inline constexpr UINT VK_OEM_7 = 0xDE;
+
+// The key state of the calling thread as of the last input message it
+// took from its queue: bit 0x8000 (as a SHORT, negative) while the key is
+// down, bit 1 toggled at every press. The test driver sets the keys that
+// go with the input it posts.
+SHORT GetKeyState(int virtualKey);
+// The state the test driver has set now, whatever this thread has taken.
+SHORT GetAsyncKeyState(int virtualKey);
+// 256 bytes, 0x80 for a key that is down, 0x01 for a toggled one.
+BOOL GetKeyboardState(PBYTE keyState);
+
+// ============================================================= styles
+
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000u;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_TILED = WS_OVERLAPPED;
+inline constexpr DWORD WS_ICONIC = WS_MINIMIZE;
+inline constexpr DWORD WS_SIZEBOX = WS_THICKFRAME;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr DWORD WS_TILEDWINDOW = WS_OVERLAPPEDWINDOW;
+inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
+inline constexpr DWORD WS_CHILDWINDOW = WS_CHILD;
+
+inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
+inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
+inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
+inline constexpr DWORD WS_EX_MDICHILD = 0x00000040;
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
+inline constexpr DWORD WS_EX_RIGHT = 0x00001000;
+inline constexpr DWORD WS_EX_LEFT = 0x00000000;
+inline constexpr DWORD WS_EX_RTLREADING = 0x00002000;
+inline constexpr DWORD WS_EX_LEFTSCROLLBAR = 0x00004000;
+inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
+inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
+inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
+inline constexpr DWORD WS_EX_NOINHERITLAYOUT = 0x00100000;
+inline constexpr DWORD WS_EX_LAYOUTRTL = 0x00400000;
+inline constexpr DWORD WS_EX_COMPOSITED = 0x02000000;
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
+inline constexpr DWORD WS_EX_OVERLAPPEDWINDOW = WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
+inline constexpr DWORD WS_EX_PALETTEWINDOW = WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+
+// Class styles
+inline constexpr UINT CS_VREDRAW = 0x0001;
+inline constexpr UINT CS_HREDRAW = 0x0002;
+inline constexpr UINT CS_DBLCLKS = 0x0008;
+inline constexpr UINT CS_OWNDC = 0x0020;
+inline constexpr UINT CS_CLASSDC = 0x0040;
+inline constexpr UINT CS_PARENTDC = 0x0080;
+inline constexpr UINT CS_NOCLOSE = 0x0200;
+inline constexpr UINT CS_SAVEBITS = 0x0800;
+inline constexpr UINT CS_GLOBALCLASS = 0x4000;
+inline constexpr UINT CS_DROPSHADOW = 0x00020000;
+
+// ============================================================ classes
+//
+// Class names compare without case. A class is local to the module
+// (hInstance) that registered it unless it has CS_GLOBALCLASS; a window is
+// made from a local class of its own hInstance first, then from a global
+// class, then from a system class ("BUTTON", "EDIT", "STATIC", "LISTBOX",
+// "COMBOBOX", "SCROLLBAR", "#32770", the common controls). The extra byte
+// counts must lie in 0..40000 (ERROR_INVALID_PARAMETER otherwise).
+
+// The atom of the new class; 0 with ERROR_CLASS_ALREADY_EXISTS when the
+// module already has a class of that name, ERROR_INVALID_PARAMETER for a
+// missing name or procedure or a wrong cbSize.
+ATOM RegisterClassA(const WNDCLASSA* windowClass);
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+// ERROR_CLASS_DOES_NOT_EXIST, or ERROR_CLASS_HAS_WINDOWS while windows of
+// the class exist. System classes cannot be unregistered (ERROR_ACCESS_DENIED).
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+// The atom of the class; 0 with ERROR_CLASS_DOES_NOT_EXIST.
+BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
+BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA windowClass);
+// The class name as registered; copies at most size-1 characters and
+// answers their count (0 with ERROR_INVALID_WINDOW_HANDLE).
+int GetClassNameA(HWND window, LPSTR buffer, int size);
+
+inline constexpr int GCLP_MENUNAME = -8;
+inline constexpr int GCLP_HBRBACKGROUND = -10;
+inline constexpr int GCLP_HCURSOR = -12;
+inline constexpr int GCLP_HICON = -14;
+inline constexpr int GCLP_HMODULE = -16;
+inline constexpr int GCL_CBWNDEXTRA = -18;
+inline constexpr int GCL_CBCLSEXTRA = -20;
+inline constexpr int GCLP_WNDPROC = -24;
+inline constexpr int GCL_STYLE = -26;
+inline constexpr int GCW_ATOM = -32;
+inline constexpr int GCLP_HICONSM = -34;
+
+// Class values by the indices above, or the class's extra bytes at
+// offsets 0 and up (ERROR_INVALID_INDEX past their end). Setting answers
+// the previous value; it changes the class for every window made later,
+// and the procedure of existing windows stays theirs.
+ULONG_PTR GetClassLongPtrA(HWND window, int index);
+ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value);
+DWORD GetClassLongA(HWND window, int index);
+DWORD SetClassLongA(HWND window, int index, LONG value);
+
+// The system's class names.
+inline constexpr char WC_DIALOG[] = "#32770";
+
+// ============================================================ windows
+
+inline HWND const HWND_DESKTOP = nullptr;
+inline HWND const HWND_TOP = nullptr;
+inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(1);
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-2));
+inline HWND const HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3));
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(0xFFFF);
+
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+// Makes a window and sends it the creation messages (see the top). The
+// class is found as described under classes; lpWindowName is its text
+// (given to WM_NCCREATE, where DefWindowProcA stores it). A child (WS_CHILD)
+// needs a parent (ERROR_TLW_WITH_WSCHILD) and takes `menu` as its control
+// id; a top-level window with a parent takes the parent's top-level window
+// as its owner. HWND_MESSAGE makes a message-only window: never visible,
+// not found by FindWindowA or EnumWindows. CW_USEDEFAULT places a top-level
+// window at a cascading position and gives it a default size. Failures:
+// NULL with ERROR_CANNOT_FIND_WND_CLASS, ERROR_INVALID_WINDOW_HANDLE (bad
+// parent), or ERROR_SUCCESS when WM_NCCREATE answered FALSE or WM_CREATE
+// answered -1 (the window got its destruction messages then).
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter);
+inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                          HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
+  return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, parameter);
+}
+// Destroys the window, its owned windows and its children (see the top).
+// Only the owning thread may destroy a window (ERROR_ACCESS_DENIED); a
+// window already being destroyed answers TRUE. When it had the focus, the
+// focus goes to its parent; when it was active, another top-level window of
+// the thread (its owner first) becomes active.
+BOOL DestroyWindow(HWND window);
+// TRUE for a window of any process of the root that is not yet destroyed.
+BOOL IsWindow(HWND window);
+
+// Answers TRUE when the window was visible before. Showing a hidden
+// top-level window activates it unless the command says otherwise
+// (SW_SHOWNA, SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE); hiding the active
+// window activates another. WM_SHOWWINDOW goes only to a window whose
+// visibility changes.
+BOOL ShowWindow(HWND window, int command);
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_NORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+inline constexpr int SW_SHOWNA = 8;
+inline constexpr int SW_RESTORE = 9;
+inline constexpr int SW_SHOWDEFAULT = 10;
+inline constexpr int SW_FORCEMINIMIZE = 11;
+// Visible: WS_VISIBLE on the window and every ancestor.
+BOOL IsWindowVisible(HWND window);
+BOOL IsIconic(HWND window);
+BOOL IsZoomed(HWND window);
+
+// Answers TRUE when the window was disabled before. Sends WM_ENABLE when
+// the state changes; disabling the window that has the focus (or an
+// ancestor of it) takes the focus away (to no window).
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+
+// Focus and activation belong to the calling thread. SetFocus answers the
+// window that had the focus (NULL with the last error for a window of
+// another thread, ERROR_ACCESS_DENIED); it activates the window's
+// top-level window first, sends WM_KILLFOCUS to the old and WM_SETFOCUS to
+// the new window. SetFocus(NULL) takes the focus away.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+// Activation sends WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE) to the
+// window losing it, then WM_ACTIVATEAPP (when the thread had no active
+// window), WM_NCACTIVATE and WM_ACTIVATE to the window getting it, and
+// brings it to the top. DefWindowProcA answers WM_ACTIVATE by setting the
+// focus to the window.
+HWND SetActiveWindow(HWND window);
+HWND GetActiveWindow();
+// The foreground window of the process (the active window of the thread
+// that last activated a window).
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND window);
+BOOL BringWindowToTop(HWND window);
+// Mouse capture: input of the mouse goes to this window until released.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// Position, size and z-order in one call. insertAfter is a sibling,
+// HWND_TOP, HWND_BOTTOM, HWND_TOPMOST (the window and its owned windows
+// join the topmost band, above every window without WS_EX_TOPMOST) or
+// HWND_NOTOPMOST. Sends WM_WINDOWPOSCHANGING (the procedure may change the
+// WINDOWPOS), WM_NCCALCSIZE when the size or the frame changes, and
+// WM_WINDOWPOSCHANGED, which DefWindowProcA turns into WM_MOVE and WM_SIZE.
+// Coordinates are the parent's client coordinates (the screen's for a
+// top-level window).
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_DRAWFRAME = SWP_FRAMECHANGED;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT SWP_NOCOPYBITS = 0x0100;
+inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
+inline constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
+inline constexpr UINT SWP_NOSENDCHANGING = 0x0400;
+inline constexpr UINT SWP_DEFERERASE = 0x2000;
+inline constexpr UINT SWP_ASYNCWINDOWPOS = 0x4000;
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+
+// Deferred positioning: the records are applied one by one at the end.
+struct HDWP__;
+using HDWP = HDWP__*;
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP info, HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL EndDeferWindowPos(HDWP info);
+
+// The window's rectangle in screen coordinates.
+BOOL GetWindowRect(HWND window, LPRECT rect);
+// (0, 0, client width, client height).
+BOOL GetClientRect(HWND window, LPRECT rect);
+BOOL ScreenToClient(HWND window, LPPOINT point);
+BOOL ClientToScreen(HWND window, LPPOINT point);
+// Maps points from one window's client coordinates to another's (NULL:
+// the screen). Answers the horizontal offset in the low word and the
+// vertical in the high word (0 on failure, with the last error set).
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+// The deepest visible, enabled child at a point of the parent's client
+// coordinates, the parent itself, or NULL when the point is outside.
+HWND ChildWindowFromPoint(HWND parent, POINT point);
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
+inline constexpr UINT CWP_ALL = 0x0000;
+inline constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+inline constexpr UINT CWP_SKIPDISABLED = 0x0002;
+inline constexpr UINT CWP_SKIPTRANSPARENT = 0x0004;
+// The deepest visible window of this process at a point of the screen.
+HWND WindowFromPoint(POINT point);
+// Computes the window rectangle for a wanted client rectangle.
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+
+// Texts. SetWindowTextA sends WM_SETTEXT (DefWindowProcA stores the text);
+// GetWindowTextA sends WM_GETTEXT to a window of this process and reads the
+// stored text of a window of another process. GetWindowTextA copies at most
+// size-1 characters and a NUL and answers the count (0 for an empty text or
+// on failure, with the last error set then).
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+int GetWindowTextA(HWND window, LPSTR buffer, int size);
+int GetWindowTextLengthA(HWND window);
+
+// Relations. GetParent answers the parent of a child window or the owner of
+// a WS_POPUP window, else NULL.
+HWND GetParent(HWND window);
+// Makes the window a child of another (NULL: a top-level window); answers
+// the previous parent. The styles stay as they are.
+HWND SetParent(HWND window, HWND parent);
+HWND GetAncestor(HWND window, UINT flags);
+inline constexpr UINT GA_PARENT = 1;
+inline constexpr UINT GA_ROOT = 2;
+inline constexpr UINT GA_ROOTOWNER = 3;
+HWND GetWindow(HWND window, UINT command);
+inline constexpr UINT GW_HWNDFIRST = 0;
+inline constexpr UINT GW_HWNDLAST = 1;
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr UINT GW_CHILD = 5;
+inline constexpr UINT GW_ENABLEDPOPUP = 6;
+HWND GetTopWindow(HWND window);
+HWND GetNextWindow(HWND window, UINT command);
+// TRUE when `window` is a descendant of `parent` through child links.
+BOOL IsChild(HWND parent, HWND window);
+// The desktop stands for the screen: parent of every top-level window.
+HWND GetDesktopWindow();
+// The thread id of the window's thread; *processId gets its process id.
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+
+// Control ids: GetDlgItem finds a direct child by id (NULL with
+// ERROR_CONTROL_ID_NOT_FOUND).
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND window);
+
+// Window values by index. Negative indices name the window's own values;
+// 0 and up address its extra bytes (cbWndExtra of its class), where a
+// value must lie wholly inside them (ERROR_INVALID_INDEX). Setting answers
+// the previous value and leaves the last error alone on success, so that a
+// caller who cleared it can tell a previous 0 from a failure. GWLP_WNDPROC replaces the
+// procedure (subclassing) for the messages that follow; GWL_STYLE and
+// GWL_EXSTYLE send WM_STYLECHANGING and WM_STYLECHANGED; GWLP_HWNDPARENT
+// sets the owner of a top-level window.
+inline constexpr int GWLP_WNDPROC = -4;
+inline constexpr int GWLP_HINSTANCE = -6;
+inline constexpr int GWLP_HWNDPARENT = -8;
+inline constexpr int GWLP_ID = -12;
+inline constexpr int GWL_ID = -12;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+inline constexpr int GWLP_USERDATA = -21;
+inline constexpr int GWL_USERDATA = -21;
+// The dialog's own extra bytes (this build's pointer size).
+inline constexpr int DWLP_MSGRESULT = 0;
+inline constexpr int DWLP_DLGPROC = DWLP_MSGRESULT + static_cast<int>(sizeof(LRESULT));
+inline constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(DLGPROC));
+inline constexpr int DWL_MSGRESULT = DWLP_MSGRESULT;
+inline constexpr int DLGWINDOWEXTRA = 48;
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+// The 32-bit forms: GWLP_WNDPROC, GWLP_HINSTANCE and GWLP_HWNDPARENT are
+// refused (ERROR_INVALID_INDEX), as they do not fit.
+LONG GetWindowLongA(HWND window, int index);
+LONG SetWindowLongA(HWND window, int index, LONG value);
+WORD GetWindowWord(HWND window, int index);
+WORD SetWindowWord(HWND window, int index, WORD value);
+
+// Procedures.
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The default behaviour of every message (see each message's notes).
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Properties: named handles attached to a window, removed at its
+// WM_NCDESTROY. Names compare without case; an atom (MAKEINTATOM) names
+// the property of that atom. SetPropA replaces an existing value.
+BOOL SetPropA(HWND window, LPCSTR name, HANDLE data);
+HANDLE GetPropA(HWND window, LPCSTR name);
+HANDLE RemovePropA(HWND window, LPCSTR name);
+// Calls back for each property (latest first) until it answers FALSE;
+// answers the last result, -1 when there is none.
+int EnumPropsA(HWND window, PROPENUMPROCA callback);
+
+// Finding windows. Class and window names compare without case for
+// classes and exactly for texts; NULL matches any. FindWindowA looks at the
+// top-level windows of every process of the root (this process first);
+// FindWindowExA at the children of `parent` after `childAfter` (parent NULL:
+// the top-level windows, HWND_MESSAGE: the message-only windows). NULL with
+// ERROR_FILE_NOT_FOUND when none matches.
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+// Top-level windows of every process of the root, front to back within a
+// process (this process first); the children of a window, every level,
+// each before its own children. Windows made during the walk are not
+// seen; destroyed ones are skipped. Answers FALSE when the callback stopped.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM parameter);
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC callback, LPARAM parameter);
+
+// Flashing, redraw locks and icons of windows are recorded only.
+BOOL FlashWindow(HWND window, BOOL invert);
+BOOL LockWindowUpdate(HWND window);
+
+// ================================================== message queues
+
+// Takes the next message of the calling thread for `window` (and its
+// children; NULL: any window and thread messages; (HWND)-1: thread messages
+// only) within [filterMin, filterMax] (0, 0: all), handling every message
+// sent to the thread's windows meanwhile. Answers 0 for WM_QUIT, -1 with
+// ERROR_INVALID_WINDOW_HANDLE for a window that is not of this thread.
+BOOL GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+// The same without waiting: FALSE when nothing is there. With PM_NOREMOVE
+// the message stays (a WM_PAINT always stays until its window is
+// validated; a WM_TIMER taken is rescheduled).
+BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+inline constexpr UINT PM_NOYIELD = 0x0002;
+// Waits until the thread's queue has a message; handles sent messages.
+BOOL WaitMessage();
+// Posts WM_CHAR (WM_SYSCHAR) for a WM_KEYDOWN (WM_SYSKEYDOWN) of a key that
+// makes a character, by the key state of the message. TRUE when it did.
+BOOL TranslateMessage(const MSG* message);
+// Calls the procedure of the message's window (a WM_TIMER with a timer
+// procedure calls that) and answers its result; 0 for a thread message.
+LRESULT DispatchMessageA(const MSG* message);
+
+// Queues a message for the window's thread and returns (TRUE). A window of
+// another process of the root receives it over that process's socket;
+// messages below WM_USER whose parameters are pointers (WM_SETTEXT,
+// WM_COPYDATA ...) cannot be posted there (ERROR_MESSAGE_SYNC_ONLY).
+// HWND_BROADCAST posts to every top-level window of the root. NULL posts a
+// thread message to the calling thread. ERROR_INVALID_WINDOW_HANDLE.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts to a thread of this process; ERROR_INVALID_THREAD_ID when that
+// thread has no message queue (a thread gets one at its first call of this
+// module, PeekMessageA for example).
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the thread's loop to end: GetMessageA answers 0 with this code once
+// no posted message is left.
+void PostQuitMessage(int exitCode);
+
+// Calls the window's procedure and answers its result. For a window of
+// another thread, waits while that thread handles it (handling messages
+// sent to this thread meanwhile); for a window of another process of the
+// root, the same over its socket, with WM_COPYDATA's bytes, WM_SETTEXT's
+// and WM_SETTINGCHANGE's texts and WM_GETTEXT's answer carried across.
+// Answers 0 with ERROR_INVALID_WINDOW_HANDLE for a bad window and 0 when
+// the receiving thread ended before it handled the message. HWND_BROADCAST
+// sends to every top-level window of the root in turn and answers 0.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same with a bound: answers 0 with ERROR_TIMEOUT when the window's
+// thread did not answer in time (the message is still handled later; its
+// result is dropped), nonzero on success with *result set. SMTO_ABORTIFHUNG
+// fails at once for a thread that has not looked at its queue for 5 s.
+// HWND_BROADCAST sends to every top-level window with this bound each.
+LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                            PDWORD_PTR result);
+inline constexpr UINT SMTO_NORMAL = 0x0000;
+inline constexpr UINT SMTO_BLOCK = 0x0001;
+inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+inline constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
+// Sends without waiting to a window of another thread (as a post that is
+// handled like a sent message); like SendMessageA for this thread's windows.
+BOOL SendNotifyMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// TRUE while the calling thread handles a message sent from another thread.
+BOOL InSendMessage();
+// Answers a message sent from another thread early: its sender continues;
+// the procedure's later result is dropped. FALSE when no such message is
+// being handled.
+BOOL ReplyMessage(LRESULT result);
+
+// One number (0xC000..0xFFFF) per name for every process of the root;
+// names compare without case. 0 with ERROR_INVALID_PARAMETER for an empty
+// name, ERROR_NOT_ENOUGH_MEMORY when the numbers are used up.
+UINT RegisterWindowMessageA(LPCSTR name);
+
+// The state bits of the calling thread's queue, for GetQueueStatus and the
+// wake masks below.
+inline constexpr UINT QS_KEY = 0x0001;
+inline constexpr UINT QS_MOUSEMOVE = 0x0002;
+inline constexpr UINT QS_MOUSEBUTTON = 0x0004;
+inline constexpr UINT QS_POSTMESSAGE = 0x0008;
+inline constexpr UINT QS_TIMER = 0x0010;
+inline constexpr UINT QS_PAINT = 0x0020;
+inline constexpr UINT QS_SENDMESSAGE = 0x0040;
+inline constexpr UINT QS_HOTKEY = 0x0080;
+inline constexpr UINT QS_ALLPOSTMESSAGE = 0x0100;
+inline constexpr UINT QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
+inline constexpr UINT QS_INPUT = QS_MOUSE | QS_KEY;
+inline constexpr UINT QS_ALLEVENTS = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+inline constexpr UINT QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
+// Which kinds of message wait now: in the low word the kinds present.
+DWORD GetQueueStatus(UINT flags);
+// TRUE when input (keys, mouse) waits.
+BOOL GetInputState();
+
+// Waits for kernel objects (as WaitForMultipleObjects) or for a message of
+// a kind in wakeMask in the calling thread's queue: answers WAIT_OBJECT_0 +
+// count for a message. A message already waiting counts (it need not be
+// new); sent messages are left for the next PeekMessageA/GetMessageA.
+// count may be 0 and at most MAXIMUM_WAIT_OBJECTS - 1. With waitAll the
+// call answers WAIT_OBJECT_0 once every object could be taken together
+// (they are tried every 10 ms), or count for a message, whichever comes
+// first.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                  DWORD flags);
+inline constexpr DWORD MWMO_WAITALL = 0x0001;
+inline constexpr DWORD MWMO_ALERTABLE = 0x0002;
+inline constexpr DWORD MWMO_INPUTAVAILABLE = 0x0004;
+
+// The time of the message last taken, and where the mouse was then.
+LONG GetMessageTime();
+DWORD GetMessagePos();
+BOOL GetCursorPos(LPPOINT point);
+BOOL SetCursorPos(int x, int y);
+
+// ============================================================== timers
+
+// A timer of a window (window not NULL) is named by the window and id; a
+// second SetTimer of the same pair restarts it and answers id. A timer
+// without a window gets a new id, answered. Elapse is clamped to 10 ms ..
+// 0x7FFFFFFF. When due, the window's thread takes WM_TIMER (wParam id,
+// lParam the procedure) once no other message waits; DispatchMessageA calls
+// the procedure when there is one. 0 with ERROR_INVALID_WINDOW_HANDLE.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+// FALSE when no such timer exists. WM_TIMER messages of it already taken
+// are not recalled.
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+// ============================================================= hooks
+//
+// WH_CBT on the calling thread: HCBT_CREATEWND before WM_NCCREATE
+// (lParam a CBT_CREATEWNDA; answering nonzero refuses the window),
+// HCBT_DESTROYWND, HCBT_ACTIVATE and HCBT_SETFOCUS. WH_MSGFILTER: each
+// message of a dialog's or message box's own loop (code MSGF_DIALOGBOX)
+// before it is handled; nonzero swallows it. WH_GETMESSAGE: each message
+// GetMessageA or PeekMessageA takes (lParam the MSG, which the hook may
+// change). Hooks of other threads are refused (ERROR_INVALID_PARAMETER).
+
+inline constexpr int WH_MSGFILTER = -1;
+inline constexpr int WH_GETMESSAGE = 3;
+inline constexpr int WH_CBT = 5;
+inline constexpr int HCBT_ACTIVATE = 5;
+inline constexpr int HCBT_CREATEWND = 3;
+inline constexpr int HCBT_DESTROYWND = 4;
+inline constexpr int HCBT_SETFOCUS = 9;
+inline constexpr int MSGF_DIALOGBOX = 0;
+inline constexpr int MSGF_MESSAGEBOX = 1;
+inline constexpr int HC_ACTION = 0;
+
+struct CBT_CREATEWNDA {
+  CREATESTRUCTA* lpcs;
+  HWND hwndInsertAfter;
+};
+HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Runs the WH_MSGFILTER hooks of the calling thread; TRUE when one took it.
+BOOL CallMsgFilterA(LPMSG message, int code);
+
+// ============================================================ dialogs
+//
+// A dialog is a window of the class "#32770" (or of a class that the
+// template names, which must leave DLGWINDOWEXTRA extra bytes and use
+// DefDlgProcA) whose procedure DefDlgProcA calls the dialog procedure first
+// and does the default for what it leaves (answers FALSE). A dialog
+// procedure answers a message's result in DWLP_MSGRESULT, except for
+// WM_INITDIALOG, WM_CTLCOLOR*, WM_COMPAREITEM, WM_VKEYTOITEM,
+// WM_CHARTOITEM and WM_QUERYDRAGICON, whose result it answers itself.
+//
+// Templates are the system's in-memory forms (DLGTEMPLATE and the extended
+// form with dlgVer 1 and signature 0xFFFF); platform::user::DialogTemplate
+// describes one in C++ and encodeDialogTemplate makes the bytes. Positions
+// and sizes are dialog units of the dialog's font (DS_SETFONT), else of the
+// system font; x and y are relative to the owner's client area (the
+// screen's origin with DS_ABSALIGN or without an owner); DS_CENTER centers
+// the dialog on its owner (the work area without one). The dialog is made
+// hidden, its controls in template order (WS_EX_NOPARENTNOTIFY added), each
+// given WM_SETFONT; WM_INITDIALOG follows with the first WS_TABSTOP
+// control in wParam; when it answers TRUE, that control gets the focus. A
+// template with WS_VISIBLE is then shown; a modal dialog always is. A
+// control that cannot be made fails the dialog unless DS_NOFAILCREATE.
+
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+};
+struct DLGITEMTEMPLATE {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  short x;
+  short y;
+  short cx;
+  short cy;
+  WORD id;
+};
+#pragma pack(pop)
+static_assert(sizeof(DLGTEMPLATE) == 18);
+static_assert(sizeof(DLGITEMTEMPLATE) == 18);
+using LPCDLGTEMPLATEA = const DLGTEMPLATE*;
+
+inline constexpr DWORD DS_ABSALIGN = 0x0001;
+inline constexpr DWORD DS_SYSMODAL = 0x0002;
+inline constexpr DWORD DS_LOCALEDIT = 0x0020;
+inline constexpr DWORD DS_SETFONT = 0x0040;
+inline constexpr DWORD DS_MODALFRAME = 0x0080;
+inline constexpr DWORD DS_NOIDLEMSG = 0x0100;
+inline constexpr DWORD DS_SETFOREGROUND = 0x0200;
+inline constexpr DWORD DS_3DLOOK = 0x0004;
+inline constexpr DWORD DS_FIXEDSYS = 0x0008;
+inline constexpr DWORD DS_NOFAILCREATE = 0x0010;
+inline constexpr DWORD DS_CONTROL = 0x0400;
+inline constexpr DWORD DS_CENTER = 0x0800;
+inline constexpr DWORD DS_CENTERMOUSE = 0x1000;
+inline constexpr DWORD DS_CONTEXTHELP = 0x2000;
+inline constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+inline constexpr int IDCLOSE = 8;
+inline constexpr int IDHELP = 9;
+inline constexpr int IDTRYAGAIN = 10;
+inline constexpr int IDCONTINUE = 11;
+inline constexpr int IDC_STATIC = -1;
+
+// Dialog messages
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;
+inline constexpr UINT DM_REPOSITION = WM_USER + 2;
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
+// Modal: disables the owner (the top-level window of hwndParent), runs the
+// dialog's own loop (IsDialogMessageA for each message) until EndDialog,
+// enables the owner again, destroys the dialog and answers EndDialog's
+// result. -1 when the dialog cannot be made (the template is missing:
+// ERROR_RESOURCE_NAME_NOT_FOUND); 0 with ERROR_INVALID_WINDOW_HANDLE for a
+// bad parent. A WM_QUIT taken by the loop ends it: it is posted again and
+// the call answers 0. DialogBoxParamA finds the template through
+// platform::user::setDialogTemplateLookup.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter);
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
+                                DLGPROC procedure, LPARAM parameter);
+inline INT_PTR DialogBoxA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC procedure) {
+  return DialogBoxParamA(instance, templateName, parent, procedure, 0);
+}
+// Modeless: answers the dialog (NULL on failure); the caller's loop passes
+// its messages through IsDialogMessageA.
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter);
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
+                                DLGPROC procedure, LPARAM parameter);
+inline HWND CreateDialogA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC procedure) {
+  return CreateDialogParamA(instance, templateName, parent, procedure, 0);
+}
+// Ends a modal dialog with that result once its procedure returns, and
+// hides the dialog (a modeless one too, which stays until destroyed).
+// ERROR_INVALID_WINDOW_HANDLE for a window that is not a dialog.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Handles a message meant for the dialog or one of its controls as the
+// dialog's keyboard interface does, and answers TRUE when it took it (it
+// then dispatched it, too): Tab and Shift+Tab move between WS_TABSTOP
+// controls (into children with WS_EX_CONTROLPARENT); arrows move within a
+// WS_GROUP group (an automatic radio button getting the focus so is
+// checked); Enter clicks the focused push button, else the default button
+// (DM_GETDEFID), else sends IDOK; Escape sends IDCANCEL; a letter clicks or
+// focuses the control whose text has it after '&' (Alt+letter too). A
+// control keeps the keys its WM_GETDLGCODE asks for.
+BOOL IsDialogMessageA(HWND dialog, LPMSG message);
+inline BOOL IsDialogMessage(HWND dialog, LPMSG message) { return IsDialogMessageA(dialog, message); }
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// Dialog units: MapDialogRect converts with the dialog's font; the base
+// units of the system font are (8, 16): low word horizontal.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+LONG GetDialogBaseUnits();
+
+// Control helpers of dialogs (by child id; failing ids set
+// ERROR_CONTROL_ID_NOT_FOUND).
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int size);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+// Reads a decimal number (signed when `isSigned`), allowing spaces around
+// it; *translated FALSE (and 0) when the text is no number or overflows.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks `checkId` and unchecks every other id in [firstId, lastId].
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ======================================================== message boxes
+//
+// A dialog of its own (class "#32770"): the icon, the text, the buttons of
+// the type (OK; OK Cancel; Abort Retry Ignore; Yes No Cancel; Yes No; Retry
+// Cancel), the default button of MB_DEFBUTTON*, Escape and the close box
+// as Cancel where there is a Cancel (an OK-only box answers IDOK). The
+// owner is disabled while it runs (MB_APPLMODAL, MB_TASKMODAL alike). With
+// the root setting "messagebox" = an answer ("ok", "cancel", "yes", "no",
+// "abort", "retry", "ignore", or "default" for the default button) nothing
+// is shown and that answer comes back at once; every message box, shown or
+// answered so, is recorded in "user/messageboxes.log" under the root
+// (caption, text, type, answer). 0 with the last error on failure.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD languageId);
+BOOL MessageBeep(UINT type);
+inline constexpr UINT MB_OK = 0x00000000;
+inline constexpr UINT MB_OKCANCEL = 0x00000001;
+inline constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+inline constexpr UINT MB_YESNOCANCEL = 0x00000003;
+inline constexpr UINT MB_YESNO = 0x00000004;
+inline constexpr UINT MB_RETRYCANCEL = 0x00000005;
+inline constexpr UINT MB_ICONHAND = 0x00000010;
+inline constexpr UINT MB_ICONERROR = MB_ICONHAND;
+inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+inline constexpr UINT MB_ICONQUESTION = 0x00000020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+inline constexpr UINT MB_ICONASTERISK = 0x00000040;
+inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+inline constexpr UINT MB_USERICON = 0x00000080;
+inline constexpr UINT MB_DEFBUTTON1 = 0x00000000;
+inline constexpr UINT MB_DEFBUTTON2 = 0x00000100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x00000200;
+inline constexpr UINT MB_DEFBUTTON4 = 0x00000300;
+inline constexpr UINT MB_APPLMODAL = 0x00000000;
+inline constexpr UINT MB_SYSTEMMODAL = 0x00001000;
+inline constexpr UINT MB_TASKMODAL = 0x00002000;
+inline constexpr UINT MB_HELP = 0x00004000;
+inline constexpr UINT MB_SETFOREGROUND = 0x00010000;
+inline constexpr UINT MB_DEFAULT_DESKTOP_ONLY = 0x00020000;
+inline constexpr UINT MB_TOPMOST = 0x00040000;
+inline constexpr UINT MB_RIGHT = 0x00080000;
+inline constexpr UINT MB_RTLREADING = 0x00100000;
+inline constexpr UINT MB_SERVICE_NOTIFICATION = 0x00200000;
+inline constexpr UINT MB_TYPEMASK = 0x0000000F;
+inline constexpr UINT MB_ICONMASK = 0x000000F0;
+inline constexpr UINT MB_DEFMASK = 0x00000F00;
+
+// =========================================================== painting
+//
+// Each top-level window paints into a surface of its own (a bitmap of the
+// window's size); BeginPaint and GetDC answer device contexts on it with
+// their origin at the window's client area and clipped to it. A window's
+// update area is one rectangle (the union of what was invalidated); while
+// it is not empty the window's thread takes WM_PAINT for it, after every
+// posted and input message and before timers. BeginPaint sends
+// WM_ERASEBKGND (when the invalidation asked for it) and empties the
+// update area. Hidden windows have no update area.
+
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+// rect NULL: the whole client area. FALSE with ERROR_INVALID_WINDOW_HANDLE;
+// window NULL invalidates every top-level window of the process.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT* rect);
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
+BOOL ValidateRgn(HWND window, HRGN region);
+// Sends WM_PAINT at once to the window and its children that need it.
+BOOL UpdateWindow(HWND window);
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+inline constexpr UINT RDW_INVALIDATE = 0x0001;
+inline constexpr UINT RDW_INTERNALPAINT = 0x0002;
+inline constexpr UINT RDW_ERASE = 0x0004;
+inline constexpr UINT RDW_VALIDATE = 0x0008;
+inline constexpr UINT RDW_NOINTERNALPAINT = 0x0010;
+inline constexpr UINT RDW_NOERASE = 0x0020;
+inline constexpr UINT RDW_NOCHILDREN = 0x0040;
+inline constexpr UINT RDW_ALLCHILDREN = 0x0080;
+inline constexpr UINT RDW_UPDATENOW = 0x0100;
+inline constexpr UINT RDW_ERASENOW = 0x0200;
+inline constexpr UINT RDW_FRAME = 0x0400;
+inline constexpr UINT RDW_NOFRAME = 0x0800;
+// The update rectangle in client coordinates; FALSE when there is none.
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// A context on the client area (GetWindowDC: the whole window), until
+// ReleaseDC. NULL answers a context on the screen (a bitmap of its size).
+HDC GetDC(HWND window);
+HDC GetWindowDC(HWND window);
+HDC GetDCEx(HWND window, HRGN clip, DWORD flags);
+inline constexpr DWORD DCX_WINDOW = 0x00000001;
+inline constexpr DWORD DCX_CACHE = 0x00000002;
+inline constexpr DWORD DCX_CLIPCHILDREN = 0x00000008;
+inline constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
+inline constexpr DWORD DCX_PARENTCLIP = 0x00000020;
+inline constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
+inline constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
+inline constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400;
+int ReleaseDC(HWND window, HDC dc);
+// The window of a context from GetDC, GetWindowDC or BeginPaint.
+HWND WindowFromDC(HDC dc);
+// Paints the window (and its children) into `dc`, as it looks: the
+// PRINTWINDOW-like call of the system. flags PW_CLIENTONLY draws the client
+// area only.
+BOOL PrintWindow(HWND window, HDC dc, UINT flags);
+inline constexpr UINT PW_CLIENTONLY = 0x00000001;
+// WM_PRINT flags
+inline constexpr LPARAM PRF_CHECKVISIBLE = 0x00000001;
+inline constexpr LPARAM PRF_NONCLIENT = 0x00000002;
+inline constexpr LPARAM PRF_CLIENT = 0x00000004;
+inline constexpr LPARAM PRF_ERASEBKGND = 0x00000008;
+inline constexpr LPARAM PRF_CHILDREN = 0x00000010;
+inline constexpr LPARAM PRF_OWNED = 0x00000020;
+// Scrolls the client area's pixels and invalidates what was uncovered.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* rect, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags);
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+// The shape of a window: the window system owns the region from this call
+// on (it deletes it when replaced or when the window goes). Answers the
+// region kind (gdi's SIMPLEREGION ...) for GetWindowRgn.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+int GetWindowRgn(HWND window, HRGN region);
+
+// ====================================================== system values
+
+int GetSystemMetrics(int index);
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CYVTHUMB = 9;
+inline constexpr int SM_CXHTHUMB = 10;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CXCURSOR = 13;
+inline constexpr int SM_CYCURSOR = 14;
+inline constexpr int SM_CYMENU = 15;
+inline constexpr int SM_CXFULLSCREEN = 16;
+inline constexpr int SM_CYFULLSCREEN = 17;
+inline constexpr int SM_CYVSCROLL = 20;
+inline constexpr int SM_CXHSCROLL = 21;
+inline constexpr int SM_MOUSEPRESENT = 19;
+inline constexpr int SM_SWAPBUTTON = 23;
+inline constexpr int SM_CXMIN = 28;
+inline constexpr int SM_CYMIN = 29;
+inline constexpr int SM_CXSIZE = 30;
+inline constexpr int SM_CYSIZE = 31;
+inline constexpr int SM_CXFRAME = 32;
+inline constexpr int SM_CYFRAME = 33;
+inline constexpr int SM_CXMINTRACK = 34;
+inline constexpr int SM_CYMINTRACK = 35;
+inline constexpr int SM_CXDOUBLECLK = 36;
+inline constexpr int SM_CYDOUBLECLK = 37;
+inline constexpr int SM_CXICONSPACING = 38;
+inline constexpr int SM_CYICONSPACING = 39;
+inline constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
+inline constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
+inline constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
+inline constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
+inline constexpr int SM_CXEDGE = 45;
+inline constexpr int SM_CYEDGE = 46;
+inline constexpr int SM_CXSMICON = 49;
+inline constexpr int SM_CYSMICON = 50;
+inline constexpr int SM_CYSMCAPTION = 51;
+inline constexpr int SM_CXSMSIZE = 52;
+inline constexpr int SM_CYSMSIZE = 53;
+inline constexpr int SM_CXMENUSIZE = 54;
+inline constexpr int SM_CYMENUSIZE = 55;
+inline constexpr int SM_CXMAXTRACK = 59;
+inline constexpr int SM_CYMAXTRACK = 60;
+inline constexpr int SM_CXMAXIMIZED = 61;
+inline constexpr int SM_CYMAXIMIZED = 62;
+inline constexpr int SM_CLEANBOOT = 67;
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
+inline constexpr int SM_CXMENUCHECK = 71;
+inline constexpr int SM_CYMENUCHECK = 72;
+inline constexpr int SM_MOUSEWHEELPRESENT = 75;
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
+inline constexpr int SM_CMONITORS = 80;
+inline constexpr int SM_REMOTESESSION = 0x1000;
+
+// SPI_GETWORKAREA (a RECT: the root's "workarea", else the screen less a
+// 30-pixel taskbar at the bottom), SPI_GETNONCLIENTMETRICS is not kept;
+// other actions fail with ERROR_INVALID_SPI_VALUE.
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+inline constexpr UINT SPI_GETSHOWSOUNDS = 0x0038;
+inline constexpr UINT SPI_GETHIGHCONTRAST = 0x0042;
+inline constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
+
+// ==================================================== cursors and icons
+//
+// Cursors and icons are handles with no picture here: LoadCursorA and
+// LoadIconA of the system (instance NULL) answer one stock handle per id;
+// SetCursor records the current cursor and answers the previous one.
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+int ShowCursor(BOOL show);
+BOOL DestroyCursor(HCURSOR cursor);
+inline LPCSTR const IDC_ARROW = MAKEINTRESOURCEA(32512);
+inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCEA(32513);
+inline LPCSTR const IDC_WAIT = MAKEINTRESOURCEA(32514);
+inline LPCSTR const IDC_CROSS = MAKEINTRESOURCEA(32515);
+inline LPCSTR const IDC_UPARROW = MAKEINTRESOURCEA(32516);
+inline LPCSTR const IDC_SIZENWSE = MAKEINTRESOURCEA(32642);
+inline LPCSTR const IDC_SIZENESW = MAKEINTRESOURCEA(32643);
+inline LPCSTR const IDC_SIZEWE = MAKEINTRESOURCEA(32644);
+inline LPCSTR const IDC_SIZENS = MAKEINTRESOURCEA(32645);
+inline LPCSTR const IDC_SIZEALL = MAKEINTRESOURCEA(32646);
+inline LPCSTR const IDC_NO = MAKEINTRESOURCEA(32648);
+inline LPCSTR const IDC_HAND = MAKEINTRESOURCEA(32649);
+inline LPCSTR const IDC_APPSTARTING = MAKEINTRESOURCEA(32650);
+inline LPCSTR const IDC_HELP = MAKEINTRESOURCEA(32651);
+inline LPCSTR const IDI_APPLICATION = MAKEINTRESOURCEA(32512);
+inline LPCSTR const IDI_HAND = MAKEINTRESOURCEA(32513);
+inline LPCSTR const IDI_ERROR = IDI_HAND;
+inline LPCSTR const IDI_QUESTION = MAKEINTRESOURCEA(32514);
+inline LPCSTR const IDI_EXCLAMATION = MAKEINTRESOURCEA(32515);
+inline LPCSTR const IDI_WARNING = IDI_EXCLAMATION;
+inline LPCSTR const IDI_ASTERISK = MAKEINTRESOURCEA(32516);
+inline LPCSTR const IDI_INFORMATION = IDI_ASTERISK;
+inline LPCSTR const IDI_WINLOGO = MAKEINTRESOURCEA(32517);
+
+// ================================================= the layer's own calls
+
+namespace platform::user {
+
+// One control of a dialog template. className is a registered class name
+// or one of "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR",
+// "COMBOBOX"; text "#123" names resource 123 (a static's picture).
+// Coordinates are dialog units.
+struct DialogItem {
+  std::string className;
+  std::string text;
+  DWORD id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  short x = 0;
+  short y = 0;
+  short cx = 0;
+  short cy = 0;
+  DWORD helpId = 0;
+  std::vector<BYTE> creationData;
+};
+
+// A dialog template in C++. The font is used when style has DS_SETFONT.
+// menu and className empty mean none and "#32770".
+struct DialogTemplate {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  short x = 0;
+  short y = 0;
+  short cx = 0;
+  short cy = 0;
+  std::string menu;
+  std::string className;
+  std::string title;
+  WORD pointSize = 8;
+  WORD weight = 400;
+  BYTE italic = 0;
+  BYTE charset = 1;
+  std::string faceName = "MS Shell Dlg";
+  DWORD helpId = 0;
+  std::vector<DialogItem> items;
+};
+
+// The extended in-memory form (DWORD-aligned; the result's data() is
+// suitably aligned for the Indirect calls). Texts travel as UTF-16 from
+// the ANSI code page 1252.
+std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& description);
+// Reads either in-memory form, never past `size` bytes; false for a
+// template that is cut short or malformed.
+bool decodeDialogTemplate(const void* bytes, std::size_t size, DialogTemplate& description);
+
+// Where DialogBoxParamA and CreateDialogParamA find a template by module
+// and name (or MAKEINTRESOURCEA id): the lookup fills `bytes` with an
+// in-memory template and answers true. The resources module installs one;
+// tests may install their own. NULL removes it.
+using DialogTemplateLookup = bool (*)(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes);
+void setDialogTemplateLookup(DialogTemplateLookup lookup);
+
+// Numbers of the test driver and the presenter: every change of windows
+// (made, destroyed, shown, hidden, enabled, text, checked ...) raises a
+// counter of the process; waitForWindowChange waits until it passes
+// `seen` or the time is up, and answers the counter.
+std::uint64_t windowChangeCount();
+std::uint64_t waitForWindowChange(std::uint64_t seen, DWORD milliseconds);
+
+// Sets the async state of a key, as the test driver or a presenter does
+// when it makes input.
+void setAsyncKeyState(int virtualKey, bool down);
+// Queues an input message (keys, mouse) for the thread of `window`, with
+// the async key state of now; it is taken after the posted messages. The
+// mouse position of the message is `screenPoint`.
+BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
+// Waits until the thread of `window` has taken every message queued for it
+// before this call (or the time is up: false), so that a test can act on
+// the state that input made.
+bool waitForQueueToDrain(HWND window, DWORD milliseconds);
+// Runs `work` on the thread of `window` as a sent message and answers
+// whether it ran (within `milliseconds`).
+bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+}  // namespace platform::user
