@@ -394,11 +394,11 @@ class Port {
         while (::read(wake_[0], buffer, sizeof buffer) > 0) {
         }
       }
+      std::vector<std::shared_ptr<Connection>> keep;
       if (polls[1].revents & POLLIN) {
         const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0) connections.push_back(std::make_shared<Connection>(fd));
+        if (fd >= 0) keep.push_back(std::make_shared<Connection>(fd));
       }
-      std::vector<std::shared_ptr<Connection>> keep;
       for (std::size_t i = 0; i < connections.size(); ++i) {
         auto& connection = connections[i];
         const short events = polls[i + 2].revents;
@@ -493,8 +493,8 @@ class Port {
           auto lock = lockTree();
           if (Window* found = findWindowLocked(window)) serialize(out, found);
         }
-        answer(connection, frame.header.id, out.empty() ? 0 : 1, out.empty() ? ERROR_INVALID_WINDOW_HANDLE : 0,
-               std::move(out));
+        const bool found = !out.empty();
+        answer(connection, frame.header.id, found ? 1 : 0, found ? 0 : ERROR_INVALID_WINDOW_HANDLE, std::move(out));
         return true;
       }
       case FrameKind::QueryTopLevel: {
