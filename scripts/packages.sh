@@ -5,6 +5,8 @@ pnqt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
   clang libclang-rt-dev
+  libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
+  fonts-liberation2 fonts-dejavu-core
 )
 
 pnqt_install_missing() {

@@ -19,6 +19,10 @@ class RootPerTest : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Font lookup keeps caches for the life of the process and never frees them
+// (the library has no safe teardown while fonts are in use): not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RootPerTest);

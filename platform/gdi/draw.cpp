@@ -1,0 +1,461 @@
+// Lines, shapes, pixels, rectangle fills and flood fill.
+#include "platform/gdi/dc.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace platform::gdi {
+namespace {
+
+// Dash patterns of the thin styled pens (pixels on, off, ...).
+const std::vector<int>& dashes(int style) {
+  static const std::vector<int> none;
+  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+    default: return none;
+  }
+}
+
+int deviceWidth(const DC& dc, const Pen* pen) {
+  if (!pen || pen->width <= 1) return 1;
+  return std::max(1, static_cast<int>(std::lround(pen->width * std::fabs(dc.scaleX()))));
+}
+
+RECT boundsOf(const std::vector<POINT>& points, int margin) {
+  RECT r{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  for (const POINT& p : points) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x + 1);
+    r.bottom = std::max(r.bottom, p.y + 1);
+  }
+  return RECT{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+}
+
+// Pixels of thin segments (each end point left out, as LineTo does), split
+// into the dashes and the gaps of a styled pen; the dash phase runs on from
+// one segment to the next.
+struct ThinLines {
+  Mask on;
+  Mask off;
+  const std::vector<int>* pattern;
+  int phase = 0;     // index in the pattern
+  int remaining = 0; // pixels left in the current dash or gap
+
+  ThinLines(const RECT& area, int style) : pattern(&dashes(style)) {
+    for (Mask* m : {&on, &off}) {
+      m->area = area;
+      m->stride = area.right - area.left;
+      m->data.assign(static_cast<std::size_t>(m->stride) * (area.bottom - area.top), 0);
+    }
+    if (!pattern->empty()) remaining = (*pattern)[0];
+  }
+
+  void plot(int x, int y) {
+    Mask* target = &on;
+    if (!pattern->empty()) {
+      if (remaining == 0) {
+        phase = (phase + 1) % static_cast<int>(pattern->size());
+        remaining = (*pattern)[phase];
+      }
+      if (phase % 2 == 1) target = &off;
+      --remaining;
+    }
+    if (x < target->area.left || x >= target->area.right || y < target->area.top || y >= target->area.bottom) return;
+    target->data[static_cast<std::size_t>(y - target->area.top) * target->stride + (x - target->area.left)] = 255;
+  }
+
+  void segment(POINT a, POINT b) {
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+      plot(x, y);
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+  }
+};
+
+// Strokes a path of device points with the DC's pen: thin pens pixel by
+// pixel (with their dashes and, on an opaque background, their gaps), wide
+// pens with cairo (round ends and joins).
+void strokePoints(DC& dc, Canvas& canvas, const std::vector<POINT>& points, bool closed, bool includeLast) {
+  const Pen* pen = dc.state.pen.get();
+  if (!pen || pen->style == PS_NULL || points.size() < 1) return;
+  const int width = deviceWidth(dc, pen);
+  const RECT area = boundsOf(points, width + 1);
+  const Paint paint = penPaint(dc, pen);
+  if (width <= 1) {
+    ThinLines lines(area, pen->style);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) lines.segment(points[i], points[i + 1]);
+    if (closed && points.size() > 1) lines.segment(points.back(), points.front());
+    if (includeLast && !closed) lines.plot(points.back().x, points.back().y);
+    if (dc.state.bkMode == OPAQUE && !dashes(pen->style).empty())
+      paintMask(canvas, lines.off, solidPaint(dc.pixelFor(dc.state.bkColor)), dc.state.rop2);
+    paintMask(canvas, lines.on, paint, dc.state.rop2);
+    return;
+  }
+  Mask mask = rasterize(area, [&](cairo_t* cr) {
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    if (closed) cairo_close_path(cr);
+    cairo_stroke(cr);
+  });
+  paintMask(canvas, mask, paint, dc.state.rop2);
+}
+
+std::vector<POINT> toSurfacePoints(const DC& dc, const POINT* points, int count) {
+  std::vector<POINT> out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) out.push_back(dc.toSurface(dc.toDevice(points[i].x, points[i].y)));
+  return out;
+}
+
+enum class Shape { Rectangle, Ellipse, RoundRect };
+
+void shapePath(cairo_t* cr, Shape shape, double l, double t, double r, double b, double ew, double eh) {
+  if (r <= l || b <= t) return;
+  switch (shape) {
+    case Shape::Rectangle:
+      cairo_rectangle(cr, l, t, r - l, b - t);
+      break;
+    case Shape::Ellipse:
+      cairo_save(cr);
+      cairo_translate(cr, (l + r) / 2, (t + b) / 2);
+      cairo_scale(cr, (r - l) / 2, (b - t) / 2);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      break;
+    case Shape::RoundRect: {
+      const double rx = std::min(ew / 2, (r - l) / 2), ry = std::min(eh / 2, (b - t) / 2);
+      if (rx <= 0 || ry <= 0) {
+        cairo_rectangle(cr, l, t, r - l, b - t);
+        break;
+      }
+      auto corner = [&](double cx, double cy, double start) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, start, start + M_PI / 2);
+        cairo_restore(cr);
+      };
+      cairo_new_sub_path(cr);
+      corner(r - rx, t + ry, -M_PI / 2);
+      corner(r - rx, b - ry, 0);
+      corner(l + rx, b - ry, M_PI / 2);
+      corner(l + rx, t + ry, M_PI);
+      cairo_close_path(cr);
+      break;
+    }
+  }
+}
+
+// Rectangle, Ellipse and RoundRect: the brush inside the pen, the pen's
+// ring inside the bounds; with no pen the filled shape is one pixel
+// smaller to the right and the bottom.
+BOOL drawShape(HDC handle, Shape shape, int left, int top, int right, int bottom, int ew, int eh) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  const RECT r = dc->surfaceRect(RECT{left, top, right, bottom});
+  const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
+  const double cornerW = ew * sx, cornerH = eh * sy;
+  Canvas canvas(*dc, RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
+  if (!canvas.valid()) return TRUE;
+  const Pen* pen = dc->state.pen.get();
+  const bool hasPen = pen && pen->style != PS_NULL;
+  const int w = hasPen ? deviceWidth(*dc, pen) : 0;
+  const Paint brush = brushPaint(*dc, dc->state.brush.get());
+  const int rop2 = dc->state.rop2;
+  const double l = r.left, t = r.top;
+  const double rr = hasPen ? r.right : r.right - 1, bb = hasPen ? r.bottom : r.bottom - 1;
+  if (brush.type != Paint::Type::None) {
+    if (shape == Shape::Rectangle) {
+      paintRect(canvas, RECT{static_cast<LONG>(l + w), static_cast<LONG>(t + w), static_cast<LONG>(rr - w),
+                             static_cast<LONG>(bb - w)},
+                brush, rop2);
+    } else {
+      Mask inside = rasterize(r, [&](cairo_t* cr) {
+        shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
+        cairo_fill(cr);
+      });
+      paintMask(canvas, inside, brush, rop2);
+    }
+  }
+  if (!hasPen) return TRUE;
+  if (w == 1 && shape == Shape::Rectangle) {
+    // One-pixel outlines go pixel by pixel so that styled pens dash.
+    const LONG x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1;
+    if (x1 < x0 || y1 < y0) return TRUE;
+    std::vector<POINT> loop{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (x1 == x0 || y1 == y0) loop = {{x0, y0}, {x1, y1}};
+    strokePoints(*dc, canvas, loop, loop.size() > 2, true);
+    return TRUE;
+  }
+  Mask ring = rasterize(r, [&](cairo_t* cr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    shapePath(cr, shape, l, t, rr, bb, cornerW, cornerH);
+    shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
+    cairo_fill(cr);
+  });
+  // Styled pens draw ellipses and rounded corners solid.
+  paintMask(canvas, ring, penPaint(*dc, pen), rop2);
+  return TRUE;
+}
+
+// A brush handle, or a system colour as COLOR_xxx + 1.
+std::shared_ptr<Brush> brushOrSysColor(HBRUSH handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  if (value > 0 && value <= 31) return lookup<Brush>(stockSysBrush(static_cast<int>(value - 1)));
+  return lookup<Brush>(handle);
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+COLORREF GetPixel(HDC handle, int x, int y) {
+  auto dc = lookupDC(handle);
+  if (!dc) return CLR_INVALID;
+  const POINT p = dc->toSurface(dc->toDevice(x, y));
+  Canvas canvas(*dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
+  if (!canvas.valid() || !canvas.clip().contains(p.x, p.y)) return CLR_INVALID;
+  return colorOf(canvas.view().row(p.y)[p.x] & 0xFFFFFF);
+}
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
+  auto dc = lookupDC(handle);
+  if (!dc) return CLR_INVALID;
+  const POINT p = dc->toSurface(dc->toDevice(x, y));
+  {
+    Canvas canvas(*dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
+    if (!canvas.valid() || !canvas.clip().contains(p.x, p.y)) return CLR_INVALID;
+    paintRect(canvas, RECT{p.x, p.y, p.x + 1, p.y + 1}, solidPaint(dc->pixelFor(color)), R2_COPYPEN);
+  }
+  return GetPixel(handle, x, y);
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+
+BOOL LineTo(HDC handle, int x, int y) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  const POINT from = dc->state.position;
+  dc->state.position = POINT{x, y};
+  const POINT points[2] = {from, POINT{x, y}};
+  const auto surface = toSurfacePoints(*dc, points, 2);
+  const int margin = deviceWidth(*dc, dc->state.pen.get()) + 1;
+  Canvas canvas(*dc, boundsOf(surface, margin));
+  if (canvas.valid()) strokePoints(*dc, canvas, surface, false, false);
+  return TRUE;
+}
+
+BOOL Polyline(HDC handle, const POINT* points, int count) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!points || count < 2) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto surface = toSurfacePoints(*dc, points, count);
+  Canvas canvas(*dc, boundsOf(surface, deviceWidth(*dc, dc->state.pen.get()) + 1));
+  if (canvas.valid()) strokePoints(*dc, canvas, surface, false, false);
+  return TRUE;
+}
+
+BOOL Polygon(HDC handle, const POINT* points, int count) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!points || count < 2) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto surface = toSurfacePoints(*dc, points, count);
+  const RECT area = boundsOf(surface, deviceWidth(*dc, dc->state.pen.get()) + 1);
+  Canvas canvas(*dc, area);
+  if (!canvas.valid()) return TRUE;
+  const Paint brush = brushPaint(*dc, dc->state.brush.get());
+  if (brush.type != Paint::Type::None) {
+    Mask inside = rasterize(area, [&](cairo_t* cr) {
+      cairo_set_fill_rule(cr, dc->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_move_to(cr, surface[0].x + 0.5, surface[0].y + 0.5);
+      for (std::size_t i = 1; i < surface.size(); ++i) cairo_line_to(cr, surface[i].x + 0.5, surface[i].y + 0.5);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    });
+    paintMask(canvas, inside, brush, dc->state.rop2);
+  }
+  strokePoints(*dc, canvas, surface, true, false);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  return drawShape(dc, Shape::Rectangle, left, top, right, bottom, 0, 0);
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+  return drawShape(dc, Shape::RoundRect, left, top, right, bottom, width, height);
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  return drawShape(dc, Shape::Ellipse, left, top, right, bottom, 0, 0);
+}
+
+int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return 0;
+  auto brush = brushOrSysColor(brushHandle);
+  if (!brush || !rect) {
+    SetLastError(brush ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  const RECT r = dc->surfaceRect(*rect);
+  Canvas canvas(*dc, r);
+  if (canvas.valid()) paintRect(canvas, r, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  return 1;
+}
+
+int FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return 0;
+  auto brush = brushOrSysColor(brushHandle);
+  if (!brush || !rect) {
+    SetLastError(brush ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  const RECT r = dc->surfaceRect(*rect);
+  if (isEmpty(r)) return 1;
+  Canvas canvas(*dc, r);
+  if (!canvas.valid()) return 1;
+  Rgn frame(r);
+  frame.subtract(Rgn(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
+  paintRegion(canvas, frame, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  return 1;
+}
+
+BOOL InvertRect(HDC handle, const RECT* rect) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!rect) return FALSE;
+  const RECT r = dc->surfaceRect(*rect);
+  Canvas canvas(*dc, r);
+  if (canvas.valid()) paintRect(canvas, r, solidPaint(0), R2_NOT);
+  return TRUE;
+}
+
+BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF color, UINT type) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  const POINT start = dc->toSurface(dc->toDevice(x, y));
+  const int width = dc->surfaceWidth(), height = dc->surfaceHeight();
+  Canvas canvas(*dc, RECT{0, 0, width, height});
+  if (!canvas.valid() || !canvas.clip().contains(start.x, start.y)) return FALSE;
+  const std::uint32_t reference = dc->pixelFor(color);
+  auto fillable = [&](int px, int py) {
+    const std::uint32_t pixel = canvas.view().row(py)[px] & 0xFFFFFF;
+    return type == FLOODFILLSURFACE ? pixel == reference : pixel != reference;
+  };
+  if (!fillable(start.x, start.y)) return FALSE;
+  // Mark the area first, then paint it once, so that a brush whose colour
+  // matches the surface colour cannot make the fill run on.
+  std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
+  std::deque<POINT> todo{start};
+  const Rgn& clip = canvas.clip();
+  Rgn area;
+  while (!todo.empty()) {
+    const POINT p = todo.front();
+    todo.pop_front();
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) continue;
+    std::uint8_t& m = marked[static_cast<std::size_t>(p.y) * width + p.x];
+    if (m || !clip.contains(p.x, p.y) || !fillable(p.x, p.y)) continue;
+    // Whole runs of a row at once keep the region small.
+    int left = p.x, right = p.x;
+    while (left > 0 && !marked[static_cast<std::size_t>(p.y) * width + left - 1] &&
+           clip.contains(left - 1, p.y) && fillable(left - 1, p.y))
+      --left;
+    while (right + 1 < width && !marked[static_cast<std::size_t>(p.y) * width + right + 1] &&
+           clip.contains(right + 1, p.y) && fillable(right + 1, p.y))
+      ++right;
+    for (int i = left; i <= right; ++i) {
+      marked[static_cast<std::size_t>(p.y) * width + i] = 1;
+      todo.push_back(POINT{i, p.y - 1});
+      todo.push_back(POINT{i, p.y + 1});
+    }
+    area.unite(Rgn(RECT{left, p.y, right + 1, p.y + 1}));
+  }
+  paintRegion(canvas, area, brushPaint(*dc, dc->state.brush.get()), R2_COPYPEN);
+  return TRUE;
+}
+
+// Regions drawn with a brush: in device units, like the clip region.
+BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  auto region = lookup<Region>(regionHandle);
+  auto brush = brushOrSysColor(brushHandle);
+  if (!region || !brush) return FALSE;
+  Rgn area = region->rgn;
+  area.translate(dc->origin.x, dc->origin.y);
+  Canvas canvas(*dc, area.box());
+  if (canvas.valid()) paintRegion(canvas, area, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  return TRUE;
+}
+
+BOOL PaintRgn(HDC handle, HRGN region) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  return FillRgn(handle, region, static_cast<HBRUSH>(handleOf(dc->state.brush.get())));
+}
+
+BOOL InvertRgn(HDC handle, HRGN regionHandle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  auto region = lookup<Region>(regionHandle);
+  if (!region) return FALSE;
+  Rgn area = region->rgn;
+  area.translate(dc->origin.x, dc->origin.y);
+  Canvas canvas(*dc, area.box());
+  if (canvas.valid()) paintRegion(canvas, area, solidPaint(0), R2_NOT);
+  return TRUE;
+}
+
+BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int height) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  auto region = lookup<Region>(regionHandle);
+  auto brush = brushOrSysColor(brushHandle);
+  if (!region || !brush || width <= 0 || height <= 0) return FALSE;
+  // The frame: the region less its inside, where the inside is what stays
+  // covered when the region moves by the frame's width and height.
+  Rgn inside = region->rgn;
+  for (const POINT shift : {POINT{width, 0}, POINT{-width, 0}, POINT{0, height}, POINT{0, -height}}) {
+    Rgn moved = region->rgn;
+    moved.translate(shift.x, shift.y);
+    inside.intersect(moved);
+  }
+  Rgn frame = region->rgn;
+  frame.subtract(inside);
+  frame.translate(dc->origin.x, dc->origin.y);
+  Canvas canvas(*dc, frame.box());
+  if (canvas.valid()) paintRegion(canvas, frame, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  return TRUE;
+}

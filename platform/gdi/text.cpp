@@ -1,0 +1,732 @@
+// Fonts and text: face mapping, metrics, extents, TextOutA, ExtTextOutA and
+// DrawTextA, laid out with pango and drawn through a coverage mask.
+//
+// Extents are the sum of hinted (whole-pixel) advances with kerning and
+// ligatures off, so the width of a string is the sum of its characters'
+// widths, as the system's layouts expect.
+#include "platform/gdi/dc.h"
+
+#include "platform/files/files.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace platform::gdi {
+
+struct FontMetricsCache {
+  struct Entry {
+    PangoFontDescription* description = nullptr;
+    TEXTMETRICA metrics{};
+    int emPixels = 0;
+  };
+  std::map<long, Entry> byEm;  // em size in 1/64 pixel
+  ~FontMetricsCache() {
+    for (auto& [em, entry] : byEm) pango_font_description_free(entry.description);
+  }
+};
+
+Font::Font() : Object(kKind) {}
+Font::~Font() = default;
+
+namespace {
+
+// ------------------------------------------------------------ face mapping
+
+struct FaceMapping {
+  const char* windowsName;
+  const char* family;
+};
+constexpr FaceMapping kFaces[] = {
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},
+    {"MS Shell Dlg 2", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"System", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Lucida Console", "Liberation Mono"},
+    {"Fixedsys", "Liberation Mono"},
+    {"Terminal", "Liberation Mono"},
+    {"Verdana", "DejaVu Sans"},
+};
+
+std::string familyFor(const LOGFONTA& f) {
+  const std::string face(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE));
+  for (const auto& m : kFaces)
+    if (equalsIgnoreCase(face, m.windowsName)) return m.family;
+  // Installed families are used by their own names.
+  if (!face.empty()) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = pattern ? FcFontList(nullptr, pattern, objects) : nullptr;
+    const bool installed = set && set->nfont > 0;
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    if (installed) return face;
+  }
+  const BYTE family = f.lfPitchAndFamily & 0xF0;
+  if (family == FF_ROMAN) return "Liberation Serif";
+  if (family == FF_MODERN || (f.lfPitchAndFamily & 0x3) == FIXED_PITCH) return "Liberation Mono";
+  return "Liberation Sans";
+}
+
+// ------------------------------------------------------- pango per thread
+
+struct PangoThread {
+  PangoContext* smooth = nullptr;
+  PangoContext* sharp = nullptr;
+  PangoThread() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();  // this thread's, owned by pango
+    smooth = makeContext(map, CAIRO_ANTIALIAS_GRAY);
+    sharp = makeContext(map, CAIRO_ANTIALIAS_NONE);
+  }
+  ~PangoThread() {
+    g_object_unref(smooth);
+    g_object_unref(sharp);
+  }
+  static PangoContext* makeContext(PangoFontMap* map, cairo_antialias_t antialias) {
+    PangoContext* context = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, antialias);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 96);
+    pango_context_set_round_glyph_positions(context, TRUE);
+    return context;
+  }
+};
+
+PangoThread& pangoThread() {
+  thread_local PangoThread instance;
+  return instance;
+}
+
+// -------------------------------------------------------------- code page
+
+// Code page 1252 to UTF-8 (0x80-0x9F hold the typographic characters).
+void appendUtf8(std::string& out, unsigned char c) {
+  static const char16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  unsigned code = c;
+  if (c >= 0x80 && c < 0xA0) code = high[c - 0x80];
+  if (code == 0) code = 0x20;  // a NUL inside a counted string draws nothing visible
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string toUtf8(const char* text, std::size_t count) {
+  std::string out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) appendUtf8(out, static_cast<unsigned char>(text[i]));
+  return out;
+}
+
+// ------------------------------------------------------------ resolution
+
+PangoFontDescription* describe(const Font& font, const std::string& family, double emPixels) {
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_weight(d, font.logFont.lfWeight > 550 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, font.logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_absolute_size(d, emPixels * PANGO_SCALE);
+  return d;
+}
+
+// Ascent + descent of a family's em (cached per family, weight and slant).
+double cellRatio(const Font& font) {
+  static std::mutex mutex;
+  static std::map<std::string, double>* ratios = new std::map<std::string, double>;
+  const std::string key = font.family + (font.logFont.lfWeight > 550 ? "/b" : "/r") + (font.logFont.lfItalic ? "i" : "");
+  {
+    std::lock_guard lock(mutex);
+    auto it = ratios->find(key);
+    if (it != ratios->end()) return it->second;
+  }
+  PangoFontDescription* d = describe(font, font.family, 1000);
+  PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, d, nullptr);
+  double ratio = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / (1000.0 * PANGO_SCALE);
+  pango_font_metrics_unref(m);
+  pango_font_description_free(d);
+  if (!(ratio > 0.5 && ratio < 3)) ratio = 1.15;
+  std::lock_guard lock(mutex);
+  (*ratios)[key] = ratio;
+  return ratio;
+}
+
+struct Resolved {
+  std::shared_ptr<Font> font;
+  const PangoFontDescription* description = nullptr;
+  TEXTMETRICA metrics{};  // device units
+  bool smooth = true;
+  double escapement = 0;  // radians, counter-clockwise
+  double scale = 1;       // device units per logical unit (vertical)
+};
+
+int pixelsOf(int pangoUnits) { return static_cast<int>(std::lround(pangoUnits / static_cast<double>(PANGO_SCALE))); }
+
+int layoutWidth(const Resolved& r, const std::string& utf8);
+
+Resolved resolve(const DC& dc) {
+  Resolved r;
+  r.font = dc.state.font;
+  if (!r.font) r.font = lookup<Font>(stockObject(SYSTEM_FONT));
+  Font& font = *r.font;
+  r.scale = std::fabs(dc.scaleY());
+  const double height = std::fabs(static_cast<double>(font.logFont.lfHeight)) * r.scale;
+  double em;
+  if (font.logFont.lfHeight < 0)
+    em = height;
+  else if (font.logFont.lfHeight > 0)
+    em = height / cellRatio(font);
+  else
+    em = 13 / cellRatio(font);
+  em = std::max(em, 1.0);
+  const long key = std::lround(em * 64);
+  r.smooth = font.logFont.lfQuality != NONANTIALIASED_QUALITY;
+  r.escapement = font.logFont.lfEscapement * M_PI / 1800.0;
+  std::lock_guard lock(font.mutex);
+  if (!font.metrics) font.metrics = std::make_unique<FontMetricsCache>();
+  auto it = font.metrics->byEm.find(key);
+  if (it == font.metrics->byEm.end()) {
+    FontMetricsCache::Entry entry;
+    entry.description = describe(font, font.family, em);
+    entry.emPixels = static_cast<int>(std::lround(em));
+    PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
+    TEXTMETRICA& tm = entry.metrics;
+    tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
+    tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = std::max(1, pixelsOf(pango_font_metrics_get_approximate_char_width(m)));
+    pango_font_metrics_unref(m);
+    tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x1E;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = font.logFont.lfItalic ? 1 : 0;
+    tm.tmUnderlined = font.logFont.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = font.logFont.lfStrikeOut ? 1 : 0;
+    const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
+    // The system sets TMPF_FIXED_PITCH for proportional fonts.
+    tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                            (fixed ? FF_MODERN : font.family == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
+    tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
+    it = font.metrics->byEm.emplace(key, entry).first;
+    entry.description = nullptr;  // owned by the cache now
+    r.description = it->second.description;
+    r.metrics = it->second.metrics;
+    // The widest of the usual characters stands for the widest glyph.
+    const int w = layoutWidth(r, "W");
+    const int m2 = layoutWidth(r, "M");
+    it->second.metrics.tmMaxCharWidth = std::max({w, m2, static_cast<int>(it->second.metrics.tmAveCharWidth)});
+  }
+  r.description = it->second.description;
+  r.metrics = it->second.metrics;
+  return r;
+}
+
+PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDrawing) {
+  PangoContext* context = forDrawing && !r.smooth ? pangoThread().sharp : pangoThread().smooth;
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_font_description(layout, r.description);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  PangoAttrList* attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+  if (r.font->logFont.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (r.font->logFont.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  return layout;
+}
+
+int layoutWidth(const Resolved& r, const std::string& utf8) {
+  if (utf8.empty()) return 0;
+  PangoLayout* layout = makeLayout(r, utf8, false);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return pixelsOf(logical.width);
+}
+
+// Device width of code page text, with the context's character spacing.
+int textWidth(const DC& dc, const Resolved& r, const char* text, std::size_t count) {
+  const double extra = dc.state.charExtra * std::fabs(dc.scaleX());
+  return layoutWidth(r, toUtf8(text, count)) + static_cast<int>(std::lround(extra * static_cast<double>(count)));
+}
+
+void restrictMask(Mask& mask, const RECT& keep) {
+  for (int y = mask.area.top; y < mask.area.bottom; ++y)
+    for (int x = mask.area.left; x < mask.area.right; ++x)
+      if (x < keep.left || x >= keep.right || y < keep.top || y >= keep.bottom)
+        mask.data[static_cast<std::size_t>(y - mask.area.top) * mask.stride + (x - mask.area.left)] = 0;
+}
+
+// Draws one line of code page text whose cell's top-left corner is the
+// surface point `origin` (before rotation about it). `advances` (device
+// units) places each character; `clip` (surface units) limits the glyphs;
+// `underline` >= 0 underlines that character (a mnemonic).
+void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const char* text, std::size_t count,
+              const std::vector<int>* advances, const RECT* clip, bool opaqueBox, int underline) {
+  const TEXTMETRICA& tm = r.metrics;
+  const bool perCharacter = advances != nullptr || dc.state.charExtra != 0;
+  std::vector<int> positions(count + 1, 0);
+  if (perCharacter) {
+    const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
+    for (std::size_t i = 0; i < count; ++i)
+      positions[i + 1] = positions[i] + (advances ? (*advances)[i] : layoutWidth(r, toUtf8(text + i, 1)) + extra);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) positions[i + 1] = 0;
+    positions[count] = layoutWidth(r, toUtf8(text, count));
+  }
+  const int width = positions[count];
+  const double c = std::cos(r.escapement), s = std::sin(r.escapement);
+  // The cell's corners, turned about the origin (y grows downwards, so a
+  // counter-clockwise turn is negative in cairo's sense).
+  auto turned = [&](double x, double y) {
+    return POINT{static_cast<LONG>(std::lround(origin.x + x * c + y * s)),
+                 static_cast<LONG>(std::lround(origin.y - x * s + y * c))};
+  };
+  const int slack = tm.tmAveCharWidth + 2;
+  RECT box{origin.x, origin.y, origin.x, origin.y};
+  for (const POINT p : {turned(-slack, 0), turned(width + slack, 0), turned(-slack, tm.tmHeight + 1),
+                        turned(width + slack, tm.tmHeight + 1)}) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x + 1);
+    box.bottom = std::max(box.bottom, p.y + 1);
+  }
+  if (clip) box = intersection(box, *clip);
+  if (isEmpty(box)) return;
+  if (opaqueBox) {
+    Mask cell = rasterize(box, [&](cairo_t* cr) {
+      cairo_translate(cr, origin.x, origin.y);
+      cairo_rotate(cr, -r.escapement);
+      cairo_rectangle(cr, 0, 0, width, tm.tmHeight);
+      cairo_fill(cr);
+    });
+    if (clip) restrictMask(cell, *clip);
+    paintMask(canvas, cell, solidPaint(dc.pixelFor(dc.state.bkColor)), R2_COPYPEN);
+  }
+  Mask glyphs = rasterize(
+      box,
+      [&](cairo_t* cr) {
+        cairo_translate(cr, origin.x, origin.y);
+        cairo_rotate(cr, -r.escapement);
+        auto show = [&](const std::string& utf8, int x) {
+          PangoLayout* layout = makeLayout(r, utf8, true);
+          const int baseline = pixelsOf(pango_layout_get_baseline(layout));
+          cairo_move_to(cr, x, tm.tmAscent - baseline);
+          pango_cairo_show_layout(cr, layout);
+          g_object_unref(layout);
+        };
+        if (perCharacter) {
+          for (std::size_t i = 0; i < count; ++i) show(toUtf8(text + i, 1), positions[i]);
+        } else if (count > 0) {
+          show(toUtf8(text, count), 0);
+        }
+        if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
+          const int x0 = perCharacter ? positions[underline] : layoutWidth(r, toUtf8(text, underline));
+          const int x1 = perCharacter ? positions[underline + 1] : layoutWidth(r, toUtf8(text, underline + 1));
+          cairo_rectangle(cr, x0, tm.tmAscent + 1, x1 - x0, 1);
+          cairo_fill(cr);
+        }
+      },
+      r.smooth);
+  if (clip) restrictMask(glyphs, *clip);
+  paintMask(canvas, glyphs, solidPaint(dc.pixelFor(dc.state.textColor)), R2_COPYPEN, r.smooth);
+}
+
+// The top-left corner of a line's cell for TextOutA's alignment.
+POINT alignedOrigin(const DC& dc, const Resolved& r, POINT reference, int width) {
+  const UINT align = dc.state.textAlign;
+  double x = 0, y = 0;  // offset of the cell corner from the reference, unturned
+  if ((align & TA_CENTER) == TA_CENTER)
+    x = -width / 2.0;
+  else if (align & TA_RIGHT)
+    x = -width;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    y = -r.metrics.tmAscent;
+  else if (align & TA_BOTTOM)
+    y = -r.metrics.tmHeight;
+  const double c = std::cos(r.escapement), s = std::sin(r.escapement);
+  return POINT{static_cast<LONG>(std::lround(reference.x + x * c + y * s)),
+               static_cast<LONG>(std::lround(reference.y - x * s + y * c))};
+}
+
+BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const INT* dx) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (count > 0 && !text) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Resolved r = resolve(*dc);
+  const bool updateCP = dc->state.textAlign & TA_UPDATECP;
+  const POINT logical = updateCP ? dc->state.position : POINT{x, y};
+  const POINT reference = dc->toSurface(dc->toDevice(logical.x, logical.y));
+  std::vector<int> advances;
+  if (dx) {
+    advances.resize(count);
+    for (UINT i = 0; i < count; ++i) advances[i] = static_cast<int>(std::lround(dx[i] * std::fabs(dc->scaleX())));
+  }
+  int width = 0;
+  if (dx)
+    for (int a : advances) width += a;
+  else
+    width = textWidth(*dc, r, text, count);
+  const POINT origin = alignedOrigin(*dc, r, reference, width);
+  RECT area{origin.x - width - r.metrics.tmHeight - 4, origin.y - width - r.metrics.tmHeight - 4,
+            origin.x + 2 * width + r.metrics.tmHeight + 4, origin.y + width + 2 * r.metrics.tmHeight + 4};
+  RECT clipRect{0, 0, 0, 0};
+  if (rect) clipRect = dc->surfaceRect(*rect);
+  if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
+                                                  std::max(area.right, clipRect.right),
+                                                  std::max(area.bottom, clipRect.bottom)};
+  {
+    Canvas canvas(*dc, area);
+    if (canvas.valid()) {
+      if (rect && (options & ETO_OPAQUE)) paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
+      drawLine(*dc, canvas, r, origin, text, count, dx ? &advances : nullptr,
+               rect && (options & ETO_CLIPPED) ? &clipRect : nullptr, dc->state.bkMode == OPAQUE, -1);
+    }
+  }
+  if (updateCP) {
+    const UINT align = dc->state.textAlign;
+    const double logicalWidth = width / std::fabs(dc->scaleX());
+    if (!(align & TA_RIGHT)) dc->state.position.x += static_cast<LONG>(std::lround(logicalWidth));
+    else if ((align & TA_CENTER) != TA_CENTER) dc->state.position.x -= static_cast<LONG>(std::lround(logicalWidth));
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- DrawText
+
+struct TextLine {
+  std::string text;
+  int mnemonic = -1;  // character to underline
+  int width = 0;
+};
+
+// Removes the '&' marks of a line: "&&" is one '&', "&x" underlines x.
+TextLine stripPrefixes(const std::string& raw, UINT format) {
+  TextLine line;
+  if (format & DT_NOPREFIX) {
+    line.text = raw;
+    return line;
+  }
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '&' && i + 1 < raw.size()) {
+      ++i;
+      if (raw[i] != '&' && line.mnemonic < 0 && !(format & DT_HIDEPREFIX))
+        line.mnemonic = static_cast<int>(line.text.size());
+      line.text += raw[i];
+    } else if (raw[i] != '&') {
+      line.text += raw[i];
+    }
+  }
+  return line;
+}
+
+int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  auto dc = lookupDC(handle);
+  if (!dc) return 0;
+  if (!rect || (!text && count != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+  const Resolved r = resolve(*dc);
+  const TEXTMETRICA& tm = r.metrics;
+  const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
+  RECT box = dc->surfaceRect(*rect);
+  int leftMargin = 0, rightMargin = 0, tabLength = 8;
+  if (params) {
+    leftMargin = static_cast<int>(std::lround(params->iLeftMargin * sx));
+    rightMargin = static_cast<int>(std::lround(params->iRightMargin * sx));
+    if (params->iTabLength > 0) tabLength = params->iTabLength;
+    params->uiLengthDrawn = static_cast<UINT>(length);
+  }
+  box.left += leftMargin;
+  box.right -= rightMargin;
+  const int boxWidth = box.right - box.left;
+  auto width = [&](const std::string& s) { return textWidth(*dc, r, s.data(), s.size()); };
+
+  // Raw lines.
+  std::vector<std::string> raw;
+  std::string current;
+  const bool single = format & DT_SINGLELINE;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      if (single) continue;
+      if (ch == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
+      raw.push_back(current);
+      current.clear();
+      continue;
+    }
+    if (ch == '\t' && (format & DT_EXPANDTABS)) {
+      // To the next tab stop, counted in average characters.
+      const int stop = std::max(1, tabLength * static_cast<int>(tm.tmAveCharWidth));
+      const int now = width(stripPrefixes(current, format).text);
+      const int target = (now / stop + 1) * stop;
+      const int space = std::max(1, width(" "));
+      current.append(static_cast<std::size_t>(std::max(1, (target - now + space - 1) / space)), ' ');
+      continue;
+    }
+    current += ch;
+  }
+  raw.push_back(current);
+
+  // Word breaking, then ellipses.
+  std::vector<TextLine> lines;
+  for (const std::string& line : raw) {
+    if (!(format & DT_WORDBREAK) || single) {
+      lines.push_back(stripPrefixes(line, format));
+      continue;
+    }
+    std::size_t start = 0;
+    while (true) {
+      // The longest run of words from `start` that fits.
+      std::size_t end = start, fit = std::string::npos;
+      while (end <= line.size()) {
+        std::size_t next = line.find(' ', end);
+        if (next == std::string::npos) next = line.size();
+        const std::string candidate = line.substr(start, next - start);
+        if (width(stripPrefixes(candidate, format).text) <= boxWidth || fit == std::string::npos) fit = next;
+        if (width(stripPrefixes(candidate, format).text) > boxWidth) break;
+        if (next == line.size()) break;
+        end = next + 1;
+      }
+      lines.push_back(stripPrefixes(line.substr(start, fit - start), format));
+      if (fit >= line.size()) break;
+      start = fit;
+      while (start < line.size() && line[start] == ' ') ++start;
+      if (start >= line.size()) break;
+    }
+  }
+  for (TextLine& line : lines) {
+    line.width = width(line.text);
+    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && line.width > boxWidth) {
+      std::string cut = line.text;
+      while (!cut.empty() && width(cut + "...") > boxWidth) cut.pop_back();
+      line.text = cut + "...";
+      if (line.mnemonic >= static_cast<int>(cut.size())) line.mnemonic = -1;
+      line.width = width(line.text);
+    }
+  }
+
+  const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  const int total = lineHeight * static_cast<int>(lines.size());
+  int widest = 0;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  int top = box.top;
+  if (single && (format & DT_VCENTER)) top = box.top + (box.bottom - box.top - total) / 2;
+  else if (single && (format & DT_BOTTOM)) top = box.bottom - total;
+  const int resultDevice = (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + total - box.top : total;
+  const int result = static_cast<int>(std::lround(resultDevice / sy));
+
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + static_cast<LONG>(std::lround((widest + leftMargin + rightMargin) / sx));
+    rect->bottom = rect->top + static_cast<LONG>(std::lround(total / sy));
+    return std::max(result, static_cast<int>(std::lround(total / sy)));
+  }
+
+  const RECT clip = box;
+  RECT area = box;
+  area.left = std::min(area.left, box.right - widest) - tm.tmAveCharWidth - 2;
+  area.right = std::max(area.right, box.left + widest) + tm.tmAveCharWidth + 2;
+  area.top = std::min(area.top, top) - 1;
+  area.bottom = std::max(area.bottom, top + total) + 1;
+  Canvas canvas(*dc, area);
+  if (!canvas.valid()) return result;
+  int y = top;
+  for (const TextLine& line : lines) {
+    int x = box.left;
+    if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
+    else if (format & DT_RIGHT) x = box.right - line.width;
+    drawLine(*dc, canvas, r, POINT{x, y}, line.text.data(), line.text.size(), nullptr,
+             (format & DT_NOCLIP) ? nullptr : &clip, dc->state.bkMode == OPAQUE, line.mnemonic);
+    y += lineHeight;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
+  auto font = std::make_shared<Font>();
+  font->logFont = logFont;
+  font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+  font->family = familyFor(font->logFont);
+  return font;
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+HFONT CreateFontIndirectA(const LOGFONTA* font) {
+  if (!font) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return static_cast<HFONT>(insertObject(makeFontObject(*font)));
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face) {
+  LOGFONTA f{};
+  f.lfHeight = height;
+  f.lfWidth = width;
+  f.lfEscapement = escapement;
+  f.lfOrientation = orientation;
+  f.lfWeight = weight;
+  f.lfItalic = static_cast<BYTE>(italic ? 1 : 0);
+  f.lfUnderline = static_cast<BYTE>(underline ? 1 : 0);
+  f.lfStrikeOut = static_cast<BYTE>(strikeOut ? 1 : 0);
+  f.lfCharSet = static_cast<BYTE>(charSet);
+  f.lfOutPrecision = static_cast<BYTE>(outPrecision);
+  f.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+  f.lfQuality = static_cast<BYTE>(quality);
+  f.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+  if (face) std::strncpy(f.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&f);
+}
+
+BOOL GetTextMetricsA(HDC handle, LPTEXTMETRICA metrics) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!metrics) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Resolved r = resolve(*dc);
+  *metrics = r.metrics;
+  const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
+  if (sx != 1 || sy != 1) {
+    auto v = [&](LONG value) { return static_cast<LONG>(std::lround(value / sy)); };
+    auto h = [&](LONG value) { return static_cast<LONG>(std::lround(value / sx)); };
+    metrics->tmHeight = v(metrics->tmHeight);
+    metrics->tmAscent = v(metrics->tmAscent);
+    metrics->tmDescent = v(metrics->tmDescent);
+    metrics->tmInternalLeading = v(metrics->tmInternalLeading);
+    metrics->tmExternalLeading = v(metrics->tmExternalLeading);
+    metrics->tmAveCharWidth = h(metrics->tmAveCharWidth);
+    metrics->tmMaxCharWidth = h(metrics->tmMaxCharWidth);
+  }
+  return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, LPSIZE size) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!size || count < 0 || (count > 0 && !text)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Resolved r = resolve(*dc);
+  const int width = count > 0 ? textWidth(*dc, r, text, static_cast<std::size_t>(count)) : 0;
+  size->cx = static_cast<LONG>(std::lround(width / std::fabs(dc->scaleX())));
+  size->cy = static_cast<LONG>(std::lround(r.metrics.tmHeight / std::fabs(dc->scaleY())));
+  return TRUE;
+}
+
+BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
+  return GetTextExtentPoint32A(dc, text, count, size);
+}
+
+BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, LPINT widths) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!widths || last < first || last > 255) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Resolved r = resolve(*dc);
+  for (UINT c = first; c <= last; ++c) {
+    const char ch = static_cast<char>(c);
+    widths[c - first] = static_cast<INT>(std::lround(layoutWidth(r, toUtf8(&ch, 1)) / std::fabs(dc->scaleX())));
+  }
+  return TRUE;
+}
+
+int GetTextFaceA(HDC handle, int count, LPSTR face) {
+  auto dc = lookupDC(handle);
+  if (!dc) return 0;
+  const Font* font = dc->state.font.get();
+  std::string name = font ? std::string(font->logFont.lfFaceName) : std::string();
+  if (name.empty()) name = font ? font->family : "System";
+  if (!face) return static_cast<int>(name.size() + 1);
+  if (count <= 0) return 0;
+  const std::size_t n = std::min(name.size(), static_cast<std::size_t>(count - 1));
+  std::memcpy(face, name.data(), n);
+  face[n] = 0;
+  return static_cast<int>(n);
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+  if (count < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return textOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  return textOut(dc, x, y, options, rect, text, count, dx);
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+  return drawText(dc, text, count, rect, format, nullptr);
+}
+
+int DrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format, DRAWTEXTPARAMS* params) {
+  return drawText(dc, text, count, rect, format, params);
+}
+
+int AddFontResourceA(LPCSTR path) {
+  if (!path) return 0;
+  std::string host;
+  if (platform::toHostPath(path, host) != ERROR_SUCCESS) return 0;
+  FcFontSet* before = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+  const int count = before ? before->nfont : 0;
+  if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(host.c_str()))) return 0;
+  FcFontSet* after = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+  // This thread's font map learns of the new faces at once; other threads'
+  // when they next look a family up.
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+  return std::max(1, (after ? after->nfont : 0) - count);
+}

@@ -1,0 +1,299 @@
+// Fonts and text: metrics and extents against the published metrics of the
+// faces (within tolerances, never exact glyph pixels), and where TextOutA
+// and DrawTextA put their text.
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/testing/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using platform::gdi::testing::TestCanvas;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+HFONT makeFont(const char* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0) {
+  LOGFONTA f{};
+  f.lfHeight = height;
+  f.lfWeight = weight;
+  f.lfEscapement = escapement;
+  std::strncpy(f.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&f);
+}
+
+SIZE extent(HDC dc, const std::string& text) {
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size));
+  return size;
+}
+
+// The box around pixels darker than mid grey.
+RECT inkBox(const TestCanvas& canvas) {
+  RECT box{canvas.width(), canvas.height(), -1, -1};
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (GetGValue(canvas.at(x, y)) < 128) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  return box;
+}
+
+class FontFixture : public ::testing::Test {
+ protected:
+  TestCanvas canvas{200, 100};
+  HGDIOBJ previous = nullptr;
+  HFONT font = nullptr;
+  void use(HFONT f) {
+    HGDIOBJ old = SelectObject(canvas.dc(), f);
+    if (!previous) previous = old;
+    if (font) DeleteObject(font);
+    font = f;
+  }
+  void TearDown() override {
+    if (previous) SelectObject(canvas.dc(), previous);
+    if (font) {
+      EXPECT_TRUE(DeleteObject(font));
+    }
+  }
+};
+
+// Advance widths of "Hello" at an em of 100 pixels, from the faces'
+// published metrics (units of the em): the mapped families share them.
+TEST_F(FontFixture, WindowsFacesKeepTheirPublishedWidths) {
+  struct Case {
+    const char* face;
+    int width;
+  };
+  const Case cases[] = {
+      {"Arial", 72 + 56 + 22 + 22 + 56},
+      {"MS Sans Serif", 72 + 56 + 22 + 22 + 56},
+      {"Times New Roman", 72 + 44 + 28 + 28 + 50},
+      {"Courier New", 5 * 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    use(makeFont(c.face, -100));
+    const SIZE size = extent(canvas.dc(), "Hello");
+    EXPECT_NEAR(size.cx, c.width, 3);
+    char face[LF_FACESIZE];
+    GetTextFaceA(canvas.dc(), sizeof(face), face);
+    EXPECT_STREQ(face, c.face);
+  }
+}
+
+TEST_F(FontFixture, MetricsHoldTogether) {
+  for (LONG height : {-8, -11, -13, -16, -24, -48}) {
+    SCOPED_TRACE(height);
+    use(makeFont("Tahoma", height));
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + height);  // the em is -height
+    // Arial-like faces: cell about 1.15 em, ascent about 0.9 em.
+    EXPECT_NEAR(tm.tmHeight, -height * 1.15, 1.5);
+    EXPECT_NEAR(tm.tmAscent, -height * 0.905, 1.5);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    EXPECT_EQ(extent(canvas.dc(), "x").cy, tm.tmHeight);
+  }
+  // A positive height asks for the cell.
+  use(makeFont("Arial", 20));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  EXPECT_NEAR(tm.tmHeight, 20, 1);
+}
+
+TEST_F(FontFixture, AStringIsAsWideAsItsCharacters) {
+  use(makeFont("Arial", -13));
+  const std::string text = "Printer settings (Duplex) - 42%";
+  int sum = 0;
+  for (char ch : text) {
+    INT w = 0;
+    ASSERT_TRUE(GetCharWidth32A(canvas.dc(), static_cast<BYTE>(ch), static_cast<BYTE>(ch), &w));
+    sum += w;
+  }
+  EXPECT_EQ(extent(canvas.dc(), text).cx, sum);
+  EXPECT_EQ(extent(canvas.dc(), "").cx, 0);
+  SetTextCharacterExtra(canvas.dc(), 2);
+  EXPECT_EQ(extent(canvas.dc(), text).cx, sum + 2 * static_cast<int>(text.size()));
+}
+
+TEST_F(FontFixture, ExtentsGrowWithHeightAndWeight) {
+  use(makeFont("Arial", -10));
+  const LONG small = extent(canvas.dc(), "Scanner ready").cx;
+  use(makeFont("Arial", -20));
+  const LONG large = extent(canvas.dc(), "Scanner ready").cx;
+  EXPECT_NEAR(large, 2 * small, 6);
+  use(makeFont("Arial", -20, FW_BOLD));
+  EXPECT_GT(extent(canvas.dc(), "Scanner ready").cx, large);
+}
+
+TEST_F(FontFixture, TheDefaultGuiFontIsEightPointSansSerif) {
+  SelectObject(canvas.dc(), GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  EXPECT_NEAR(tm.tmHeight, 13, 1);
+  LOGFONTA lf{};
+  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfHeight, -11);
+}
+
+TEST_F(FontFixture, TextOutDrawsInItsCellAtTheAlignment) {
+  use(makeFont("Arial", -20));
+  const SIZE size = extent(canvas.dc(), "MMMM");
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  ASSERT_TRUE(TextOutA(canvas.dc(), 10, 10, "MMMM", 4));
+  RECT ink = inkBox(canvas);
+  EXPECT_GE(ink.left, 10);
+  EXPECT_LE(ink.right, 10 + size.cx + 1);
+  EXPECT_GE(ink.top, 10);
+  EXPECT_LE(ink.bottom, 10 + size.cy);
+  EXPECT_GT(ink.right - ink.left, size.cx * 3 / 4);
+  // Right and bottom alignment put the cell before the point.
+  canvas.fill(kWhite);
+  SetTextAlign(canvas.dc(), TA_RIGHT | TA_BOTTOM);
+  TextOutA(canvas.dc(), 150, 80, "MMMM", 4);
+  ink = inkBox(canvas);
+  EXPECT_LE(ink.right, 151);
+  EXPECT_GE(ink.left, 150 - size.cx - 1);
+  EXPECT_LE(ink.bottom, 80);
+  // An opaque background fills the cell.
+  canvas.fill(kWhite);
+  SetTextAlign(canvas.dc(), TA_LEFT | TA_TOP);
+  SetBkMode(canvas.dc(), OPAQUE);
+  SetBkColor(canvas.dc(), RGB(0, 0, 255));
+  TextOutA(canvas.dc(), 0, 0, "MMMM", 4);
+  EXPECT_EQ(canvas.at(size.cx - 1, size.cy - 1), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.at(size.cx + 1, 2), kWhite);
+  EXPECT_EQ(canvas.at(2, size.cy + 1), kWhite);
+  EXPECT_FALSE(TextOutA(canvas.dc(), 0, 0, "x", -1));
+}
+
+TEST_F(FontFixture, ExtTextOutClipsAndPlacesEachCharacter) {
+  use(makeFont("Courier New", -20));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const RECT clip{0, 0, 30, 50};
+  ExtTextOutA(canvas.dc(), 0, 0, ETO_CLIPPED, &clip, "WWWWWWWW", 8, nullptr);
+  RECT ink = inkBox(canvas);
+  EXPECT_LE(ink.right, 30);
+  canvas.fill(kWhite);
+  const INT spacing[3] = {40, 40, 40};
+  ExtTextOutA(canvas.dc(), 0, 0, 0, nullptr, "III", 3, spacing);
+  ink = inkBox(canvas);
+  EXPECT_GT(ink.right - ink.left, 80);  // the three bars spread over 80+ pixels
+  // ETO_OPAQUE fills the rectangle with the background colour.
+  canvas.fill(kWhite);
+  SetBkColor(canvas.dc(), RGB(255, 0, 0));
+  const RECT box{100, 50, 150, 90};
+  ExtTextOutA(canvas.dc(), 100, 50, ETO_OPAQUE, &box, "", 0, nullptr);
+  EXPECT_EQ(canvas.at(149, 89), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.at(150, 89), kWhite);
+}
+
+TEST_F(FontFixture, DrawTextMeasuresWithCalcRect) {
+  use(makeFont("Arial", -13));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  struct Case {
+    const char* text;
+    UINT format;
+    LONG width;  // rectangle width given
+    int lines;
+    const char* widest;  // the line that sets the width (-1: keep)
+  };
+  const Case cases[] = {
+      {"Scan to file", DT_SINGLELINE, 500, 1, "Scan to file"},
+      {"First\nSecond line\r\nThird", 0, 500, 3, "Second line"},
+      {"one two three four", DT_WORDBREAK, 1, 4, "three"},
+      {"&File", DT_SINGLELINE, 500, 1, "File"},
+      {"&File", DT_SINGLELINE | DT_NOPREFIX, 500, 1, "&File"},
+      {"Save && close", DT_SINGLELINE, 500, 1, "Save & close"},
+      {"", DT_SINGLELINE, 500, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RECT r{10, 20, 10 + c.width, 20};
+    const int height = DrawTextA(canvas.dc(), c.text, -1, &r, c.format | DT_CALCRECT);
+    EXPECT_EQ(height, c.lines * tm.tmHeight);
+    EXPECT_EQ(r.bottom, 20 + c.lines * tm.tmHeight);
+    EXPECT_EQ(r.right - r.left, extent(canvas.dc(), c.widest).cx);
+  }
+  // Word breaking keeps words whole within the width when they fit.
+  const LONG oneTwo = extent(canvas.dc(), "one two").cx;
+  RECT r{0, 0, oneTwo, 0};
+  EXPECT_EQ(DrawTextA(canvas.dc(), "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT), 2 * tm.tmHeight);
+}
+
+TEST_F(FontFixture, DrawTextPlacesItsLines) {
+  use(makeFont("Arial", -16));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const SIZE size = extent(canvas.dc(), "XX");
+  struct Case {
+    UINT format;
+    LONG expectedLeft;
+    LONG expectedTop;
+  };
+  RECT box{20, 10, 180, 90};
+  const Case cases[] = {
+      {DT_SINGLELINE, 20, 10},
+      {DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, 180 - size.cx, 90 - size.cy},
+      {DT_SINGLELINE | DT_CENTER | DT_VCENTER, 20 + (160 - size.cx) / 2, 10 + (80 - size.cy) / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    canvas.fill(kWhite);
+    RECT r = box;
+    DrawTextA(canvas.dc(), "XX", 2, &r, c.format);
+    const RECT ink = inkBox(canvas);
+    EXPECT_NEAR(ink.left, c.expectedLeft, 3);
+    EXPECT_GE(ink.top, c.expectedTop);
+    EXPECT_LE(ink.bottom, c.expectedTop + size.cy);
+  }
+  // Text that does not fit is clipped to the rectangle, or shortened with
+  // an ellipsis.
+  canvas.fill(kWhite);
+  RECT narrow{0, 0, 40, 30};
+  DrawTextA(canvas.dc(), "A rather long caption", -1, &narrow, DT_SINGLELINE);
+  EXPECT_LE(inkBox(canvas).right, 40);
+  canvas.fill(kWhite);
+  DrawTextA(canvas.dc(), "A rather long caption", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(inkBox(canvas).right, 40);
+  canvas.fill(kWhite);
+  DrawTextA(canvas.dc(), "A rather long caption", -1, &narrow, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(inkBox(canvas).right, 40);
+}
+
+TEST_F(FontFixture, AMnemonicIsUnderlined) {
+  use(makeFont("Arial", -16));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  auto underlineInk = [&](const char* text, UINT format) {
+    canvas.fill(kWhite);
+    RECT r{0, 0, 200, 50};
+    DrawTextA(canvas.dc(), text, -1, &r, format | DT_SINGLELINE);
+    return 200 - canvas.count(RECT{0, tm.tmAscent + 1, 200, tm.tmAscent + 2}, kWhite);
+  };
+  const int plain = underlineInk("ooo", 0);
+  const int marked = underlineInk("&ooo", 0);
+  EXPECT_GT(marked, plain + 3);
+  EXPECT_EQ(underlineInk("&ooo", DT_HIDEPREFIX), plain);
+}
+
+TEST_F(FontFixture, EscapementTurnsTheText) {
+  use(makeFont("Arial", -20, FW_NORMAL, 900));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  TextOutA(canvas.dc(), 50, 90, "Vertical", 8);
+  const RECT ink = inkBox(canvas);
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
+  EXPECT_LE(ink.bottom, 91);  // it rises from the reference point
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// Pens, brushes, palettes and rectangle arithmetic.
+#include "platform/gdi/dc.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace platform::gdi;
+
+// ------------------------------------------------------------------ pens
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  const int base = style & PS_STYLE_MASK;
+  if (base < PS_SOLID || base > PS_INSIDEFRAME) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto pen = std::make_shared<Pen>();
+  pen->style = base;
+  pen->width = std::max(width, 0);
+  pen->color = color;
+  return static_cast<HPEN>(insertObject(pen));
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen) {
+  if (!pen) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
+}
+
+// --------------------------------------------------------------- brushes
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  auto brush = std::make_shared<Brush>();
+  brush->style = BS_SOLID;
+  brush->color = color;
+  return static_cast<HBRUSH>(insertObject(brush));
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto brush = std::make_shared<Brush>();
+  brush->style = BS_HATCHED;
+  brush->hatch = hatch;
+  brush->color = color;
+  return static_cast<HBRUSH>(insertObject(brush));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP handle) {
+  auto bitmap = lookup<Bitmap>(handle);
+  if (!bitmap) return nullptr;
+  auto brush = std::make_shared<Brush>();
+  brush->style = BS_PATTERN;
+  brush->tileWidth = bitmap->width;
+  brush->tileHeight = bitmap->height;
+  brush->monochromeTile = bitmap->bitCount == 1 && !bitmap->dib;
+  brush->tile.resize(static_cast<std::size_t>(bitmap->width) * bitmap->height);
+  bitmap->readRows(0, bitmap->height, 0, bitmap->width, brush->tile.data(),
+                   static_cast<std::ptrdiff_t>(bitmap->width) * 4);
+  brush->patternBitmap = bitmap;
+  return static_cast<HBRUSH>(insertObject(brush));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+  if (!brush) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  switch (brush->lbStyle) {
+    case BS_SOLID:
+      return CreateSolidBrush(brush->lbColor);
+    case BS_NULL: {
+      auto b = std::make_shared<Brush>();
+      b->style = BS_NULL;
+      return static_cast<HBRUSH>(insertObject(b));
+    }
+    case BS_HATCHED:
+      return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+    case BS_PATTERN:
+      return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+  }
+}
+
+// -------------------------------------------------------------- palettes
+
+namespace {
+
+// The 20 static colours of a palette display.
+constexpr BYTE kSystemColors[20][3] = {
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
+
+}  // namespace
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+  if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 1024) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto p = std::make_shared<Palette>();
+  p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+  return static_cast<HPALETTE>(insertObject(p));
+}
+
+HPALETTE SelectPalette(HDC handle, HPALETTE paletteHandle, BOOL forceBackground) {
+  (void)forceBackground;
+  auto dc = lookupDC(handle);
+  if (!dc) return nullptr;
+  auto palette = lookup<Palette>(paletteHandle);
+  if (!palette) return nullptr;
+  auto previous = dc->state.palette;
+  if (previous) previous->selections -= 1;
+  palette->selections += 1;
+  dc->state.palette = palette;
+  return static_cast<HPALETTE>(handleOf(previous.get()));
+}
+
+UINT RealizePalette(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return static_cast<UINT>(GDI_ERROR);
+  if (platform::rootSetting("displaybits") != "8" || dc->dcKind == DcKind::Printer) return 0;
+  return dc->state.palette ? static_cast<UINT>(dc->state.palette->entries.size()) : 0;
+}
+
+UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {
+  auto palette = lookup<Palette>(handle);
+  if (!palette) return 0;
+  const UINT size = static_cast<UINT>(palette->entries.size());
+  if (!entries) return size;
+  if (start >= size) return 0;
+  const UINT n = std::min(count, size - start);
+  std::copy_n(palette->entries.begin() + start, n, entries);
+  return n;
+}
+
+UINT SetPaletteEntries(HPALETTE handle, UINT start, UINT count, const PALETTEENTRY* entries) {
+  auto palette = lookup<Palette>(handle);
+  if (!palette || !entries) return 0;
+  if (palette->stock) return 0;
+  const UINT size = static_cast<UINT>(palette->entries.size());
+  if (start >= size) return 0;
+  const UINT n = std::min(count, size - start);
+  std::copy_n(entries, n, palette->entries.begin() + start);
+  return n;
+}
+
+UINT GetNearestPaletteIndex(HPALETTE handle, COLORREF color) {
+  auto palette = lookup<Palette>(handle);
+  if (!palette || palette->entries.empty()) return CLR_INVALID;
+  UINT best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 0; i < palette->entries.size(); ++i) {
+    const PALETTEENTRY& e = palette->entries[i];
+    const long dr = e.peRed - GetRValue(color), dg = e.peGreen - GetGValue(color), db = e.peBlue - GetBValue(color);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<UINT>(i);
+    }
+  }
+  return best;
+}
+
+COLORREF GetNearestColor(HDC handle, COLORREF color) {
+  auto dc = lookupDC(handle);
+  if (!dc) return CLR_INVALID;
+  const std::uint32_t pixel = dc->pixelFor(color);
+  if (dc->monochrome()) {
+    const unsigned l = (((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100;
+    return l >= 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  }
+  return colorOf(pixel);
+}
+
+UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries) {
+  (void)dc;
+  if (!entries) return 256;
+  UINT written = 0;
+  for (UINT i = start; i < 256 && written < count; ++i, ++written) {
+    // The static colours sit at both ends of the system palette.
+    const int index = i < 10 ? static_cast<int>(i) : i >= 246 ? static_cast<int>(i - 236) : -1;
+    PALETTEENTRY e{0, 0, 0, 0};
+    if (index >= 0) e = PALETTEENTRY{kSystemColors[index][0], kSystemColors[index][1], kSystemColors[index][2], 0};
+    entries[written] = e;
+  }
+  return written;
+}
+
+// -------------------------------------------------------------- rectangles
+
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
+  if (!rect) return FALSE;
+  *rect = RECT{left, top, right, bottom};
+  return TRUE;
+}
+
+BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+
+BOOL CopyRect(LPRECT destination, const RECT* source) {
+  if (!destination || !source) return FALSE;
+  *destination = *source;
+  return TRUE;
+}
+
+BOOL InflateRect(LPRECT rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left -= dx;
+  rect->top -= dy;
+  rect->right += dx;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL OffsetRect(LPRECT rect, int dx, int dy) {
+  if (!rect) return FALSE;
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
+
+BOOL EqualRect(const RECT* a, const RECT* b) {
+  if (!a || !b) return FALSE;
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+BOOL PtInRect(const RECT* rect, POINT p) {
+  if (!rect) return FALSE;
+  return p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
+}
+
+BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b) {
+  if (!destination || !a || !b) return FALSE;
+  if (IsRectEmpty(a) || IsRectEmpty(b)) {
+    *destination = RECT{0, 0, 0, 0};
+    return FALSE;
+  }
+  const RECT r = intersection(*a, *b);
+  *destination = r;
+  return !isEmpty(r);
+}
+
+BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b) {
+  if (!destination || !a || !b) return FALSE;
+  const bool emptyA = IsRectEmpty(a), emptyB = IsRectEmpty(b);
+  if (emptyA && emptyB) {
+    *destination = RECT{0, 0, 0, 0};
+    return FALSE;
+  }
+  if (emptyA) {
+    *destination = *b;
+  } else if (emptyB) {
+    *destination = *a;
+  } else {
+    *destination = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                        std::max(a->bottom, b->bottom)};
+  }
+  return TRUE;
+}
+
+BOOL SubtractRect(LPRECT destination, const RECT* a, const RECT* b) {
+  if (!destination || !a || !b) return FALSE;
+  RECT r = *a;
+  RECT overlap;
+  if (IntersectRect(&overlap, a, b)) {
+    // Only a cut across a whole side leaves a rectangle.
+    if (overlap.top == r.top && overlap.bottom == r.bottom) {
+      if (overlap.left == r.left) r.left = overlap.right;
+      else if (overlap.right == r.right) r.right = overlap.left;
+    } else if (overlap.left == r.left && overlap.right == r.right) {
+      if (overlap.top == r.top) r.top = overlap.bottom;
+      else if (overlap.bottom == r.bottom) r.bottom = overlap.top;
+    }
+  }
+  *destination = r;
+  return !IsRectEmpty(&r);
+}
