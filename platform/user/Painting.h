@@ -26,4 +26,14 @@ void defaultPaint(HWND window);
 void printWindow(HWND window, HDC dc, UINT flags, bool clientOnly);
 HBRUSH defaultControlColor(HDC dc, UINT message);
 
+// Draws the frame of a window (WM_NCPAINT): borders, caption, edges and the
+// window's own scroll bars.
+void paintFrame(HWND window);
+// A scroll bar (arrows, track and thumb) in a rectangle of `dc`.
+void paintScrollBar(HDC dc, RECT bar, bool vertical, const ScrollBarState& state, bool enabled);
+// Frees the surface and the shape of a window that goes (tree lock held).
+void releaseWindowPaint(Window* window);
+// The font a window draws with: its WM_GETFONT, else the system font.
+HFONT windowFont(HWND window);
+
 }  // namespace platform::user

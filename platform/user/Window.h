@@ -91,7 +91,9 @@ struct Window {
   bool redrawEnabled = true;
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
-  HRGN region = nullptr;
+  HRGN region = nullptr;        // the window's shape (SetWindowRgn), window coordinates
+  HBITMAP surface = nullptr;    // top-level windows: the pixels of the whole window
+  bool frameDirty = true;       // WM_NCPAINT due before the next paint
   ScrollBarState scrollH;
   ScrollBarState scrollV;
   bool flashed = false;

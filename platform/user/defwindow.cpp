@@ -143,8 +143,20 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_NCHITTEST:
       return hitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCACTIVATE:
+    case WM_NCACTIVATE: {
+      bool visible = false;
+      {
+        auto lock = lockTree();
+        Window* found = findWindowLocked(window);
+        if (found) found->frameDirty = true;
+        visible = found && isVisibleLocked(found);
+      }
+      if (visible) paintFrame(window);
       return TRUE;
+    }
+    case WM_NCPAINT:
+      paintFrame(window);
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE:

@@ -1,6 +1,5 @@
-// Temporary: procedures and painting not written yet.
+// Temporary: procedures not written yet.
 #include "platform/user/Classes.h"
-#include "platform/user/Painting.h"
 namespace platform::user {
 LRESULT buttonProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 LRESULT staticProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
@@ -10,10 +9,4 @@ LRESULT comboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA
 LRESULT comboListProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 LRESULT scrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 LRESULT dialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-LRESULT eraseBackground(HWND, HDC) { return 1; }
-void defaultPaint(HWND window) { ValidateRect(window, nullptr); }
-void printWindow(HWND, HDC, UINT, bool) {}
-HBRUSH defaultControlColor(HDC, UINT) { return nullptr; }
 }
-HDC GetDC(HWND) { return nullptr; }
-int ReleaseDC(HWND, HDC) { return 1; }

@@ -34,10 +34,12 @@
 //   of 1024 x 768 (root settings "screen" = "WIDTHxHEIGHT" and "workarea" =
 //   "LEFT,TOP,RIGHT,BOTTOM" choose others).
 //
-// Calls report failure through the last error, as the system's do.
+// Calls report failure through the last error, as the system's do. The
+// drawing types (RECT, POINT, HDC, HBRUSH ...) are the drawing module's.
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/gdi/gdi.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,47 +62,6 @@ using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using PDWORD_PTR = DWORD_PTR*;
-
-// ------------------------------------------------ drawing types (shared)
-// The types that the window system shares with the drawing module
-// (platform/gdi), declared there the same way.
-
-using COLORREF = DWORD;
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
-using LPRECT = RECT*;
-using PRECT = RECT*;
-using LPCRECT = const RECT*;
-struct POINT {
-  LONG x;
-  LONG y;
-};
-using LPPOINT = POINT*;
-using PPOINT = POINT*;
-struct SIZE {
-  LONG cx;
-  LONG cy;
-};
-using LPSIZE = SIZE*;
-using PSIZE = SIZE*;
-struct HDC__;
-using HDC = HDC__*;
-using HGDIOBJ = void*;
-struct HBITMAP__;
-using HBITMAP = HBITMAP__*;
-struct HBRUSH__;
-using HBRUSH = HBRUSH__*;
-struct HFONT__;
-using HFONT = HFONT__*;
-struct HRGN__;
-using HRGN = HRGN__*;
-struct HICON__;
-using HICON = HICON__*;
-using HCURSOR = HICON;
 
 // ------------------------------------------------------ word helpers
 

@@ -4,6 +4,7 @@
 #include "platform/user/Classes.h"
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Painting.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,6 +145,7 @@ void freeWindow(HWND window) {
       if (other->owner == found) other->owner = nullptr;
     found->windowClass->windows--;
     found->properties.clear();
+    releaseWindowPaint(found);
     found->stage = Stage::Gone;
     windowTable().windows.erase(handleValue(window));
   }
