@@ -101,6 +101,20 @@ std::vector<HWND> filterSet(HWND filter) {
   return handles;
 }
 
+// A button going down over a window of an inactive top-level window
+// activates it first, as the window's WM_MOUSEACTIVATE answers; false when
+// the answer eats the click.
+bool mouseActivation(const MSG& message) {
+  if (message.message != WM_LBUTTONDOWN && message.message != WM_RBUTTONDOWN && message.message != WM_MBUTTONDOWN)
+    return true;
+  HWND top = GetAncestor(message.hwnd, GA_ROOT);
+  if (!top || top == currentQueue().active) return true;
+  const LRESULT answer = SendMessageA(message.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                      MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(message.message)));
+  if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activateWindow(top, WA_CLICKACTIVE, true);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+}
+
 void replyTo(const std::shared_ptr<SentMessage>& message, LRESULT result) {
   if (message->remoteReply) message->remoteReply(result);
   else completeSent(*message, result);
@@ -171,8 +185,8 @@ void ThreadQueue::shutDown() {
     input.clear();
     timers.clear();
     event = std::move(wakeEvent);
-    drained.notify_all();
   }
+  noteWindowChange();
   for (auto& message : unanswered) replyTo(message, 0);
 }
 
@@ -317,6 +331,7 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
     queue.lastPos = entry->msg.pt;
     queue.takenSerial = std::max(queue.takenSerial, entry->serial);
     queue.looksAtTake = queue.looks;
+    queue.takenMessage = entry->msg;
     list.erase(entry);
   };
   auto finish = [&](PeekResult result) {
@@ -333,7 +348,11 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
     {
       std::unique_lock lock(queue.mutex);
       ++queue.looks;
-      if (queue.drainWaiters > 0) queue.drained.notify_all();
+      if (queue.drainWaiters > 0) {
+        lock.unlock();
+        noteWindowChange();
+        lock.lock();
+      }
       if (!queue.sent.empty()) continue;
       seen = queue.changes;
       for (auto entry = queue.posted.begin(); entry != queue.posted.end(); ++entry)
@@ -349,12 +368,16 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
         lock.unlock();
         return finish(PeekResult::Quit);
       }
+      bool eaten = false;
       for (auto entry = queue.input.begin(); entry != queue.input.end(); ++entry)
         if (admits(entry->msg.hwnd) && inRange(entry->msg.message, filterMin, filterMax)) {
           take(queue.input, entry);
           lock.unlock();
-          return finish(PeekResult::Message);
+          eaten = remove && !mouseActivation(out);  // the click only activated
+          if (!eaten) return finish(PeekResult::Message);
+          break;
         }
+      if (eaten) continue;
       paintPending = queue.paintPending;
     }
     if (paintPending && !threadOnly && inRange(WM_PAINT, filterMin, filterMax)) {
@@ -503,7 +526,26 @@ LRESULT DispatchMessageA(const MSG* message) {
     }
     proc = found->proc;
   }
+  // The dispatch of the message taken last tells the test driver when it returns.
+  ThreadQueue& queue = currentQueue();
+  std::uint64_t serial = 0;
+  {
+    std::lock_guard guard(queue.mutex);
+    const MSG& taken = queue.takenMessage;
+    if (taken.hwnd == message->hwnd && taken.message == message->message && taken.wParam == message->wParam &&
+        taken.lParam == message->lParam && taken.time == message->time)
+      serial = queue.takenSerial;
+  }
   const LRESULT result = callProc(proc, message->hwnd, message->message, message->wParam, message->lParam);
+  if (serial) {
+    bool watched = false;
+    {
+      std::lock_guard guard(queue.mutex);
+      queue.handledSerial = std::max(queue.handledSerial, serial);
+      watched = queue.drainWaiters > 0;
+    }
+    if (watched) noteWindowChange();
+  }
   if (message->message == WM_PAINT) {
     // A procedure that did not validate would be asked again at once.
     auto lock = lockTree();
@@ -864,23 +906,46 @@ namespace platform::user {
 
 BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
 
-bool waitForQueueToDrain(HWND window, DWORD milliseconds) {
+bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bool()>& orWhen) {
   auto queue = queueOf(window);
   if (!queue) return false;
-  std::unique_lock lock(queue->mutex);
-  const std::uint64_t last = queue->nextSerial - 1;
+  std::uint64_t last = 0;
+  {
+    std::lock_guard guard(queue->mutex);
+    last = queue->nextSerial - 1;
+    ++queue->drainWaiters;
+  }
   auto drained = [&] {
+    std::lock_guard guard(queue->mutex);
     if (!queue->alive) return true;
     for (const auto& each : queue->posted)
       if (each.serial <= last) return false;
     for (const auto& each : queue->input)
       if (each.serial <= last) return false;
-    return queue->looks > queue->looksAtTake;
+    // Taken, and then handled: the thread looked again, or the dispatch of
+    // the last message taken returned (its loop may have ended with it).
+    return queue->looks > queue->looksAtTake || queue->handledSerial >= queue->takenSerial;
   };
-  ++queue->drainWaiters;
-  const bool done = milliseconds == INFINITE
-                        ? (queue->drained.wait(lock, drained), true)
-                        : queue->drained.wait_for(lock, std::chrono::milliseconds(milliseconds), drained);
+  // Looks and dispatches raise the window change counter while a waiter is
+  // registered, so one wait serves both kinds of event.
+  const bool forever = milliseconds == INFINITE;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
+  bool done = false;
+  for (;;) {
+    const std::uint64_t seen = windowChangeCount();
+    if (drained() || (orWhen && orWhen())) {
+      done = true;
+      break;
+    }
+    DWORD wait = INFINITE;
+    if (!forever) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) break;
+      wait = static_cast<DWORD>(left);
+    }
+    waitForWindowChange(seen, wait);
+  }
+  std::lock_guard guard(queue->mutex);
   --queue->drainWaiters;
   return done;
 }

@@ -93,8 +93,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::uint64_t looks = 0;       // times the thread looked at its queue
   std::uint64_t takenSerial = 0; // the latest serial taken
   std::uint64_t looksAtTake = 0;
-  int drainWaiters = 0;
-  std::condition_variable drained;
+  MSG takenMessage{};              // the message of takenSerial, to know its dispatch
+  std::uint64_t handledSerial = 0; // the latest taken message whose dispatch returned
+  int drainWaiters = 0;  // while the test driver waits, looks and dispatches count as window changes
   int kernelWaiters = 0;
   std::shared_ptr<HandleObject> wakeEvent;  // set while kernelWaiters > 0 and something came
   unsigned wakeEventRoot = 0;               // the root generation the event belongs to

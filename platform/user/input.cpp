@@ -4,6 +4,7 @@
 // characters (a US keyboard), and cursors.
 #include "platform/user/MessageQueue.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform::user {
@@ -148,20 +149,33 @@ BOOL TranslateMessage(const MSG* message) {
 
 // ================================================================= cursors
 
+static std::atomic<platform::user::ImageLookup> imageLookup{nullptr};
+
+void platform::user::setImageLookup(ImageLookup lookup) { imageLookup.store(lookup); }
+
+static HANDLE lookUpImage(HINSTANCE instance, LPCSTR name, UINT type) {
+  auto lookup = imageLookup.load();
+  HANDLE image = lookup && name ? lookup(instance, name, type) : nullptr;
+  if (!image) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+  return image;
+}
+
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (!instance && IS_INTRESOURCE(name)) {
     // One stock handle per system cursor id; they are not pictures here.
     return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(0x7F000000u | reinterpret_cast<ULONG_PTR>(name)));
   }
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return static_cast<HCURSOR>(lookUpImage(instance, name, IMAGE_CURSOR));
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (!instance && IS_INTRESOURCE(name))
     return reinterpret_cast<HICON>(static_cast<ULONG_PTR>(0x7E000000u | reinterpret_cast<ULONG_PTR>(name)));
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return static_cast<HICON>(lookUpImage(instance, name, IMAGE_ICON));
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  return static_cast<HBITMAP>(lookUpImage(instance, name, IMAGE_BITMAP));
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -1410,6 +1410,10 @@ inline constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
 // SetCursor records the current cursor and answers the previous one.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+// Pictures of a module (instance not NULL) come from the image lookup that
+// the resources module installs (platform::user::setImageLookup); without
+// one they fail with ERROR_RESOURCE_NAME_NOT_FOUND.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
@@ -1437,6 +1441,432 @@ inline LPCSTR const IDI_WARNING = IDI_EXCLAMATION;
 inline LPCSTR const IDI_ASTERISK = MAKEINTRESOURCEA(32516);
 inline LPCSTR const IDI_INFORMATION = IDI_ASTERISK;
 inline LPCSTR const IDI_WINLOGO = MAKEINTRESOURCEA(32517);
+
+// ========================================================== controls
+//
+// The standard controls are system classes of this module: "Button",
+// "Static", "Edit", "ListBox", "ComboBox", "ScrollBar". Each paints itself
+// and tells its parent what the user did: WM_COMMAND (MAKEWPARAM(id, code),
+// the control) for the notifications below, WM_DRAWITEM / WM_MEASUREITEM /
+// WM_COMPAREITEM / WM_DELETEITEM for owner-drawn ones, WM_CTLCOLOR* before
+// painting (the parent's brush fills the background, its text and
+// background colours are used), WM_HSCROLL / WM_VSCROLL for scroll bars.
+
+// Owner drawing. CtlType is ODT_*; itemAction ODA_*; itemState ODS_*.
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  ULONG_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+};
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+inline constexpr UINT ODS_NOACCEL = 0x0100;
+inline constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+
+// ------------------------------------------------------------ buttons
+// Push and default push buttons notify BN_CLICKED when clicked (mouse
+// released over them, Space, BM_CLICK, a mnemonic). Check boxes and radio
+// buttons notify BN_CLICKED too; the automatic kinds change their own
+// check first (an automatic radio button unchecks the automatic radio
+// buttons of its group). An owner-drawn button sends WM_DRAWITEM to its
+// parent with ODS_SELECTED while pushed and ODS_FOCUS with the focus.
+inline constexpr DWORD BS_PUSHBUTTON = 0x00000000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+inline constexpr DWORD BS_CHECKBOX = 0x00000002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
+inline constexpr DWORD BS_RADIOBUTTON = 0x00000004;
+inline constexpr DWORD BS_3STATE = 0x00000005;
+inline constexpr DWORD BS_AUTO3STATE = 0x00000006;
+inline constexpr DWORD BS_GROUPBOX = 0x00000007;
+inline constexpr DWORD BS_USERBUTTON = 0x00000008;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
+inline constexpr DWORD BS_PUSHBOX = 0x0000000A;
+inline constexpr DWORD BS_OWNERDRAW = 0x0000000B;
+inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
+inline constexpr DWORD BS_LEFTTEXT = 0x00000020;
+inline constexpr DWORD BS_RIGHTBUTTON = BS_LEFTTEXT;
+inline constexpr DWORD BS_TEXT = 0x00000000;
+inline constexpr DWORD BS_ICON = 0x00000040;
+inline constexpr DWORD BS_BITMAP = 0x00000080;
+inline constexpr DWORD BS_LEFT = 0x00000100;
+inline constexpr DWORD BS_RIGHT = 0x00000200;
+inline constexpr DWORD BS_CENTER = 0x00000300;
+inline constexpr DWORD BS_TOP = 0x00000400;
+inline constexpr DWORD BS_BOTTOM = 0x00000800;
+inline constexpr DWORD BS_VCENTER = 0x00000C00;
+inline constexpr DWORD BS_PUSHLIKE = 0x00001000;
+inline constexpr DWORD BS_MULTILINE = 0x00002000;
+inline constexpr DWORD BS_NOTIFY = 0x00004000;
+inline constexpr DWORD BS_FLAT = 0x00008000;
+
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BM_GETSTATE = 0x00F2;
+inline constexpr UINT BM_SETSTATE = 0x00F3;
+inline constexpr UINT BM_SETSTYLE = 0x00F4;
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr UINT BM_GETIMAGE = 0x00F6;
+inline constexpr UINT BM_SETIMAGE = 0x00F7;
+inline constexpr UINT BST_UNCHECKED = 0x0000;
+inline constexpr UINT BST_CHECKED = 0x0001;
+inline constexpr UINT BST_INDETERMINATE = 0x0002;
+inline constexpr UINT BST_PUSHED = 0x0004;
+inline constexpr UINT BST_FOCUS = 0x0008;
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_PAINT = 1;
+inline constexpr WORD BN_DISABLE = 4;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+inline constexpr WORD BN_SETFOCUS = 6;
+inline constexpr WORD BN_KILLFOCUS = 7;
+
+// ------------------------------------------------------------- statics
+inline constexpr DWORD SS_LEFT = 0x00000000;
+inline constexpr DWORD SS_CENTER = 0x00000001;
+inline constexpr DWORD SS_RIGHT = 0x00000002;
+inline constexpr DWORD SS_ICON = 0x00000003;
+inline constexpr DWORD SS_BLACKRECT = 0x00000004;
+inline constexpr DWORD SS_GRAYRECT = 0x00000005;
+inline constexpr DWORD SS_WHITERECT = 0x00000006;
+inline constexpr DWORD SS_BLACKFRAME = 0x00000007;
+inline constexpr DWORD SS_GRAYFRAME = 0x00000008;
+inline constexpr DWORD SS_WHITEFRAME = 0x00000009;
+inline constexpr DWORD SS_USERITEM = 0x0000000A;
+inline constexpr DWORD SS_SIMPLE = 0x0000000B;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
+inline constexpr DWORD SS_OWNERDRAW = 0x0000000D;
+inline constexpr DWORD SS_BITMAP = 0x0000000E;
+inline constexpr DWORD SS_ENHMETAFILE = 0x0000000F;
+inline constexpr DWORD SS_ETCHEDHORZ = 0x00000010;
+inline constexpr DWORD SS_ETCHEDVERT = 0x00000011;
+inline constexpr DWORD SS_ETCHEDFRAME = 0x00000012;
+inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
+inline constexpr DWORD SS_REALSIZECONTROL = 0x00000040;
+inline constexpr DWORD SS_NOPREFIX = 0x00000080;
+inline constexpr DWORD SS_NOTIFY = 0x00000100;
+inline constexpr DWORD SS_CENTERIMAGE = 0x00000200;
+inline constexpr DWORD SS_RIGHTJUST = 0x00000400;
+inline constexpr DWORD SS_REALSIZEIMAGE = 0x00000800;
+inline constexpr DWORD SS_SUNKEN = 0x00001000;
+inline constexpr DWORD SS_ENDELLIPSIS = 0x00004000;
+inline constexpr DWORD SS_PATHELLIPSIS = 0x00008000;
+inline constexpr DWORD SS_WORDELLIPSIS = 0x0000C000;
+inline constexpr UINT STM_SETICON = 0x0170;
+inline constexpr UINT STM_GETICON = 0x0171;
+inline constexpr UINT STM_SETIMAGE = 0x0172;
+inline constexpr UINT STM_GETIMAGE = 0x0173;
+inline constexpr WORD STN_CLICKED = 0;
+inline constexpr WORD STN_DBLCLK = 1;
+inline constexpr WORD STN_ENABLE = 2;
+inline constexpr WORD STN_DISABLE = 3;
+
+// --------------------------------------------------------------- edits
+// Text changes by the user (typing, pasting, cutting, EM_REPLACESEL,
+// WM_SETTEXT) send EN_UPDATE then EN_CHANGE; ES_NUMBER refuses other
+// characters than digits (EN_UPDATE is not sent then), EM_LIMITTEXT
+// refuses what would pass the limit (EN_MAXTEXT). ES_PASSWORD shows the
+// password character, and WM_GETTEXT still answers the real text.
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_LOWERCASE = 0x0010;
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_OEMCONVERT = 0x0400;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+inline constexpr DWORD ES_NUMBER = 0x2000;
+inline constexpr UINT EM_GETSEL = 0x00B0;
+inline constexpr UINT EM_SETSEL = 0x00B1;
+inline constexpr UINT EM_GETRECT = 0x00B2;
+inline constexpr UINT EM_SETRECT = 0x00B3;
+inline constexpr UINT EM_SCROLL = 0x00B5;
+inline constexpr UINT EM_LINESCROLL = 0x00B6;
+inline constexpr UINT EM_SCROLLCARET = 0x00B7;
+inline constexpr UINT EM_GETMODIFY = 0x00B8;
+inline constexpr UINT EM_SETMODIFY = 0x00B9;
+inline constexpr UINT EM_GETLINECOUNT = 0x00BA;
+inline constexpr UINT EM_LINEINDEX = 0x00BB;
+inline constexpr UINT EM_LINELENGTH = 0x00C1;
+inline constexpr UINT EM_REPLACESEL = 0x00C2;
+inline constexpr UINT EM_GETLINE = 0x00C4;
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+inline constexpr UINT EM_CANUNDO = 0x00C6;
+inline constexpr UINT EM_UNDO = 0x00C7;
+inline constexpr UINT EM_LINEFROMCHAR = 0x00C9;
+inline constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
+inline constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
+inline constexpr UINT EM_SETREADONLY = 0x00CF;
+inline constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
+inline constexpr UINT EM_SETMARGINS = 0x00D3;
+inline constexpr UINT EM_GETMARGINS = 0x00D4;
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr UINT EM_POSFROMCHAR = 0x00D6;
+inline constexpr UINT EM_CHARFROMPOS = 0x00D7;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD EN_ERRSPACE = 0x0500;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+inline constexpr WORD EN_HSCROLL = 0x0601;
+inline constexpr WORD EN_VSCROLL = 0x0602;
+inline constexpr WPARAM EC_LEFTMARGIN = 0x0001;
+inline constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
+
+// ----------------------------------------------------------- list boxes
+// Answers LB_ERR (-1) for a bad index, LB_ERRSPACE (-2) when out of room.
+// A selection made by the user (click, keys) notifies LBN_SELCHANGE with
+// LBS_NOTIFY; one made by LB_SETCURSEL or LB_SETSEL does not. LBS_SORT
+// sorts the texts without case (owner-drawn ones without LBS_HASSTRINGS
+// through WM_COMPAREITEM).
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOREDRAW = 0x0004;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_NODATA = 0x2000;
+inline constexpr DWORD LBS_NOSEL = 0x4000;
+inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_SELITEMRANGEEX = 0x0183;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETSEL = 0x0185;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETSEL = 0x0187;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_SELECTSTRING = 0x018C;
+inline constexpr UINT LB_DIR = 0x018D;
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_FINDSTRING = 0x018F;
+inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+inline constexpr UINT LB_GETSELITEMS = 0x0191;
+inline constexpr UINT LB_SETTABSTOPS = 0x0192;
+inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+inline constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_SELITEMRANGE = 0x019B;
+inline constexpr UINT LB_SETANCHORINDEX = 0x019C;
+inline constexpr UINT LB_GETANCHORINDEX = 0x019D;
+inline constexpr UINT LB_SETCARETINDEX = 0x019E;
+inline constexpr UINT LB_GETCARETINDEX = 0x019F;
+inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr UINT LB_INITSTORAGE = 0x01A8;
+inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+inline constexpr WORD LBN_ERRSPACE = static_cast<WORD>(-2);
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD LBN_SELCANCEL = 3;
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;
+
+// ---------------------------------------------------------- combo boxes
+// CBS_SIMPLE, CBS_DROPDOWN (an edit above a list that drops down) and
+// CBS_DROPDOWNLIST (a static selection above it). A selection by the user
+// sends CBN_SELCHANGE (and CBN_SELENDOK when the list closes on it); typing
+// in the edit sends CBN_EDITUPDATE and CBN_EDITCHANGE. In a drop-down
+// list, a typed character selects the next item whose text starts with it,
+// wrapping at the end (prefix search). CB_ERR is -1.
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_OEMCONVERT = 0x0080;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+inline constexpr DWORD CBS_DISABLENOSCROLL = 0x0800;
+inline constexpr DWORD CBS_UPPERCASE = 0x2000;
+inline constexpr DWORD CBS_LOWERCASE = 0x4000;
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+inline constexpr UINT CB_GETEDITSEL = 0x0140;
+inline constexpr UINT CB_LIMITTEXT = 0x0141;
+inline constexpr UINT CB_SETEDITSEL = 0x0142;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_DELETESTRING = 0x0144;
+inline constexpr UINT CB_DIR = 0x0145;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_INSERTSTRING = 0x014A;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_FINDSTRING = 0x014C;
+inline constexpr UINT CB_SELECTSTRING = 0x014D;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+inline constexpr UINT CB_GETITEMDATA = 0x0150;
+inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
+inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+inline constexpr UINT CB_SETEXTENDEDUI = 0x0155;
+inline constexpr UINT CB_GETEXTENDEDUI = 0x0156;
+inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr UINT CB_SETLOCALE = 0x0159;
+inline constexpr UINT CB_GETLOCALE = 0x015A;
+inline constexpr UINT CB_GETTOPINDEX = 0x015B;
+inline constexpr UINT CB_SETTOPINDEX = 0x015C;
+inline constexpr UINT CB_GETHORIZONTALEXTENT = 0x015D;
+inline constexpr UINT CB_SETHORIZONTALEXTENT = 0x015E;
+inline constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+inline constexpr UINT CB_INITSTORAGE = 0x0161;
+inline constexpr WORD CBN_ERRSPACE = static_cast<WORD>(-1);
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DBLCLK = 2;
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_EDITUPDATE = 6;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
+inline constexpr WORD CBN_SELENDOK = 9;
+inline constexpr WORD CBN_SELENDCANCEL = 10;
+
+// ---------------------------------------------------------- scroll bars
+// The scroll bars of a window (SB_HORZ, SB_VERT: its WS_HSCROLL and
+// WS_VSCROLL) or a scroll bar control (SB_CTL). A position is clamped to
+// [min, max - max(page - 1, 0)]. A user's scroll sends WM_HSCROLL or
+// WM_VSCROLL (SB_LINEUP ..., the control in lParam for SB_CTL) to the
+// window, or to the control's parent.
+struct SCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_CTL = 2;
+inline constexpr int SB_BOTH = 3;
+inline constexpr UINT SIF_RANGE = 0x0001;
+inline constexpr UINT SIF_PAGE = 0x0002;
+inline constexpr UINT SIF_POS = 0x0004;
+inline constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+inline constexpr UINT SIF_TRACKPOS = 0x0010;
+inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+inline constexpr WORD SB_LINEUP = 0;
+inline constexpr WORD SB_LINELEFT = 0;
+inline constexpr WORD SB_LINEDOWN = 1;
+inline constexpr WORD SB_LINERIGHT = 1;
+inline constexpr WORD SB_PAGEUP = 2;
+inline constexpr WORD SB_PAGELEFT = 2;
+inline constexpr WORD SB_PAGEDOWN = 3;
+inline constexpr WORD SB_PAGERIGHT = 3;
+inline constexpr WORD SB_THUMBPOSITION = 4;
+inline constexpr WORD SB_THUMBTRACK = 5;
+inline constexpr WORD SB_TOP = 6;
+inline constexpr WORD SB_LEFT = 6;
+inline constexpr WORD SB_BOTTOM = 7;
+inline constexpr WORD SB_RIGHT = 7;
+inline constexpr WORD SB_ENDSCROLL = 8;
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
+inline constexpr DWORD SBS_SIZEBOX = 0x0008;
+inline constexpr UINT SBM_SETPOS = 0x00E0;
+inline constexpr UINT SBM_GETPOS = 0x00E1;
+inline constexpr UINT SBM_SETRANGE = 0x00E2;
+inline constexpr UINT SBM_GETRANGE = 0x00E3;
+inline constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;
+inline constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
+inline constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+inline constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
+// Answers the new position; FALSE (0) with ERROR_INVALID_PARAMETER for a
+// bad bar or size field.
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
+int GetScrollPos(HWND window, int bar);
+BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
+BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
+BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 
 // ================================================= the layer's own calls
 
@@ -1496,6 +1926,13 @@ bool decodeDialogTemplate(const void* bytes, std::size_t size, DialogTemplate& d
 using DialogTemplateLookup = bool (*)(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes);
 void setDialogTemplateLookup(DialogTemplateLookup lookup);
 
+// Where LoadBitmapA, LoadIconA and LoadCursorA of a module, and the statics
+// and buttons of templates that name pictures, find them: the handle of
+// the picture (type IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR), or NULL.
+// NULL removes it.
+using ImageLookup = HANDLE (*)(HINSTANCE instance, LPCSTR name, UINT type);
+void setImageLookup(ImageLookup lookup);
+
 // Numbers of the test driver and the presenter: every change of windows
 // (made, destroyed, shown, hidden, enabled, text, checked ...) raises a
 // counter of the process; waitForWindowChange waits until it passes
@@ -1511,9 +1948,11 @@ void setAsyncKeyState(int virtualKey, bool down);
 // mouse position of the message is `screenPoint`.
 BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
 // Waits until the thread of `window` has taken every message queued for it
-// before this call (or the time is up: false), so that a test can act on
-// the state that input made.
-bool waitForQueueToDrain(HWND window, DWORD milliseconds);
+// before this call and handled the last one (it looked at its queue again,
+// or the dispatch returned), or until `orWhen` holds (checked at every
+// window change), or the time is up (false), so that a test can act on the
+// state that input made.
+bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bool()>& orWhen = {});
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
