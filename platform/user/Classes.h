@@ -27,6 +27,14 @@ LRESULT comboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT comboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT scrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT dialogClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT progressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT trackbarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT upDownProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT tabProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT toolTipProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT listViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT treeViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT animateProc(HWND, UINT, WPARAM, LPARAM);
 
 // A system class: registered once per process at first use of the table.
 struct SystemClass {

@@ -38,6 +38,14 @@ const SystemClass kStandardClasses[] = {
     {"ComboLBox", comboListProc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW},
     {"ScrollBar", scrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
     {"#32770", dialogClassProc, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA, IDC_ARROW},
+    {"msctls_progress32", progressProc, CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
+    {"msctls_trackbar32", trackbarProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"msctls_updown32", upDownProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
+    {"SysTabControl32", tabProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
+    {"tooltips_class32", toolTipProc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW},
+    {"SysListView32", listViewProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"SysTreeView32", treeViewProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"SysAnimate32", animateProc, CS_DBLCLKS, 0, IDC_ARROW},
 };
 
 void registerSystemLocked(const SystemClass& system) {

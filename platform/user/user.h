@@ -1868,6 +1868,870 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 
+// ===================================================== common controls
+//
+// The common controls are system classes of this module, there from the
+// start (InitCommonControls and InitCommonControlsEx answer TRUE). They
+// notify their parent with WM_NOTIFY (NMHDR first; answers as each code
+// says), trackbars and up-down controls also with WM_HSCROLL / WM_VSCROLL.
+
+struct INITCOMMONCONTROLSEX {
+  DWORD dwSize;
+  DWORD dwICC;
+};
+inline constexpr DWORD ICC_LISTVIEW_CLASSES = 0x00000001;
+inline constexpr DWORD ICC_TREEVIEW_CLASSES = 0x00000002;
+inline constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
+inline constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+inline constexpr DWORD ICC_UPDOWN_CLASS = 0x00000010;
+inline constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
+inline constexpr DWORD ICC_ANIMATE_CLASS = 0x00000080;
+inline constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
+inline constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* classes);
+
+inline constexpr char PROGRESS_CLASSA[] = "msctls_progress32";
+inline constexpr char TRACKBAR_CLASSA[] = "msctls_trackbar32";
+inline constexpr char UPDOWN_CLASSA[] = "msctls_updown32";
+inline constexpr char WC_TABCONTROLA[] = "SysTabControl32";
+inline constexpr char TOOLTIPS_CLASSA[] = "tooltips_class32";
+inline constexpr char WC_LISTVIEWA[] = "SysListView32";
+inline constexpr char WC_TREEVIEWA[] = "SysTreeView32";
+inline constexpr char ANIMATE_CLASSA[] = "SysAnimate32";
+
+// Notifications every common control may send.
+inline constexpr UINT NM_FIRST = 0;
+inline constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
+inline constexpr UINT NM_CLICK = NM_FIRST - 2;
+inline constexpr UINT NM_DBLCLK = NM_FIRST - 3;
+inline constexpr UINT NM_RETURN = NM_FIRST - 4;
+inline constexpr UINT NM_RCLICK = NM_FIRST - 5;
+inline constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
+inline constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+inline constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+inline constexpr UINT NM_HOVER = NM_FIRST - 13;
+inline constexpr UINT CCM_FIRST = 0x2000;
+inline constexpr UINT CCM_SETBKCOLOR = CCM_FIRST + 1;
+inline LPSTR const LPSTR_TEXTCALLBACKA = reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1));
+inline constexpr int I_IMAGECALLBACK = -1;
+
+// ----------------------------------------------------------- image lists
+// A list of same-size pictures (with a mask for the transparent colour)
+// that list views, tree views and tab controls draw from.
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
+inline constexpr UINT ILC_MASK = 0x0001;
+inline constexpr UINT ILC_COLOR = 0x0000;
+inline constexpr UINT ILC_COLORDDB = 0x00FE;
+inline constexpr UINT ILC_COLOR4 = 0x0004;
+inline constexpr UINT ILC_COLOR8 = 0x0008;
+inline constexpr UINT ILC_COLOR16 = 0x0010;
+inline constexpr UINT ILC_COLOR24 = 0x0018;
+inline constexpr UINT ILC_COLOR32 = 0x0020;
+inline constexpr UINT ILD_NORMAL = 0x0000;
+inline constexpr UINT ILD_TRANSPARENT = 0x0001;
+inline constexpr UINT ILD_MASK = 0x0010;
+inline constexpr UINT ILD_SELECTED = 0x0004;
+inline constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
+inline constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
+// NULL with ERROR_INVALID_PARAMETER for a size of 0 or below.
+HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST list);
+// Adds the pictures of a bitmap as wide as a multiple of the list's width;
+// answers the index of the first, -1 on failure.
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+// The same, with the pixels of `transparent` as the mask.
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF transparent);
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+inline int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
+BOOL ImageList_Remove(HIMAGELIST list, int index);
+int ImageList_GetImageCount(HIMAGELIST list);
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* width, int* height);
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
+
+// -------------------------------------------------------- progress bars
+struct PBRANGE {
+  int iLow;
+  int iHigh;
+};
+inline constexpr DWORD PBS_SMOOTH = 0x01;
+inline constexpr DWORD PBS_VERTICAL = 0x04;
+inline constexpr UINT PBM_SETRANGE = WM_USER + 1;
+inline constexpr UINT PBM_SETPOS = WM_USER + 2;
+inline constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+inline constexpr UINT PBM_SETSTEP = WM_USER + 4;
+inline constexpr UINT PBM_STEPIT = WM_USER + 5;
+inline constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+inline constexpr UINT PBM_GETRANGE = WM_USER + 7;
+inline constexpr UINT PBM_GETPOS = WM_USER + 8;
+inline constexpr UINT PBM_SETBARCOLOR = WM_USER + 9;
+inline constexpr UINT PBM_SETBKCOLOR = CCM_SETBKCOLOR;
+
+// ------------------------------------------------------------ trackbars
+// A user's move sends WM_HSCROLL (WM_VSCROLL with TBS_VERT) with TB_* codes
+// and the control in lParam, then TB_ENDTRACK when the move ends (key up,
+// mouse up).
+inline constexpr DWORD TBS_AUTOTICKS = 0x0001;
+inline constexpr DWORD TBS_VERT = 0x0002;
+inline constexpr DWORD TBS_HORZ = 0x0000;
+inline constexpr DWORD TBS_TOP = 0x0004;
+inline constexpr DWORD TBS_BOTTOM = 0x0000;
+inline constexpr DWORD TBS_LEFT = 0x0004;
+inline constexpr DWORD TBS_RIGHT = 0x0000;
+inline constexpr DWORD TBS_BOTH = 0x0008;
+inline constexpr DWORD TBS_NOTICKS = 0x0010;
+inline constexpr DWORD TBS_ENABLESELRANGE = 0x0020;
+inline constexpr DWORD TBS_FIXEDLENGTH = 0x0040;
+inline constexpr DWORD TBS_NOTHUMB = 0x0080;
+inline constexpr DWORD TBS_TOOLTIPS = 0x0100;
+inline constexpr DWORD TBS_REVERSED = 0x0200;
+inline constexpr DWORD TBS_DOWNISLEFT = 0x0400;
+inline constexpr UINT TBM_GETPOS = WM_USER;
+inline constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
+inline constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
+inline constexpr UINT TBM_GETTIC = WM_USER + 3;
+inline constexpr UINT TBM_SETTIC = WM_USER + 4;
+inline constexpr UINT TBM_SETPOS = WM_USER + 5;
+inline constexpr UINT TBM_SETRANGE = WM_USER + 6;
+inline constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
+inline constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+inline constexpr UINT TBM_CLEARTICS = WM_USER + 9;
+inline constexpr UINT TBM_SETSEL = WM_USER + 10;
+inline constexpr UINT TBM_SETSELSTART = WM_USER + 11;
+inline constexpr UINT TBM_SETSELEND = WM_USER + 12;
+inline constexpr UINT TBM_GETNUMTICS = WM_USER + 16;
+inline constexpr UINT TBM_GETSELSTART = WM_USER + 17;
+inline constexpr UINT TBM_GETSELEND = WM_USER + 18;
+inline constexpr UINT TBM_CLEARSEL = WM_USER + 19;
+inline constexpr UINT TBM_SETTICFREQ = WM_USER + 20;
+inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
+inline constexpr UINT TBM_GETPAGESIZE = WM_USER + 22;
+inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
+inline constexpr UINT TBM_GETLINESIZE = WM_USER + 24;
+inline constexpr UINT TBM_GETTHUMBRECT = WM_USER + 25;
+inline constexpr UINT TBM_GETCHANNELRECT = WM_USER + 26;
+inline constexpr UINT TBM_SETBUDDY = WM_USER + 32;
+inline constexpr UINT TBM_GETBUDDY = WM_USER + 33;
+inline constexpr WORD TB_LINEUP = 0;
+inline constexpr WORD TB_LINEDOWN = 1;
+inline constexpr WORD TB_PAGEUP = 2;
+inline constexpr WORD TB_PAGEDOWN = 3;
+inline constexpr WORD TB_THUMBPOSITION = 4;
+inline constexpr WORD TB_THUMBTRACK = 5;
+inline constexpr WORD TB_TOP = 6;
+inline constexpr WORD TB_BOTTOM = 7;
+inline constexpr WORD TB_ENDTRACK = 8;
+
+// ------------------------------------------------------ up-down controls
+// A click on an arrow (or an arrow key with UDS_ARROWKEYS) sends
+// UDN_DELTAPOS (a nonzero answer refuses the step), then WM_VSCROLL
+// (WM_HSCROLL with UDS_HORZ) SB_THUMBPOSITION with the new position and
+// SB_ENDSCROLL; with UDS_SETBUDDYINT the buddy shows the position. The
+// range may run downwards (the default is 100 to 0, where up goes down).
+struct UDACCEL {
+  UINT nSec;
+  UINT nInc;
+};
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos;
+  int iDelta;
+};
+inline constexpr DWORD UDS_WRAP = 0x0001;
+inline constexpr DWORD UDS_SETBUDDYINT = 0x0002;
+inline constexpr DWORD UDS_ALIGNRIGHT = 0x0004;
+inline constexpr DWORD UDS_ALIGNLEFT = 0x0008;
+inline constexpr DWORD UDS_AUTOBUDDY = 0x0010;
+inline constexpr DWORD UDS_ARROWKEYS = 0x0020;
+inline constexpr DWORD UDS_HORZ = 0x0040;
+inline constexpr DWORD UDS_NOTHOUSANDS = 0x0080;
+inline constexpr DWORD UDS_HOTTRACK = 0x0100;
+inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
+inline constexpr UINT UDM_GETRANGE = WM_USER + 102;
+inline constexpr UINT UDM_SETPOS = WM_USER + 103;
+inline constexpr UINT UDM_GETPOS = WM_USER + 104;
+inline constexpr UINT UDM_SETBUDDY = WM_USER + 105;
+inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;
+inline constexpr UINT UDM_SETACCEL = WM_USER + 107;
+inline constexpr UINT UDM_GETACCEL = WM_USER + 108;
+inline constexpr UINT UDM_SETBASE = WM_USER + 109;
+inline constexpr UINT UDM_GETBASE = WM_USER + 110;
+inline constexpr UINT UDM_SETRANGE32 = WM_USER + 111;
+inline constexpr UINT UDM_GETRANGE32 = WM_USER + 112;
+inline constexpr UINT UDM_SETPOS32 = WM_USER + 113;
+inline constexpr UINT UDM_GETPOS32 = WM_USER + 114;
+inline constexpr UINT UDN_FIRST = 0u - 721u;
+inline constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
+inline constexpr int UD_MAXVAL = 0x7FFF;
+inline constexpr int UD_MINVAL = -UD_MAXVAL;
+
+// --------------------------------------------------------- tab controls
+struct TCITEMA {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+struct TCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+};
+inline constexpr DWORD TCS_BOTTOM = 0x0002;
+inline constexpr DWORD TCS_MULTILINE = 0x0200;
+inline constexpr DWORD TCS_BUTTONS = 0x0100;
+inline constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
+inline constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+inline constexpr DWORD TCS_TOOLTIPS = 0x4000;
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+inline constexpr UINT TCIF_STATE = 0x0010;
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2;
+inline constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_GETITEMA = TCM_FIRST + 5;
+inline constexpr UINT TCM_SETITEMA = TCM_FIRST + 6;
+inline constexpr UINT TCM_INSERTITEMA = TCM_FIRST + 7;
+inline constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;
+inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
+inline constexpr UINT TCM_HITTEST = TCM_FIRST + 13;
+inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+inline constexpr UINT TCM_GETROWCOUNT = TCM_FIRST + 44;
+inline constexpr UINT TCM_GETCURFOCUS = TCM_FIRST + 47;
+inline constexpr UINT TCM_SETCURFOCUS = TCM_FIRST + 48;
+inline constexpr UINT TCN_FIRST = 0u - 550u;
+inline constexpr UINT TCN_KEYDOWN = TCN_FIRST - 0;
+inline constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
+inline constexpr UINT TCHT_NOWHERE = 0x0001;
+inline constexpr UINT TCHT_ONITEMICON = 0x0002;
+inline constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+
+// -------------------------------------------------------------- tool tips
+// Tools are windows (TTF_IDISHWND) or rectangles of windows. Mouse moves
+// handed over with TTM_RELAYEVENT (or seen directly with TTF_SUBCLASS)
+// over an active tool show its tip after the initial delay (TTN_SHOW);
+// leaving it, a button or TTM_POP hides it (TTN_POP). A text of
+// LPSTR_TEXTCALLBACKA is asked for with TTN_GETDISPINFOA.
+struct TOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+};
+using LPTOOLINFOA = TOOLINFOA*;
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+inline constexpr DWORD TTS_ALWAYSTIP = 0x01;
+inline constexpr DWORD TTS_NOPREFIX = 0x02;
+inline constexpr DWORD TTS_BALLOON = 0x40;
+inline constexpr UINT TTF_IDISHWND = 0x0001;
+inline constexpr UINT TTF_CENTERTIP = 0x0002;
+inline constexpr UINT TTF_SUBCLASS = 0x0010;
+inline constexpr UINT TTF_TRACK = 0x0020;
+inline constexpr UINT TTF_ABSOLUTE = 0x0080;
+inline constexpr UINT TTF_TRANSPARENT = 0x0100;
+inline constexpr UINT TTDT_AUTOMATIC = 0;
+inline constexpr UINT TTDT_RESHOW = 1;
+inline constexpr UINT TTDT_AUTOPOP = 2;
+inline constexpr UINT TTDT_INITIAL = 3;
+inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
+inline constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
+inline constexpr UINT TTM_ADDTOOLA = WM_USER + 4;
+inline constexpr UINT TTM_DELTOOLA = WM_USER + 5;
+inline constexpr UINT TTM_NEWTOOLRECTA = WM_USER + 6;
+inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
+inline constexpr UINT TTM_GETTOOLINFOA = WM_USER + 8;
+inline constexpr UINT TTM_SETTOOLINFOA = WM_USER + 9;
+inline constexpr UINT TTM_GETTEXTA = WM_USER + 11;
+inline constexpr UINT TTM_UPDATETIPTEXTA = WM_USER + 12;
+inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+inline constexpr UINT TTM_TRACKACTIVATE = WM_USER + 17;
+inline constexpr UINT TTM_TRACKPOSITION = WM_USER + 18;
+inline constexpr UINT TTM_SETTIPBKCOLOR = WM_USER + 19;
+inline constexpr UINT TTM_SETTIPTEXTCOLOR = WM_USER + 20;
+inline constexpr UINT TTM_GETDELAYTIME = WM_USER + 21;
+inline constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
+inline constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
+inline constexpr UINT TTM_POP = WM_USER + 28;
+inline constexpr UINT TTM_UPDATE = WM_USER + 29;
+inline constexpr UINT TTN_FIRST = 0u - 520u;
+inline constexpr UINT TTN_GETDISPINFOA = TTN_FIRST - 0;
+inline constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
+inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
+inline constexpr UINT TTN_POP = TTN_FIRST - 2;
+
+// ------------------------------------------------------------ list views
+// Report view (columns, items, sub-items), list, icon and small-icon views
+// with image lists, hit tests, sorting, check boxes (LVS_EX_CHECKBOXES:
+// state image 1 unchecked, 2 checked). A change of an item's state sends
+// LVN_ITEMCHANGING (a nonzero answer refuses it) and LVN_ITEMCHANGED.
+struct LVITEMA {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+  int iIndent;
+};
+using LPLVITEMA = LVITEMA*;
+struct LVCOLUMNA {
+  UINT mask;
+  int fmt;
+  int cx;
+  LPSTR pszText;
+  int cchTextMax;
+  int iSubItem;
+  int iImage;
+  int iOrder;
+};
+using LPLVCOLUMNA = LVCOLUMNA*;
+struct LVFINDINFOA {
+  UINT flags;
+  LPCSTR psz;
+  LPARAM lParam;
+  POINT pt;
+  UINT vkDirection;
+};
+struct LVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+  int iSubItem;
+};
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+};
+using LPNMLISTVIEW = NMLISTVIEW*;
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+  UINT uKeyFlags;
+};
+struct NMLVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
+struct NMLVDISPINFOA {
+  NMHDR hdr;
+  LVITEMA item;
+};
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+inline constexpr DWORD LVS_ICON = 0x0000;
+inline constexpr DWORD LVS_REPORT = 0x0001;
+inline constexpr DWORD LVS_SMALLICON = 0x0002;
+inline constexpr DWORD LVS_LIST = 0x0003;
+inline constexpr DWORD LVS_TYPEMASK = 0x0003;
+inline constexpr DWORD LVS_SINGLESEL = 0x0004;
+inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr DWORD LVS_SORTASCENDING = 0x0010;
+inline constexpr DWORD LVS_SORTDESCENDING = 0x0020;
+inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+inline constexpr DWORD LVS_NOLABELWRAP = 0x0080;
+inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+inline constexpr DWORD LVS_EDITLABELS = 0x0200;
+inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+inline constexpr DWORD LVS_ALIGNLEFT = 0x0800;
+inline constexpr DWORD LVS_OWNERDATA = 0x1000;
+inline constexpr DWORD LVS_NOSCROLL = 0x2000;
+inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
+inline constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x00000002;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+inline constexpr DWORD LVS_EX_TRACKSELECT = 0x00000008;
+inline constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x00000010;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+inline constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x00000040;
+inline constexpr DWORD LVS_EX_TWOCLICKACTIVATE = 0x00000080;
+inline constexpr DWORD LVS_EX_INFOTIP = 0x00000400;
+inline constexpr DWORD LVS_EX_LABELTIP = 0x00004000;
+inline constexpr DWORD LVS_EX_BORDERSELECT = 0x00008000;
+inline constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x00010000;
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr UINT LVIF_TEXT = 0x0001;
+inline constexpr UINT LVIF_IMAGE = 0x0002;
+inline constexpr UINT LVIF_PARAM = 0x0004;
+inline constexpr UINT LVIF_STATE = 0x0008;
+inline constexpr UINT LVIF_INDENT = 0x0010;
+inline constexpr UINT LVIF_NORECOMPUTE = 0x0800;
+inline constexpr UINT LVIS_FOCUSED = 0x0001;
+inline constexpr UINT LVIS_SELECTED = 0x0002;
+inline constexpr UINT LVIS_CUT = 0x0004;
+inline constexpr UINT LVIS_DROPHILITED = 0x0008;
+inline constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
+inline constexpr UINT LVNI_ALL = 0x0000;
+inline constexpr UINT LVNI_FOCUSED = 0x0001;
+inline constexpr UINT LVNI_SELECTED = 0x0002;
+inline constexpr UINT LVNI_CUT = 0x0004;
+inline constexpr UINT LVNI_DROPHILITED = 0x0008;
+inline constexpr UINT LVNI_ABOVE = 0x0100;
+inline constexpr UINT LVNI_BELOW = 0x0200;
+inline constexpr UINT LVFI_PARAM = 0x0001;
+inline constexpr UINT LVFI_STRING = 0x0002;
+inline constexpr UINT LVFI_PARTIAL = 0x0008;
+inline constexpr UINT LVFI_WRAP = 0x0020;
+inline constexpr UINT LVHT_NOWHERE = 0x0001;
+inline constexpr UINT LVHT_ONITEMICON = 0x0002;
+inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+inline constexpr UINT LVCF_FMT = 0x0001;
+inline constexpr UINT LVCF_WIDTH = 0x0002;
+inline constexpr UINT LVCF_TEXT = 0x0004;
+inline constexpr UINT LVCF_SUBITEM = 0x0008;
+inline constexpr UINT LVCF_IMAGE = 0x0010;
+inline constexpr UINT LVCF_ORDER = 0x0020;
+inline constexpr int LVCFMT_LEFT = 0x0000;
+inline constexpr int LVCFMT_RIGHT = 0x0001;
+inline constexpr int LVCFMT_CENTER = 0x0002;
+inline constexpr int LVSCW_AUTOSIZE = -1;
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+inline constexpr UINT LVM_FIRST = 0x1000;
+inline constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
+inline constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
+inline constexpr UINT LVM_GETITEMA = LVM_FIRST + 5;
+inline constexpr UINT LVM_SETITEMA = LVM_FIRST + 6;
+inline constexpr UINT LVM_INSERTITEMA = LVM_FIRST + 7;
+inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
+inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
+inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+inline constexpr UINT LVM_FINDITEMA = LVM_FIRST + 13;
+inline constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
+inline constexpr UINT LVM_SETITEMPOSITION = LVM_FIRST + 15;
+inline constexpr UINT LVM_GETITEMPOSITION = LVM_FIRST + 16;
+inline constexpr UINT LVM_GETSTRINGWIDTHA = LVM_FIRST + 17;
+inline constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
+inline constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;
+inline constexpr UINT LVM_ARRANGE = LVM_FIRST + 22;
+inline constexpr UINT LVM_EDITLABELA = LVM_FIRST + 23;
+inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
+inline constexpr UINT LVM_GETCOLUMNA = LVM_FIRST + 25;
+inline constexpr UINT LVM_SETCOLUMNA = LVM_FIRST + 26;
+inline constexpr UINT LVM_INSERTCOLUMNA = LVM_FIRST + 27;
+inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
+inline constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
+inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+inline constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+inline constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
+inline constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
+inline constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
+inline constexpr UINT LVM_SETTEXTBKCOLOR = LVM_FIRST + 38;
+inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
+inline constexpr UINT LVM_UPDATE = LVM_FIRST + 42;
+inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
+inline constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
+inline constexpr UINT LVM_GETITEMTEXTA = LVM_FIRST + 45;
+inline constexpr UINT LVM_SETITEMTEXTA = LVM_FIRST + 46;
+inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
+inline constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
+inline constexpr UINT LVM_SETITEMPOSITION32 = LVM_FIRST + 49;
+inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
+inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
+inline constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
+inline constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
+inline constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
+inline constexpr UINT LVN_FIRST = 0u - 100u;
+inline constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0;
+inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
+inline constexpr UINT LVN_INSERTITEM = LVN_FIRST - 2;
+inline constexpr UINT LVN_DELETEITEM = LVN_FIRST - 3;
+inline constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4;
+inline constexpr UINT LVN_BEGINLABELEDITA = LVN_FIRST - 5;
+inline constexpr UINT LVN_ENDLABELEDITA = LVN_FIRST - 6;
+inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
+inline constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
+inline constexpr UINT LVN_BEGINRDRAG = LVN_FIRST - 11;
+inline constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
+inline constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;
+inline constexpr UINT LVN_SETDISPINFOA = LVN_FIRST - 51;
+inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+inline constexpr UINT LVN_GETINFOTIPA = LVN_FIRST - 57;
+
+// ------------------------------------------------------------ tree views
+struct HTREEITEM__;
+using HTREEITEM = HTREEITEM__*;
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<LONG_PTR>(-0x10000));
+inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<LONG_PTR>(-0x0FFFF));
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<LONG_PTR>(-0x0FFFE));
+inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<LONG_PTR>(-0x0FFFD));
+struct TVITEMA {
+  UINT mask;
+  HTREEITEM hItem;
+  UINT state;
+  UINT stateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int cChildren;
+  LPARAM lParam;
+};
+using LPTVITEMA = TVITEMA*;
+struct TVINSERTSTRUCTA {
+  HTREEITEM hParent;
+  HTREEITEM hInsertAfter;
+  TVITEMA item;
+};
+struct NMTREEVIEWA {
+  NMHDR hdr;
+  UINT action;
+  TVITEMA itemOld;
+  TVITEMA itemNew;
+  POINT ptDrag;
+};
+using LPNMTREEVIEWA = NMTREEVIEWA*;
+struct NMTVDISPINFOA {
+  NMHDR hdr;
+  TVITEMA item;
+};
+struct TVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  HTREEITEM hItem;
+};
+struct NMTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
+inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
+inline constexpr DWORD TVS_HASLINES = 0x0002;
+inline constexpr DWORD TVS_LINESATROOT = 0x0004;
+inline constexpr DWORD TVS_EDITLABELS = 0x0008;
+inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+inline constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
+inline constexpr DWORD TVS_CHECKBOXES = 0x0100;
+inline constexpr DWORD TVS_TRACKSELECT = 0x0200;
+inline constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
+inline constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+inline constexpr UINT TVIF_TEXT = 0x0001;
+inline constexpr UINT TVIF_IMAGE = 0x0002;
+inline constexpr UINT TVIF_PARAM = 0x0004;
+inline constexpr UINT TVIF_STATE = 0x0008;
+inline constexpr UINT TVIF_HANDLE = 0x0010;
+inline constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+inline constexpr UINT TVIF_CHILDREN = 0x0040;
+inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_CUT = 0x0004;
+inline constexpr UINT TVIS_DROPHILITED = 0x0008;
+inline constexpr UINT TVIS_BOLD = 0x0010;
+inline constexpr UINT TVIS_EXPANDED = 0x0020;
+inline constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
+inline constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+inline constexpr UINT TVE_COLLAPSE = 0x0001;
+inline constexpr UINT TVE_EXPAND = 0x0002;
+inline constexpr UINT TVE_TOGGLE = 0x0003;
+inline constexpr UINT TVE_COLLAPSERESET = 0x8000;
+inline constexpr UINT TVGN_ROOT = 0x0000;
+inline constexpr UINT TVGN_NEXT = 0x0001;
+inline constexpr UINT TVGN_PREVIOUS = 0x0002;
+inline constexpr UINT TVGN_PARENT = 0x0003;
+inline constexpr UINT TVGN_CHILD = 0x0004;
+inline constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+inline constexpr UINT TVGN_NEXTVISIBLE = 0x0006;
+inline constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
+inline constexpr UINT TVGN_DROPHILITE = 0x0008;
+inline constexpr UINT TVGN_CARET = 0x0009;
+inline constexpr UINT TVGN_LASTVISIBLE = 0x000A;
+inline constexpr UINT TVC_UNKNOWN = 0x0000;
+inline constexpr UINT TVC_BYMOUSE = 0x0001;
+inline constexpr UINT TVC_BYKEYBOARD = 0x0002;
+inline constexpr UINT TVHT_NOWHERE = 0x0001;
+inline constexpr UINT TVHT_ONITEMICON = 0x0002;
+inline constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+inline constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+inline constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+inline constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+inline constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+inline constexpr UINT TVSIL_NORMAL = 0;
+inline constexpr UINT TVSIL_STATE = 2;
+inline constexpr UINT TVM_FIRST = 0x1100;
+inline constexpr UINT TVM_INSERTITEMA = TVM_FIRST + 0;
+inline constexpr UINT TVM_DELETEITEM = TVM_FIRST + 1;
+inline constexpr UINT TVM_EXPAND = TVM_FIRST + 2;
+inline constexpr UINT TVM_GETITEMRECT = TVM_FIRST + 4;
+inline constexpr UINT TVM_GETCOUNT = TVM_FIRST + 5;
+inline constexpr UINT TVM_GETINDENT = TVM_FIRST + 6;
+inline constexpr UINT TVM_SETINDENT = TVM_FIRST + 7;
+inline constexpr UINT TVM_GETIMAGELIST = TVM_FIRST + 8;
+inline constexpr UINT TVM_SETIMAGELIST = TVM_FIRST + 9;
+inline constexpr UINT TVM_GETNEXTITEM = TVM_FIRST + 10;
+inline constexpr UINT TVM_SELECTITEM = TVM_FIRST + 11;
+inline constexpr UINT TVM_GETITEMA = TVM_FIRST + 12;
+inline constexpr UINT TVM_SETITEMA = TVM_FIRST + 13;
+inline constexpr UINT TVM_EDITLABELA = TVM_FIRST + 14;
+inline constexpr UINT TVM_GETEDITCONTROL = TVM_FIRST + 15;
+inline constexpr UINT TVM_GETVISIBLECOUNT = TVM_FIRST + 16;
+inline constexpr UINT TVM_HITTEST = TVM_FIRST + 17;
+inline constexpr UINT TVM_SORTCHILDREN = TVM_FIRST + 19;
+inline constexpr UINT TVM_ENSUREVISIBLE = TVM_FIRST + 20;
+inline constexpr UINT TVM_SETITEMHEIGHT = TVM_FIRST + 27;
+inline constexpr UINT TVM_GETITEMHEIGHT = TVM_FIRST + 28;
+inline constexpr UINT TVM_GETITEMSTATE = TVM_FIRST + 39;
+inline constexpr UINT TVN_FIRST = 0u - 400u;
+inline constexpr UINT TVN_SELCHANGINGA = TVN_FIRST - 1;
+inline constexpr UINT TVN_SELCHANGEDA = TVN_FIRST - 2;
+inline constexpr UINT TVN_GETDISPINFOA = TVN_FIRST - 3;
+inline constexpr UINT TVN_SETDISPINFOA = TVN_FIRST - 4;
+inline constexpr UINT TVN_ITEMEXPANDINGA = TVN_FIRST - 5;
+inline constexpr UINT TVN_ITEMEXPANDEDA = TVN_FIRST - 6;
+inline constexpr UINT TVN_BEGINDRAGA = TVN_FIRST - 7;
+inline constexpr UINT TVN_DELETEITEMA = TVN_FIRST - 9;
+inline constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+inline constexpr UINT TVN_SELCHANGING = TVN_SELCHANGINGA;
+inline constexpr UINT TVN_SELCHANGED = TVN_SELCHANGEDA;
+inline constexpr UINT TVN_GETDISPINFO = TVN_GETDISPINFOA;
+inline constexpr UINT TVN_ITEMEXPANDING = TVN_ITEMEXPANDINGA;
+inline constexpr UINT TVN_ITEMEXPANDED = TVN_ITEMEXPANDEDA;
+inline constexpr UINT TVN_DELETEITEM = TVN_DELETEITEMA;
+
+// -------------------------------------------------- animation controls
+// Nothing is played here: ACM_OPEN and ACM_PLAY are recorded (see
+// platform::user::animationOf).
+inline constexpr DWORD ACS_CENTER = 0x0001;
+inline constexpr DWORD ACS_TRANSPARENT = 0x0002;
+inline constexpr DWORD ACS_AUTOPLAY = 0x0004;
+inline constexpr UINT ACM_OPENA = WM_USER + 100;
+inline constexpr UINT ACM_PLAY = WM_USER + 101;
+inline constexpr UINT ACM_STOP = WM_USER + 102;
+inline constexpr WORD ACN_START = 1;
+inline constexpr WORD ACN_STOP = 2;
+
+// ----------------------------------------------------- property sheets
+//
+// A sheet is a dialog with a tab control (or, in wizard mode, a header and
+// Back / Next / Finish) over its pages, each a child dialog made from its
+// template when first shown (PSP_PREMATURE: at once). Moving away from a
+// page sends it PSN_KILLACTIVE (a nonzero DWLP_MSGRESULT keeps it), the new
+// one PSN_SETACTIVE (-1 refuses it, another page id goes there instead).
+// OK and Apply send PSN_KILLACTIVE to the current page and PSN_APPLY to
+// every made page (PSNRET_INVALID keeps the sheet open); Cancel sends
+// PSN_QUERYCANCEL (nonzero keeps it) and PSN_RESET. Wizards send
+// PSN_WIZBACK, PSN_WIZNEXT (-1 stays; a page id goes there) and
+// PSN_WIZFINISH (nonzero stays). A sheet without pages is refused (-1,
+// ERROR_INVALID_PARAMETER). The sheet and its pages have
+// WS_EX_CONTROLPARENT: Tab moves through the page's controls and the
+// sheet's buttons alike.
+struct PROPSHEETPAGEA;
+struct HPROPSHEETPAGE__;
+using HPROPSHEETPAGE = HPROPSHEETPAGE__*;
+using LPFNPSPCALLBACKA = UINT (*)(HWND, UINT, PROPSHEETPAGEA*);
+using PFNPROPSHEETCALLBACK = int (*)(HWND, UINT, LPARAM);
+struct PROPSHEETPAGEA {
+  DWORD dwSize;
+  DWORD dwFlags;
+  HINSTANCE hInstance;
+  union {
+    LPCSTR pszTemplate;
+    LPCDLGTEMPLATEA pResource;
+  };
+  union {
+    HICON hIcon;
+    LPCSTR pszIcon;
+  };
+  LPCSTR pszTitle;
+  DLGPROC pfnDlgProc;
+  LPARAM lParam;
+  LPFNPSPCALLBACKA pfnCallback;
+  UINT* pcRefParent;
+  LPCSTR pszHeaderTitle;
+  LPCSTR pszHeaderSubTitle;
+};
+using LPCPROPSHEETPAGEA = const PROPSHEETPAGEA*;
+struct PROPSHEETHEADERA {
+  DWORD dwSize;
+  DWORD dwFlags;
+  HWND hwndParent;
+  HINSTANCE hInstance;
+  union {
+    HICON hIcon;
+    LPCSTR pszIcon;
+  };
+  LPCSTR pszCaption;
+  UINT nPages;
+  union {
+    UINT nStartPage;
+    LPCSTR pStartPage;
+  };
+  union {
+    LPCPROPSHEETPAGEA ppsp;
+    HPROPSHEETPAGE* phpage;
+  };
+  PFNPROPSHEETCALLBACK pfnCallback;
+  union {
+    HBITMAP hbmWatermark;
+    LPCSTR pszbmWatermark;
+  };
+  HPALETTE hplWatermark;
+  union {
+    HBITMAP hbmHeader;
+    LPCSTR pszbmHeader;
+  };
+};
+using LPCPROPSHEETHEADERA = const PROPSHEETHEADERA*;
+struct PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam;
+};
+using LPPSHNOTIFY = PSHNOTIFY*;
+inline constexpr DWORD PSP_DEFAULT = 0x0000;
+inline constexpr DWORD PSP_DLGINDIRECT = 0x0001;
+inline constexpr DWORD PSP_USEHICON = 0x0002;
+inline constexpr DWORD PSP_USEICONID = 0x0004;
+inline constexpr DWORD PSP_USETITLE = 0x0008;
+inline constexpr DWORD PSP_RTLREADING = 0x0010;
+inline constexpr DWORD PSP_HASHELP = 0x0020;
+inline constexpr DWORD PSP_USEREFPARENT = 0x0040;
+inline constexpr DWORD PSP_USECALLBACK = 0x0080;
+inline constexpr DWORD PSP_PREMATURE = 0x0400;
+inline constexpr DWORD PSP_HIDEHEADER = 0x0800;
+inline constexpr DWORD PSP_USEHEADERTITLE = 0x1000;
+inline constexpr DWORD PSP_USEHEADERSUBTITLE = 0x2000;
+inline constexpr DWORD PSH_DEFAULT = 0x00000000;
+inline constexpr DWORD PSH_PROPTITLE = 0x00000001;
+inline constexpr DWORD PSH_USEHICON = 0x00000002;
+inline constexpr DWORD PSH_USEICONID = 0x00000004;
+inline constexpr DWORD PSH_PROPSHEETPAGE = 0x00000008;
+inline constexpr DWORD PSH_WIZARDHASFINISH = 0x00000010;
+inline constexpr DWORD PSH_WIZARD = 0x00000020;
+inline constexpr DWORD PSH_USEPSTARTPAGE = 0x00000040;
+inline constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
+inline constexpr DWORD PSH_USECALLBACK = 0x00000100;
+inline constexpr DWORD PSH_HASHELP = 0x00000200;
+inline constexpr DWORD PSH_MODELESS = 0x00000400;
+inline constexpr DWORD PSH_RTLREADING = 0x00000800;
+inline constexpr DWORD PSH_WIZARDCONTEXTHELP = 0x00001000;
+inline constexpr DWORD PSH_WATERMARK = 0x00008000;
+inline constexpr DWORD PSH_HEADER = 0x00080000;
+inline constexpr DWORD PSH_WIZARD_LITE = 0x00400000;
+inline constexpr DWORD PSH_WIZARD97 = 0x01000000;
+inline constexpr DWORD PSH_NOCONTEXTHELP = 0x02000000;
+inline constexpr UINT PSCB_INITIALIZED = 1;
+inline constexpr UINT PSCB_PRECREATE = 2;
+inline constexpr UINT PSPCB_RELEASE = 1;
+inline constexpr UINT PSPCB_CREATE = 2;
+inline constexpr UINT PSN_FIRST = 0u - 200u;
+inline constexpr UINT PSN_SETACTIVE = PSN_FIRST - 0;
+inline constexpr UINT PSN_KILLACTIVE = PSN_FIRST - 1;
+inline constexpr UINT PSN_APPLY = PSN_FIRST - 2;
+inline constexpr UINT PSN_RESET = PSN_FIRST - 3;
+inline constexpr UINT PSN_HELP = PSN_FIRST - 5;
+inline constexpr UINT PSN_WIZBACK = PSN_FIRST - 6;
+inline constexpr UINT PSN_WIZNEXT = PSN_FIRST - 7;
+inline constexpr UINT PSN_WIZFINISH = PSN_FIRST - 8;
+inline constexpr UINT PSN_QUERYCANCEL = PSN_FIRST - 9;
+inline constexpr LRESULT PSNRET_NOERROR = 0;
+inline constexpr LRESULT PSNRET_INVALID = 1;
+inline constexpr LRESULT PSNRET_INVALID_NOCHANGEPAGE = 2;
+inline constexpr UINT PSM_SETCURSEL = WM_USER + 101;
+inline constexpr UINT PSM_REMOVEPAGE = WM_USER + 102;
+inline constexpr UINT PSM_ADDPAGE = WM_USER + 103;
+inline constexpr UINT PSM_CHANGED = WM_USER + 104;
+inline constexpr UINT PSM_RESTARTWINDOWS = WM_USER + 105;
+inline constexpr UINT PSM_REBOOTSYSTEM = WM_USER + 106;
+inline constexpr UINT PSM_CANCELTOCLOSE = WM_USER + 107;
+inline constexpr UINT PSM_QUERYSIBLINGS = WM_USER + 108;
+inline constexpr UINT PSM_UNCHANGED = WM_USER + 109;
+inline constexpr UINT PSM_APPLY = WM_USER + 110;
+inline constexpr UINT PSM_SETTITLEA = WM_USER + 111;
+inline constexpr UINT PSM_SETWIZBUTTONS = WM_USER + 112;
+inline constexpr UINT PSM_PRESSBUTTON = WM_USER + 113;
+inline constexpr UINT PSM_SETCURSELID = WM_USER + 114;
+inline constexpr UINT PSM_SETFINISHTEXTA = WM_USER + 115;
+inline constexpr UINT PSM_GETTABCONTROL = WM_USER + 116;
+inline constexpr UINT PSM_ISDIALOGMESSAGE = WM_USER + 117;
+inline constexpr UINT PSM_GETCURRENTPAGEHWND = WM_USER + 118;
+inline constexpr UINT PSM_INSERTPAGE = WM_USER + 119;
+inline constexpr UINT PSM_SETHEADERTITLEA = WM_USER + 125;
+inline constexpr UINT PSM_SETHEADERSUBTITLEA = WM_USER + 127;
+inline constexpr UINT PSM_HWNDTOINDEX = WM_USER + 129;
+inline constexpr UINT PSM_INDEXTOHWND = WM_USER + 130;
+inline constexpr UINT PSM_PAGETOINDEX = WM_USER + 131;
+inline constexpr UINT PSM_INDEXTOPAGE = WM_USER + 132;
+inline constexpr UINT PSM_IDTOINDEX = WM_USER + 133;
+inline constexpr UINT PSM_INDEXTOID = WM_USER + 134;
+inline constexpr UINT PSM_GETRESULT = WM_USER + 135;
+inline constexpr DWORD PSWIZB_BACK = 0x00000001;
+inline constexpr DWORD PSWIZB_NEXT = 0x00000002;
+inline constexpr DWORD PSWIZB_FINISH = 0x00000004;
+inline constexpr DWORD PSWIZB_DISABLEDFINISH = 0x00000008;
+inline constexpr int PSBTN_BACK = 0;
+inline constexpr int PSBTN_NEXT = 1;
+inline constexpr int PSBTN_FINISH = 2;
+inline constexpr int PSBTN_OK = 3;
+inline constexpr int PSBTN_APPLYNOW = 4;
+inline constexpr int PSBTN_CANCEL = 5;
+inline constexpr int PSBTN_HELP = 6;
+inline constexpr int ID_PSRESTARTWINDOWS = 0x2;
+inline constexpr int ID_PSREBOOTSYSTEM = ID_PSRESTARTWINDOWS | 0x1;
+// The sheet's own controls.
+inline constexpr int IDC_PROPSHEET_TABCONTROL = 0x3020;
+inline constexpr int ID_APPLY_NOW = 0x3021;
+inline constexpr int ID_WIZBACK = 0x3023;
+inline constexpr int ID_WIZNEXT = 0x3024;
+inline constexpr int ID_WIZFINISH = 0x3025;
+// Modal: answers 1 when a page applied changes, 0 for Cancel, -1 on
+// failure; ID_PSRESTARTWINDOWS / ID_PSREBOOTSYSTEM when a page asked for
+// them. Modeless (PSH_MODELESS): the sheet's window.
+INT_PTR PropertySheetA(LPCPROPSHEETHEADERA header);
+HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA page);
+BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page);
+
 // ================================================= the layer's own calls
 
 namespace platform::user {
@@ -1956,5 +2820,15 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+// What an animation control was asked to play: the clip ACM_OPENA named
+// ("#12" for a resource number, empty when closed), whether it plays, and
+// how often ACM_PLAY started it.
+struct AnimationRecord {
+  std::string clip;
+  bool playing = false;
+  int plays = 0;
+};
+bool animationOf(HWND control, AnimationRecord& record);
 
 }  // namespace platform::user
