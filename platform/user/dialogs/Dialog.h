@@ -5,6 +5,7 @@
 #include "platform/user/Window.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform::user {
 
@@ -48,5 +49,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
                   LPARAM parameter, bool modal);
 // Runs a made dialog modally and answers its result.
 INT_PTR runModal(HWND dialog, HWND owner);
+
+// A template of a module through the installed lookup; false without one.
+bool lookUpDialogTemplate(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes);
 
 }  // namespace platform::user

@@ -452,6 +452,11 @@ namespace platform::user {
 
 void setDialogTemplateLookup(DialogTemplateLookup lookup) { templateLookup.store(lookup); }
 
+bool lookUpDialogTemplate(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes) {
+  DialogTemplateLookup lookup = templateLookup.load();
+  return lookup && lookup(instance, name, bytes);
+}
+
 LRESULT dialogClassProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefDlgProcA(dialog, message, wParam, lParam);
 }
@@ -459,9 +464,8 @@ LRESULT dialogClassProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace platform::user
 
 static bool findTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate& description) {
-  DialogTemplateLookup lookup = templateLookup.load();
   std::vector<BYTE> bytes;
-  if (!lookup || !lookup(instance, name, bytes) || !decodeDialogTemplate(bytes.data(), bytes.size(), description)) {
+  if (!lookUpDialogTemplate(instance, name, bytes) || !decodeDialogTemplate(bytes.data(), bytes.size(), description)) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return false;
   }
