@@ -373,6 +373,7 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
         if (admits(entry->msg.hwnd) && inRange(entry->msg.message, filterMin, filterMax)) {
           take(queue.input, entry);
           lock.unlock();
+          if (remove && out.message >= WM_MOUSEFIRST && out.message <= WM_MOUSELAST) noteMouseInput(out);
           eaten = remove && !mouseActivation(out);  // the click only activated
           if (!eaten) return finish(PeekResult::Message);
           break;
@@ -908,7 +909,7 @@ BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, P
 
 bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bool()>& orWhen) {
   auto queue = queueOf(window);
-  if (!queue) return false;
+  if (!queue) return orWhen && orWhen();
   std::uint64_t last = 0;
   {
     std::lock_guard guard(queue->mutex);

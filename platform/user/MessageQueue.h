@@ -109,6 +109,13 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   DWORD lastTime = 0;
   POINT lastPos{};
   std::vector<Hook> hooks;
+  HWND leaveTrack = nullptr;   // TrackMouseEvent(TME_LEAVE)
+  HWND hoverTrack = nullptr;   // TrackMouseEvent(TME_HOVER)
+  DWORD hoverTime = 400;
+  HWND caretWindow = nullptr;
+  POINT caretPos{};
+  SIZE caretSize{};
+  int caretHidden = 1;
   int hookDepth = 0;
   std::atomic<std::uint64_t> lastLookMs{0};
 
@@ -156,6 +163,9 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
 // Runs the thread's hooks of one kind; nonzero when one of them took it.
 LRESULT callHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 bool hasHooks(int kind);
+
+// Mouse tracking: a mouse input message the thread took (input.cpp).
+void noteMouseInput(const MSG& message);
 
 // Removes the timers and posted messages of a window that goes away.
 void forgetWindowMessages(HWND window, const std::shared_ptr<ThreadQueue>& queue);

@@ -107,9 +107,118 @@ BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, P
   return TRUE;
 }
 
+namespace {
+
+constexpr UINT_PTR kHoverTimer = 0x7FFFFFF1;
+
+void CALLBACK hoverElapsed(HWND window, UINT, UINT_PTR, DWORD) {
+  KillTimer(window, kHoverTimer);
+  ThreadQueue& queue = currentQueue();
+  if (queue.hoverTrack != window) return;
+  queue.hoverTrack = nullptr;
+  POINT point{};
+  GetCursorPos(&point);
+  ScreenToClient(window, &point);
+  PostMessageA(window, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+}
+
+}  // namespace
+
+void noteMouseInput(const MSG& message) {
+  ThreadQueue& queue = currentQueue();
+  if (queue.leaveTrack && message.hwnd != queue.leaveTrack) {
+    HWND left = queue.leaveTrack;
+    queue.leaveTrack = nullptr;
+    PostMessageA(left, WM_MOUSELEAVE, 0, 0);
+  }
+  if (queue.hoverTrack) {
+    if (message.hwnd != queue.hoverTrack) {
+      KillTimer(queue.hoverTrack, kHoverTimer);
+      queue.hoverTrack = nullptr;
+    } else if (message.message == WM_MOUSEMOVE) {
+      // The mouse moved: the rest starts again.
+      SetTimer(queue.hoverTrack, kHoverTimer, queue.hoverTime, hoverElapsed);
+    }
+  }
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ThreadQueue& queue = currentQueue();
+  if (track->dwFlags & TME_QUERY) {
+    track->dwFlags = (queue.leaveTrack ? TME_LEAVE : 0) | (queue.hoverTrack ? TME_HOVER : 0);
+    track->hwndTrack = queue.leaveTrack ? queue.leaveTrack : queue.hoverTrack;
+    track->dwHoverTime = queue.hoverTime;
+    return TRUE;
+  }
+  if (!IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const bool cancel = (track->dwFlags & TME_CANCEL) != 0;
+  if (track->dwFlags & TME_LEAVE) queue.leaveTrack = cancel ? nullptr : track->hwndTrack;
+  if (track->dwFlags & TME_HOVER) {
+    if (queue.hoverTrack) KillTimer(queue.hoverTrack, kHoverTimer);
+    queue.hoverTrack = cancel ? nullptr : track->hwndTrack;
+    queue.hoverTime = track->dwHoverTime == HOVER_DEFAULT ? 400 : track->dwHoverTime;
+    if (!cancel) SetTimer(track->hwndTrack, kHoverTimer, queue.hoverTime, hoverElapsed);
+  }
+  return TRUE;
+}
+
+BOOL CreateCaret(HWND window, HBITMAP, int width, int height) {
+  if (!IsWindow(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  ThreadQueue& queue = currentQueue();
+  queue.caretWindow = window;
+  queue.caretSize = SIZE{width ? width : GetSystemMetrics(SM_CXBORDER), height ? height : GetSystemMetrics(SM_CYBORDER)};
+  queue.caretPos = POINT{};
+  queue.caretHidden = 1;
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  ThreadQueue& queue = currentQueue();
+  if (!queue.caretWindow) return FALSE;
+  queue.caretWindow = nullptr;
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND window) {
+  ThreadQueue& queue = currentQueue();
+  if (!queue.caretWindow || (window && window != queue.caretWindow)) return FALSE;
+  if (queue.caretHidden > 0) --queue.caretHidden;
+  return TRUE;
+}
+
+BOOL HideCaret(HWND window) {
+  ThreadQueue& queue = currentQueue();
+  if (!queue.caretWindow || (window && window != queue.caretWindow)) return FALSE;
+  ++queue.caretHidden;
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  ThreadQueue& queue = currentQueue();
+  if (!queue.caretWindow) return FALSE;
+  queue.caretPos = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GetCaretPos(LPPOINT point) {
+  if (!point) return FALSE;
+  *point = currentQueue().caretPos;
+  return TRUE;
+}
 
 SHORT GetKeyState(int virtualKey) { return keyStateOf(currentQueue().keys[static_cast<std::size_t>(virtualKey & 0xFF)]); }
 

@@ -335,3 +335,31 @@ TEST_F(MessagesTest, TheDriverCanWaitUntilAThreadTookItsInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessagesTest, TrackMouseEventTellsRestingOnceAndLeaving) {
+  LoggingClass logging("Tracked");
+  HWND tracked = CreateWindowExA(0, "Tracked", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "Tracked", "", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, tracked, 10};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  MSG message{};
+  while (!logging.log.contains(tracked, WM_MOUSEHOVER)) {
+    ASSERT_GT(GetMessageA(&message, nullptr, 0, 0), 0);
+    DispatchMessageA(&message);
+  }
+  TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+  ASSERT_TRUE(TrackMouseEvent(&query));
+  EXPECT_EQ(query.dwFlags, TME_LEAVE);  // the hover was answered and ended
+  platform::user::postInputMessage(other, WM_MOUSEMOVE, 0, 0, POINT{70, 10});
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_TRUE(logging.log.contains(tracked, WM_MOUSELEAVE));
+  EXPECT_FALSE(logging.log.contains(other, WM_MOUSELEAVE));
+  TRACKMOUSEEVENT bad{sizeof bad - 1, TME_LEAVE, tracked, 0};
+  EXPECT_FALSE(TrackMouseEvent(&bad));
+  DestroyWindow(tracked);
+  DestroyWindow(other);
+}
+
+}  // namespace

@@ -1327,6 +1327,64 @@ inline constexpr UINT SW_ERASE = 0x0004;
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 int GetWindowRgn(HWND window, HRGN region);
 
+// ==================================================== mouse tracking
+//
+// TME_LEAVE posts WM_MOUSELEAVE once the mouse (an input message of
+// another window) leaves the window; TME_HOVER posts WM_MOUSEHOVER when
+// the mouse rested over it for the hover time. Each request is answered
+// once and then ends, as the system's.
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
+inline constexpr DWORD TME_HOVER = 0x00000001;
+inline constexpr DWORD TME_LEAVE = 0x00000002;
+inline constexpr DWORD TME_NONCLIENT = 0x00000010;
+inline constexpr DWORD TME_QUERY = 0x40000000;
+inline constexpr DWORD TME_CANCEL = 0x80000000u;
+inline constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFFu;
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
+
+// ============================================================== carets
+// The caret is state only: where it is and whether it shows.
+BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND window);
+BOOL HideCaret(HWND window);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+
+// ================================================ help and the session
+//
+// Neither help nor the end of the session has an engine here: WinHelpA
+// appends "file<TAB>command<TAB>data" to "user/help.log" under the root
+// and answers TRUE; ExitWindowsEx appends its flags to "user/session.log"
+// and answers TRUE without ending anything.
+BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_INDEX = 0x0003;
+inline constexpr UINT HELP_CONTENTS = 0x0003;
+inline constexpr UINT HELP_HELPONHELP = 0x0004;
+inline constexpr UINT HELP_SETINDEX = 0x0005;
+inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+inline constexpr UINT HELP_FORCEFILE = 0x0009;
+inline constexpr UINT HELP_CONTEXTMENU = 0x000A;
+inline constexpr UINT HELP_FINDER = 0x000B;
+inline constexpr UINT HELP_WM_HELP = 0x000C;
+inline constexpr UINT HELP_KEY = 0x0101;
+BOOL ExitWindowsEx(UINT flags, DWORD reason);
+inline constexpr UINT EWX_LOGOFF = 0x00000000;
+inline constexpr UINT EWX_SHUTDOWN = 0x00000001;
+inline constexpr UINT EWX_REBOOT = 0x00000002;
+inline constexpr UINT EWX_FORCE = 0x00000004;
+inline constexpr UINT EWX_POWEROFF = 0x00000008;
+inline constexpr UINT EWX_FORCEIFHUNG = 0x00000010;
+
 // ====================================================== system values
 
 int GetSystemMetrics(int index);
@@ -2815,7 +2873,8 @@ BOOL postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, P
 // before this call and handled the last one (it looked at its queue again,
 // or the dispatch returned), or until `orWhen` holds (checked at every
 // window change), or the time is up (false), so that a test can act on the
-// state that input made.
+// state that input made. When `window` is already gone the answer is what
+// `orWhen` says (false without it).
 bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bool()>& orWhen = {});
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -501,6 +502,33 @@ TEST_F(WindowsTest, CbtHookCanRefuseACreation) {
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
   EXPECT_NE(makeTop("refuse"), nullptr);
   DestroyWindow(made);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& name) {
+  std::vector<std::string> lines;
+  FILE* file = std::fopen((platform::rootPath() + "/user/" + name).c_str(), "r");
+  if (!file) return lines;
+  char line[512];
+  while (std::fgets(line, sizeof line, file)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    lines.push_back(text);
+  }
+  std::fclose(file);
+  return lines;
+}
+
+TEST(SessionTest, HelpAndTheEndOfTheSessionAreRecordedNotDone) {
+  EXPECT_TRUE(WinHelpA(nullptr, "C:\\WINDOWS\\PNQTDRV.HLP", HELP_CONTEXTPOPUP, 74));
+  EXPECT_TRUE(WinHelpA(nullptr, "C:\\WINDOWS\\PNQTDRV.HLP", HELP_QUIT, 0));
+  EXPECT_EQ(linesOf("help.log"),
+            (std::vector<std::string>{"C:\\WINDOWS\\PNQTDRV.HLP\t8\t74", "C:\\WINDOWS\\PNQTDRV.HLP\t2\t0"}));
+  EXPECT_TRUE(ExitWindowsEx(EWX_REBOOT, 0));
+  EXPECT_EQ(linesOf("session.log"), std::vector<std::string>{"0x00000002\t0x00000000"});
 }
 
 }  // namespace

@@ -645,7 +645,10 @@ TEST_F(PropertySheetTest, WizardsGoBackAndNextSkipRefusingPagesAndFinish) {
     ui.click(GetDlgItem(sheet, ID_WIZNEXT));
     EXPECT_EQ(SendMessageA(sheet, PSM_INDEXTOHWND, 2, 0), SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     // The last page asked for Finish (posted): wait for it.
-    ASSERT_TRUE(ui.waitUntil([&] { return IsWindowVisible(GetDlgItem(sheet, ID_WIZFINISH)) != FALSE; }));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      HWND finish = GetDlgItem(sheet, ID_WIZFINISH);
+      return IsWindowVisible(finish) && IsWindowEnabled(finish);
+    }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, ID_WIZNEXT)));
     answer(3, PSN_WIZFINISH, TRUE);  // refused once
     ui.click(GetDlgItem(sheet, ID_WIZFINISH));

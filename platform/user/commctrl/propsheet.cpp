@@ -210,8 +210,9 @@ void setWizardButtons(Sheet& sheet, DWORD flags) {
     EnableWindow(next, (flags & PSWIZB_NEXT) ? TRUE : FALSE);
   }
   if (done) {
-    ShowWindow(done, finishing || alwaysFinish ? SW_SHOW : SW_HIDE);
+    // Enabled before it shows, so that whoever sees it shown may click it.
     EnableWindow(done, (flags & PSWIZB_FINISH) || (alwaysFinish && !(flags & PSWIZB_DISABLEDFINISH)) ? TRUE : FALSE);
+    ShowWindow(done, finishing || alwaysFinish ? SW_SHOW : SW_HIDE);
   }
   // Enter goes to the button that moves on.
   HWND standard = finishing ? done : next;
