@@ -77,6 +77,8 @@ struct Window {
   std::vector<Window*> children;  // front to back
   bool messageOnly = false;
   LONG_PTR id = 0;
+  HMENU menu = nullptr;        // the bar of a top-level window
+  HMENU systemMenu = nullptr;  // the window's copy of the system menu
   HINSTANCE instance = nullptr;
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;

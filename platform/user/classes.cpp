@@ -1,5 +1,6 @@
 // Window classes: registration, lookup by name or atom, class values.
 #include "platform/user/Classes.h"
+#include "platform/user/menus/Menu.h"
 
 #include "platform/user/MessagePort.h"
 
@@ -38,6 +39,7 @@ const SystemClass kStandardClasses[] = {
     {"ComboLBox", comboListProc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW},
     {"ScrollBar", scrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
     {"#32770", dialogClassProc, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA, IDC_ARROW},
+    {"#32768", menuWindowProc, CS_SAVEBITS | CS_DBLCLKS, 0, IDC_ARROW},
     {"msctls_progress32", progressProc, CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
     {"msctls_trackbar32", trackbarProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"msctls_updown32", upDownProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},

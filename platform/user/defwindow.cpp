@@ -1,6 +1,7 @@
 // The default behaviour of every message.
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
+#include "platform/user/menus/Menu.h"
 
 namespace platform::user {
 namespace {
@@ -27,6 +28,11 @@ LRESULT hitTest(HWND window, POINT screen) {
     return HTCLIENT;
   if (screen.y >= origin.y + height && (found->style & WS_HSCROLL)) return HTHSCROLL;
   if (screen.x >= origin.x + width && (found->style & WS_VSCROLL)) return HTVSCROLL;
+  if (menuBarOfLocked(found)) {
+    const RECT bar = menuBarRect(found);
+    const POINT at{screen.x - outer.left, screen.y - outer.top};
+    if (at.x >= bar.left && at.x < bar.right && at.y >= bar.top && at.y < bar.bottom) return HTMENU;
+  }
   if (hasCaption(found->style) && screen.y < origin.y) {
     const int button = GetSystemMetrics(SM_CXSIZE);
     if ((found->style & WS_SYSMENU) && screen.x >= outer.right - button - 4) return HTCLOSE;
@@ -66,7 +72,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       Window* found = findWindowLocked(window);
       if (!found || !lParam) return 0;
       RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-      *rect = clientFromWindowRect(*rect, found->style, found->exStyle, false);
+      *rect = clientFromWindowRect(*rect, found->style, found->exStyle, menuBarOfLocked(found) != nullptr);
       return 0;
     }
     case WM_SETTEXT: {
@@ -157,8 +163,26 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCPAINT:
       paintFrame(window);
       return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTMENU) send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
+      return 0;
+    case WM_SYSCHAR:
+      // Alt and a letter opens the bar's menu of that mnemonic.
+      if (wParam != VK_SPACE && (lParam & (1 << 29)))
+        send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
     case WM_SYSCOMMAND:
+      if (systemCommandGreyed(window, wParam)) return 0;
       switch (wParam & 0xFFF0) {
+        case SC_MOUSEMENU: {
+          const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          const int position = barItemAt(window, screen);
+          if (position >= 0) trackMenuBar(window, position, 0);
+          return 0;
+        }
+        case SC_KEYMENU:
+          trackMenuBar(window, -1, static_cast<WPARAM>(lParam));
+          return 0;
         case SC_CLOSE:
           send(window, WM_CLOSE, 0, 0);
           return 0;
@@ -179,6 +203,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         HWND top = GetAncestor(window, GA_ROOT);
         PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+      } else if (wParam == VK_F10) {
+        send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_KEYDOWN:

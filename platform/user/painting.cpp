@@ -4,6 +4,7 @@
 // rendering of a window into any context.
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
+#include "platform/user/menus/Menu.h"
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -178,6 +179,7 @@ void paintFrame(HWND handle) {
   bool active = false;
   ScrollBarState scrollH;
   ScrollBarState scrollV;
+  HMENU bar = nullptr;
   {
     auto lock = lockTree();
     Window* found = findWindowLocked(handle);
@@ -190,6 +192,7 @@ void paintFrame(HWND handle) {
     active = found->queue && found->queue->active == found->handle;
     scrollH = found->scrollH;
     scrollV = found->scrollV;
+    bar = menuBarOfLocked(found);
     found->frameDirty = false;
   }
   if (client.left == window.left && client.top == window.top && client.right == window.right &&
@@ -235,6 +238,11 @@ void paintFrame(HWND handle) {
     SelectObject(dc, previous);
     DeleteObject(font);
     rect.top += height;
+  }
+  if (bar) {
+    const RECT area{rect.left, rect.top, rect.right, rect.top + GetSystemMetrics(SM_CYMENU)};
+    paintMenuBar(dc, bar, area);
+    rect.top = area.bottom;
   }
   if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);

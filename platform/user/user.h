@@ -282,6 +282,12 @@ inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 inline constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+inline constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+inline constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
+inline constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+inline constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+inline constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
 inline constexpr UINT WM_KEYFIRST = 0x0100;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
@@ -300,7 +306,9 @@ inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_INITMENU = 0x0116;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 inline constexpr UINT WM_MENUSELECT = 0x011F;
+inline constexpr UINT WM_MENUCHAR = 0x0120;
 inline constexpr UINT WM_ENTERIDLE = 0x0121;
+inline constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
 inline constexpr UINT WM_CHANGEUISTATE = 0x0127;
 inline constexpr UINT WM_UPDATEUISTATE = 0x0128;
 inline constexpr UINT WM_QUERYUISTATE = 0x0129;
@@ -378,6 +386,7 @@ inline constexpr LRESULT HTNOWHERE = 0;
 inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;
 inline constexpr LRESULT HTSYSMENU = 3;
+inline constexpr LRESULT HTMENU = 5;
 inline constexpr LRESULT HTHSCROLL = 6;
 inline constexpr LRESULT HTVSCROLL = 7;
 inline constexpr LRESULT HTMINBUTTON = 8;
@@ -401,6 +410,7 @@ inline constexpr WPARAM SC_MINIMIZE = 0xF020;
 inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_NEXTWINDOW = 0xF040;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_MOUSEMENU = 0xF090;
 inline constexpr WPARAM SC_KEYMENU = 0xF100;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 inline constexpr WPARAM SC_CONTEXTHELP = 0xF180;
@@ -1036,6 +1046,7 @@ inline constexpr int HCBT_DESTROYWND = 4;
 inline constexpr int HCBT_SETFOCUS = 9;
 inline constexpr int MSGF_DIALOGBOX = 0;
 inline constexpr int MSGF_MESSAGEBOX = 1;
+inline constexpr int MSGF_MENU = 2;
 inline constexpr int HC_ACTION = 0;
 
 struct CBT_CREATEWNDA {
@@ -1384,6 +1395,261 @@ inline constexpr UINT EWX_REBOOT = 0x00000002;
 inline constexpr UINT EWX_FORCE = 0x00000004;
 inline constexpr UINT EWX_POWEROFF = 0x00000008;
 inline constexpr UINT EWX_FORCEIFHUNG = 0x00000010;
+
+
+// ============================================================== menus
+//
+// A menu is an object of the process: a menu bar (CreateMenu) or a popup
+// menu (CreatePopupMenu), a list of items each a command (an id and a
+// text), a separator or a submenu. Items are addressed by command id
+// (MF_BYCOMMAND, the default, which also searches the submenus, depth
+// first) or by position from 0 (MF_BYPOSITION). Calls on a handle that is
+// not a menu fail with ERROR_INVALID_MENU_HANDLE; an item that is not
+// there makes the calls answering a BOOL fail with
+// ERROR_MENU_ITEM_NOT_FOUND, and CheckMenuItem, EnableMenuItem and
+// GetMenuState answer (DWORD)-1.
+//
+// Showing a menu: TrackPopupMenu(Ex) runs its own loop on the calling
+// thread (one menu per thread at a time, else ERROR_POPUP_ALREADY_ACTIVE):
+// the owner gets WM_ENTERMENULOOP (TRUE), WM_INITMENU (the menu),
+// WM_INITMENUPOPUP (menu, position 0, FALSE) before the menu window
+// (class "#32768", topmost, owned by the owner) shows, WM_INITMENUPOPUP
+// for every submenu as it opens, WM_MENUSELECT as the highlight moves,
+// WM_UNINITMENUPOPUP as each menu closes and WM_EXITMENULOOP (TRUE) at the
+// end (no notification at all with TPM_NONOTIFY). The loop ends when an
+// enabled command is clicked or chosen with Enter or its mnemonic (the
+// character after '&'), on Escape at the first level, on a click outside
+// the menus, on WM_CANCELMODE, EndMenu or a WM_QUIT (posted again). With
+// TPM_RETURNCMD the answer is the chosen id (0: none); otherwise the
+// command is posted as WM_COMMAND (MAKEWPARAM(LOWORD(id), 0), 0) to the
+// owner and the answer is TRUE. Up and Down move over the enabled
+// commands and submenus, Right and Enter open a submenu, Left and Escape
+// close one; other messages of the thread are dispatched meanwhile.
+//
+// The menu bar of a top-level window (SetMenu, or the hMenu of
+// CreateWindowExA, or its class's menu name through LoadMenuA) takes
+// SM_CYMENU pixels of the non-client area below the caption and is drawn
+// there. A click on a bar item (WM_NCLBUTTONDOWN with HTMENU) or Alt/F10
+// (WM_SYSCOMMAND SC_KEYMENU) opens that item's submenu as TrackPopupMenu
+// does, with WM_ENTERMENULOOP (FALSE), WM_INITMENU (the bar) and the
+// command sent to the window as WM_COMMAND. A window's menu bar and system
+// menu are destroyed with the window.
+
+inline constexpr UINT MF_INSERT = 0x00000000;
+inline constexpr UINT MF_CHANGE = 0x00000080;
+inline constexpr UINT MF_APPEND = 0x00000100;
+inline constexpr UINT MF_DELETE = 0x00000200;
+inline constexpr UINT MF_REMOVE = 0x00001000;
+inline constexpr UINT MF_BYCOMMAND = 0x00000000;
+inline constexpr UINT MF_BYPOSITION = 0x00000400;
+inline constexpr UINT MF_SEPARATOR = 0x00000800;
+inline constexpr UINT MF_ENABLED = 0x00000000;
+inline constexpr UINT MF_GRAYED = 0x00000001;
+inline constexpr UINT MF_DISABLED = 0x00000002;
+inline constexpr UINT MF_UNCHECKED = 0x00000000;
+inline constexpr UINT MF_CHECKED = 0x00000008;
+inline constexpr UINT MF_USECHECKBITMAPS = 0x00000200;
+inline constexpr UINT MF_STRING = 0x00000000;
+inline constexpr UINT MF_BITMAP = 0x00000004;
+inline constexpr UINT MF_OWNERDRAW = 0x00000100;
+inline constexpr UINT MF_POPUP = 0x00000010;
+inline constexpr UINT MF_MENUBARBREAK = 0x00000020;
+inline constexpr UINT MF_MENUBREAK = 0x00000040;
+inline constexpr UINT MF_UNHILITE = 0x00000000;
+inline constexpr UINT MF_HILITE = 0x00000080;
+inline constexpr UINT MF_DEFAULT = 0x00001000;
+inline constexpr UINT MF_SYSMENU = 0x00002000;
+inline constexpr UINT MF_HELP = 0x00004000;
+inline constexpr UINT MF_RIGHTJUSTIFY = 0x00004000;
+inline constexpr UINT MF_MOUSESELECT = 0x00008000;
+
+inline constexpr UINT MFT_STRING = MF_STRING;
+inline constexpr UINT MFT_BITMAP = MF_BITMAP;
+inline constexpr UINT MFT_MENUBARBREAK = MF_MENUBARBREAK;
+inline constexpr UINT MFT_MENUBREAK = MF_MENUBREAK;
+inline constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+inline constexpr UINT MFT_RADIOCHECK = 0x00000200;
+inline constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+inline constexpr UINT MFT_RIGHTORDER = 0x00002000;
+inline constexpr UINT MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+inline constexpr UINT MFS_GRAYED = 0x00000003;
+inline constexpr UINT MFS_DISABLED = MFS_GRAYED;
+inline constexpr UINT MFS_CHECKED = MF_CHECKED;
+inline constexpr UINT MFS_HILITE = MF_HILITE;
+inline constexpr UINT MFS_ENABLED = MF_ENABLED;
+inline constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
+inline constexpr UINT MFS_UNHILITE = MF_UNHILITE;
+inline constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+
+inline constexpr UINT MIIM_STATE = 0x00000001;
+inline constexpr UINT MIIM_ID = 0x00000002;
+inline constexpr UINT MIIM_SUBMENU = 0x00000004;
+inline constexpr UINT MIIM_CHECKMARKS = 0x00000008;
+inline constexpr UINT MIIM_TYPE = 0x00000010;
+inline constexpr UINT MIIM_DATA = 0x00000020;
+inline constexpr UINT MIIM_STRING = 0x00000040;
+inline constexpr UINT MIIM_BITMAP = 0x00000080;
+inline constexpr UINT MIIM_FTYPE = 0x00000100;
+
+struct MENUITEMINFOA {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+};
+using LPMENUITEMINFOA = MENUITEMINFOA*;
+using LPCMENUITEMINFOA = const MENUITEMINFOA*;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and its submenus; FALSE with ERROR_INVALID_MENU_HANDLE
+// for anything else.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// `item` is the command id, or the submenu's handle with MF_POPUP. A
+// string item without text (NULL) is added empty; MF_OWNERDRAW items keep
+// `item`'s pointer as their data and are measured and drawn by the owner
+// (WM_MEASUREITEM, WM_DRAWITEM with ODT_MENU).
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text);
+// Before the item `position` names; at the end when that item is not
+// there (MF_BYPOSITION) as the system does.
+BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+// RemoveMenu keeps a submenu alive; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+// The previous check (MF_CHECKED or MF_UNCHECKED), or (DWORD)-1.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+// Checks `check` and unchecks the others of first..last (ids or
+// positions) with a radio mark.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+// The previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED), or (BOOL)-1.
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+BOOL HiliteMenuItem(HWND window, HMENU menu, UINT item, UINT hilite);
+// -1 for a handle that is not a menu.
+int GetMenuItemCount(HMENU menu);
+// The id at `position`: (UINT)-1 for a submenu or no item, 0 for a
+// separator.
+UINT GetMenuItemID(HMENU menu, int position);
+// The type and state flags; for a submenu also its item count in the high
+// byte of the low word. (UINT)-1 when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Copies the text (at most max - 1 characters, terminated); with a NULL
+// buffer answers the length. 0 when there is no such item.
+int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int max, UINT flags);
+// NULL when the item at `position` has no submenu.
+HMENU GetSubMenu(HMENU menu, int position);
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+// (UINT)-1 when there is none.
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
+BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info);
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+DWORD GetMenuContextHelpId(HMENU menu);
+BOOL SetMenuContextHelpId(HMENU menu, DWORD id);
+// The item's rectangle on the screen while its menu shows (popup) or for
+// the bar of `window`; FALSE otherwise.
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT position, LPRECT rect);
+// The position of the item at the screen point, or -1.
+int MenuItemFromPoint(HWND window, HMENU menu, POINT screen);
+
+// The bar of a top-level window; NULL removes it (the previous menu is not
+// destroyed). Child windows have none: FALSE with ERROR_INVALID_WINDOW_HANDLE.
+BOOL SetMenu(HWND window, HMENU menu);
+// A child window's answer is its id, as the system's.
+HMENU GetMenu(HWND window);
+BOOL DrawMenuBar(HWND window);
+// The window's copy of the system menu (Restore, Move, Size, Minimize,
+// Maximize, a separator, Close), made at the first call; revert TRUE
+// destroys the copy and answers NULL. DefWindowProc ignores a
+// WM_SYSCOMMAND whose system menu item is grey.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+
+inline constexpr UINT TPM_LEFTBUTTON = 0x0000;
+inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+inline constexpr UINT TPM_LEFTALIGN = 0x0000;
+inline constexpr UINT TPM_CENTERALIGN = 0x0004;
+inline constexpr UINT TPM_RIGHTALIGN = 0x0008;
+inline constexpr UINT TPM_TOPALIGN = 0x0000;
+inline constexpr UINT TPM_VCENTERALIGN = 0x0010;
+inline constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+inline constexpr UINT TPM_HORIZONTAL = 0x0000;
+inline constexpr UINT TPM_VERTICAL = 0x0040;
+inline constexpr UINT TPM_NONOTIFY = 0x0080;
+inline constexpr UINT TPM_RETURNCMD = 0x0100;
+inline constexpr UINT TPM_RECURSE = 0x0001;
+inline constexpr UINT TPM_NOANIMATION = 0x4000;
+
+struct TPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+
+// Shows `menu` at the screen point (aligned by the TPM_ flags, kept on the
+// screen) and runs the menu's loop, as the section's introduction says.
+// FALSE (0) with ERROR_INVALID_MENU_HANDLE or ERROR_INVALID_WINDOW_HANDLE
+// (the owner must be a window of this thread, else
+// ERROR_WINDOW_OF_OTHER_THREAD).
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+// Ends the menu loop of the calling thread (FALSE if none shows).
+BOOL EndMenu();
+// A menu window's menu.
+inline constexpr UINT MN_GETHMENU = 0x01E1;
+// Answers to WM_MENUCHAR (a character that is no item's mnemonic), in the
+// high word; the low word is the item's position for MNC_EXECUTE and
+// MNC_SELECT.
+inline constexpr LRESULT MNC_IGNORE = 0;
+inline constexpr LRESULT MNC_CLOSE = 1;
+inline constexpr LRESULT MNC_EXECUTE = 2;
+inline constexpr LRESULT MNC_SELECT = 3;
+
+// A menu from a module: found through the lookup of setMenuTemplateLookup
+// (platform::user), else NULL with ERROR_RESOURCE_NAME_NOT_FOUND.
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
+
+// ================================================ keyboard accelerators
+//
+// TranslateAcceleratorA turns a WM_KEYDOWN or WM_SYSKEYDOWN (FVIRTKEY
+// entries, with FSHIFT, FCONTROL and FALT compared to the key state) or a
+// WM_CHAR or WM_SYSCHAR (character entries) of the table into
+// WM_COMMAND (MAKEWPARAM(cmd, 1), 0) sent to `window`, and answers TRUE.
+// A command that is a grey item of the window's menu bar is swallowed
+// (TRUE) without being sent. Messages of other windows are translated too:
+// the table belongs to the loop.
+struct ACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
+using LPACCEL = ACCEL*;
+inline constexpr BYTE FVIRTKEY = 0x01;
+inline constexpr BYTE FNOINVERT = 0x02;
+inline constexpr BYTE FSHIFT = 0x04;
+inline constexpr BYTE FCONTROL = 0x08;
+inline constexpr BYTE FALT = 0x10;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
+// NULL with ERROR_INVALID_PARAMETER for no entries.
+HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// Copies at most `count` entries; with NULL answers the number of entries.
+int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
+// Found through the lookup of setAcceleratorLookup (platform::user), else
+// NULL with ERROR_RESOURCE_NAME_NOT_FOUND.
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+// 0 for a message that is not one of the table's (or a bad table:
+// ERROR_INVALID_ACCEL_HANDLE; a bad window: ERROR_INVALID_WINDOW_HANDLE).
+int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG message);
 
 // ====================================================== system values
 
@@ -2847,6 +3113,31 @@ bool decodeDialogTemplate(const void* bytes, std::size_t size, DialogTemplate& d
 // tests may install their own. NULL removes it.
 using DialogTemplateLookup = bool (*)(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes);
 void setDialogTemplateLookup(DialogTemplateLookup lookup);
+
+// A menu in C++: a bar's or a popup's items. An item with items is a
+// submenu (its id is not used); flags are MF_GRAYED, MF_DISABLED,
+// MF_CHECKED, MF_SEPARATOR, MF_MENUBREAK, MF_MENUBARBREAK, MF_HELP and
+// MFT_RADIOCHECK.
+struct MenuTemplateItem {
+  std::string text;
+  UINT id = 0;
+  UINT flags = 0;
+  std::vector<MenuTemplateItem> items;
+};
+struct MenuTemplate {
+  std::vector<MenuTemplateItem> items;
+};
+// A menu bar (popup false) or popup menu of the description; NULL only
+// when out of handles.
+HMENU createMenu(const MenuTemplate& description, bool popup = false);
+
+// Where LoadMenuA (and the menu name of a class or dialog template) and
+// LoadAcceleratorsA find what a module has; each answers true when it
+// filled the result. NULL removes it.
+using MenuTemplateLookup = bool (*)(HINSTANCE instance, LPCSTR name, MenuTemplate& description);
+void setMenuTemplateLookup(MenuTemplateLookup lookup);
+using AcceleratorLookup = bool (*)(HINSTANCE instance, LPCSTR name, std::vector<ACCEL>& entries);
+void setAcceleratorLookup(AcceleratorLookup lookup);
 
 // Where LoadBitmapA, LoadIconA and LoadCursorA of a module, and the statics
 // and buttons of templates that name pictures, find them: the handle of

@@ -5,6 +5,7 @@
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
+#include "platform/user/menus/Menu.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,12 +132,18 @@ void sendDestroy(HWND window) {
 void freeWindow(HWND window) {
   std::shared_ptr<Window> keep;
   std::shared_ptr<ThreadQueue> queue;
+  HMENU bar = nullptr;
+  HMENU systemMenu = nullptr;
   {
     auto lock = lockTree();
     Window* found = findWindowLocked(window);
     if (!found) return;
     keep = sharedOf(found);
     queue = found->queue;
+    bar = found->isChild() ? nullptr : found->menu;
+    systemMenu = found->systemMenu;
+    found->menu = nullptr;
+    found->systemMenu = nullptr;
     for (Window* child : found->children) child->parent = nullptr;
     found->children.clear();
     unlinkLocked(found);
@@ -150,6 +157,7 @@ void freeWindow(HWND window) {
     windowTable().windows.erase(handleValue(window));
   }
   forgetWindowMessages(window, queue);
+  destroyMenusOf(bar, systemMenu);
   if (queue && queue->threadId == GetCurrentThreadId()) {
     if (queue->focus == window) queue->focus = nullptr;
     if (queue->active == window) queue->active = nullptr;
@@ -408,6 +416,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   DWORD requested = style;
   CREATESTRUCTA create{};
   std::string classText;
+  bool wantClassMenu = false;
+  std::string classMenu;
+  LPCSTR classMenuId = nullptr;
   {
     auto lock = lockTree();
     auto windowClass = findClassLocked(className, instance);
@@ -433,6 +444,18 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       return nullptr;
     }
     const bool child = (style & WS_CHILD) && parentWindow;
+    if (!child && !messageOnly && menu) {
+      auto menuLock = lockMenus();
+      if (!findMenuLocked(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return nullptr;
+      }
+    }
+    if (!child && !messageOnly && !menu && windowClass->menuName) {
+      classMenu = IS_INTRESOURCE(windowClass->menuName) ? std::string() : windowClass->menuName;
+      classMenuId = IS_INTRESOURCE(windowClass->menuName) ? windowClass->menuName : nullptr;
+      wantClassMenu = true;
+    }
     DWORD finalStyle = style & ~WS_VISIBLE;
     DWORD finalExStyle = exStyle;
     if (!child && !messageOnly) {
@@ -481,6 +504,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->parent = child ? parentWindow : nullptr;
     window->owner = !child && parentWindow ? topLevelOf(parentWindow) : nullptr;
     window->id = child ? reinterpret_cast<LONG_PTR>(menu) : 0;
+    window->menu = child || messageOnly ? nullptr : menu;
     window->instance = instance;
     window->extra.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
     window->iconBig = windowClass->icon;
@@ -489,6 +513,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     windowTable().windows[handleValue(handle)] = window;
     insertInTreeLocked(window.get());
     classText = windowClass->name;
+  }
+
+  if (wantClassMenu) {
+    // The class's menu becomes the window's bar.
+    menu = LoadMenuA(instance, classMenuId ? classMenuId : classMenu.c_str());
+    auto lock = lockTree();
+    if (Window* found = findWindowLocked(handle)) found->menu = menu;
   }
 
   create.lpCreateParams = parameter;

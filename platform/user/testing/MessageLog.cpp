@@ -1,5 +1,7 @@
 #include "platform/user/testing/MessageLog.h"
 
+#include "platform/user/Window.h"
+
 #include <algorithm>
 #include <map>
 
@@ -24,8 +26,12 @@ std::map<std::string, ClassEntry>& classes() {
 }  // namespace
 
 void MessageLog::add(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard guard(mutex_);
-  messages_.push_back({hwnd, message, wParam, lParam, GetCurrentThreadId()});
+  {
+    std::lock_guard guard(mutex_);
+    messages_.push_back({hwnd, message, wParam, lParam, GetCurrentThreadId()});
+  }
+  // Wakes the driver's waits on what the log holds.
+  noteWindowChange();
 }
 
 void MessageLog::clear() {

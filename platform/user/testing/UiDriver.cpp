@@ -89,13 +89,17 @@ POINT middleOf(HWND window) {
 
 }  // namespace
 
-bool UiDriver::settle(HWND window) const {
+bool UiDriver::menuShows() const { return find(Query::ofClass("#32768")) != nullptr; }
+
+bool UiDriver::settle(HWND window, bool menuShowed) const {
   // Input that closes its window is done once the window is gone or hidden:
-  // the rest of it (a key's release) may never be taken.
+  // the rest of it (a key's release) may never be taken. Likewise input
+  // that ends a menu loop: the thread may not take messages after it.
   HWND top = GetAncestor(window, GA_ROOT);
   const bool shown = top && IsWindowVisible(top);
   return waitForQueueToDrain(window, timeout_, [&] {
-    return !IsWindow(window) || (shown && (!IsWindow(top) || !IsWindowVisible(top)));
+    return !IsWindow(window) || (shown && (!IsWindow(top) || !IsWindowVisible(top))) ||
+           (menuShowed && !menuShows());
   });
 }
 
@@ -176,11 +180,12 @@ bool UiDriver::clickAt(HWND window, POINT client) const {
   POINT screen = point;
   ClientToScreen(target, &screen);
   const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  const bool menuShowed = menuShows();
   setAsyncKeyState(VK_LBUTTON, true);
   postInputMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, position, screen);
   setAsyncKeyState(VK_LBUTTON, false);
   postInputMessage(target, WM_LBUTTONUP, 0, position, screen);
-  return settle(target);
+  return settle(target, menuShowed);
 }
 
 bool UiDriver::click(HWND window) const { return clickAt(window, middleOf(window)); }
@@ -227,16 +232,19 @@ bool UiDriver::pressKey(HWND window, UINT key, const std::vector<UINT>& modifier
     setAsyncKeyState(static_cast<int>(modifier), true);
     if (modifier == VK_MENU) alt = true;
   }
-  const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-  const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  // Keys with Alt, and F10, are the system's keys.
+  const bool system = alt || key == VK_F10;
+  const UINT down = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT up = system ? WM_SYSKEYUP : WM_KEYUP;
   POINT cursor{};
   GetCursorPos(&cursor);
+  const bool menuShowed = menuShows();
   setAsyncKeyState(static_cast<int>(key), true);
   postInputMessage(target, down, key, keyData(key, false, alt), cursor);
   setAsyncKeyState(static_cast<int>(key), false);
   postInputMessage(target, up, key, keyData(key, true, alt), cursor);
   for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), false);
-  return settle(target);
+  return settle(target, menuShowed);
 }
 
 bool UiDriver::type(HWND window, const std::string& text) const {
@@ -292,6 +300,88 @@ bool UiDriver::answerMessageBox(HWND box, int answer) const {
   HWND button = GetDlgItem(box, answer);
   if (!button) return false;
   return click(button) && waitUntilGone(box, true);
+}
+
+namespace {
+
+// The path of positions from `menu` to the command `id` (submenus first).
+bool pathTo(HMENU menu, UINT id, std::vector<int>& path, int depth = 0) {
+  if (depth > 16) return false;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      path.push_back(i);
+      if (pathTo(sub, id, path, depth + 1)) return true;
+      path.pop_back();
+    } else if (GetMenuItemID(menu, i) == id) {
+      path.push_back(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+HWND shownMenuOf(HMENU menu) {
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+    char name[16] = {};
+    GetClassNameA(top, name, sizeof name);
+    if (std::string(name) == "#32768" && IsWindowVisible(top) &&
+        reinterpret_cast<HMENU>(SendMessageA(top, MN_GETHMENU, 0, 0)) == menu)
+      return top;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND UiDriver::waitForMenu() const { return waitFor(Query::ofClass("#32768")); }
+
+std::vector<std::string> UiDriver::menuItems(HWND menuWindow) const { return items(menuWindow); }
+
+bool UiDriver::chooseMenuItem(HWND menuWindow, UINT id) const {
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  std::vector<int> path;
+  if (!menu || !pathTo(menu, id, path)) return false;
+  HWND shown = menuWindow;
+  for (std::size_t step = 0; step < path.size(); ++step) {
+    RECT item{};
+    if (!GetMenuItemRect(nullptr, menu, static_cast<UINT>(path[step]), &item)) return false;
+    RECT outer{};
+    GetWindowRect(shown, &outer);
+    clickAt(shown, POINT{(item.left + item.right) / 2 - outer.left, (item.top + item.bottom) / 2 - outer.top});
+    if (step + 1 == path.size()) return waitUntilGone(shown);
+    menu = GetSubMenu(menu, path[step]);
+    HWND next = nullptr;
+    if (!waitUntil([&] { return (next = shownMenuOf(menu)) != nullptr; })) return false;
+    shown = next;
+  }
+  return false;
+}
+
+bool UiDriver::chooseMenuBarItem(HWND window, UINT id) const {
+  HMENU bar = GetMenu(window);
+  std::vector<int> path;
+  if (!bar || !pathTo(bar, id, path)) return false;
+  RECT item{};
+  if (!GetMenuItemRect(window, bar, static_cast<UINT>(path.front()), &item)) return false;
+  const POINT screen{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  postInputMessage(window, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)),
+                   screen);
+  if (path.size() == 1) return settle(window);
+  HMENU submenu = GetSubMenu(bar, path.front());
+  HWND shown = nullptr;
+  if (!waitUntil([&] { return (shown = shownMenuOf(submenu)) != nullptr; })) return false;
+  return chooseMenuItem(shown, id);
+}
+
+bool UiDriver::closeMenus(HWND menuWindow) const {
+  for (int level = 0; level < 16; ++level) {
+    HWND shown = level == 0 && IsWindow(menuWindow) ? menuWindow : find(Query::ofClass("#32768"));
+    if (!shown) return true;
+    pressKey(shown, VK_ESCAPE);
+    waitUntilGone(shown);
+  }
+  return find(Query::ofClass("#32768")) == nullptr;
 }
 
 bool UiDriver::savePng(HWND window, const std::string& hostPath) const {

@@ -112,11 +112,29 @@ class UiDriver {
   // Clicks the button of that answer (IDOK, IDYES ...).
   bool answerMessageBox(HWND box, int answer) const;
 
+  // --------------------------------------------------------------- menus
+  // The innermost menu that shows (a window of class "#32768"), waiting
+  // for one (NULL when none comes in time).
+  HWND waitForMenu() const;
+  // The item texts of a shown menu ("" for a separator).
+  std::vector<std::string> menuItems(HWND menuWindow) const;
+  // Clicks the command `id` of a shown menu, clicking open the submenus on
+  // the way to it. False when it is not there, or the menu does not close
+  // (a grey command).
+  bool chooseMenuItem(HWND menuWindow, UINT id) const;
+  // Clicks the bar item of `window` whose menu holds `id`, then the command.
+  bool chooseMenuBarItem(HWND window, UINT id) const;
+  // Closes the shown menus with Escape, one level at a time.
+  bool closeMenus(HWND menuWindow) const;
+
   // ------------------------------------------------------------ pictures
   bool savePng(HWND window, const std::string& hostPath) const;
 
  private:
-  bool settle(HWND window) const;
+  // Waits until the window's thread has handled the input just posted.
+  // `menuShowed`: a menu showed before it, and its closing ends the wait.
+  bool settle(HWND window, bool menuShowed = false) const;
+  bool menuShows() const;
   DWORD timeout_;
 };
 
