@@ -1,11 +1,6 @@
 # Kernel objects: an uncontended named mutex, and the signal-to-wake latency
 # of events between two threads and between two processes (the test peer of
 # the kernel module answers the pings of the second process).
-if(NOT TARGET kernel_test_peer)
-  pnqt_program(kernel_test_peer
-    SOURCES ${PROJECT_SOURCE_DIR}/platform/kernel/testing/kernel_test_peer.cpp
-    LIBS platform_kernel)
-endif()
 pnqt_benchmark(kernel
   SOURCES kernel_bench.cpp
   LIBS platform_kernel)

@@ -3,4 +3,4 @@
 # writes, beside memcpy of the same bytes in the same run.
 pnqt_benchmark(printwriter
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/printwriter_bench.cpp
-  LIBS pnqt_service_model)
+  LIBS pnqt_service_cpd)

@@ -6,10 +6,10 @@
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
-#include "service/CpdPrinter.h"
-#include "service/PrintJobInfo.h"
-#include "service/PrinterInterface.h"
-#include "service/Transports.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/model/PrintJobInfo.h"
+#include "service/model/PrinterInterface.h"
+#include "service/model/Transports.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,4 @@
 pnqt_benchmark(usb1
   SOURCES usb1_bench.cpp
   LIBS pnqt_usb1 pnqt_sim)
-if(TARGET PNQTserv)
-  add_dependencies(bench_usb1 PNQTserv PNQTusb1)
-endif()
+add_dependencies(bench_usb1 PNQTserv PNQTusb1)

@@ -25,13 +25,13 @@
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
-#include "service/QmxApi.h"
+#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
-#include "transports/usb1/NullConnectable.h"
-#include "transports/usb1/Usb1BidiPrintConnectionFactory.h"
-#include "transports/usb1/Usb1ConnectionFactoryManager.h"
-#include "transports/usb1/Usb1VisitorManager.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/core/NullConnectable.h"
+#include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
+#include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,6 @@
 # by posts between two threads, SendMessageA between threads and to
 # another process (WM_COPYDATA), beside a raw condition-variable hand-off
 # between two threads in the same run.
-if(NOT TARGET user_test_peer)
-  pnqt_program(user_test_peer
-    SOURCES ${PROJECT_SOURCE_DIR}/platform/user/testing/user_test_peer.cpp
-    LIBS platform_user)
-endif()
 pnqt_benchmark(user
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_bench.cpp
   LIBS platform_user)

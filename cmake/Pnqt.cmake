@@ -6,6 +6,16 @@ set(PNQT_WARNINGS -Wall -Wextra -Werror)
 # code at -O3 (a known false positive); it says nothing about our code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND PNQT_WARNINGS -Wno-restrict)
+  # With full optimisation GCC 12 also reports bounds and size faults inside
+  # the standard library's inlined vector and string copies (known false
+  # reports of its flow analysis, quieter from GCC 13 on): copies our code
+  # asks of the library, not accesses of its own. In Release, RelWithDebInfo
+  # and MinSizeRel builds they stay warnings; every other warning, and these
+  # three in the other builds, still fails the build.
+  list(APPEND PNQT_WARNINGS
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=array-bounds>
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=stringop-overflow>
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=stringop-overread>)
 endif()
 
 # The CTest label of a folder: its path relative to the source root
@@ -19,11 +29,49 @@ function(pnqt_folder_label out)
   set(${out} "${rel}" PARENT_SCOPE)
 endfunction()
 
-# pnqt_library(name [SHARED|STATIC] SOURCES ... [LIBS ...])
+# pnqt_include_rule(target FORBID regex)
+# Keeps the dependencies between folders one way: the build of the target
+# fails when one of its sources, or a header of its own folder that they
+# reach, includes a path (from the source root) that FORBID matches, e.g.
+# "^service/(print|cpd)/" for a folder below those two.
+function(pnqt_include_rule target)
+  cmake_parse_arguments(ARG "" "FORBID" "" ${ARGN})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+  set(files "")
+  foreach(source IN LISTS sources)
+    # Objects of another target ($<TARGET_OBJECTS:...>) are checked there.
+    if(NOT source MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+      list(APPEND files ${path})
+    endif()
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
+  # Rewritten only when it changes, so that a new configure alone does not
+  # run the check again.
+  file(CONFIGURE OUTPUT ${stamp}.cmake @ONLY CONTENT
+    "set(ROOT \"${PROJECT_SOURCE_DIR}\")\nset(SOURCES \"${files}\")\nset(FOLLOW \"^${folder}/\")
+set(FORBID \"${ARG_FORBID}\")\nset(RULE \"${target} (${folder}) must not include ${ARG_FORBID}\")
+set(STAMP \"${stamp}\")\nset(DEPFILE \"${stamp}.d\")\n")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DPARAMETERS=${stamp}.cmake -P ${PROJECT_SOURCE_DIR}/cmake/IncludeRule.cmake
+    DEPENDS ${files} ${stamp}.cmake ${PROJECT_SOURCE_DIR}/cmake/IncludeRule.cmake
+    DEPFILE ${stamp}.d
+    COMMENT "Checking the includes of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
+# FORBID: the include paths the library must not use (pnqt_include_rule).
 function(pnqt_library name)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;OBJECT" "FORBID" "SOURCES;LIBS" ${ARGN})
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
+  elseif(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
@@ -31,6 +79,9 @@ function(pnqt_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  if(ARG_FORBID)
+    pnqt_include_rule(${name} FORBID "${ARG_FORBID}")
   endif()
 endfunction()
 
@@ -49,20 +100,28 @@ function(pnqt_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...])
+# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex])
 # One GoogleTest program per folder; every test case becomes its own CTest
 # test (so its own process and its own temporary root), labelled with the
-# folder's path and any extra labels (e2e ...).
+# folder's path and any extra labels (e2e ...). DEPENDS names what the tests
+# load or start by name (plug-ins, peer programs), built before they run;
+# FORBID as for pnqt_library.
 function(pnqt_test name)
   if(NOT PNQT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  if(ARG_FORBID)
+    pnqt_include_rule(${name} FORBID "${ARG_FORBID}")
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     TEST_LIST ${name}_TESTS
@@ -75,4 +134,49 @@ function(pnqt_test name)
   file(WRITE ${label_script}
     "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+endfunction()
+
+# Fuzz targets (clang builds only). Each runs as a CTest test labelled
+# "fuzz" for PNQT_FUZZ_SECONDS, from the seeds of its corpus folder in the
+# source tree (fuzz/corpus/<target>/, read only) and the inputs earlier runs
+# of this build found (<build folder>/corpus/<target>/, where new ones go).
+# PNQT_FUZZ_SEED 0 lets every run take a new seed; CI's short run fixes one.
+# The target "fuzz_merge" adds to each source corpus the found inputs that
+# reach code its seeds do not (scripts/fuzz runs it), so that what long runs
+# find is kept in the tree.
+set(PNQT_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs as a test")
+set(PNQT_FUZZ_SEED 0 CACHE STRING "Seed of every fuzz run (0: a new one each run)")
+
+# pnqt_fuzz_test(executable TEST name CORPUS folder-name MAX_LEN n [DICT file]
+#                [OPTIONS libfuzzer-flags ...] [LABELS ...] [ENVIRONMENT ...])
+function(pnqt_fuzz_test executable)
+  cmake_parse_arguments(ARG "" "TEST;CORPUS;DICT;MAX_LEN" "OPTIONS;LABELS;ENVIRONMENT" ${ARGN})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_CORPUS})
+  set(found ${CMAKE_CURRENT_BINARY_DIR}/corpus/${ARG_CORPUS})
+  file(MAKE_DIRECTORY ${found})
+  set(options -max_len=${ARG_MAX_LEN} ${ARG_OPTIONS})
+  if(ARG_DICT)
+    list(APPEND options -dict=${ARG_DICT})
+  endif()
+  if(PNQT_TESTS)
+    pnqt_folder_label(folder)
+    math(EXPR timeout "${PNQT_FUZZ_SECONDS} + 120")
+    add_test(NAME ${ARG_TEST}
+      COMMAND ${executable} -seed=${PNQT_FUZZ_SEED} -max_total_time=${PNQT_FUZZ_SECONDS} ${options}
+              -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${found} ${seeds})
+    set(labels ${ARG_LABELS} ${folder} fuzz)
+    set_tests_properties(${ARG_TEST} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${ARG_TEST} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  endif()
+  if(NOT TARGET fuzz_merge)
+    add_custom_target(fuzz_merge)
+  endif()
+  add_custom_target(${executable}_merge
+    COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENVIRONMENT} $<TARGET_FILE:${executable}> -merge=1 ${options}
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${seeds} ${found}
+    COMMENT "Merging the inputs ${executable} found into its corpus"
+    VERBATIM)
+  add_dependencies(fuzz_merge ${executable}_merge)
 endfunction()

@@ -1,16 +1,24 @@
 #include "objectstore/XMLMessageReader.h"
 
+#include "export/Common/BasicLogger.h"
+#include "export/Common/RegistryLogger.h"
 #include "export/Common/Win32Exception.h"
 #include "objectstore/Base64.h"
 #include "objectstore/Elements.h"
 #include "objectstore/ExpatLimits.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
+
+namespace {
+
+// An unknown element's name is logged up to this length.
+constexpr std::size_t kMaxLoggedName = 64;
+
+}  // namespace
 
 struct XMLMessageReader::Handlers {
   // A handler must not let an exception run through expat's C frames: a
@@ -108,7 +116,13 @@ void XMLMessageReader::startElement(const char* name, const char** attributes) {
   record.kind = elementKindOf(name);
   switch (record.kind) {
     case OtherKind:
-      std::fputs("UNKNOWN TYPE\r\n", stdout);
+      // The element and all inside it are dropped. The note goes to the log:
+      // a library has no business on its process's standard output.
+      if (isLogEnabled(logChannelServer, 8)) {
+        if (BasicLogger* logger = BasicLogger::getRegistryLogger())
+          logger->log(logChannelServer, 8,
+                      "XMLMessageReader: UNKNOWN TYPE <" + std::string(name).substr(0, kMaxLoggedName) + ">");
+      }
       break;
     case MethodKind:
     case ResponseKind:

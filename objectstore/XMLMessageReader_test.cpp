@@ -1,10 +1,15 @@
 #include "objectstore/XMLMessageReader.h"
 
+#include "export/Common/BasicLogger.h"
+#include "export/Common/Localize.h"
+#include "export/Common/RegistryKey.h"
+#include "export/Common/testing/CommonTesting.h"
 #include "objectstore/Base64.h"
 #include "objectstore/Elements.h"
 #include "objectstore/XMLVisitor.h"
 #include "objectstore/testing/TreeText.h"
 #include "objectstore/testing/Written.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 
@@ -118,11 +123,25 @@ TEST(XMLMessageReaderTest, ListChildrenAreAppendedUnnamed) {
   EXPECT_EQ(read.tree->getChildRaw("result")->getParent(), read.tree.get());
 }
 
-TEST(XMLMessageReaderTest, UnknownElementsAreReportedOnStandardOutput) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(readText("<response requestID=\"1\"><Message><IntegerElem>1</IntegerElem></Message></response>"),
-            "{messageType:S'response',requestID:S'1'}");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "UNKNOWN TYPE\r\n");
+// An unknown element is dropped and noted in the log when the log is on,
+// never on the process's standard output; nothing is said when it is off.
+TEST(XMLMessageReaderTest, UnknownElementsAreDroppedAndLoggedNotPrinted) {
+  const char* const kLogFile = "C:\\pnqt.log";
+  Localize::createInstance(common_testing::loadModule("PNQTctst"));
+  RegistryKey(Localize::getInstance()->getRegistryPath(0), true);  // the system is installed
+  for (DWORD startLog : {1u, 0u}) {
+    common_testing::setLoggerValue("startLog", startLog);
+    BasicLogger::createInstance();
+    DeleteFileA(kLogFile);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readText("<response requestID=\"1\"><Message><IntegerElem>1</IntegerElem></Message></response>"),
+              "{messageType:S'response',requestID:S'1'}");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string log = common_testing::readFile(kLogFile);
+    EXPECT_EQ(log.find("XMLMessageReader: UNKNOWN TYPE <Message>") != std::string::npos, startLog != 0) << log;
+    BasicLogger::destroyInstance();
+  }
+  Localize::destroyInstance();
 }
 
 // Malformed device input: each is a clear -1, never a crash or a leak.

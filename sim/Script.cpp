@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include <poll.h>
@@ -40,22 +42,65 @@ std::string restAfter(const std::string& line, std::size_t count) {
   return rest;
 }
 
-bool number(const std::string& text, unsigned long& value, int base = 10) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoul(text.c_str(), &end, base);
-  return errno == 0 && end && *end == '\0';
-}
-
 struct Failure {
   std::string text;
 };
 
-unsigned long needNumber(const std::vector<std::string>& w, std::size_t i, int base = 10) {
-  unsigned long value;
-  if (i >= w.size() || !number(w[i], value, base)) throw Failure{"expected a number"};
+// How a command names and bounds one of its numbers.
+struct Number {
+  const char* name;  // as the command's usage writes it (SIZE, MS ...)
+  std::uint64_t high;
+  int base = 10;  // 10 or 16
+  std::uint64_t low = 0;
+};
+
+constexpr std::uint64_t kDword = 0xFFFFFFFF;
+constexpr std::uint64_t kInt = std::numeric_limits<int>::max();
+constexpr std::uint64_t kSize = std::numeric_limits<std::size_t>::max();
+// A byte count that is added to a counter of the device.
+constexpr std::uint64_t kByteCount = std::uint64_t(1) << 40;
+constexpr Number kMilliseconds{.name = "MS", .high = Script::kMaxMilliseconds};
+constexpr Number kImageSize{.name = "SIZE", .high = Script::kMaxImageBytes};
+constexpr Number kHex16{.name = "HEX", .high = 0xFFFF, .base = 16};
+
+// Every number of every command is read here: digits only (no sign, no
+// blank; "0x" may lead a hexadecimal one), within the number's bounds, so
+// that nothing wraps or is cut when it is stored.
+std::optional<std::uint64_t> parseNumber(const std::string& text, const Number& number) {
+  std::size_t at = 0;
+  if (number.base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) at = 2;
+  if (at == text.size()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    unsigned digit;
+    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+    else if (number.base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (number.base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else return std::nullopt;
+    if (digit > number.high || value > (number.high - digit) / static_cast<unsigned>(number.base)) return std::nullopt;
+    value = value * static_cast<unsigned>(number.base) + digit;
+  }
+  if (value < number.low) return std::nullopt;
   return value;
+}
+
+std::uint64_t toNumber(const std::string& text, const Number& number) {
+  if (const auto value = parseNumber(text, number)) return *value;
+  char bounds[96];
+  if (number.base == 16)
+    std::snprintf(bounds, sizeof bounds, "a hexadecimal number from %llX to %llX",
+                  static_cast<unsigned long long>(number.low), static_cast<unsigned long long>(number.high));
+  else
+    std::snprintf(bounds, sizeof bounds, "a number from %llu to %llu", static_cast<unsigned long long>(number.low),
+                  static_cast<unsigned long long>(number.high));
+  const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+  throw Failure{std::string(number.name) + ": " + shown + " is not " + bounds};
+}
+
+std::uint64_t needNumber(const std::vector<std::string>& w, std::size_t i, const Number& number) {
+  if (i >= w.size()) throw Failure{std::string(number.name) + " missing"};
+  return toNumber(w[i], number);
 }
 
 Bytes needHex(const std::vector<std::string>& w, std::size_t i) {
@@ -111,6 +156,15 @@ std::string escaped(const std::string& text) {
 }  // namespace
 
 std::string Script::run(const std::string& line) {
+  std::optional<Wait> wait;
+  const std::string reply = start(line, wait);
+  if (!wait) return reply;
+  const auto left = std::chrono::ceil<milliseconds>(wait->deadline - std::chrono::steady_clock::now());
+  return waitAnswer(device_.waitUntil(wait->met, std::max(left, milliseconds(0))));
+}
+
+std::string Script::start(const std::string& line, std::optional<Wait>& wait) {
+  wait.reset();
   const auto w = words(line);
   if (w.empty() || w[0][0] == '#') return "ok";
   const std::string& verb = w[0];
@@ -139,15 +193,15 @@ std::string Script::run(const std::string& line) {
       else if (name == "scanner") config.scanner = generation(w[2]);
       else if (name == "hid") config.hid = onOff(w[2]);
       else if (name == "usbdevice") config.usbDeviceInterface = onOff(w[2]);
-      else if (name == "vid") config.identity.vendorId = static_cast<std::uint16_t>(needNumber(w, 2, 16));
-      else if (name == "pid") config.identity.productId = static_cast<std::uint16_t>(needNumber(w, 2, 16));
+      else if (name == "vid") config.identity.vendorId = static_cast<std::uint16_t>(needNumber(w, 2, kHex16));
+      else if (name == "pid") config.identity.productId = static_cast<std::uint16_t>(needNumber(w, 2, kHex16));
       else if (name == "serial") config.identity.serialNumber = w[2];
-      else if (name == "port") config.identity.portNumber = static_cast<std::uint32_t>(needNumber(w, 2));
+      else if (name == "port") config.identity.portNumber = static_cast<std::uint32_t>(needNumber(w, 2, {.name = "N", .high = kDword}));
       else if (name == "deviceid") config.identity.deviceId = restAfter(line, 2);
       else if (name == "deviceid-prefix") config.identity.deviceIdLengthPrefix = onOff(w[2]);
       else if (name == "model") config.identity.model = restAfter(line, 2);
-      else if (name == "hid-report-length") config.hidReportLength = static_cast<std::uint16_t>(needNumber(w, 2));
-      else if (name == "max-packet") config.maxPacketSize = static_cast<std::uint16_t>(needNumber(w, 2));
+      else if (name == "hid-report-length") config.hidReportLength = static_cast<std::uint16_t>(needNumber(w, 2, {.name = "N", .high = 0xFFFF}));
+      else if (name == "max-packet") config.maxPacketSize = static_cast<std::uint16_t>(needNumber(w, 2, {.name = "N", .high = 0xFFFF}));
       else if (name == "scanner-configuration") config.scannerConfiguration = restAfter(line, 2);
       else throw Failure{"unknown setting " + name};
       device_.setConfig(config);
@@ -176,9 +230,9 @@ std::string Script::run(const std::string& line) {
         throw Failure{"expected reply, drop or reject"};
       }
       for (; i < w.size(); i += 2) {
-        if (w[i] == "keepwaiting") rule.keepWaiting = static_cast<int>(needNumber(w, i + 1));
-        else if (w[i] == "delay") rule.delay = milliseconds(needNumber(w, i + 1));
-        else if (w[i] == "times") rule.times = static_cast<int>(needNumber(w, i + 1));
+        if (w[i] == "keepwaiting") rule.keepWaiting = static_cast<int>(needNumber(w, i + 1, {.name = "N", .high = Script::kMaxKeepWaiting}));
+        else if (w[i] == "delay") rule.delay = milliseconds(needNumber(w, i + 1, kMilliseconds));
+        else if (w[i] == "times") rule.times = static_cast<int>(needNumber(w, i + 1, {.name = "N", .high = kInt}));
         else throw Failure{"unknown rule option " + w[i]};
       }
       device_.addNpaRule(rule);
@@ -190,29 +244,31 @@ std::string Script::run(const std::string& line) {
       Bytes packet;
       if (what == "power-on-reset") packet = npa::powerOnResetAlert();
       else if (what == "status")
-        packet = npa::statusAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)), static_cast<std::uint16_t>(needNumber(w, 3, 16)));
+        packet = npa::statusAlert(static_cast<std::uint8_t>(needNumber(w, 2, {.name = "F17", .high = 0xFF, .base = 16})),
+                                  static_cast<std::uint16_t>(needNumber(w, 3, {.name = "F18", .high = 0xFFFF, .base = 16})));
       else if (what == "cancel-ack") packet = npa::cancelAcknowledgedAlert();
-      else if (what == "extension") packet = npa::extensionAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)));
+      else if (what == "extension") packet = npa::extensionAlert(static_cast<std::uint8_t>(needNumber(w, 2, {.name = "BIT", .high = 0xFF, .base = 16})));
       else if (what == "panel") packet = npa::panelAlert(w.size() > 2 ? needHex(w, 2) : Bytes{});
       else if (what == "ink") packet = npa::inkAlert();
       else if (what == "extended")
-        packet = npa::extendedAlert(static_cast<std::uint8_t>(needNumber(w, 2, 16)), static_cast<std::uint8_t>(needNumber(w, 3, 16)),
-                                    static_cast<std::uint8_t>(needNumber(w, 4, 16)));
+        packet = npa::extendedAlert(static_cast<std::uint8_t>(needNumber(w, 2, {.name = "B7", .high = 0xFF, .base = 16})),
+                                    static_cast<std::uint8_t>(needNumber(w, 3, {.name = "B9", .high = 0xFF, .base = 16})),
+                                    static_cast<std::uint8_t>(needNumber(w, 4, {.name = "B10", .high = 0xFF, .base = 16})));
       else if (what == "raw") packet = needHex(w, 2);
       else throw Failure{"unknown alert " + what};
       device_.sendOnPrinterPipe(packet);
       return "ok";
     }
     if (verb == "jobs-pending") {
-      device_.setJobsPending(static_cast<int>(needNumber(w, 1)));
+      device_.setJobsPending(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "cancel-ack-after") {
-      device_.setCancelAcknowledgeAfter(static_cast<int>(needNumber(w, 1)));
+      device_.setCancelAcknowledgeAfter(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "refuse-wrapped") {
-      device_.refuseWrappedPackets(static_cast<int>(needNumber(w, 1)));
+      device_.refuseWrappedPackets(static_cast<int>(needNumber(w, 1, {.name = "N", .high = kInt})));
       return "ok";
     }
     if (verb == "fault") {
@@ -224,11 +280,11 @@ std::string Script::run(const std::string& line) {
       if (w.size() < 3) throw Failure{"fault <kind> <end point> ..."};
       Fault fault;
       for (std::size_t i = 3; i < w.size(); ++i) {
-        if (w[i] == "refuse") fault.refuseOpen = static_cast<DWORD>(needNumber(w, ++i));
+        if (w[i] == "refuse") fault.refuseOpen = static_cast<DWORD>(needNumber(w, ++i, {.name = "ERR", .high = kDword}));
         else if (w[i] == "stall") fault.stallWrites = true;
-        else if (w[i] == "takes") fault.writeTakes = static_cast<DWORD>(needNumber(w, ++i));
-        else if (w[i] == "write-error") fault.writeError = static_cast<DWORD>(needNumber(w, ++i));
-        else if (w[i] == "read-delay") fault.readDelay = milliseconds(needNumber(w, ++i));
+        else if (w[i] == "takes") fault.writeTakes = static_cast<DWORD>(needNumber(w, ++i, {.name = "N", .high = kDword}));
+        else if (w[i] == "write-error") fault.writeError = static_cast<DWORD>(needNumber(w, ++i, {.name = "ERR", .high = kDword}));
+        else if (w[i] == "read-delay") fault.readDelay = milliseconds(needNumber(w, ++i, kMilliseconds));
         else throw Failure{"unknown fault " + w[i]};
       }
       device_.setFault(kind(w[1]), endPoint(w[2]), fault);
@@ -237,11 +293,11 @@ std::string Script::run(const std::string& line) {
     if (verb == "disconnect-after") {
       // disconnect-after print|scan BYTES [reappear MS] [newpath]
       if (w.size() < 3) throw Failure{"disconnect-after print|scan BYTES ..."};
-      const std::size_t bytes = needNumber(w, 2);
+      const std::size_t bytes = needNumber(w, 2, {.name = "BYTES", .high = kByteCount});
       milliseconds reappear(-1);
       bool newPath = false;
       for (std::size_t i = 3; i < w.size(); ++i) {
-        if (w[i] == "reappear") reappear = milliseconds(needNumber(w, ++i));
+        if (w[i] == "reappear") reappear = milliseconds(needNumber(w, ++i, kMilliseconds));
         else if (w[i] == "newpath") newPath = true;
         else throw Failure{"unknown option " + w[i]};
       }
@@ -252,9 +308,10 @@ std::string Script::run(const std::string& line) {
     }
     if (verb == "cpd-scan") {
       // cpd-scan SIZE [PACKET [STATUS]]: an image of SIZE bytes (a fixed pattern)
-      const std::size_t size = needNumber(w, 1);
-      const std::size_t packet = w.size() > 2 ? needNumber(w, 2) : 16384;
-      const auto status = static_cast<std::uint8_t>(w.size() > 3 ? needNumber(w, 3) : 0);
+      const std::size_t size = needNumber(w, 1, kImageSize);
+      // A scan-data packet gives its length in 16 bits.
+      const std::size_t packet = w.size() > 2 ? needNumber(w, 2, {.name = "PACKET", .high = 0xFFFF, .low = 1}) : 16384;
+      const auto status = static_cast<std::uint8_t>(w.size() > 3 ? needNumber(w, 3, {.name = "STATUS", .high = 0xFF}) : 0);
       device_.setCpdScan(pattern(size, 0), packet, status);
       return "ok";
     }
@@ -269,13 +326,20 @@ std::string Script::run(const std::string& line) {
       std::istringstream list(w[1]);
       std::string item;
       unsigned seed = 0;
+      std::vector<std::pair<std::string, std::size_t>> sizes;
+      std::uint64_t total = 0;
       while (std::getline(list, item, ',')) {
         const auto colon = item.find(':');
-        unsigned long size;
-        if (colon == std::string::npos || !number(item.substr(colon + 1), size)) throw Failure{"bad page " + item};
-        pages.push_back({item.substr(0, colon), pattern(size, seed++)});
+        if (colon == std::string::npos) throw Failure{"bad page " + item};
+        sizes.emplace_back(item.substr(0, colon), toNumber(item.substr(colon + 1), kImageSize));
+        total += sizes.back().second;
+        if (total > Script::kMaxImageBytes)
+          throw Failure{"SIZE: the pages hold more than " + std::to_string(Script::kMaxImageBytes) + " bytes in all"};
       }
-      device_.setBpdJob(pages, w.size() > 2 ? needNumber(w, 2) : 32768);
+      // A data packet holds at most 17FFF bytes.
+      const std::size_t packet = w.size() > 2 ? needNumber(w, 2, {.name = "PACKET", .high = 0x17FFF, .low = 1}) : 32768;
+      for (const auto& [source, size] : sizes) pages.push_back({source, pattern(size, seed++)});
+      device_.setBpdJob(pages, packet);
       return "ok";
     }
     if (verb == "host-mode") {
@@ -304,8 +368,9 @@ std::string Script::run(const std::string& line) {
     if (verb == "print-data") {
       // print-data [OFFSET [LENGTH]]
       const Bytes data = device_.printData();
-      const std::size_t offset = std::min<std::size_t>(w.size() > 1 ? needNumber(w, 1) : 0, data.size());
-      const std::size_t length = std::min<std::size_t>(w.size() > 2 ? needNumber(w, 2) : data.size(), data.size() - offset);
+      const std::size_t offset = std::min<std::size_t>(w.size() > 1 ? needNumber(w, 1, {.name = "OFFSET", .high = kSize}) : 0, data.size());
+      const std::size_t length = std::min<std::size_t>(w.size() > 2 ? needNumber(w, 2, {.name = "LENGTH", .high = kSize}) : data.size(),
+                                                  data.size() - offset);
       return "ok " + hexText(Bytes(data.begin() + static_cast<std::ptrdiff_t>(offset),
                                    data.begin() + static_cast<std::ptrdiff_t>(offset + length)));
     }
@@ -321,7 +386,7 @@ std::string Script::run(const std::string& line) {
       else
         throw Failure{"expected npa, esc or os"};
       if (verb == "requests") return "ok " + std::to_string(texts.size());
-      const std::size_t index = needNumber(w, 2);
+      const std::size_t index = needNumber(w, 2, {.name = "I", .high = kSize});
       if (index >= texts.size()) throw Failure{"no such request"};
       return "ok " + texts[index];
     }
@@ -331,20 +396,22 @@ std::string Script::run(const std::string& line) {
     }
     if (verb == "wait") {
       // wait count NAME N MS | wait print-size N MS
+      std::string name;
+      std::size_t at;
       if (w.size() >= 5 && w[1] == "count") {
-        const std::string name = w[2];
-        const std::size_t target = needNumber(w, 3);
-        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.count(name) >= target; },
-                                           milliseconds(needNumber(w, 4)));
-        return met ? "ok" : "error timeout";
+        name = w[2];
+        at = 3;
+      } else if (w.size() >= 4 && w[1] == "print-size") {
+        name = "printBytes";
+        at = 2;
+      } else {
+        throw Failure{"wait count NAME N MS | wait print-size N MS"};
       }
-      if (w.size() >= 4 && w[1] == "print-size") {
-        const std::size_t target = needNumber(w, 2);
-        const bool met = device_.waitUntil([&](const SimDevice& d) { return d.count("printBytes") >= target; },
-                                           milliseconds(needNumber(w, 3)));
-        return met ? "ok" : "error timeout";
-      }
-      throw Failure{"wait count NAME N MS | wait print-size N MS"};
+      const std::size_t target = needNumber(w, at, {.name = "N", .high = kSize});
+      const auto timeout = milliseconds(needNumber(w, at + 1, kMilliseconds));
+      wait = Wait{[name, target](const SimDevice& d) { return d.count(name) >= target; },
+                  std::chrono::steady_clock::now() + timeout};
+      return {};
     }
     if (verb == "clear-records") {
       device_.clearRecords();
@@ -353,6 +420,9 @@ std::string Script::run(const std::string& line) {
     return "error unknown command " + verb;
   } catch (const Failure& failure) {
     return "error " + failure.text;
+  } catch (const std::exception& exception) {
+    // Out of memory, say: the command fails, the program goes on.
+    return std::string("error ") + exception.what();
   }
 }
 
@@ -374,6 +444,9 @@ bool ControlClient::connect(const std::string& name) {
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (fd_ >= 0) ::close(fd_);
+  pending_.clear();
+  unanswered_ = 0;
   fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
   if (fd_ >= 0) ::close(fd_);
@@ -381,26 +454,60 @@ bool ControlClient::connect(const std::string& name) {
   return false;
 }
 
-std::string ControlClient::command(const std::string& line, int milliseconds) {
-  if (fd_ < 0) return "error connection";
+bool ControlClient::send(const std::string& line) {
+  if (fd_ < 0) return false;
   const std::string out = line + "\n";
-  if (::send(fd_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return "error connection";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  if (::send(fd_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return false;
+  ++unanswered_;
+  return true;
+}
+
+bool ControlClient::nextReply(std::chrono::steady_clock::time_point deadline, std::string& reply) {
+  if (fd_ < 0) {
+    reply = "error connection";
+    return false;
+  }
   for (;;) {
     const auto newline = pending_.find('\n');
     if (newline != std::string::npos) {
-      std::string reply = pending_.substr(0, newline);
+      reply = pending_.substr(0, newline);
       pending_.erase(0, newline + 1);
-      return reply;
+      if (unanswered_ > 0) --unanswered_;
+      return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return "error timeout";
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting{fd_, POLLIN, 0};
-    if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) continue;
+    const int ready = ::poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      reply = "error timeout";
+      return false;
+    }
     char buffer[4096];
     const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) return "error connection";
+    if (n <= 0) {
+      reply = "error connection";
+      return false;
+    }
     pending_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string ControlClient::receive(int milliseconds) {
+  std::string reply;
+  nextReply(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds), reply);
+  return reply;
+}
+
+std::string ControlClient::command(const std::string& line, int milliseconds) {
+  if (!send(line)) return "error connection";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  std::string reply;
+  for (;;) {
+    // Replies come in the order of the commands: the ones before the last
+    // belong to commands that were given up on.
+    const bool last = unanswered_ == 1;
+    if (!nextReply(deadline, reply) || last) return reply;
   }
 }
 

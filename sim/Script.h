@@ -7,15 +7,37 @@
 
 #include "sim/SimDevice.h"
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace sim {
 
+// A wait command taken apart: it answers "ok" once `met` holds, or
+// "error timeout" when `deadline` comes first.
+struct Wait {
+  std::function<bool(const SimDevice&)> met;
+  std::chrono::steady_clock::time_point deadline;
+};
+
 class Script {
  public:
+  // The bounds a command's numbers are held to, so that no command ties the
+  // program up for long or asks for more memory than a test needs.
+  static constexpr std::uint64_t kMaxMilliseconds = 600000;  // waits and delays
+  static constexpr std::uint64_t kMaxImageBytes = 64 << 20;  // a Cpd image, all pages of a Bpd job
+  static constexpr std::uint64_t kMaxKeepWaiting = 1000;     // alerts queued at once by an NPA rule
+
   explicit Script(SimDevice& device) : device_(device) {}
   // Runs one command; blank lines and lines starting with '#' answer "ok".
+  // A wait is waited for here.
   std::string run(const std::string& line);
+  // The same, except that a wait command is handed back in `wait` (its
+  // answer then comes from the caller, who can do other work meanwhile).
+  std::string start(const std::string& line, std::optional<Wait>& wait);
+  static const char* waitAnswer(bool met) { return met ? "ok" : "error timeout"; }
   bool quitRequested() const { return quit_; }
 
  private:
@@ -35,12 +57,22 @@ class ControlClient {
   // ready event (--ready), so a test waits for that event and connects once.
   bool connect(const std::string& name);
   // Sends one command and answers its reply line ("error connection" when
-  // the program is gone).
+  // the program is gone, "error timeout" when no reply came in time). A late
+  // reply to an earlier command is passed over, never taken for this one's.
   std::string command(const std::string& line, int milliseconds = 10000);
+  // The two halves of command(), for a test that keeps a command (a wait)
+  // outstanding: receive() answers the oldest reply not yet received.
+  bool send(const std::string& line);
+  std::string receive(int milliseconds = 10000);
 
  private:
+  // The next reply line; false when none came by `deadline` (`reply` then
+  // says why: "error timeout" or "error connection").
+  bool nextReply(std::chrono::steady_clock::time_point deadline, std::string& reply);
+
   int fd_ = -1;
   std::string pending_;
+  std::size_t unanswered_ = 0;  // commands sent whose replies were not read
 };
 
 // The folder of control sockets: <root>/sim (made 0700 when missing).

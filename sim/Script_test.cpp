@@ -4,16 +4,93 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+
 namespace sim {
 namespace {
+
+struct Case {
+  const char* command;
+  const char* reply;
+};
+
+// Numbers out of their command's bounds: negative ones that strtoul would
+// wrap, sizes no test needs, values that would be cut when stored, waits
+// and delays too long to hold the program for.
+const Case kRefusedNumbers[] = {
+    {"cpd-scan -5", "error SIZE: -5 is not a number from 0 to 67108864"},
+    {"cpd-scan 99999999999", "error SIZE: 99999999999 is not a number from 0 to 67108864"},
+    {"cpd-scan 18446744073709551621", "error SIZE: 18446744073709551621 is not a number from 0 to 67108864"},
+    {"cpd-scan 100 0", "error PACKET: 0 is not a number from 1 to 65535"},
+    {"cpd-scan 100 16384 256", "error STATUS: 256 is not a number from 0 to 255"},
+    {"bpd-job Flatbed:-1", "error SIZE: -1 is not a number from 0 to 67108864"},
+    {"bpd-job ADF:40000000,ADF:40000000", "error SIZE: the pages hold more than 67108864 bytes in all"},
+    {"bpd-job ADF:10 0", "error PACKET: 0 is not a number from 1 to 98303"},
+    {"config vid 10000", "error HEX: 10000 is not a hexadecimal number from 0 to FFFF"},
+    {"config port 4294967296", "error N: 4294967296 is not a number from 0 to 4294967295"},
+    {"config port +5", "error N: +5 is not a number from 0 to 4294967295"},
+    {"config max-packet 65536", "error N: 65536 is not a number from 0 to 65535"},
+    {"alert status 100 0", "error F17: 100 is not a hexadecimal number from 0 to FF"},
+    {"alert extended 1 2", "error B10 missing"},
+    {"npa rule A5 reply default keepwaiting 1001", "error N: 1001 is not a number from 0 to 1000"},
+    {"npa rule A5 drop delay 600001", "error MS: 600001 is not a number from 0 to 600000"},
+    {"jobs-pending 2147483648", "error N: 2147483648 is not a number from 0 to 2147483647"},
+    {"fault printer PIPE00 read-delay -1", "error MS: -1 is not a number from 0 to 600000"},
+    {"fault printer PIPE00 takes", "error N missing"},
+    {"disconnect-after print 1099511627777", "error BYTES: 1099511627777 is not a number from 0 to 1099511627776"},
+    {"disconnect-after scan 10 reappear 9999999", "error MS: 9999999 is not a number from 0 to 600000"},
+    {"print-data 0x10", "error OFFSET: 0x10 is not a number from 0 to 18446744073709551615"},
+    {"request npa -1", "error I: -1 is not a number from 0 to 18446744073709551615"},
+    {"wait count jobs 1 4000000000", "error MS: 4000000000 is not a number from 0 to 600000"},
+    {"wait print-size 1e3 10", "error N: 1e3 is not a number from 0 to 18446744073709551615"},
+};
+
+// Started with CreateProcessA; killed if a test leaves it running.
+struct SimProcess {
+  explicit SimProcess(std::string arguments) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string commandLine = "pnqtsim " + arguments;
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+  }
+  ~SimProcess() {
+    if (!started) return;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
+      ::kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
+      WaitForSingleObject(info.hProcess, INFINITE);
+    }
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+  }
+  // The exit code once it ends within `milliseconds`; STILL_ACTIVE otherwise.
+  DWORD exitCode(DWORD milliseconds = 20000) const {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, milliseconds) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+
+  bool started = false;
+  PROCESS_INFORMATION info{};
+};
+
+// A pnqtsim serving the control socket "test", ready to be connected to.
+struct ServingSim {
+  ServingSim() : ready(CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready")), process("--control test --ready pnqtsim-test-ready") {}
+  ~ServingSim() { CloseHandle(ready); }
+  bool isReady() const { return process.started && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0; }
+
+  HANDLE ready;
+  SimProcess process;
+};
 
 TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
   SimDevice device;
   Script script(device);
-  struct Case {
-    const char* command;
-    const char* reply;
-  } cases[] = {
+  const Case cases[] = {
       {"# a comment", "ok"},
       {"", "ok"},
       {"config printer bpd", "ok"},
@@ -53,18 +130,42 @@ TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
   EXPECT_TRUE(script.quitRequested());
 }
 
+TEST(SimScript, RefusesNumbersOutOfBoundsAndChangesNothing) {
+  SimDevice device;
+  Script script(device);
+  for (const auto& c : kRefusedNumbers) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
+  EXPECT_EQ(device.config().identity.portNumber, 1u);
+  EXPECT_EQ(device.config().identity.vendorId, 0x03F0);
+  EXPECT_EQ(device.config().maxPacketSize, 4096);
+
+  // The bounds themselves are taken.
+  const Case taken[] = {
+      {"cpd-scan 0", "ok"},
+      {"cpd-scan 10 65535 255", "ok"},
+      {"bpd-job ADF:0,Flatbed:5 98303", "ok"},
+      {"config vid 0xFFFF", "ok"},
+      {"config port 4294967295", "ok"},
+      {"alert status FF FFFF", "ok"},
+      {"npa rule A5 drop keepwaiting 1000 delay 600000 times 2147483647", "ok"},
+      {"disconnect-after print 1099511627776 reappear 600000", "ok"},
+      {"request npa 18446744073709551615", "error no such request"},
+      {"wait count jobs 0 0", "ok"},
+      {"wait print-size 1 0", "error timeout"},
+  };
+  for (const auto& c : taken) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
+  EXPECT_EQ(device.config().identity.vendorId, 0xFFFF);
+  EXPECT_EQ(device.config().identity.portNumber, 0xFFFFFFFFu);
+}
+
 // The program in a process of its own, driven through its control socket,
 // serving the device to this process.
 TEST(SimProgram, ServesTheDeviceToAnotherProcessUntilQuit) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready");
   ASSERT_NE(ready, nullptr);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  char commandLine[] =
-      "pnqtsim --control test --ready pnqtsim-test-ready -c \"config serial XP42\" -c \"config hid off\"";
-  ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-      << GetLastError();
+  const std::string scriptFile = platform::rootPath() + "/start.sim";
+  std::ofstream(scriptFile) << "# the identity\r\nconfig serial XP42\nconfig vid 03F0";  // no line end at the end
+  SimProcess process("--control test --ready pnqtsim-test-ready --script \"" + scriptFile + "\" -c \"config hid off\"");
+  ASSERT_TRUE(process.started) << GetLastError();
   ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0);
 
   ControlClient control;
@@ -97,13 +198,80 @@ TEST(SimProgram, ServesTheDeviceToAnotherProcessUntilQuit) {
   CloseHandle(in);
 
   EXPECT_EQ(control.command("quit"), "ok");
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  EXPECT_EQ(process.exitCode(), 0u);
   CloseHandle(ready);
+}
+
+// The same numbers sent to a running simulator: each is refused with an
+// error line, and the simulator goes on serving.
+TEST(SimProgram, RefusesBadNumbersOverItsControlSocketAndGoesOn) {
+  ServingSim sim;
+  ASSERT_TRUE(sim.isReady());
+  ControlClient control;
+  ASSERT_TRUE(control.connect("test"));
+  for (const auto& c : kRefusedNumbers) EXPECT_EQ(control.command(c.command), c.reply) << c.command;
+  EXPECT_EQ(control.command("cpd-scan 1000 100"), "ok");
+  EXPECT_EQ(control.command("count plugIns"), "ok 1");
+  EXPECT_EQ(sim.process.exitCode(0), STILL_ACTIVE);
+}
+
+// A client that waits holds neither the program nor its other clients; its
+// own later commands wait their turn.
+TEST(SimProgram, ServesOtherClientsWhileOneWaits) {
+  ServingSim sim;
+  ASSERT_TRUE(sim.isReady());
+  ControlClient waiting, other;
+  ASSERT_TRUE(waiting.connect("test"));
+  ASSERT_TRUE(waiting.send("wait count disconnects 2 600000"));
+  ASSERT_TRUE(waiting.send("count disconnects"));
+  // Clients are served in the order they came: the wait has begun before
+  // the other client's first answer.
+  ASSERT_TRUE(other.connect("test"));
+  EXPECT_EQ(other.command("count disconnects"), "ok 0");
+  EXPECT_EQ(other.command("unplug"), "ok");
+  EXPECT_EQ(other.command("wait count disconnects 1 50"), "ok");
+  EXPECT_EQ(other.command("wait count disconnects 2 50"), "error timeout");
+  EXPECT_EQ(waiting.receive(0), "error timeout");  // no answer yet
+  EXPECT_EQ(other.command("plug"), "ok");
+  EXPECT_EQ(other.command("unplug"), "ok");
+  EXPECT_EQ(waiting.receive(), "ok");
+  EXPECT_EQ(waiting.receive(), "ok 2");
+  EXPECT_EQ(waiting.command("quit"), "ok");
+  EXPECT_EQ(sim.process.exitCode(), 0u);
+}
+
+TEST(SimProgram, EndsOnSigtermWhileAClientWaits) {
+  ServingSim sim;
+  ASSERT_TRUE(sim.isReady());
+  ControlClient waiting, other;
+  ASSERT_TRUE(waiting.connect("test"));
+  ASSERT_TRUE(waiting.send("wait count jobs 1 600000"));
+  ASSERT_TRUE(other.connect("test"));
+  EXPECT_EQ(other.command("count jobs"), "ok 0");  // the wait has begun
+  ASSERT_EQ(::kill(static_cast<pid_t>(sim.process.info.dwProcessId), SIGTERM), 0);
+  // Well before the wait's own end.
+  EXPECT_EQ(sim.process.exitCode(20000), 0u);
+  EXPECT_EQ(waiting.receive(), "error connection");
+}
+
+// A script that cannot be read, or a start-up command that fails, ends the
+// program with exit code 2 before it serves.
+TEST(SimProgram, EndsWithAnErrorWhenItsStartUpFails) {
+  const std::string root = platform::rootPath();
+  ASSERT_EQ(::mkdir((root + "/folder").c_str(), 0700), 0);
+  std::ofstream(root + "/bad.sim") << "config serial S1\ncpd-scan -5\n";
+  const std::string cases[] = {
+      "--script \"" + root + "/folder\"",
+      "--script \"" + root + "/missing.sim\"",
+      "--script \"" + root + "/bad.sim\"",
+      "-c \"bpd-job Flatbed:-1\"",
+      "-c \"wait count jobs 1 4000000000\"",
+  };
+  for (const auto& arguments : cases) {
+    SimProcess process(arguments + " --no-plug");
+    ASSERT_TRUE(process.started) << arguments;
+    EXPECT_EQ(process.exitCode(), 2u) << arguments;
+  }
 }
 
 }  // namespace

@@ -152,11 +152,9 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
 
 // ================================================================= life
 
-SimDevice::SimDevice() { scheduler_ = std::thread([this] { runScheduler(); }); }
+SimDevice::SimDevice() = default;
 
-SimDevice::SimDevice(const Config& config) : config_(config) {
-  scheduler_ = std::thread([this] { runScheduler(); });
-}
+SimDevice::SimDevice(const Config& config) : config_(config) {}
 
 SimDevice::~SimDevice() {
   {
@@ -164,7 +162,7 @@ SimDevice::~SimDevice() {
     stopping_ = true;
   }
   schedulerChanged_.notify_all();
-  scheduler_.join();
+  if (scheduler_.joinable()) scheduler_.join();
   unplug();
 }
 
@@ -338,6 +336,7 @@ void SimDevice::serveLocked(Channel& channel) {
 void SimDevice::changedLocked() {
   ++changes_;
   changed_.notify_all();
+  if (changeListener_) changeListener_();
 }
 
 // =============================================================== printer
@@ -861,12 +860,20 @@ bool SimDevice::waitUntil(const std::function<bool(const SimDevice&)>& condition
   }
 }
 
+void SimDevice::setChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  changeListener_ = std::move(listener);
+}
+
 // ============================================================== scheduler
 
 void SimDevice::schedule(std::chrono::milliseconds delay, std::function<void()> action) {
   {
     std::lock_guard lock(schedulerMutex_);
     scheduled_.emplace(std::chrono::steady_clock::now() + delay, std::move(action));
+    // Made at the first delayed action: most devices never have one. Never
+    // after the stop, which comes before the interfaces go.
+    if (!scheduler_.joinable() && !stopping_) scheduler_ = std::thread([this] { runScheduler(); });
   }
   schedulerChanged_.notify_all();
 }

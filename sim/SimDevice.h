@@ -173,6 +173,10 @@ class SimDevice {
   void clearRecords();
   // Waits until `condition` holds (checked after every change), at most `timeout`.
   bool waitUntil(const std::function<bool(const SimDevice&)>& condition, std::chrono::milliseconds timeout) const;
+  // Called after every change that waitUntil looks at, with the device's
+  // lock held (it must not call the device): pnqtsim wakes its control loop
+  // with it. Empty: none.
+  void setChangeListener(std::function<void()> listener);
 
  private:
   class Interface;
@@ -214,6 +218,7 @@ class SimDevice {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::uint64_t changes_ = 0;
+  std::function<void()> changeListener_;
   std::map<std::string, std::size_t> counters_;
   std::vector<Received> received_;
   Bytes printData_;
@@ -266,7 +271,7 @@ class SimDevice {
   std::condition_variable schedulerChanged_;
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> scheduled_;
   bool stopping_ = false;
-  std::thread scheduler_;
+  std::thread scheduler_;  // under schedulerMutex_ until the stop
 };
 
 }  // namespace sim

@@ -8,7 +8,6 @@
 #include "objectstore/XMLVisitor.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -62,12 +61,6 @@ ElementHolder readParams(const std::string& text) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Unknown elements are reported on the standard output; keep it quiet.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1024 * 1024) return 0;

@@ -57,6 +57,7 @@ constexpr std::array kMessages{
     MessageText{193, "%1 is not a valid Win32 application."},
     MessageText{203, "The system could not find the environment option that was entered."},
     MessageText{206, "The filename or extension is too long."},
+    MessageText{232, "The pipe is being closed."},
     MessageText{234, "More data is available."},
     MessageText{258, "The wait operation timed out."},
     MessageText{259, "No more data is available."},
@@ -122,6 +123,65 @@ constexpr std::array kMessages{
     MessageText{1802, "The printer already exists."},
     MessageText{1814, "The specified resource name cannot be found in the image file."},
     MessageText{3006, "The specified print monitor has already been installed."},
+    // Winsock's numbers share the space of the system's.
+    MessageText{10004, "A blocking operation was interrupted by a call to WSACancelBlockingCall."},
+    MessageText{10009, "The file handle supplied is not valid."},
+    MessageText{10013, "An attempt was made to access a socket in a way forbidden by its access permissions."},
+    MessageText{10014, "The system detected an invalid pointer address in attempting to use a pointer argument "
+                       "in a call."},
+    MessageText{10022, "An invalid argument was supplied."},
+    MessageText{10024, "Too many open sockets."},
+    MessageText{10035, "A non-blocking socket operation could not be completed immediately."},
+    MessageText{10036, "A blocking operation is currently executing."},
+    MessageText{10037, "An operation was attempted on a non-blocking socket that already had an operation in "
+                       "progress."},
+    MessageText{10038, "An operation was attempted on something that is not a socket."},
+    MessageText{10039, "A required address was omitted from an operation on a socket."},
+    MessageText{10040, "A message sent on a datagram socket was larger than the internal message buffer or some "
+                       "other network limit, or the buffer used to receive a datagram into was smaller than the "
+                       "datagram itself."},
+    MessageText{10041, "A protocol was specified in the socket function call that does not support the "
+                       "semantics of the socket type requested."},
+    MessageText{10042, "An unknown, invalid, or unsupported option or level was specified in a getsockopt or "
+                       "setsockopt call."},
+    MessageText{10043, "The requested protocol has not been configured into the system, or no implementation "
+                       "for it exists."},
+    MessageText{10044, "The support for the specified socket type does not exist in this address family."},
+    MessageText{10045, "The attempted operation is not supported for the type of object referenced."},
+    MessageText{10046, "The protocol family has not been configured into the system or no implementation for it "
+                       "exists."},
+    MessageText{10047, "An address incompatible with the requested protocol was used."},
+    MessageText{10048, "Only one usage of each socket address (protocol/network address/port) is normally "
+                       "permitted."},
+    MessageText{10049, "The requested address is not valid in its context."},
+    MessageText{10050, "A socket operation encountered a dead network."},
+    MessageText{10051, "A socket operation was attempted to an unreachable network."},
+    MessageText{10052, "The connection has been broken due to keep-alive activity detecting a failure while the "
+                       "operation was in progress."},
+    MessageText{10053, "An established connection was aborted by the software in your host machine."},
+    MessageText{10054, "An existing connection was forcibly closed by the remote host."},
+    MessageText{10055, "An operation on a socket could not be performed because the system lacked sufficient "
+                       "buffer space or because a queue was full."},
+    MessageText{10056, "A connect request was made on an already connected socket."},
+    MessageText{10057, "A request to send or receive data was disallowed because the socket is not connected "
+                       "and (when sending on a datagram socket using a sendto call) no address was supplied."},
+    MessageText{10058, "A request to send or receive data was disallowed because the socket had already been "
+                       "shut down in that direction with a previous shutdown call."},
+    MessageText{10060, "A connection attempt failed because the connected party did not properly respond after "
+                       "a period of time, or established connection failed because connected host has failed "
+                       "to respond."},
+    MessageText{10061, "No connection could be made because the target machine actively refused it."},
+    MessageText{10064, "A socket operation failed because the destination host was down."},
+    MessageText{10065, "A socket operation was attempted to an unreachable host."},
+    MessageText{10091, "WSAStartup cannot function at this time because the underlying system it uses to "
+                       "provide network services is currently unavailable."},
+    MessageText{10092, "The Windows Sockets version requested is not supported."},
+    MessageText{10093, "Either the application has not called WSAStartup, or WSAStartup failed."},
+    MessageText{11001, "No such host is known."},
+    MessageText{11002, "This is usually a temporary error during hostname resolution and means that the local "
+                       "server did not receive a response from an authoritative server."},
+    MessageText{11003, "A non-recoverable error occurred during a database lookup."},
+    MessageText{11004, "The requested name is valid, but no data of the requested type was found."},
 };
 
 constexpr bool sortedByCode() {

@@ -7,85 +7,117 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace platform::gdi {
 namespace {
 
 bool ropNeedsSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 
-// Pixels of a rectangle of a bitmap (pixels outside it are black).
-std::vector<std::uint32_t> readPixels(const Bitmap& bitmap, const RECT& r) {
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0);
-  const RECT inside = intersection(r, RECT{0, 0, bitmap.width, bitmap.height});
-  if (isEmpty(inside)) return out;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(bitmap.width));
-  for (int y = inside.top; y < inside.bottom; ++y) {
-    bitmap.readRows(y, y + 1, inside.left, inside.right, row.data(), 0);
-    std::memcpy(out.data() + static_cast<std::size_t>(y - r.top) * w + (inside.left - r.left), row.data() + inside.left,
-                static_cast<std::size_t>(inside.right - inside.left) * 4);
+// Source pixels for the rows of a destination of `width` x `height`,
+// sampled on demand so that a page is never copied whole: row(y) answers
+// the `width` pixels of destination row y (mirrored when asked). Pixels
+// outside the source bitmap are black. HALFTONE (`smooth`) scales the whole
+// source once with cairo's averaging filter.
+class SourceSampler {
+ public:
+  // `visible` (destination pixels, relative to its corner) is the part
+  // that will be asked for; averaging scales only that part.
+  SourceSampler(const Bitmap& source, const RECT& rect, int width, int height, bool mirrorX, bool mirrorY,
+                bool smooth, const RECT& visible = RECT{0, 0, 0, 0})
+      : source_(source), rect_(rect), width_(width), height_(height), mirrorY_(mirrorY), visible_(visible) {
+    const int sw = rect.right - rect.left, sh = rect.bottom - rect.top;
+    identity_ = sw == width && sh == height && !mirrorX;
+    full_.resize(static_cast<std::size_t>(source.width));
+    segment_.resize(static_cast<std::size_t>(sw));
+    out_.resize(static_cast<std::size_t>(width));
+    if (!identity_) {
+      columns_.resize(static_cast<std::size_t>(width));
+      for (int x = 0; x < width; ++x) {
+        const int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
+        columns_[static_cast<std::size_t>(x)] = mirrorX ? sw - 1 - sx : sx;
+      }
+    }
+    if (smooth) scaleAll(mirrorX);
   }
-  return out;
-}
 
-// A source resampled to the destination's size: w x h pixels, mirrored
-// when the signs of the sizes differ.
-struct Sampled {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  const std::uint32_t* row(int y) {
+    if (!scaled_.empty()) {
+      // Rows of the visible part, placed so that [x] is destination column x.
+      const int vw = visible_.right - visible_.left;
+      std::fill(out_.begin(), out_.end(), 0);
+      if (y >= visible_.top && y < visible_.bottom)
+        std::memcpy(out_.data() + visible_.left, scaled_.data() + static_cast<std::size_t>(y - visible_.top) * vw,
+                    static_cast<std::size_t>(vw) * 4);
+      return out_.data();
+    }
+    const int sh = rect_.bottom - rect_.top;
+    int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height_));
+    if (mirrorY_) sy = sh - 1 - sy;
+    const std::uint32_t* segment = sourceRow(rect_.top + sy);
+    if (identity_) return segment;
+    for (int x = 0; x < width_; ++x) out_[static_cast<std::size_t>(x)] = segment[columns_[static_cast<std::size_t>(x)]];
+    return out_.data();
+  }
+
+ private:
+  // The source rectangle's pixels of one source row (cached).
+  const std::uint32_t* sourceRow(int y) {
+    if (y == cachedRow_) return segment_.data();
+    cachedRow_ = y;
+    std::fill(segment_.begin(), segment_.end(), 0);
+    const int left = std::max<LONG>(rect_.left, 0), right = std::min<LONG>(rect_.right, source_.width);
+    if (y >= 0 && y < source_.height && left < right) {
+      source_.readRows(y, y + 1, left, right, full_.data(), 0);
+      std::memcpy(segment_.data() + (left - rect_.left), full_.data() + left,
+                  static_cast<std::size_t>(right - left) * 4);
+    }
+    return segment_.data();
+  }
+
+  void scaleAll(bool mirrorX) {
+    const int sw = rect_.right - rect_.left, sh = rect_.bottom - rect_.top;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(sw) * sh);
+    for (int y = 0; y < sh; ++y)
+      std::memcpy(pixels.data() + static_cast<std::size_t>(y) * sw, sourceRow(rect_.top + y),
+                  static_cast<std::size_t>(sw) * 4);
+    const int vw = visible_.right - visible_.left, vh = visible_.bottom - visible_.top;
+    if (vw <= 0 || vh <= 0) return;
+    scaled_.assign(static_cast<std::size_t>(vw) * vh, 0);
+    cairo_surface_t* from = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                CAIRO_FORMAT_RGB24, sw, sh, sw * 4);
+    cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scaled_.data()),
+                                                              CAIRO_FORMAT_RGB24, vw, vh, vw * 4);
+    cairo_t* cr = cairo_create(to);
+    cairo_translate(cr, -visible_.left, -visible_.top);
+    cairo_translate(cr, mirrorX ? width_ : 0, mirrorY_ ? height_ : 0);
+    cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * width_ / sw, (mirrorY_ ? -1.0 : 1.0) * height_ / sh);
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(to);
+    cairo_surface_destroy(to);
+    cairo_surface_destroy(from);
+    for (auto& p : scaled_) p &= 0x00FFFFFF;
+  }
+
+  const Bitmap& source_;
+  RECT rect_;
+  int width_;
+  int height_;
+  bool mirrorY_;
+  RECT visible_;
+  bool identity_ = false;
+  int cachedRow_ = -1 - (1 << 30);
+  std::vector<int> columns_;
+  std::vector<std::uint32_t> full_;
+  std::vector<std::uint32_t> segment_;
+  std::vector<std::uint32_t> out_;
+  std::vector<std::uint32_t> scaled_;
 };
-
-Sampled sample(const Bitmap& source, const RECT& sourceRect, int width, int height, bool mirrorX, bool mirrorY,
-               bool smooth) {
-  Sampled out;
-  out.width = width;
-  out.height = height;
-  const int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
-  std::vector<std::uint32_t> pixels = readPixels(source, sourceRect);
-  if (sw == width && sh == height && !mirrorX && !mirrorY) {
-    out.pixels = std::move(pixels);
-    return out;
-  }
-  out.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return out;
-  if (!smooth) {
-    std::vector<int> columns(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-      int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
-      columns[static_cast<std::size_t>(x)] = mirrorX ? sw - 1 - sx : sx;
-    }
-    for (int y = 0; y < height; ++y) {
-      int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height));
-      if (mirrorY) sy = sh - 1 - sy;
-      const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(sy) * sw;
-      std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * width;
-      for (int x = 0; x < width; ++x) dst[x] = row[columns[static_cast<std::size_t>(x)]];
-    }
-    return out;
-  }
-  // Averaging (HALFTONE): cairo's filter, edges padded.
-  for (auto& p : pixels) p |= 0xFF000000u;
-  cairo_surface_t* from = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                              CAIRO_FORMAT_RGB24, sw, sh, sw * 4);
-  cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
-                                                            CAIRO_FORMAT_RGB24, width, height, width * 4);
-  cairo_t* cr = cairo_create(to);
-  cairo_translate(cr, mirrorX ? width : 0, mirrorY ? height : 0);
-  cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * width / sw, (mirrorY ? -1.0 : 1.0) * height / sh);
-  cairo_set_source_surface(cr, from, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(to);
-  cairo_surface_destroy(to);
-  cairo_surface_destroy(from);
-  for (auto& p : out.pixels) p &= 0x00FFFFFF;
-  return out;
-}
 
 struct BlitSource {
   const Bitmap* bitmap = nullptr;
@@ -153,16 +185,28 @@ RECT reversedToPixels(RECT r) {
 BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
   bool mirrorX = dst.right < dst.left, mirrorY = dst.bottom < dst.top;
   dst = reversedToPixels(dst);
-  const int width = dst.right - dst.left, height = dst.bottom - dst.top;
+  int width = dst.right - dst.left, height = dst.bottom - dst.top;
   if (width == 0 || height == 0) return TRUE;
   const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
-  Sampled sampled;
+  std::unique_ptr<SourceSampler> sampler;
   bool sourceAlpha = false;
+  enum class Convert { None, MonochromeToColour, ColourToMonochrome } convert = Convert::None;
+  std::uint32_t fore = 0, back = 0, sourceBackground = 0;
   if (src) {
     RECT sr = src->rect;
     if (sr.right < sr.left) mirrorX = !mirrorX;
     if (sr.bottom < sr.top) mirrorY = !mirrorY;
     sr = reversedToPixels(sr);
+    if (sr.right - sr.left == width && sr.bottom - sr.top == height && !mirrorX && !mirrorY) {
+      // 1:1: only the part that shows is read, whatever the sizes asked.
+      const RECT shown = intersection(dst, dc.effectiveClip().box());
+      if (isEmpty(shown)) return TRUE;
+      sr = RECT{sr.left + (shown.left - dst.left), sr.top + (shown.top - dst.top),
+                sr.left + (shown.right - dst.left), sr.top + (shown.bottom - dst.top)};
+      dst = shown;
+      width = dst.right - dst.left;
+      height = dst.bottom - dst.top;
+    }
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (sw == 0 || sh == 0) return TRUE;
     if (code == 0xCC && sw == width && sh == height && !mirrorX && !mirrorY) {
@@ -171,20 +215,31 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
       const Bitmap* target = dc.target();
       if (target && target->bitCount >= 8 && !src->monochromeDevice && copyPacked(dc, dst, plain)) return TRUE;
     }
-    // Rough source sizes past the limit would not fit in memory.
-    if (static_cast<unsigned long long>(width) * height * 4 > ImageByteLimit()) {
+    // Rows are sampled one at a time; only averaging holds whole images
+    // (the source rectangle and the scaled result).
+    const bool smooth = dc.state.stretchMode == HALFTONE && !(sw == width && sh == height);
+    RECT visible = intersection(dst, dc.effectiveClip().box());
+    OffsetRect(&visible, -dst.left, -dst.top);
+    const unsigned long long rowBytes = (static_cast<unsigned long long>(sw) + width) * 4;
+    const unsigned long long wholeBytes =
+        (static_cast<unsigned long long>(sw) * sh +
+         static_cast<unsigned long long>(visible.right - visible.left) * (visible.bottom - visible.top)) *
+        4;
+    if (rowBytes > ImageByteLimit() || (smooth && wholeBytes > ImageByteLimit())) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return FALSE;
     }
-    sampled = sample(*src->bitmap, sr, width, height, mirrorX, mirrorY, dc.state.stretchMode == HALFTONE);
+    sampler = std::make_unique<SourceSampler>(*src->bitmap, sr, width, height, mirrorX, mirrorY, smooth, visible);
     sourceAlpha = src->bitmap->bitCount == 32;
     const bool monoDestination = dc.monochrome();
     if (src->monochromeDevice && !monoDestination) {
-      const std::uint32_t fore = dc.pixelFor(dc.state.textColor), back = dc.pixelFor(dc.state.bkColor);
-      for (auto& p : sampled.pixels) p = (p & 0xFFFFFF) ? back : fore;
+      convert = Convert::MonochromeToColour;
+      fore = dc.pixelFor(dc.state.textColor);
+      back = dc.pixelFor(dc.state.bkColor);
       sourceAlpha = false;
     } else if (monoDestination && src->bitmap->bitCount != 1) {
-      for (auto& p : sampled.pixels) p = ((p & 0xFFFFFF) == src->background) ? 0xFFFFFF : 0;
+      convert = Convert::ColourToMonochrome;
+      sourceBackground = src->background;
       sourceAlpha = false;
     }
   }
@@ -203,11 +258,14 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
     const RECT r = clip.rect(i);
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = canvas.view().row(y);
+      const std::uint32_t* sourceRow = sampler ? sampler->row(y - dst.top) - dst.left : nullptr;
       for (int x = r.left; x < r.right; ++x) {
         std::uint32_t p = 0;
         if (!pattern.at(x, y, &p)) p = row[x];
         if (mono) p = ((((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100 >= 128) ? 0xFFFFFF : 0;
-        const std::uint32_t s = src ? sampled.at(x - dst.left, y - dst.top) : 0;
+        std::uint32_t s = sourceRow ? sourceRow[x] : 0;
+        if (convert == Convert::MonochromeToColour) s = (s & 0xFFFFFF) ? back : fore;
+        else if (convert == Convert::ColourToMonochrome) s = (s & 0xFFFFFF) == sourceBackground ? 0xFFFFFF : 0;
         if (code == 0xCC && sourceAlpha) {
           row[x] = s;  // a 32-bit copy carries its alpha
           continue;
@@ -294,7 +352,11 @@ BOOL TransparentBlt(HDC handle, int x, int y, int width, int height, HDC sourceH
   const RECT sr = normalized(src.rect);
   const int w = dst.right - dst.left, h = dst.bottom - dst.top;
   if (w == 0 || h == 0) return TRUE;
-  const Sampled sampled = sample(*src.bitmap, sr, w, h, false, false, false);
+  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
   const std::uint32_t key = source->pixelFor(transparent);
   Canvas canvas(*dc, dst);
   if (!canvas.valid()) return TRUE;
@@ -304,8 +366,9 @@ BOOL TransparentBlt(HDC handle, int x, int y, int width, int height, HDC sourceH
     const RECT r = clip.rect(i);
     for (int yy = r.top; yy < r.bottom; ++yy) {
       std::uint32_t* row = canvas.view().row(yy);
+      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
       for (int xx = r.left; xx < r.right; ++xx) {
-        std::uint32_t s = sampled.at(xx - dst.left, yy - dst.top) & 0xFFFFFF;
+        std::uint32_t s = sourceRow[xx - dst.left] & 0xFFFFFF;
         if (s == key) continue;
         if (src.monochromeDevice && !canvas.monochrome()) s = s ? back : fore;
         row[xx] = s;
@@ -334,22 +397,12 @@ BOOL AlphaBlend(HDC handle, int x, int y, int width, int height, HDC sourceHandl
   const RECT dst = normalized(destinationRect(*dc, x, y, width, height));
   const int w = dst.right - dst.left, h = dst.bottom - dst.top;
   if (w == 0 || h == 0) return TRUE;
-  // readPixels keeps the top byte of 32-bit sources: the per-pixel alpha.
-  Sampled sampled;
-  sampled.width = w;
-  sampled.height = h;
-  {
-    const std::vector<std::uint32_t> pixels = readPixels(*src.bitmap, sr);
-    const int pw = sr.right - sr.left, ph = sr.bottom - sr.top;
-    sampled.pixels.resize(static_cast<std::size_t>(w) * h);
-    for (int yy = 0; yy < h; ++yy) {
-      const int syy = static_cast<int>((static_cast<long long>(yy) * 2 + 1) * ph / (2ll * h));
-      for (int xx = 0; xx < w; ++xx) {
-        const int sxx = static_cast<int>((static_cast<long long>(xx) * 2 + 1) * pw / (2ll * w));
-        sampled.pixels[static_cast<std::size_t>(yy) * w + xx] = pixels[static_cast<std::size_t>(syy) * pw + sxx];
-      }
-    }
+  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
   }
+  // Reading keeps the top byte of 32-bit sources: the per-pixel alpha.
+  SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
   const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && src.bitmap->bitCount == 32;
   const unsigned constant = blend.SourceConstantAlpha;
   Canvas canvas(*dc, dst);
@@ -359,8 +412,9 @@ BOOL AlphaBlend(HDC handle, int x, int y, int width, int height, HDC sourceHandl
     const RECT r = clip.rect(i);
     for (int yy = r.top; yy < r.bottom; ++yy) {
       std::uint32_t* row = canvas.view().row(yy);
+      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
       for (int xx = r.left; xx < r.right; ++xx) {
-        const std::uint32_t s = sampled.at(xx - dst.left, yy - dst.top);
+        const std::uint32_t s = sourceRow[xx - dst.left];
         const std::uint32_t d = row[xx];
         const unsigned sa = perPixel ? (s >> 24) : 255;
         // Premultiplied source: out = s * c + d * (1 - sa * c).

@@ -63,22 +63,34 @@ void DC::toDevice(double x, double y, double* dx, double* dy) const {
   *dy = (y - state.windowOrg.y) * scaleY() + state.viewportOrg.y;
 }
 
+namespace {
+
+// Device coordinates are kept within 2^27, as the system's are, so that
+// nothing later overflows; anything beyond is off every surface anyway.
+LONG clampCoordinate(double value) {
+  constexpr double kLimit = 1 << 27;
+  return static_cast<LONG>(std::lround(std::clamp(value, -kLimit, kLimit)));
+}
+
+}  // namespace
+
 POINT DC::toDevice(LONG x, LONG y) const {
   if (state.mapMode == MM_TEXT)
-    return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+    return POINT{clampCoordinate(static_cast<double>(x) - state.windowOrg.x + state.viewportOrg.x),
+                 clampCoordinate(static_cast<double>(y) - state.windowOrg.y + state.viewportOrg.y)};
   double dx, dy;
   toDevice(x, y, &dx, &dy);
-  return POINT{static_cast<LONG>(std::lround(dx)), static_cast<LONG>(std::lround(dy))};
+  return POINT{clampCoordinate(dx), clampCoordinate(dy)};
 }
 
 POINT DC::toLogical(LONG x, LONG y) const {
-  const double lx = (x - state.viewportOrg.x) / scaleX() + state.windowOrg.x;
-  const double ly = (y - state.viewportOrg.y) / scaleY() + state.windowOrg.y;
-  return POINT{static_cast<LONG>(std::lround(lx)), static_cast<LONG>(std::lround(ly))};
+  const double lx = (static_cast<double>(x) - state.viewportOrg.x) / scaleX() + state.windowOrg.x;
+  const double ly = (static_cast<double>(y) - state.viewportOrg.y) / scaleY() + state.windowOrg.y;
+  return POINT{clampCoordinate(lx), clampCoordinate(ly)};
 }
 
 RECT DC::surfaceRect(const RECT& logical) const {
-  const POINT a = toSurface(toDevice(logical.left, logical.top));
+  const POINT a = toSurface(toDevice(logical.left, logical.top));  // within 2^27: no overflow below
   const POINT b = toSurface(toDevice(logical.right, logical.bottom));
   return normalized(RECT{a.x, a.y, b.x, b.y});
 }

@@ -145,7 +145,6 @@ class Canvas {
   Rgn clip_;
   bool valid_ = false;
   bool monochrome_ = false;
-  std::vector<std::uint32_t> before_;  // the area as read from a shadowed bitmap
   bool overwrite_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <deque>
 
@@ -43,6 +44,30 @@ RECT boundsOf(const std::vector<POINT>& points, int margin) {
 // into the dashes and the gaps of a styled pen; the dash phase runs on from
 // one segment to the next.
 struct ThinLines {
+  // Liang-Barsky: cuts a..b to the mask area (grown by a pixel); false when
+  // nothing is left.
+  bool clipTo(POINT& a, POINT& b) const {
+    const double x0 = a.x, y0 = a.y, dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double edges[4][2] = {{-dx, x0 - (on.area.left - 1)}, {dx, (on.area.right + 1) - x0},
+                                {-dy, y0 - (on.area.top - 1)}, {dy, (on.area.bottom + 1) - y0}};
+    for (const auto& e : edges) {
+      if (e[0] == 0) {
+        if (e[1] < 0) return false;
+        continue;
+      }
+      const double t = e[1] / e[0];
+      if (e[0] < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    const POINT from{static_cast<LONG>(std::lround(x0 + t0 * dx)), static_cast<LONG>(std::lround(y0 + t0 * dy))};
+    const POINT to{static_cast<LONG>(std::lround(x0 + t1 * dx)), static_cast<LONG>(std::lround(y0 + t1 * dy))};
+    a = from;
+    b = to;
+    return true;
+  }
+
   Mask on;
   Mask off;
   const std::vector<int>* pattern;
@@ -73,6 +98,10 @@ struct ThinLines {
   }
 
   void segment(POINT a, POINT b) {
+    // A segment far longer than any surface is cut to the area first (its
+    // dashes then start afresh): walking it pixel by pixel would take ages.
+    const long long length = std::llabs(static_cast<long long>(b.x) - a.x) + std::llabs(static_cast<long long>(b.y) - a.y);
+    if (length > (1 << 20) && !clipTo(a, b)) return;
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int err = dx + dy;
@@ -99,7 +128,9 @@ void strokePoints(DC& dc, Canvas& canvas, const std::vector<POINT>& points, bool
   const Pen* pen = dc.state.pen.get();
   if (!pen || pen->style == PS_NULL || points.size() < 1) return;
   const int width = deviceWidth(dc, pen);
-  const RECT area = boundsOf(points, width + 1);
+  // Masks cover only what the canvas can show.
+  const RECT area = intersection(boundsOf(points, width + 1), canvas.area());
+  if (isEmpty(area)) return;
   const Paint paint = penPaint(dc, pen);
   if (width <= 1) {
     ThinLines lines(area, pen->style);
@@ -193,7 +224,7 @@ BOOL drawShape(HDC handle, Shape shape, int left, int top, int right, int bottom
                              static_cast<LONG>(bb - w)},
                 brush, rop2);
     } else {
-      Mask inside = rasterize(r, [&](cairo_t* cr) {
+      Mask inside = rasterize(intersection(r, canvas.area()), [&](cairo_t* cr) {
         shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
         cairo_fill(cr);
       });
@@ -210,7 +241,7 @@ BOOL drawShape(HDC handle, Shape shape, int left, int top, int right, int bottom
     strokePoints(*dc, canvas, loop, loop.size() > 2, true);
     return TRUE;
   }
-  Mask ring = rasterize(r, [&](cairo_t* cr) {
+  Mask ring = rasterize(intersection(r, canvas.area()), [&](cairo_t* cr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     shapePath(cr, shape, l, t, rr, bb, cornerW, cornerH);
     shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
@@ -295,7 +326,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   if (!canvas.valid()) return TRUE;
   const Paint brush = brushPaint(*dc, dc->state.brush.get());
   if (brush.type != Paint::Type::None) {
-    Mask inside = rasterize(area, [&](cairo_t* cr) {
+    Mask inside = rasterize(intersection(area, canvas.area()), [&](cairo_t* cr) {
       cairo_set_fill_rule(cr, dc->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
       cairo_move_to(cr, surface[0].x + 0.5, surface[0].y + 0.5);
       for (std::size_t i = 1; i < surface.size(); ++i) cairo_line_to(cr, surface[i].x + 0.5, surface[i].y + 0.5);

@@ -579,8 +579,10 @@ inline constexpr DWORD CAPTUREBLT = 0x40000000u;
 // that needs a source fails with ERROR_INVALID_PARAMETER when `source` is
 // null. Both contexts' mapping modes apply.
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-// Negative sizes mirror. The stretch mode of the destination chooses the
-// sampling.
+// Negative sizes mirror (x + w + 1 .. x is covered). The stretch mode of
+// the destination chooses the sampling; HALFTONE holds the source rectangle
+// and the visible part of the destination in memory, and fails with
+// ERROR_NOT_ENOUGH_MEMORY past ImageByteLimit().
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -864,14 +866,17 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 // Formatted text in a rectangle. A count of -1 takes the text to its NUL.
 // '&' marks the next character as the mnemonic (underlined; "&&" is one
 // '&') unless DT_NOPREFIX. Lines break at CR, LF and CR LF unless
-// DT_SINGLELINE; DT_WORDBREAK also breaks where a line would pass the
+// DT_SINGLELINE (which leaves them out); DT_WORDBREAK also breaks where a line would pass the
 // rectangle's right edge (between words; a word longer than the line keeps
 // its line). DT_VCENTER and DT_BOTTOM apply to single lines only.
 // DT_END_ELLIPSIS shortens each line that does not fit with "...".
 // DT_CALCRECT draws nothing and sets the rectangle's right (for a single
 // line, or the widest line) and bottom to fit the text. Answers the height
 // of the text (with DT_VCENTER or DT_BOTTOM, the offset of its bottom from
-// the rectangle's top), 0 on error.
+// the rectangle's top), 0 on error. DT_PATH_ELLIPSIS and DT_WORD_ELLIPSIS
+// shorten like DT_END_ELLIPSIS; DT_MODIFYSTRING and DT_RTLREADING are
+// ignored; DT_EXPANDTABS stops every 8 average characters (or
+// DRAWTEXTPARAMS.iTabLength).
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
 struct DRAWTEXTPARAMS {
   UINT cbSize;
@@ -904,6 +909,46 @@ inline constexpr UINT DT_RTLREADING = 0x00020000;
 inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 inline constexpr UINT DT_PREFIXONLY = 0x00200000;
+
+// Font enumeration lists the Windows faces this layer maps (Arial, Courier
+// New, MS Sans Serif, Tahoma, Times New Roman, Verdana) plus any face added
+// with AddFontResourceA, each as one TrueType face of ANSI_CHARSET. A
+// LOGFONTA with an empty face name (or a null one) asks for every face; a
+// face name asks for that face only. The callback answers non-zero to go
+// on; the call answers the last value the callback returned (1 when it was
+// never called).
+struct ENUMLOGFONTEXA {
+  LOGFONTA elfLogFont;
+  BYTE elfFullName[64];
+  BYTE elfStyle[32];
+  BYTE elfScript[32];
+};
+struct NEWTEXTMETRICA {
+  TEXTMETRICA ntmTm;  // the TEXTMETRICA members in their order
+  DWORD ntmFlags;
+  UINT ntmSizeEM;
+  UINT ntmCellHeight;
+  UINT ntmAvgWidth;
+};
+struct FONTSIGNATURE {
+  DWORD fsUsb[4];
+  DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXA {
+  NEWTEXTMETRICA ntmTm;
+  FONTSIGNATURE ntmFontSig;
+};
+inline constexpr DWORD RASTER_FONTTYPE = 0x0001;
+inline constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+inline constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using LPARAM = LONG_PTR;
+// Called with an ENUMLOGFONTEXA and a NEWTEXTMETRICEXA.
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD fontType, LPARAM parameter);
+int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA callback, LPARAM parameter, DWORD flags);
+
+// Drawing is finished when each call returns (the bits of a DIB section
+// may be read at once); answers TRUE.
+BOOL GdiFlush();
 
 // Makes a font file's families available to every context of the process;
 // answers the number of faces added, 0 when the file is missing or no font

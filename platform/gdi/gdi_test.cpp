@@ -478,6 +478,37 @@ TEST_F(GdiTest, FloodFillStopsAtTheBorder) {
   DeleteObject(red);
 }
 
+TEST_F(GdiTest, HugeCoordinatesAreClippedNotAllocated) {
+  TestCanvas canvas(20, 20);
+  HDC dc = canvas.dc();
+  MoveToEx(dc, -100000000, 5, nullptr);
+  EXPECT_TRUE(LineTo(dc, 2000000000, 5));
+  EXPECT_EQ(canvas.at(10, 5), kBlack);
+  EXPECT_TRUE(LineTo(dc, -2000000000, 2000000000));
+  EXPECT_TRUE(Ellipse(dc, -100000000, -100000000, 100000000, 100000000));
+  EXPECT_TRUE(Rectangle(dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+  const RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(FillRect(dc, &huge, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))), 1);
+  EXPECT_EQ(canvas.at(19, 19), RGB(128, 128, 128));
+  SetViewportOrgEx(dc, INT32_MAX, 0, nullptr);
+  EXPECT_TRUE(LineTo(dc, INT32_MAX, 3));
+  TestCanvas source(4, 4, kRed);
+  BitBlt(dc, INT32_MIN, 0, INT32_MAX, INT32_MAX, source.dc(), 0, 0, SRCCOPY);  // answers, whatever it answers
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  // A 1:1 copy reads only what shows.
+  EXPECT_TRUE(BitBlt(dc, -100000000, 0, 200000000, 2, source.dc(), -100000000, 0, SRCCOPY));
+  EXPECT_EQ(canvas.at(2, 1), kRed);
+  EXPECT_EQ(canvas.at(2, 2), RGB(128, 128, 128));
+  // Averaging scales only the part that shows.
+  SetStretchBltMode(dc, HALFTONE);
+  EXPECT_TRUE(StretchBlt(dc, -50000, -50000, 100000, 100000, source.dc(), 0, 0, 4, 4, SRCCOPY));
+  EXPECT_EQ(canvas.at(10, 10), kRed);
+  // A source row past the byte limit is refused.
+  SetLastError(0);
+  EXPECT_FALSE(StretchBlt(dc, 0, 0, 10, 10, source.dc(), 0, 0, 400000000, 4, SRCCOPY));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+}
+
 TEST_F(GdiTest, SetPixelAnswersTheColourSetAndGetPixelHonoursTheClip) {
   TestCanvas canvas(8, 8);
   HDC dc = canvas.dc();
@@ -779,6 +810,30 @@ TEST_F(GdiTest, SystemColoursFollowTheRootSettings) {
   EXPECT_TRUE(DeleteObject(face));  // a stock brush: still there
   FillRect(canvas.dc(), &r, face);
   EXPECT_EQ(canvas.at(1, 1), RGB(236, 233, 216));
+}
+
+TEST_F(GdiTest, APaletteDisplayRealizesPalettes) {
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  LOGPALETTE palette{0x300, 1, {{255, 0, 0, 0}}};
+  HPALETTE red = CreatePalette(&palette);
+  HPALETTE old = SelectPalette(screen, red, FALSE);
+  EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  EXPECT_EQ(RealizePalette(screen), 0u);
+  platform::setRootSetting("displaybits", "8");
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+  EXPECT_TRUE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+  EXPECT_EQ(RealizePalette(screen), 1u);
+  // Palette colours resolve through the selected palette.
+  TestCanvas canvas(2, 2);
+  SelectPalette(canvas.dc(), red, FALSE);
+  SetPixel(canvas.dc(), 0, 0, PALETTEINDEX(0));
+  EXPECT_EQ(canvas.at(0, 0), kRed);
+  SelectPalette(canvas.dc(), old, FALSE);
+  EXPECT_FALSE(DeleteObject(red));  // still selected into the screen context
+  SelectPalette(screen, old, FALSE);
+  EXPECT_TRUE(DeleteObject(red));
+  DeleteDC(screen);
 }
 
 TEST_F(GdiTest, DrawEdgeDrawsItsRingsAndAdjusts) {

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi_internal.h"
 
 #include <cairo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,20 +180,37 @@ constexpr COLORREF kStandardScheme[31] = {
 };
 constexpr int kSysColorCount = 31;
 
+COLORREF parseColor(const std::string& setting, COLORREF fallback) {
+  if (setting.empty()) return fallback;
+  char* end = nullptr;
+  const char* p = setting.c_str();
+  const long r = std::strtol(p, &end, 10);
+  const long g = std::strtol(end, &end, 10);
+  const long b = std::strtol(end, &end, 10);
+  if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return fallback;
+  return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+}
+
+// The scheme is read again only when the root or its settings file changed:
+// controls ask for system colours on every paint.
 COLORREF sysColor(int index) {
   if (index < 0 || index >= kSysColorCount) return 0;
-  const std::string setting = rootSetting("syscolor" + std::to_string(index));
-  if (!setting.empty()) {
-    int r = 0, g = 0, b = 0;
-    char* end = nullptr;
-    const char* p = setting.c_str();
-    r = static_cast<int>(std::strtol(p, &end, 10));
-    g = static_cast<int>(std::strtol(end, &end, 10));
-    b = static_cast<int>(std::strtol(end, &end, 10));
-    if (r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256)
-      return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+  static std::mutex mutex;
+  static unsigned generation = ~0u;
+  static struct stat seen {};
+  static COLORREF scheme[kSysColorCount];
+  struct stat now {};
+  const bool exists = ::stat((rootPath() + "/platform.conf").c_str(), &now) == 0;
+  if (!exists) now = {};
+  std::lock_guard lock(mutex);
+  if (generation != rootGeneration() || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
+      now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec || now.st_size != seen.st_size || now.st_ino != seen.st_ino) {
+    generation = rootGeneration();
+    seen = now;
+    for (int i = 0; i < kSysColorCount; ++i)
+      scheme[i] = exists ? parseColor(rootSetting("syscolor" + std::to_string(i)), kStandardScheme[i]) : kStandardScheme[i];
   }
-  return kStandardScheme[index];
+  return scheme[index];
 }
 
 }  // namespace

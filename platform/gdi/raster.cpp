@@ -48,12 +48,6 @@ Canvas::Canvas(DC& dc, const RECT& area, bool overwrite) : overwrite_(overwrite)
       return;
     }
     bitmap_->readRows(area_.top, area_.bottom, area_.left, area_.right, bitmap_->shadow.data(), view_.stride);
-    // What was read, so that only pixels a call changed are written back:
-    // an indexed bitmap whose table repeats a colour keeps its indices.
-    before_.resize(static_cast<std::size_t>(area_.right - area_.left) * (area_.bottom - area_.top));
-    std::size_t i = 0;
-    for (int y = area_.top; y < area_.bottom; ++y)
-      for (int x = area_.left; x < area_.right; ++x) before_[i++] = view_.row(y)[x];
   }
   valid_ = true;
 }
@@ -67,21 +61,24 @@ Canvas::~Canvas() {
     }
     return;
   }
-  std::size_t i = 0;
+  // Only pixels a call changed are written back (compared with the bits as
+  // they are): an indexed bitmap whose table repeats a colour keeps its
+  // indices.
+  std::vector<std::uint32_t> stored(static_cast<std::size_t>(bitmap_->width));
   for (int y = area_.top; y < area_.bottom; ++y) {
     const std::uint32_t* row = view_.row(y);
+    bitmap_->readRows(y, y + 1, area_.left, area_.right, stored.data(), 0);
     int x = area_.left;
     while (x < area_.right) {
-      if (row[x] == before_[i + (x - area_.left)]) {
+      if (row[x] == stored[static_cast<std::size_t>(x)]) {
         ++x;
         continue;
       }
       int end = x + 1;
-      while (end < area_.right && row[end] != before_[i + (end - area_.left)]) ++end;
+      while (end < area_.right && row[end] != stored[static_cast<std::size_t>(end)]) ++end;
       bitmap_->writeRows(y, y + 1, x, end, bitmap_->shadow.data(), view_.stride);
       x = end;
     }
-    i += static_cast<std::size_t>(area_.right - area_.left);
   }
 }
 

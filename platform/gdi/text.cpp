@@ -328,6 +328,7 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
     box.bottom = std::max(box.bottom, p.y + 1);
   }
   if (clip) box = intersection(box, *clip);
+  box = intersection(box, canvas.area());
   if (isEmpty(box)) return;
   if (opaqueBox) {
     Mask cell = rasterize(box, [&](cairo_t* cr) {
@@ -717,6 +718,64 @@ int DrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format, DRAWTEX
   return drawText(dc, text, count, rect, format, params);
 }
 
+namespace {
+
+std::mutex addedFacesMutex;
+std::vector<std::string>& addedFaces() {
+  static auto* faces = new std::vector<std::string>;
+  return *faces;
+}
+
+}  // namespace
+
+int EnumFontFamiliesExA(HDC handle, LOGFONTA* wanted, FONTENUMPROCA callback, LPARAM parameter, DWORD flags) {
+  (void)flags;
+  if (!lookupDC(handle)) return 0;
+  if (!callback) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::vector<std::string> faces = {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman", "Verdana"};
+  {
+    std::lock_guard lock(addedFacesMutex);
+    faces.insert(faces.end(), addedFaces().begin(), addedFaces().end());
+  }
+  const std::string only = wanted ? std::string(wanted->lfFaceName, strnlen(wanted->lfFaceName, LF_FACESIZE)) : "";
+  int result = 1;
+  HDC probe = CreateCompatibleDC(nullptr);
+  for (const std::string& face : faces) {
+    if (!only.empty() && !platform::equalsIgnoreCase(only, face)) continue;
+    ENUMLOGFONTEXA font{};
+    font.elfLogFont.lfHeight = -13;
+    font.elfLogFont.lfWeight = FW_NORMAL;
+    font.elfLogFont.lfCharSet = ANSI_CHARSET;
+    font.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
+    const bool fixed = face == "Courier New";
+    font.elfLogFont.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) |
+                                                         (fixed ? FF_MODERN : face == "Times New Roman" ? FF_ROMAN : FF_SWISS));
+    std::strncpy(font.elfLogFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    std::strncpy(reinterpret_cast<char*>(font.elfFullName), face.c_str(), sizeof(font.elfFullName) - 1);
+    std::strcpy(reinterpret_cast<char*>(font.elfStyle), "Regular");
+    std::strcpy(reinterpret_cast<char*>(font.elfScript), "Western");
+    NEWTEXTMETRICEXA metrics{};
+    HFONT f = CreateFontIndirectA(&font.elfLogFont);
+    HGDIOBJ old = SelectObject(probe, f);
+    GetTextMetricsA(probe, &metrics.ntmTm.ntmTm);
+    SelectObject(probe, old);
+    DeleteObject(f);
+    metrics.ntmTm.ntmSizeEM = 2048;
+    metrics.ntmTm.ntmCellHeight = static_cast<UINT>(metrics.ntmTm.ntmTm.tmHeight);
+    metrics.ntmTm.ntmAvgWidth = static_cast<UINT>(metrics.ntmTm.ntmTm.tmAveCharWidth);
+    metrics.ntmFontSig.fsCsb[0] = 1;  // Latin 1
+    result = callback(&font.elfLogFont, &metrics.ntmTm.ntmTm, TRUETYPE_FONTTYPE, parameter);
+    if (result == 0) break;
+  }
+  DeleteDC(probe);
+  return result;
+}
+
+BOOL GdiFlush() { return TRUE; }
+
 int AddFontResourceA(LPCSTR path) {
   if (!path) return 0;
   std::string host;
@@ -728,5 +787,16 @@ int AddFontResourceA(LPCSTR path) {
   // This thread's font map learns of the new faces at once; other threads'
   // when they next look a family up.
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
-  return std::max(1, (after ? after->nfont : 0) - count);
+  const int added = std::max(1, (after ? after->nfont : 0) - count);
+  // Its families join the enumeration.
+  FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+  std::lock_guard lock(addedFacesMutex);
+  for (int i = set ? count : 0; set && i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family) {
+      const std::string name(reinterpret_cast<const char*>(family));
+      if (std::find(addedFaces().begin(), addedFaces().end(), name) == addedFaces().end()) addedFaces().push_back(name);
+    }
+  }
+  return added;
 }

@@ -4,9 +4,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/testing/Canvas.h"
 
+#include "platform/files/files.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -294,6 +300,77 @@ TEST_F(FontFixture, EscapementTurnsTheText) {
   const RECT ink = inkBox(canvas);
   EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
   EXPECT_LE(ink.bottom, 91);  // it rises from the reference point
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontFixture, EnumerationListsTheMappedFacesAndAddedFonts) {
+  struct Seen {
+    std::vector<std::string> faces;
+    int stopAfter = 100;
+  } seen;
+  auto collect = [](const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM parameter) -> int {
+    auto* s = reinterpret_cast<Seen*>(parameter);
+    EXPECT_EQ(type, TRUETYPE_FONTTYPE);
+    EXPECT_GT(metrics->tmHeight, 0);
+    s->faces.push_back(font->lfFaceName);
+    return static_cast<int>(s->faces.size()) < s->stopAfter ? 1 : 0;
+  };
+  LOGFONTA all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EXPECT_EQ(EnumFontFamiliesExA(canvas.dc(), &all, collect, reinterpret_cast<LPARAM>(&seen), 0), 1);
+  EXPECT_NE(std::find(seen.faces.begin(), seen.faces.end(), "Times New Roman"), seen.faces.end());
+  EXPECT_NE(std::find(seen.faces.begin(), seen.faces.end(), "Arial"), seen.faces.end());
+  seen = Seen{};
+  seen.stopAfter = 2;
+  EXPECT_EQ(EnumFontFamiliesExA(canvas.dc(), &all, collect, reinterpret_cast<LPARAM>(&seen), 0), 0);
+  EXPECT_EQ(seen.faces.size(), 2u);
+  seen = Seen{};
+  std::strcpy(all.lfFaceName, "verdana");
+  EnumFontFamiliesExA(canvas.dc(), &all, collect, reinterpret_cast<LPARAM>(&seen), 0);
+  EXPECT_EQ(seen.faces, std::vector<std::string>{"Verdana"});
+
+  // A font file added by its Windows path joins the list.
+  std::string host;
+  ASSERT_EQ(platform::toHostPath("C:\\fonts\\extra.ttf", host), ERROR_SUCCESS);
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", host);
+  EXPECT_GE(AddFontResourceA("C:\\fonts\\extra.ttf"), 1);
+  EXPECT_EQ(AddFontResourceA("C:\\fonts\\missing.ttf"), 0);
+  seen = Seen{};
+  all.lfFaceName[0] = 0;
+  EnumFontFamiliesExA(canvas.dc(), &all, collect, reinterpret_cast<LPARAM>(&seen), 0);
+  EXPECT_NE(std::find(seen.faces.begin(), seen.faces.end(), "DejaVu Serif"), seen.faces.end());
+}
+
+TEST(Text, ThreadsDrawTextAtTheSameTime) {
+  // Each thread has its own layout context; fonts and their metrics are
+  // shared. Every thread must get the same extent and draw ink.
+  HFONT font = makeFont("Arial", -14);
+  LONG widths[4] = {};
+  bool inked[4] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      TestCanvas canvas(120, 30);
+      HGDIOBJ old = SelectObject(canvas.dc(), font);
+      for (int i = 0; i < 20; ++i) {
+        SIZE size{};
+        GetTextExtentPoint32A(canvas.dc(), "Copies: 12", 10, &size);
+        widths[t] = size.cx;
+        TextOutA(canvas.dc(), 2, 2, "Copies: 12", 10);
+      }
+      inked[t] = inkBox(canvas).right > 0;
+      SelectObject(canvas.dc(), old);
+    });
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(widths[t], widths[0]);
+    EXPECT_TRUE(inked[t]);
+  }
+  DeleteObject(font);
 }
 
 }  // namespace

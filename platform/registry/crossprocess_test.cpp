@@ -33,10 +33,12 @@ using platform::testing::subkeyNames;
 using platform::testing::valueNames;
 
 // A program of the build started directly (the kernel's process calls are
-// not used here), with optional standard input and output descriptors.
+// not used here), with optional standard input and output descriptors and
+// current folder.
 class Child {
  public:
-  Child(const std::string& program, const std::vector<std::string>& arguments, int input = -1, int output = -1) {
+  Child(const std::string& program, const std::vector<std::string>& arguments, int input = -1, int output = -1,
+        const std::string& folder = {}) {
     const std::string path = platform::testing::programFolder() + "/" + program;
     std::vector<std::string> all{path};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -47,6 +49,7 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
     if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     spawned_ = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -205,6 +208,35 @@ TEST(RegistryProcesses, RegeditImportsWhatTheInstallerGivesIt) {
             ERROR_SUCCESS);
   EXPECT_EQ(queryString(key, "DefaultModelName"), "Model_1");
   EXPECT_EQ(queryDword(key, "DefaultModelId"), 0x102u);
+}
+
+// A person runs it on a file of the current folder; only what looks like a
+// Windows path is looked for under the root.
+TEST(RegistryProcesses, RegeditTakesRelativePathsFromTheCurrentFolder) {
+  const std::string folder = platform::rootPath() + "/work";
+  std::filesystem::create_directories(folder + "/sub");
+  std::ofstream(folder + "/my.reg") << "REGEDIT4\n[HKEY_CURRENT_USER\\Here]\n";
+  std::ofstream(folder + "/sub/their.reg") << "REGEDIT4\n[HKEY_CURRENT_USER\\Below]\n";
+  std::filesystem::create_directories(platform::rootPath() + "/drive_c");
+  std::ofstream(platform::rootPath() + "/drive_c/my.reg") << "REGEDIT4\n[HKEY_CURRENT_USER\\OnDriveC]\n";
+  const struct {
+    std::string argument;
+    int status;
+    const char* key;
+  } cases[] = {
+      {"my.reg", 0, "Here"},
+      {"./sub/their.reg", 0, "Below"},
+      {"C:\\my.reg", 0, "OnDriveC"},
+      {"missing.reg", 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    Child regedit("regedit", {"/s", c.argument}, -1, -1, folder);
+    EXPECT_EQ(regedit.wait(), c.status) << c.argument;
+    ScopedKey key;
+    if (c.key) {
+      EXPECT_EQ(openKey(HKEY_CURRENT_USER, c.key, key), ERROR_SUCCESS) << c.argument;
+    }
+  }
 }
 
 TEST(RegistryProcesses, RegeditReportsAndRefusesBadFiles) {

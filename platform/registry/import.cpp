@@ -18,6 +18,15 @@ constexpr std::size_t kMaxFileSize = 64u << 20;
 
 namespace {
 
+// Names from the file are quoted in messages up to this many characters: a
+// key of 100,000 characters is refused, not repeated.
+constexpr std::size_t kMaxQuotedName = 160;
+
+std::string shortened(std::string_view text) {
+  if (text.size() <= kMaxQuotedName) return std::string(text);
+  return std::string(text.substr(0, kMaxQuotedName)) + "...";
+}
+
 struct RootName {
   const char* name;
   HKEY key;
@@ -142,10 +151,15 @@ class Reader {
     const RootName* root = nullptr;
     for (const auto& candidate : kRootNames)
       if (platform::equalsIgnoreCase(std::string(rootName), candidate.name)) root = &candidate;
-    if (!root) return fail("unknown root key \"" + std::string(rootName) + "\"");
+    if (!root) return fail("unknown root key \"" + shortened(rootName) + "\"");
     std::string_view below = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (!below.empty() && below.front() == '\\') return fail("empty key name in \"" + std::string(path) + "\"");
-    while (!below.empty() && below.back() == '\\') below.remove_suffix(1);
+    // The registry calls refuse an empty key name anywhere in a path; so
+    // does the file, before anything is written. Names too long or too deep
+    // are the registry's to refuse.
+    std::vector<std::string_view> names;
+    if (splitKeyPath(below, &names) == ERROR_BAD_PATHNAME)
+      return fail("empty key name in \"" + shortened(path) + "\"");
+    if (!below.empty() && below.back() == '\\') below.remove_suffix(1);
 
     ImportStep step;
     step.kind = remove ? ImportStep::Kind::DeleteKey : ImportStep::Kind::CreateKey;
@@ -269,7 +283,7 @@ class Reader {
 };
 
 std::string describeKey(const ImportStep& step) {
-  return step.path.empty() ? step.rootName : step.rootName + "\\" + step.path;
+  return step.path.empty() ? step.rootName : step.rootName + "\\" + shortened(step.path);
 }
 
 std::string errorText(DWORD error) {
@@ -365,7 +379,9 @@ DWORD importRegistryText(std::string_view text, std::string* message) {
 }
 
 DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK opening a FIFO would wait for a writer for ever; the
+  // flag means nothing to the regular file read below.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const DWORD error = win32ErrorFromErrno(errno);
     if (message) *message = "cannot open " + hostPath + ": error " + std::to_string(error);
@@ -374,8 +390,11 @@ DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
   struct stat status {};
   std::string content;
   DWORD error = ERROR_SUCCESS;
+  std::string reason = "cannot be read as a registry file";
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = ERROR_FILE_NOT_FOUND;  // a folder or a device is not a registry file
+    // A folder, a FIFO or a device is not a registry file.
+    error = ERROR_FILE_NOT_FOUND;
+    reason = "is not a regular file";
   } else if (static_cast<std::size_t>(status.st_size) > registry::kMaxFileSize) {
     error = ERROR_INVALID_DATA;
   } else {
@@ -394,7 +413,7 @@ DWORD importRegistryFile(const std::string& hostPath, std::string* message) {
   }
   ::close(fd);
   if (error != ERROR_SUCCESS) {
-    if (message) *message = hostPath + ": cannot be read as a registry file (error " + std::to_string(error) + ")";
+    if (message) *message = hostPath + ": " + reason + " (error " + std::to_string(error) + ")";
     return error;
   }
   return importRegistryText(content, message);

@@ -143,6 +143,12 @@ TEST(RegistryImport, RefusesABadFileWhole) {
       {"unknown root", before + "[HKEY_NOWHERE\\x]\n", 4},
       {"unclosed key", before + "[HKEY_CURRENT_USER\\x\n", 4},
       {"empty key name", before + "[HKEY_CURRENT_USER\\\\x]\n", 4},
+      {"doubled backslash", before + "[HKEY_CURRENT_USER\\A\\\\B]\n", 4},
+      {"doubled backslash at the end", before + "[HKEY_CURRENT_USER\\A\\\\]\n", 4},
+      {"root and two backslashes", before + "[HKEY_CURRENT_USER\\\\]\n", 4},
+      {"empty key name to delete", before + "[-HKEY_CURRENT_USER\\A\\\\B]\n", 4},
+      {"empty key name in a long path", before + "[HKEY_CURRENT_USER\\" + std::string(100000, 'p') + "\\\\x]\n", 4},
+      {"unknown root of 100,000 characters", before + "[" + std::string(100000, 'R') + "\\x]\n", 4},
       {"deleting a root", before + "[-HKEY_LOCAL_MACHINE]\n", 4},
       {"value after a deleted key", before + "[-HKEY_CURRENT_USER\\x]\n\"a\"=\"b\"\n", 5},
       {"unclosed name", before + "\"name=\"x\"\n", 4},
@@ -171,6 +177,8 @@ TEST(RegistryImport, RefusesABadFileWhole) {
     if (c.line) {
       EXPECT_EQ(message.rfind("line " + std::to_string(c.line) + ":", 0), 0u) << c.what << ": " << message;
     }
+    // Names from the file are quoted, not repeated whole.
+    EXPECT_LT(message.size(), 300u) << c.what;
     ScopedKey key;
     EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Before", key), ERROR_FILE_NOT_FOUND) << c.what;
   }
@@ -201,6 +209,48 @@ TEST(RegistryImport, AFailedWriteUndoesTheWholeImport) {
   ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Mine", mine), ERROR_SUCCESS);
 }
 
+// Keys the registry refuses (a name too long, a key too deep) fail the
+// import with the registry's number, a message that names the line and
+// quotes the key briefly, and nothing written.
+TEST(RegistryImport, KeysTheRegistryRefusesFailTheImportWithItsNumber) {
+  auto deep = [](std::size_t levels) {
+    std::string path;
+    for (std::size_t i = 0; i < levels; ++i) path += "\\d";
+    return path;
+  };
+  const std::string before = "REGEDIT4\n[HKEY_CURRENT_USER\\Before]\n\"v\"=dword:1\n";
+  const struct {
+    const char* what;
+    std::string key;
+    DWORD expected;
+  } cases[] = {
+      {"a name of 100,000 characters", "\\" + std::string(100000, 'n'), ERROR_INVALID_PARAMETER},
+      {"a name of 256 characters", "\\" + std::string(256, 'n'), ERROR_INVALID_PARAMETER},
+      {"a key 513 levels deep", deep(513), ERROR_FILENAME_EXCED_RANGE},
+      {"a key 5000 levels deep", deep(5000), ERROR_FILENAME_EXCED_RANGE},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    EXPECT_EQ(platform::importRegistryText(before + "[HKEY_CURRENT_USER" + c.key + "]\n\"x\"=\"y\"\n", &message),
+              c.expected)
+        << c.what;
+    EXPECT_EQ(message.rfind("line 4: cannot write HKEY_CURRENT_USER\\", 0), 0u) << c.what << ": " << message.substr(0, 300);
+    EXPECT_LT(message.size(), 400u) << c.what;
+    EXPECT_NE(message.find("..."), std::string::npos) << c.what << ": " << message.substr(0, 300);
+    ScopedKey key;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Before", key), ERROR_FILE_NOT_FOUND) << c.what;
+  }
+  // The deepest key the registry keeps, and the longest name, are imported.
+  std::string message;
+  ASSERT_EQ(platform::importRegistryText(
+                "REGEDIT4\n[HKEY_CURRENT_USER" + deep(512) + "]\n[HKEY_CURRENT_USER\\" + std::string(255, 'n') + "]\n",
+                &message),
+            ERROR_SUCCESS)
+      << message;
+  ScopedKey deepest;
+  EXPECT_EQ(openKey(HKEY_CURRENT_USER, deep(512).substr(1).c_str(), deepest), ERROR_SUCCESS);
+}
+
 TEST(RegistryImport, ImportingTwiceGivesTheSameRegistry) {
   const std::string text = "REGEDIT4\n[HKEY_CURRENT_USER\\Twice]\n\"b\"=dword:1\n\"a\"=\"x\"\n";
   ASSERT_EQ(platform::importRegistryText(text), ERROR_SUCCESS);
@@ -223,6 +273,18 @@ TEST(RegistryImport, ReadsFilesAndReportsMissingOnes) {
   EXPECT_EQ(platform::importRegistryFile(platform::rootPath() + "/missing.loc", &message), ERROR_FILE_NOT_FOUND);
   EXPECT_NE(message.find("missing.loc"), std::string::npos);
   EXPECT_EQ(platform::importRegistryFile(platform::rootPath(), &message), ERROR_FILE_NOT_FOUND);
+}
+
+// Only a regular file is read: a FIFO without a writer, a device or a
+// folder is refused at once instead of blocking or reading for ever.
+TEST(RegistryImport, WhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::string fifo = platform::rootPath() + "/fifo.reg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), platform::rootPath()}) {
+    std::string message;
+    EXPECT_EQ(platform::importRegistryFile(path, &message), ERROR_FILE_NOT_FOUND) << path;
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << path << ": " << message;
+  }
 }
 
 TEST(RegistryImport, ParsingAloneWritesNothing) {

@@ -19,12 +19,18 @@ bool isOption(const std::string& argument) {
          ((argument[1] >= 'a' && argument[1] <= 'z') || (argument[1] >= 'A' && argument[1] <= 'Z'));
 }
 
-// The file argument as the system gives it: a Windows path such as
-// "C:\WINDOWS\system32\pnqt.loc" (or one relative to the current folder),
-// found under the root by the files module. An argument that begins with '/'
-// is a host path already (tests and tools on the host).
+// A Windows path as the system gives it ("C:\WINDOWS\system32\pnqt.loc",
+// or one from the root of the current drive) is found under the root by the
+// files module. Every other argument is a host path, a relative one naming a
+// file of the current folder, as a person running the program expects.
+bool isWindowsPath(const std::string& argument) {
+  const bool drive = argument.size() >= 2 && argument[1] == ':' &&
+                     ((argument[0] >= 'a' && argument[0] <= 'z') || (argument[0] >= 'A' && argument[0] <= 'Z'));
+  return drive || (!argument.empty() && argument[0] == '\\');
+}
+
 DWORD hostPathOf(const std::string& argument, std::string& hostPath) {
-  if (!argument.empty() && argument[0] == '/') {
+  if (!isWindowsPath(argument)) {
     hostPath = argument;
     return ERROR_SUCCESS;
   }

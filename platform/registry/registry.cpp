@@ -27,8 +27,10 @@ constexpr REGSAM kGenericWrite = 0x40000000;
 constexpr REGSAM kGenericRead = 0x80000000;
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | kDelete | kWriteDac | kWriteOwner;
 
-constexpr std::size_t kMaxKeyNameLength = 255;
 constexpr std::size_t kMaxValueNameLength = 16383;
+// The system's registry stops at 512 levels below a root and refuses a
+// deeper path as a name too long.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 constexpr ULONG_PTR kFirstRoot = 0x80000000u;
 constexpr ULONG_PTR kLastRoot = 0x80000005u;
@@ -45,6 +47,7 @@ struct KeyRef {
   std::int64_t id = 0;
   std::int64_t root = 0;  // the row of the predefined root it lies under
   REGSAM access = 0;
+  std::size_t depth = 0;  // levels below its root
   bool predefined = false;
 };
 
@@ -119,23 +122,8 @@ HKEY makeHandle(const KeyRef& key) {
   return reinterpret_cast<HKEY>(platform::insertHandle(std::make_shared<KeyHandle>(key, platform::rootGeneration())));
 }
 
-// The components of a relative key path. Trailing and doubled backslashes
-// are passed over as the system does; a leading one is refused.
 LONG splitPath(LPCSTR subKey, std::vector<std::string_view>* parts) {
-  if (!subKey) return ERROR_SUCCESS;
-  const std::string_view path(subKey);
-  if (!path.empty() && path.front() == '\\') return ERROR_BAD_PATHNAME;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('\\', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) {
-      if (end - start > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
-      parts->push_back(path.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  return ERROR_SUCCESS;
+  return subKey ? static_cast<LONG>(splitKeyPath(subKey, parts)) : ERROR_SUCCESS;
 }
 
 LONG stepError(int result) { return static_cast<LONG>(errorFromSqlite(result)); }
@@ -238,6 +226,8 @@ LONG openKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result) {
   if ((error = splitPath(subKey, &parts)) != ERROR_SUCCESS) return error;
   KeyRef key;
   key.root = base.root;
+  key.depth = base.depth + parts.size();
+  if (key.depth > kMaxKeyDepth) return ERROR_FILENAME_EXCED_RANGE;
   {
     Session session;
     if (session.error() != ERROR_SUCCESS) return static_cast<LONG>(session.error());
@@ -259,6 +249,8 @@ LONG createKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD
 
   KeyRef key;
   key.root = base.root;
+  key.depth = base.depth + parts.size();
+  if (key.depth > kMaxKeyDepth) return ERROR_FILENAME_EXCED_RANGE;
   DWORD outcome = REG_OPENED_EXISTING_KEY;
   {
     Session session;

@@ -24,6 +24,11 @@
 // - HKEY_CLASSES_ROOT is a tree of its own (it is not merged from the
 //   machine and user classes as on the system); HKEY_CURRENT_USER is the one
 //   user of the root, not a subkey of HKEY_USERS.
+// - Key paths pass over one trailing backslash; an empty key name (a
+//   leading or doubled backslash) fails with ERROR_BAD_PATHNAME, a name of
+//   more than 255 characters with ERROR_INVALID_PARAMETER. A key more than
+//   512 levels below its root is neither made nor opened:
+//   ERROR_FILENAME_EXCED_RANGE.
 // - Key security is accepted and not enforced.
 //
 // Reg* calls return their Win32 error number and leave the last error alone.

@@ -539,11 +539,11 @@ TEST(Registry, QueryInfoKeyCountsAndMeasures) {
   EXPECT_EQ(subKeys + maxSubKey + values + maxValueName + maxValue, 0u);
 }
 
-TEST(Registry, PathsPassOverTrailingAndDoubledBackslashes) {
+TEST(Registry, PathsPassOverOneTrailingBackslash) {
   ScopedKey key;
   ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Product\\Qmx\\", key), ERROR_SUCCESS);
   ASSERT_EQ(setDword(key, "v", 5), ERROR_SUCCESS);
-  for (const char* path : {"Software\\Product\\Qmx", "Software\\\\Product\\Qmx\\\\", "software\\product\\qmx\\"}) {
+  for (const char* path : {"Software\\Product\\Qmx", "software\\product\\qmx\\"}) {
     ScopedKey same;
     ASSERT_EQ(openKey(HKEY_CURRENT_USER, path, same), ERROR_SUCCESS) << path;
     EXPECT_EQ(queryDword(same, "v"), 5u) << path;
@@ -551,6 +551,72 @@ TEST(Registry, PathsPassOverTrailingAndDoubledBackslashes) {
   ScopedKey product;
   ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Software\\Product", product), ERROR_SUCCESS);
   EXPECT_EQ(subkeyNames(product), std::vector<std::string>{"Qmx"});
+}
+
+// An empty key name is refused wherever it stands, by every call that takes
+// a path: A\\B is not quietly A\B.
+TEST(Registry, EmptyKeyNamesInAPathAreRefused) {
+  ScopedKey existing;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "A\\B", existing), ERROR_SUCCESS);
+  using Call = std::function<LONG(const char*)>;
+  const struct {
+    const char* what;
+    Call call;
+  } calls[] = {
+      {"create", [](const char* path) { ScopedKey s; return createKey(HKEY_CURRENT_USER, path, s); }},
+      {"open", [](const char* path) { ScopedKey s; return openKey(HKEY_CURRENT_USER, path, s); }},
+      {"old create", [](const char* path) { ScopedKey s; return RegCreateKeyA(HKEY_CURRENT_USER, path, s.out()); }},
+      {"old open", [](const char* path) { ScopedKey s; return RegOpenKeyA(HKEY_CURRENT_USER, path, s.out()); }},
+      {"delete", [](const char* path) { return RegDeleteKeyA(HKEY_CURRENT_USER, path); }},
+      {"tree delete", [](const char* path) { return SHDeleteKeyA(HKEY_CURRENT_USER, path); }},
+  };
+  for (const char* path : {"\\A\\B", "A\\\\B", "A\\B\\\\", "A\\\\", "\\", "\\\\"})
+    for (const auto& c : calls) EXPECT_EQ(c.call(path), ERROR_BAD_PATHNAME) << c.what << " " << path;
+  EXPECT_EQ(subkeyNames(HKEY_CURRENT_USER), std::vector<std::string>{"A"});
+  ScopedKey a;
+  ASSERT_EQ(openKey(HKEY_CURRENT_USER, "A", a), ERROR_SUCCESS);
+  EXPECT_EQ(subkeyNames(a), std::vector<std::string>{"B"});
+}
+
+// The system's registry is 512 levels deep: a deeper key is refused, counted
+// from the root whatever handle the path starts at, and nothing of it is
+// made.
+TEST(Registry, KeysStopAt512LevelsBelowTheRoot) {
+  auto path = [](std::size_t levels) {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i) text += (i ? "\\" : "") + std::string("k");
+    return text;
+  };
+  ScopedKey middle;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, path(500).c_str(), middle), ERROR_SUCCESS);
+  const struct {
+    const char* what;
+    HKEY base;
+    std::size_t levels;
+    LONG expected;
+  } cases[] = {
+      {"512 from the root", HKEY_CURRENT_USER, 512, ERROR_SUCCESS},
+      {"513 from the root", HKEY_CURRENT_USER, 513, ERROR_FILENAME_EXCED_RANGE},
+      {"5000 from the root", HKEY_CURRENT_USER, 5000, ERROR_FILENAME_EXCED_RANGE},
+      {"12 below level 500", middle.get(), 12, ERROR_SUCCESS},
+      {"13 below level 500", middle.get(), 13, ERROR_FILENAME_EXCED_RANGE},
+  };
+  for (const auto& c : cases) {
+    ScopedKey made;
+    EXPECT_EQ(createKey(c.base, path(c.levels).c_str(), made), c.expected) << c.what;
+    ScopedKey opened;
+    EXPECT_EQ(openKey(c.base, path(c.levels).c_str(), opened), c.expected) << c.what;
+  }
+  // The deepest key takes no subkey, through a handle to it or to the root.
+  ScopedKey deepest;
+  ASSERT_EQ(openKey(HKEY_CURRENT_USER, path(512).c_str(), deepest), ERROR_SUCCESS);
+  ScopedKey below;
+  EXPECT_EQ(createKey(deepest, "k", below), ERROR_FILENAME_EXCED_RANGE);
+  DWORD subkeys = 1;
+  ASSERT_EQ(RegQueryInfoKeyA(deepest, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subkeys, 0u);
 }
 
 TEST(Registry, EmptySubkeyNamesTheKeyItself) {

@@ -311,6 +311,25 @@ std::string foldName(std::string_view name) {
   return folded;
 }
 
+DWORD splitKeyPath(std::string_view path, std::vector<std::string_view>* parts) {
+  constexpr std::size_t kMaxKeyNameLength = 255;
+  if (!path.empty() && path.front() == '\\') return ERROR_BAD_PATHNAME;
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  if (path.empty()) return ERROR_SUCCESS;
+  // An empty name anywhere is the answer before a long one.
+  bool tooLong = false;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end == start) return ERROR_BAD_PATHNAME;
+    tooLong = tooLong || end - start > kMaxKeyNameLength;
+    parts->push_back(path.substr(start, end - start));
+    if (end == path.size()) return tooLong ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    start = end + 1;
+  }
+}
+
 // ----------------------------------------------------------------- Query
 
 Query::~Query() {

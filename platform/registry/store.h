@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::registry {
 
@@ -61,6 +62,12 @@ DWORD errorFromSqlite(int result);
 std::int64_t fileTimeNow();
 
 std::string foldName(std::string_view name);
+
+// The key names of a path below a key. One trailing backslash is passed over,
+// as the system does; an empty name (a leading, doubled or second trailing
+// backslash) is ERROR_BAD_PATHNAME rather than a silent merge of two levels,
+// and else a name longer than 255 characters ERROR_INVALID_PARAMETER.
+DWORD splitKeyPath(std::string_view path, std::vector<std::string_view>* parts);
 
 // One bound statement; reset and unbound when it goes out of scope.
 class Query {

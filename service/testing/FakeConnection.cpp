@@ -25,7 +25,9 @@ void FakeConnection::doWrite(Data& data) {
     transport->write(handle, data);
     return;
   }
-  data.setTransferredCount(data.size());
+  const int taken = data.size();
+  data.consume(taken, false);
+  data.setTransferredCount(taken);
   data.setResultCode(0);
 }
 

@@ -1,8 +1,8 @@
 #include "service/testing/FakeConnectionManager.h"
 
-#include "service/Device.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/Device.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "service/testing/FakeConnection.h"
 #include "service/testing/FakeTransport.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/ConnectionManager.h"
+#include "service/model/ConnectionManager.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "service/testing/FakeDiscoverer.h"
 
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "service/testing/FakeTransport.h"
 
 FakeDiscoverer::FakeDiscoverer() { setName("FakeDiscoverer"); }

@@ -2,8 +2,8 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "service/Device.h"
-#include "service/Notification.h"
+#include "service/model/Device.h"
+#include "service/model/Notification.h"
 #include "service/testing/FakeConnection.h"
 #include "service/testing/FakeVisitor.h"
 
@@ -91,7 +91,10 @@ void FakeTransport::write(DWORD handle, Data& data) {
     }
     while (!pending.empty() && pending.front().first <= 0) pending.pop_front();
   }
-  data.setTransferredCount(result == 0 ? data.size() : 0);
+  // As a print connection does: what went out leaves the data.
+  const int taken = result == 0 ? data.size() : 0;
+  data.consume(taken, false);
+  data.setTransferredCount(taken);
   data.setResultCode(result);
   for (const auto& packet : answers) deliverPacket(handle, packet);
 }

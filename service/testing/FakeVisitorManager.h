@@ -2,7 +2,7 @@
 // deleted again when it is given back.
 #pragma once
 
-#include "protocols/Visitor.h"
+#include "service/model/Visitor.h"
 
 class FakeVisitorManager : public VisitorManager {
  public:

@@ -2,14 +2,14 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "service/BidiTask.h"
-#include "service/CpdScannerAsyncDataManager.h"
-#include "service/HidNotificationManager.h"
-#include "service/HidReportManager.h"
-#include "service/Notification.h"
-#include "service/PersistentDeviceLoader.h"
-#include "service/PropertyKeys.h"
-#include "service/PropertyText.h"
+#include "service/model/BidiTask.h"
+#include "service/cpd/CpdScannerAsyncDataManager.h"
+#include "service/model/HidNotificationManager.h"
+#include "service/model/HidReportManager.h"
+#include "service/model/Notification.h"
+#include "service/model/PersistentDeviceLoader.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 
 TestPrinter::TestPrinter() = default;
 

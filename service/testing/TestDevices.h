@@ -5,14 +5,14 @@
 // exchanges through the tasks), and factories that make them.
 #pragma once
 
-#include "service/DeviceFactory.h"
-#include "service/Hid.h"
-#include "service/HidInterface.h"
-#include "service/NotificationTask.h"
-#include "service/Printer.h"
-#include "service/PrinterInterface.h"
-#include "service/Scanner.h"
-#include "service/ScannerInterface.h"
+#include "service/model/DeviceFactory.h"
+#include "service/model/Hid.h"
+#include "service/model/HidInterface.h"
+#include "service/model/NotificationTask.h"
+#include "service/model/Printer.h"
+#include "service/model/PrinterInterface.h"
+#include "service/model/Scanner.h"
+#include "service/model/ScannerInterface.h"
 
 #include <atomic>
 #include <memory>

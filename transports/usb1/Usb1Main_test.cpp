@@ -7,9 +7,9 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "protocols/TransportNames.h"
-#include "transports/usb1/Usb1ConnectionManager.h"
-#include "transports/usb1/Usb1DiscovererManager.h"
-#include "transports/usb1/Usb1VisitorManager.h"
+#include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 extern "C" {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/modules/modules.h"
-#include "transports/usb1/Usb1ConnectionManager.h"
-#include "transports/usb1/Usb1DiscovererManager.h"
-#include "transports/usb1/Usb1Log.h"
+#include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/Usb1Main.h"
-#include "transports/usb1/Usb1VisitorManager.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 // simulated all-in-one of either generation, tying its printer, scanner and
 // panel interfaces together, scanning through the Cpd (ESC) and the Bpd
 // (object-store) scanner connections, delivering panel reports and
-// notifications, and recovering connections whose device went away.
+// notifications, recovering connections whose device went away, and
+// handing the client every byte read before a Cpd scanner was lost (the
+// simulator then runs as a program of its own, so that it can be killed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "service/PropertyKeys.h"
-#include "service/QmxApi.h"
+#include "service/model/PropertyKeys.h"
+#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
+#include "transports/usb1/e2e/SimProgram.h"
 
 namespace {
 
@@ -278,6 +281,133 @@ TEST_F(UsbScanAndPanelTest, ACpdScannerLostMidScanIsFoundAgainByItsConnection) {
   EXPECT_EQ(cpdScan(handle).image, pattern(30000, 5));
   EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
 }
+
+// How the device goes mid-scan.
+enum class Loss { ProgramKilled, Unplugged, VanishedAfterAByteCount };
+
+// A Cpd scanner lost while a scan-data packet is only partly sent. The
+// device is pnqtsim in a process of its own; its answer to scan go is
+// scripted (esc-reply), so the test knows every byte: whole scan-data
+// packets, then either a packet cut short (and the device killed or
+// unplugged once the host has read all of it), or more whole packets that
+// the simulator's fault cuts after a byte count.
+class CpdScanLossTest : public UsbScanAndPanelTest, public ::testing::WithParamInterface<Loss> {
+ protected:
+  static constexpr std::size_t kPayload = 3000;
+  static constexpr std::size_t kPacket = kPayload + 8;
+
+  void startProgram() {
+    ASSERT_NE(lib.handle, nullptr);
+    usb1_e2e::useUsbTransport({"CpdPrinter", "CpdScanner", "CpdHid"});
+    program = std::make_unique<usb1_e2e::SimProgram>(
+        "scan-loss", std::vector<std::string>{"config port " + std::to_string(kPort), "config serial AIO0005"});
+    ASSERT_TRUE(program->isReady());
+    ASSERT_EQ(QMX(QmxInitialize)(), 0u);
+    started = true;
+    ASSERT_EQ(QMX(QmxDiscovery)(kClient, "USB1", ""), 0u);
+  }
+  void TearDown() override {
+    // The service lets go of the device before the device goes.
+    UsbScanAndPanelTest::TearDown();
+    program.reset();
+  }
+
+  static Bytes scanPacket(const Bytes& payload) {
+    Bytes packet = {0x1B, 0x73, 0x64, static_cast<unsigned char>(payload.size() & 0xFF),
+                    static_cast<unsigned char>(payload.size() >> 8), 0, 0, 0};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+  }
+  static std::string hexOf(const Bytes& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char b : bytes) {
+      text += digits[b >> 4];
+      text += digits[b & 0xF];
+    }
+    return text;
+  }
+  // Whole packets of kPayload bytes of the image, the last one cut after
+  // `lastPacketBytes` bytes (header included) when that is not 0.
+  static Bytes packetsOf(const Bytes& image, std::size_t lastPacketBytes) {
+    Bytes stream;
+    for (std::size_t at = 0; at < image.size(); at += kPayload) {
+      Bytes packet = scanPacket(Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
+                                      image.begin() + static_cast<std::ptrdiff_t>(std::min(at + kPayload, image.size()))));
+      if (at + kPayload >= image.size() && lastPacketBytes != 0) packet.resize(lastPacketBytes);
+      stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+    return stream;
+  }
+
+  std::unique_ptr<usb1_e2e::SimProgram> program;
+};
+
+TEST_P(CpdScanLossTest, TheClientGetsEveryImageByteReadBeforeTheLossThenTheLossStatus) {
+  startProgram();
+  const DWORD handle = scannerHandle(kPort);
+  const Bytes image = pattern(4 * kPayload, 11);
+  const bool byFault = GetParam() == Loss::VanishedAfterAByteCount;
+  // Cut short: 2 whole packets and 1234 image bytes of the third.
+  const std::size_t cutImage = 2 * kPayload + 1234;
+  const Bytes sent = byFault ? packetsOf(image, 0) : packetsOf(Bytes(image.begin(), image.begin() + 3 * kPayload), 8 + 1234);
+  ASSERT_EQ(program->command("esc-reply 1B5347 " + hexOf(sent)), "ok");
+  // Two whole packets and half of the third, whatever the host's read size.
+  if (byFault) {
+    ASSERT_EQ(program->command("disconnect-after scan " + std::to_string(2 * kPacket + kPacket / 2)), "ok");
+  }
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 1, recordScanData), 0u);
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  if (!byFault) {
+    // The host has read every byte; then the device goes.
+    ASSERT_EQ(program->command("wait count scanBytes " + std::to_string(sent.size()) + " 8000"), "ok");
+    if (GetParam() == Loss::ProgramKilled) {
+      ASSERT_TRUE(program->kill());
+    } else {
+      ASSERT_EQ(program->command("unplug"), "ok");
+    }
+  }
+  ASSERT_TRUE(Recorder::instance().waitFor(
+      [](const std::vector<Event>& events) { return readCpdStream(events).statusPackets > 0; }));
+  std::size_t expected = cutImage;
+  if (byFault) {
+    // What the device sent before it vanished, less the packet headers.
+    const std::string count = program->command("count scanBytes");
+    ASSERT_EQ(count.rfind("ok ", 0), 0u) << count;
+    const std::size_t read = std::stoul(count.substr(3));
+    ASSERT_GT(read % kPacket, 8u) << "the loss is meant to cut a payload";
+    ASSERT_LT(read, sent.size());
+    expected = read / kPacket * kPayload + read % kPacket - 8;
+  }
+  const std::vector<Event> events = Recorder::instance().take();
+  const CpdStream stream = readCpdStream(events);
+  EXPECT_TRUE(stream.wellFormed);
+  EXPECT_EQ(stream.statusPackets, 1);
+  EXPECT_EQ(stream.image.size(), expected);
+  EXPECT_TRUE(stream.image.size() <= image.size() &&
+              std::equal(stream.image.begin(), stream.image.end(), image.begin()));
+  // The status comes last and tells of the loss.
+  ASSERT_FALSE(events.empty());
+  const Bytes& last = events.back().bytes;
+  ASSERT_EQ(last.size(), 8u);
+  EXPECT_EQ(last[1], 0x53);
+  EXPECT_EQ(last[2], 0x53);
+  EXPECT_EQ(last[3], 0x0B);
+  EXPECT_EQ(QMX(QmxEndJobScanner)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxUnregisterForAsyncDataScanner)(kClient, handle), 0u);
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, handle), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWaysToGo, CpdScanLossTest,
+                         ::testing::Values(Loss::ProgramKilled, Loss::Unplugged, Loss::VanishedAfterAByteCount),
+                         [](const ::testing::TestParamInfo<Loss>& info) {
+                           switch (info.param) {
+                             case Loss::ProgramKilled: return "ProgramKilled";
+                             case Loss::Unplugged: return "Unplugged";
+                             default: return "VanishedAfterAByteCount";
+                           }
+                         });
 
 TEST_F(UsbScanAndPanelTest, PanelReportsAndNotificationsReachTheirClients) {
   start(sim::Generation::Cpd);

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
-#include "transports/usb1/Usb1BpdScanAdapter.h"
-#include "transports/usb1/Usb1BpdScanControlReadEndPoint.h"
-#include "transports/usb1/Usb1BpdScanDataReadEndPoint.h"
-#include "transports/usb1/Usb1BpdScanPacket.h"
-#include "transports/usb1/Usb1LocalScanProtocol.h"
-#include "transports/usb1/UsbDevice.h"
+#include "service/model/LinkedComponent.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
+#include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanPacket.h"
+#include "transports/usb1/scan/Usb1LocalScanProtocol.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 namespace {
 
@@ -237,7 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     packets.push_back(tap.packets[i]);
     total += tap.packets[i].size();
   }
-  check(packets == expectedPackets(script.stream));
+  // Whole packets in order; a data packet that the end of the stream cut
+  // short inside its payload may follow them, with what arrived of it.
+  const std::vector<Bytes> whole = expectedPackets(script.stream);
+  check(packets.size() == whole.size() || packets.size() == whole.size() + 1);
+  check(std::equal(whole.begin(), whole.end(), packets.begin()));
   check(total <= script.stream.size());
   check(failures <= 1);
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
-#include "transports/usb1/EscDataProtocol.h"
-#include "transports/usb1/Usb1EscDataProtocol.h"
-#include "transports/usb1/Usb1ScanDataBuffer.h"
+#include "service/model/LinkedComponent.h"
+#include "transports/usb1/scan/EscDataProtocol.h"
+#include "transports/usb1/scan/Usb1EscDataProtocol.h"
+#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 
 namespace {
 
@@ -167,6 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
   check(total <= stream.size());
-  check(received == expected);
+  // Every packet the plain cutter finds arrives, in order; a scan-data
+  // packet that a reset cut short may arrive between them with what came of
+  // it.
+  std::size_t matched = 0;
+  for (const Bytes& packet : received) {
+    if (matched < expected.size() && packet == expected[matched]) {
+      ++matched;
+    } else {
+      check(isScanPrefix(packet));
+    }
+  }
+  check(matched == expected.size());
   return 0;
 }

@@ -1,12 +1,12 @@
 #include "transports/usb1/testing/BpdScanTesting.h"
 
-#include "transports/usb1/Usb1BpdPrinterAuthorization.h"
-#include "transports/usb1/Usb1ConnectionFactoryManager.h"
-#include "transports/usb1/Usb1ConnectionManager.h"
-#include "transports/usb1/Usb1ScanAuthorization.h"
-#include "transports/usb1/Usb1VisitorManager.h"
-#include "transports/usb1/UsbDevices.h"
-#include "transports/usb1/UsbIdentityProbes.h"
+#include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
+#include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/authorization/Usb1ScanAuthorization.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/discovery/UsbIdentityProbes.h"
 
 namespace usb1_testing {
 

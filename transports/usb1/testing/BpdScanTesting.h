@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "sim/SimDevice.h"
-#include "transports/usb1/Usb1BpdPrinterAuthorization.h"
-#include "transports/usb1/Usb1ScanAuthorization.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
+#include "transports/usb1/authorization/Usb1ScanAuthorization.h"
+#include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 
 namespace usb1_testing {

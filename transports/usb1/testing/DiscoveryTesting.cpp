@@ -3,9 +3,9 @@
 #include "export/Common/Localize.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "transports/usb1/Usb1AuthorizationManager.h"
-#include "transports/usb1/Usb1DiscovererManager.h"
-#include "transports/usb1/UsbDevices.h"
+#include "transports/usb1/authorization/Usb1AuthorizationManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/core/UsbDevices.h"
 
 #include <algorithm>
 

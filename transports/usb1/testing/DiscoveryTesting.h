@@ -5,9 +5,9 @@
 // an interface discoverer whose reports and behaviour a test scripts.
 #pragma once
 
-#include "service/Discoverer.h"
-#include "service/Observer.h"
-#include "transports/usb1/UsbDevice.h"
+#include "service/model/Discoverer.h"
+#include "service/model/Observer.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
-#include "transports/usb1/Usb1ConnectionFactoryManager.h"
-#include "transports/usb1/Usb1ConnectionManager.h"
-#include "transports/usb1/Usb1DiscovererManager.h"
-#include "transports/usb1/Usb1VisitorManager.h"
-#include "transports/usb1/UsbDevices.h"
+#include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/core/UsbDevices.h"
 
 namespace usb1_testing {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/LinkedComponent.h"
+#include "service/model/LinkedComponent.h"
 #include "sim/SimDevice.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/core/UsbDevice.h"
 
 namespace usb1_testing {
 

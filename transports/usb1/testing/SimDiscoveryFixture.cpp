@@ -1,6 +1,6 @@
 #include "transports/usb1/testing/SimDiscoveryFixture.h"
 
-#include "transports/usb1/Usb1DiscovererManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "sim/SimDevice.h"
-#include "transports/usb1/UsbDevice.h"
+#include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 
 #include <memory>

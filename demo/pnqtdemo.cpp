@@ -1,0 +1,403 @@
+// pnqtdemo: the system's main job, shown once against the device simulator.
+// It loads the service library PNQTserv by name, as the communication server
+// does, with "Transports\Local" naming the USB plug-in PNQTusb1 for "USB1",
+// discovers the simulated all-in-one served by a running pnqtsim, prints a
+// job, runs a scan and receives a panel report, checks each against what the
+// simulator saw and prints an account. Exit code 0 when everything held.
+//
+//   pnqtdemo [--control NAME] [--ready EVENT]
+//
+// pnqtsim is started beside it (scripts/demo) with the same control socket
+// and ready event names; pnqtdemo waits for the event, drives the simulator
+// through its control socket and ends it with "quit".
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "service/model/PropertyKeys.h"
+#include "service/api/QmxApi.h"
+#include "sim/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kClient = 1;
+constexpr auto kBound = std::chrono::seconds(30);
+constexpr long long kBoundMs = std::chrono::milliseconds(kBound).count();
+// A command's reply may take a whole bound (a wait) and then some.
+constexpr int kSimulatorMs = static_cast<int>(kBoundMs) + 10000;
+constexpr DWORD kQueueFull = 122;
+// What a print driver puts at the end of a job's data.
+const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+const Bytes kPanelReport = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+constexpr std::size_t kScanSize = 700000;
+
+// What the library's callbacks delivered; they run on its threads.
+struct Inbox {
+  std::mutex mutex;
+  std::condition_variable changed;
+  Bytes scan;
+  std::vector<Bytes> reports;
+
+  bool waitFor(const std::function<bool()>& condition) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kBound, condition);
+  }
+} inbox;
+
+LONG onScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* bytes, DWORD length) {
+  std::lock_guard guard(inbox.mutex);
+  inbox.scan.insert(inbox.scan.end(), bytes, bytes + length);
+  inbox.changed.notify_all();
+  return 0;
+}
+
+void onReport(DWORD, DWORD, const unsigned char* report, DWORD length) {
+  std::lock_guard guard(inbox.mutex);
+  inbox.reports.emplace_back(report, report + length);
+  inbox.changed.notify_all();
+}
+
+std::vector<DWORD> found;
+void onDevice(DWORD, DWORD handle) { found.push_back(handle); }
+
+// The image of a Cpd scan stream: scan-data packets (1B 73 64, 16-bit
+// little-endian length, 8-byte header) up to the status packet (1B 53 53).
+// False while the status packet has not arrived or the stream is malformed.
+bool cpdImage(const Bytes& stream, Bytes& image, int& packets) {
+  image.clear();
+  packets = 0;
+  for (std::size_t at = 0; at + 8 <= stream.size();) {
+    if (stream[at] != 0x1B) return false;
+    if (stream[at + 1] == 0x53 && stream[at + 2] == 0x53) return at + 8 == stream.size();
+    std::size_t length = 0;
+    if (stream[at + 1] == 0x73 && stream[at + 2] == 0x64) length = stream[at + 3] | (stream[at + 4] << 8);
+    if (at + 8 + length > stream.size()) return false;
+    image.insert(image.end(), stream.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                 stream.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    packets += length > 0;
+    at += 8 + length;
+  }
+  return false;
+}
+
+// The simulator's image for "cpd-scan SIZE" (sim/Script.cpp).
+Bytes simulatorImage(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 31) % 251);
+  return bytes;
+}
+
+Bytes parseHex(const std::string& text) {
+  Bytes bytes;
+  std::istringstream in(text);
+  unsigned value;
+  while (in >> std::hex >> value) bytes.push_back(static_cast<unsigned char>(value));
+  return bytes;
+}
+
+std::string hex(const Bytes& bytes, const char* gap = " ") {
+  std::string text;
+  char digits[3];
+  for (unsigned char b : bytes) {
+    if (!text.empty()) text += gap;
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    text += digits;
+  }
+  return text;
+}
+
+long long msSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class Demo {
+ public:
+  explicit Demo(sim::ControlClient& simulator) : simulator_(simulator) {}
+
+  ~Demo() {
+    if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
+    if (service_) {
+      Localize::destroyInstance();
+      FreeLibrary(service_);
+    }
+  }
+
+  bool start() {
+    const auto begin = Clock::now();
+    service_ = LoadLibraryA("PNQTserv.dll");
+    if (!check(service_ != nullptr, "LoadLibraryA(\"PNQTserv.dll\")")) return false;
+    // The settings written here are the library's own.
+    Localize::createInstance(service_);
+    QmxSettings settings;
+    bool ok = settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0);
+    for (const char* kind : {"USB1CpdPrinter", "USB1CpdScanner", "USB1CpdHid"})
+      ok = settings.setLong("Runtime\\SupportedDevices\\", kind, 1, 0) && ok;
+    // The true end of a job is asked for every 100 ms.
+    ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
+    if (!check(ok, "writing the service's settings")) return false;
+    if (!call(qmx<decltype(&QmxInitialize)>("QmxInitialize")(), "QmxInitialize")) return false;
+    started_ = true;
+    std::printf("service    PNQTserv.dll loaded and started, \"USB1\" served by PNQTusb1.dll  (%lld ms)\n",
+                msSince(begin));
+    return true;
+  }
+
+  bool discover() {
+    const auto begin = Clock::now();
+    if (!call(qmx<decltype(&QmxDiscovery)>("QmxDiscovery")(kClient, "USB1", ""), "QmxDiscovery")) return false;
+    printer_ = one(qmx<decltype(&QmxEnumPrinters)>("QmxEnumPrinters"), "printer");
+    scanner_ = one(qmx<decltype(&QmxEnumScanners)>("QmxEnumScanners"), "scanner");
+    panel_ = one(qmx<decltype(&QmxEnumHids)>("QmxEnumHids"), "panel");
+    if (!printer_ || !scanner_ || !panel_) return false;
+    const auto printerString = qmx<decltype(&QmxGetStringPrinter)>("QmxGetStringPrinter");
+    const auto scannerString = qmx<decltype(&QmxGetStringScanner)>("QmxGetStringScanner");
+    const auto panelString = qmx<decltype(&QmxGetStringHid)>("QmxGetStringHid");
+    std::printf("discovery  one all-in-one over USB1  (%lld ms)\n", msSince(begin));
+    describe("printer", printer_, printerString);
+    describe("scanner", scanner_, scannerString);
+    describe("panel", panel_, panelString);
+    return true;
+  }
+
+  // A whole job: open, start, the writes and the end-of-job marker, end
+  // (waits for the true end of job), close; then every byte compared with
+  // what the simulator received.
+  bool print() {
+    const auto begin = Clock::now();
+    Bytes job((1 << 20) + 1000);
+    for (std::size_t i = 0; i < job.size(); ++i) job[i] = static_cast<unsigned char>(i % 251);
+    const auto write = qmx<decltype(&QmxWritePrinter)>("QmxWritePrinter");
+    if (!call(qmx<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(kClient, printer_), "QmxOpenPrinter")) return false;
+    bool ok = call(qmx<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(kClient, printer_, 1, "demo", "host",
+                                                                            "demo job", "user"),
+                   "QmxStartJobPrinter");
+    int writes = 0;
+    const auto deadline = Clock::now() + kBound;
+    for (std::size_t done = 0; ok && done < job.size(); ++writes) {
+      if (!check(Clock::now() < deadline, "the job's writes in time")) {
+        ok = false;
+        break;
+      }
+      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(64 * 1024, job.size() - done));
+      DWORD written = 0;
+      const DWORD result = write(kClient, printer_, job.data() + done, size, &written);
+      // A full queue takes part or nothing for now (the service pauses itself).
+      ok = result == 0 || result == kQueueFull || call(result, "QmxWritePrinter");
+      done += written;
+    }
+    DWORD written = 0;
+    ok = ok && call(write(kClient, printer_, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()),
+                          &written),
+                    "QmxWritePrinter (end-of-job marker)");
+    job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+    ok = ok && call(qmx<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(kClient, printer_), "QmxEndJobPrinter");
+    const long long jobMs = msSince(begin);
+    ok = call(qmx<decltype(&QmxClosePrinter)>("QmxClosePrinter")(kClient, printer_), "QmxClosePrinter") && ok;
+    if (!ok) return false;
+
+    // What the device saw is told even when a check fails: each value the
+    // simulator gives, "?" for one it does not.
+    const bool arrived = simulator("wait print-size " + std::to_string(job.size()) + " " + std::to_string(kBoundMs));
+    std::string size = "?", jobs = "?", markers = "?";
+    simulator("print-size", &size);
+    simulator("count jobs", &jobs);
+    simulator("count endOfJobMarkers", &markers);
+    std::size_t sizeKnown = 0;
+    const auto parsed = std::from_chars(size.data(), size.data() + size.size(), sizeKnown);
+    const bool sizeRead = parsed.ec == std::errc() && parsed.ptr == size.data() + size.size();
+    // One byte past the job shows a device that received more than was sent.
+    const std::size_t toRead = std::min(sizeKnown, job.size() + 1);
+    Bytes received;
+    bool dataRead = sizeRead;
+    constexpr std::size_t kSlice = 64 * 1024;
+    for (std::size_t at = 0; dataRead && at < toRead; at += kSlice) {
+      std::string data;
+      dataRead = simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
+      const Bytes slice = parseHex(data);
+      received.insert(received.end(), slice.begin(), slice.end());
+    }
+    std::string comparison = "not compared (the data could not be read)";
+    if (dataRead && received == job) {
+      comparison = "every one as sent";
+    } else if (dataRead) {
+      const auto difference = std::mismatch(received.begin(), received.end(), job.begin(), job.end());
+      comparison = "NOT AS SENT from byte " + std::to_string(difference.first - received.begin()) + " on";
+    }
+    std::printf("print      job of %zu bytes in %d writes + end-of-job marker, ended at its true end  (%lld ms)\n",
+                job.size() - kEndOfJobMarker.size(), writes, jobMs);
+    std::printf("           the device received %s bytes, %s; jobs %s, end-of-job markers %s\n", size.c_str(),
+                comparison.c_str(), jobs.c_str(), markers.c_str());
+    return arrived && check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes") &&
+           check(jobs == "1" && markers == "1", "the job's records");
+  }
+
+  // The scanner's version by an ESC exchange, then one scan from scan go to
+  // the status packet, its image compared with the simulator's.
+  bool scan() {
+    const auto begin = Clock::now();
+    if (!simulator("cpd-scan " + std::to_string(kScanSize) + " 16384")) return false;
+    if (!call(qmx<decltype(&QmxOpenScanner)>("QmxOpenScanner")(kClient, scanner_), "QmxOpenScanner")) return false;
+    bool ok = call(qmx<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(kClient, scanner_,
+                                                                                                   1, onScanData),
+                   "QmxRegisterForAsyncDataScanner");
+    const Bytes version = {0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00};
+    unsigned char reply[256] = {};
+    DWORD length = 0;
+    ok = ok && call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
+                        kClient, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply,
+                        &length),
+                    "QmxExchangeDataScanner") &&
+         check(length > 8, "the scanner's version reply");
+    if (ok)
+      std::printf("scan       ESC exchange: version \"%s\"\n",
+                  std::string(reinterpret_cast<const char*>(reply) + 8, length - 8).c_str());
+    const auto scanning = Clock::now();
+    const bool scanStarted = ok && call(qmx<decltype(&QmxStartJobScanner)>("QmxStartJobScanner")(kClient, scanner_, ""),
+                                        "QmxStartJobScanner");
+    Bytes image;
+    int packets = 0;
+    ok = scanStarted &&
+         check(inbox.waitFor([&] { return cpdImage(inbox.scan, image, packets); }), "the scan's status packet");
+    const long long scanMs = msSince(scanning);
+    // A started job is ended whether or not its data came.
+    if (scanStarted)
+      ok = call(qmx<decltype(&QmxEndJobScanner)>("QmxEndJobScanner")(kClient, scanner_), "QmxEndJobScanner") && ok;
+    qmx<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(kClient, scanner_);
+    ok = call(qmx<decltype(&QmxCloseScanner)>("QmxCloseScanner")(kClient, scanner_), "QmxCloseScanner") && ok;
+    if (!ok) return false;
+    std::lock_guard guard(inbox.mutex);
+    std::printf("           scan of %zu image bytes in %d data packets + status packet (%zu bytes in all)  (%lld ms)\n",
+                image.size(), packets, inbox.scan.size(), scanMs);
+    std::printf("           image %s the simulator's  (%lld ms with open and close)\n",
+                image == simulatorImage(kScanSize) ? "matches" : "DIFFERS FROM", msSince(begin));
+    return check(image == simulatorImage(kScanSize), "the scanned image");
+  }
+
+  // A report the panel sends, delivered to the client's callback.
+  bool panel() {
+    const auto begin = Clock::now();
+    if (!call(qmx<decltype(&QmxOpenHid)>("QmxOpenHid")(kClient, panel_), "QmxOpenHid")) return false;
+    bool ok = call(qmx<decltype(&QmxRegisterForReportsHid)>("QmxRegisterForReportsHid")(kClient, panel_, onReport),
+                   "QmxRegisterForReportsHid");
+    ok = ok && simulator("hid-report " + hex(kPanelReport, ""));
+    ok = ok && check(inbox.waitFor([] { return !inbox.reports.empty(); }), "the panel report");
+    qmx<decltype(&QmxUnregisterForReportsHid)>("QmxUnregisterForReportsHid")(kClient, panel_);
+    ok = call(qmx<decltype(&QmxCloseHid)>("QmxCloseHid")(kClient, panel_), "QmxCloseHid") && ok;
+    if (!ok) return false;
+    std::lock_guard guard(inbox.mutex);
+    std::printf("panel      report %s received  (%lld ms)\n", hex(inbox.reports.front()).c_str(), msSince(begin));
+    return check(inbox.reports.front() == kPanelReport, "the panel report's bytes");
+  }
+
+ private:
+  template <class Function>
+  Function qmx(const char* name) const {
+    FARPROC address = GetProcAddress(service_, name);
+    if (!address) {
+      std::fprintf(stderr, "pnqtdemo: PNQTserv.dll exports no %s\n", name);
+      std::exit(1);
+    }
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+  }
+
+  static bool check(bool ok, const char* what) {
+    if (!ok) std::printf("FAILED     %s\n", what);
+    return ok;
+  }
+  static bool call(DWORD result, const char* what) {
+    if (result != 0) std::printf("FAILED     %s answered %lu\n", what, static_cast<unsigned long>(result));
+    return result == 0;
+  }
+
+  // One command to the simulator; its value (after "ok ") in *value.
+  bool simulator(const std::string& command, std::string* value = nullptr) {
+    const std::string reply = simulator_.command(command, kSimulatorMs);
+    if (reply.rfind("ok", 0) != 0) {
+      std::printf("FAILED     simulator: %s: %s\n", command.c_str(), reply.c_str());
+      return false;
+    }
+    if (value) *value = reply.size() > 3 ? reply.substr(3) : "";
+    return true;
+  }
+
+  DWORD one(DWORD (*enumerate)(DWORD, const char*, const char*, DeviceEnumCallback), const char* what) {
+    found.clear();
+    if (!call(enumerate(kClient, "USB1", nullptr, onDevice), what)) return 0;
+    if (found.size() != 1) {
+      std::printf("FAILED     %zu %s handles found, one expected\n", found.size(), what);
+      return 0;
+    }
+    return found.front();
+  }
+
+  template <class GetString>
+  void describe(const char* what, DWORD handle, GetString getString) {
+    auto text = [&](const char* key) {
+      char buffer[512] = {};
+      DWORD needed = 0;
+      return getString(kClient, handle, key, buffer, sizeof buffer, &needed) == 0 ? std::string(buffer) : "?";
+    };
+    std::printf("           %-7s handle 0x%04lX  port %s  %s  serial %s\n", what, static_cast<unsigned long>(handle),
+                text(PropertyKey::Portname).c_str(), text(PropertyKey::Device).c_str(),
+                text(PropertyKey::SerialNumber).c_str());
+  }
+
+  sim::ControlClient& simulator_;
+  HMODULE service_ = nullptr;
+  bool started_ = false;
+  DWORD printer_ = 0;
+  DWORD scanner_ = 0;
+  DWORD panel_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string control = "pnqtdemo", ready = "pnqtdemo-ready";
+  for (int i = 1; i < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (i + 1 < argc && arg == "--control") {
+      control = argv[i + 1];
+    } else if (i + 1 < argc && arg == "--ready") {
+      ready = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "usage: pnqtdemo [--control NAME] [--ready EVENT]\n");
+      return 2;
+    }
+  }
+  const auto begin = Clock::now();
+  HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
+  const bool simulatorReady = readyEvent && WaitForSingleObject(readyEvent, 20000) == WAIT_OBJECT_0;
+  if (readyEvent) CloseHandle(readyEvent);
+  sim::ControlClient simulator;
+  if (!simulatorReady || !simulator.connect(control)) {
+    std::printf("FAILED     the simulator did not come up (control socket \"%s\")\n", control.c_str());
+    return 1;
+  }
+  std::printf("simulator  pnqtsim ready: a Cpd all-in-one (printer, scanner, panel) on USB\n");
+
+  bool ok;
+  {
+    Demo demo(simulator);
+    ok = demo.start() && demo.discover() && demo.print() && demo.scan() && demo.panel();
+  }
+  ok = simulator.command("quit") == "ok" && ok;
+  std::printf("%s  (%lld ms in all)\n", ok ? "done       print, scan and panel report all checked" : "FAILED",
+              msSince(begin));
+  return ok ? 0 : 1;
+}

@@ -1,5 +1,0 @@
-#include "service/JobState.h"
-
-JobState::JobState() = default;
-
-JobState::~JobState() = default;

@@ -1,9 +1,0 @@
-#include "service/NullDiscoverer.h"
-
-NullDiscoverer::NullDiscoverer() = default;
-
-NullDiscoverer::~NullDiscoverer() = default;
-
-int NullDiscoverer::doDiscover(const std::string&) { return 0; }
-
-int NullDiscoverer::doDiscoverSpecific(const std::string&) { return 0; }

@@ -1,5 +1,0 @@
-#include "service/NullVisitorManager.h"
-
-NullVisitorManager::NullVisitorManager() = default;
-
-NullVisitorManager::~NullVisitorManager() = default;

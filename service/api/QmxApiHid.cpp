@@ -1,0 +1,135 @@
+// The operator-panel (HID) exports: open and close, the clients of the
+// panel's reports and notifications, and the panel's current state. A
+// report client lives in the report manager and in the device together.
+#include "export/Common/PersistenceStore.h"
+#include "service/api/ExportSupport.h"
+#include "service/api/ExportTrace.h"
+#include "service/model/HidNotificationManager.h"
+#include "service/model/HidReportManager.h"
+#include "service/model/HidStore.h"
+#include "service/model/PersistentDeviceLoader.h"
+#include "service/api/QmxApi.h"
+
+using namespace qmx;
+
+namespace {
+
+using FoundHid = FoundInterface<HidStore>;
+using AcquiredHid = AcquiredInterface<HidStore>;
+
+constexpr DWORD kDupName = 52;
+// Notifications of panels are always of this category.
+constexpr DWORD kHidCategory = 2;
+
+}  // namespace
+
+DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxOpenHid", handle, clientId); });
+  const DWORD result = handle == 0 ? kInvalidHandle
+                                   : openWithRediscovery(HidStore::getInstance(), handle, clientId, {kDupName, kBusy});
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxCloseHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0) {
+    HidStore* store = HidStore::getInstance();
+    bool hadOpen = false;
+    {
+      FoundHid hid(store, handle);
+      hadOpen = hid.isHeld() && hid->getOpenCount(clientId) > 0;
+      result = static_cast<DWORD>(hid->close(clientId));
+    }
+    // Only the client's own open gives a use count back.
+    if (hadOpen) store->release(handle);
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxDeleteHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0) {
+    result = HidStore::getInstance()->contains(handle)
+                 ? kBusy
+                 : PersistenceStore::getInstance()->removeEntry(PersistentDeviceLoader::kHidStore, handle);
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction callback) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxRegisterForReportsHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0 && !callback) result = kInvalidFunction;
+  if (handle != 0 && callback) {
+    FoundHid hid(HidStore::getInstance(), handle);
+    if (hid->getHid()) {
+      const ReportCallback client(clientId, callback);
+      HidReportManager* reports = HidReportManager::getInstance();
+      result = static_cast<DWORD>(reports->registerForReports(handle, client));
+      if (result == kSuccess) {
+        result = static_cast<DWORD>(hid->registerForReports(client));
+        // A device that refuses the client leaves no trace of it.
+        if (result != kSuccess) reports->unregisterForReports(clientId, handle);
+      }
+    }
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxUnregisterForReportsHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0) {
+    FoundHid hid(HidStore::getInstance(), handle);
+    HidReportManager::getInstance()->unregisterForReports(clientId, handle);
+    result = hid->getHid() ? static_cast<DWORD>(hid->unregisterForReports(clientId)) : kSuccess;
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationCallback callback) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxRegisterForNotificationsHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0) {
+    result = !callback || clientId == 0
+                 ? kInvalidParameter
+                 : static_cast<DWORD>(HidNotificationManager::getInstance()->registerClient(
+                       handle, NotificationClient(clientId, kHidCategory, 0, nullptr, callback)));
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxUnregisterForNotificationsHid", handle, clientId); });
+  DWORD result = kInvalidHandle;
+  if (handle != 0 && clientId == 0) result = kInvalidParameter;
+  if (handle != 0 && clientId != 0) {
+    HidNotificationManager::getInstance()->unregisterClient(clientId, handle);
+    result = kSuccess;
+  }
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
+  ExportTrace trace([&] { return ExportTrace::deviceText("QmxGetCurrentStateHid", handle, clientId); });
+  if (!state) {
+    trace.setResult(kInvalidParameter);
+    return kInvalidParameter;
+  }
+  DWORD result;
+  {
+    AcquiredHid hid(HidStore::getInstance(), handle);
+    result = static_cast<DWORD>(hid->getCurrentState(*state));
+  }
+  trace.setResultText([&] { return text(result) + ", state=" + text(*state); });
+  return result;
+}

@@ -1,0 +1,137 @@
+#include "service/api/ServiceCore.h"
+
+#include "export/Common/BasicLogger.h"
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Localize.h"
+#include "export/Common/PersistenceStore.h"
+#include "platform/modules/modules.h"
+#include "service/model/AsyncDataClientRegistry.h"
+#include "service/panel/CpdHidFactory.h"
+#include "service/cpd/CpdPrinterFactory.h"
+#include "service/cpd/CpdScannerAsyncDataManager.h"
+#include "service/cpd/CpdScannerFactory.h"
+#include "service/model/DeviceFactories.h"
+#include "service/model/DeviceFactory.h"
+#include "service/model/DiscoveryManager.h"
+#include "service/model/HidNotificationManager.h"
+#include "service/model/HidReportManager.h"
+#include "service/model/HidStore.h"
+#include "service/print/JobStateStore.h"
+#include "service/model/PersistentDeviceLoader.h"
+#include "service/model/PrinterStore.h"
+#include "service/model/ScannerStore.h"
+#include "service/model/Transports.h"
+#include "service/bpd/BpdPrinterFactory.h"
+#include "service/bpd/BpdScannerFactory.h"
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+CriticalSection instanceLock;
+ServiceCore* instance = nullptr;
+std::atomic<bool> created{false};
+
+void moduleAnchor() {}
+
+// The device factories, made once per load of the library in
+// the order Cpd printer, scanner and panel, then Bpd printer and scanner.
+// Each registers itself when made; a start after a stop registers the same
+// objects with the new, empty registry, so that devices can be made again.
+std::vector<DeviceFactory*> makeDeviceFactories() {
+  static CpdPrinterFactory cpdPrinters(true);
+  static CpdScannerFactory cpdScanners(true);
+  static CpdHidFactory cpdHids(true);
+  static BpdPrinterFactory bpdPrinters(true);
+  static BpdScannerFactory bpdScanners(true);
+  return {&cpdPrinters, &cpdScanners, &cpdHids, &bpdPrinters, &bpdScanners};
+}
+
+void registerDeviceFactories() {
+  static const std::vector<DeviceFactory*> factories = makeDeviceFactories();
+  DeviceFactories* registry = DeviceFactories::getInstance();
+  for (DeviceFactory* factory : factories) registry->add(factory->getKey(), factory);
+}
+
+// The stop sequence, for whatever exists. Devices still held (their clients
+// went away without closing) go first, while everything they use is still
+// there: they give their connections back to plug-ins that are still
+// loaded, and the panels among them do not outlive their plug-in in the
+// HID store (a later open would use a connection of an unloaded plug-in).
+void tearDownServiceObjects() {
+  JobStateStore::destroyInstance();
+  HidStore::destroyInstance();
+  ScannerStore::destroyInstance();
+  PrinterStore::destroyInstance();
+  AsyncDataClientRegistry::destroyInstance();
+  CpdScannerAsyncDataManager::destroyInstance();
+  HidReportManager::destroyInstance();
+  HidNotificationManager::destroyInstance();
+  DeviceFactories::destroyInstance();
+  Transports::destroyInstance();
+  DiscoveryManager::destroyInstance();
+  PersistenceStore::destroyInstance();
+  PersistentDeviceLoader::destroyInstance();
+  BasicLogger::destroyInstance();
+  Localize::destroyInstance();
+}
+
+// When the library is unloaded while the service is stopped, the objects
+// that exports made without a running service (installation, transports,
+// look-ups) go with it. Made at the first use of the library, after every
+// lock of the objects it tears down, so that it is destroyed before them.
+struct UnloadCleanup {
+  ~UnloadCleanup() {
+    if (!created.load()) tearDownServiceObjects();
+  }
+};
+
+void armUnloadCleanup() { static UnloadCleanup cleanup; }
+
+}  // namespace
+
+HINSTANCE serviceModuleHandle() {
+  armUnloadCleanup();
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCSTR>(&moduleAnchor), &module))
+    return nullptr;
+  return module;
+}
+
+ServiceCore* ServiceCore::getInstance() {
+  if (created.load(std::memory_order_acquire)) return instance;
+  CriticalSectionLock guard(instanceLock);
+  if (!instance) {
+    instance = new ServiceCore();
+    created.store(true, std::memory_order_release);
+  }
+  return instance;
+}
+
+void ServiceCore::destroyInstance() {
+  CriticalSectionLock guard(instanceLock);
+  created.store(false, std::memory_order_release);
+  delete instance;
+  instance = nullptr;
+}
+
+bool ServiceCore::exists() { return created.load(std::memory_order_acquire); }
+
+ServiceCore::ServiceCore() {
+  Localize::createInstance(serviceModuleHandle());
+  BasicLogger::createInstance();
+  PersistentDeviceLoader::getInstance();
+  PersistenceStore::getInstance();
+  Transports::getInstance();
+  PrinterStore::getInstance();
+  ScannerStore::getInstance();
+  DiscoveryManager::getInstance();
+  JobStateStore::getInstance();
+  CpdScannerAsyncDataManager::getInstance();
+  DeviceFactories::getInstance();
+  registerDeviceFactories();
+}
+
+ServiceCore::~ServiceCore() { tearDownServiceObjects(); }

@@ -1,0 +1,22 @@
+#include "service/bpd/BpdEndPrintJobTask.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "service/bpd/BpdPrinter.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/StartNpaModeTask.h"
+
+BpdEndPrintJobTask::BpdEndPrintJobTask(BpdPrinter* printer, LinkedComponent* connection)
+    : EndPrintJobTask(printer, connection), bpdPrinter(printer) {}
+
+BpdEndPrintJobTask::~BpdEndPrintJobTask() = default;
+
+int BpdEndPrintJobTask::doExecute() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdEndPrintJobTask::doExecute()", 2, true);
+  const int result = EndPrintJobTask::doExecute();
+  if (bpdPrinter->isBidiAllowed()) {
+    StartNpaModeTask npaMode(bpdPrinter, connection);
+    npaMode.doExecute();
+  }
+  trace.setResult(result);
+  return result;
+}

@@ -1,0 +1,26 @@
+#include "service/bpd/BpdPrinterFactory.h"
+
+#include "service/bpd/BpdPrinter.h"
+#include "service/bpd/BpdPrinterInterface.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/ServiceLog.h"
+
+BpdPrinterFactory::BpdPrinterFactory(bool registerFactory) : DeviceFactory(DeviceKind::BpdPrinter, registerFactory) {}
+
+BpdPrinterFactory::~BpdPrinterFactory() = default;
+
+PrinterInterface* BpdPrinterFactory::doMakePrinter(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakePrinter() " + transportString);
+  auto* printer = new BpdPrinterInterface();
+  printer->setTransportString(transportString);
+  return printer;
+}
+
+Device* BpdPrinterFactory::doMakeDevice(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakeDevice() " + transportString);
+  auto* printer = new BpdPrinter();
+  printer->setTransportString(transportString);
+  return printer;
+}

@@ -1,0 +1,18 @@
+// The state of an open Bpd printer without a job: it counts opens, closes
+// (the last close gives the "bidi" connection back), starts a job on the
+// "print" connection and passes NPA exchanges on.
+#pragma once
+
+#include "service/bpd/BpdPrinterState.h"
+
+class BpdPrinterOpen : public BpdPrinterState {
+ public:
+  static BpdPrinterOpen& instance();
+
+  void doEnterState(BpdPrinter& printer) override;
+  int doOpen(BpdPrinter& printer) override;
+  int doClose(BpdPrinter& printer) override;
+  int doStartJob(BpdPrinter& printer, const PrintJobInfo& job) override;
+  int doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
+  const char* getName() const override { return "BpdPrinterOpen"; }
+};

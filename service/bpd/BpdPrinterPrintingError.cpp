@@ -1,0 +1,37 @@
+#include "service/bpd/BpdPrinterPrintingError.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "service/bpd/BpdPrinter.h"
+#include "service/bpd/BpdPrinterPrintCanceled.h"
+#include "service/bpd/BpdPrinterPrinting.h"
+#include "service/model/Notification.h"
+#include "service/model/ServiceLog.h"
+
+BpdPrinterPrintingError& BpdPrinterPrintingError::instance() {
+  static BpdPrinterPrintingError state;
+  return state;
+}
+
+void BpdPrinterPrintingError::doEnterState(BpdPrinter& printer) {
+  enterLine(printer);
+  Notification notification;
+  notification.setCategory(1);
+  notification.setId(2);
+  printer.doDeliverNotification(notification);
+}
+
+int BpdPrinterPrintingError::doPrint(BpdPrinter& printer, Data& data) {
+  const int result = writeData(printer, data);
+  if (result == 0) printer.setState(BpdPrinterPrinting::instance());
+  return result;
+}
+
+int BpdPrinterPrintingError::doEndJob(BpdPrinter& printer) { return endJob(printer, false); }
+
+int BpdPrinterPrintingError::doCancelPrint(BpdPrinter& printer) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "BpdPrinterPrintingError::doCancelPrint(handle=" + handleText(printer) + ")", 2, true);
+  printer.setState(BpdPrinterPrintCanceled::instance());
+  trace.setResult(0);
+  return 0;
+}

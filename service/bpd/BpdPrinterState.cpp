@@ -1,0 +1,114 @@
+#include "service/bpd/BpdPrinterState.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/TransportNames.h"
+#include "service/model/BidiTask.h"
+#include "service/bpd/BpdEndPrintJobTask.h"
+#include "service/bpd/BpdPrinter.h"
+#include "service/bpd/BpdPrinterClosed.h"
+#include "service/bpd/BpdPrinterOpen.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/Task.h"
+
+namespace {
+
+// The visitor exchanges of the states are one-shot tasks.
+class VisitorExchange : public Task {
+ public:
+  static int run(Device* device, LinkedComponent* connection, const char* visitorName, Data* data) {
+    return runVisitor(device, connection, visitorName, data);
+  }
+};
+
+void line(const std::string& text) {
+  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
+}
+
+}  // namespace
+
+BpdPrinterState::~BpdPrinterState() = default;
+
+std::string BpdPrinterState::handleText(BpdPrinter& printer) const { return std::to_string(printer.getHandle()); }
+
+int BpdPrinterState::refuse(BpdPrinter& printer, const char* operation) const {
+  line(std::string("BpdPrinterState::") + operation + "(handle=" + handleText(printer) +
+       ") rc=YVQ_ERROR_INVALID_FUNCTION.");
+  return 1;
+}
+
+void BpdPrinterState::enterLine(BpdPrinter& printer) const {
+  line(std::string(getName()) + "::doEnterState(handle=" + handleText(printer) + ")");
+}
+
+void BpdPrinterState::doEnterState(BpdPrinter&) {}
+
+int BpdPrinterState::doOpen(BpdPrinter& printer) {
+  ++printer.openCount;
+  return 0;
+}
+
+int BpdPrinterState::doClose(BpdPrinter& printer) {
+  if (printer.openCount > 0 && --printer.openCount == 0) printer.setState(BpdPrinterClosed::instance());
+  return 0;
+}
+
+int BpdPrinterState::doStartJob(BpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
+
+int BpdPrinterState::doPrint(BpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
+
+int BpdPrinterState::doEndJob(BpdPrinter& printer) { return refuse(printer, "doEndJob"); }
+
+int BpdPrinterState::doCancelPrint(BpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
+
+int BpdPrinterState::doExchangeNpa(BpdPrinter& printer, Data&, Data&) {
+  line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) + ")rc=YVQ_ERROR_INVALID_FUNCTION.");
+  return 1;
+}
+
+int BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      std::string(getName()) + "::doEndJob(handle=" + handleText(printer) + ")", 2, true);
+  LinkedComponent* connection = printer.getConnection(ConnectionName::print);
+  int result = 0;
+  {
+    BpdEndPrintJobTask task(&printer, connection);
+    result = task.doExecute();
+  }
+  connection->release();
+  printer.changeCount(*connection, 0);
+  printer.releaseConnection(connection);
+  // The job's connection is given back: nothing may write on it any more.
+  printer.printConnection = nullptr;
+  if (fromPrinting) printer.setBidiAllowed(printer.isNpaMode());
+  printer.setState(BpdPrinterOpen::instance());
+  trace.setResult(result);
+  return result;
+}
+
+int BpdPrinterState::exchangeNpa(BpdPrinter& printer, Data& request, Data& reply) const {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      std::string(getName()) + "::doExchangeNpa(handle=" + handleText(printer) + ")", 2, true);
+  LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
+  int result = 0;
+  {
+    BidiTask task(&printer, connection, &request, &reply);
+    result = task.doExecute();
+  }
+  printer.releaseConnection(connection);
+  trace.setResult(result);
+  return result;
+}
+
+int BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, const char* visitorName, Data* data) {
+  return VisitorExchange::run(&printer, connection, visitorName, data);
+}
+
+int BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
+  if (!printer.printConnection) {
+    data.setResultCode(1);
+    return 1;
+  }
+  printer.printConnection->doWrite(data);
+  return data.getResultCode();
+}

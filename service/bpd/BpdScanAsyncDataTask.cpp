@@ -1,0 +1,279 @@
+#include "service/bpd/BpdScanAsyncDataTask.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "export/Common/CriticalSection.h"
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "objectstore/ObjectStoreCommand.h"
+#include "service/bpd/BpdScanMessages.h"
+#include "service/bpd/BpdScanner.h"
+#include "service/bpd/ScanJobWatchdog.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+// Both shared by the tasks of every Bpd scanner, made when the library loads.
+CriticalSection& taskLock() {
+  static CriticalSection lock;
+  return lock;
+}
+
+CriticalSection& clientMapLock() {
+  static CriticalSection lock;
+  return lock;
+}
+
+std::string hexNumber(DWORD value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(value));
+  return text;
+}
+
+void line(const LogChannel& channel, const std::string& text) {
+  if (serviceLogEnabled(channel, 8)) serviceLog(channel, 8, text);
+}
+
+}  // namespace
+
+BpdScanAsyncDataTask::BpdScanAsyncDataTask(BpdScanner* scanner) : scanner(scanner) {}
+
+BpdScanAsyncDataTask::~BpdScanAsyncDataTask() {
+  if (!needsRegistration.load()) {
+    line(logChannelServer, "BpdScanAsyncDataTask::unregisterClient() detaching as observer");
+    detachFrom(scanner);
+  }
+  // Any attachment left (a registration that raced an unregistration).
+  detachFromAll();
+}
+
+void BpdScanAsyncDataTask::registrationNeeded(bool value) {
+  needsRegistration.store(value);
+  line(logChannelServer, std::string("BpdScanAsyncDataTask::registrationNeeded:") + (value ? "true" : "false"));
+}
+
+int BpdScanAsyncDataTask::registerClient(DWORD clientId, DWORD dataMask, AsyncDataCallback callback) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "BpdScanAsyncDataTask::registerClient() clientId=" + std::to_string(clientId) + " dataMask=0x" +
+                          hexNumber(dataMask),
+                      2, true);
+  CriticalSectionLock guard(taskLock());
+  {
+    CriticalSectionLock mapGuard(clientMapLock());
+    // A client without a callback could only crash the delivery.
+    if (clients.count(clientId) != 0 || callback == nullptr) {
+      trace.setResult(87);
+      return 87;
+    }
+    clients[clientId] = Client{dataMask, callback};
+  }
+  if (needsRegistration.load()) {
+    line(logChannelServer, "BpdScanAsyncDataTask::registerClient(): attaching as observer");
+    attachTo(scanner);
+    registrationNeeded(false);
+  }
+  trace.setResult(0);
+  return 0;
+}
+
+int BpdScanAsyncDataTask::unregisterClient(DWORD clientId) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "BpdScanAsyncDataTask::unregisterClient() clientId=" + std::to_string(clientId), 2, true);
+  bool detach = false;
+  {
+    CriticalSectionLock guard(taskLock());
+    CriticalSectionLock mapGuard(clientMapLock());
+    clients.erase(clientId);
+    if (clients.empty() && !needsRegistration.load()) {
+      line(logChannelServer, "BpdScanAsyncDataTask::unregisterClient() detaching as observer");
+      registrationNeeded(true);
+      detach = true;
+    }
+  }
+  // Outside the task lock: the detach waits for a delivery in progress,
+  // which may itself be waiting for that lock.
+  if (detach) detachFrom(scanner);
+  trace.setResult(0);
+  return 0;
+}
+
+bool BpdScanAsyncDataTask::findClient(DWORD clientId, Client& client) {
+  CriticalSectionLock guard(clientMapLock());
+  const auto found = clients.find(clientId);
+  if (found == clients.end()) return false;
+  client = found->second;
+  return true;
+}
+
+std::map<DWORD, BpdScanAsyncDataTask::Client> BpdScanAsyncDataTask::copyClients() {
+  CriticalSectionLock guard(clientMapLock());
+  return clients;
+}
+
+void BpdScanAsyncDataTask::startJob(DWORD owner) {
+  jobEndSeen.store(false);
+  completeSeen.store(false);
+  blockCount.store(0);
+  byteTotal.store(0);
+  jobOwner.store(owner);
+}
+
+void BpdScanAsyncDataTask::jobFinished() {
+  jobEndSeen.store(true);
+  completeSeen.store(true);
+  scanner->signalJobProgress();
+}
+
+void BpdScanAsyncDataTask::sendJobEndIfDone() {
+  if (jobNotFinished()) return;
+  doScanAlertCallbacks(kJobAlert, "Job.End");
+  scanner->signalJobProgress();
+}
+
+void BpdScanAsyncDataTask::dataTimeout() {
+  if (!jobNotFinished()) return;
+  doScanAlertCallbacks(kJobAlert, "Job.DataTimeout");
+  doScanAlertCallbacks(kJobAlert, "Scan.Error");
+  completeSeen.store(true);
+  jobEndSeen.store(true);
+  sendJobEndIfDone();
+}
+
+void BpdScanAsyncDataTask::updateClients(Data& block) {
+  const unsigned char* bytes = block.getBuffer();
+  const int length = block.size();
+  if (length > 0) {
+    std::string tag;
+    int type = 0;
+    int consumed = 0;
+    if (!BpdScan::readStreamTag(bytes, length, tag, type, consumed)) return;
+    if (type == BpdScan::kTagMessage) {
+      if (scanner->isTraceOn()) {
+        doScanAlertCallbacks(kStateText,
+                             std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+      }
+      if (readReplyHeader(bytes, length).type == ReplyHeader::otherMessage) handleEvent(bytes, length);
+      return;
+    }
+    const bool scanningNow = scanner->isScanning();
+    switch (type) {
+      case BpdScan::kTagScanData: {
+        const int payload = length - consumed;
+        byteTotal += payload;
+        ++blockCount;
+        line(logChannelBidi, "BpdScanAsyncDataTask::updateClients: data callback " + std::to_string(blockCount.load()) +
+                                 ", size " + std::to_string(payload) + ", bytes " + std::to_string(byteTotal.load()));
+        scanner->setWatchStage(ScanJobWatchdog::kStageData);
+        if (scanningNow) handleScanDataCallbacks(bytes + consumed, static_cast<DWORD>(payload));
+        scanner->incrementBlockCount();
+        break;
+      }
+      case BpdScan::kTagJobStart:
+        if (scanningNow) {
+          jobEndSeen.store(false);
+          doScanAlertCallbacks(kJobAlert, tag);
+        }
+        break;
+      case BpdScan::kTagJobEnd:
+        jobEndSeen.store(true);
+        sendJobEndIfDone();
+        break;
+      case BpdScan::kTagPageStart:
+        scanner->setWatchStage(ScanJobWatchdog::kStagePageStart);
+        if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
+        break;
+      case BpdScan::kTagPageEnd:
+        scanner->setWatchStage(ScanJobWatchdog::kStagePageEnd);
+        if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
+        break;
+      default:
+        doScanAlertCallbacks(tag == BpdScan::kCommError ? kStateText : kJobAlert, tag);
+        break;
+    }
+    return;
+  }
+  if (block.getResultCode() != 0) {
+    // The transport's read failed.
+    scanner->setWatchStage(ScanJobWatchdog::kStageReadError);
+    if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getResultCode()));
+  }
+}
+
+void BpdScanAsyncDataTask::handleEvent(const unsigned char* bytes, int length) {
+  const ReplyHeader header = readReplyHeader(bytes, length);
+  line(logChannelServer, "BpdScanAsyncDataTask message type: " + BpdScan::messageTypeName(header.type));
+  BpdScan::EventRecord event;
+  BpdScan::readEvent(bytes, length, event);
+  const unsigned long observer = BpdScan::readUnsignedDecimal(event.observer);
+  if (observer == scanner->getHandle() && event.observer != BpdScan::kSystemObserver) {
+    if (event.jobType == BpdScan::kScanJobType) {
+      if (event.value == BpdScan::kWarming) {
+        scanner->setWatchStage(ScanJobWatchdog::kStageWarming);
+        doScanAlertCallbacks(kStateText, "Lamp.Warming");
+        return;
+      }
+      if (event.value == BpdScan::kWaitNextOriginal) {
+        int requestId = 0;
+        const std::string done =
+            BpdScan::buildCallMethod(event.objName + BpdScan::kScanJobSuffix, BpdScan::kDone, nullptr, requestId);
+        scanner->sendRequestAsync(requestId, done);
+        return;
+      }
+      if (event.value == BpdScan::kComplete) {
+        completeSeen.store(true);
+        sendJobEndIfDone();
+      }
+    } else if (event.event == BpdScan::kPageScanned) {
+      if (event.value == BpdScan::kSourceAdf) {
+        doScanAlertCallbacks(kJobAlert, "Job.AdfEvent");
+      } else if (event.value == BpdScan::kSourceFlatbed) {
+        doScanAlertCallbacks(kJobAlert, "Job.FlatbedEvent");
+      }
+    }
+    doScanAlertCallbacks(kStateText, event.value);
+    return;
+  }
+  if (event.observer == BpdScan::kSystemObserver) doScanAlertCallbacks(kStateText, event.value);
+}
+
+void BpdScanAsyncDataTask::handleScanDataCallbacks(const unsigned char* bytes, DWORD length) {
+  CriticalSectionLock guard(taskLock());
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdScanAsyncDataTask::handleScanDataCallbacks()", 2, true);
+  bool called = false;
+  const DWORD handle = scanner->getHandle();
+  for (const auto& entry : copyClients()) {
+    Client client;
+    if (!findClient(entry.first, client) || (client.mask & kScanData) == 0) continue;
+    line(logChannelServer,
+         "BpdScanAsyncDataTask::handleScanDataCallbacks() scan data cliendID=" + std::to_string(entry.first));
+    const LONG result = client.callback(entry.first, jobOwner.load(), handle, kScanData, bytes, length);
+    line(logChannelServer,
+         "BpdScanAsyncDataTask::handleScanDataCallbacks() callback returned " + std::to_string(result));
+    called = true;
+  }
+  if (!called) line(logChannelServer, "BpdScanAsyncDataTask::handleScanDataCallbacks: callback not found!");
+}
+
+void BpdScanAsyncDataTask::doScanAlertCallbacks(DWORD flags, const std::string& text) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdScanAsyncDataTask::doScanAlertCallbacks()", 2, true);
+  CriticalSectionLock guard(taskLock());
+  bool called = false;
+  const DWORD handle = scanner->getHandle();
+  const auto* characters = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<DWORD>(text.size());
+  for (const auto& entry : copyClients()) {
+    Client client;
+    if (!findClient(entry.first, client)) continue;
+    if ((flags & client.mask & kJobAlert) != 0) {
+      client.callback(entry.first, jobOwner.load(), handle, kJobAlert, characters, size);
+      called = true;
+    }
+    if ((flags & client.mask & kStateText) != 0) {
+      client.callback(entry.first, jobOwner.load(), handle, kStateText, characters, size);
+      called = true;
+    }
+  }
+  if (!called) line(logChannelServer, "BpdScanAsyncDataTask::doScanAlertCallbacks() callback not found!");
+}

@@ -1,0 +1,42 @@
+#include "service/bpd/BpdScannerClosed.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "protocols/TransportNames.h"
+#include "service/bpd/BpdScanner.h"
+#include "service/bpd/BpdScannerOpen.h"
+#include "service/model/ServiceLog.h"
+
+BpdScannerClosed& BpdScannerClosed::instance() {
+  static BpdScannerClosed state;
+  return state;
+}
+
+int BpdScannerClosed::doOpen(BpdScanner& scanner) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doOpen") + ")", 2, true);
+  LinkedComponent* connection = scanner.getConnection(ConnectionName::bidi);
+  const int result = connection->acquire();
+  if (result != 0) {
+    scanner.releaseConnection(connection);
+    trace.setResult(result);
+    return result;
+  }
+  scanner.connection = connection;
+  scanner.changeCount(*connection, 1);
+  scanner.openCount.store(1);
+  // A new open starts with nothing stopped.
+  scanner.closing.store(false);
+  scanner.abortEvent.reset();
+  {
+    std::lock_guard<std::mutex> guard(scanner.backgroundLock);
+    scanner.refuseBackground = false;
+  }
+  scanner.setState(&BpdScannerOpen::instance());
+  trace.setResult(0);
+  return 0;
+}
+
+int BpdScannerClosed::doClose(BpdScanner&) { return 0; }
+
+void BpdScannerClosed::doEnterState(BpdScanner& scanner) {
+  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, lineStart(scanner, "doEnterState") + ")");
+}

@@ -1,0 +1,15 @@
+// The state of a Bpd scanner that no client has open: an open acquires the
+// "bidi" connection; a close changes nothing; everything else is refused.
+#pragma once
+
+#include "service/bpd/BpdScannerState.h"
+
+class BpdScannerClosed : public BpdScannerState {
+ public:
+  static BpdScannerClosed& instance();
+
+  int doOpen(BpdScanner& scanner) override;
+  int doClose(BpdScanner& scanner) override;
+  void doEnterState(BpdScanner& scanner) override;
+  const char* getName() const override { return "BpdScannerClosed"; }
+};

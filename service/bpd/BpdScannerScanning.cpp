@@ -1,0 +1,38 @@
+#include "service/bpd/BpdScannerScanning.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "service/bpd/BpdScanner.h"
+#include "service/model/ServiceLog.h"
+
+BpdScannerScanning& BpdScannerScanning::instance() {
+  static BpdScannerScanning state;
+  return state;
+}
+
+int BpdScannerScanning::doOpen(BpdScanner& scanner) {
+  return countOpen(
+      scanner, "BpdScannerScanning::doOpen(handle=" + std::to_string(scanner.getHandle()) + ") rc=YVQ_ERROR_SUCCESS.");
+}
+
+int BpdScannerScanning::doClose(BpdScanner& scanner) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doClose") + ")", 2, true);
+  const int result = closeOpen(scanner);
+  trace.setResult(result);
+  return result;
+}
+
+int BpdScannerScanning::doEndJob(BpdScanner& scanner, DWORD clientId) { return scanner.endJob(clientId, false); }
+
+int BpdScannerScanning::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) {
+  return registerClient(scanner, client);
+}
+
+int BpdScannerScanning::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) {
+  return unregisterClient(scanner, clientId);
+}
+
+void BpdScannerScanning::doEnterState(BpdScanner& scanner) {
+  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, lineStart(scanner, "doEnterState") + ")");
+}
+
+void BpdScannerScanning::doAccept(BpdScanner& scanner, Data& data) { passToObservers(scanner, data); }

@@ -1,0 +1,20 @@
+// The state of a Bpd scanner while a scan job runs (from the client's start
+// until its end): it counts opens, takes asynchronous-data registrations and
+// ends the job for its owner.
+#pragma once
+
+#include "service/bpd/BpdScannerState.h"
+
+class BpdScannerScanning : public BpdScannerState {
+ public:
+  static BpdScannerScanning& instance();
+
+  int doOpen(BpdScanner& scanner) override;
+  int doClose(BpdScanner& scanner) override;
+  int doEndJob(BpdScanner& scanner, DWORD clientId) override;
+  int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
+  int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;
+  void doEnterState(BpdScanner& scanner) override;
+  void doAccept(BpdScanner& scanner, Data& data) override;
+  const char* getName() const override { return "BpdScannerScanning"; }
+};

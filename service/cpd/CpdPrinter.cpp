@@ -1,0 +1,278 @@
+#include "service/cpd/CpdPrinter.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/CpdPrinterCache.h"
+#include "protocols/NpaCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/print/CacheTask.h"
+#include "service/cpd/CpdPrinterAlertTask.h"
+#include "service/cpd/CpdPrinterClosed.h"
+#include "service/cpd/CpdPrinterOpen.h"
+#include "service/cpd/CpdPrinterState.h"
+#include "service/model/Notification.h"
+#include "service/model/NotificationTask.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/ServiceSettings.h"
+
+namespace {
+
+constexpr int kInternalError = 1359;
+// The NPA header in front of a cache block's payload.
+constexpr int kNpaHeaderSize = 8;
+
+}  // namespace
+
+CpdPrinter::CpdPrinter() : state(&CpdPrinterClosed::instance()) {
+  writer.setPrinter(this);
+  CpdPrinterClosed::instance().doEnterState(*this);
+}
+
+CpdPrinter::~CpdPrinter() {
+  // The writer thread calls back into this printer: it ends first.
+  writer.shutdown();
+  if (alertTaskCreated.load()) delete alertTask;
+  if (notificationTaskCreated.load()) delete notificationTask;
+}
+
+void CpdPrinter::doAccept(Data& data) { notify(data); }
+
+void CpdPrinter::doWrite(Data& data) {
+  if (LinkedComponent* peer = getPeer(0)) peer->doWrite(data);
+}
+
+void CpdPrinter::setState(CpdPrinterState& next) {
+  CriticalSectionLock guard(stateLock);
+  state.store(&next);
+  next.doEnterState(*this);
+}
+
+int CpdPrinter::doOpen() {
+  CriticalSectionLock guard(stateLock);
+  return static_cast<int>(getState().doOpen(*this));
+}
+
+int CpdPrinter::doClose() {
+  CriticalSectionLock guard(stateLock);
+  return static_cast<int>(getState().doClose(*this));
+}
+
+int CpdPrinter::doStartJob(const PrintJobInfo& job) {
+  useWriter.store(service_settings::readLong("CpdPrinterMwo", 1) != 0);
+  CriticalSectionLock guard(stateLock);
+  sentTail.clear();
+  const int result = static_cast<int>(getState().doStartJob(*this, job));
+  // Without a job, data goes to the state, which refuses it.
+  if (result != 0) useWriter.store(false);
+  return result;
+}
+
+int CpdPrinter::doPrint(Data& data) {
+  if (useWriter.load()) return writer.print(data);
+  CriticalSectionLock guard(stateLock);
+  return static_cast<int>(getState().doPrint(*this, data));
+}
+
+int CpdPrinter::writePrintData(Data& data) {
+  CriticalSectionLock guard(stateLock);
+  return static_cast<int>(getState().doPrint(*this, data));
+}
+
+int CpdPrinter::doEndJob() {
+  const int written = useWriter.load() ? writer.stop() : 0;
+  int result = 0;
+  {
+    CriticalSectionLock guard(stateLock);
+    result = static_cast<int>(getState().doEndJob(*this));
+    if (&getState() == &CpdPrinterOpen::instance()) useWriter.store(false);
+  }
+  // Data that never reached the printer fails the job, whatever its end
+  // command answered: the lost data is the first cause.
+  if (written != 0) {
+    serviceLog(logChannelServer, 1,
+               "CpdPrinter::doEndJob() handle=" + std::to_string(getHandle()) +
+                   " queued print data did not reach the printer, rc=" + std::to_string(written));
+    return written;
+  }
+  return result;
+}
+
+int CpdPrinter::doCancelPrint() {
+  CriticalSectionLock guard(stateLock);
+  return static_cast<int>(getState().doCancelPrint(*this));
+}
+
+int CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
+  CriticalSectionLock guard(stateLock);
+  const unsigned result = getState().doExchangeNpa(*this, request, reply);
+  CacheRequestCommand cacheRequest;
+  const Data& cacheBytes = cacheRequest.getPacket();
+  const bool isCacheRequest = request.size() == cacheBytes.size() && request == cacheBytes;
+  if (result == 1) {
+    // The state refuses exchanges (printing, closed): a cache request is
+    // answered from the stored cache when the reply buffer can hold it.
+    if (!isCacheRequest) return 1;
+    const Data cache = readCache();
+    reply.replaceTail(cache.getBuffer(), cache.size());
+    return 0;
+  }
+  if (result == 0 && isCacheRequest) storeCache(reply);
+  return static_cast<int>(result);
+}
+
+int CpdPrinter::doGetCache(Data& cache) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinter::doGetCache() handle=" + std::to_string(getHandle()), 2, true);
+  int result = 1;
+  {
+    LinkedComponent* connection = doGetConnection(ConnectionName::cache);
+    {
+      CacheTask task(this, connection, &cache);
+      result = task.doExecute();
+    }
+    releaseConnection(connection);
+  }
+  if (result != 1) {
+    trace.setResult(result);
+    return result;
+  }
+  if (trace.isEnabled()) trace.log(" sending NPA to get cache");
+  {
+    CriticalSectionLock guard(stateLock);
+    CpdPrinterState& current = getState();
+    current.doOpen(*this);
+    CacheRequestCommand request;
+    // The state may change on open (a closed printer opens): ask it again.
+    result = static_cast<int>(getState().doExchangeNpa(*this, request.getPacket(), cache));
+    if (result == 0) storeCache(cache);
+    const Data stored = readCache();
+    if (stored.size() != 0) {
+      cache = stored;
+      result = 0;
+    }
+    getState().doClose(*this);
+  }
+  if (cache.size() > 0 && cache.getBuffer()[0] == 0xA5) cache.consume(kNpaHeaderSize, false);
+  trace.setResult(result);
+  return result;
+}
+
+int CpdPrinter::doRegisterForAlerts(const AlertClient& client) {
+  CpdPrinterAlertTask* task = getAlertTask();
+  if (!task) {
+    serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForAlerts() cannot get PrinterAlertTask");
+    return kInternalError;
+  }
+  return task->registerClient(client);
+}
+
+int CpdPrinter::doUnregisterForAlerts(DWORD clientId) {
+  CpdPrinterAlertTask* task = getAlertTask();
+  if (!task) {
+    serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForAlerts() cannot get PrinterAlertTask");
+    return kInternalError;
+  }
+  return task->unregisterClient(clientId);
+}
+
+int CpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
+  NotificationTask* task = getNotificationTask();
+  if (!task) {
+    serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForNotifications() cannot get NotificationTask");
+    return kInternalError;
+  }
+  return task->registerClient(client);
+}
+
+int CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
+  NotificationTask* task = getNotificationTask();
+  if (!task) {
+    serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForNotifications() cannot get NotificationTask");
+    return kInternalError;
+  }
+  return task->unregisterClient(clientId);
+}
+
+int CpdPrinter::doGetCurrentState(LONG& code) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinter::doGetCurrentState() handle=" + std::to_string(getHandle()), 2, true);
+  code = getState().getStateCode();
+  if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(code));
+  return 0;
+}
+
+void CpdPrinter::doDeliverNotification(Notification& notification) {
+  if (NotificationTask* task = getNotificationTask()) task->notify(notification);
+}
+
+bool CpdPrinter::setBidiAllowed(bool allowed) {
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               std::string("CpdPrinter::setBidiAllowed(") + (allowed ? "true" : "false") +
+                   ") handle=" + std::to_string(getHandle()));
+  }
+  setBidiAllowedFlag(allowed);
+  return isBidiAllowed();
+}
+
+void CpdPrinter::sendNotification(DWORD id) {
+  Notification notification;
+  notification.setCategory(1);
+  notification.setId(id);
+  doDeliverNotification(notification);
+}
+
+CpdPrinterAlertTask* CpdPrinter::getAlertTask() {
+  if (alertTaskCreated.load()) return alertTask;
+  CriticalSectionLock guard(taskLock);
+  if (alertTaskCreated.load()) return alertTask;
+  try {
+    alertTask = new CpdPrinterAlertTask(*this);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  alertTaskCreated.store(true);
+  alertTask->doExecute();
+  return alertTask;
+}
+
+NotificationTask* CpdPrinter::getNotificationTask() {
+  if (notificationTaskCreated.load()) return notificationTask;
+  CriticalSectionLock guard(taskLock);
+  if (notificationTaskCreated.load()) return notificationTask;
+  const std::string text = getTransportString();
+  LONG handle = 0;
+  if (getLongProperty(text, PropertyKey::Handle, handle) != 0) {
+    serviceLog(logChannelServer, 1, "TransportString does not contain handle:" + text);
+    return nullptr;
+  }
+  try {
+    notificationTask = new NotificationTask(static_cast<DWORD>(handle));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  notificationTaskCreated.store(true);
+  notificationTask->doExecute();
+  return notificationTask;
+}
+
+Data CpdPrinter::readCache() {
+  CriticalSectionLock guard(cacheLock);
+  return getCache();
+}
+
+void CpdPrinter::storeCache(const Data& cache) {
+  CriticalSectionLock guard(cacheLock);
+  setCache(cache);
+}
+
+int CpdPrinter::setCacheField(int id, const Data& value) {
+  CriticalSectionLock guard(cacheLock);
+  if (!CpdPrinterCache::isValid(getCache())) return 87;
+  CpdPrinterCache cache(getCache());
+  const int result = cache.setField(id, value);
+  if (result == 0) setCache(cache.getData());
+  return result;
+}

@@ -1,0 +1,14 @@
+// The state of a Cpd printer that no client has open: an open acquires the
+// "bidi" connection, allows bidirectional traffic and opens the printer.
+#pragma once
+
+#include "service/cpd/CpdPrinterState.h"
+
+class CpdPrinterClosed : public CpdPrinterState {
+ public:
+  static CpdPrinterClosed& instance();
+
+  // A trace line only: entering the closed state notifies nobody.
+  void doEnterState(CpdPrinter& printer) override;
+  unsigned doOpen(CpdPrinter& printer) override;
+};

@@ -1,0 +1,26 @@
+#include "service/cpd/CpdPrinterFactory.h"
+
+#include "service/cpd/CpdPrinter.h"
+#include "service/cpd/CpdPrinterInterface.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/ServiceLog.h"
+
+CpdPrinterFactory::CpdPrinterFactory(bool registerFactory) : DeviceFactory(DeviceKind::CpdPrinter, registerFactory) {}
+
+CpdPrinterFactory::~CpdPrinterFactory() = default;
+
+PrinterInterface* CpdPrinterFactory::doMakePrinter(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "CpdPrinterFactory::doMakePrinter() " + transportString);
+  auto* printer = new CpdPrinterInterface();
+  printer->setTransportString(transportString);
+  return printer;
+}
+
+Device* CpdPrinterFactory::doMakeDevice(const std::string& transportString) {
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "CpdPrinterFactory::doMakeDevice() " + transportString);
+  auto* printer = new CpdPrinter();
+  printer->setTransportString(transportString);
+  return printer;
+}

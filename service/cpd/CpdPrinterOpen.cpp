@@ -1,0 +1,82 @@
+#include "service/cpd/CpdPrinterOpen.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "protocols/TransportNames.h"
+#include "service/model/BidiTask.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/cpd/CpdPrinterClosed.h"
+#include "service/cpd/CpdPrinterPrintCanceled.h"
+#include "service/cpd/CpdPrinterPrinting.h"
+#include "service/cpd/CpdStartPrintJobTask.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+constexpr int kRejected = 22;
+constexpr DWORD kJobStarting = 4;
+
+}  // namespace
+
+CpdPrinterOpen& CpdPrinterOpen::instance() {
+  static CpdPrinterOpen state;
+  return state;
+}
+
+unsigned CpdPrinterOpen::doClose(CpdPrinter& printer) {
+  if (printer.getOpenCount() > 0) printer.setOpenCount(printer.getOpenCount() - 1);
+  logLine(printer, "CpdPrinterOpen::doClose", " new openCount=" + std::to_string(printer.getOpenCount()));
+  if (printer.getOpenCount() != 0) return 0;
+  LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
+  const int result = connection->release();
+  printer.changeCount(*connection, 0);
+  printer.releaseConnection(connection);
+  printer.setBidiAllowed(false);
+  printer.setState(CpdPrinterClosed::instance());
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterOpen::doStartJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  printer.sendNotification(kJobStarting);
+  LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
+  int result = connection->acquire();
+  if (result != 0) {
+    printer.releaseConnection(connection);
+    trace.setResult(result);
+    return static_cast<unsigned>(result);
+  }
+  {
+    CpdStartPrintJobTask task(&printer, connection, job);
+    result = task.doExecute();
+  }
+  if (result == 0 || result == kRejected) {
+    printer.setPrintConnection(connection);
+    printer.changeCount(*connection, 1);
+    printer.setBidiAllowed(false);
+    if (result == 0) {
+      printer.setState(CpdPrinterPrinting::instance());
+    } else {
+      // The device refused the job: it counts as started, and its data is
+      // discarded until the job ends.
+      printer.setState(CpdPrinterPrintCanceled::instance());
+      result = 0;
+    }
+  } else {
+    connection->release();
+  }
+  printer.releaseConnection(connection);
+  trace.setResult(result);
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdPrinterOpen::doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply) {
+  LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
+  int result = 0;
+  {
+    BidiTask task(&printer, connection, &request, &reply);
+    result = task.doExecute();
+  }
+  printer.releaseConnection(connection);
+  return static_cast<unsigned>(result);
+}

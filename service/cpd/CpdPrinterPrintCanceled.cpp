@@ -1,0 +1,52 @@
+#include "service/cpd/CpdPrinterPrintCanceled.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/TransportNames.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/print/FlushPrintDataTask.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+constexpr DWORD kJobCancelled = 7;
+
+}  // namespace
+
+CpdPrinterPrintCanceled& CpdPrinterPrintCanceled::instance() {
+  static CpdPrinterPrintCanceled state;
+  return state;
+}
+
+LONG CpdPrinterPrintCanceled::getStateCode() const { return 1; }
+
+void CpdPrinterPrintCanceled::doEnterState(CpdPrinter& printer) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterPrintCanceled::doEnterState(handle=" + std::to_string(printer.getHandle()) + ")", 2,
+                      true);
+  if (printer.getUseWriter()) printer.getWriter().purge();
+  LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
+  {
+    FlushPrintDataTask task(&printer, connection);
+    task.doExecute();
+  }
+  printer.releaseConnection(connection);
+  printer.sendNotification(kJobCancelled);
+}
+
+unsigned CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterPrintCanceled::doPrint(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  data.setTransferredCount(data.size());
+  data.consume(data.size(), false);
+  trace.setResult(0);
+  return 0;
+}
+
+unsigned CpdPrinterPrintCanceled::doEndJob(CpdPrinter& printer) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterPrintCanceled::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  const unsigned result = endJob(printer);
+  trace.setResult(static_cast<int>(result));
+  return result;
+}

@@ -1,0 +1,56 @@
+#include "service/cpd/CpdPrinterPrinting.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/cpd/CpdPrinterPrintCanceled.h"
+#include "service/cpd/CpdPrinterPrintingError.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+constexpr DWORD kFirstData = 5;
+constexpr DWORD kJobEnding = 6;
+
+}  // namespace
+
+CpdPrinterPrinting& CpdPrinterPrinting::instance() {
+  static CpdPrinterPrinting state;
+  return state;
+}
+
+LONG CpdPrinterPrinting::getStateCode() const { return 1; }
+
+void CpdPrinterPrinting::doEnterState(CpdPrinter& printer) {
+  CpdPrinterState::doEnterState(printer);
+  printer.setFirstDataNotified(false);
+}
+
+unsigned CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
+  printer.getJobInfo().setJobStarted(true);
+  writeJobData(printer, data);
+  if (!printer.getFirstDataNotified()) {
+    printer.setFirstDataNotified(true);
+    printer.sendNotification(kFirstData);
+  }
+  const int result = data.getResultCode();
+  if (result != 0) printer.setState(CpdPrinterPrintingError::instance());
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdPrinterPrinting::doEndJob(CpdPrinter& printer) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterPrinting::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  printer.sendNotification(kJobEnding);
+  const unsigned result = endJob(printer);
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+unsigned CpdPrinterPrinting::doCancelPrint(CpdPrinter& printer) {
+  logLine(printer, "CpdPrinterPrinting::doCancelPrint");
+  printer.setState(CpdPrinterPrintCanceled::instance());
+  return 0;
+}
+
+void CpdPrinterPrinting::setBidiAllowed(CpdPrinter& printer, bool allowed) { printer.setBidiAllowed(allowed); }

@@ -1,0 +1,46 @@
+#include "service/cpd/CpdPrinterPrintingError.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/cpd/CpdPrinterPrintCanceled.h"
+#include "service/cpd/CpdPrinterPrinting.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+constexpr int kInsufficientBuffer = 122;
+constexpr DWORD kBusyPauseMs = 1000;
+
+}  // namespace
+
+CpdPrinterPrintingError& CpdPrinterPrintingError::instance() {
+  static CpdPrinterPrintingError state;
+  return state;
+}
+
+LONG CpdPrinterPrintingError::getStateCode() const { return 2; }
+
+unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
+  logLine(printer, "CpdPrinterPrintingError::doPrint");
+  printer.getJobInfo().setJobStarted(true);
+  writeJobData(printer, data);
+  const int result = data.getResultCode();
+  if (result == 0) printer.setState(CpdPrinterPrinting::instance());
+  if (result == kInsufficientBuffer) Sleep(kBusyPauseMs);
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdPrinterPrintingError::doEndJob(CpdPrinter& printer) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdPrinterPrintingError::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  const unsigned result = endJob(printer);
+  trace.setResult(static_cast<int>(result));
+  return result;
+}
+
+unsigned CpdPrinterPrintingError::doCancelPrint(CpdPrinter& printer) {
+  logLine(printer, "CpdPrinterPrintingError::doCancelPrint");
+  printer.setState(CpdPrinterPrintCanceled::instance());
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The state of a Cpd printer whose last job write failed: each further
+// write goes to the device again, and the first that succeeds returns the
+// job to CpdPrinterPrinting. A "buffer full" answer (122) holds the writer
+// back for a second, so that a caller that repeats the write paces itself.
+#pragma once
+
+#include "service/cpd/CpdPrinterState.h"
+
+class CpdPrinterPrintingError : public CpdPrinterState {
+ public:
+  static CpdPrinterPrintingError& instance();
+
+  LONG getStateCode() const override;
+  unsigned doPrint(CpdPrinter& printer, Data& data) override;
+  unsigned doEndJob(CpdPrinter& printer) override;
+  unsigned doCancelPrint(CpdPrinter& printer) override;
+};

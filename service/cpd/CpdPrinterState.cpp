@@ -1,0 +1,123 @@
+#include "service/cpd/CpdPrinterState.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/TransportNames.h"
+#include "service/cpd/CpdEndPrintJobTask.h"
+#include "service/cpd/CpdPrinter.h"
+#include "service/cpd/CpdPrinterClosed.h"
+#include "service/cpd/CpdPrinterOpen.h"
+#include "service/model/ServiceLog.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char kEndOfJobMarker[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+constexpr int kMarkerSize = sizeof kEndOfJobMarker;
+constexpr int kNoConnection = 6;
+
+}  // namespace
+
+CpdPrinterState::CpdPrinterState() = default;
+
+CpdPrinterState::~CpdPrinterState() = default;
+
+LONG CpdPrinterState::getStateCode() const { return 3; }
+
+void CpdPrinterState::doEnterState(CpdPrinter& printer) {
+  printer.sendNotification(static_cast<DWORD>(getStateCode()));
+}
+
+unsigned CpdPrinterState::doOpen(CpdPrinter& printer) {
+  printer.setOpenCount(printer.getOpenCount() + 1);
+  logLine(printer, "CpdPrinterState::doOpen", " new openCount=" + std::to_string(printer.getOpenCount()));
+  return 0;
+}
+
+unsigned CpdPrinterState::doClose(CpdPrinter& printer) {
+  if (printer.getOpenCount() > 0) {
+    printer.setOpenCount(printer.getOpenCount() - 1);
+    if (printer.getOpenCount() == 0) printer.setState(CpdPrinterClosed::instance());
+  }
+  logLine(printer, "CpdPrinterState::doClose", " new openCount=" + std::to_string(printer.getOpenCount()));
+  return 0;
+}
+
+unsigned CpdPrinterState::doStartJob(CpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
+
+unsigned CpdPrinterState::doPrint(CpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
+
+unsigned CpdPrinterState::doEndJob(CpdPrinter& printer) { return refuse(printer, "doEndJob"); }
+
+unsigned CpdPrinterState::doCancelPrint(CpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
+
+unsigned CpdPrinterState::doExchangeNpa(CpdPrinter& printer, Data&, Data&) { return refuse(printer, "doExchangeNpa"); }
+
+unsigned CpdPrinterState::refuse(CpdPrinter& printer, const char* operation) {
+  FunctionTrace trace(
+      serviceLogger(), &logChannelServer,
+      std::string("CpdPrinterState::") + operation + "(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
+  trace.setResult(1);
+  return 1;
+}
+
+unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
+  LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
+  unsigned result = 0;
+  {
+    CpdEndPrintJobTask task(&printer, connection);
+    result = static_cast<unsigned>(task.doExecute());
+  }
+  connection->release();
+  printer.changeCount(*connection, 0);
+  printer.releaseConnection(connection);
+  printer.setPrintConnection(nullptr);
+  printer.setState(CpdPrinterOpen::instance());
+  return result;
+}
+
+void CpdPrinterState::writeJobData(CpdPrinter& printer, Data& data) {
+  data.setResultCode(0);
+  data.setTransferredCount(0);
+  LinkedComponent* connection = printer.getPrintConnection();
+  if (!connection) {
+    data.setResultCode(kNoConnection);
+    return;
+  }
+  const int size = data.size();
+  const unsigned char* start = data.getBuffer();
+  // The end of the data, for when it all goes out (whatever the connection
+  // does with the storage).
+  const int endSize = std::min(size, kMarkerSize);
+  const std::vector<unsigned char> end(start + size - endSize, start + size);
+  connection->doWrite(data);
+  const int sent = std::clamp(size - data.size(), 0, size);
+  if (sent == 0) return;
+  std::vector<unsigned char>& tail = printer.getSentTail();
+  if (sent == size) {
+    tail.insert(tail.end(), end.begin(), end.end());
+  } else if (data.getBuffer() == start + sent) {
+    // Consumed in place: the bytes that went out are still just before the
+    // read position.
+    tail.insert(tail.end(), start + std::max(0, sent - kMarkerSize), start + sent);
+  } else {
+    // Where the device's data ends is not known: no marker is assumed.
+    tail.clear();
+  }
+  if (tail.size() > static_cast<std::size_t>(kMarkerSize))
+    tail.erase(tail.begin(), tail.end() - kMarkerSize);
+  const bool complete = tail.size() == static_cast<std::size_t>(kMarkerSize) &&
+                        std::equal(tail.begin(), tail.end(), std::begin(kEndOfJobMarker));
+  PrintJobInfo& job = printer.getJobInfo();
+  if (complete && !job.getJobComplete() && serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "Got EOJ marker in print data, handle=" + std::to_string(printer.getHandle()));
+  job.setJobComplete(complete);
+}
+
+void CpdPrinterState::logLine(CpdPrinter& printer, const char* name, const std::string& tail) {
+  if (!serviceLogEnabled(logChannelServer, 8)) return;
+  serviceLog(logChannelServer, 8, std::string(name) + "(handle=" + std::to_string(printer.getHandle()) + ")" + tail);
+}

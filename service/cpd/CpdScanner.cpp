@@ -1,0 +1,124 @@
+#include "service/cpd/CpdScanner.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/FunctionTrace.h"
+#include "service/model/AlertClient.h"
+#include "service/cpd/CpdScannerClosed.h"
+#include "service/cpd/CpdScannerState.h"
+#include "service/model/ServiceLog.h"
+
+namespace {
+
+std::string traceName(const char* operation, CpdScanner& scanner) {
+  return std::string("CpdScanner::") + operation + "() handle=" + std::to_string(scanner.getHandle());
+}
+
+}  // namespace
+
+CpdScanner::CpdScanner() : state(&CpdScannerClosed::instance()) { setState(CpdScannerClosed::instance()); }
+
+CpdScanner::~CpdScanner() = default;
+
+void CpdScanner::setState(CpdScannerState& next) {
+  CriticalSectionLock guard(stateLock);
+  state.store(&next);
+  next.doEnterState(*this);
+}
+
+void CpdScanner::doAccept(Data& data) { getState().doAccept(*this, data); }
+
+int CpdScanner::doOpen() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOpen", *this), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doOpen(*this));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doClose() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doClose", *this), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doClose(*this));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::onConnectionLost() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOnConnectionLost", *this), 2, true);
+  const int result = static_cast<int>(getState().doOnConnectionLost(*this));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doStartJob(DWORD clientId, const char* parameters) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doStartJob", *this) + " clientId=" + std::to_string(clientId) +
+                          " parameters=" + (parameters ? parameters : ""),
+                      2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doStartJob(*this, static_cast<LONG>(clientId), parameters));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doEndJob(DWORD clientId) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doEndJob", *this) + " clientId=" + std::to_string(clientId), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doEndJob(*this));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doCancelJob(DWORD clientId) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doCancelJob", *this) + " clientId=" + std::to_string(clientId), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doCancelJob(*this, static_cast<LONG>(clientId)));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doExchangeData(DWORD clientId, Data& request, Data& reply) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doExchangeData", *this) + " clientId=" + std::to_string(clientId), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doExchangeData(*this, static_cast<LONG>(clientId), request, reply));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doExchangeData(DWORD clientId, Data& data) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doExchangeData", *this) + " clientId=" + std::to_string(clientId), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doExchangeData(*this, static_cast<LONG>(clientId), data));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doRegisterForAsyncData(const AlertClient& client) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doRegisterForAsyncData", *this) + " clientId=" + std::to_string(client.clientId), 2,
+                      true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doRegisterForAsyncData(*this, client));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doUnregisterForAsyncData(DWORD clientId) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      traceName("doUnregisterForAsyncData", *this) + " clientId=" + std::to_string(clientId), 2, true);
+  CriticalSectionLock guard(stateLock);
+  const int result = static_cast<int>(getState().doUnregisterForAsyncData(*this, static_cast<LONG>(clientId)));
+  trace.setResult(result);
+  return result;
+}
+
+int CpdScanner::doGetCurrentState(LONG& code) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doGetCurrentState", *this), 2, true);
+  code = getState().getStateCode();
+  if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(code));
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The scanner of the first protocol generation: a scanner driven with ESC
+// commands on its "bidi" connection. A scan is started with the scan-go
+// command and ends with the device's status reply (or is aborted); the scan
+// data and the status the device sends are handed to the clients through
+// the scan data manager (CpdScannerAsyncDataManager). Its operations are
+// carried out by its current state object (CpdScannerState family); client
+// operations run under the state lock, while the transport's deliveries
+// (doAccept, onConnectionLost) go to the current state without it. Made by
+// CpdScannerFactory through CpdScannerInterface.
+#pragma once
+
+#include "export/Common/CriticalSection.h"
+#include "service/model/Scanner.h"
+
+#include <atomic>
+
+class CpdScannerState;
+
+class CpdScanner : public Scanner {
+ public:
+  CpdScanner();
+  ~CpdScanner() override;
+
+  using Scanner::doAccept;
+  // A packet of the transport, to the current state (without the lock).
+  void doAccept(Data& data) override;
+  int doOpen() override;
+  int doClose() override;
+  int onConnectionLost() override;
+  int doStartJob(DWORD clientId, const char* parameters) override;
+  int doEndJob(DWORD clientId) override;
+  int doCancelJob(DWORD clientId) override;
+  int doExchangeData(DWORD clientId, Data& request, Data& reply) override;
+  int doExchangeData(DWORD clientId, Data& data) override;
+  int doRegisterForAsyncData(const AlertClient& client) override;
+  int doUnregisterForAsyncData(DWORD clientId) override;
+  // 0 in every state.
+  int doGetCurrentState(LONG& state) override;
+
+  void setState(CpdScannerState& state);
+  CpdScannerState& getState() const { return *state.load(); }
+  DWORD getOpenCount() const { return openCount; }
+  void setOpenCount(DWORD count) { openCount = count; }
+
+ private:
+  DWORD openCount = 0;
+  CriticalSection stateLock;
+  std::atomic<CpdScannerState*> state;
+};

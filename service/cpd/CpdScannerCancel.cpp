@@ -1,0 +1,58 @@
+#include "service/cpd/CpdScannerCancel.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "protocols/EscScanCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/cpd/CpdScanner.h"
+#include "service/cpd/CpdScannerAsyncDataManager.h"
+#include "service/cpd/CpdScannerEndJobPending.h"
+#include "service/cpd/CpdScannerOpen.h"
+#include "service/cpd/CpdScannerScanning.h"
+#include "service/model/ServiceLog.h"
+
+CpdScannerCancel::CpdScannerCancel() : CpdScannerState("CpdScannerCancel") {}
+
+CpdScannerCancel& CpdScannerCancel::instance() {
+  static CpdScannerCancel state;
+  return state;
+}
+
+void CpdScannerCancel::doEnterState(CpdScanner& scanner) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer,
+                      "CpdScannerCancel::doEnterState(handle=" + std::to_string(scanner.getHandle()) + ")", 2, true);
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  HScanAbortEscCommand command;
+  connection->doWrite(command);
+  const int result = command.getResultCode();
+  if (result != 0 && trace.isEnabled())
+    trace.log("error writing HScanAbortEscCommand rc=" + std::to_string(result) + ".");
+  scanner.releaseConnection(connection);
+}
+
+unsigned CpdScannerCancel::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+
+unsigned CpdScannerCancel::doClose(CpdScanner& scanner) { return close(scanner); }
+
+unsigned CpdScannerCancel::doCancelJob(CpdScanner& scanner, LONG) {
+  logLine(scanner, "doCancelJob");
+  return 0;
+}
+
+unsigned CpdScannerCancel::doEndJob(CpdScanner& scanner) {
+  scanner.setState(CpdScannerOpen::instance());
+  return 0;
+}
+
+unsigned CpdScannerCancel::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+  return registerClient(scanner, client);
+}
+
+unsigned CpdScannerCancel::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+  return unregisterClient(scanner, clientId);
+}
+
+void CpdScannerCancel::doAccept(CpdScanner& scanner, Data& data) {
+  if (!CpdScannerScanning::isStatusReply(data)) return;
+  CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), data);
+  scanner.setState(CpdScannerEndJobPending::instance());
+}

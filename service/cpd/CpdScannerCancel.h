@@ -1,0 +1,24 @@
+// The state of a Cpd scanner whose scan is being aborted: on entry the
+// scan-abort command goes out; scan data still in flight is dropped, and
+// the device's status reply (which goes to the clients) ends the scan.
+#pragma once
+
+#include "service/cpd/CpdScannerState.h"
+
+class CpdScannerCancel : public CpdScannerState {
+ public:
+  static CpdScannerCancel& instance();
+
+  void doEnterState(CpdScanner& scanner) override;
+  unsigned doOpen(CpdScanner& scanner) override;
+  unsigned doClose(CpdScanner& scanner) override;
+  // Already cancelling: 0.
+  unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
+  unsigned doEndJob(CpdScanner& scanner) override;
+  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  void doAccept(CpdScanner& scanner, Data& data) override;
+
+ private:
+  CpdScannerCancel();
+};

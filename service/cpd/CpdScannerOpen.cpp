@@ -1,0 +1,68 @@
+#include "service/cpd/CpdScannerOpen.h"
+
+#include "export/Common/Data.h"
+#include "protocols/EscScanCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/cpd/CpdScanBidiTask.h"
+#include "service/cpd/CpdScanner.h"
+#include "service/cpd/CpdScannerScanning.h"
+
+CpdScannerOpen::CpdScannerOpen() : CpdScannerState("CpdScannerOpen") {}
+
+CpdScannerOpen& CpdScannerOpen::instance() {
+  static CpdScannerOpen state;
+  return state;
+}
+
+void CpdScannerOpen::doEnterState(CpdScanner& scanner) {
+  scanner.notify(static_cast<int>(scanner.getHandle()), getName());
+}
+
+unsigned CpdScannerOpen::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+
+unsigned CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
+
+unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  HScanGoEscCommand command;
+  // Scanning before scan go goes out: the device may answer with data (and
+  // even the closing status) on the reader thread before the write returns,
+  // and the open state would not hand them to the data clients.
+  scanner.setState(CpdScannerScanning::instance());
+  connection->doWrite(command);
+  scanner.releaseConnection(connection);
+  const int result = command.getResultCode();
+  if (result != 0 && &scanner.getState() == &CpdScannerScanning::instance())
+    scanner.setState(CpdScannerOpen::instance());
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& request, Data& reply) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  int result = 0;
+  {
+    CpdScanBidiTask task(&scanner, connection, &request, &reply);
+    result = task.doExecute();
+  }
+  scanner.releaseConnection(connection);
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& data) {
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  connection->doWrite(data);
+  scanner.releaseConnection(connection);
+  return static_cast<unsigned>(data.getResultCode());
+}
+
+unsigned CpdScannerOpen::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+  logLine(scanner, "doRegisterForAsyncData");
+  return registerClient(scanner, client);
+}
+
+unsigned CpdScannerOpen::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+  logLine(scanner, "doUnregisterForAsyncData");
+  return unregisterClient(scanner, clientId);
+}
+
+void CpdScannerOpen::doAccept(CpdScanner& scanner, Data& data) { scanner.notify(data); }

@@ -1,0 +1,48 @@
+#include "service/cpd/CpdScannerScanning.h"
+
+#include "protocols/EscReplies.h"
+#include "service/cpd/CpdScanner.h"
+#include "service/cpd/CpdScannerAsyncDataManager.h"
+#include "service/cpd/CpdScannerCancel.h"
+#include "service/cpd/CpdScannerEndJobPending.h"
+
+CpdScannerScanning::CpdScannerScanning() : CpdScannerState("CpdScannerScanning") {}
+
+CpdScannerScanning& CpdScannerScanning::instance() {
+  static CpdScannerScanning state;
+  return state;
+}
+
+bool CpdScannerScanning::isStatusReply(const Data& data) { return PStatusEscCommand().isSameCommand(data); }
+
+unsigned CpdScannerScanning::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+
+unsigned CpdScannerScanning::doClose(CpdScanner& scanner) { return close(scanner); }
+
+unsigned CpdScannerScanning::doCancelJob(CpdScanner& scanner, LONG) {
+  scanner.setState(CpdScannerCancel::instance());
+  return 0;
+}
+
+unsigned CpdScannerScanning::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+  return registerClient(scanner, client);
+}
+
+unsigned CpdScannerScanning::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+  return unregisterClient(scanner, clientId);
+}
+
+void CpdScannerScanning::doAccept(CpdScanner& scanner, Data& data) {
+  // The clients see the status only once the scanner has left scanning.
+  if (isStatusReply(data)) scanner.setState(CpdScannerEndJobPending::instance());
+  CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), data);
+}
+
+unsigned CpdScannerScanning::doOnConnectionLost(CpdScanner& scanner) {
+  logLine(scanner, "doOnConnectionLost");
+  scanner.setState(CpdScannerEndJobPending::instance());
+  PStatusEscCommand status;
+  status.setConnectionLost();
+  CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), status);
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The state of a Cpd scanner while a scan runs: the packets the device
+// sends (scan data, then its status reply, which ends the scan) go to the
+// registered clients; a cancel aborts the scan; a lost connection ends it
+// for the clients with a status of its own (0x0B).
+#pragma once
+
+#include "service/cpd/CpdScannerState.h"
+
+class CpdScannerScanning : public CpdScannerState {
+ public:
+  static CpdScannerScanning& instance();
+
+  unsigned doOpen(CpdScanner& scanner) override;
+  unsigned doClose(CpdScanner& scanner) override;
+  unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
+  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  void doAccept(CpdScanner& scanner, Data& data) override;
+  unsigned doOnConnectionLost(CpdScanner& scanner) override;
+
+  // A packet the status reply's command recognises (ESC 'S' 'S', a whole
+  // header).
+  static bool isStatusReply(const Data& data);
+
+ private:
+  CpdScannerScanning();
+};

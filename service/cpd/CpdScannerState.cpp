@@ -1,0 +1,110 @@
+#include "service/cpd/CpdScannerState.h"
+
+#include "export/Common/Data.h"
+#include "protocols/TransportNames.h"
+#include "service/model/AlertClient.h"
+#include "service/cpd/CpdScanner.h"
+#include "service/cpd/CpdScannerAsyncDataManager.h"
+#include "service/cpd/CpdScannerClosed.h"
+#include "service/model/ServiceLog.h"
+
+CpdScannerState::CpdScannerState(const char* name) : name(name) {}
+
+CpdScannerState::~CpdScannerState() = default;
+
+unsigned CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(
+        logChannelServer, 8,
+        name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) + "rc=YVQ_ERROR_INVALID_FUNCTION.");
+  }
+  return 1;
+}
+
+void CpdScannerState::logLine(CpdScanner& scanner, const std::string& text) {
+  if (!serviceLogEnabled(logChannelServer, 8)) return;
+  serviceLog(logChannelServer, 8, name + "::" + text + "(handle=" + std::to_string(scanner.getHandle()) + ")");
+}
+
+unsigned CpdScannerState::countUp(CpdScanner& scanner) {
+  scanner.setOpenCount(scanner.getOpenCount() + 1);
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               name + "::doOpen(handle=" + std::to_string(scanner.getHandle()) +
+                   ") new openCount=" + std::to_string(scanner.getOpenCount()));
+  }
+  return 0;
+}
+
+unsigned CpdScannerState::close(CpdScanner& scanner) {
+  if (scanner.getOpenCount() > 0) scanner.setOpenCount(scanner.getOpenCount() - 1);
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               name + "::doClose(handle=" + std::to_string(scanner.getHandle()) +
+                   ") new openCount=" + std::to_string(scanner.getOpenCount()));
+  }
+  if (scanner.getOpenCount() != 0) return 0;
+  // Nothing goes to the device, also when a scan or an abort is running.
+  LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
+  const int result = connection->release();
+  scanner.changeCount(*connection, 0);
+  scanner.releaseConnection(connection);
+  scanner.setState(CpdScannerClosed::instance());
+  return static_cast<unsigned>(result);
+}
+
+unsigned CpdScannerState::registerClient(CpdScanner& scanner, const AlertClient& client) {
+  return static_cast<unsigned>(
+      CpdScannerAsyncDataManager::getInstance()->registerForAsyncData(scanner.getHandle(), client));
+}
+
+unsigned CpdScannerState::unregisterClient(CpdScanner& scanner, LONG clientId) {
+  return static_cast<unsigned>(CpdScannerAsyncDataManager::getInstance()->unregisterForAsyncData(
+      scanner.getHandle(), static_cast<DWORD>(clientId)));
+}
+
+unsigned CpdScannerState::doOpen(CpdScanner& scanner) { return refuse(scanner, "doOpen"); }
+
+unsigned CpdScannerState::doClose(CpdScanner& scanner) { return refuse(scanner, "doClose"); }
+
+unsigned CpdScannerState::doCancelJob(CpdScanner& scanner, LONG) { return refuse(scanner, "doCancelJob"); }
+
+unsigned CpdScannerState::doStartJob(CpdScanner& scanner, LONG, const char*) { return refuse(scanner, "doStartJob"); }
+
+unsigned CpdScannerState::doEndJob(CpdScanner& scanner) { return refuse(scanner, "doEndJob"); }
+
+unsigned CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&, Data&) {
+  return refuse(scanner, "doExchangeData");
+}
+
+unsigned CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&) { return refuse(scanner, "doExchangeData"); }
+
+unsigned CpdScannerState::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient&) {
+  return refuse(scanner, "doRegisterForAsyncData");
+}
+
+unsigned CpdScannerState::doUnregisterForAsyncData(CpdScanner& scanner, LONG) {
+  return refuse(scanner, "doUnregisterForAsyncData");
+}
+
+void CpdScannerState::doEnterState(CpdScanner& scanner) { logLine(scanner, "doEnterState"); }
+
+void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(
+        logChannelServer, 8,
+        std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle()));
+  }
+  data.setResultCode(1);
+}
+
+LONG CpdScannerState::getStateCode() const { return 0; }
+
+unsigned CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
+                   " rc=YVQ_ERROR_INVALID_FUNCTION.");
+  }
+  return 1;
+}

@@ -1,0 +1,184 @@
+// A Cpd scanner through the fake transport: opening, a scan from scan-go to
+// the device's status reply, a cancelled scan, a connection lost during a
+// scan, and what the states refuse.
+#include "service/cpd/CpdScanner.h"
+
+#include "export/Common/Data.h"
+#include "protocols/TransportNames.h"
+#include "service/model/AlertClient.h"
+#include "service/cpd/CpdScannerEndJobPending.h"
+#include "service/cpd/CpdScannerInterface.h"
+#include "service/cpd/CpdScannerScanning.h"
+#include "service/cpd/CpdScannerState.h"
+#include "service/model/Transports.h"
+#include "service/testing/CpdTesting.h"
+#include "service/testing/FakeTransportHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using namespace cpd_testing;
+
+constexpr DWORD kHandle = 80;
+const Bytes kScanGo = {0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes kScanAbort = {0x1B, 0x53, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes kScanData = {0x1B, 0x73, 0x64, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0x33};
+const Bytes kStatus = {0x1B, 0x53, 0x53, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// The scanner whose state the clients' callback reports.
+std::atomic<CpdScanner*> observed{nullptr};
+
+const char* stateName() {
+  CpdScanner* scanner = observed.load();
+  if (!scanner) return "?";
+  return scanner->getState().getName().c_str();
+}
+
+LONG recordScanData(DWORD clientId, DWORD, DWORD handle, DWORD, const unsigned char* bytes, DWORD length) {
+  Recorder::instance().add("data " + std::to_string(handle) + " " + toHexString(bytes, static_cast<int>(length)) +
+                           " client " + std::to_string(clientId) + " in " + stateName());
+  return 0;
+}
+
+std::string line(const Bytes& bytes, const char* state) {
+  return "data " + std::to_string(kHandle) + " " + hex(bytes) + " client 1 in " + state;
+}
+
+class CpdScannerTest : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    fake_transport::registerTransport();
+    scanner = std::make_unique<CpdScannerInterface>();
+    scanner->setTransportString(fake_transport::deviceText(kHandle, "CpdScanner"));
+    Transports::getInstance()->getConnectionManager(device()->getTransportString());
+    control = fake_transport::control();
+    ASSERT_NE(control, nullptr);
+    observed = device();
+  }
+  void TearDown() override {
+    if (control) control->waitIdle(kWait);
+    observed = nullptr;
+    scanner.reset();
+    ServiceFixture::TearDown();
+  }
+
+  CpdScanner* device() { return scanner->getCpdScanner(); }
+  std::string state() { return device()->getState().getName(); }
+
+  void openAndRegister() {
+    ASSERT_EQ(scanner->open(1), 0);
+    ASSERT_EQ(scanner->registerForAsyncData(AlertClient(0x1, 1, recordScanData)), 0);
+  }
+
+  std::vector<std::string> deliver(const Bytes& packet) {
+    control->deliverPacket(kHandle, packet);
+    EXPECT_TRUE(control->waitIdle(kWait));
+    return Recorder::instance().take();
+  }
+
+  std::vector<std::string> writes() {
+    std::vector<std::string> lines;
+    for (const std::string& visit : control->getVisits(kHandle)) {
+      if (visit.rfind("write ", 0) == 0) lines.push_back(visit.substr(6));
+    }
+    return lines;
+  }
+
+  std::unique_ptr<CpdScannerInterface> scanner;
+  FakeTransportControl* control = nullptr;
+};
+
+TEST_F(CpdScannerTest, ScanRunsFromScanGoToTheStatusReply) {
+  EXPECT_EQ(scanner->startJob(1, "parameters"), 1);
+  EXPECT_EQ(scanner->registerForAsyncData(AlertClient(0x1, 1, recordScanData)), 1);
+  openAndRegister();
+  EXPECT_EQ(state(), "CpdScannerOpen");
+  EXPECT_EQ(scanner->cancelJob(1), 1);
+  ASSERT_EQ(scanner->startJob(1, "parameters"), 0);
+  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanGo)}));
+  EXPECT_EQ(state(), "CpdScannerScanning");
+  EXPECT_EQ(device()->doEndJob(1), 1);
+
+  EXPECT_EQ(deliver(kScanData), (std::vector<std::string>{line(kScanData, "CpdScannerScanning")}));
+  // The clients hear of the status once the scan has ended.
+  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerEndJobPending")}));
+  EXPECT_EQ(scanner->cancelJob(1), 0);
+  EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(state(), "CpdScannerOpen");
+  LONG code = -1;
+  EXPECT_EQ(scanner->getCurrentState(code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(scanner->close(1), 0);
+  EXPECT_EQ(state(), "CpdScannerClosed");
+  EXPECT_EQ(control->getCloseCount(kHandle, ConnectionName::bidi), 1);
+}
+
+TEST_F(CpdScannerTest, CancelledScanDropsLateDataAndEndsWithTheStatus) {
+  openAndRegister();
+  ASSERT_EQ(scanner->startJob(1, ""), 0);
+  EXPECT_EQ(scanner->cancelJob(1), 0);
+  EXPECT_EQ(state(), "CpdScannerCancel");
+  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanGo), hex(kScanAbort)}));
+  EXPECT_EQ(scanner->cancelJob(1), 0);
+  EXPECT_TRUE(deliver(kScanData).empty());
+  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerCancel")}));
+  EXPECT_EQ(state(), "CpdScannerEndJobPending");
+  EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+TEST_F(CpdScannerTest, LostConnectionEndsTheScanForTheClients) {
+  openAndRegister();
+  EXPECT_EQ(device()->onConnectionLost(), 1);
+  ASSERT_EQ(scanner->startJob(1, ""), 0);
+  control->loseConnection(kHandle);
+  ASSERT_TRUE(control->waitIdle(kWait));
+  EXPECT_EQ(
+      Recorder::instance().take(),
+      (std::vector<std::string>{line({0x1B, 0x53, 0x53, 0x0B, 0x00, 0x00, 0x00, 0x00}, "CpdScannerEndJobPending")}));
+  EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+TEST_F(CpdScannerTest, FailedScanGoLeavesTheScannerOpen) {
+  openAndRegister();
+  control->setWriteResult(kHandle, 0, 31);
+  EXPECT_EQ(scanner->startJob(1, ""), 31);
+  EXPECT_EQ(state(), "CpdScannerOpen");
+  control->setWriteResult(kHandle, 0, 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+TEST_F(CpdScannerTest, TwoOpensKeepTheConnectionUntilTheSecondClose) {
+  ASSERT_EQ(scanner->open(1), 0);
+  ASSERT_EQ(scanner->open(2), 0);
+  EXPECT_EQ(device()->getOpenCount(), 2u);
+  EXPECT_EQ(scanner->close(1), 0);
+  EXPECT_EQ(control->getCloseCount(kHandle, ConnectionName::bidi), 0);
+  EXPECT_EQ(scanner->close(2), 0);
+  EXPECT_EQ(control->getOpenCount(kHandle, ConnectionName::bidi), 1);
+  EXPECT_EQ(control->getCloseCount(kHandle, ConnectionName::bidi), 1);
+  EXPECT_EQ(state(), "CpdScannerClosed");
+  EXPECT_EQ(device()->getOpenCount(), 0u);
+}
+
+TEST_F(CpdScannerTest, PacketsOfAnOpenScannerGoToItsObserversAndWritesToTheDevice) {
+  ASSERT_EQ(scanner->open(1), 0);
+  Data written = data({0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00});
+  EXPECT_EQ(scanner->exchangeData(1, written), 0);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"1b53560000000000"}));
+  // A closed scanner refuses data from the transport.
+  ASSERT_EQ(scanner->close(1), 0);
+  Data packet = data(kScanData);
+  device()->doAccept(packet);
+  EXPECT_EQ(packet.getResultCode(), 1);
+  Data other = data({1, 2});
+  EXPECT_EQ(scanner->exchangeData(1, other), 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "service/cpd/CpdTrueEndOfJobPrintTask.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/NpaCommand.h"
+#include "service/model/BidiTask.h"
+#include "service/model/Notification.h"
+#include "service/model/Printer.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/ServiceSettings.h"
+
+namespace {
+
+// The jobs-completed query, always sent as it is.
+constexpr unsigned char kQueryJobsCompleted[] = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+constexpr DWORD kTrueEndOfJob = 8;
+
+}  // namespace
+
+CpdTrueEndOfJobPrintTask::CpdTrueEndOfJobPrintTask(Printer* printer, LinkedComponent* connection, bool doQueryPrinter)
+    : printer(printer), connection(connection), doQueryPrinter(doQueryPrinter) {}
+
+CpdTrueEndOfJobPrintTask::~CpdTrueEndOfJobPrintTask() = default;
+
+int CpdTrueEndOfJobPrintTask::doExecute() {
+  const std::string handle = std::to_string(printer->getHandle());
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "CpdTrueEndOfJobPrintTask::doExecute() handle=" + handle, 2,
+                      true);
+  int outcome = 0;
+  if (doQueryPrinter) {
+    const DWORD interval = service_settings::readLong("TeojInterval", 1000);
+    const DWORD duration = service_settings::readLong("TeojDuration", 60000);
+    const DWORD started = GetTickCount();
+    Data request(kQueryJobsCompleted, sizeof kQueryJobsCompleted);
+    Data reply;
+    BidiTask query(printer, connection, &request, &reply);
+    // Elapsed time rather than a deadline, so that the tick count's wrap
+    // does not end or stretch the polling.
+    while (GetTickCount() - started < duration) {
+      reply.clear();
+      request = Data(kQueryJobsCompleted, sizeof kQueryJobsCompleted);
+      const int result = query.doExecute();
+      if (result != 0) {
+        if (serviceLogEnabled(logChannelServer, 8))
+          serviceLog(logChannelServer, 8, "QueryJobsCompleted failed, rc=" + std::to_string(result));
+        // A printer that went away never reports the job done.
+        if (Printer::isDeviceGone(result)) {
+          outcome = result;
+          break;
+        }
+      } else {
+        if (serviceLogEnabled(logChannelServer, 8)) {
+          serviceLog(logChannelServer, 8,
+                     "QueryJobsCompleted response from printer handle=" + handle + " " +
+                         toHexString(reply.getBuffer(), reply.size()));
+        }
+        if (reply.size() == kCompletedReplySize) break;
+      }
+      Sleep(interval);
+    }
+  } else {
+    trace.log("CpdTrueEndOfJobPrintTask::doExecute: doQueryPrinter=false.");
+  }
+  Notification trueEnd;
+  trueEnd.setCategory(1);
+  trueEnd.setId(kTrueEndOfJob);
+  printer->doDeliverNotification(trueEnd);
+  trace.setResult(outcome);
+  return outcome;
+}

@@ -1,0 +1,18 @@
+#include "service/model/ConnectionManager.h"
+
+#include "service/model/NullDevice.h"
+
+ConnectionManager::ConnectionManager() = default;
+
+ConnectionManager::~ConnectionManager() = default;
+
+LinkedComponent* ConnectionManager::doGet(Device*, const std::string&, const std::string&) {
+  return &NullDevice::getInstance();
+}
+
+int ConnectionManager::doRelease(LinkedComponent*) { return 0; }
+
+LinkedComponent* ConnectionManager::doForceGet(Device* device, const std::string& transportString,
+                                               const std::string& connectionName) {
+  return doGet(device, transportString, connectionName);
+}

@@ -1,0 +1,88 @@
+#include "service/model/Device.h"
+
+#include "service/model/Visitor.h"
+#include "service/model/ConnectionManager.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/Transports.h"
+
+namespace {
+
+constexpr int kInvalidParameter = 87;
+constexpr int kInternalError = 1359;
+
+int refuseReadOnly(const char* operation, const char* key) {
+  serviceLog(logChannelServer, 1, std::string(operation) + " Attempt to set a ReadOnly key=" + (key ? key : ""));
+  return kInvalidParameter;
+}
+
+}  // namespace
+
+Device::Device() = default;
+
+Device::~Device() = default;
+
+void Device::doAccept(Visitor& visitor) { visitor.doAtDevice(*this, getPeer(0)); }
+
+DWORD Device::getHandle() {
+  if (cachedHandle != 0) return cachedHandle;
+  LONG value = 0;
+  if (getLongProperty(transportString, PropertyKey::Handle, value) != 0) value = 0;
+  cachedHandle = static_cast<DWORD>(value);
+  return cachedHandle;
+}
+
+std::string Device::getTransportString() { return transportString; }
+
+int Device::doSetByteArray(const char* key, const Data&) {
+  serviceLog(logChannelServer, 1, std::string("Device::doSetByteArray called!!!, key: ") + (key ? key : ""));
+  return kInternalError;
+}
+
+int Device::doSetLong(const char* key, LONG) {
+  serviceLog(logChannelServer, 1, std::string("Device::doSetLong called!!!, key: ") + (key ? key : ""));
+  return kInternalError;
+}
+
+int Device::doSetString(const char* key, const char*) {
+  serviceLog(logChannelServer, 1, std::string("Device::doSetString called!!!, key: ") + (key ? key : ""));
+  return kInternalError;
+}
+
+void Device::setTransportString(std::string text) {
+  transportString = std::move(text);
+  cachedHandle = 0;
+}
+
+void Device::doPersist() { serviceLog(logChannelServer, 1, "Device::doPersist() called!!!"); }
+
+void Device::doUpdate() { serviceLog(logChannelServer, 1, "Device::doUpdate() called!!!"); }
+
+int Device::onConnectionLost() { return 1; }
+
+int Device::setByteArray(const char* key, const Data& value) {
+  if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setByteArray()", key);
+  return doSetByteArray(key, value);
+}
+
+int Device::setLong(const char* key, LONG value) {
+  if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setLong()", key);
+  return doSetLong(key, value);
+}
+
+int Device::setString(const char* key, const char* value) {
+  if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setString()", key);
+  return doSetString(key, value);
+}
+
+LinkedComponent* Device::getTransportConnection(const std::string& connectionName) {
+  const std::string text = getTransportString();
+  ConnectionManager* manager = Transports::getInstance()->getConnectionManager(text);
+  return manager->doGet(this, text, connectionName);
+}
+
+int Device::releaseTransportConnection(LinkedComponent* connection) {
+  ConnectionManager* manager = Transports::getInstance()->getConnectionManager(getTransportString());
+  return manager->doRelease(connection);
+}

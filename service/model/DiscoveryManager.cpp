@@ -1,0 +1,77 @@
+#include "service/model/DiscoveryManager.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/FunctionTrace.h"
+#include "service/model/Device.h"
+#include "service/model/DeviceFactories.h"
+#include "service/model/Discoverer.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/Transports.h"
+
+#include <memory>
+
+namespace {
+
+CriticalSection instanceLock;
+DiscoveryManager* instance = nullptr;
+
+// Attached to the discoverer for the length of one discovery.
+class Attachment {
+ public:
+  Attachment(Observer& observer, Discoverer* discoverer) : observer(observer), discoverer(discoverer) {
+    observer.attachTo(discoverer);
+  }
+  ~Attachment() { observer.detachFrom(discoverer); }
+
+ private:
+  Observer& observer;
+  Discoverer* discoverer;
+};
+
+}  // namespace
+
+DiscoveryManager* DiscoveryManager::getInstance() {
+  CriticalSectionLock guard(instanceLock);
+  if (!instance) instance = new DiscoveryManager();
+  return instance;
+}
+
+void DiscoveryManager::destroyInstance() {
+  CriticalSectionLock guard(instanceLock);
+  delete instance;
+  instance = nullptr;
+}
+
+DiscoveryManager::DiscoveryManager() = default;
+
+DiscoveryManager::~DiscoveryManager() = default;
+
+int DiscoveryManager::discover(std::string transportName, std::string parameters) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discover()", 2, true);
+  Discoverer* discoverer = Transports::getInstance()->getDiscoverer(transportName);
+  Attachment attachment(*this, discoverer);
+  const int result = discoverer->doDiscover(parameters);
+  trace.setResult(result);
+  return result;
+}
+
+int DiscoveryManager::discoverSpecific(std::string transportString) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discoverSpecific()", 2, true);
+  std::string transportName;
+  int result = getStringProperty(transportString, PropertyKey::Transport, transportName);
+  if (result == 0) {
+    Discoverer* discoverer = Transports::getInstance()->getDiscoverer(transportName);
+    Attachment attachment(*this, discoverer);
+    result = discoverer->doDiscoverSpecific(transportString);
+  }
+  trace.setResult(result);
+  return result;
+}
+
+void DiscoveryManager::doUpdate(const std::string& propertyText) {
+  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "Discovered device: " + propertyText);
+  std::unique_ptr<Device> device(DeviceFactories::getInstance()->makeDevice(propertyText));
+  if (device) device->doUpdate();
+}

@@ -1,0 +1,48 @@
+#include "service/model/GenericBidiTask.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "service/model/Device.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/ThreadRunnable.h"
+
+GenericBidiTask::GenericBidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply,
+                                 const std::string& visitorName)
+    : request(request), reply(reply), device(device), connection(connection), visitorName(visitorName) {}
+
+GenericBidiTask::~GenericBidiTask() = default;
+
+int GenericBidiTask::doExecute() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::doExecute()", 2, true);
+  const int result = runOnWorkerThread(this, &GenericBidiTask::runMethod);
+  trace.setResult(result);
+  return result;
+}
+
+int GenericBidiTask::runMethod() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::runMethod()", 2, true);
+  reply->clear();
+  attachTo(device);
+  if (serviceLogEnabled(logChannelBidi, 8)) {
+    serviceLog(logChannelBidi, 8,
+               "GenericBidiTask::runMethod() handle=" + std::to_string(device->getHandle()) +
+                   " sent=" + toHexString(request->getBuffer(), request->size()));
+  }
+  int result = 1;
+  try {
+    result = runVisitor(device, connection, visitorName, request);
+  } catch (...) {
+    detachFrom(device);
+    throw;
+  }
+  // Detaching waits for a packet being delivered right now.
+  detachFrom(device);
+  if (result != 0) {
+    trace.log("Visitor failed");
+    trace.setResult(result);
+    return result;
+  }
+  result = request->getResultCode();
+  trace.setResult(result);
+  return result;
+}

@@ -1,0 +1,30 @@
+#include "service/model/Hid.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "export/Common/LockedCounter.h"
+#include "service/model/ServiceLog.h"
+
+Hid::Hid() = default;
+
+Hid::~Hid() = default;
+
+int Hid::doOpen() { return 1; }
+
+int Hid::doClose() { return 1; }
+
+LinkedComponent* Hid::doGetConnection(std::string connectionName) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "Hid::doGetConnection() " + connectionName, 2, true);
+  return getTransportConnection(connectionName);
+}
+
+int Hid::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
+
+int Hid::changeCount(LockedCounter& counter, int up) { return up ? counter.increment() : counter.decrement(); }
+
+int Hid::doGetCurrentState(LONG&) { return 1; }
+
+int Hid::doSetCurrentState(LONG) { return 1; }
+
+int Hid::doRegisterForReports(const ReportCallback&) { return 1; }
+
+int Hid::doUnregisterForReports(DWORD) { return 1; }

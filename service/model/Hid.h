@@ -1,0 +1,29 @@
+// The base of the operator-panel (HID) devices: how a panel device gets and
+// gives back its transport connections. The concrete panel devices implement
+// the state and report operations (here they answer 1).
+#pragma once
+
+#include "service/model/Device.h"
+
+class LockedCounter;
+class ReportCallback;
+
+class Hid : public Device {
+ public:
+  Hid();
+  ~Hid() override;
+
+  int doOpen() override;
+  int doClose() override;
+
+  virtual LinkedComponent* doGetConnection(std::string connectionName);
+  virtual int releaseConnection(LinkedComponent* connection);
+  // Raises the counter for any non-zero up, lowers it otherwise.
+  virtual int changeCount(LockedCounter& counter, int up);
+  virtual int doGetCurrentState(LONG& state);
+  virtual int doSetCurrentState(LONG state);
+  virtual int doRegisterForReports(const ReportCallback& client);
+  virtual int doUnregisterForReports(DWORD clientId);
+
+  LinkedComponent* getConnection(const std::string& connectionName) { return doGetConnection(connectionName); }
+};

@@ -1,0 +1,41 @@
+// The process-wide delivery of operator-panel (HID) reports to the clients
+// registered per device handle: every client of the handle receives every
+// report, in registration order, except empty reports and the panel's null
+// report (01 01 00 00 00 00 00 00). A client whose callback throws a
+// Win32Exception is dropped after the delivery.
+//
+// Reports arrive on the transports' reader threads while clients register
+// from the entry points: the client table is guarded, clients are called
+// outside the lock (so a callback may call back into the manager), an
+// unregistration returns only when the client is no longer being called on
+// another thread, and any other exception of a callback is logged.
+#pragma once
+
+#include "export/Common/CriticalSection.h"
+#include "service/model/InFlightCalls.h"
+#include "service/model/ReportCallback.h"
+
+#include <map>
+
+class Data;
+
+class HidReportManager {
+ public:
+  static HidReportManager* getInstance();
+  static void destroyInstance();
+
+  HidReportManager();
+  virtual ~HidReportManager();
+
+  // A (handle, client id) pair already registered keeps its first record: 0.
+  int registerForReports(DWORD handle, const ReportCallback& client);
+  void unregisterForReports(DWORD clientId, DWORD handle);
+  void accept(DWORD handle, const Data& report);
+
+ private:
+  bool removeEntry(DWORD clientId, DWORD handle);
+
+  std::multimap<DWORD, ReportCallback> clients;
+  CriticalSection lock;
+  InFlightCalls calls;
+};

@@ -1,0 +1,66 @@
+#include "service/model/LinkedComponent.h"
+
+#include "export/Common/Data.h"
+#include "service/model/Visitor.h"
+
+LinkedComponent::LinkedComponent() = default;
+
+LinkedComponent::~LinkedComponent() = default;
+
+LinkedComponent* LinkedComponent::getPeer(int which) { return which == 0 ? peer0 : peer1; }
+
+bool LinkedComponent::setPeer(int which, LinkedComponent* peer) {
+  if (which == 0) {
+    peer0 = peer;
+  } else if (which == 1) {
+    peer1 = peer;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void LinkedComponent::doAccept(Notification&) {}
+
+void LinkedComponent::doAccept(Data& data) { data.setResultCode(1); }
+
+void LinkedComponent::doAccept(Visitor& visitor) { visitor.setResult(1); }
+
+void LinkedComponent::forwardToPeer0(Visitor& visitor) {
+  if (peer0) peer0->doAccept(visitor);
+}
+
+void LinkedComponent::forwardToPeer1(Visitor& visitor) {
+  if (peer1) peer1->doAccept(visitor);
+}
+
+void LinkedComponent::doWrite(Data& data) { data.setResultCode(1); }
+
+int LinkedComponent::doOpen() { return 0; }
+
+int LinkedComponent::doClose() { return 0; }
+
+void LinkedComponent::setName(std::string value) { name = std::move(value); }
+
+std::string LinkedComponent::getName() { return name; }
+
+void LinkedComponent::setNumber(int value) { number = value; }
+
+int LinkedComponent::getNumber() { return number; }
+
+int LinkedComponent::acquire() {
+  if (useCount == 0) {
+    const int result = doOpen();
+    if (result != 0) return result;
+  }
+  InterlockedIncrement(&useCount);
+  return 0;
+}
+
+int LinkedComponent::release() {
+  // A release without a matching acquire must not leave the count below 0,
+  // or the next acquire would count a user without opening.
+  if (useCount <= 0) return 0;
+  if (InterlockedDecrement(&useCount) == 0) return doClose();
+  return 0;
+}

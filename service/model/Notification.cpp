@@ -1,0 +1,5 @@
+#include "service/model/Notification.h"
+
+Notification::Notification() = default;
+
+Notification::~Notification() = default;

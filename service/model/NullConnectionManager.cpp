@@ -1,0 +1,11 @@
+#include "service/model/NullConnectionManager.h"
+
+NullConnectionManager::NullConnectionManager() = default;
+
+NullConnectionManager::~NullConnectionManager() = default;
+
+LinkedComponent* NullConnectionManager::doGet(Device*, const std::string&, const std::string&) {
+  return &NullDevice::getInstance();
+}
+
+int NullConnectionManager::doRelease(LinkedComponent*) { return 0; }

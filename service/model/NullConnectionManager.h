@@ -1,0 +1,19 @@
+// The connection manager of a transport without a library: every request is
+// answered with the process's null device, releases do nothing.
+#pragma once
+
+#include "service/model/ConnectionManager.h"
+#include "service/model/NullDevice.h"
+
+class NullConnectionManager : public ConnectionManager {
+ public:
+  NullConnectionManager();
+  ~NullConnectionManager() override;
+
+  LinkedComponent* doGet(Device* device, const std::string& transportString,
+                         const std::string& connectionName) override;
+  int doRelease(LinkedComponent* connection) override;
+
+ private:
+  NullDevice ownNullDevice;
+};

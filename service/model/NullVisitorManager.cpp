@@ -1,0 +1,5 @@
+#include "service/model/NullVisitorManager.h"
+
+NullVisitorManager::NullVisitorManager() = default;
+
+NullVisitorManager::~NullVisitorManager() = default;

@@ -1,0 +1,73 @@
+#include "service/model/Observer.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Win32Exception.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/Subject.h"
+
+#include <algorithm>
+
+Observer::Observer() = default;
+
+Observer::~Observer() { detachFromAll(); }
+
+void Observer::doUpdate(int, const std::string&) {}
+
+void Observer::doUpdate(int, Data&) {}
+
+void Observer::doUpdate(const std::string&) {}
+
+void Observer::doUpdate(Data&) {}
+
+void Observer::attached(Subject*) {}
+
+void Observer::detached(Subject*) {}
+
+void Observer::attachTo(Subject* subject) {
+  subject->attach(this);
+  {
+    CriticalSectionLock guard(lock);
+    subjects.push_back(subject);
+  }
+  attached(subject);
+}
+
+void Observer::detachFrom(Subject* subject) {
+  {
+    CriticalSectionLock guard(lock);
+    const auto found = std::find(subjects.begin(), subjects.end(), subject);
+    if (found == subjects.end()) return;
+    subjects.erase(found);
+  }
+  try {
+    subject->detach(this);
+  } catch (const Win32Exception&) {
+    if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "Exception in Observer::detachFrom()");
+    CriticalSectionLock guard(lock);
+    subjects.push_back(subject);
+    return;
+  }
+  detached(subject);
+}
+
+void Observer::detachFromAll() {
+  std::vector<Subject*> all;
+  {
+    CriticalSectionLock guard(lock);
+    all.swap(subjects);
+  }
+  for (Subject* subject : all) {
+    try {
+      subject->detach(this);
+      detached(subject);
+    } catch (const Win32Exception&) {
+      if (serviceLogEnabled(logChannelServer, 8))
+        serviceLog(logChannelServer, 8, "Exception in Observer::detachFromAll()");
+    }
+  }
+}
+
+int Observer::getSubjectCount() {
+  CriticalSectionLock guard(lock);
+  return static_cast<int>(subjects.size());
+}

@@ -1,0 +1,151 @@
+#include "service/model/PersistentDeviceLoader.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Exception.h"
+#include "export/Common/PersistenceStore.h"
+#include "service/model/DeviceFactories.h"
+#include "service/model/HidStore.h"
+#include "service/model/PrinterStore.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ScannerStore.h"
+
+namespace {
+
+constexpr int kInvalidHandle = 6;
+
+CriticalSection instanceLock;
+PersistentDeviceLoader* instance = nullptr;
+
+// The persistence store reports failures as numbers; one that throws (its
+// lock cannot be had) gives its code, so that no caller sees an exception.
+template <class Call>
+int storeCall(Call call) {
+  try {
+    return static_cast<int>(call(PersistenceStore::getInstance()));
+  } catch (const Exception& e) {
+    return e.getCode() != 0 ? e.getCode() : 1359;
+  }
+}
+
+template <class Interface, class Make, class Store>
+int recreate(const char* storeName, DWORD handle, Make make, Store* store) {
+  std::string text;
+  const int result = storeCall([&](PersistenceStore* s) { return s->getEntry(storeName, handle, text); });
+  if (result != 0) return result;
+  Interface* interface = make(text);
+  if (!interface) return kInvalidHandle;
+  store->add(handle, interface);
+  return 0;
+}
+
+}  // namespace
+
+PersistentDeviceLoader* PersistentDeviceLoader::getInstance() {
+  CriticalSectionLock guard(instanceLock);
+  if (!instance) instance = new PersistentDeviceLoader();
+  return instance;
+}
+
+void PersistentDeviceLoader::destroyInstance() {
+  CriticalSectionLock guard(instanceLock);
+  delete instance;
+  instance = nullptr;
+}
+
+PersistentDeviceLoader::PersistentDeviceLoader() = default;
+
+PersistentDeviceLoader::~PersistentDeviceLoader() = default;
+
+int PersistentDeviceLoader::recreatePrinter(DWORD handle) {
+  return recreate<PrinterInterface>(
+      kPrinterStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makePrinter(t); },
+      PrinterStore::getInstance());
+}
+
+int PersistentDeviceLoader::recreateScanner(DWORD handle) {
+  return recreate<ScannerInterface>(
+      kScannerStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makeScanner(t); },
+      ScannerStore::getInstance());
+}
+
+int PersistentDeviceLoader::recreateHid(DWORD handle) {
+  return recreate<HidInterface>(
+      kHidStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makeHid(t); },
+      HidStore::getInstance());
+}
+
+int PersistentDeviceLoader::loadPrinter(DWORD handle, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntry(kPrinterStore, handle, text); });
+}
+
+int PersistentDeviceLoader::loadScanner(DWORD handle, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntry(kScannerStore, handle, text); });
+}
+
+int PersistentDeviceLoader::loadHid(DWORD handle, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntry(kHidStore, handle, text); });
+}
+
+int PersistentDeviceLoader::findPrinterByPortname(const std::string& portName, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->findByPortname(kPrinterStore, portName, text); });
+}
+
+int PersistentDeviceLoader::findScannerByPortname(const std::string& portName, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->findByPortname(kScannerStore, portName, text); });
+}
+
+int PersistentDeviceLoader::findHidByPortname(const std::string& portName, std::string& text) {
+  return storeCall([&](PersistenceStore* s) { return s->findByPortname(kHidStore, portName, text); });
+}
+
+int PersistentDeviceLoader::saveUnderHandle(const char* storeName, const std::string& text) {
+  LONG handle = 0;
+  const int result = getLongProperty(text, PropertyKey::Handle, handle);
+  if (result != 0) return result;
+  return storeCall(
+      [&](PersistenceStore* s) { return s->setEntry(storeName, static_cast<unsigned>(handle), text); });
+}
+
+int PersistentDeviceLoader::savePrinter(const std::string& text) { return saveUnderHandle(kPrinterStore, text); }
+
+int PersistentDeviceLoader::updatePrinter(std::string text) {
+  LONG handle = 0;
+  const int result = getLongProperty(text, PropertyKey::Handle, handle);
+  if (result != 0) return result;
+  std::string stored;
+  loadPrinter(static_cast<DWORD>(handle), stored);
+  // The user's choices of the stored record outlive a rediscovery.
+  std::string portName;
+  if (getStringProperty(stored, PropertyKey::Portname, portName) == 0 && !portName.empty())
+    setStringProperty(text, PropertyKey::Portname, portName);
+  LONG trueEndOfJob = 0;
+  if (getLongProperty(stored, PropertyKey::TrueEndOfJob, trueEndOfJob) == 0 && trueEndOfJob != 0)
+    setLongProperty(text, PropertyKey::TrueEndOfJob, trueEndOfJob);
+  return storeCall(
+      [&](PersistenceStore* s) { return s->setEntry(kPrinterStore, static_cast<unsigned>(handle), text); });
+}
+
+int PersistentDeviceLoader::updateScanner(std::string text) { return saveUnderHandle(kScannerStore, text); }
+
+int PersistentDeviceLoader::updateHid(std::string text) { return saveUnderHandle(kHidStore, text); }
+
+int PersistentDeviceLoader::enumeratePrinters(std::list<std::string>& texts) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntries(kPrinterStore, texts); });
+}
+
+int PersistentDeviceLoader::enumerateScanners(std::list<std::string>& texts) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntries(kScannerStore, texts); });
+}
+
+int PersistentDeviceLoader::enumerateHids(std::list<std::string>& texts) {
+  return storeCall([&](PersistenceStore* s) { return s->getEntries(kHidStore, texts); });
+}
+
+int PersistentDeviceLoader::removePrinter(DWORD handle) {
+  return storeCall([&](PersistenceStore* s) { return s->removeEntry(kPrinterStore, handle); });
+}
+
+int PersistentDeviceLoader::removeScanner(DWORD handle) {
+  return storeCall([&](PersistenceStore* s) { return s->removeEntry(kScannerStore, handle); });
+}

@@ -1,0 +1,124 @@
+#include "service/model/Printer.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "export/Common/LockedCounter.h"
+#include "service/model/PersistentDeviceLoader.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/SetPropertyTask.h"
+#include "protocols/TransportNames.h"
+
+Printer::Printer() = default;
+
+Printer::~Printer() = default;
+
+int Printer::writeProperty(const char* key, std::string changedText) {
+  LinkedComponent* connection = getConnection(ConnectionName::configuration);
+  int result = 1;
+  {
+    SetPropertyTask task(this, connection, changedText, key);
+    result = task.doExecute();
+  }
+  releaseConnection(connection);
+  if (result == 0) {
+    setTransportString(changedText);
+    doPersist();
+  }
+  return result;
+}
+
+int Printer::doSetByteArray(const char* key, const Data& value) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetByteArray(") + key + ")", 2, true);
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               "Printer::doSetByteArray, value=" + toHexString(value.getBuffer(), value.size()));
+  }
+  std::string text = getTransportString();
+  setByteArrayPropertyIfWriteable(text, key, value.getBuffer(), static_cast<DWORD>(value.size()));
+  const int result = writeProperty(key, std::move(text));
+  trace.setResult(result);
+  return result;
+}
+
+int Printer::doSetLong(const char* key, LONG value) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetLong(") + key + ")", 2, true);
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8, "Printer::doSetLong, value=" + std::to_string(value));
+  }
+  std::string text = getTransportString();
+  setLongPropertyIfWriteable(text, key, value);
+  const int result = writeProperty(key, std::move(text));
+  trace.setResult(result);
+  return result;
+}
+
+int Printer::doSetString(const char* key, const char* value) {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetString(") + key + ")", 2, true);
+  const std::string valueText = value ? value : "";
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8, "Printer::doSetString, value=" + valueText);
+  }
+  std::string text = getTransportString();
+  setStringPropertyIfWriteable(text, key, valueText);
+  const int result = writeProperty(key, std::move(text));
+  trace.setResult(result);
+  return result;
+}
+
+void Printer::doPersist() { PersistentDeviceLoader::getInstance()->savePrinter(getTransportString()); }
+
+void Printer::doUpdate() { PersistentDeviceLoader::getInstance()->updatePrinter(getTransportString()); }
+
+int Printer::doOpen() { return 1; }
+
+int Printer::doClose() { return 1; }
+
+int Printer::doStartJob(const PrintJobInfo&) { return 1; }
+
+int Printer::doPrint(Data&) { return 1; }
+
+int Printer::writePrintData(Data& data) { return doPrint(data); }
+
+bool Printer::isDeviceGone(int result) {
+  switch (static_cast<DWORD>(result)) {
+    // A path that is no longer published cannot be opened again.
+    case ERROR_FILE_NOT_FOUND:
+    // Every transfer of a device that went away fails with this.
+    case ERROR_GEN_FAILURE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int Printer::doEndJob() { return 1; }
+
+int Printer::doCancelPrint() { return 1; }
+
+int Printer::doExchangeNpa(Data&, Data&) { return 1; }
+
+int Printer::doGetCache(Data&) { return 1; }
+
+int Printer::doRegisterForAlerts(const AlertClient&) { return 1; }
+
+int Printer::doUnregisterForAlerts(DWORD) { return 1; }
+
+int Printer::doRegisterForNotifications(const NotificationClient&) { return 1; }
+
+int Printer::doUnregisterForNotifications(DWORD) { return 1; }
+
+LinkedComponent* Printer::doGetConnection(std::string connectionName) {
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               "Printer::doGetConnection() handle=" + std::to_string(getHandle()) + ", connectionName=\"" +
+                   connectionName + "\"");
+  }
+  return getTransportConnection(connectionName);
+}
+
+int Printer::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
+
+int Printer::changeCount(LockedCounter& counter, int up) { return up ? counter.increment() : counter.decrement(); }
+
+void Printer::doDeliverNotification(Notification&) {}

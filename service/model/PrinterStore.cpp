@@ -1,0 +1,24 @@
+#include "service/model/PrinterStore.h"
+
+#include "service/model/PersistentDeviceLoader.h"
+
+namespace {
+
+CriticalSection instanceLock;
+PrinterStore* instance = nullptr;
+
+}  // namespace
+
+int PrinterStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreatePrinter(handle); }
+
+PrinterStore* PrinterStore::getInstance() {
+  CriticalSectionLock guard(instanceLock);
+  if (!instance) instance = new PrinterStore();
+  return instance;
+}
+
+void PrinterStore::destroyInstance() {
+  CriticalSectionLock guard(instanceLock);
+  delete instance;
+  instance = nullptr;
+}

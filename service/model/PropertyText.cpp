@@ -1,0 +1,138 @@
+#include "service/model/PropertyText.h"
+
+#include "export/Common/XmlTagMap.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kInvalidParameter = 87;
+constexpr int kInsufficientBuffer = 122;
+constexpr int kNotFound = 1168;
+constexpr int kWrongType = 1629;
+
+bool descriptorElementIs(const std::string& descriptor, const char* element, const char* expected) {
+  std::string text;
+  return XmlTagMap::lookup(descriptor, element, text) && text == expected;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One byte of a pair of characters, read as far as the pair is hexadecimal.
+unsigned char pairValue(char high, char low) {
+  const int first = hexDigit(high);
+  if (first < 0) return 0;
+  const int second = hexDigit(low);
+  if (second < 0) return static_cast<unsigned char>(first);
+  return static_cast<unsigned char>(first * 16 + second);
+}
+
+int writeValue(std::string& transportString, const std::string& descriptor, const std::string& value) {
+  const std::string name = propertyKeyName(descriptor);
+  if (name.empty()) return kInvalidParameter;
+  XmlTagMap map(transportString);
+  map.put(name, value);
+  transportString = map.toXml();
+  return kDone;
+}
+
+bool readValue(const std::string& transportString, const std::string& descriptor, std::string& value) {
+  const std::string name = propertyKeyName(descriptor);
+  return !name.empty() && XmlTagMap::lookup(transportString, name, value);
+}
+
+}  // namespace
+
+bool isByteArrayKey(const std::string& descriptor) { return descriptorElementIs(descriptor, "Type", "ByteArray"); }
+
+bool isLongKey(const std::string& descriptor) { return descriptorElementIs(descriptor, "Type", "Long"); }
+
+bool isStringKey(const std::string& descriptor) { return descriptorElementIs(descriptor, "Type", "String"); }
+
+bool isWriteableKey(const std::string& descriptor) { return descriptorElementIs(descriptor, "Access", "Writeable"); }
+
+std::string propertyKeyName(const std::string& descriptor) {
+  std::string name;
+  XmlTagMap::lookup(descriptor, "Name", name);
+  return name;
+}
+
+int getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value) {
+  if (!isLongKey(descriptor)) return kWrongType;
+  std::string text;
+  if (!readValue(transportString, descriptor, text)) return kNotFound;
+  // Only the low 32 bits count, so "4294967295" reads back as -1.
+  const long long number = std::strtoll(text.c_str(), nullptr, 10);
+  value = static_cast<LONG>(static_cast<DWORD>(number));
+  return kDone;
+}
+
+int getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value) {
+  if (!isStringKey(descriptor)) return kWrongType;
+  if (!readValue(transportString, descriptor, value)) return kNotFound;
+  return kDone;
+}
+
+int getByteArrayProperty(const std::string& transportString, const std::string& descriptor, unsigned char* buffer,
+                         DWORD bufferSize, DWORD& length) {
+  if (!isByteArrayKey(descriptor)) {
+    length = 0;
+    return kWrongType;
+  }
+  std::string text;
+  if (!readValue(transportString, descriptor, text)) return kNotFound;
+  length = static_cast<DWORD>(text.size() / 2);
+  if (!buffer) bufferSize = 0;
+  if (bufferSize < length) return kInsufficientBuffer;
+  for (DWORD i = 0; i < length; ++i) buffer[i] = pairValue(text[2 * i], text[2 * i + 1]);
+  return kDone;
+}
+
+int setLongProperty(std::string& transportString, const std::string& descriptor, LONG value) {
+  if (!isLongKey(descriptor)) return kWrongType;
+  return writeValue(transportString, descriptor, std::to_string(static_cast<DWORD>(value)));
+}
+
+int setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value) {
+  if (!isStringKey(descriptor)) return kWrongType;
+  return writeValue(transportString, descriptor, value);
+}
+
+int setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
+                         DWORD count) {
+  if (!isByteArrayKey(descriptor)) return kWrongType;
+  std::string text;
+  if (bytes) {
+    text.reserve(count * 2);
+    char pair[3];
+    for (DWORD i = 0; i < count; ++i) {
+      std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+      text += pair;
+    }
+  }
+  return writeValue(transportString, descriptor, text);
+}
+
+int setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value) {
+  if (!isWriteableKey(descriptor)) return kWrongType;
+  return setLongProperty(transportString, descriptor, value);
+}
+
+int setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                 const std::string& value) {
+  if (!isWriteableKey(descriptor)) return kWrongType;
+  return setStringProperty(transportString, descriptor, value);
+}
+
+int setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                    const unsigned char* bytes, DWORD count) {
+  if (!isWriteableKey(descriptor)) return kWrongType;
+  return setByteArrayProperty(transportString, descriptor, bytes, count);
+}

@@ -1,0 +1,24 @@
+#include "service/model/ScannerStore.h"
+
+#include "service/model/PersistentDeviceLoader.h"
+
+namespace {
+
+CriticalSection instanceLock;
+ScannerStore* instance = nullptr;
+
+}  // namespace
+
+int ScannerStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreateScanner(handle); }
+
+ScannerStore* ScannerStore::getInstance() {
+  CriticalSectionLock guard(instanceLock);
+  if (!instance) instance = new ScannerStore();
+  return instance;
+}
+
+void ScannerStore::destroyInstance() {
+  CriticalSectionLock guard(instanceLock);
+  delete instance;
+  instance = nullptr;
+}

@@ -1,0 +1,27 @@
+#include "service/model/Task.h"
+
+#include "service/model/Visitor.h"
+#include "service/model/Device.h"
+#include "service/model/NullDevice.h"
+#include "service/model/Transports.h"
+
+#include <functional>
+#include <memory>
+
+Task::Task() = default;
+
+Task::~Task() = default;
+
+int Task::doExecute() { return 1; }
+
+int Task::runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data) {
+  VisitorManager* manager = Transports::getInstance()->getVisitorManager(device->getTransportString());
+  Visitor* visitor = manager->doGet(visitorName);
+  if (!visitor) return 1;
+  // The visitor goes back to its manager however the visit ends.
+  std::unique_ptr<Visitor, std::function<void(Visitor*)>> held(visitor, [manager](Visitor* v) { manager->doRelease(v); });
+  visitor->setData(data);
+  visitor->setLastComponent(device);
+  (connection ? connection : &NullDevice::getInstance())->doAccept(*visitor);
+  return visitor->getResult();
+}

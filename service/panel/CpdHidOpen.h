@@ -1,0 +1,19 @@
+// The state of an open Cpd panel device: a further open asks the transport
+// to open the panel channel again ("openHidVisitor"); the last close
+// releases the "alert" connection; report registrations are accepted.
+#pragma once
+
+#include "service/panel/CpdHidState.h"
+
+class CpdHidOpen : public CpdHidState {
+ public:
+  static CpdHidOpen& instance();
+
+  unsigned doOpen(CpdHid& hid) override;
+  unsigned doClose(CpdHid& hid) override;
+  unsigned doRegisterForReports(CpdHid& hid, const ReportCallback& client) override;
+  unsigned doUnregisterForReports(CpdHid& hid, LONG clientId) override;
+
+ private:
+  CpdHidOpen();
+};

@@ -1,0 +1,83 @@
+#include "service/print/DcSummaryTask.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "protocols/NpaCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/model/Device.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/StartNpaModeTask.h"
+#include "service/model/ThreadRunnable.h"
+
+DcSummaryTask::DcSummaryTask(Device* device, LinkedComponent* connection, Data* request, Data* reply)
+    : request(request), reply(reply), device(device), connection(connection) {}
+
+DcSummaryTask::~DcSummaryTask() = default;
+
+int DcSummaryTask::doExecute() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "DcSummaryTask::doExecute()", 2, true);
+  {
+    // A printer that is not in NPA mode yet does not answer the summary.
+    StartNpaModeTask startNpaMode(device, connection);
+    startNpaMode.doExecute();
+  }
+  DcSummaryCommand command;
+  *request = command.getPacket();
+  int result = runOnWorkerThread(this, &DcSummaryTask::runMethod);
+  if (result == 0) {
+    long maxPacketSize = 0;
+    unsigned char levels[3] = {0, 0, 0};
+    const bool haveSize = command.getMaxPacketSize(*reply, maxPacketSize);
+    const bool haveLevels = command.getNpaVersions(*reply, levels);
+    std::string text = device->getTransportString();
+    if (haveSize) setLongProperty(text, PropertyKey::MaxWritePacketSize, static_cast<LONG>(maxPacketSize));
+    if (haveLevels) setByteArrayProperty(text, PropertyKey::NpaRevisionLevel, levels, 3);
+    device->setTransportString(text);
+    if (haveSize) {
+      std::string sizeText;
+      setLongProperty(sizeText, PropertyKey::MaxWritePacketSize, static_cast<LONG>(maxPacketSize));
+      Data sizeData(sizeText);
+      runVisitor(device, connection, VisitorName::setMaxPacketSize, &sizeData);
+    }
+  }
+  if (result == 1) result = 0;
+  trace.setResult(result);
+  return result;
+}
+
+int DcSummaryTask::runMethod() {
+  reply->clear();
+  {
+    std::lock_guard<std::mutex> guard(replyLock);
+    replied = false;
+  }
+  attachTo(device);
+  int result = 1;
+  try {
+    result = runVisitor(device, connection, VisitorName::npaData, request);
+  } catch (...) {
+    detachFrom(device);
+    throw;
+  }
+  detachFrom(device);
+  if (serviceLogEnabled(logChannelServer, 8))
+    serviceLog(logChannelServer, 8, "DcSummaryTask response: " + toHexString(reply->getBuffer(), reply->size()));
+  if (result != 0) {
+    serviceLog(logChannelServer, 8, "DcSummaryTask received no response");
+    return result;
+  }
+  return request->getResultCode();
+}
+
+void DcSummaryTask::doUpdate(Data& packet) {
+  if (!NpaCommand(*request).matchesReply(packet)) return;
+  {
+    std::lock_guard<std::mutex> guard(replyLock);
+    if (replied) return;
+    *reply = packet;
+    replied = true;
+  }
+  serviceLog(logChannelServer, 8, "DcSummaryTask::doUpdate");
+}

@@ -1,0 +1,20 @@
+#include "service/print/EndPrintJobTask.h"
+
+#include "export/Common/Data.h"
+#include "protocols/NpaCommands.h"
+#include "service/model/BidiTask.h"
+#include "service/model/Printer.h"
+
+EndPrintJobTask::EndPrintJobTask(Printer* printer, LinkedComponent* connection)
+    : printer(printer), connection(connection) {}
+
+EndPrintJobTask::~EndPrintJobTask() = default;
+
+int EndPrintJobTask::doExecute() {
+  JobEndCommand command;
+  command.setPrinterJobId(static_cast<short>(printer->getJobInfo().getPrinterJobId()));
+  Data reply;
+  BidiTask task(printer, connection, &command.getPacket(), &reply);
+  const int result = task.doExecute();
+  return result == 1 ? 0 : result;
+}

@@ -1,0 +1,70 @@
+// The one-shot tasks (the print writer's flush, a property, the start of NPA
+// mode) on the model's test printer, through the fake transport: the
+// fixture of the model's task tests.
+#include "service/print/FlushPrintDataTask.h"
+
+#include "export/Common/Data.h"
+#include "protocols/NpaCommands.h"
+#include "protocols/TransportNames.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/SetPropertyTask.h"
+#include "service/model/StartNpaModeTask.h"
+#include "service/testing/FakeTransportHarness.h"
+#include "service/testing/TestDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kHandle = 40;
+constexpr DWORD kWait = 10000;
+
+class TaskTest : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    fake_transport::registerTransport();
+    printer = std::make_unique<TestPrinter>();
+    printer->setTransportString(fake_transport::deviceText(kHandle, "CpdPrinter"));
+    printer->setBidiAllowedFlag(true);
+    connection = printer->getConnection(ConnectionName::bidi);
+    control = fake_transport::control();
+    ASSERT_NE(control, nullptr);
+  }
+  void TearDown() override {
+    if (control) control->waitIdle(kWait);
+    printer->releaseConnection(connection);
+    printer.reset();
+    ServiceFixture::TearDown();
+  }
+
+  std::unique_ptr<TestPrinter> printer;
+  LinkedComponent* connection = nullptr;
+  FakeTransportControl* control = nullptr;
+};
+
+TEST_F(TaskTest, OneShotTasksCarryTheirDataThroughTheirVisitor) {
+  control->setVisitorResult(VisitorName::flushPrintBuffer, 31);
+  FlushPrintDataTask flush(printer.get(), connection);
+  EXPECT_EQ(flush.doExecute(), 31);
+
+  SetPropertyTask property(printer.get(), connection, "<Portname>USB002</Portname>", PropertyKey::Portname);
+  EXPECT_EQ(property.doExecute(), 0);
+
+  StartNpaModeTask start(printer.get(), connection);
+  EXPECT_EQ(start.doExecute(), 0);
+
+  StartNpaModeCommand command;
+  const Data text(std::string("<Portname>USB002</Portname>"));
+  EXPECT_EQ(control->getVisits(kHandle),
+            (std::vector<std::string>{"flushPrintBufferVisitor",
+                                      std::string(PropertyKey::Portname) + " " + toHexString(text.getBuffer(), text.size()),
+                                      "startNpaModeVisitor " + toHexString(command.getPacket().getBuffer(),
+                                                                           command.getPacket().size())}));
+}
+
+}  // namespace

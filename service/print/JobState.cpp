@@ -1,0 +1,5 @@
+#include "service/print/JobState.h"
+
+JobState::JobState() = default;
+
+JobState::~JobState() = default;

@@ -1,0 +1,384 @@
+#include "service/print/Mwo.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/FunctionTrace.h"
+#include "export/Common/Thread.h"
+#include "export/Common/Win32Exception.h"
+#include "service/model/Printer.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/ServiceSettings.h"
+#include "service/model/ThreadRunnable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr int kInsufficientBuffer = 122;
+constexpr int kTimeout = 1460;
+// A write that reports success but takes no byte.
+constexpr int kWriteFault = 29;
+// The least time a caller is given per buffer between the marks: the
+// measured write time of a fast device is 0 ms.
+constexpr DWORD kLeastWaitPerBufferMs = 10;
+
+std::atomic<DWORD> highWaterMark{10};
+std::atomic<DWORD> lowWaterMark{5};
+
+std::chrono::milliseconds ms(DWORD milliseconds) { return std::chrono::milliseconds(milliseconds); }
+
+// The writer's copy of a caller's buffer. Unlike a plain Data it keeps its
+// storage when refilled, so that the pieces of a job do not each cost an
+// allocation and fresh pages.
+class QueuedData : public Data {
+ public:
+  // Spares larger than this are not kept.
+  static constexpr std::size_t kLargestSpare = 1024 * 1024;
+
+  void fill(const Data& source) {
+    storage.assign(source.getBuffer(), source.getBuffer() + source.size());
+    position = 0;
+    setResultCode(0);
+    setTransferredCount(0);
+  }
+  std::size_t capacity() const { return storage.capacity(); }
+
+  int size() const override { return static_cast<int>(storage.size() - position); }
+  const unsigned char* getBuffer() const override { return storage.data() + position; }
+  void consume(int n, bool compact) override {
+    if (n >= 0 && n <= size()) position += static_cast<std::size_t>(n);
+    if (compact) {
+      storage.erase(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(position));
+      position = 0;
+    }
+  }
+  const unsigned char* append(const unsigned char* source, int n) override {
+    if (source && n > 0) {
+      const std::vector<unsigned char> tail(source, source + n);
+      storage.insert(storage.end(), tail.begin(), tail.end());
+    }
+    return getBuffer();
+  }
+  const unsigned char* append(const Data& other) override { return append(other.getBuffer(), other.size()); }
+  void clear() override {
+    storage.clear();
+    position = 0;
+    setResultCode(0);
+    setTransferredCount(0);
+  }
+  bool replaceTail(const unsigned char* source, int n) override {
+    if (n < 0 || size() < n || (n > 0 && !source)) return false;
+    position = storage.size() - static_cast<std::size_t>(n);
+    if (n > 0) std::memmove(storage.data() + position, source, static_cast<std::size_t>(n));
+    return true;
+  }
+
+ private:
+  std::vector<unsigned char> storage;
+  std::size_t position = 0;
+};
+
+}  // namespace
+
+Mwo::Mwo() {
+  DWORD high = highWaterMark.load();
+  DWORD low = lowWaterMark.load();
+  const bool haveHigh = service_settings::readLong("MwoBufferHwm", high, high);
+  const bool haveLow = service_settings::readLong("MwoBufferLwm", low, low);
+  if (haveHigh && haveLow && high > low && high > 0) {
+    highWaterMark.store(high);
+    lowWaterMark.store(low);
+  }
+}
+
+Mwo::~Mwo() { shutdown(); }
+
+void Mwo::getWaterMarks(DWORD& high, DWORD& low) {
+  high = highWaterMark.load();
+  low = lowWaterMark.load();
+}
+
+void Mwo::setLimits(int attempts, DWORD pauseMs, DWORD stallMs) {
+  std::lock_guard<std::mutex> guard(mutex);
+  maxAttempts = attempts > 0 ? attempts : 1;
+  retryPauseMs = pauseMs;
+  stallTimeoutMs = stallMs;
+}
+
+bool Mwo::waitIdle(DWORD milliseconds) {
+  std::unique_lock<std::mutex> guard(mutex);
+  return progress.wait_for(guard, ms(milliseconds), [&] { return buffers.empty() && !writing; });
+}
+
+bool Mwo::isRunning() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return running;
+}
+
+int Mwo::getQueueSize() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return static_cast<int>(buffers.size());
+}
+
+DWORD Mwo::getHandle() { return printer ? printer->getHandle() : 0; }
+
+DWORD Mwo::waitTime() const {
+  const DWORD high = highWaterMark.load();
+  const DWORD low = lowWaterMark.load();
+  const DWORD perBuffer = std::max(lastWriteMs, kLeastWaitPerBufferMs);
+  const unsigned long long wait = static_cast<unsigned long long>(high > low ? high - low : 1) * perBuffer;
+  return static_cast<DWORD>(std::min<unsigned long long>(wait, kMaximumWaitMs));
+}
+
+void Mwo::recordFailure(int code) {
+  if (failure == 0) {
+    failure = code;
+    failureReported = false;
+  }
+}
+
+std::unique_ptr<Data> Mwo::takeBuffer() {
+  if (spares.empty()) return std::make_unique<QueuedData>();
+  std::unique_ptr<Data> spare = std::move(spares.back());
+  spares.pop_back();
+  return spare;
+}
+
+void Mwo::recycle(std::unique_ptr<Data> buffer) {
+  if (!buffer || spares.size() > highWaterMark.load()) return;
+  if (static_cast<QueuedData&>(*buffer).capacity() > QueuedData::kLargestSpare) return;
+  spares.push_back(std::move(buffer));
+}
+
+bool Mwo::startThread() {
+  stopRequested = false;
+  try {
+    runnable = std::make_unique<MethodRunnable<Mwo>>(this, &Mwo::write);
+    thread = std::make_unique<Thread>(runnable.get());
+    thread->start();
+    running = true;
+  } catch (const Win32Exception&) {
+    thread.reset();
+    runnable.reset();
+    running = false;
+  }
+  return running;
+}
+
+bool Mwo::reapStoppedThread(std::unique_lock<std::mutex>& guard, DWORD milliseconds) {
+  Thread* ending = thread.get();
+  if (!ending) {
+    running = false;
+    return true;
+  }
+  guard.unlock();
+  const bool ended = ending->wait(milliseconds);
+  guard.lock();
+  if (!ended || thread.get() != ending) return ended;
+  thread.reset();
+  runnable.reset();
+  running = false;
+  stopRequested = false;
+  purgeMode = false;
+  return true;
+}
+
+int Mwo::print(Data& data) {
+  std::unique_lock<std::mutex> guard(mutex);
+  if (directNextWrite) {
+    directNextWrite = false;
+    guard.unlock();
+    return printer->writePrintData(data);
+  }
+  if (failure != 0 && !failureReported) {
+    // Data queued earlier did not reach the device: the caller hears of it
+    // now rather than at the end of the job only.
+    failureReported = true;
+    data.setTransferredCount(0);
+    if (serviceLogEnabled(logChannelServer, 8)) {
+      serviceLog(logChannelServer, 8,
+                 "Mwo::print() handle=" + std::to_string(getHandle()) +
+                     " queued data was lost, rc=" + std::to_string(failure));
+    }
+    return failure;
+  }
+  if (running && stopRequested && !reapStoppedThread(guard, stallTimeoutMs)) {
+    // The writer of an earlier job is still inside a write that never ended.
+    data.setTransferredCount(0);
+    return kTimeout;
+  }
+  if (!running && !startThread()) {
+    guard.unlock();
+    serviceLog(logChannelServer, 8, "Mwo::print() thread is not running");
+    return printer->writePrintData(data);
+  }
+  const DWORD high = highWaterMark.load();
+  if (buffers.size() > high) {
+    progress.wait_for(guard, ms(waitTime()), [&] { return buffers.size() <= high; });
+    if (buffers.size() > high) {
+      data.setTransferredCount(0);
+      if (serviceLogEnabled(logChannelServer, 8))
+        serviceLog(logChannelServer, 8, "Mwo::print() buffers are full, buffers=" + std::to_string(buffers.size()));
+      return kInsufficientBuffer;
+    }
+  }
+  std::unique_ptr<Data> copy = takeBuffer();
+  guard.unlock();
+  static_cast<QueuedData&>(*copy).fill(data);
+  guard.lock();
+  buffers.push_back(std::move(copy));
+  const std::size_t size = buffers.size();
+  wake.notify_one();
+  if (size > high) {
+    const DWORD wait = waitTime();
+    if (serviceLogEnabled(logChannelServer, 8)) {
+      serviceLog(logChannelServer, 8,
+                 "Mwo::print() wait(mS)=" + std::to_string(wait) + " queueSize=" + std::to_string(size));
+    }
+    // Held back until the writer is down to the low-water mark.
+    const DWORD low = lowWaterMark.load();
+    progress.wait_for(guard, ms(wait), [&] { return buffers.size() <= low; });
+  }
+  data.setTransferredCount(data.size());
+  return 0;
+}
+
+int Mwo::write() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::write()", 2, true);
+  std::unique_lock<std::mutex> guard(mutex);
+  int attempts = 0;
+  for (;;) {
+    wake.wait(guard, [&] { return !buffers.empty() || stopRequested; });
+    if (buffers.empty()) break;
+    if (purgeMode) {
+      recycle(std::move(buffers.front()));
+      buffers.pop_front();
+      attempts = 0;
+      ++attemptsMade;
+      progress.notify_all();
+      serviceLog(logChannelServer, 8, "Mwo::write() purged a buffer");
+      continue;
+    }
+    Data* head = buffers.front().get();
+    writing = true;
+    guard.unlock();
+
+    head->setResultCode(0);
+    head->setTransferredCount(0);
+    const int before = head->size();
+    const DWORD started = GetTickCount();
+    const int result = printer->writePrintData(*head);
+    const DWORD elapsed = GetTickCount() - started;
+    // The print connection has consumed what went out (its transferred
+    // count says the same); what it left is written in the next pass.
+    const int sent = std::max(before - head->size(), 0);
+
+    guard.lock();
+    writing = false;
+    ++attemptsMade;
+    const bool done = head->size() == 0;
+    if (done) {
+      recycle(std::move(buffers.front()));
+      buffers.pop_front();
+    }
+    if (result == 0 && (sent > 0 || done)) {
+      lastWriteMs = elapsed;
+      attempts = 0;
+      progress.notify_all();
+      continue;
+    }
+    ++attempts;
+    if (serviceLogEnabled(logChannelServer, 8)) {
+      serviceLog(
+          logChannelServer, 8,
+          std::string("Mwo::writeData() Printer::writePrintData() failed") + " errorCode=" + std::to_string(result));
+    }
+    // A device that went away has lost the job with it: nothing is retried.
+    if (attempts >= maxAttempts || Printer::isDeviceGone(result)) {
+      // The device keeps refusing: what follows the lost data is of no use
+      // to it either. The failure is answered by the next print and by stop.
+      recordFailure(result != 0 ? result : kWriteFault);
+      serviceLog(logChannelServer, 1,
+                 "Mwo::write() handle=" + std::to_string(getHandle()) + " gave up after " + std::to_string(attempts) +
+                     " attempts, rc=" + std::to_string(result) + ", buffers dropped=" + std::to_string(buffers.size()));
+      buffers.clear();
+      attempts = 0;
+      progress.notify_all();
+      continue;
+    }
+    progress.notify_all();
+    if (!done) wake.wait_for(guard, ms(retryPauseMs), [&] { return purgeMode; });
+  }
+  return 0;
+}
+
+int Mwo::stop() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::stop() handle=" + std::to_string(getHandle()), 2, true);
+  std::unique_lock<std::mutex> guard(mutex);
+  if (trace.isEnabled()) trace.log(" list size=" + std::to_string(buffers.size()));
+  if (running) {
+    wake.notify_all();
+    std::uint64_t seen = attemptsMade;
+    while (!(buffers.empty() && !writing)) {
+      const bool moved = progress.wait_for(guard, ms(stallTimeoutMs),
+                                           [&] { return (buffers.empty() && !writing) || attemptsMade != seen; });
+      if (!moved) {
+        serviceLog(logChannelServer, 1,
+                   "Mwo::stop() handle=" + std::to_string(getHandle()) + " no write came back within " +
+                       std::to_string(stallTimeoutMs) + " ms; " + std::to_string(buffers.size()) +
+                       " queued buffers dropped");
+        recordFailure(kTimeout);
+        purgeMode = true;
+        wake.notify_all();
+        break;
+      }
+      seen = attemptsMade;
+    }
+    stopRequested = true;
+    wake.notify_all();
+    if (!reapStoppedThread(guard, stallTimeoutMs)) {
+      serviceLog(logChannelServer, 1,
+                 "Mwo::stop() handle=" + std::to_string(getHandle()) + " the writer thread has not ended");
+      recordFailure(kTimeout);
+    }
+  }
+  const int result = failure;
+  failure = 0;
+  failureReported = false;
+  if (!running) purgeMode = false;
+  // Between jobs the writer holds no memory.
+  if (!running) spares.clear();
+  trace.setResult(result);
+  return result;
+}
+
+int Mwo::purge() {
+  FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::purge()", 2, true);
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    purgeMode = true;
+  }
+  wake.notify_all();
+  trace.setResult(0);
+  return 0;
+}
+
+void Mwo::shutdown() {
+  std::unique_lock<std::mutex> guard(mutex);
+  purgeMode = true;
+  stopRequested = true;
+  wake.notify_all();
+  Thread* ending = thread.get();
+  if (!ending) return;
+  guard.unlock();
+  // The writer leaves at its next look at the queue; a write in progress
+  // ends with the transport's own time limit.
+  ending->wait(INFINITE);
+  guard.lock();
+  thread.reset();
+  runnable.reset();
+  running = false;
+  buffers.clear();
+}

@@ -1,5 +1,0 @@
-#include "transports/usb1/Session.h"
-
-Session::Session() = default;
-
-Session::~Session() = default;

@@ -1,9 +1,0 @@
-#include "transports/usb1/UsbCpdScanner.h"
-
-UsbCpdScanner::UsbCpdScanner() { setDevice("CpdScanner"); }
-
-void UsbCpdScanner::setPacketSizesFromPipes(const std::string& devicePath) {
-  readPipes(devicePath);
-  static const PipeSize kSizes[] = {{"\\0", &UsbDevice::setWritePacketSize}, {"\\1", &UsbDevice::setReadPacketSize}};
-  setPacketSizes(kSizes, 2);
-}

@@ -1,3 +1,0 @@
-#include "transports/usb1/UsbNpaModeCommand.h"
-
-UsbNpaModeCommand::UsbNpaModeCommand() = default;

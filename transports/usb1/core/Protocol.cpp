@@ -1,0 +1,37 @@
+#include "transports/usb1/core/Protocol.h"
+
+#include "export/Common/Data.h"
+#include "service/model/Visitor.h"
+
+namespace {
+constexpr int kInternalError = 1359;
+}  // namespace
+
+Protocol::Protocol() = default;
+
+Protocol::~Protocol() = default;
+
+void Protocol::passDownWrite(Data& data) {
+  LinkedComponent* lower = getPeer(1);
+  if (!lower) {
+    data.setErrorCode(kInternalError);
+    return;
+  }
+  lower->doWrite(data);
+}
+
+void Protocol::passUpAccept(Data& data) {
+  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
+}
+
+void Protocol::acceptGenericVisit(Visitor& visitor) { visitor.doAtPrintProtocol(*this, getPeer(0)); }
+
+int Protocol::passDownOpen() {
+  LinkedComponent* lower = getPeer(1);
+  return lower ? lower->doOpen() : kInternalError;
+}
+
+int Protocol::passDownClose() {
+  LinkedComponent* lower = getPeer(1);
+  return lower ? lower->doClose() : kInternalError;
+}

@@ -1,0 +1,5 @@
+#include "transports/usb1/core/Session.h"
+
+Session::Session() = default;
+
+Session::~Session() = default;

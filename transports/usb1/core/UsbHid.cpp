@@ -1,0 +1,6 @@
+#include "transports/usb1/core/UsbHid.h"
+
+UsbHid::UsbHid() {
+  setUsbName("UsbHid");
+  setDevice("CpdHid");
+}

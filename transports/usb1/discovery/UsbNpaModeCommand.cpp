@@ -1,0 +1,3 @@
+#include "transports/usb1/discovery/UsbNpaModeCommand.h"
+
+UsbNpaModeCommand::UsbNpaModeCommand() = default;

@@ -1,0 +1,293 @@
+// Faults of the print road end to end: the service library PNQTserv, loaded
+// by name, prints through the plug-in PNQTusb1 to a simulated Cpd printer
+// that takes only part of each write, or that goes away in the middle of a
+// job, before its end command or while the true end of the job is polled.
+// What was accepted reaches the device whole and once, and what did not
+// reach it makes the job fail, promptly, instead of ending as a success.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "export/Common/QmxSettings.h"
+#include "service/api/QmxApi.h"
+#include "sim/SimDevice.h"
+#include "transports/usb1/e2e/LoadedService.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<unsigned char>;
+using Clock = std::chrono::steady_clock;
+using usb1_e2e::printerHandle;
+
+constexpr DWORD kClient = 9;
+constexpr std::uint32_t kPort = 4;
+constexpr auto kBound = 30s;
+const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+const Bytes kJobsCompletedQuery = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+constexpr DWORD kTrueEndOfJob = 8;
+
+Bytes pattern(std::size_t size, unsigned char start) {
+  Bytes bytes(size);
+  std::iota(bytes.begin(), bytes.end(), start);
+  return bytes;
+}
+
+// The true-end-of-job notifications the client was given.
+class TrueEnds {
+ public:
+  static TrueEnds& instance() {
+    static TrueEnds ends;
+    return ends;
+  }
+  void add() {
+    std::lock_guard guard(mutex);
+    ++count;
+    changed.notify_all();
+  }
+  bool waitFor(int atLeast) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kBound, [&] { return count >= atLeast; });
+  }
+  int get() {
+    std::lock_guard guard(mutex);
+    return count;
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+
+void recordNotification(DWORD, DWORD category, DWORD id, const unsigned char*, DWORD, DWORD) {
+  if (category == 1 && id == kTrueEndOfJob) TrueEnds::instance().add();
+}
+
+class UsbPrintFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(lib.handle, nullptr);
+    usb1_e2e::useUsbTransport({"CpdPrinter"});
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+    sim::Config config;
+    config.printer = sim::Generation::Cpd;
+    config.scanner = sim::Generation::None;
+    config.hid = false;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "CPDFAULT04";
+    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_EQ(QMX(QmxInitialize)(), 0u);
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(QMX(QmxUninitialize)(), 0u);
+    device.reset();
+  }
+
+  void discover() { ASSERT_EQ(QMX(QmxDiscovery)(kClient, "USB1", ""), 0u); }
+
+  // The device takes at most this many bytes of each write on its print
+  // pipe. The simulator decides at a pipe's open whether it answers the
+  // writes on it, so a fault is in place before the host opens any.
+  void takeAtMost(DWORD bytes) {
+    sim::Fault fault;
+    fault.writeTakes = bytes;
+    device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault);
+  }
+
+  void startJob() {
+    ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, handle), 0u);
+    ASSERT_EQ(QMX(QmxStartJobPrinter)(kClient, handle, 21, "queue", "host", "job", "user"), 0u);
+  }
+
+  // Writes the whole buffer as a spooler does: what a call did not take
+  // goes again in the next. False on an error or when no call takes more.
+  bool writeAll(const Bytes& bytes) {
+    std::size_t offset = 0;
+    for (int calls = 0; offset < bytes.size() && calls < 100000; ++calls) {
+      DWORD written = 0;
+      const DWORD result = QMX(QmxWritePrinter)(kClient, handle, bytes.data() + offset,
+                                                static_cast<DWORD>(bytes.size() - offset), &written);
+      if (result != 0 || written == 0 || written > bytes.size() - offset) return false;
+      offset += written;
+    }
+    return offset == bytes.size();
+  }
+
+  bool received(std::size_t bytes, std::chrono::milliseconds bound = kBound) {
+    return device->waitUntil([bytes](const sim::SimDevice& d) { return d.count("printBytes") >= bytes; }, bound);
+  }
+
+  // Runs the call on a thread of its own; its result and how long it took.
+  template <class Call>
+  static std::future<std::pair<DWORD, Clock::duration>> timed(Call call) {
+    return std::async(std::launch::async, [call] {
+      const auto start = Clock::now();
+      const DWORD result = call();
+      return std::make_pair(result, Clock::now() - start);
+    });
+  }
+
+  usb1_e2e::LoadedService lib;
+  std::unique_ptr<sim::SimDevice> device;
+  const DWORD handle = printerHandle(kPort);
+};
+
+TEST_F(UsbPrintFaultsTest, APrinterThatTakesPartOfEachWriteGetsEveryByteInOrderOnce) {
+  // The job's NPA exchanges go whole; its print data meets the fault.
+  constexpr DWORD kAll = 0xFFFFFFFF;
+  takeAtMost(kAll);
+  discover();
+  // Takes that leave a tail of the first write, of each write packet (4096)
+  // and of the last piece of a large write, and takes of it all. The
+  // writes: the first (written on the caller's thread), then queued ones of
+  // more than one packet (a byte a write makes a slow device: less data).
+  struct Case {
+    DWORD take;
+    std::vector<std::size_t> writes;
+  };
+  const std::vector<std::size_t> large = {3000, 9001, 70000};
+  const Case cases[] = {{1, {700, 9001}}, {511, large},  {512, large},  {1000, large},
+                        {2048, large},    {4095, large}, {4096, large}, {60000, large}};
+  unsigned char start = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("takes " + std::to_string(c.take));
+    device->clearRecords();
+    startJob();
+    takeAtMost(c.take);
+    Bytes job;
+    for (const std::size_t size : c.writes) {
+      const Bytes piece = pattern(size, start++);
+      EXPECT_TRUE(writeAll(piece)) << size;
+      job.insert(job.end(), piece.begin(), piece.end());
+    }
+    EXPECT_TRUE(writeAll(kEndOfJobMarker));
+    job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+    // A lost tail never arrives: the bound only limits the wait of a failure.
+    EXPECT_TRUE(received(job.size(), 20s));
+    takeAtMost(kAll);
+    EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, handle), 0u);
+    EXPECT_EQ(QMX(QmxClosePrinter)(kClient, handle), 0u);
+    const Bytes data = device->printData();
+    EXPECT_EQ(data.size(), job.size());
+    EXPECT_TRUE(data == job) << "the bytes differ from the job's";
+    EXPECT_EQ(device->count("jobs"), 1u);
+  }
+}
+
+TEST_F(UsbPrintFaultsTest, AJobWhoseQueuedDataNeverReachedThePrinterFailsAndClosesQuickly) {
+  discover();
+  startJob();
+  // Gone for good once the first buffer is in: the service has taken the
+  // job's later buffers into its queue by then.
+  device->disconnectAfterPrintBytes(70000);
+  Bytes job;
+  for (unsigned char i = 0; i < 6; ++i) {
+    const Bytes piece = pattern(65536, i);
+    DWORD written = 0;
+    QMX(QmxWritePrinter)(kClient, handle, piece.data(), static_cast<DWORD>(piece.size()), &written);
+    job.insert(job.end(), piece.begin(), piece.end());
+  }
+  DWORD written = 0;
+  QMX(QmxWritePrinter)(kClient, handle, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()), &written);
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+  ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+  const auto [ended, endTook] = end.get();
+  EXPECT_NE(ended, 0u);
+  EXPECT_LT(endTook, 15s);
+  EXPECT_LT(device->count("printBytes"), job.size());
+
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  EXPECT_LT(close.get().second, 10s);
+}
+
+TEST_F(UsbPrintFaultsTest, APrinterGoneBeforeTheEndCommandFailsTheJobAndClosesQuickly) {
+  discover();
+  startJob();
+  Bytes job = pattern(20000, 3);
+  ASSERT_TRUE(writeAll(job));
+  ASSERT_TRUE(writeAll(kEndOfJobMarker));
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_TRUE(received(job.size()));
+  device->unplug();
+
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+  ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+  const auto [ended, endTook] = end.get();
+  EXPECT_NE(ended, 0u);
+  EXPECT_LT(endTook, 15s);
+
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  EXPECT_LT(close.get().second, 10s);
+}
+
+TEST_F(UsbPrintFaultsTest, AJobLeftOpenOnAGonePrinterIsEndedQuicklyByTheClose) {
+  discover();
+  startJob();
+  const Bytes piece = pattern(20000, 5);
+  ASSERT_TRUE(writeAll(piece));
+  ASSERT_TRUE(received(piece.size()));
+  device->unplug();
+  // The client gives up on the job (as after a failed write) and closes:
+  // the close ends the job for it.
+  DWORD written = 0;
+  QMX(QmxWritePrinter)(kClient, handle, piece.data(), static_cast<DWORD>(piece.size()), &written);
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  EXPECT_LT(close.get().second, 10s);
+}
+
+TEST_F(UsbPrintFaultsTest, APrinterGoneWhileTheTrueEndIsPolledEndsThePollAtOnce) {
+  QmxSettings settings;
+  // Long enough to tell a poll that ends at the loss from one that runs out.
+  ASSERT_TRUE(settings.setLong("Settings\\", "TeojDuration", 40000, 0));
+  discover();
+  ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForNotificationsPrinter)(kClient, handle, 1, recordNotification), 0u);
+  const int trueEndsBefore = TrueEnds::instance().get();
+  ASSERT_EQ(QMX(QmxStartJobPrinter)(kClient, handle, 22, "queue", "host", "job", "user"), 0u);
+  // The printer never reports the job done.
+  device->setJobsPending(1000000);
+  Bytes job = pattern(9000, 7);
+  ASSERT_TRUE(writeAll(job));
+  ASSERT_TRUE(writeAll(kEndOfJobMarker));
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_TRUE(received(job.size()));
+
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+  // The poll has begun: the printer has been asked once.
+  ASSERT_TRUE(device->waitUntil(
+      [](const sim::SimDevice& d) {
+        for (const Bytes& request : d.npaRequests())
+          if (request == kJobsCompletedQuery) return true;
+        return false;
+      },
+      kBound));
+  const auto lost = Clock::now();
+  device->unplug();
+  ASSERT_EQ(end.wait_for(kBound * 2), std::future_status::ready);
+  EXPECT_NE(end.get().first, 0u);
+  EXPECT_LT(Clock::now() - lost, 15s);
+  // The clients still hear of the job's end.
+  EXPECT_TRUE(TrueEnds::instance().waitFor(trueEndsBefore + 1));
+
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  EXPECT_LT(close.get().second, 10s);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The HID adapter without an end point: open opens the panel's read end
+// point and starts the reader thread (or, when the panel cannot be opened,
+// goes to OpenError); close does nothing.
+#pragma once
+
+#include "transports/usb1/hid/Usb1HidAdapterState.h"
+
+class Usb1HidAdapterClosed : public Usb1HidAdapterState {
+ public:
+  static Usb1HidAdapterClosed& getInstance();
+
+  Usb1HidAdapterClosed();
+
+  int doOpen(Usb1HidAdapter& adapter) override;
+  int doClose(Usb1HidAdapter& adapter) override;
+};

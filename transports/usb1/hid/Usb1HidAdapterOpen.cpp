@@ -1,0 +1,25 @@
+#include "transports/usb1/hid/Usb1HidAdapterOpen.h"
+
+#include "transports/usb1/hid/Usb1HidAdapter.h"
+#include "transports/usb1/core/Usb1Log.h"
+
+Usb1HidAdapterOpen& Usb1HidAdapterOpen::getInstance() {
+  static Usb1HidAdapterOpen state;
+  return state;
+}
+
+Usb1HidAdapterOpen::Usb1HidAdapterOpen() : Usb1HidAdapterState("Usb1HidAdapterOpen") {}
+
+int Usb1HidAdapterOpen::doOpen(Usb1HidAdapter&) {
+  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
+    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doOpen()");
+  return 0;
+}
+
+int Usb1HidAdapterOpen::doClose(Usb1HidAdapter& adapter) {
+  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
+    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doClose()");
+  return adapter.closePanel();
+}
+
+void Usb1HidAdapterOpen::enter(Usb1HidAdapter& adapter) { adapter.notify(Usb1HidAdapter::kNotificationOpen); }

@@ -1,0 +1,29 @@
+#include "transports/usb1/hid/Usb1HidAdapterOpenError.h"
+
+#include "transports/usb1/hid/Usb1HidAdapter.h"
+#include "transports/usb1/core/Usb1Log.h"
+
+Usb1HidAdapterOpenError& Usb1HidAdapterOpenError::getInstance() {
+  static Usb1HidAdapterOpenError state;
+  return state;
+}
+
+Usb1HidAdapterOpenError::Usb1HidAdapterOpenError() : Usb1HidAdapterState("Usb1HidAdapterOpenError") {}
+
+int Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
+  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
+    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doOpen()");
+  // A reader that is looking for the panel brings it back by itself; after
+  // a failed first open nothing is looking, and answering 0 would leave the
+  // caller holding a panel that never reports.
+  if (adapter.isReading()) return 0;
+  return adapter.openPanel();
+}
+
+int Usb1HidAdapterOpenError::doClose(Usb1HidAdapter& adapter) {
+  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
+    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doClose()");
+  return adapter.closePanel();
+}
+
+void Usb1HidAdapterOpenError::enter(Usb1HidAdapter& adapter) { adapter.notify(Usb1HidAdapter::kNotificationError); }

@@ -1,0 +1,167 @@
+#include "transports/usb1/hid/Usb1HidReadEndPoint.h"
+
+#include "export/Common/Data.h"
+#include "export/Common/Win32Exception.h"
+#include "platform/kernel/kernel.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/Usb1Settings.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+void log(unsigned level, const std::string& text) {
+  if (usb1LogEnabled(logChannelUsb1TransportHid, level)) usb1Log(logChannelUsb1TransportHid, level, text);
+}
+
+std::string number(DWORD value) { return std::to_string(value); }
+
+constexpr const char* kRead = "Usb1HidReadEndPoint::read: ";
+
+}  // namespace
+
+Usb1HidReadEndPoint::Usb1HidReadEndPoint(const UsbDevice& device)
+    : UsbDevice(device), readEvent(false, false), stopReadingEvent_(false, false) {}
+
+Usb1HidReadEndPoint::~Usb1HidReadEndPoint() {
+  if (readHandle_ != INVALID_HANDLE_VALUE) CloseHandle(readHandle_);
+}
+
+int Usb1HidReadEndPoint::open() {
+  // A reopen keeps no stale handle behind.
+  if (readHandle_ != INVALID_HANDLE_VALUE) close();
+  HANDLE file = CreateFileA(getDevicePath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    log(8, "Usb1HidReadEndPoint::open: Error opening file lastErr=" + number(error) + ".");
+    return static_cast<int>(error);
+  }
+  readHandle_ = file;
+  return 0;
+}
+
+int Usb1HidReadEndPoint::close() {
+  if (readHandle_ == INVALID_HANDLE_VALUE) {
+    log(8, "Usb1HidReadEndPoint::close: file not open.");
+    return 0;
+  }
+  if (!CloseHandle(readHandle_))
+    log(8, "Usb1HidReadEndPoint::close: Error closing file lastErr=" + number(GetLastError()) + ".");
+  readHandle_ = INVALID_HANDLE_VALUE;
+  return 0;
+}
+
+void Usb1HidReadEndPoint::setContinueReadingOff() {
+  auto trace = FunctionTrace(usb1Logger(), &logChannelUsb1TransportHid,
+                             "Usb1HidReadEndPoint::setContinueReadingOff()", 2,
+                             usb1LogEnabled(logChannelUsb1TransportHid, 2));
+  try {
+    stopReadingEvent_.set();
+  } catch (const Win32Exception& e) {
+    log(1, "Usb1HidReadEndPoint::setContinueReadingOff: exception " + e.toString());
+  }
+}
+
+void Usb1HidReadEndPoint::updateRecord(const UsbDevice& device) { UsbDevice::operator=(device); }
+
+void Usb1HidReadEndPoint::take(Data& data, const unsigned char* buffer, DWORD got) {
+  if (got == 0) {
+    log(8, std::string(kRead) + "read 0 bytes.");
+    return;
+  }
+  data.append(buffer, static_cast<int>(got));
+  data.setTransferred(static_cast<int>(got));
+  if (usb1LogEnabled(logChannelUsb1TransportHid, 8))
+    log(8, std::string(kRead) + "read=" + hexDump(data.getBuffer(), data.size(), true) + "(" +
+               std::to_string(data.size()) + " bytes)");
+}
+
+void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer) {
+  DWORD got = 0;
+  if (GetOverlappedResult(readHandle_, &overlapped, &got, TRUE) && got > 0) {
+    data.setErrorCode(0);
+    take(data, buffer, got);
+  }
+}
+
+void Usb1HidReadEndPoint::read(Data& data) {
+  data.setErrorCode(0);
+  data.setTransferred(0);
+  if (readHandle_ == INVALID_HANDLE_VALUE) {
+    log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=YVQ_ERROR_NOT_READY.");
+    data.setErrorCode(ERROR_NOT_READY);
+    return;
+  }
+  // A report length of 0 would ask for nothing and answer at once, over and
+  // over: read with the transport's default size instead.
+  const DWORD size = getReadPacketSize() > 0 ? static_cast<DWORD>(getReadPacketSize()) : Usb1Settings::kDefaultReadSize;
+  std::vector<unsigned char> buffer;
+  try {
+    buffer.resize(size);
+  } catch (const std::bad_alloc&) {
+    log(1, std::string(kRead) + "Error getting memory, lastErr=" + number(ERROR_NOT_ENOUGH_MEMORY) + ".");
+    data.setErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+    return;
+  }
+
+  readEvent.reset();
+  overlapped = OVERLAPPED{};
+  overlapped.hEvent = readEvent.getHandle();
+  DWORD got = 0;
+  if (ReadFile(readHandle_, buffer.data(), size, &got, &overlapped)) {
+    take(data, buffer.data(), got);
+    return;
+  }
+  const DWORD started = GetLastError();
+  if (started != ERROR_IO_PENDING) {
+    // Nothing is pending: waiting for the read event would only pass a
+    // lost device off as a quiet one.
+    log(8, std::string(kRead) + "ReadFile failed with rc=" + number(started) + ".");
+    data.setErrorCode(static_cast<int>(started));
+    return;
+  }
+
+  const HANDLE waits[2] = {readEvent.getHandle(), stopReadingEvent_.getHandle()};
+  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kReadWait);
+  switch (woke) {
+    case WAIT_OBJECT_0:
+      if (GetOverlappedResult(readHandle_, &overlapped, &got, FALSE)) {
+        take(data, buffer.data(), got);
+      } else {
+        const DWORD error = GetLastError();
+        log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(error) + ".");
+        data.setErrorCode(static_cast<int>(error));
+      }
+      break;
+    case WAIT_OBJECT_0 + 1:
+      log(8, std::string(kRead) + "got stopReadingEvent_");
+      if (!CancelIo(readHandle_)) {
+        const DWORD error = GetLastError();
+        log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(error) + ".");
+        data.setErrorCode(static_cast<int>(error));
+        break;
+      }
+      collectCancelled(data, buffer.data());
+      break;
+    case WAIT_TIMEOUT:
+      data.setErrorCode(ERROR_TIMEOUT);
+      if (!CancelIo(readHandle_)) {
+        log(8, std::string(kRead) + "WAIT_TIMEOUT - Error CancelIo(), error=" + number(GetLastError()) + ".");
+        break;
+      }
+      collectCancelled(data, buffer.data());
+      break;
+    default: {
+      data.setErrorCode(static_cast<int>(woke));
+      log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(woke) + " error=" + number(GetLastError()) + ".");
+      if (!CancelIo(readHandle_)) {
+        log(8, std::string(kRead) + "default - Error CancelIo(), error=" + number(GetLastError()) + ".");
+        break;
+      }
+      collectCancelled(data, buffer.data());
+      break;
+    }
+  }
+}

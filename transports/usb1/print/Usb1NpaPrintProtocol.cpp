@@ -1,0 +1,94 @@
+#include "transports/usb1/print/Usb1NpaPrintProtocol.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Data.h"
+#include "platform/kernel/kernel.h"
+#include "protocols/NpaCommand.h"
+#include "protocols/TransportNames.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/Usb1NullVisitor.h"
+#include "transports/usb1/core/Usb1Visitor.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+
+namespace {
+
+constexpr unsigned char kAnswerExpected = 0x10;
+
+}  // namespace
+
+Usb1NpaPrintProtocol::Usb1NpaPrintProtocol() = default;
+
+Usb1NpaPrintProtocol::~Usb1NpaPrintProtocol() = default;
+
+int Usb1NpaPrintProtocol::doOpen() { return passDownOpen(); }
+
+int Usb1NpaPrintProtocol::doClose() { return passDownClose(); }
+
+void Usb1NpaPrintProtocol::doAccept(Visitor& visitor) {
+  auto trace = usb1Trace(2, [] { return "Usb1NpaPrintProtocol::doAccept(Visitor): "; });
+  if (Usb1Visitor* usb1 = asUsb1Visitor(visitor))
+    usb1->doAtUsb1NpaProtocol(*this, getPeer(0));
+  else
+    visitor.doAtPrintProtocol(*this, getPeer(0));
+}
+
+void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
+  auto trace = usb1Trace(4, [] { return "Usb1NpaPrintProtocol::doWriteNpa(NpaData): "; });
+  CriticalSectionLock exchange(exchangeLock);
+  Usb1VisitorManager* visitors = Usb1VisitorManager::getInstance();
+  std::unique_ptr<Visitor, void (*)(Visitor*)> visitor(visitors->doGet(VisitorName::nonBlockingWrite), [](Visitor* v) {
+    Usb1VisitorManager::getInstance()->release(v);
+  });
+  if (visitor->getName() == Usb1NullVisitor::kName) {
+    request.setErrorCode(ERROR_INTERNAL_ERROR);
+    usb1Log(logChannelUsb1Transport, 1, "VisitorManager::get(VISITOR_NPADATA) ret NullVisitor.");
+    trace.setResult("YVQ_ERROR_INTERNAL_ERROR");
+    return;
+  }
+  visitor->setData(&request);
+  visitor->setTarget(this);
+  // A write the chain below could not even take (the adapter's mutex) is a
+  // failed write, whatever the data says.
+  auto send = [&] {
+    forwardToPeer1(*visitor);
+    if (request.getErrorCode() == 0 && visitor->getErrorCode() != 0) request.setErrorCode(visitor->getErrorCode());
+  };
+
+  const bool answerExpected = request.size() > 3 && (request.getBuffer()[3] & kAnswerExpected) != 0;
+  if (!answerExpected) {
+    send();
+    return;
+  }
+  const int size = request.size();
+  const NpaCommand command(request);
+  beginAwait(&command);
+  send();
+  if (request.getErrorCode() != 0 || request.getTransferred() != size) {
+    endAwait();
+    return;
+  }
+  const DWORD start = GetTickCount();
+  DWORD windowStart = start;
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const DWORD inWindow = now - windowStart;
+    const DWORD inTotal = now - start;
+    const DWORD wait =
+        (inWindow >= replyWait || inTotal >= maxReplyWait) ? 0 : std::min(replyWait - inWindow, maxReplyWait - inTotal);
+    const bool signalled = wait > 0 && getReplyEvent().wait(wait);
+    if (takeArrival()) break;
+    if (!signalled) {
+      request.setErrorCode(ERROR_TIMEOUT);
+      trace.setResult(kTimeoutText);
+      break;
+    }
+    // A keep-waiting alert or another reply: the device is busy with the
+    // request, which gets another window (within the total limit).
+    setBusy(true);
+    windowStart = GetTickCount();
+  }
+  endAwait();
+}

@@ -1,0 +1,15 @@
+// The print adapter without pipes: open proves the write pipe and opens the
+// read pipe, then starts the reader thread; close does nothing.
+#pragma once
+
+#include "transports/usb1/print/Usb1PrintAdapterState.h"
+
+class Usb1PrintAdapterClosed : public Usb1PrintAdapterState {
+ public:
+  static Usb1PrintAdapterClosed& getInstance();
+
+  Usb1PrintAdapterClosed();
+
+  int doOpen(Usb1PrintAdapter& adapter) override;
+  int doClose(Usb1PrintAdapter& adapter) override;
+};

@@ -1,0 +1,134 @@
+#include "transports/usb1/print/Usb1PrintWriteEndPointOpen.h"
+
+#include <cstring>
+
+#include "export/Common/Data.h"
+#include "export/Common/Event.h"
+#include "platform/files/files.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/print/Usb1PrintWriteEndPoint.h"
+#include "transports/usb1/print/Usb1PrintWriteEndPointClosed.h"
+#include "transports/usb1/print/Usb1PrintWriteEndPointError.h"
+
+namespace {
+
+constexpr const char* kOverlappedPrefix = "Usb1PrintWriteEndPointOpen::writeOverlappedData: ";
+
+void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
+
+}  // namespace
+
+Usb1PrintWriteEndPointOpen& Usb1PrintWriteEndPointOpen::getInstance() {
+  static Usb1PrintWriteEndPointOpen state;
+  return state;
+}
+
+Usb1PrintWriteEndPointOpen::Usb1PrintWriteEndPointOpen() : Usb1PrintWriteEndPointState("Usb1PrintWriteEndPointOpen") {}
+
+int Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
+  const DWORD result = endPoint.closeHandle();
+  if (result != 0) {
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8("Usb1PrintWriteEndPointOpen::doClose: Unable to close handle, lastError=" + std::to_string(result) +
+           ". Changing to Error state.");
+    endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
+    return static_cast<int>(result);
+  }
+  endPoint.changeState(Usb1PrintWriteEndPointClosed::getInstance());
+  return 0;
+}
+
+int Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) {
+  return write(endPoint, data, timeout, true);
+}
+
+int Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) {
+  return write(endPoint, data, INFINITE, false);
+}
+
+int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout, bool timed) {
+  const DWORD size = static_cast<DWORD>(data.size());
+  const unsigned char* bytes = data.getBuffer();
+  // Short NPA packets (requests, not print data) are worth a line.
+  if (size > 0 && size < 64 && bytes[0] == 0xA5 && usb1LogEnabled(logChannelUsb1Transport, 8)) {
+    const std::string hex = hexDump(bytes, static_cast<int>(size), true);
+    if (timed)
+      log8("Usb1PrintWriteEndPointOpen::doWrite(dataSize=" + std::to_string(size) +
+           ", timeout=" + std::to_string(timeout) + "): " + hex + ".");
+    else
+      log8("Usb1PrintWriteEndPointOpen::doWrite: " + hex);
+  }
+  DWORD written = 0;
+  const DWORD result = endPoint.isOverlapped() ? writeOverlappedData(endPoint, bytes, size, written, timeout)
+                                               : writeData(endPoint, bytes, size, written);
+  data.setTransferred(static_cast<int>(written));
+  data.setErrorCode(static_cast<int>(result));
+  if (result != 0) endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
+  return static_cast<int>(result);
+}
+
+DWORD Usb1PrintWriteEndPointOpen::writeData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes, DWORD size,
+                                            DWORD& written) {
+  if (WriteFile(endPoint.getFileHandle(), bytes, size, &written, nullptr)) return 0;
+  const DWORD code = GetLastError();
+  if (usb1LogEnabled(logChannelUsb1Transport, 8))
+    log8("Usb1PrintWriteEndPointOpen::writeData: Error - WriteFile lastErr=rc=" + std::to_string(code));
+  return code;
+}
+
+DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes,
+                                                      DWORD size, DWORD& written, unsigned timeout) {
+  written = 0;
+  HANDLE file = endPoint.getFileHandle();
+  Event* event = endPoint.writeEvent.get();
+  if (!event) {
+    log8(std::string(kOverlappedPrefix) +
+         "Error - creating event handle, lastErr=rc=" + std::to_string(ERROR_INVALID_HANDLE));
+    return ERROR_INVALID_HANDLE;
+  }
+  // A completion left over from a cancelled write must not end this wait.
+  event->reset();
+  OVERLAPPED overlapped;
+  std::memset(&overlapped, 0, sizeof overlapped);
+  overlapped.hEvent = event->getHandle();
+
+  auto cancel = [&](DWORD result) {
+    if (!CancelIo(file) && usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "CancelIo failed with lastErr=" + std::to_string(GetLastError()) +
+           "rc=" + std::to_string(result) + ".");
+    return result;
+  };
+
+  if (WriteFile(file, bytes, size, &written, &overlapped)) {
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "wrote without waiting" + std::to_string(written) + " bytes");
+    return 0;
+  }
+  const DWORD code = GetLastError();
+  if (code != ERROR_IO_PENDING) {
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(code));
+    return cancel(code);
+  }
+  if (!event->wait(timeout)) {
+    // The write did not end in time: it is cancelled and reported as the
+    // pending write it still was.
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "Event::wait failed, lastErr=" + std::to_string(ERROR_IO_PENDING));
+    cancel(ERROR_IO_PENDING);
+    // A write that completed just before the cancel went out after all.
+    DWORD taken = 0;
+    const BOOL completed = GetOverlappedResult(file, &overlapped, &taken, FALSE);
+    written = taken;
+    return completed ? 0 : ERROR_IO_PENDING;
+  }
+  if (!GetOverlappedResult(file, &overlapped, &written, FALSE)) {
+    const DWORD failed = GetLastError();
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "GetOverlappedResult failed, lastErr=rc=" + std::to_string(failed));
+    return cancel(failed);
+  }
+  if (written != size && usb1LogEnabled(logChannelUsb1Transport, 8))
+    log8(std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0");
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "transports/usb1/scan/Usb1BpdScanAdapterOpen.h"
+
+#include "export/Common/Data.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapterClosed.h"
+#include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanControlWriteEndPoint.h"
+#include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
+#include "transports/usb1/core/Usb1Log.h"
+
+Usb1BpdScanAdapterOpen& Usb1BpdScanAdapterOpen::getInstance() {
+  static Usb1BpdScanAdapterOpen state;
+  return state;
+}
+
+Usb1BpdScanAdapterOpen::Usb1BpdScanAdapterOpen() : Usb1BpdScanAdapterState("Usb1BpdScanAdapterOpen") {}
+
+void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
+  if (usb1LogEnabled(logChannelUsb1Transport, 4))
+    usb1Log(logChannelUsb1Transport, 4,
+            "Usb1BpdScanAdapterOpen::doWrite(dataSize=" + std::to_string(data.size()) + ") ");
+  Usb1BpdScanControlWriteEndPoint* writer = adapter.writeEndpoint_.get();
+  if (!writer) {
+    usb1Log(logChannelUsb1Transport, 1, "WriteEndPoint pointer is NULL.");
+    data.setTransferred(0);
+    data.setErrorCode(ERROR_INTERNAL_ERROR);
+    return;
+  }
+  int rc = writer->open();
+  if (rc != 0) {
+    data.setTransferred(0);
+    data.setErrorCode(rc);
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      usb1Log(logChannelUsb1Transport, 8, "Error opening Write handle." + std::to_string(rc));
+    return;
+  }
+  rc = writer->doWrite(data);
+  data.setErrorCode(rc);
+  if (rc != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
+    usb1Log(logChannelUsb1Transport, 8, "Error writing, rc=" + std::to_string(rc));
+  rc = writer->doClose();
+  if (rc != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
+    usb1Log(logChannelUsb1Transport, 8, "Error closing Write handle, rc=" + std::to_string(rc) + ".");
+}
+
+int Usb1BpdScanAdapterOpen::doOpen(Usb1BpdScanAdapter&) {
+  auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterOpen::doOpen: "; });
+  trace.setResult(0);
+  return 0;
+}
+
+int Usb1BpdScanAdapterOpen::doClose(Usb1BpdScanAdapter& adapter) {
+  auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterOpen::doClose: "; });
+  adapter.setContinueReadingOff();
+  adapter.writeEndpoint_.reset();
+  adapter.stopReading();
+  adapter.readEndpoint_.reset();
+  adapter.controlReadEndpoint_.reset();
+  adapter.changeState(Usb1BpdScanAdapterClosed::getInstance());
+  trace.setResult(0);
+  return 0;
+}

@@ -1,0 +1,142 @@
+#include "transports/usb1/scan/Usb1BpdScanReadEndPoint.h"
+
+#include <cstring>
+
+#include "export/Common/Data.h"
+#include "export/Common/Event.h"
+#include "export/Common/Win32Exception.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "transports/usb1/core/Usb1Log.h"
+
+namespace {
+
+void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
+
+bool detailOn() { return usb1LogEnabled(logChannelUsb1Transport, 8); }
+
+}  // namespace
+
+Usb1BpdScanReadEndPoint::Usb1BpdScanReadEndPoint(const UsbDevice& record, const std::string& name,
+                                                 const std::string& suffix, DWORD settleTime)
+    : device(record),
+      name(name),
+      suffix(suffix),
+      settleTime(settleTime),
+      abortEvent(std::make_unique<Event>(false, false)) {}
+
+Usb1BpdScanReadEndPoint::~Usb1BpdScanReadEndPoint() {
+  // The owner closes first; a handle still open is not left behind.
+  if (isOpen()) CloseHandle(handle);
+}
+
+int Usb1BpdScanReadEndPoint::open() {
+  if (isOpen()) return 0;
+  const std::string path = getPath();
+  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (detailOn()) log8(name + "::open: Error opening file lastErr=" + std::to_string(code) + ".");
+    return static_cast<int>(code);
+  }
+  try {
+    ioEvent = std::make_unique<Event>(false, false);
+  } catch (const Win32Exception& failure) {
+    const int code = failure.getCode() != 0 ? failure.getCode() : static_cast<int>(ERROR_NO_SYSTEM_RESOURCES);
+    CloseHandle(opened);
+    if (detailOn()) log8(name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + ".");
+    return code;
+  }
+  handle = opened;
+  if (settleTime > 0 && WaitForSingleObject(abortEvent->getHandle(), settleTime) == WAIT_OBJECT_0) {
+    // The pause was cut short by a stop: the abort stays for the read it
+    // was meant for.
+    SetEvent(abortEvent->getHandle());
+  }
+  return 0;
+}
+
+int Usb1BpdScanReadEndPoint::close() {
+  auto trace = usb1Trace(2, [&] { return name + "::close: "; });
+  if (isOpen() && !CloseHandle(handle) && detailOn())
+    log8(name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + ".");
+  handle = INVALID_HANDLE_VALUE;
+  ioEvent.reset();
+  trace.setResult(0);
+  return 0;
+}
+
+int Usb1BpdScanReadEndPoint::abort() {
+  auto trace = usb1Trace(2, [&] { return name + "::abort: "; });
+  SetEvent(abortEvent->getHandle());
+  trace.setResult(0);
+  return 0;
+}
+
+int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& count) {
+  count = 0;
+  if (!isOpen() || !ioEvent) return static_cast<int>(ERROR_INVALID_HANDLE);
+  OVERLAPPED overlapped;
+  std::memset(&overlapped, 0, sizeof overlapped);
+  overlapped.hEvent = ioEvent->getHandle();
+  DWORD got = 0;
+  if (ReadFile(handle, buffer, size, &got, &overlapped)) {
+    count = got;
+    return 0;
+  }
+  DWORD code = GetLastError();
+  if (code != ERROR_IO_PENDING) {
+    if (detailOn()) log8(name + "::read: error " + std::to_string(code) + ", readSize=" + std::to_string(size));
+    return static_cast<int>(code);
+  }
+  const HANDLE waits[2] = {abortEvent->getHandle(), ioEvent->getHandle()};
+  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+  if (woke == WAIT_OBJECT_0 + 1) {
+    if (GetOverlappedResult(handle, &overlapped, &got, TRUE)) {
+      count = got > size ? size : got;
+      if (detailOn() && suffix == "\\1") log8(name + "::read: " + hexDump(buffer, static_cast<int>(count), true));
+      return 0;
+    }
+    code = GetLastError();
+    if (detailOn())
+      log8(name + "::read: Error overlapped rc=" + std::to_string(code) + ", readSize=" + std::to_string(size));
+    return static_cast<int>(code != 0 ? code : ERROR_GEN_FAILURE);
+  }
+  // Aborted, or the wait itself failed: the transfer is cancelled and
+  // completed here, on the thread that started it, so that nothing is left
+  // pending on the caller's buffer.
+  const DWORD waitError = woke == WAIT_OBJECT_0 ? ERROR_CANCELLED : GetLastError();
+  CancelIo(handle);
+  GetOverlappedResult(handle, &overlapped, &got, TRUE);
+  if (woke != WAIT_OBJECT_0 && detailOn())
+    log8(name + "::read: Error default case in WaitForMultipleObjects.");
+  return static_cast<int>(waitError != 0 ? waitError : ERROR_GEN_FAILURE);
+}
+
+int Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWORD& count) {
+  auto trace = usb1Trace(2, [&] { return name + "::readComplete: readSize=" + std::to_string(size) + "."; });
+  DWORD total = 0;
+  int empty = 0;
+  int rc = 0;
+  while (total < size) {
+    DWORD got = 0;
+    rc = read(buffer + total, size - total, got);
+    if (rc != 0) break;
+    if (got == 0) {
+      // A pipe that answers nothing time after time is treated as broken,
+      // not read for ever.
+      if (++empty >= kMaxEmptyReads) {
+        rc = static_cast<int>(kNoProgressError);
+        trace.log(" no data after " + std::to_string(empty) + " reads");
+        break;
+      }
+      continue;
+    }
+    empty = 0;
+    total += got;
+  }
+  count = total;
+  trace.setResult(rc);
+  return rc;
+}
