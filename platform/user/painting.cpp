@@ -5,6 +5,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/menus/Menu.h"
+#include "platform/user/presenter/Presenter.h"
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -412,7 +413,10 @@ int ReleaseDC(HWND, HDC dc) {
     auto lock = lockTree();
     contexts().erase(dc);
   }
-  return DeleteDC(dc) ? 1 : 0;
+  const int released = DeleteDC(dc) ? 1 : 0;
+  // What was drawn may show on a display.
+  presenter::noteChange();
+  return released;
 }
 
 HWND WindowFromDC(HDC dc) {

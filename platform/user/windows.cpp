@@ -6,6 +6,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/menus/Menu.h"
+#include "platform/user/presenter/Presenter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -265,6 +266,7 @@ void noteWindowChange() {
     table.changes.fetch_add(1);
   }
   table.changeSignal.notify_all();
+  presenter::noteChange();
 }
 
 std::uint64_t windowChangeCount() { return windowTable().changes.load(); }
