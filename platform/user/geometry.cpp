@@ -459,7 +459,12 @@ BOOL EndDeferWindowPos(HDWP info) {
   return result;
 }
 
-BOOL GetWindowRect(HWND window, LPRECT rect) {
+namespace {
+
+// A rectangle of a window read under the tree lock (the screen for the
+// desktop).
+template <class Read>
+BOOL answerRect(HWND window, LPRECT rect, Read&& read) {
   if (!rect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -474,27 +479,20 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  *rect = windowRectOnScreen(found);
+  *rect = read(found);
   return TRUE;
 }
 
+}  // namespace
+
+BOOL GetWindowRect(HWND window, LPRECT rect) {
+  return answerRect(window, rect, [](Window* found) { return windowRectOnScreen(found); });
+}
+
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  if (!rect) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (isDesktop(window)) {
-    *rect = screenRect();
-    return TRUE;
-  }
-  auto lock = lockTree();
-  Window* found = findWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  *rect = RECT{0, 0, found->clientRect.right - found->clientRect.left, found->clientRect.bottom - found->clientRect.top};
-  return TRUE;
+  return answerRect(window, rect, [](Window* found) {
+    return RECT{0, 0, found->clientRect.right - found->clientRect.left, found->clientRect.bottom - found->clientRect.top};
+  });
 }
 
 // The offset from a window's client coordinates to the screen's.

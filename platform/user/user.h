@@ -59,7 +59,6 @@ using HHOOK = HHOOK__*;
 
 using ATOM = WORD;
 using WPARAM = UINT_PTR;
-using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using PDWORD_PTR = DWORD_PTR*;
 

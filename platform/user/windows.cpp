@@ -202,6 +202,33 @@ bool pointerIndex(int index) {
   return index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT;
 }
 
+// The value of type T at `index` of the window's extra bytes, replaced by
+// `*replacement` when given; answers the value before, or 0 with
+// ERROR_INVALID_INDEX for an index out of the bytes. Under the tree lock.
+template <class T>
+T exchangeExtraLocked(Window* found, int index, const T* replacement) {
+  if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > found->extra.size()) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  T previous{};
+  std::memcpy(&previous, found->extra.data() + index, sizeof previous);
+  if (replacement) std::memcpy(found->extra.data() + index, replacement, sizeof(T));
+  return previous;
+}
+
+// The same, taking the lock; ERROR_INVALID_WINDOW_HANDLE for no window.
+template <class T>
+T exchangeExtra(HWND window, int index, const T* replacement) {
+  auto lock = lockTree();
+  Window* found = findWindowLocked(window);
+  if (!found) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return exchangeExtraLocked(found, index, replacement);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the table
@@ -913,15 +940,7 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > found->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG_PTR value = 0;
-    std::memcpy(&value, found->extra.data() + index, sizeof value);
-    return value;
-  }
+  if (index >= 0) return exchangeExtraLocked<LONG_PTR>(found, index, nullptr);
   switch (index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(found->proc);
     case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(found->instance);
@@ -983,16 +1002,8 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  if (index >= 0) return exchangeExtraLocked(found, index, &value);
   LONG_PTR previous = 0;
-  if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > found->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    std::memcpy(&previous, found->extra.data() + index, sizeof previous);
-    std::memcpy(found->extra.data() + index, &value, sizeof value);
-    return previous;
-  }
   switch (index) {
     case GWLP_WNDPROC:
       previous = reinterpret_cast<LONG_PTR>(found->proc);
@@ -1031,21 +1042,7 @@ LONG GetWindowLongA(HWND window, int index) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
-  if (index >= 0) {
-    auto lock = lockTree();
-    Window* found = findWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    if (static_cast<std::size_t>(index) + sizeof(LONG) > found->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG value = 0;
-    std::memcpy(&value, found->extra.data() + index, sizeof value);
-    return value;
-  }
+  if (index >= 0) return exchangeExtra<LONG>(window, index, nullptr);
   return static_cast<LONG>(GetWindowLongPtrA(window, index));
 }
 
@@ -1054,60 +1051,16 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
-  if (index >= 0) {
-    auto lock = lockTree();
-    Window* found = findWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    if (static_cast<std::size_t>(index) + sizeof(LONG) > found->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG previous = 0;
-    std::memcpy(&previous, found->extra.data() + index, sizeof previous);
-    std::memcpy(found->extra.data() + index, &value, sizeof value);
-    return previous;
-  }
+  if (index >= 0) return exchangeExtra(window, index, &value);
   // Styles and flags are 32-bit values: keep them unsigned, not sign-extended.
   const LONG_PTR wide =
       (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value)) : value;
   return static_cast<LONG>(SetWindowLongPtrA(window, index, wide));
 }
 
-WORD GetWindowWord(HWND window, int index) {
-  auto lock = lockTree();
-  Window* found = findWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  if (index < 0 || static_cast<std::size_t>(index) + sizeof(WORD) > found->extra.size()) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  WORD value = 0;
-  std::memcpy(&value, found->extra.data() + index, sizeof value);
-  return value;
-}
+WORD GetWindowWord(HWND window, int index) { return exchangeExtra<WORD>(window, index, nullptr); }
 
-WORD SetWindowWord(HWND window, int index, WORD value) {
-  auto lock = lockTree();
-  Window* found = findWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  if (index < 0 || static_cast<std::size_t>(index) + sizeof(WORD) > found->extra.size()) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  WORD previous = 0;
-  std::memcpy(&previous, found->extra.data() + index, sizeof previous);
-  std::memcpy(found->extra.data() + index, &value, sizeof value);
-  return previous;
-}
+WORD SetWindowWord(HWND window, int index, WORD value) { return exchangeExtra(window, index, &value); }
 
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!procedure) {

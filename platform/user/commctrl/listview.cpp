@@ -30,7 +30,7 @@ struct Column {
   int order = 0;
 };
 
-struct ListViewState : WindowState {
+struct ListViewState : ItemControlState {
   std::vector<Item> items;
   std::vector<Column> columns;
   HIMAGELIST lists[3] = {nullptr, nullptr, nullptr};
@@ -40,8 +40,6 @@ struct ListViewState : WindowState {
   COLORREF textBackground = CLR_DEFAULT;
   int top = 0;
   int mark = -1;
-  HFONT font = nullptr;
-  bool focused = false;
   bool tracking = false;
   bool dragStarted = false;
   POINT pressedAt{};
@@ -430,6 +428,7 @@ void paint(HWND window, HDC dc, ListViewState& state) {
 LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ListViewState* state = stateOf<ListViewState>(window);
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  if (LRESULT result = 0; itemControlMessage(window, *state, message, wParam, lParam, result)) return result;
   const auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (message) {
     case LVM_INSERTITEMA:
@@ -650,22 +649,6 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_EDITLABELA:
     case LVM_GETEDITCONTROL:
       return 0;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state->font);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      state->focused = message == WM_SETFOCUS;
-      InvalidateRect(window, nullptr, TRUE);
-      NMHDR header{};
-      notifyParent(window, header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

@@ -27,7 +27,7 @@ struct Node {
   std::vector<Node*> kids;
 };
 
-struct TreeState : WindowState {
+struct TreeState : ItemControlState {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Node>> nodes;  // by handle
   std::vector<Node*> roots;
   std::uintptr_t nextId = 1;
@@ -38,8 +38,6 @@ struct TreeState : WindowState {
   HIMAGELIST stateImages = nullptr;
   int indent = 19;
   int itemHeight = 0;
-  HFONT font = nullptr;
-  bool focused = false;
 };
 
 HTREEITEM handleOf(const Node* node) { return node ? reinterpret_cast<HTREEITEM>(node->id) : nullptr; }
@@ -375,6 +373,7 @@ void paint(HWND window, HDC dc, TreeState& state) {
 LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TreeState* state = stateOf<TreeState>(window);
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  if (LRESULT result = 0; itemControlMessage(window, *state, message, wParam, lParam, result)) return result;
   switch (message) {
     case TVM_INSERTITEMA:
       return lParam ? reinterpret_cast<LRESULT>(insert(window, *state, *reinterpret_cast<const TVINSERTSTRUCTA*>(lParam))) : 0;
@@ -531,22 +530,6 @@ LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_EDITLABELA:
     case TVM_GETEDITCONTROL:
       return 0;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state->font);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      state->focused = message == WM_SETFOCUS;
-      InvalidateRect(window, nullptr, TRUE);
-      NMHDR header{};
-      notifyParent(window, header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {

@@ -37,6 +37,33 @@ LRESULT notifyParent(HWND window, NMHDR& header, UINT code) {
   return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
+bool itemControlMessage(HWND window, ItemControlState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_SETFONT:
+      state.font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(window, nullptr, TRUE);
+      return true;
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(state.font);
+      return true;
+    case WM_GETDLGCODE:
+      result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      state.focused = message == WM_SETFOCUS;
+      InvalidateRect(window, nullptr, TRUE);
+      NMHDR header{};
+      notifyParent(window, header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 HBRUSH controlBrush(HWND window, HDC dc, UINT message) {
   HWND parent = parentOf(window);
   HBRUSH brush = nullptr;

@@ -82,4 +82,18 @@ LRESULT paintControl(HWND window, WPARAM wParam, Painter&& painter) {
   return 0;
 }
 
+// What the item controls (list view, tree view) keep alike: the font they
+// were given and whether they have the focus.
+struct ItemControlState : WindowState {
+  HFONT font = nullptr;
+  bool focused = false;
+};
+
+// The messages the item controls answer alike: their font, the keys they
+// want, and the focus, which repaints them and tells the parent
+// (NM_SETFOCUS, NM_KILLFOCUS). True when `message` was one of them, with
+// `result` set.
+bool itemControlMessage(HWND window, ItemControlState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result);
+
 }  // namespace platform::user
