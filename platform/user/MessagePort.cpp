@@ -72,8 +72,9 @@ struct Reader {
   const std::vector<std::uint8_t>& data;
   std::size_t at = 0;
   bool ok = true;
-  std::uint32_t u32() {
-    std::uint32_t value = 0;
+  template <class T>
+  T number() {
+    T value = 0;
     if (at + sizeof value > data.size()) {
       ok = false;
       return 0;
@@ -82,16 +83,8 @@ struct Reader {
     at += sizeof value;
     return value;
   }
-  std::uint64_t u64() {
-    std::uint64_t value = 0;
-    if (at + sizeof value > data.size()) {
-      ok = false;
-      return 0;
-    }
-    std::memcpy(&value, data.data() + at, sizeof value);
-    at += sizeof value;
-    return value;
-  }
+  std::uint32_t u32() { return number<std::uint32_t>(); }
+  std::uint64_t u64() { return number<std::uint64_t>(); }
   std::string text() {
     const std::uint32_t size = u32();
     if (!ok || at + size > data.size()) {

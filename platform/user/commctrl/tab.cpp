@@ -240,13 +240,8 @@ LRESULT tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid(*state, index) || !lParam) return 0;
       std::strcpy(reinterpret_cast<char*>(lParam), state->tabs[static_cast<std::size_t>(index)].text.c_str());
       return static_cast<LRESULT>(state->tabs[static_cast<std::size_t>(index)].text.size());
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
   }
 }
 

@@ -361,13 +361,8 @@ LRESULT toolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
   }
 }
 

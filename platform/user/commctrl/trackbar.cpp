@@ -307,13 +307,8 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return state->position;
     case kSelectionAsUser:
       return state->position;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
   }
 }
 

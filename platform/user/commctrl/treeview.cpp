@@ -635,13 +635,8 @@ LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       while (!state->roots.empty()) removeNode(window, *state, state->roots.back());
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
   }
 }
 

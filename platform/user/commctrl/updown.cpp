@@ -282,13 +282,8 @@ LRESULT upDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kSelectionAsUser:
       return state->position;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
   }
 }
 

@@ -82,6 +82,22 @@ LRESULT paintControl(HWND window, WPARAM wParam, Painter&& painter) {
   return 0;
 }
 
+// The end of a control's procedure: no erasing (the painter fills the
+// whole control), the painter on WM_PAINT and WM_PRINTCLIENT, the default
+// for the rest.
+template <class Painter>
+LRESULT paintOrDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Painter&& painter) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, painter);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
 // What the item controls (list view, tree view) keep alike: the font they
 // were given and whether they have the focus.
 struct ItemControlState : WindowState {

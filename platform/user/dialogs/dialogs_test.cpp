@@ -4,6 +4,7 @@
 #include "platform/user/user.h"
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,7 @@ constexpr int kCheck = 102;
 constexpr int kApply = 103;
 constexpr int kLabel = 104;
 
-DialogItem item(const char* className, const char* text, int id, DWORD style, short x, short y, short cx, short cy) {
-  DialogItem each;
-  each.className = className;
-  each.text = text;
-  each.id = static_cast<DWORD>(id);
-  each.style = WS_CHILD | WS_VISIBLE | style;
-  each.x = x;
-  each.y = y;
-  each.cx = cx;
-  each.cy = cy;
-  return each;
-}
+constexpr auto item = platform::user::testing::dialogItem;
 
 DialogTemplate formTemplate(bool defaultOk = true) {
   DialogTemplate form;

@@ -5,6 +5,7 @@
 #include "platform/user/user.h"
 
 #include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/Xvfb.h"
@@ -35,18 +36,7 @@ constexpr int kHeight = 768;
 constexpr int kPages = 100;
 constexpr int kCopies = 101;
 
-DialogItem item(const char* className, const char* text, int id, DWORD style, short x, short y, short cx, short cy) {
-  DialogItem each;
-  each.className = className;
-  each.text = text;
-  each.id = static_cast<DWORD>(id);
-  each.style = WS_CHILD | WS_VISIBLE | style;
-  each.x = x;
-  each.y = y;
-  each.cx = cx;
-  each.cy = cy;
-  return each;
-}
+constexpr auto item = platform::user::testing::dialogItem;
 
 DialogTemplate copyDialog() {
   DialogTemplate form;
@@ -148,8 +138,8 @@ class Display {
   xcb_screen_t* screen_ = nullptr;
 };
 
-// The window's own rendering (as PrintWindow makes it), 32-bit BGRX rows.
-std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
+// A 32-bit top-down DIB section (BGRX rows, as the X server's images).
+HBITMAP topDownBitmap(int width, int height, void*& bits) {
   BITMAPINFO header{};
   header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   header.bmiHeader.biWidth = width;
@@ -157,8 +147,13 @@ std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
   header.bmiHeader.biPlanes = 1;
   header.bmiHeader.biBitCount = 32;
   header.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The window's own rendering (as PrintWindow makes it), 32-bit BGRX rows.
+std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = topDownBitmap(width, height, bits);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(memory, bitmap);
   PrintWindow(window, memory, 0);
@@ -173,15 +168,8 @@ std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
 
 // Saves 32-bit BGRX pixels as a PNG for a person to look at.
 bool savePixels(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& hostPath) {
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = topDownBitmap(width, height, bits);
   if (!bitmap) return false;
   auto* data = static_cast<std::uint32_t*>(bits);
   for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
