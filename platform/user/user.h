@@ -3,10 +3,13 @@
 // between the processes of one root, timers, dialogs built from templates,
 // message boxes and the standard and common controls.
 //
-// Headless: a window is an object with a class, a procedure, styles, a
-// rectangle, a text, children and state. Nothing is shown on a screen; the
-// test driver (platform/user/testing/) and, later, a presenter for a real
-// display drive windows with the messages a person's input would make.
+// Headless first: a window is an object with a class, a procedure, styles,
+// a rectangle, a text, children and state, and paints itself into a
+// surface of its top-level window. The test driver (platform/user/testing/)
+// drives windows with the messages a person's input would make. Where
+// DISPLAY is set, the presenter shows each visible top-level window as an
+// X11 window with its surface's pixels and posts the server's mouse and key
+// input as those messages.
 //
 // Behaviour the system relies on:
 // - Every window belongs to the thread that created it. Messages sent to it

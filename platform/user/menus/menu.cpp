@@ -474,17 +474,27 @@ UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT) {
   return static_cast<UINT>(-1);
 }
 
-BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
+namespace {
+
+// The item a MENUITEMINFOA call names, under the menu lock; null with the
+// last error set for a record too small (the older size without hbmpItem
+// is taken), a menu or an item that is not there.
+MenuItem* infoItemLocked(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
   if (!info || info->cbSize < sizeof(MENUITEMINFOA) - sizeof(HBITMAP)) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return nullptr;
   }
-  auto lock = lockMenus();
   MenuItem* found = findItemLocked(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (!found) {
-    SetLastError(findMenuLocked(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-    return FALSE;
-  }
+  if (!found) SetLastError(findMenuLocked(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+  return found;
+}
+
+}  // namespace
+
+BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
+  auto lock = lockMenus();
+  MenuItem* found = infoItemLocked(menu, item, byPosition, info);
+  if (!found) return FALSE;
   if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) info->fType = found->type;
   if (info->fMask & MIIM_STATE) info->fState = found->state;
   if (info->fMask & MIIM_ID) info->wID = found->submenu ? static_cast<UINT>(keyOf(found->submenu)) : found->id;
@@ -508,16 +518,9 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA in
 }
 
 BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
-  if (!info || info->cbSize < sizeof(MENUITEMINFOA) - sizeof(HBITMAP)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   auto lock = lockMenus();
-  MenuItem* found = findItemLocked(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (!found) {
-    SetLastError(findMenuLocked(menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-    return FALSE;
-  }
+  MenuItem* found = infoItemLocked(menu, item, byPosition, info);
+  if (!found) return FALSE;
   if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu && !findMenuLocked(info->hSubMenu)) {
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
