@@ -7,6 +7,7 @@ pnqt_packages=(
   clang libclang-rt-dev
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   fonts-liberation2 fonts-dejavu-core
+  libxcb1-dev libxcb-xtest0-dev xvfb
   iproute2
 )
 

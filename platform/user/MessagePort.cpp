@@ -1,0 +1,770 @@
+// The port of this process: a Unix socket in the root through which the
+// other processes of the root post and send to its windows and ask about
+// them. See MessagePort.h.
+#include "platform/user/MessagePort.h"
+
+#include "platform/user/MessageQueue.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
+namespace platform::user::port {
+namespace {
+
+enum class FrameKind : std::uint32_t { Post = 1, Send = 2, QueryWindow = 3, QueryTopLevel = 4, Reply = 5 };
+enum class Payload : std::uint32_t { None = 0, CopyData = 1, TextIn = 2, TextOut = 3 };
+
+// Every frame starts with this header; `length` counts the bytes after it.
+struct FrameHeader {
+  std::uint32_t length;
+  std::uint32_t kind;
+  std::uint32_t id;
+  std::uint32_t hwnd;
+  std::uint32_t message;
+  std::uint32_t payload;
+  std::uint64_t wParam;
+  std::uint64_t lParam;
+  std::int64_t result;
+  std::uint32_t error;
+  std::uint32_t reserved;
+};
+static_assert(sizeof(FrameHeader) == 56);
+
+// A query answer must come quickly: the port thread answers it itself.
+constexpr int kQueryTimeoutMs = 3000;
+
+struct Frame {
+  FrameHeader header{};
+  std::vector<std::uint8_t> payload;
+};
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+  out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+void putU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+  out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text) {
+  putU32(out, static_cast<std::uint32_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// A reader of a payload that never reads past its end.
+struct Reader {
+  const std::vector<std::uint8_t>& data;
+  std::size_t at = 0;
+  bool ok = true;
+  template <class T>
+  T number() {
+    T value = 0;
+    if (at + sizeof value > data.size()) {
+      ok = false;
+      return 0;
+    }
+    std::memcpy(&value, data.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+  }
+  std::uint32_t u32() { return number<std::uint32_t>(); }
+  std::uint64_t u64() { return number<std::uint64_t>(); }
+  std::string text() {
+    const std::uint32_t size = u32();
+    if (!ok || at + size > data.size()) {
+      ok = false;
+      return {};
+    }
+    std::string value(reinterpret_cast<const char*>(data.data() + at), size);
+    at += size;
+    return value;
+  }
+};
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool writeFrame(int fd, Frame& frame) {
+  frame.header.length = static_cast<std::uint32_t>(sizeof(FrameHeader) - sizeof(std::uint32_t) + frame.payload.size());
+  return writeAll(fd, &frame.header, sizeof frame.header) &&
+         (frame.payload.empty() || writeAll(fd, frame.payload.data(), frame.payload.size()));
+}
+
+bool readAll(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t got = ::recv(fd, bytes, size, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool readFrame(int fd, Frame& frame) {
+  if (!readAll(fd, &frame.header, sizeof frame.header)) return false;
+  const std::size_t rest = sizeof(FrameHeader) - sizeof(std::uint32_t);
+  if (frame.header.length < rest || frame.header.length - rest > kMaxPayload) return false;
+  frame.payload.resize(frame.header.length - rest);
+  return frame.payload.empty() || readAll(fd, frame.payload.data(), frame.payload.size());
+}
+
+std::string portsFolder() { return rootPath() + "/user/ports"; }
+
+std::string portPath(std::uint32_t slot) { return portsFolder() + "/" + std::to_string(slot); }
+
+bool makeAddress(const std::string& path, sockaddr_un& address) {
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+int connectTo(std::uint32_t slot) {
+  sockaddr_un address{};
+  if (!makeAddress(portPath(slot), address)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void makeFolders() {
+  const std::string user = rootPath() + "/user";
+  ::mkdir(user.c_str(), 0700);
+  ::mkdir(portsFolder().c_str(), 0700);
+}
+
+struct Connection {
+  explicit Connection(int descriptor) : fd(descriptor) {}
+  ~Connection() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+  std::mutex writeMutex;
+  std::vector<std::uint8_t> inbox;
+  std::uint32_t pendingId = 0;  // an outgoing send waiting for its answer
+};
+
+// A send of this process waiting for the other process's answer.
+struct Pending {
+  std::shared_ptr<ThreadQueue> waiter;
+  bool done = false;
+  std::int64_t result = 0;
+  std::uint32_t error = 0;
+  std::vector<std::uint8_t> payload;
+};
+
+void serialize(std::vector<std::uint8_t>& out, Window* window) {
+  putU32(out, handleValue(window->handle));
+  putU32(out, window->style);
+  putU32(out, window->exStyle);
+  putU32(out, GetCurrentProcessId());
+  putU32(out, window->threadId);
+  putU32(out, window->isChild() ? handleValue(window->parent->handle) : 0);
+  putU32(out, window->owner ? handleValue(window->owner->handle) : 0);
+  putU64(out, static_cast<std::uint64_t>(window->id));
+  putText(out, window->windowClass->name);
+  putText(out, window->text);
+}
+
+bool deserialize(Reader& in, RemoteWindow& info) {
+  info.hwnd = handleFromValue(in.u32());
+  info.style = in.u32();
+  info.exStyle = in.u32();
+  info.processId = in.u32();
+  info.threadId = in.u32();
+  const std::uint32_t parent = in.u32();
+  const std::uint32_t owner = in.u32();
+  info.parent = parent ? handleFromValue(parent) : nullptr;
+  info.owner = owner ? handleFromValue(owner) : nullptr;
+  info.id = static_cast<LONG_PTR>(in.u64());
+  info.className = in.text();
+  info.text = in.text();
+  return in.ok;
+}
+
+class Port {
+ public:
+  ~Port() { stop(); }
+
+  std::uint32_t slot() {
+    std::lock_guard guard(mutex_);
+    if (slot_ == 0 || generation_ != rootGeneration()) claimLocked();
+    return slot_;
+  }
+
+  void registerPending(std::uint32_t id, std::shared_ptr<Pending> pending, std::shared_ptr<Connection> connection) {
+    std::lock_guard guard(mutex_);
+    pending_[id] = std::move(pending);
+    connection->pendingId = id;
+    added_.push_back(std::move(connection));
+    wakeLocked();
+  }
+
+  void forgetPending(std::uint32_t id) {
+    std::lock_guard guard(mutex_);
+    pending_.erase(id);
+  }
+
+  std::uint32_t nextId() { return nextId_.fetch_add(1); }
+
+  // Posts over a connection kept per receiving process.
+  bool post(std::uint32_t slot, Frame& frame) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::shared_ptr<Connection> connection;
+      {
+        std::lock_guard guard(mutex_);
+        auto found = posts_.find(slot);
+        if (found != posts_.end()) connection = found->second;
+      }
+      if (!connection) {
+        const int fd = connectTo(slot);
+        if (fd < 0) return false;
+        connection = std::make_shared<Connection>(fd);
+        std::lock_guard guard(mutex_);
+        posts_[slot] = connection;
+      }
+      bool written = false;
+      {
+        std::lock_guard guard(connection->writeMutex);
+        written = writeFrame(connection->fd, frame);
+      }
+      if (written) return true;
+      std::lock_guard guard(mutex_);
+      posts_.erase(slot);
+    }
+    return false;
+  }
+
+ private:
+  void wakeLocked() {
+    if (wake_[1] >= 0) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t ignored = ::write(wake_[1], &byte, 1);
+    }
+  }
+
+  void stop() {
+    {
+      std::lock_guard guard(mutex_);
+      stopping_ = true;
+      wakeLocked();
+    }
+    if (thread_.joinable()) thread_.join();
+    closeListenerLocked();
+    for (int& fd : wake_)
+      if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+      }
+  }
+
+  void closeListenerLocked() {
+    if (listen_ >= 0) {
+      ::close(listen_);
+      listen_ = -1;
+      ::unlink(path_.c_str());
+    }
+  }
+
+  // Claims a free slot of the root under the ports folder's lock.
+  void claimLocked() {
+    if (thread_.joinable()) {
+      stopping_ = true;
+      wakeLocked();
+      mutex_.unlock();
+      thread_.join();
+      mutex_.lock();
+      stopping_ = false;
+    }
+    closeListenerLocked();
+    generation_ = rootGeneration();
+    slot_ = (static_cast<std::uint32_t>(GetCurrentProcessId()) % kMaxSlot) + 1;
+    makeFolders();
+    const std::string lockPath = portsFolder() + "/.lock";
+    const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) return;
+    ::flock(lockFd, LOCK_EX);
+    const std::string nextPath = portsFolder() + "/.next";
+    std::uint32_t next = 1;
+    if (FILE* file = std::fopen(nextPath.c_str(), "r")) {
+      unsigned value = 0;
+      if (std::fscanf(file, "%u", &value) == 1 && value >= 1 && value <= kMaxSlot) next = value;
+      std::fclose(file);
+    }
+    for (std::uint32_t i = 0; i < kMaxSlot; ++i) {
+      const std::uint32_t candidate = ((next - 1 + i) % kMaxSlot) + 1;
+      const std::string path = portPath(candidate);
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) == 0) {
+        const int probe = connectTo(candidate);
+        if (probe >= 0) {
+          ::close(probe);
+          continue;
+        }
+        ::unlink(path.c_str());
+      }
+      sockaddr_un address{};
+      if (!makeAddress(path, address)) break;
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) break;
+      if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+        ::close(fd);
+        continue;
+      }
+      ::chmod(path.c_str(), 0600);
+      listen_ = fd;
+      path_ = path;
+      slot_ = candidate;
+      if (FILE* file = std::fopen(nextPath.c_str(), "w")) {
+        std::fprintf(file, "%u\n", candidate % kMaxSlot + 1);
+        std::fclose(file);
+      }
+      break;
+    }
+    ::flock(lockFd, LOCK_UN);
+    ::close(lockFd);
+    if (listen_ < 0) return;
+    if (wake_[0] < 0 && ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      closeListenerLocked();
+      return;
+    }
+    thread_ = std::thread([this] { run(); });
+  }
+
+  void run() {
+    std::vector<std::shared_ptr<Connection>> connections;
+    for (;;) {
+      {
+        std::lock_guard guard(mutex_);
+        if (stopping_) break;
+        for (auto& connection : added_) connections.push_back(std::move(connection));
+        added_.clear();
+      }
+      std::vector<pollfd> polls;
+      polls.push_back(pollfd{wake_[0], POLLIN, 0});
+      polls.push_back(pollfd{listen_, POLLIN, 0});
+      for (auto& connection : connections) polls.push_back(pollfd{connection->fd, POLLIN, 0});
+      if (::poll(polls.data(), polls.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (polls[0].revents) {
+        char buffer[64];
+        while (::read(wake_[0], buffer, sizeof buffer) > 0) {
+        }
+      }
+      std::vector<std::shared_ptr<Connection>> keep;
+      if (polls[1].revents & POLLIN) {
+        const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) keep.push_back(std::make_shared<Connection>(fd));
+      }
+      for (std::size_t i = 0; i < connections.size(); ++i) {
+        auto& connection = connections[i];
+        const short events = polls[i + 2].revents;
+        bool open = true;
+        if (events & (POLLIN | POLLHUP | POLLERR)) open = readFrom(connection);
+        if (open) keep.push_back(connection);
+        else endConnection(connection);
+      }
+      connections.swap(keep);
+    }
+    for (auto& connection : connections) endConnection(connection);
+  }
+
+  // Reads what arrived; handles every whole frame. False at the end.
+  bool readFrom(const std::shared_ptr<Connection>& connection) {
+    std::uint8_t buffer[65536];
+    const ssize_t got = ::recv(connection->fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    if (got == 0) return false;
+    auto& inbox = connection->inbox;
+    inbox.insert(inbox.end(), buffer, buffer + got);
+    std::size_t at = 0;
+    const std::size_t rest = sizeof(FrameHeader) - sizeof(std::uint32_t);
+    while (inbox.size() - at >= sizeof(FrameHeader)) {
+      Frame frame;
+      std::memcpy(&frame.header, inbox.data() + at, sizeof frame.header);
+      if (frame.header.length < rest || frame.header.length - rest > kMaxPayload) return false;
+      const std::size_t total = sizeof(std::uint32_t) + frame.header.length;
+      if (inbox.size() - at < total) break;
+      frame.payload.assign(inbox.begin() + static_cast<std::ptrdiff_t>(at + sizeof frame.header),
+                           inbox.begin() + static_cast<std::ptrdiff_t>(at + total));
+      at += total;
+      if (!handle(connection, frame)) return false;
+    }
+    inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
+  }
+
+  void endConnection(const std::shared_ptr<Connection>& connection) {
+    if (connection->pendingId) complete(connection->pendingId, 0, ERROR_INVALID_WINDOW_HANDLE, {});
+    ::shutdown(connection->fd, SHUT_RDWR);
+  }
+
+  void complete(std::uint32_t id, std::int64_t result, std::uint32_t error, std::vector<std::uint8_t> payload) {
+    std::shared_ptr<Pending> pending;
+    {
+      std::lock_guard guard(mutex_);
+      auto found = pending_.find(id);
+      if (found == pending_.end()) return;
+      pending = found->second;
+      pending_.erase(found);
+    }
+    std::lock_guard guard(pending->waiter->mutex);
+    pending->done = true;
+    pending->result = result;
+    pending->error = error;
+    pending->payload = std::move(payload);
+    pending->waiter->notifyLocked();
+  }
+
+  static void answer(const std::shared_ptr<Connection>& connection, std::uint32_t id, std::int64_t result,
+                     std::uint32_t error, std::vector<std::uint8_t> payload) {
+    Frame reply;
+    reply.header.kind = static_cast<std::uint32_t>(FrameKind::Reply);
+    reply.header.id = id;
+    reply.header.result = result;
+    reply.header.error = error;
+    reply.payload = std::move(payload);
+    std::lock_guard guard(connection->writeMutex);
+    writeFrame(connection->fd, reply);
+  }
+
+  // False ends the connection (a frame that makes no sense).
+  bool handle(const std::shared_ptr<Connection>& connection, Frame& frame) {
+    const HWND window = handleFromValue(frame.header.hwnd);
+    switch (static_cast<FrameKind>(frame.header.kind)) {
+      case FrameKind::Post: {
+        if (auto queue = queueOf(window)) {
+          POINT cursor{};
+          GetCursorPos(&cursor);
+          queue->post(MSG{window, frame.header.message, static_cast<WPARAM>(frame.header.wParam),
+                          static_cast<LPARAM>(frame.header.lParam), GetTickCount(), cursor});
+        }
+        return true;
+      }
+      case FrameKind::Send:
+        receiveSend(connection, frame, window);
+        return true;
+      case FrameKind::QueryWindow: {
+        std::vector<std::uint8_t> out;
+        {
+          auto lock = lockTree();
+          if (Window* found = findWindowLocked(window)) serialize(out, found);
+        }
+        const bool found = !out.empty();
+        answer(connection, frame.header.id, found ? 1 : 0, found ? 0 : ERROR_INVALID_WINDOW_HANDLE, std::move(out));
+        return true;
+      }
+      case FrameKind::QueryTopLevel: {
+        std::vector<std::uint8_t> out;
+        {
+          auto lock = lockTree();
+          std::uint32_t count = 0;
+          for (Window* each : topLevelWindows())
+            if (each->alive()) ++count;
+          putU32(out, count);
+          for (Window* each : topLevelWindows())
+            if (each->alive()) serialize(out, each);
+        }
+        answer(connection, frame.header.id, 1, 0, std::move(out));
+        return true;
+      }
+      case FrameKind::Reply:
+        complete(frame.header.id, frame.header.result, frame.header.error, std::move(frame.payload));
+        connection->pendingId = 0;
+        return false;  // one send per connection
+      default:
+        return false;
+    }
+  }
+
+  // A message sent from another process: handled by the window's thread,
+  // which writes the answer back.
+  void receiveSend(const std::shared_ptr<Connection>& connection, Frame& frame, HWND window) {
+    const std::uint32_t id = frame.header.id;
+    auto queue = queueOf(window);
+    if (!queue) {
+      answer(connection, id, 0, ERROR_INVALID_WINDOW_HANDLE, {});
+      return;
+    }
+    auto data = std::make_shared<std::vector<std::uint8_t>>(std::move(frame.payload));
+    auto out = std::make_shared<std::vector<std::uint8_t>>();
+    const auto payload = static_cast<Payload>(frame.header.payload);
+    const UINT message = frame.header.message;
+    const auto wParam = static_cast<WPARAM>(frame.header.wParam);
+    const auto lParam = static_cast<LPARAM>(frame.header.lParam);
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = window;
+    sent->message = message;
+    sent->work = [window, message, wParam, lParam, payload, data, out]() -> LRESULT {
+      WNDPROC proc = nullptr;
+      {
+        auto lock = lockTree();
+        Window* found = findWindowLocked(window);
+        if (!found || found->threadId != GetCurrentThreadId()) return 0;
+        proc = found->proc;
+      }
+      switch (payload) {
+        case Payload::CopyData: {
+          Reader in{*data};
+          const std::uint64_t dwData = in.u64();
+          COPYDATASTRUCT copy{};
+          copy.dwData = static_cast<ULONG_PTR>(dwData);
+          copy.cbData = static_cast<DWORD>(data->size() - in.at);
+          copy.lpData = copy.cbData ? data->data() + in.at : nullptr;
+          return callProc(proc, window, message, wParam, reinterpret_cast<LPARAM>(&copy));
+        }
+        case Payload::TextIn: {
+          const std::string text(data->begin(), data->end());
+          return callProc(proc, window, message, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        case Payload::TextOut: {
+          const std::size_t size = std::min<std::size_t>(wParam, kMaxPayload);
+          std::vector<char> buffer(size + 1, '\0');
+          const LRESULT result = callProc(proc, window, message, size, reinterpret_cast<LPARAM>(buffer.data()));
+          const std::size_t count = std::min<std::size_t>(std::strlen(buffer.data()), size ? size - 1 : 0);
+          out->assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+          return result;
+        }
+        case Payload::None:
+        default:
+          return callProc(proc, window, message, wParam, lParam);
+      }
+    };
+    sent->remoteReply = [connection, id, out](LRESULT result) { answer(connection, id, result, 0, *out); };
+    if (!queue->enqueueSent(sent)) answer(connection, id, 0, ERROR_INVALID_WINDOW_HANDLE, {});
+  }
+
+  std::mutex mutex_;
+  std::uint32_t slot_ = 0;
+  unsigned generation_ = 0;
+  std::string path_;
+  int listen_ = -1;
+  int wake_[2] = {-1, -1};
+  bool stopping_ = false;
+  std::thread thread_;
+  std::vector<std::shared_ptr<Connection>> added_;
+  std::unordered_map<std::uint32_t, std::shared_ptr<Pending>> pending_;
+  std::unordered_map<std::uint32_t, std::shared_ptr<Connection>> posts_;
+  std::atomic<std::uint32_t> nextId_{1};
+};
+
+Port& thePort() {
+  static Port port;  // stopped and joined at the end of the process
+  return port;
+}
+
+// A query answered by the other process's port thread, on a connection of
+// its own: no window thread is involved, so it may block briefly.
+bool query(std::uint32_t slot, Frame& request, Frame& reply) {
+  const int fd = connectTo(slot);
+  if (fd < 0) return false;
+  timeval timeout{kQueryTimeoutMs / 1000, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  const bool ok = writeFrame(fd, request) && readFrame(fd, reply) &&
+                  reply.header.kind == static_cast<std::uint32_t>(FrameKind::Reply);
+  ::close(fd);
+  return ok;
+}
+
+std::vector<std::uint32_t> otherSlots() {
+  std::vector<std::uint32_t> slots;
+  const std::uint32_t self = thePort().slot();
+  DIR* folder = ::opendir(portsFolder().c_str());
+  if (!folder) return slots;
+  while (dirent* entry = ::readdir(folder)) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(entry->d_name, &end, 10);
+    if (entry->d_name[0] == '.' || !end || *end || value == 0 || value > kMaxSlot) continue;
+    if (value != self) slots.push_back(static_cast<std::uint32_t>(value));
+  }
+  ::closedir(folder);
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
+bool isRemoteHandle(HWND window) {
+  const auto value = reinterpret_cast<ULONG_PTR>(window);
+  if (value == 0 || value > 0xFFFFFFFFu) return false;
+  const std::uint32_t slot = processSlotOf(window);
+  return slot != 0 && slot != thePort().slot();
+}
+
+}  // namespace
+
+std::uint32_t localSlot() { return thePort().slot(); }
+
+bool needsMarshalling(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_COPYDATA:
+    case WM_SETTINGCHANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool queryWindow(HWND window, RemoteWindow& info) {
+  if (!isRemoteHandle(window)) return false;
+  Frame request;
+  request.header.kind = static_cast<std::uint32_t>(FrameKind::QueryWindow);
+  request.header.hwnd = handleValue(window);
+  Frame reply;
+  if (!query(processSlotOf(window), request, reply) || reply.header.error) return false;
+  Reader in{reply.payload};
+  return deserialize(in, info);
+}
+
+std::vector<RemoteWindow> remoteTopLevelWindows() {
+  std::vector<RemoteWindow> windows;
+  for (std::uint32_t slot : otherSlots()) {
+    Frame request;
+    request.header.kind = static_cast<std::uint32_t>(FrameKind::QueryTopLevel);
+    Frame reply;
+    if (!query(slot, request, reply)) continue;
+    Reader in{reply.payload};
+    const std::uint32_t count = in.u32();
+    for (std::uint32_t i = 0; i < count && in.ok; ++i) {
+      RemoteWindow info;
+      if (deserialize(in, info)) windows.push_back(std::move(info));
+    }
+  }
+  return windows;
+}
+
+bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!isRemoteHandle(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  Frame frame;
+  frame.header.kind = static_cast<std::uint32_t>(FrameKind::Post);
+  frame.header.hwnd = handleValue(window);
+  frame.header.message = message;
+  frame.header.wParam = wParam;
+  frame.header.lParam = static_cast<std::uint64_t>(lParam);
+  if (!thePort().post(processSlotOf(window), frame)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  return true;
+}
+
+bool send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT& result) {
+  result = 0;
+  if (!isRemoteHandle(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  Frame frame;
+  frame.header.kind = static_cast<std::uint32_t>(FrameKind::Send);
+  frame.header.hwnd = handleValue(window);
+  frame.header.message = message;
+  frame.header.wParam = wParam;
+  frame.header.lParam = static_cast<std::uint64_t>(lParam);
+  Payload payload = Payload::None;
+  if (message == WM_COPYDATA && lParam) {
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (copy->cbData > kMaxPayload - sizeof(std::uint64_t) || (copy->cbData && !copy->lpData)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+    payload = Payload::CopyData;
+    putU64(frame.payload, copy->dwData);
+    const auto* bytes = static_cast<const std::uint8_t*>(copy->lpData);
+    if (copy->cbData) frame.payload.insert(frame.payload.end(), bytes, bytes + copy->cbData);
+  } else if ((message == WM_SETTEXT || message == WM_SETTINGCHANGE) && lParam) {
+    payload = Payload::TextIn;
+    const char* text = reinterpret_cast<const char*>(lParam);
+    const std::size_t size = std::strlen(text);
+    if (size > kMaxPayload) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+    frame.payload.assign(text, text + size);
+  } else if (message == WM_GETTEXT) {
+    payload = Payload::TextOut;
+  }
+  frame.header.payload = static_cast<std::uint32_t>(payload);
+
+  const int fd = connectTo(processSlotOf(window));
+  if (fd < 0) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  auto waiter = currentQueueShared();
+  auto pending = std::make_shared<Pending>();
+  pending->waiter = waiter;
+  auto connection = std::make_shared<Connection>(fd);
+  const std::uint32_t id = thePort().nextId();
+  frame.header.id = id;
+  thePort().registerPending(id, pending, connection);
+  bool written = false;
+  {
+    std::lock_guard guard(connection->writeMutex);
+    written = writeFrame(connection->fd, frame);
+  }
+  if (!written) {
+    thePort().forgetPending(id);
+    ::shutdown(fd, SHUT_RDWR);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  const bool forever = timeout == INFINITE;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout);
+  if (!waitHandlingSends(*waiter, [&] { return pending->done; }, deadline, forever)) {
+    thePort().forgetPending(id);
+    ::shutdown(fd, SHUT_RDWR);
+    SetLastError(ERROR_TIMEOUT);
+    return false;
+  }
+  if (pending->error) {
+    SetLastError(pending->error);
+    return false;
+  }
+  result = static_cast<LRESULT>(pending->result);
+  if (payload == Payload::TextOut && lParam && wParam > 0) {
+    const std::string text(pending->payload.begin(), pending->payload.end());
+    result = copyText(text, reinterpret_cast<LPSTR>(lParam), wParam);
+  }
+  return true;
+}
+
+}  // namespace platform::user::port

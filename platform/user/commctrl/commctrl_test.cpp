@@ -1,0 +1,710 @@
+// The common controls: what a user's actions make them tell their parent,
+// and property sheets and wizards driven from another thread.
+#include "platform/user/user.h"
+
+#include "platform/user/testing/MessageLog.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/WindowThread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::user::DialogItem;
+using platform::user::DialogTemplate;
+using platform::user::testing::LoggingClass;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using platform::user::testing::WindowThread;
+
+namespace {
+
+// The WM_NOTIFY codes and scroll codes a parent got, and its answers.
+struct Heard {
+  std::mutex mutex;
+  std::vector<UINT> notifications;
+  std::vector<std::pair<UINT, WORD>> scrolls;  // message, code
+  std::vector<NMLISTVIEW> listChanges;
+  std::vector<NMTREEVIEWA> treeChanges;
+  LRESULT refuse = 0;  // the answer to the "-ING" notifications
+  UINT refuseCode = 0;
+  std::string callbackText = "from the callback";
+};
+Heard heard;
+
+LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    std::lock_guard guard(heard.mutex);
+    heard.notifications.push_back(header->code);
+    if (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED)
+      heard.listChanges.push_back(*reinterpret_cast<NMLISTVIEW*>(lParam));
+    if (header->code == TVN_SELCHANGINGA || header->code == TVN_SELCHANGEDA || header->code == TVN_ITEMEXPANDINGA ||
+        header->code == TVN_DELETEITEMA)
+      heard.treeChanges.push_back(*reinterpret_cast<NMTREEVIEWA*>(lParam));
+    if (header->code == TTN_GETDISPINFOA) reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = heard.callbackText.data();
+    if (header->code == heard.refuseCode) return heard.refuse;
+    return 0;
+  }
+  if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    std::lock_guard guard(heard.mutex);
+    heard.scrolls.emplace_back(message, LOWORD(wParam));
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class CommonControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = parentProc;
+    windowClass.lpszClassName = "CommonParent";
+    RegisterClassA(&windowClass);
+    clear();
+  }
+  void TearDown() override {
+    if (thread) {
+      PostMessageA(parent, WM_CLOSE, 0, 0);
+      thread->stop();
+    }
+    UnregisterClassA("CommonParent", nullptr);
+  }
+  static void clear() {
+    std::lock_guard guard(heard.mutex);
+    heard.notifications.clear();
+    heard.scrolls.clear();
+    heard.listChanges.clear();
+    heard.treeChanges.clear();
+    heard.refuse = 0;
+    heard.refuseCode = 0;
+  }
+  static std::vector<UINT> notifications() {
+    std::lock_guard guard(heard.mutex);
+    return heard.notifications;
+  }
+  static std::vector<std::pair<UINT, WORD>> scrolls() {
+    std::lock_guard guard(heard.mutex);
+    return heard.scrolls;
+  }
+  void make(const std::function<void()>& controls) {
+    thread = std::make_unique<WindowThread>([&] {
+      parent = CreateWindowExA(0, "CommonParent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr,
+                               nullptr, nullptr, nullptr);
+      controls();
+    });
+    clear();
+  }
+  HWND control(const char* className, int id, DWORD style, int x, int y, int cx, int cy, const char* text = "") {
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  }
+
+  UiDriver ui;
+  HWND parent = nullptr;
+  std::unique_ptr<WindowThread> thread;
+};
+
+TEST_F(CommonControlsTest, ProgressBarsClampAndStepAround) {
+  HWND bar = nullptr;
+  make([&] { bar = control(PROGRESS_CLASSA, 1, 0, 0, 0, 200, 20); });
+  EXPECT_EQ(SendMessageA(bar, PBM_SETRANGE32, 0, 50), MAKELONG(0, 100));
+  EXPECT_EQ(SendMessageA(bar, PBM_SETPOS, 70, 0), 0);
+  EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 50);
+  SendMessageA(bar, PBM_SETSTEP, 20, 0);
+  SendMessageA(bar, PBM_SETPOS, 40, 0);
+  EXPECT_EQ(SendMessageA(bar, PBM_STEPIT, 0, 0), 40);
+  EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 10);  // past the end it starts over
+  PBRANGE range{};
+  EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range)), 0);
+  EXPECT_EQ(range.iHigh, 50);
+  EXPECT_EQ(SendMessageA(bar, PBM_DELTAPOS, 5, 0), 10);
+  EXPECT_EQ(ui.selection(bar), 15);
+}
+
+TEST_F(CommonControlsTest, TrackbarsTellEveryMoveAndItsEnd) {
+  HWND horizontal = nullptr;
+  HWND vertical = nullptr;
+  make([&] {
+    horizontal = control(TRACKBAR_CLASSA, 1, TBS_AUTOTICKS | WS_TABSTOP, 0, 0, 200, 30);
+    vertical = control(TRACKBAR_CLASSA, 2, TBS_VERT, 220, 0, 30, 200);
+  });
+  SendMessageA(horizontal, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendMessageA(horizontal, TBM_SETPOS, TRUE, 5);
+  SendMessageA(horizontal, TBM_SETPAGESIZE, 0, 3);
+  ui.focusOn(horizontal);
+  clear();
+  ui.pressKey(horizontal, VK_RIGHT);
+  ui.pressKey(horizontal, VK_NEXT);
+  ui.pressKey(horizontal, VK_HOME);
+  EXPECT_EQ(SendMessageA(horizontal, TBM_GETPOS, 0, 0), 0);
+  const std::vector<std::pair<UINT, WORD>> expected = {{WM_HSCROLL, TB_LINEDOWN}, {WM_HSCROLL, TB_ENDTRACK},
+                                                       {WM_HSCROLL, TB_PAGEDOWN}, {WM_HSCROLL, TB_ENDTRACK},
+                                                       {WM_HSCROLL, TB_TOP},      {WM_HSCROLL, TB_ENDTRACK}};
+  EXPECT_EQ(scrolls(), expected);
+  ui.pressKey(horizontal, VK_END);
+  EXPECT_EQ(SendMessageA(horizontal, TBM_GETPOS, 0, 0), 10);
+  SendMessageA(horizontal, TBM_SETPOS, TRUE, 50);
+  EXPECT_EQ(SendMessageA(horizontal, TBM_GETPOS, 0, 0), 10);  // clamped
+  clear();
+  ui.select(vertical, 40);
+  EXPECT_EQ(SendMessageA(vertical, TBM_GETPOS, 0, 0), 40);
+  const std::vector<std::pair<UINT, WORD>> dragged = {{WM_VSCROLL, TB_THUMBTRACK}, {WM_VSCROLL, TB_THUMBPOSITION},
+                                                      {WM_VSCROLL, TB_ENDTRACK}};
+  EXPECT_EQ(scrolls(), dragged);
+}
+
+TEST_F(CommonControlsTest, UpDownControlsStepTheirBuddyAndLetTheParentRefuse) {
+  HWND edit = nullptr;
+  HWND spin = nullptr;
+  make([&] {
+    edit = control("Edit", 10, WS_BORDER, 10, 10, 80, 20, "0");
+    spin = control(UPDOWN_CLASSA, 11, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 16, 20);
+  });
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), edit);
+  RECT editRect{};
+  RECT spinRect{};
+  GetWindowRect(edit, &editRect);
+  GetWindowRect(spin, &spinRect);
+  EXPECT_LE(spinRect.left, editRect.right);  // it sits on the buddy's right edge
+  SendMessageA(spin, UDM_SETRANGE32, 0, 1500);
+  SendMessageA(spin, UDM_SETPOS32, 0, 999);
+  EXPECT_EQ(ui.text(edit), "999");
+  clear();
+  ui.clickAt(spin, POINT{5, 2});  // the upper arrow
+  EXPECT_EQ(ui.text(edit), "1,000");
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 1000);
+  EXPECT_EQ(notifications(), std::vector<UINT>{UDN_DELTAPOS});
+  EXPECT_EQ(scrolls(), (std::vector<std::pair<UINT, WORD>>{{WM_VSCROLL, SB_THUMBPOSITION}, {WM_VSCROLL, SB_ENDSCROLL}}));
+  // The arrow keys in the buddy step it too.
+  ui.focusOn(edit);
+  ui.pressKey(edit, VK_DOWN);
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 999);
+  // The parent may refuse a step.
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = UDN_DELTAPOS;
+    heard.refuse = TRUE;
+  }
+  ui.clickAt(spin, POINT{5, 2});
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 999);
+  // A text that is no number is reported by UDM_GETPOS.
+  SetWindowTextA(edit, "many");
+  EXPECT_NE(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 0);
+}
+
+TEST_F(CommonControlsTest, TheDefaultUpDownRangeRunsDownwards) {
+  HWND spin = nullptr;
+  make([&] { spin = control(UPDOWN_CLASSA, 11, 0, 0, 0, 16, 30); });
+  SendMessageA(spin, UDM_SETPOS32, 0, 50);
+  ui.clickAt(spin, POINT{5, 2});
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 49);
+  EXPECT_EQ(SendMessageA(spin, UDM_GETRANGE, 0, 0), MAKELONG(0, 100));
+}
+
+TEST_F(CommonControlsTest, TabsAskBeforeAndTellAfterTheUsersChoice) {
+  HWND tabs = nullptr;
+  make([&] { tabs = control(WC_TABCONTROLA, 1, 0, 0, 0, 300, 200); });
+  for (const char* title : {"General", "Advanced", "About"}) {
+    std::string text = title;
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0)), reinterpret_cast<LPARAM>(&item));
+  }
+  EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"General", "Advanced", "About"}));
+  EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 2, 0), 0);
+  EXPECT_TRUE(notifications().empty());
+  ui.select(tabs, 1);
+  EXPECT_EQ(ui.selection(tabs), 1);
+  EXPECT_EQ(notifications(), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = TCN_SELCHANGING;
+    heard.refuse = TRUE;
+  }
+  RECT rect{};
+  SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+  ui.clickAt(tabs, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  EXPECT_EQ(ui.selection(tabs), 1);
+  RECT display{0, 0, 300, 200};
+  SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  EXPECT_GT(display.top, rect.bottom - 1);
+}
+
+TEST_F(CommonControlsTest, ToolTipsShowOverTheirToolAfterTheDelayAndHideWhenLeft) {
+  HWND button = nullptr;
+  HWND tip = nullptr;
+  make([&] {
+    button = control("Button", 5, BS_PUSHBUTTON, 10, 10, 80, 25, "Scan");
+    tip = CreateWindowExA(0, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = const_cast<LPSTR>("Starts a scan");
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    TOOLINFOA rect{};
+    rect.cbSize = sizeof rect;
+    rect.hwnd = parent;
+    rect.uId = 77;
+    rect.rect = RECT{200, 200, 300, 250};
+    rect.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&rect));
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+  });
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  POINT screen{20, 20};
+  ClientToScreen(button, &screen);
+  platform::user::postInputMessage(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), screen);
+  ASSERT_TRUE(ui.waitUntil([&] { return IsWindowVisible(tip) != FALSE; }));
+  EXPECT_EQ(ui.text(tip), "Starts a scan");
+  EXPECT_EQ(notifications(), std::vector<UINT>{TTN_SHOW});
+  // Leaving the tool for the parent hides the tip.
+  MSG away{parent, WM_MOUSEMOVE, 0, MAKELPARAM(150, 150), 0, {}};
+  SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EXPECT_EQ(notifications(), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+  // A tool without its own text asks the parent for it.
+  MSG over{parent, WM_MOUSEMOVE, 0, MAKELPARAM(250, 220), 0, {}};
+  SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&over));
+  ASSERT_TRUE(ui.waitUntil([&] { return IsWindowVisible(tip) != FALSE; }));
+  EXPECT_EQ(ui.text(tip), "from the callback");
+  SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+std::vector<std::pair<int, UINT>> changesOf(const std::vector<NMLISTVIEW>& changes, UINT code) {
+  std::vector<std::pair<int, UINT>> found;
+  for (const auto& each : changes)
+    if (each.hdr.code == code) found.emplace_back(each.iItem, each.uNewState & (LVIS_SELECTED | LVIS_FOCUSED));
+  return found;
+}
+
+TEST_F(CommonControlsTest, ListViewsInReportViewTellSelectionChangesAndChecks) {
+  HWND list = nullptr;
+  make([&] { list = control(WC_LISTVIEWA, 1, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 400, 200); });
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+  const char* columns[] = {"Name", "Model"};
+  for (int i = 0; i < 2; ++i) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<LPSTR>(columns[i]);
+    column.cx = 150;
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column)), i);
+  }
+  const char* names[] = {"Office", "Studio", "Lab"};
+  for (int i = 0; i < 3; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = const_cast<LPSTR>(names[i]);
+    item.lParam = 100 + i;
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+    LVITEMA sub{};
+    sub.iSubItem = 1;
+    std::string model = "Model " + std::to_string(i);
+    sub.pszText = model.data();
+    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&sub));
+  }
+  char text[32] = {};
+  LVITEMA get{};
+  get.iSubItem = 1;
+  get.pszText = text;
+  get.cchTextMax = sizeof text;
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 2, reinterpret_cast<LPARAM>(&get)), 7);
+  EXPECT_STREQ(text, "Model 2");
+
+  clear();
+  ui.select(list, 1);
+  ui.select(list, 2);
+  {
+    std::lock_guard guard(heard.mutex);
+    // Studio gets selection and focus; then Lab takes both from it.
+    EXPECT_EQ(changesOf(heard.listChanges, LVN_ITEMCHANGED),
+              (std::vector<std::pair<int, UINT>>{{1, LVIS_SELECTED | LVIS_FOCUSED}, {1, LVIS_FOCUSED}, {1, 0},
+                                                 {2, LVIS_SELECTED | LVIS_FOCUSED}}));
+  }
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+  EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+
+  // The parent may refuse a change.
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = LVN_ITEMCHANGING;
+    heard.refuse = TRUE;
+  }
+  ui.select(list, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = 0;
+  }
+  // A click on the check box checks the item.
+  RECT row{};
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  ui.clickAt(list, POINT{row.left + 6, (row.top + row.bottom) / 2});
+  EXPECT_EQ((SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK) >> 12), 2);
+
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+  find.psz = "stu";
+  EXPECT_EQ(SendMessageA(list, LVM_FINDITEMA, 1, reinterpret_cast<LPARAM>(&find)), 1);
+  find.flags = LVFI_PARAM;
+  find.lParam = 102;
+  EXPECT_EQ(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 2);
+  LVHITTESTINFO hit{};
+  SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  hit.pt = POINT{200, (row.top + row.bottom) / 2};
+  EXPECT_EQ(SendMessageA(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+  EXPECT_EQ(hit.iSubItem, 1);
+
+  // Sorting by the items' data, descending.
+  static auto compare = [](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(b - a); };
+  SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+compare));
+  EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Lab", "Studio", "Office"}));
+  // A click on a column header.
+  clear();
+  ui.clickAt(list, POINT{200, 5});
+  EXPECT_EQ(notifications().front(), LVN_COLUMNCLICK);
+  EXPECT_EQ(SendMessageA(list, LVM_DELETEITEM, 5, 0), FALSE);
+  EXPECT_EQ(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0), TRUE);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+HTREEITEM insertTreeItem(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<LPSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+TEST_F(CommonControlsTest, TreeViewsExpandSelectAndDeleteWithTheirNotifications) {
+  HWND tree = nullptr;
+  make([&] { tree = control(WC_TREEVIEWA, 1, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, 0, 300, 300); });
+  HTREEITEM pictures = insertTreeItem(tree, TVI_ROOT, "Pictures");
+  HTREEITEM documents = insertTreeItem(tree, TVI_ROOT, "Documents", TVI_SORT);
+  HTREEITEM scans = insertTreeItem(tree, pictures, "Scans");
+  insertTreeItem(tree, pictures, "Albums", TVI_SORT);
+  EXPECT_EQ(ui.items(tree), (std::vector<std::string>{"Documents", "Pictures"}));
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(scans))), pictures);
+
+  clear();
+  EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(pictures)));
+  EXPECT_EQ(ui.items(tree), (std::vector<std::string>{"Documents", "Pictures", "Albums", "Scans"}));
+  ui.focusOn(tree);
+  ui.select(tree, 3);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), scans);
+  {
+    std::lock_guard guard(heard.mutex);
+    std::vector<std::pair<UINT, UINT>> seen;
+    for (const auto& each : heard.treeChanges) seen.emplace_back(each.hdr.code, each.action);
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, UINT>>{{TVN_ITEMEXPANDINGA, TVE_EXPAND},
+                                                        {TVN_SELCHANGINGA, TVC_BYMOUSE},
+                                                        {TVN_SELCHANGEDA, TVC_BYMOUSE}}));
+  }
+  // Keys: up to the sibling, left to the parent, left again collapses it.
+  ui.pressKey(tree, VK_UP);
+  EXPECT_EQ(ui.selection(tree), 2);
+  ui.pressKey(tree, VK_LEFT);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), pictures);
+  ui.pressKey(tree, VK_LEFT);
+  EXPECT_EQ(ui.items(tree).size(), 2u);
+  // Refused selection.
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = TVN_SELCHANGINGA;
+    heard.refuse = TRUE;
+  }
+  EXPECT_FALSE(SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(documents)));
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = 0;
+  }
+  // Collapsing hides the caret's item: the caret moves to the collapsed one.
+  SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(scans));
+  SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(pictures));
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), pictures);
+  // Deleting a parent tells its children first.
+  clear();
+  SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(pictures));
+  {
+    std::lock_guard guard(heard.mutex);
+    std::vector<HTREEITEM> deleted;
+    for (const auto& each : heard.treeChanges)
+      if (each.hdr.code == TVN_DELETEITEMA) deleted.push_back(each.itemOld.hItem);
+    ASSERT_EQ(deleted.size(), 3u);
+    EXPECT_EQ(deleted.back(), pictures);
+  }
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 1);
+  TVITEMA stale{};
+  stale.mask = TVIF_TEXT;
+  stale.hItem = scans;
+  EXPECT_FALSE(SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&stale)));
+}
+
+TEST_F(CommonControlsTest, AnimationControlsRecordWhatTheyWouldPlay) {
+  HWND animation = nullptr;
+  make([&] { animation = control(ANIMATE_CLASSA, 1, ACS_CENTER, 0, 0, 100, 100); });
+  EXPECT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+  EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF)));
+  platform::user::AnimationRecord record;
+  ASSERT_TRUE(platform::user::animationOf(animation, record));
+  EXPECT_EQ(record.clip, "#151");
+  EXPECT_TRUE(record.playing);
+  SendMessageA(animation, ACM_STOP, 0, 0);
+  ASSERT_TRUE(platform::user::animationOf(animation, record));
+  EXPECT_FALSE(record.playing);
+  EXPECT_EQ(record.plays, 1);
+}
+
+// ---------------------------------------------------------------- sheets
+
+struct PageLog {
+  std::mutex mutex;
+  std::vector<std::pair<int, UINT>> events;  // page, code
+  std::map<std::pair<int, UINT>, LRESULT> answers;
+  std::vector<int> created;
+};
+PageLog pageLog;
+
+INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    const auto* record = reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
+    SetWindowLongPtrA(page, DWLP_USER, record->lParam);
+    std::lock_guard guard(pageLog.mutex);
+    pageLog.created.push_back(static_cast<int>(record->lParam));
+    return TRUE;
+  }
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    const int id = static_cast<int>(GetWindowLongPtrA(page, DWLP_USER));
+    LRESULT result = 0;
+    {
+      std::lock_guard guard(pageLog.mutex);
+      pageLog.events.emplace_back(id, header->code);
+      auto found = pageLog.answers.find({id, header->code});
+      if (found != pageLog.answers.end()) result = found->second;
+    }
+    // A wizard's page sets the buttons it wants when it becomes active.
+    HWND sheet = GetParent(page);
+    if (header->code == PSN_SETACTIVE && GetDlgItem(sheet, ID_WIZNEXT))
+      PostMessageA(sheet, PSM_SETWIZBUTTONS, 0, id == 3 ? PSWIZB_BACK | PSWIZB_FINISH : PSWIZB_BACK | PSWIZB_NEXT);
+    SetWindowLongPtrA(page, DWLP_MSGRESULT, result);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+std::vector<BYTE> pageTemplate(const char* title, int editId) {
+  DialogTemplate page;
+  page.style = WS_CHILD | DS_SETFONT | DS_CONTROL;
+  page.cx = 180;
+  page.cy = 90;
+  page.title = title;
+  DialogItem edit;
+  edit.className = "Edit";
+  edit.id = static_cast<DWORD>(editId);
+  edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+  edit.x = 10;
+  edit.y = 10;
+  edit.cx = 100;
+  edit.cy = 12;
+  page.items.push_back(edit);
+  return platform::user::encodeDialogTemplate(page);
+}
+
+class PropertySheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::lock_guard guard(pageLog.mutex);
+    pageLog.events.clear();
+    pageLog.answers.clear();
+    pageLog.created.clear();
+    for (int i = 0; i < 3; ++i) templates.push_back(pageTemplate(titles[i], 200 + i));
+  }
+  std::vector<PROPSHEETPAGEA> pages(DWORD extraFlags = 0) {
+    std::vector<PROPSHEETPAGEA> records(3);
+    for (int i = 0; i < 3; ++i) {
+      PROPSHEETPAGEA& page = records[static_cast<std::size_t>(i)];
+      page = PROPSHEETPAGEA{};
+      page.dwSize = sizeof page;
+      page.dwFlags = PSP_DLGINDIRECT | (i == 2 ? extraFlags : 0);
+      page.pResource = reinterpret_cast<LPCDLGTEMPLATEA>(templates[static_cast<std::size_t>(i)].data());
+      page.pfnDlgProc = pageProc;
+      page.lParam = i + 1;
+    }
+    return records;
+  }
+  static void answer(int page, UINT code, LRESULT result) {
+    std::lock_guard guard(pageLog.mutex);
+    pageLog.answers[{page, code}] = result;
+  }
+  static std::vector<std::pair<int, UINT>> events() {
+    std::lock_guard guard(pageLog.mutex);
+    return pageLog.events;
+  }
+  INT_PTR run(PROPSHEETHEADERA& header, const std::function<void(UiDriver&, HWND)>& script) {
+    std::thread driver([&] {
+      UiDriver ui;
+      HWND sheet = ui.waitFor(Query::ofText(header.dwFlags & PSH_PROPTITLE ? "Device Properties" : "Device"));
+      ASSERT_NE(sheet, nullptr);
+      script(ui, sheet);
+    });
+    const INT_PTR result = PropertySheetA(&header);
+    driver.join();
+    return result;
+  }
+
+  const char* titles[3] = {"General", "Ports", "Sharing"};
+  std::vector<std::vector<BYTE>> templates;
+};
+
+PROPSHEETHEADERA sheetHeader(const std::vector<PROPSHEETPAGEA>& records, DWORD flags) {
+  PROPSHEETHEADERA header{};
+  header.dwSize = sizeof header;
+  header.dwFlags = PSH_PROPSHEETPAGE | flags;
+  header.pszCaption = "Device";
+  header.nPages = static_cast<UINT>(records.size());
+  header.ppsp = records.data();
+  return header;
+}
+
+TEST_F(PropertySheetTest, PagesAreMadeWhenShownAndAppliedWhenOkIsClicked) {
+  auto records = pages(PSP_PREMATURE);
+  auto header = sheetHeader(records, PSH_PROPTITLE);
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    EXPECT_EQ(ui.items(tab), (std::vector<std::string>{"General", "Ports", "Sharing"}));
+    {
+      std::lock_guard guard(pageLog.mutex);
+      EXPECT_EQ(pageLog.created, (std::vector<int>{3, 1}));  // the premature page, then the first shown
+    }
+    // Page 1 refuses to go once.
+    answer(1, PSN_KILLACTIVE, TRUE);
+    ui.select(tab, 1);
+    EXPECT_EQ(ui.selection(tab), 0);
+    answer(1, PSN_KILLACTIVE, FALSE);
+    ui.select(tab, 1);
+    EXPECT_EQ(SendMessageA(sheet, PSM_INDEXTOHWND, 1, 0), SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    // Tab moves from the page's edit to the sheet's buttons and back.
+    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(ui.focus(sheet), GetDlgItem(page, 201));
+    ui.pressKey(sheet, VK_TAB);
+    EXPECT_EQ(GetDlgCtrlID(ui.focus(sheet)), IDOK);
+    SendMessageA(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+    ui.click(GetDlgItem(sheet, IDOK));
+  });
+  EXPECT_EQ(result, 1);
+  const auto seen = events();
+  const std::vector<std::pair<int, UINT>> expected = {
+      {1, PSN_SETACTIVE}, {1, PSN_KILLACTIVE}, {1, PSN_KILLACTIVE}, {2, PSN_SETACTIVE}, {2, PSN_KILLACTIVE}};
+  // Apply goes to every made page, in the sheet's order.
+  std::vector<std::pair<int, UINT>> applies;
+  for (const auto& each : seen)
+    if (each.second == PSN_APPLY) applies.push_back(each);
+  EXPECT_EQ(applies, (std::vector<std::pair<int, UINT>>{{1, PSN_APPLY}, {2, PSN_APPLY}, {3, PSN_APPLY}}));
+  ASSERT_GE(seen.size(), 5u);
+  const std::vector<std::pair<int, UINT>> first(seen.begin(), seen.begin() + 5);
+  EXPECT_EQ(first, expected);
+}
+
+TEST_F(PropertySheetTest, CancelAsksThePageAndResetsEveryMadePage) {
+  auto records = pages();
+  auto header = sheetHeader(records, PSH_NOAPPLYNOW);
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    EXPECT_EQ(GetDlgItem(sheet, ID_APPLY_NOW), nullptr);
+    answer(1, PSN_QUERYCANCEL, TRUE);
+    ui.pressKey(sheet, VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(sheet));
+    answer(1, PSN_QUERYCANCEL, FALSE);
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(result, 0);
+  const auto seen = events();
+  EXPECT_EQ(seen.back(), (std::pair<int, UINT>{1, PSN_RESET}));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), std::pair<int, UINT>{1, PSN_QUERYCANCEL}), 2);
+}
+
+TEST_F(PropertySheetTest, WizardsGoBackAndNextSkipRefusingPagesAndFinish) {
+  auto records = pages();
+  auto header = sheetHeader(records, PSH_WIZARD);
+  answer(2, PSN_SETACTIVE, -1);  // the second page is skipped going forward
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, ID_WIZFINISH)));
+    ui.click(GetDlgItem(sheet, ID_WIZNEXT));
+    EXPECT_EQ(SendMessageA(sheet, PSM_INDEXTOHWND, 2, 0), SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    // The last page asked for Finish (posted): wait for it.
+    ASSERT_TRUE(ui.waitUntil([&] {
+      HWND finish = GetDlgItem(sheet, ID_WIZFINISH);
+      return IsWindowVisible(finish) && IsWindowEnabled(finish);
+    }));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, ID_WIZNEXT)));
+    answer(3, PSN_WIZFINISH, TRUE);  // refused once
+    ui.click(GetDlgItem(sheet, ID_WIZFINISH));
+    EXPECT_TRUE(IsWindowVisible(sheet));
+    answer(3, PSN_WIZFINISH, FALSE);
+    ui.pressKey(sheet, VK_RETURN);  // Enter takes the Finish button
+  });
+  EXPECT_EQ(result, 1);
+  const auto seen = events();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<int, UINT>{1, PSN_WIZNEXT}), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<int, UINT>{2, PSN_SETACTIVE}), seen.end());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), std::pair<int, UINT>{3, PSN_WIZFINISH}), 2);
+}
+
+TEST_F(PropertySheetTest, PagesAreAddedAndRemovedAndASheetWithoutPagesIsRefused) {
+  PROPSHEETHEADERA empty{};
+  empty.dwSize = sizeof empty;
+  empty.dwFlags = PSH_PROPSHEETPAGE;
+  EXPECT_EQ(PropertySheetA(&empty), -1);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  auto records = pages();
+  auto header = sheetHeader(records, 0);
+  header.nPages = 1;
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    HPROPSHEETPAGE added = CreatePropertySheetPageA(&records[1]);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(SendMessageA(sheet, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(added)));
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    EXPECT_EQ(ui.items(tab).size(), 2u);
+    EXPECT_EQ(SendMessageA(sheet, PSM_INDEXTOHWND, 1, 0), 0);  // not made until shown
+    EXPECT_TRUE(SendMessageA(sheet, PSM_SETCURSEL, 1, 0));
+    EXPECT_NE(SendMessageA(sheet, PSM_INDEXTOHWND, 1, 0), 0);
+    SendMessageA(sheet, PSM_REMOVEPAGE, 0, 0);
+    EXPECT_EQ(ui.items(tab), std::vector<std::string>{"Ports"});
+    ui.click(GetDlgItem(sheet, IDOK));
+  });
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(PropertySheetTest, AModelessSheetAnswersThroughPsmIsDialogMessage) {
+  auto records = pages();
+  auto header = sheetHeader(records, PSH_MODELESS);
+  HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&header));
+  ASSERT_TRUE(IsWindow(sheet));
+  EXPECT_TRUE(IsWindowVisible(sheet));
+  platform::user::postInputMessage(sheet, WM_KEYDOWN, VK_ESCAPE, 1, POINT{});
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!SendMessageA(sheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&message))) DispatchMessageA(&message);
+  // A Cancel posted by the close path may still wait.
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!SendMessageA(sheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&message))) DispatchMessageA(&message);
+  EXPECT_EQ(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(sheet, PSM_GETRESULT, 0, 0), 0);
+  DestroyWindow(sheet);
+}
+
+}  // namespace

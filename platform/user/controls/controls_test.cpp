@@ -1,0 +1,384 @@
+// The standard controls: what a user's actions make them tell their
+// parent, and their messages' answers at the edges.
+#include "platform/user/user.h"
+
+#include "platform/user/testing/MessageLog.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/WindowThread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using platform::user::testing::LoggingClass;
+using platform::user::testing::UiDriver;
+using platform::user::testing::WindowThread;
+
+namespace {
+
+// The notifications (id, code) the host window got, in order.
+std::vector<std::pair<int, int>> commandsOf(const LoggingClass& host) {
+  std::vector<std::pair<int, int>> commands;
+  for (const auto& each : host.log.all())
+    if (each.message == WM_COMMAND) commands.emplace_back(LOWORD(each.wParam), HIWORD(each.wParam));
+  return commands;
+}
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  LoggingClass host{"Host"};
+  UiDriver ui;
+  HWND parent = nullptr;
+  std::unique_ptr<WindowThread> thread;
+
+  // Makes the host window and its controls on a thread with a loop.
+  void make(const std::function<void(HWND)>& controls) {
+    thread = std::make_unique<WindowThread>([&] {
+      parent = CreateWindowExA(0, "Host", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                               nullptr, nullptr);
+      controls(parent);
+    });
+    host.log.clear();
+  }
+  HWND control(const char* className, const char* text, int id, DWORD style, int x, int y, int cx, int cy,
+               DWORD exStyle = 0) {
+    return CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  }
+  void TearDown() override {
+    if (thread) {
+      PostMessageA(parent, WM_CLOSE, 0, 0);
+      thread->stop();
+    }
+  }
+};
+
+TEST_F(ControlsTest, ButtonsTellTheirClicksAndAutomaticOnesChangeTheirCheck) {
+  make([&](HWND) {
+    control("Button", "Push", 1, BS_PUSHBUTTON, 0, 0, 60, 20);
+    control("Button", "Auto", 2, BS_AUTOCHECKBOX, 0, 30, 60, 20);
+    control("Button", "Manual", 3, BS_CHECKBOX, 0, 60, 60, 20);
+    control("Button", "Three", 4, BS_AUTO3STATE, 0, 90, 60, 20);
+    control("Button", "A", 5, BS_AUTORADIOBUTTON | WS_GROUP, 100, 0, 60, 20);
+    control("Button", "B", 6, BS_AUTORADIOBUTTON, 100, 30, 60, 20);
+    control("Button", "C", 7, BS_AUTORADIOBUTTON, 100, 60, 60, 20);
+    control("Button", "Other group", 8, BS_AUTORADIOBUTTON | WS_GROUP, 100, 90, 60, 20);
+  });
+  struct Case {
+    int id;
+    int clicks;
+    UINT check;
+  };
+  const Case cases[] = {{1, 1, BST_UNCHECKED}, {2, 1, BST_CHECKED},       {2, 1, BST_UNCHECKED},
+                        {3, 2, BST_UNCHECKED}, {4, 2, BST_INDETERMINATE}, {4, 1, BST_UNCHECKED}};
+  for (const auto& each : cases) {
+    host.log.clear();
+    for (int i = 0; i < each.clicks; ++i) ASSERT_TRUE(ui.click(GetDlgItem(parent, each.id)));
+    EXPECT_EQ(ui.checkState(GetDlgItem(parent, each.id)), each.check) << each.id;
+    const std::vector<std::pair<int, int>> expected(static_cast<std::size_t>(each.clicks), {each.id, BN_CLICKED});
+    EXPECT_EQ(commandsOf(host), expected) << each.id;
+  }
+  ui.click(GetDlgItem(parent, 8));
+  ui.click(GetDlgItem(parent, 5));
+  ui.click(GetDlgItem(parent, 6));
+  EXPECT_EQ(ui.checkState(GetDlgItem(parent, 5)), BST_UNCHECKED);
+  EXPECT_EQ(ui.checkState(GetDlgItem(parent, 6)), BST_CHECKED);
+  EXPECT_EQ(ui.checkState(GetDlgItem(parent, 8)), BST_CHECKED);  // another group
+
+  // A disabled button takes no click; Space clicks the focused one.
+  EnableWindow(GetDlgItem(parent, 1), FALSE);
+  host.log.clear();
+  ui.click(GetDlgItem(parent, 1));
+  SendMessageA(GetDlgItem(parent, 1), BM_CLICK, 0, 0);
+  EnableWindow(GetDlgItem(parent, 1), TRUE);
+  ui.focusOn(GetDlgItem(parent, 1));
+  ui.pressKey(parent, VK_SPACE);
+  EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{1, BN_CLICKED}}));
+}
+
+// Owner-drawn buttons: the parent paints them from the state it is given.
+std::vector<UINT> drawStates;
+LRESULT CALLBACK drawingHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlType == ODT_BUTTON) drawStates.push_back(item->itemState);
+    FillRect(item->hDC, &item->rcItem, GetSysColorBrush((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_3DFACE));
+    return TRUE;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ControlsTest, AnOwnerDrawnButtonIsPaintedByItsParentWithItsState) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = drawingHost;
+  windowClass.lpszClassName = "DrawingHost";
+  RegisterClassA(&windowClass);
+  HWND button = nullptr;
+  HWND owner = nullptr;
+  WindowThread drawing([&] {
+    owner = CreateWindowExA(0, "DrawingHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    button = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 50, 20, owner, nullptr,
+                             nullptr, nullptr);
+    UpdateWindow(owner);
+  });
+  drawStates.clear();
+  ASSERT_TRUE(platform::user::runOnWindowThread(button, [&] {
+    SetFocus(button);
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    UpdateWindow(button);
+    SendMessageA(button, BM_SETSTATE, FALSE, 0);
+    UpdateWindow(button);
+  }, 10000));
+  ASSERT_GE(drawStates.size(), 2u);
+  EXPECT_EQ(drawStates[drawStates.size() - 2] & (ODS_SELECTED | ODS_FOCUS), ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(drawStates.back() & (ODS_SELECTED | ODS_FOCUS), ODS_FOCUS);
+  PostMessageA(owner, WM_CLOSE, 0, 0);
+  drawing.stop();
+}
+
+TEST_F(ControlsTest, EditsFilterWhatIsTypedAndTellEveryChange) {
+  make([&](HWND) {
+    control("Edit", "", 1, ES_AUTOHSCROLL, 0, 0, 200, 20, WS_EX_CLIENTEDGE);
+    control("Edit", "", 2, ES_NUMBER, 0, 30, 200, 20);
+    control("Edit", "", 3, ES_PASSWORD, 0, 60, 200, 20);
+    control("Edit", "fixed", 4, ES_READONLY, 0, 90, 200, 20);
+    control("Edit", "", 5, ES_UPPERCASE, 0, 120, 200, 20);
+  });
+  HWND plain = GetDlgItem(parent, 1);
+  ASSERT_TRUE(ui.type(plain, "abc"));
+  EXPECT_EQ(ui.text(plain), "abc");
+  EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{1, EN_SETFOCUS}, {1, EN_UPDATE}, {1, EN_CHANGE},
+                                                                {1, EN_UPDATE}, {1, EN_CHANGE}, {1, EN_UPDATE},
+                                                                {1, EN_CHANGE}}));
+  ui.pressKey(plain, VK_LEFT);
+  ui.pressKey(plain, VK_BACK);
+  EXPECT_EQ(ui.text(plain), "ac");
+  ui.pressKey(plain, VK_HOME);
+  ui.pressKey(plain, VK_END, {VK_SHIFT});
+  ui.type(plain, "x");
+  EXPECT_EQ(ui.text(plain), "x");  // the focus selected nothing; HOME + Shift+END did
+
+  struct Case {
+    int id;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {{2, "12a3", "123"}, {3, "secret", "secret"}, {4, "more", "fixed"}, {5, "MiXed", "MIXED"}};
+  for (const auto& each : cases) {
+    ui.type(GetDlgItem(parent, each.id), each.typed);
+    EXPECT_EQ(ui.text(GetDlgItem(parent, each.id)), each.result) << each.id;
+  }
+  EXPECT_EQ(SendMessageA(GetDlgItem(parent, 3), EM_GETPASSWORDCHAR, 0, 0), '*');
+
+  // The limit cuts what is typed and says so.
+  SendMessageA(plain, EM_LIMITTEXT, 3, 0);
+  SetWindowTextA(plain, "");
+  host.log.clear();
+  ui.type(plain, "abcdef");
+  EXPECT_EQ(ui.text(plain), "abc");
+  const auto commands = commandsOf(host);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, int>{1, EN_MAXTEXT}), 3);
+  EXPECT_EQ(SendMessageA(plain, EM_GETLIMITTEXT, 0, 0), 3);
+}
+
+TEST_F(ControlsTest, EditSelectionAndLinesAnswerAsTheSystems) {
+  HWND edit = nullptr;
+  HWND lines = nullptr;
+  make([&](HWND) {
+    edit = control("Edit", "Hello world", 1, ES_AUTOHSCROLL, 0, 0, 200, 20);
+    lines = control("Edit", "first\r\nsecond\r\n\r\nfourth", 2, ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 30, 200, 100);
+  });
+  struct Case {
+    int start;
+    int end;
+    DWORD selStart;
+    DWORD selEnd;
+  };
+  const Case cases[] = {{0, -1, 0, 11}, {6, 11, 6, 11}, {8, 2, 2, 8}, {5, 500, 5, 11}, {-1, 0, 11, 11}};
+  for (const auto& each : cases) {
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(each.start), each.end);
+    DWORD start = 0;
+    DWORD end = 0;
+    const auto answer = static_cast<DWORD>(SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)));
+    EXPECT_EQ(start, each.selStart) << each.start << "," << each.end;
+    EXPECT_EQ(end, each.selEnd) << each.start << "," << each.end;
+    EXPECT_EQ(answer, MAKELONG(static_cast<WORD>(each.selStart), static_cast<WORD>(each.selEnd)));
+  }
+  SendMessageA(edit, EM_SETSEL, 6, 11);
+  SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("there"));
+  EXPECT_EQ(ui.text(edit), "Hello there");
+  EXPECT_TRUE(SendMessageA(edit, EM_CANUNDO, 0, 0));
+  EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+  SendMessageA(edit, EM_UNDO, 0, 0);
+  EXPECT_EQ(ui.text(edit), "Hello world");
+
+  EXPECT_EQ(SendMessageA(lines, EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageA(lines, EM_LINEINDEX, 1, 0), 7);
+  EXPECT_EQ(SendMessageA(lines, EM_LINEINDEX, 3, 0), 17);
+  EXPECT_EQ(SendMessageA(lines, EM_LINEINDEX, 4, 0), -1);
+  EXPECT_EQ(SendMessageA(lines, EM_LINELENGTH, 8, 0), 6);
+  EXPECT_EQ(SendMessageA(lines, EM_LINEFROMCHAR, 17, 0), 3);
+  char buffer[16] = {};
+  *reinterpret_cast<WORD*>(buffer) = sizeof buffer;
+  EXPECT_EQ(SendMessageA(lines, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buffer)), 6);
+  EXPECT_EQ(std::string(buffer, 6), "second");
+  // A multi-line edit keeps Enter; its text set from outside is not reported.
+  host.log.clear();
+  SetWindowTextA(lines, "new");
+  EXPECT_TRUE(commandsOf(host).empty());
+  ui.type(lines, "\n");
+  EXPECT_EQ(SendMessageA(lines, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+TEST_F(ControlsTest, ListBoxesSortFindAndTellOnlyTheUsersSelections) {
+  HWND list = nullptr;
+  make([&](HWND) { list = control("ListBox", "", 1, LBS_NOTIFY | LBS_SORT | WS_VSCROLL, 0, 0, 100, 60); });
+  for (const char* text : {"pear", "Apple", "banana", "apricot"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Apple", "apricot", "banana", "pear"}));
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("AP")), 0);
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, 0, reinterpret_cast<LPARAM>("ap")), 1);
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, 1, reinterpret_cast<LPARAM>("ap")), 0);  // wraps
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BANANA")), 2);
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("kiwi")), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 2, 0xB0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0xB0);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 9, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 9, 0), LB_ERR);
+
+  host.log.clear();
+  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 3, 0), 3);
+  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 7, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);  // out of range clears it
+  EXPECT_TRUE(commandsOf(host).empty());
+  ui.select(list, 1);
+  EXPECT_EQ(ui.selection(list), 1);
+  ui.focusOn(list);
+  ui.pressKey(list, VK_DOWN);
+  ui.type(list, "p");
+  EXPECT_EQ(ui.selection(list), 3);
+  const auto commands = commandsOf(host);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, int>{1, LBN_SELCHANGE}), 3);
+  EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);  // the selection stays on its item
+  // A deleted item with data is reported to the parent.
+  host.log.clear();
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_TRUE(host.log.contains(parent, WM_DELETEITEM));
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ControlsTest, MultipleSelectionListsCountTheirSelectedItems) {
+  HWND list = nullptr;
+  make([&](HWND) { list = control("ListBox", "", 1, LBS_NOTIFY | LBS_MULTIPLESEL, 0, 0, 100, 100); });
+  for (const char* text : {"a", "b", "c", "d"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), LB_ERR);
+  ui.select(list, 1);
+  ui.select(list, 3);
+  EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 2);
+  int selected[4] = {};
+  EXPECT_EQ(SendMessageA(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(selected)), 2);
+  EXPECT_EQ(selected[0], 1);
+  EXPECT_EQ(selected[1], 3);
+  ui.select(list, 1);  // a second click takes it away again
+  EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 1);
+  SendMessageA(list, LB_SETSEL, TRUE, -1);
+  EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 4);
+}
+
+TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
+  HWND list = nullptr;
+  HWND drop = nullptr;
+  make([&](HWND) {
+    list = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200);
+    drop = control("ComboBox", "", 2, CBS_DROPDOWN | WS_VSCROLL, 150, 0, 120, 200);
+  });
+  for (HWND combo : {list, drop}) {
+    for (const char* text : {"Letter", "Legal", "A4", "Lambda"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(combo, CB_SETITEMDATA, 2, 404);
+  }
+  RECT rect{};
+  GetWindowRect(list, &rect);
+  EXPECT_LT(rect.bottom - rect.top, 40);  // the field only; the list drops below
+  EXPECT_EQ(SendMessageA(list, CB_GETITEMDATA, 2, 0), 404);
+  host.log.clear();
+  EXPECT_EQ(SendMessageA(list, CB_SETCURSEL, 1, 0), 1);
+  EXPECT_TRUE(commandsOf(host).empty());
+  EXPECT_EQ(ui.text(list), "Legal");
+  // Typed letters find the next item starting with them, wrapping.
+  ui.type(list, "l");
+  EXPECT_EQ(ui.selection(list), 3);
+  ui.type(list, "l");
+  EXPECT_EQ(ui.selection(list), 0);
+  ui.type(list, "a");
+  EXPECT_EQ(ui.selection(list), 2);
+  ui.type(list, "z");
+  EXPECT_EQ(ui.selection(list), 2);
+  auto commands = commandsOf(host);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, int>{1, CBN_SELCHANGE}), 3);
+
+  // Dropping the list down and choosing from it.
+  host.log.clear();
+  ui.click(list);
+  EXPECT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  ui.select(list, 0);
+  EXPECT_FALSE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  commands = commandsOf(host);
+  const std::vector<std::pair<int, int>> wanted = {{1, CBN_DROPDOWN}, {1, CBN_SELCHANGE}, {1, CBN_SELENDOK}, {1, CBN_CLOSEUP}};
+  std::vector<std::pair<int, int>> got;
+  for (const auto& each : commands)
+    if (each.second != CBN_SETFOCUS && each.second != CBN_KILLFOCUS) got.push_back(each);
+  EXPECT_EQ(got, wanted);
+
+  // The drop-down's edit takes typing and tells it as CBN_EDITCHANGE.
+  host.log.clear();
+  ui.type(GetDlgItem(drop, 1001), "A");
+  EXPECT_EQ(ui.text(drop), "A");
+  commands = commandsOf(host);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), std::pair<int, int>{2, CBN_EDITCHANGE}), commands.end());
+  ui.select(drop, 2);
+  EXPECT_EQ(ui.text(drop), "A4");
+}
+
+TEST_F(ControlsTest, ScrollBarsClampTheirPositionAndTellClicks) {
+  HWND bar = nullptr;
+  make([&](HWND) { bar = control("ScrollBar", "", 9, SBS_VERT, 300, 0, 16, 200); });
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 95, 0};
+  EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), 81);  // max - page + 1
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 81);
+  EXPECT_EQ(SetScrollPos(bar, SB_CTL, -5, TRUE), 81);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+  host.log.clear();
+  ui.clickAt(bar, POINT{8, 195});  // the down arrow
+  std::vector<WORD> codes;
+  for (const auto& each : host.log.all())
+    if (each.message == WM_VSCROLL) codes.push_back(LOWORD(each.wParam));
+  EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
+  // A window's own bars.
+  SetWindowLongA(parent, GWL_STYLE, GetWindowLongA(parent, GWL_STYLE) | WS_VSCROLL);
+  SCROLLINFO own{sizeof own, SIF_ALL, 0, 10, 0, 4, 0};
+  EXPECT_EQ(SetScrollInfo(parent, SB_VERT, &own, FALSE), 4);
+  int minimum = -1;
+  int maximum = -1;
+  EXPECT_TRUE(GetScrollRange(parent, SB_VERT, &minimum, &maximum));
+  EXPECT_EQ(maximum, 10);
+  SCROLLINFO bad{sizeof bad - 20, SIF_ALL, 0, 0, 0, 0, 0};
+  EXPECT_EQ(SetScrollInfo(parent, SB_VERT, &bad, FALSE), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(ControlsTest, StaticsTellClicksOnlyWithNotify) {
+  make([&](HWND) {
+    control("Static", "quiet", 1, SS_LEFT, 0, 0, 100, 20);
+    control("Static", "loud", 2, SS_LEFT | SS_NOTIFY, 0, 30, 100, 20);
+  });
+  ui.click(GetDlgItem(parent, 1));
+  ui.click(GetDlgItem(parent, 2));
+  EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{2, STN_CLICKED}}));
+  SetWindowTextA(GetDlgItem(parent, 1), "changed");
+  EXPECT_EQ(ui.text(GetDlgItem(parent, 1)), "changed");
+}
+
+}  // namespace

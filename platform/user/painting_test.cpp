@@ -1,0 +1,112 @@
+// Painting: update areas and WM_PAINT, erasing, the colours a parent gives
+// its controls, and windows rendered into a bitmap or a PNG file.
+#include "platform/user/user.h"
+
+#include "platform/user/testing/MessageLog.h"
+#include "platform/user/testing/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+using platform::user::testing::LoggingClass;
+
+namespace {
+
+COLORREF pixelOf(HWND window, int x, int y) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  PrintWindow(window, memory, 0);
+  const COLORREF color = GetPixel(memory, x, y);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return color;
+}
+
+TEST(PaintingTest, InvalidAreasBecomeOneWmPaintAfterPostedMessages) {
+  LoggingClass logging("Painted");
+  HWND window = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  RECT first{10, 10, 20, 20};
+  RECT second{50, 40, 60, 70};
+  InvalidateRect(window, &first, TRUE);
+  InvalidateRect(window, &second, FALSE);
+  PostMessageA(window, WM_APP, 0, 0);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(window, &update, FALSE));
+  EXPECT_EQ(update.left, 10);
+  EXPECT_EQ(update.bottom, 70);
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_APP));
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
+  logging.log.clear();
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(paint.rcPaint.left, 10);
+  EXPECT_EQ(paint.rcPaint.right, 60);
+  EXPECT_TRUE(logging.log.contains(window, WM_ERASEBKGND));
+  EXPECT_EQ(WindowFromDC(dc), window);
+  EndPaint(window, &paint);
+  EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+
+  // A hidden window has nothing to paint; UpdateWindow paints at once.
+  ShowWindow(window, SW_HIDE);
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  ShowWindow(window, SW_SHOWNA);
+  logging.log.clear();
+  UpdateWindow(window);
+  EXPECT_TRUE(logging.log.contains(window, WM_PAINT));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  DestroyWindow(window);
+}
+
+LRESULT CALLBACK redStatics(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+    return reinterpret_cast<LRESULT>(red);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(PaintingTest, WindowsRenderIntoABitmapWithTheirParentsColours) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = redStatics;
+  windowClass.lpszClassName = "RedStatics";
+  windowClass.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "RedStatics", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, window, nullptr, nullptr, nullptr);
+  CreateWindowExA(0, "Button", "Push", WS_CHILD | WS_VISIBLE, 100, 10, 80, 30, window, nullptr, nullptr, nullptr);
+  EXPECT_EQ(pixelOf(window, 0, 0), GetSysColor(COLOR_WINDOWFRAME));  // the border
+  EXPECT_EQ(pixelOf(window, 150, 80), RGB(0, 0, 255));                 // the class background
+  EXPECT_EQ(pixelOf(window, 30, 30), RGB(255, 0, 0));                  // the static, in its parent's colour
+  EXPECT_EQ(pixelOf(window, 101 + 40, 11 + 3), GetSysColor(COLOR_3DFACE));  // the button's face
+
+  const std::string path = platform::rootPath() + "/window.png";
+  platform::user::testing::UiDriver ui;
+  ASSERT_TRUE(ui.savePng(window, path));
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
+  DestroyWindow(window);
+  UnregisterClassA("RedStatics", nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The test driver of the window system: it finds windows by class, text or
+// id, reads their texts and states, and acts as a person would (clicks,
+// keys, typing, choosing items, answering message boxes) from the test's
+// own thread while the program under test runs its message loops. Every
+// action queues input for the window's thread and then waits (bounded)
+// until that thread has taken it, so a test can assert on the state the
+// action made. Waits for windows wake at every window change, never poll.
+//
+// Tests assert on state and messages; savePng keeps a picture of a window
+// for a person to look at.
+#pragma once
+
+#include "platform/user/user.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::user::testing {
+
+// What a wanted window looks like. Unset fields match anything; a class
+// compares without case, a text exactly. With a parent, its descendants
+// are searched (children first, in z-order), else the top-level windows.
+struct Query {
+  std::optional<std::string> className;
+  std::optional<std::string> text;
+  std::optional<int> id;
+  HWND parent = nullptr;
+  bool visibleOnly = true;
+
+  static Query ofClass(const std::string& name) {
+    Query query;
+    query.className = name;
+    return query;
+  }
+  static Query ofText(const std::string& text) {
+    Query query;
+    query.text = text;
+    return query;
+  }
+  Query& in(HWND window) {
+    parent = window;
+    return *this;
+  }
+  Query& withText(const std::string& value) {
+    text = value;
+    return *this;
+  }
+  Query& withId(int value) {
+    id = value;
+    return *this;
+  }
+  Query& includingHidden() {
+    visibleOnly = false;
+    return *this;
+  }
+};
+
+class UiDriver {
+ public:
+  // `timeout` bounds every wait of the driver (milliseconds).
+  explicit UiDriver(DWORD timeout = 10000) : timeout_(timeout) {}
+
+  // ------------------------------------------------------------ finding
+  HWND find(const Query& query) const;
+  // Waits until a matching window exists (NULL when the time is up).
+  HWND waitFor(const Query& query) const;
+  // Waits until the window is gone (or hidden, with `orHidden`).
+  bool waitUntilGone(HWND window, bool orHidden = false) const;
+  // Waits until the condition holds, looking again at each window change.
+  bool waitUntil(const std::function<bool()>& condition) const;
+  HWND child(HWND parent, int id) const;
+
+  // ------------------------------------------------------------ reading
+  std::string text(HWND window) const;
+  bool isVisible(HWND window) const { return IsWindowVisible(window) != FALSE; }
+  bool isEnabled(HWND window) const { return IsWindowEnabled(window) != FALSE; }
+  std::string className(HWND window) const;
+  // The focus of the window's thread.
+  HWND focus(HWND window) const;
+  // BM_GETCHECK of a button.
+  UINT checkState(HWND button) const;
+  // The selected item of a list box, combo box, tab control, list view or
+  // tree view (-1 for none).
+  int selection(HWND control) const;
+  // The item texts of a list box, combo box, tab control or list view.
+  std::vector<std::string> items(HWND control) const;
+
+  // ------------------------------------------------------------- acting
+  // A left click at the middle of the window (or at a client point).
+  bool click(HWND window) const;
+  bool clickAt(HWND window, POINT client) const;
+  bool doubleClick(HWND window) const;
+  bool rightClick(HWND window) const;
+  // Gives the window the focus on its thread.
+  bool focusOn(HWND window) const;
+  // Keys to the focus of the window's thread. Modifiers: VK_SHIFT,
+  // VK_CONTROL, VK_MENU held meanwhile (Alt makes WM_SYSKEYDOWN).
+  bool pressKey(HWND window, UINT key, const std::vector<UINT>& modifiers = {}) const;
+  // Types text into the window (which gets the focus first): each
+  // character as the keys that make it, or as WM_CHAR when no key does.
+  bool type(HWND window, const std::string& text) const;
+  // Chooses an item as the user would, with the notifications that makes.
+  bool select(HWND control, int index) const;
+  bool selectText(HWND control, const std::string& text) const;
+
+  // ------------------------------------------------------- message boxes
+  // The message box shown by this process (NULL when none comes in time).
+  HWND waitForMessageBox() const;
+  std::string messageBoxText(HWND box) const;
+  // Clicks the button of that answer (IDOK, IDYES ...).
+  bool answerMessageBox(HWND box, int answer) const;
+
+  // --------------------------------------------------------------- menus
+  // The innermost menu that shows (a window of class "#32768"), waiting
+  // for one (NULL when none comes in time).
+  HWND waitForMenu() const;
+  // The item texts of a shown menu ("" for a separator).
+  std::vector<std::string> menuItems(HWND menuWindow) const;
+  // Clicks the command `id` of a shown menu, clicking open the submenus on
+  // the way to it. False when it is not there, or the menu does not close
+  // (a grey command).
+  bool chooseMenuItem(HWND menuWindow, UINT id) const;
+  // Clicks the bar item of `window` whose menu holds `id`, then the command.
+  bool chooseMenuBarItem(HWND window, UINT id) const;
+  // Closes the shown menus with Escape, one level at a time.
+  bool closeMenus(HWND menuWindow) const;
+
+  // ------------------------------------------------------------ pictures
+  bool savePng(HWND window, const std::string& hostPath) const;
+
+ private:
+  // Waits until the window's thread has handled the input just posted.
+  // `menuShowed`: a menu showed before it, and its closing ends the wait.
+  bool settle(HWND window, bool menuShowed = false) const;
+  bool menuShows() const;
+  DWORD timeout_;
+};
+
+}  // namespace platform::user::testing
