@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 
 namespace {
@@ -24,6 +26,9 @@ class RootPerTest : public ::testing::EmptyTestEventListener {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {
+  // Tests run headless even from a desktop session: windows reach a display
+  // only in the tests that start one of their own.
+  unsetenv("DISPLAY");
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RootPerTest);
   return RUN_ALL_TESTS();
