@@ -33,7 +33,7 @@ int CpdPrinterCache::setField(int id, const Data& value) {
       std::vector<unsigned char> content(bytes, bytes + end);
       if (length > 0) std::memcpy(content.data() + p + 3, value.getBuffer(), static_cast<std::size_t>(length));
       // Data offers no write access in place: rewrite the whole content.
-      data.replaceTail(content.data(), end);
+      data.putBytes(content.data(), end);
       return 0;
     }
     p += 3 + length;

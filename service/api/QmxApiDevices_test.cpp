@@ -95,7 +95,7 @@ class ApiPrinter : public TestPrinter {
     TestPrinter::doPrint(data);
     if (!print) print = getConnection(ConnectionName::print);
     print->doWrite(data);
-    return data.getResultCode();
+    return data.getErrorCode();
   }
   int doCancelPrint() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);

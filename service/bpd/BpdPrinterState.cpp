@@ -106,9 +106,9 @@ int BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, con
 
 int BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
   if (!printer.printConnection) {
-    data.setResultCode(1);
+    data.setErrorCode(1);
     return 1;
   }
   printer.printConnection->doWrite(data);
-  return data.getResultCode();
+  return data.getErrorCode();
 }

@@ -194,10 +194,10 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
     }
     return;
   }
-  if (block.getResultCode() != 0) {
+  if (block.getErrorCode() != 0) {
     // The transport's read failed.
     scanner->setWatchStage(ScanJobWatchdog::kStageReadError);
-    if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getResultCode()));
+    if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getErrorCode()));
   }
 }
 

@@ -149,10 +149,10 @@ int ObjectStoreBidiTask::runMethod() {
                "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") could not send request");
     return visitResult;
   }
-  if (data.getResultCode() != 0) {
+  if (data.getErrorCode() != 0) {
     serviceLog(logChannelBidi, 8,
                "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") received no response");
-    return data.getResultCode();
+    return data.getErrorCode();
   }
   return 0;
 }

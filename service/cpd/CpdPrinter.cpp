@@ -115,7 +115,7 @@ int CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
     // answered from the stored cache when the reply buffer can hold it.
     if (!isCacheRequest) return 1;
     const Data cache = readCache();
-    reply.replaceTail(cache.getBuffer(), cache.size());
+    reply.putBytes(cache.getBuffer(), cache.size());
     return 0;
   }
   if (result == 0 && isCacheRequest) storeCache(reply);

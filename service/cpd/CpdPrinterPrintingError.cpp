@@ -25,7 +25,7 @@ unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
   logLine(printer, "CpdPrinterPrintingError::doPrint");
   printer.getJobInfo().setJobStarted(true);
   writeJobData(printer, data);
-  const int result = data.getResultCode();
+  const int result = data.getErrorCode();
   if (result == 0) printer.setState(CpdPrinterPrinting::instance());
   if (result == kInsufficientBuffer) Sleep(kBusyPauseMs);
   return static_cast<unsigned>(result);

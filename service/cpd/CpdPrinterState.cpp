@@ -80,11 +80,11 @@ unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
 }
 
 void CpdPrinterState::writeJobData(CpdPrinter& printer, Data& data) {
-  data.setResultCode(0);
-  data.setTransferredCount(0);
+  data.setErrorCode(0);
+  data.setTransferred(0);
   LinkedComponent* connection = printer.getPrintConnection();
   if (!connection) {
-    data.setResultCode(kNoConnection);
+    data.setErrorCode(kNoConnection);
     return;
   }
   const int size = data.size();

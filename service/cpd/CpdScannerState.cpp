@@ -95,7 +95,7 @@ void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
         logChannelServer, 8,
         std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle()));
   }
-  data.setResultCode(1);
+  data.setErrorCode(1);
 }
 
 LONG CpdScannerState::getStateCode() const { return 0; }

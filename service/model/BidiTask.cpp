@@ -63,7 +63,7 @@ int BidiTask::runMethod() {
     serviceLog(logChannelBidi, 8, "BidiTask::runMethod() Device(" + handle + ") received no response");
     return result;
   }
-  return request->getResultCode();
+  return request->getErrorCode();
 }
 
 void BidiTask::doUpdate(Data& packet) {

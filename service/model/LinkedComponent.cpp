@@ -22,7 +22,7 @@ bool LinkedComponent::setPeer(int which, LinkedComponent* peer) {
 
 void LinkedComponent::doAccept(Notification&) {}
 
-void LinkedComponent::doAccept(Data& data) { data.setResultCode(1); }
+void LinkedComponent::doAccept(Data& data) { data.setErrorCode(1); }
 
 void LinkedComponent::doAccept(Visitor& visitor) { visitor.setResult(1); }
 
@@ -34,7 +34,7 @@ void LinkedComponent::forwardToPeer1(Visitor& visitor) {
   if (peer1) peer1->doAccept(visitor);
 }
 
-void LinkedComponent::doWrite(Data& data) { data.setResultCode(1); }
+void LinkedComponent::doWrite(Data& data) { data.setErrorCode(1); }
 
 int LinkedComponent::doOpen() { return 0; }
 

@@ -95,10 +95,10 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
   LinkedComponent component;
   Data data(2, 0);
   component.doAccept(data);
-  EXPECT_EQ(data.getResultCode(), 1);
+  EXPECT_EQ(data.getErrorCode(), 1);
   Data written(2, 0);
   component.doWrite(written);
-  EXPECT_EQ(written.getResultCode(), 1);
+  EXPECT_EQ(written.getErrorCode(), 1);
   PlainVisitor visitor;
   component.doAccept(visitor);
   EXPECT_EQ(visitor.getResult(), 1);
@@ -117,10 +117,10 @@ TEST(LinkedComponentTest, NullDeviceAnswersInvalidHandle) {
   EXPECT_EQ(null.getUseCount(), 0);
   Data data(1, 0);
   null.doAccept(data);
-  EXPECT_EQ(data.getResultCode(), 6);
+  EXPECT_EQ(data.getErrorCode(), 6);
   Data written(1, 0);
   null.doWrite(written);
-  EXPECT_EQ(written.getResultCode(), 6);
+  EXPECT_EQ(written.getErrorCode(), 6);
   PlainVisitor visitor;
   null.doAccept(visitor);
   EXPECT_EQ(visitor.getResult(), 6);

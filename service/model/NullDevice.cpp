@@ -19,11 +19,11 @@ NullDevice::NullDevice() { setName(ConnectionName::null); }
 
 NullDevice::~NullDevice() = default;
 
-void NullDevice::doAccept(Data& data) { data.setResultCode(kInvalidHandle); }
+void NullDevice::doAccept(Data& data) { data.setErrorCode(kInvalidHandle); }
 
 void NullDevice::doAccept(Visitor& visitor) { visitor.setResult(kInvalidHandle); }
 
-void NullDevice::doWrite(Data& data) { data.setResultCode(kInvalidHandle); }
+void NullDevice::doWrite(Data& data) { data.setErrorCode(kInvalidHandle); }
 
 int NullDevice::doOpen() { return kInvalidHandle; }
 

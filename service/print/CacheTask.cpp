@@ -50,7 +50,7 @@ void CacheTask::doUpdate(Data& packet) {
   if (!CacheRequestCommand().matchesReply(packet)) return;
   std::lock_guard<std::mutex> guard(lock);
   if (received) return;
-  if (!cache->replaceTail(packet.getBuffer(), packet.size())) {
+  if (!cache->putBytes(packet.getBuffer(), packet.size())) {
     serviceLog(logChannelServer, 8, "CacheTask::doUpdate() insufficient buffer space");
     return;
   }

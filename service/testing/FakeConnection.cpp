@@ -27,8 +27,8 @@ void FakeConnection::doWrite(Data& data) {
   }
   const int taken = data.size();
   data.consume(taken, false);
-  data.setTransferredCount(taken);
-  data.setResultCode(0);
+  data.setTransferred(taken);
+  data.setErrorCode(0);
 }
 
 int FakeConnection::doOpen() {
