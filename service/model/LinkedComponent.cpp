@@ -24,7 +24,7 @@ void LinkedComponent::doAccept(Notification&) {}
 
 void LinkedComponent::doAccept(Data& data) { data.setErrorCode(1); }
 
-void LinkedComponent::doAccept(Visitor& visitor) { visitor.setResult(1); }
+void LinkedComponent::doAccept(Visitor& visitor) { visitor.setErrorCode(1); }
 
 void LinkedComponent::forwardToPeer0(Visitor& visitor) {
   if (peer0) peer0->doAccept(visitor);

@@ -101,7 +101,7 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
   EXPECT_EQ(written.getErrorCode(), 1);
   PlainVisitor visitor;
   component.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 1);
+  EXPECT_EQ(visitor.getErrorCode(), 1);
   EXPECT_EQ(component.doOpen(), 0);
   EXPECT_EQ(component.doClose(), 0);
   component.setName("bidi");
@@ -123,7 +123,7 @@ TEST(LinkedComponentTest, NullDeviceAnswersInvalidHandle) {
   EXPECT_EQ(written.getErrorCode(), 6);
   PlainVisitor visitor;
   null.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 6);
+  EXPECT_EQ(visitor.getErrorCode(), 6);
 }
 
 TEST(LinkedComponentTest, VisitorPassesAwayFromTheSideItCameFrom) {
@@ -140,11 +140,11 @@ TEST(LinkedComponentTest, VisitorPassesAwayFromTheSideItCameFrom) {
     session.setPeer(0, &upper);
     session.setPeer(1, &lower);
     PlainVisitor visitor;
-    visitor.setLastComponent(c.fromUpper ? static_cast<LinkedComponent*>(&upper) : &lower);
+    visitor.setTarget(c.fromUpper ? static_cast<LinkedComponent*>(&upper) : &lower);
     session.doAccept(visitor);
     EXPECT_EQ(upper.visits, c.upperVisits);
     EXPECT_EQ(lower.visits, c.lowerVisits);
-    EXPECT_EQ(visitor.getLastComponent(), &session);
+    EXPECT_EQ(visitor.getTarget(), &session);
   }
 }
 
@@ -153,12 +153,12 @@ TEST(LinkedComponentTest, VisitEndsWhereTheChainEnds) {
   PlainDevice device;
   session.setPeer(0, &device);
   PlainVisitor visitor;
-  visitor.setLastComponent(&device);
+  visitor.setTarget(&device);
   session.doAccept(visitor);  // towards peer 1, which is not set
-  EXPECT_EQ(visitor.getResult(), 0);
+  EXPECT_EQ(visitor.getErrorCode(), 0);
   // A base visitor at a device does nothing.
   device.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 0);
+  EXPECT_EQ(visitor.getErrorCode(), 0);
 }
 
 }  // namespace

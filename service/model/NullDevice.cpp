@@ -21,7 +21,7 @@ NullDevice::~NullDevice() = default;
 
 void NullDevice::doAccept(Data& data) { data.setErrorCode(kInvalidHandle); }
 
-void NullDevice::doAccept(Visitor& visitor) { visitor.setResult(kInvalidHandle); }
+void NullDevice::doAccept(Visitor& visitor) { visitor.setErrorCode(kInvalidHandle); }
 
 void NullDevice::doWrite(Data& data) { data.setErrorCode(kInvalidHandle); }
 

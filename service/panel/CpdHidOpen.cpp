@@ -23,10 +23,10 @@ unsigned CpdHidOpen::doOpen(CpdHid& hid) {
   if (Visitor* visitor = manager->doGet(VisitorName::openHid)) {
     std::unique_ptr<Visitor, std::function<void(Visitor*)>> held(visitor,
                                                                  [manager](Visitor* v) { manager->doRelease(v); });
-    visitor->setLastComponent(&hid);
+    visitor->setTarget(&hid);
     LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
     connection->doAccept(*visitor);
-    result = visitor->getResult();
+    result = visitor->getErrorCode();
     hid.releaseConnection(connection);
   }
   // 1: the connection has no reopen of its own; the open counts all the same.

@@ -162,7 +162,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
       haveReply = true;
     }
   }
-  visitor.setResult(result);
+  visitor.setErrorCode(result);
   if (result != 0 || !isDataVisitor(name)) return;
   if (name == VisitorName::objectStoreData && answerObjectStore(handle, data)) return;
   if (!haveReply || reply.mode != FakeReplyMode::OnTime) {
