@@ -122,9 +122,9 @@ class ApiScanner : public TestScanner {
   }
   int doOpen() override {
     if (!connection) connection = getConnection("scan");
-    return connection->acquire();
+    return connection->open();
   }
-  int doClose() override { return connection ? connection->release() : 0; }
+  int doClose() override { return connection ? connection->close() : 0; }
   using TestScanner::doExchangeData;
   int doExchangeData(DWORD clientId, Data& data) override {
     calls.push_back("job " + std::to_string(clientId) + " " +
@@ -145,9 +145,9 @@ class ApiHid : public TestHid {
   }
   int doOpen() override {
     if (!connection) connection = getConnection(ConnectionName::report);
-    return connection->acquire();
+    return connection->open();
   }
-  int doClose() override { return connection ? connection->release() : 0; }
+  int doClose() override { return connection ? connection->close() : 0; }
   int doRegisterForReports(const ReportCallback&) override { return refuseReports.load(); }
   int doUnregisterForReports(DWORD) override { return 0; }
 

@@ -75,7 +75,7 @@ int BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
     BpdEndPrintJobTask task(&printer, connection);
     result = task.doExecute();
   }
-  connection->release();
+  connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   // The job's connection is given back: nothing may write on it any more.

@@ -307,7 +307,7 @@ int BpdScanner::closeLast(const char* stateName) {
   stopThreads();
   openCount.store(0);
   if (connection) {
-    connection->release();
+    connection->close();
     changeCount(*connection, 0);
     releaseConnection(connection);
     connection = nullptr;

@@ -71,7 +71,7 @@ unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
     CpdEndPrintJobTask task(&printer, connection);
     result = static_cast<unsigned>(task.doExecute());
   }
-  connection->release();
+  connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   printer.setPrintConnection(nullptr);

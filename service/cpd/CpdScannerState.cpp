@@ -46,7 +46,7 @@ unsigned CpdScannerState::close(CpdScanner& scanner) {
   if (scanner.getOpenCount() != 0) return 0;
   // Nothing goes to the device, also when a scan or an abort is running.
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  const int result = connection->release();
+  const int result = connection->close();
   scanner.changeCount(*connection, 0);
   scanner.releaseConnection(connection);
   scanner.setState(CpdScannerClosed::instance());

@@ -48,19 +48,19 @@ void LinkedComponent::setNumber(int value) { number = value; }
 
 int LinkedComponent::getNumber() { return number; }
 
-int LinkedComponent::acquire() {
-  if (useCount == 0) {
+int LinkedComponent::open() {
+  if (openCount == 0) {
     const int result = doOpen();
     if (result != 0) return result;
   }
-  InterlockedIncrement(&useCount);
+  InterlockedIncrement(&openCount);
   return 0;
 }
 
-int LinkedComponent::release() {
-  // A release without a matching acquire must not leave the count below 0,
-  // or the next acquire would count a user without opening.
-  if (useCount <= 0) return 0;
-  if (InterlockedDecrement(&useCount) == 0) return doClose();
+int LinkedComponent::close() {
+  // A close without a matching open must not leave the count below 0,
+  // or the next open would count a user without opening.
+  if (openCount <= 0) return 0;
+  if (InterlockedDecrement(&openCount) == 0) return doClose();
   return 0;
 }

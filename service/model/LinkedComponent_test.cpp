@@ -63,31 +63,31 @@ TEST(LinkedComponentTest, PeersAreChosenByIndexAndOnlyZeroAndOneAreSet) {
 TEST(LinkedComponentTest, FailedFirstOpenCountsNoUserAndIsTriedAgain) {
   CountingComponent component;
   component.openResult = 170;
-  EXPECT_EQ(component.acquire(), 170);
-  EXPECT_EQ(component.getUseCount(), 0);
-  EXPECT_EQ(component.acquire(), 170);
+  EXPECT_EQ(component.open(), 170);
+  EXPECT_EQ(component.getOpenCount(), 0);
+  EXPECT_EQ(component.open(), 170);
   EXPECT_EQ(component.opens, 2);
   component.openResult = 0;
   EXPECT_EQ(component.open(), 0);
-  EXPECT_EQ(component.getUseCount(), 1);
+  EXPECT_EQ(component.getOpenCount(), 1);
 }
 
 TEST(LinkedComponentTest, FirstUserOpensAndLastUserCloses) {
   CountingComponent component;
   component.closeResult = 31;
-  EXPECT_EQ(component.acquire(), 0);
-  EXPECT_EQ(component.acquire(), 0);
+  EXPECT_EQ(component.open(), 0);
+  EXPECT_EQ(component.open(), 0);
   EXPECT_EQ(component.opens, 1);
-  EXPECT_EQ(component.release(), 0);
-  EXPECT_EQ(component.getUseCount(), 1);
+  EXPECT_EQ(component.close(), 0);
+  EXPECT_EQ(component.getOpenCount(), 1);
   EXPECT_EQ(component.closes, 0);
   EXPECT_EQ(component.close(), 31);
   EXPECT_EQ(component.closes, 1);
-  // A release without a user neither closes nor leaves a debt that would let
-  // the next acquire skip the open.
-  EXPECT_EQ(component.release(), 0);
+  // A close without a user neither closes nor leaves a debt that would let
+  // the next open skip the open.
+  EXPECT_EQ(component.close(), 0);
   EXPECT_EQ(component.closes, 1);
-  EXPECT_EQ(component.acquire(), 0);
+  EXPECT_EQ(component.open(), 0);
   EXPECT_EQ(component.opens, 2);
 }
 
@@ -113,8 +113,8 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
 TEST(LinkedComponentTest, NullDeviceAnswersInvalidHandle) {
   NullDevice& null = NullDevice::getInstance();
   EXPECT_EQ(null.getName(), "null");
-  EXPECT_EQ(null.acquire(), 6);
-  EXPECT_EQ(null.getUseCount(), 0);
+  EXPECT_EQ(null.open(), 6);
+  EXPECT_EQ(null.getOpenCount(), 0);
   Data data(1, 0);
   null.doAccept(data);
   EXPECT_EQ(data.getErrorCode(), 6);

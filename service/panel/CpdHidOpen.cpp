@@ -49,7 +49,7 @@ unsigned CpdHidOpen::doClose(CpdHid& hid) {
       serviceLog(logChannelServer, 8, "CpdHid::doClose(handle=" + std::to_string(hid.getHandle()) + ") opencount=0");
     hid.setOpenCount(0);
     LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
-    result = connection->release();
+    result = connection->close();
     hid.changeCount(*connection, 0);
     hid.releaseConnection(connection);
     hid.setState(CpdHidClosed::instance());

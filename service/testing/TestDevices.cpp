@@ -34,7 +34,7 @@ int TestPrinter::doOpen() {
   if (openResult != 0) return openResult;
   if (!hasTransport(*this)) return 0;
   if (!bidi) bidi = getConnection(ConnectionName::bidi);
-  const int result = bidi->acquire();
+  const int result = bidi->open();
   if (result != 0) return result;
   setBidiAllowedFlag(true);
   return 0;
@@ -42,7 +42,7 @@ int TestPrinter::doOpen() {
 
 int TestPrinter::doClose() {
   calls.push_back("close");
-  return bidi ? bidi->release() : 0;
+  return bidi ? bidi->close() : 0;
 }
 
 int TestPrinter::doStartJob(const PrintJobInfo& job) {
