@@ -5,6 +5,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
 #include "protocols/TransportNames.h"
@@ -33,7 +34,6 @@ using Bytes = std::vector<unsigned char>;
 constexpr DWORD kClient = 7;
 constexpr DWORD kOther = 8;
 constexpr DWORD kWait = 10000;
-constexpr DWORD kCancelResult = 995;
 
 std::mutex seenLock;
 std::vector<std::string> seen;
@@ -100,7 +100,7 @@ class ApiPrinter : public TestPrinter {
   int doCancelPrint() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     TestPrinter::doCancelPrint();
-    return static_cast<int>(kCancelResult);
+    return static_cast<int>(ERROR_OPERATION_ABORTED);
   }
   int doGetCache(Data& cache) override {
     const unsigned char bytes[3] = {1, 2, 3};
@@ -282,9 +282,9 @@ TEST_F(ServiceDevicesTest, ACancelEndsEveryFurtherWriteOfTheJobButNotOfTheNext) 
   DWORD written = 0;
   EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), 0u);
   EXPECT_EQ(QmxCancelJobPrinter(kOther, 71), 0u) << "any client may cancel";
-  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), kCancelResult);
+  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), ERROR_OPERATION_ABORTED);
   EXPECT_EQ(written, 4u) << "what was handed over stays handed over";
-  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), kCancelResult);
+  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), ERROR_OPERATION_ABORTED);
   EXPECT_EQ(QmxEndJobPrinter(kClient, 71), 0u);
 
   ASSERT_EQ(QmxStartJobPrinter(kClient, 71, 2, "second", "", "", "user"), 0u);

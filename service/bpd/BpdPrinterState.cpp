@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/bpd/BpdEndPrintJobTask.h"
@@ -106,7 +107,7 @@ int BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, con
 
 int BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
   if (!printer.printConnection) {
-    data.setErrorCode(1);
+    data.setErrorCode(ERROR_INVALID_FUNCTION);
     return 1;
   }
   printer.printConnection->doWrite(data);

@@ -1,6 +1,7 @@
 #include "service/cpd/CpdPrinterOpen.h"
 
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/cpd/CpdPrinter.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kRejected = 22;
 constexpr DWORD kJobStarting = 4;
 
 }  // namespace
@@ -50,7 +50,7 @@ unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job
     CpdStartPrintJobTask task(&printer, connection, job);
     result = task.doExecute();
   }
-  if (result == 0 || result == kRejected) {
+  if (result == 0 || result == ERROR_BAD_COMMAND) {
     printer.setPrintConnection(connection);
     printer.changeCount(*connection, 1);
     printer.setBidiAllowed(false);

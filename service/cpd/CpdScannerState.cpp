@@ -1,6 +1,7 @@
 #include "service/cpd/CpdScannerState.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/AlertClient.h"
 #include "service/cpd/CpdScanner.h"
@@ -95,7 +96,7 @@ void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
         logChannelServer, 8,
         std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle()));
   }
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 LONG CpdScannerState::getStateCode() const { return 0; }

@@ -1,6 +1,7 @@
 #include "service/model/LinkedComponent.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/model/Visitor.h"
 
 LinkedComponent::LinkedComponent() = default;
@@ -22,9 +23,9 @@ bool LinkedComponent::setPeer(int which, LinkedComponent* peer) {
 
 void LinkedComponent::doAccept(Notification&) {}
 
-void LinkedComponent::doAccept(Data& data) { data.setErrorCode(1); }
+void LinkedComponent::doAccept(Data& data) { data.setErrorCode(ERROR_INVALID_FUNCTION); }
 
-void LinkedComponent::doAccept(Visitor& visitor) { visitor.setErrorCode(1); }
+void LinkedComponent::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_INVALID_FUNCTION); }
 
 void LinkedComponent::forwardToPeer0(Visitor& visitor) {
   if (peer0) peer0->doAccept(visitor);
@@ -34,7 +35,7 @@ void LinkedComponent::forwardToPeer1(Visitor& visitor) {
   if (peer1) peer1->doAccept(visitor);
 }
 
-void LinkedComponent::doWrite(Data& data) { data.setErrorCode(1); }
+void LinkedComponent::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_FUNCTION); }
 
 int LinkedComponent::doOpen() { return 0; }
 

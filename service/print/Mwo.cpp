@@ -4,6 +4,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 #include "service/model/Printer.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ServiceSettings.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr int kInsufficientBuffer = 122;
-constexpr int kTimeout = 1460;
-// A write that reports success but takes no byte.
-constexpr int kWriteFault = 29;
 // The least time a caller is given per buffer between the marks: the
 // measured write time of a fast device is 0 ms.
 constexpr DWORD kLeastWaitPerBufferMs = 10;
@@ -161,7 +158,7 @@ int Mwo::print(Data& data) {
   if (running && stopRequested && !reapStoppedThread(guard, stallTimeoutMs)) {
     // The writer of an earlier job is still inside a write that never ended.
     data.setTransferred(0);
-    return kTimeout;
+    return ERROR_TIMEOUT;
   }
   if (!running && !startThread()) {
     guard.unlock();
@@ -175,7 +172,7 @@ int Mwo::print(Data& data) {
       data.setTransferred(0);
       if (serviceLogEnabled(logChannelServer, 8))
         serviceLog(logChannelServer, 8, "Mwo::print() buffers are full, buffers=" + std::to_string(buffers.size()));
-      return kInsufficientBuffer;
+      return ERROR_INSUFFICIENT_BUFFER;
     }
   }
   std::unique_ptr<Data> copy = takeBuffer();
@@ -253,7 +250,8 @@ int Mwo::write() {
     if (attempts >= maxAttempts || Printer::isDeviceGone(result)) {
       // The device keeps refusing: what follows the lost data is of no use
       // to it either. The failure is answered by the next print and by stop.
-      recordFailure(result != 0 ? result : kWriteFault);
+      // A write that reports success but takes no byte is a write fault.
+      recordFailure(result != 0 ? result : ERROR_WRITE_FAULT);
       serviceLog(logChannelServer, 1,
                  "Mwo::write() handle=" + std::to_string(getHandle()) + " gave up after " + std::to_string(attempts) +
                      " attempts, rc=" + std::to_string(result) + ", buffers dropped=" + std::to_string(buffers.size()));
@@ -283,7 +281,7 @@ int Mwo::stop() {
                    "Mwo::stop() handle=" + std::to_string(getHandle()) + " no write came back within " +
                        std::to_string(stallTimeoutMs) + " ms; " + std::to_string(buffers.size()) +
                        " queued buffers dropped");
-        recordFailure(kTimeout);
+        recordFailure(ERROR_TIMEOUT);
         purgeMode = true;
         wake.notify_all();
         break;
@@ -295,7 +293,7 @@ int Mwo::stop() {
     if (!reapStoppedThread(guard, stallTimeoutMs)) {
       serviceLog(logChannelServer, 1,
                  "Mwo::stop() handle=" + std::to_string(getHandle()) + " the writer thread has not ended");
-      recordFailure(kTimeout);
+      recordFailure(ERROR_TIMEOUT);
     }
   }
   const int result = failure;

@@ -1,6 +1,7 @@
 #include "service/testing/TestDevices.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
@@ -78,7 +79,7 @@ int TestPrinter::doRegisterForNotifications(const NotificationClient& client) {
 }
 
 int TestPrinter::doUnregisterForNotifications(DWORD clientId) {
-  return notificationTask ? notificationTask->unregisterClient(clientId) : 1359;
+  return notificationTask ? notificationTask->unregisterClient(clientId) : ERROR_INTERNAL_ERROR;
 }
 
 void TestPrinter::doDeliverNotification(Notification& notification) {
