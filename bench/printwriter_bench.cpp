@@ -31,8 +31,8 @@ class CountingConnection : public LinkedComponent {
   void doAccept(Data& data) override { doWrite(data); }
   void doWrite(Data& data) override {
     bytes.fetch_add(static_cast<unsigned long long>(data.size()), std::memory_order_relaxed);
-    data.setTransferredCount(data.size());
-    data.setResultCode(0);
+    data.setTransferred(data.size());
+    data.setErrorCode(0);
   }
   int doOpen() override { return 0; }
   int doClose() override { return 0; }

@@ -43,7 +43,7 @@ class BenchPrinter : public Printer {
   int doEndJob() override { return 0; }
   int doPrint(Data& data) override {
     print->doWrite(data);
-    return data.getResultCode();
+    return data.getErrorCode();
   }
   int doGetCurrentState(LONG& state) override {
     state = 3;

@@ -12,6 +12,7 @@
 // through its control socket and ends it with "quit".
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "service/model/PropertyKeys.h"
@@ -40,7 +41,6 @@ constexpr auto kBound = std::chrono::seconds(30);
 constexpr long long kBoundMs = std::chrono::milliseconds(kBound).count();
 // A command's reply may take a whole bound (a wait) and then some.
 constexpr int kSimulatorMs = static_cast<int>(kBoundMs) + 10000;
-constexpr DWORD kQueueFull = 122;
 // What a print driver puts at the end of a job's data.
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 const Bytes kPanelReport = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
@@ -197,7 +197,7 @@ class Demo {
       DWORD written = 0;
       const DWORD result = write(kClient, printer_, job.data() + done, size, &written);
       // A full queue takes part or nothing for now (the service pauses itself).
-      ok = result == 0 || result == kQueueFull || call(result, "QmxWritePrinter");
+      ok = result == 0 || result == ERROR_INSUFFICIENT_BUFFER || call(result, "QmxWritePrinter");
       done += written;
     }
     DWORD written = 0;

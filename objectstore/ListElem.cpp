@@ -3,13 +3,12 @@
 #include "export/Common/Win32Exception.h"
 #include "objectstore/Refusal.h"
 #include "objectstore/StringElem.h"
+#include "platform/base/base.h"
 
 #include <climits>
 #include <cstdlib>
 
 namespace {
-
-constexpr int kInvalidParameter = 87;
 
 // The C library's atoi: leading blanks, a sign and digits; 0 without digits.
 // Clamped instead of overflowing.
@@ -21,7 +20,7 @@ int atoiText(const std::string& text) {
 }
 
 void refuseNull(const Element* e, const char* operation) {
-  if (e == nullptr) refuseElement(std::string(operation) + ": no element", kInvalidParameter);
+  if (e == nullptr) refuseElement(std::string(operation) + ": no element", ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

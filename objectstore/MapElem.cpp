@@ -2,13 +2,12 @@
 
 #include "export/Common/Win32Exception.h"
 #include "objectstore/Refusal.h"
+#include "platform/base/base.h"
 
 namespace {
 
-constexpr int kInvalidParameter = 87;
-
 void refuseNull(const Element* e, const char* operation) {
-  if (e == nullptr) refuseElement(std::string(operation) + ": no element", kInvalidParameter);
+  if (e == nullptr) refuseElement(std::string(operation) + ": no element", ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "objectstore/TerminalElem.h"
 
 #include "objectstore/Refusal.h"
+#include "platform/base/base.h"
 
 namespace {
 
-constexpr int kInvalidParameter = 87;
-
 [[noreturn]] void refuseOnLeaf(const std::string& what, const Element& leaf) {
-  refuseElement("TerminalElem::" + what + " not supported on " + leaf.getPath(), kInvalidParameter);
+  refuseElement("TerminalElem::" + what + " not supported on " + leaf.getPath(), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

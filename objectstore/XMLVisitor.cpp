@@ -4,15 +4,13 @@
 #include "objectstore/Base64.h"
 #include "objectstore/Elements.h"
 #include "objectstore/XmlEscape.h"
+#include "platform/base/base.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr int kInvalidParameter = 87;
-constexpr int kNotEnoughMemory = 8;
 
 struct KindLayout {
   const char* verb;
@@ -51,7 +49,7 @@ void XMLVisitor::Text::reserve(std::size_t wanted) {
   std::size_t grown = capacity < 256 ? 256 : capacity * 2;
   if (grown < wanted) grown = wanted + 4096;
   auto* moved = static_cast<char*>(std::realloc(block, grown));
-  if (moved == nullptr) throw Win32Exception("XMLVisitor: no memory for the message", kNotEnoughMemory);
+  if (moved == nullptr) throw Win32Exception("XMLVisitor: no memory for the message", ERROR_NOT_ENOUGH_MEMORY);
   block = moved;
   capacity = grown;
 }
@@ -87,7 +85,7 @@ char* XMLVisitor::Text::release(std::size_t& length) {
 
 XMLVisitor::XMLVisitor(XMLRequest request) : kind(request.kind) {
   if (kind < XMLRequest::getAttribute || kind > XMLRequest::callVoidMethod) {
-    throw Win32Exception("XMLVisitor::XMLVisitor: unknown message kind " + decimalText(kind), kInvalidParameter);
+    throw Win32Exception("XMLVisitor::XMLVisitor: unknown message kind " + decimalText(kind), ERROR_INVALID_PARAMETER);
   }
   const KindLayout& layout = kLayouts[kind - XMLRequest::getAttribute];
   text.append("<?xml version=\"1.0\"?>\r\n");

@@ -1,6 +1,7 @@
 #include "protocols/CpdPrinterAlert.h"
 
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 
 #include <cstring>
 
@@ -45,7 +46,7 @@ bool CpdPrinterAlert::isValid(const Data& packet) {
 
 int CpdPrinterAlert::getField(int id, Data& out) const {
   const auto field = fields.find(id);
-  if (field == fields.end()) return 1168;
+  if (field == fields.end()) return ERROR_NOT_FOUND;
   out = field->second;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "protocols/CpdPrinterCache.h"
 
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 
 #include <cstring>
 #include <vector>
@@ -29,14 +30,14 @@ int CpdPrinterCache::setField(int id, const Data& value) {
     const int length = bytes[p + 2];
     if (p + 3 + length > end) break;
     if (fieldId == id) {
-      if (value.size() != length) return 87;
+      if (value.size() != length) return ERROR_INVALID_PARAMETER;
       std::vector<unsigned char> content(bytes, bytes + end);
       if (length > 0) std::memcpy(content.data() + p + 3, value.getBuffer(), static_cast<std::size_t>(length));
       // Data offers no write access in place: rewrite the whole content.
-      data.replaceTail(content.data(), end);
+      data.putBytes(content.data(), end);
       return 0;
     }
     p += 3 + length;
   }
-  return 1168;
+  return ERROR_NOT_FOUND;
 }

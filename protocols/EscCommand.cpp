@@ -191,8 +191,8 @@ bool TypedEscCommand::appendMissing(Data& source) {
   if (missing <= 0) return false;
   const int n = std::min(missing, source.size());
   append(source.getBuffer(), n);
-  source.setTransferredCount(n);
-  source.setResultCode(0);
+  source.setTransferred(n);
+  source.setErrorCode(0);
   return true;
 }
 

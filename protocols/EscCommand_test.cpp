@@ -184,12 +184,12 @@ TEST(EscCommandTest, ConstructorRefusesForeignBytesWithItsClassName) {
 TEST(EscCommandTest, ConstructionFromDataCopiesUnreadBytesAndBothWords) {
   Data received = hex("FF FF 1B 73 64 02 00 00 00 00 AA BB");
   received.consume(2, false);
-  received.setResultCode(5);
-  received.setTransferredCount(10);
+  received.setErrorCode(5);
+  received.setTransferred(10);
   const PScanDataEscCommand command(received);
   EXPECT_EQ(hexOf(command), "1B 73 64 02 00 00 00 00 AA BB");
-  EXPECT_EQ(command.getResultCode(), 5);
-  EXPECT_EQ(command.getTransferredCount(), 10);
+  EXPECT_EQ(command.getErrorCode(), 5);
+  EXPECT_EQ(command.getTransferred(), 10);
   EXPECT_EQ(command.getPayloadLength(), 2);
 }
 
@@ -297,18 +297,18 @@ TEST(EscCommandTest, AppendPayloadTakesExactlyThePromisedBytes) {
     int expectedSize = before;
     for (std::size_t i = 0; i < c.chunks.size(); ++i) {
       Data chunk(c.chunks[i], static_cast<unsigned char>(0x30 + i));
-      chunk.setResultCode(9);
-      chunk.setTransferredCount(-1);
+      chunk.setErrorCode(9);
+      chunk.setTransferred(-1);
       const bool took = command->appendPayload(chunk);
       EXPECT_EQ(took, c.taken[i] >= 0) << "chunk " << i;
       // The source keeps its bytes; it learns how many were taken.
       EXPECT_EQ(chunk.size(), c.chunks[i]);
       if (c.taken[i] >= 0) {
-        EXPECT_EQ(chunk.getTransferredCount(), c.taken[i]);
-        EXPECT_EQ(chunk.getResultCode(), 0);
+        EXPECT_EQ(chunk.getTransferred(), c.taken[i]);
+        EXPECT_EQ(chunk.getErrorCode(), 0);
         expectedSize += c.taken[i];
       } else {
-        EXPECT_EQ(chunk.getTransferredCount(), -1);
+        EXPECT_EQ(chunk.getTransferred(), -1);
       }
       EXPECT_EQ(command->size(), expectedSize);
     }
@@ -407,10 +407,10 @@ TEST(EscCommandTest, IdentifierTestOnRawBytesComparesThreeBytesOfAWholeHeader) {
 
 TEST(EscCommandTest, ConnectionLostStatusStaysAStatusPacket) {
   PStatusEscCommand status;
-  status.setResultCode(3);
+  status.setErrorCode(3);
   status.setConnectionLost();
   EXPECT_EQ(hexOf(status), "1B 53 53 0B 00 00 00 00");
-  EXPECT_EQ(status.getResultCode(), 3);
+  EXPECT_EQ(status.getErrorCode(), 3);
   EXPECT_TRUE(PStatusEscCommand().isCommand(status));
 }
 

@@ -23,5 +23,5 @@ void PStatusEscCommand::setConnectionLost() {
   // Data offers no write access in place: rewrite the whole content.
   std::vector<unsigned char> packet(getBuffer(), getBuffer() + size());
   packet[3] = kConnectionLost;
-  replaceTail(packet.data(), static_cast<int>(packet.size()));
+  putBytes(packet.data(), static_cast<int>(packet.size()));
 }

@@ -58,7 +58,7 @@ void NpaCommand::writeBytes(int offset, const unsigned char* bytes, int n) {
   // Data offers no write access in place: rewrite the whole content.
   std::vector<unsigned char> content(packet.getBuffer(), packet.getBuffer() + packet.size());
   std::copy(bytes, bytes + n, content.begin() + offset);
-  packet.replaceTail(content.data(), static_cast<int>(content.size()));
+  packet.putBytes(content.data(), static_cast<int>(content.size()));
 }
 
 void NpaCommand::writeWord(int offset, unsigned value) {

@@ -18,8 +18,8 @@ Data::Data(int n, unsigned char fill) {
 
 Data::Data(const Data& other)
     : bytes(other.getBuffer(), other.getBuffer() + other.size()),
-      resultCode(other.getResultCode()),
-      transferredCount(other.getTransferredCount()) {}
+      errorCode(other.getErrorCode()),
+      transferred(other.getTransferred()) {}
 
 Data& Data::operator=(const Data& other) {
   if (this == &other) return *this;
@@ -28,8 +28,8 @@ Data& Data::operator=(const Data& other) {
   std::vector<unsigned char> copy(other.getBuffer(), other.getBuffer() + other.size());
   bytes.swap(copy);
   readPosition = 0;
-  resultCode = other.getResultCode();
-  transferredCount = other.getTransferredCount();
+  errorCode = other.getErrorCode();
+  transferred = other.getTransferred();
   return *this;
 }
 
@@ -47,13 +47,13 @@ void Data::consume(int n, bool compact) {
   }
 }
 
-void Data::setResultCode(int code) { resultCode = code; }
+void Data::setErrorCode(int code) { errorCode = code; }
 
-void Data::setTransferredCount(int count) { transferredCount = count; }
+int Data::getErrorCode() const { return errorCode; }
 
-int Data::getTransferredCount() const { return transferredCount; }
+void Data::setTransferred(int count) { transferred = count; }
 
-int Data::getResultCode() const { return resultCode; }
+int Data::getTransferred() const { return transferred; }
 
 const unsigned char* Data::append(const unsigned char* source, int n) {
   if (source && n > 0) {
@@ -69,11 +69,24 @@ const unsigned char* Data::append(const Data& other) { return append(other.getBu
 void Data::clear() {
   std::vector<unsigned char>().swap(bytes);
   readPosition = 0;
-  resultCode = 0;
-  transferredCount = 0;
+  errorCode = 0;
+  transferred = 0;
 }
 
-bool Data::replaceTail(const unsigned char* source, int n) {
+void Data::assign(const Data& other) {
+  if (this == &other) {
+    consume(0, true);
+  } else {
+    // vector::assign reuses the storage when the bytes fit. The other's
+    // bytes cannot lie inside our storage: that would make it this buffer.
+    bytes.assign(other.getBuffer(), other.getBuffer() + other.size());
+    readPosition = 0;
+  }
+  errorCode = 0;
+  transferred = 0;
+}
+
+bool Data::putBytes(const unsigned char* source, int n) {
   if (n < 0 || size() < n || (n > 0 && !source)) return false;
   readPosition = bytes.size() - static_cast<std::size_t>(n);
   if (n > 0) std::memmove(bytes.data() + readPosition, source, static_cast<std::size_t>(n));

@@ -2,7 +2,7 @@
 // write, exchange, notification and report, and the base of the ESC command
 // classes. Consumers take bytes from the front (a read position) while
 // producers append at the end; two words beside the bytes report how an
-// operation on the buffer went (result code, bytes transferred).
+// operation on the buffer went (error code, bytes transferred).
 #pragma once
 
 #include "platform/base/base.h"
@@ -29,37 +29,35 @@ class Data {
   // Moves the read position n bytes on when that many are unread; with
   // compact the consumed bytes leave the storage (even when none moved).
   virtual void consume(int n, bool compact);
-  virtual void setResultCode(int code);
-  virtual void setTransferredCount(int count);
-  virtual int getTransferredCount() const;
-  virtual int getResultCode() const;
+  virtual void setErrorCode(int code);
+  virtual int getErrorCode() const;
+  virtual void setTransferred(int count);
+  virtual int getTransferred() const;
   virtual const unsigned char* append(const unsigned char* source, int n);
   virtual const unsigned char* append(const Data& other);
+  // Frees the storage, as a buffer that is done with.
   virtual void clear();
   // When at least n bytes are unread, the content becomes exactly these n
   // bytes (the last n unread bytes are overwritten); false otherwise.
-  virtual bool replaceTail(const unsigned char* source, int n);
+  virtual bool putBytes(const unsigned char* source, int n);
+
+  // The content becomes a copy of the other's unread bytes, with error code
+  // and transferred count 0. Unlike a copy it keeps this buffer's storage, so
+  // that a buffer refilled again and again (the print writer's queue) costs
+  // no allocation once it has grown.
+  void assign(const Data& other);
+  // The bytes the storage holds without growing.
+  std::size_t capacity() const { return bytes.capacity(); }
 
   // True when the other's unread bytes equal this buffer's first unread
   // bytes (callers compare sizes first).
   bool operator==(const Data& other) const;
 
-  // Names under which other parts of the system know these operations.
-  int getLength() const { return size(); }
-  void skip(int n, bool compact) { consume(n, compact); }
-  bool putBytes(const unsigned char* source, int n) { return replaceTail(source, n); }
-  void setErrorCode(int code) { setResultCode(code); }
-  int getErrorCode() const { return getResultCode(); }
-  void setResult(int code) { setResultCode(code); }
-  int getResult() const { return getResultCode(); }
-  void setTransferred(int count) { setTransferredCount(count); }
-  int getTransferred() const { return getTransferredCount(); }
-
  private:
   std::size_t readPosition = 0;
   std::vector<unsigned char> bytes;
-  int resultCode = 0;
-  int transferredCount = 0;
+  int errorCode = 0;
+  int transferred = 0;
 };
 
 // A wide (UTF-16) text, as the system's wide calls take it.

@@ -20,21 +20,21 @@ TEST(DataTest, ConstructorsAndEmptyForms) {
   EXPECT_EQ(content(Data(3, 0xFF)), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(content(Data(std::string("AB"))), (std::vector<unsigned char>{'A', 'B'}));
   const Data made(kFive, 5);
-  EXPECT_EQ(made.getResultCode(), 0);
-  EXPECT_EQ(made.getTransferredCount(), 0);
+  EXPECT_EQ(made.getErrorCode(), 0);
+  EXPECT_EQ(made.getTransferred(), 0);
 }
 
 TEST(DataTest, ConsumeCopyAndCompact) {
   Data d(kFive, 5);
-  d.setResultCode(31);
-  d.setTransferredCount(4);
+  d.setErrorCode(31);
+  d.setTransferred(4);
   d.consume(2, false);
   EXPECT_EQ(d.size(), 3);
   EXPECT_EQ(d.getBuffer()[0], 3);
   const Data copy(d);
   EXPECT_EQ(content(copy), (std::vector<unsigned char>{3, 4, 5}));
-  EXPECT_EQ(copy.getResultCode(), 31);
-  EXPECT_EQ(copy.getTransferredCount(), 4);
+  EXPECT_EQ(copy.getErrorCode(), 31);
+  EXPECT_EQ(copy.getTransferred(), 4);
   Data assigned;
   assigned = d;
   EXPECT_EQ(content(assigned), (std::vector<unsigned char>{3, 4, 5}));
@@ -93,7 +93,7 @@ TEST(DataTest, ReplaceTailAndItsAlias) {
       EXPECT_EQ(content(d), before);
   }
   Data d(kFive, 5);
-  EXPECT_FALSE(d.replaceTail(nullptr, 2));
+  EXPECT_FALSE(d.putBytes(nullptr, 2));
   EXPECT_EQ(d.size(), 5);
 }
 
@@ -102,19 +102,43 @@ TEST(DataTest, ClearResetsBytesAndWords) {
   d.consume(1, false);
   d.setErrorCode(1460);
   d.setTransferred(7);
-  EXPECT_EQ(d.getResult(), 1460);
-  EXPECT_EQ(d.getTransferredCount(), 7);
+  EXPECT_EQ(d.getErrorCode(), 1460);
+  EXPECT_EQ(d.getTransferred(), 7);
   d.clear();
   EXPECT_EQ(d.size(), 0);
   EXPECT_EQ(d.getErrorCode(), 0);
   EXPECT_EQ(d.getTransferred(), 0);
 }
 
+TEST(DataTest, AssignTakesUnreadBytesKeepsStorageAndClearsWords) {
+  Data d(std::string(4096, 'x'));
+  d.setErrorCode(31);
+  d.setTransferred(12);
+  const std::size_t grown = d.capacity();
+  const unsigned char* storage = d.getBuffer();
+  Data source(kFive, 5);
+  source.consume(2, false);
+  source.setErrorCode(5);
+  d.assign(source);
+  const unsigned char tail[] = {3, 4, 5};
+  EXPECT_EQ(d.size(), 3);
+  EXPECT_TRUE(d == Data(tail, 3));
+  EXPECT_EQ(d.getErrorCode(), 0);
+  EXPECT_EQ(d.getTransferred(), 0);
+  EXPECT_EQ(d.capacity(), grown);
+  EXPECT_EQ(d.getBuffer(), storage);  // no new allocation
+  // Assigning a buffer to itself drops its consumed bytes only.
+  d.consume(1, false);
+  d.assign(d);
+  EXPECT_EQ(d.size(), 2);
+  EXPECT_EQ(d.getBuffer()[0], 4);
+}
+
 TEST(DataTest, Equality) {
   Data a(kFive, 5);
   Data b(kFive, 5);
-  b.setResultCode(5);
-  b.setTransferredCount(9);
+  b.setErrorCode(5);
+  b.setTransferred(9);
   EXPECT_TRUE(a == b);  // words do not count
   EXPECT_TRUE(a == a);
   EXPECT_TRUE(a == Data(kFive, 3));    // a shorter prefix
@@ -132,13 +156,13 @@ TEST(DataTest, Equality) {
 class Counted : public Data {
  public:
   using Data::Data;
-  int getResultCode() const override { return 77; }
+  int getErrorCode() const override { return 77; }
 };
 
 TEST(DataTest, CopyTakesWordsThroughVirtualGetters) {
   Counted c(kFive, 2);
   const Data copy(c);
-  EXPECT_EQ(copy.getResultCode(), 77);
+  EXPECT_EQ(copy.getErrorCode(), 77);
 }
 
 TEST(DataTest, HexTexts) {

@@ -18,15 +18,6 @@
 
 namespace qmx {
 
-inline constexpr DWORD kSuccess = 0;
-inline constexpr DWORD kInvalidFunction = 1;
-inline constexpr DWORD kAccessDenied = 5;
-inline constexpr DWORD kInvalidHandle = 6;
-inline constexpr DWORD kInvalidParameter = 87;
-inline constexpr DWORD kInsufficientBuffer = 122;
-inline constexpr DWORD kBusy = 170;
-inline constexpr DWORD kNotFound = 1168;
-inline constexpr DWORD kDatatypeMismatch = 1629;
 
 inline Device* deviceOf(PrinterInterface& interface) { return interface.getPrinter(); }
 inline Device* deviceOf(ScannerInterface& interface) { return interface.getScanner(); }
@@ -92,9 +83,9 @@ DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initi
   using Interface = typename Store::Interface;
   auto* interface = &store->acquire(handle);
   // The unbound interface counted nothing, so it gives nothing back.
-  if (interface == &Interface::getUnbound()) return kInvalidHandle;
+  if (interface == &Interface::getUnbound()) return ERROR_INVALID_HANDLE;
   int result = interface->open(clientId);
-  if (result == 0) return kSuccess;
+  if (result == 0) return ERROR_SUCCESS;
   for (const int code : returnAtOnce) {
     if (result == code) {
       store->release(handle);
@@ -107,7 +98,7 @@ DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initi
   store->release(handle);
   DiscoveryManager::getInstance()->discoverSpecific(transportString);
   interface = &store->acquire(handle);
-  if (interface == &Interface::getUnbound()) return kInvalidHandle;
+  if (interface == &Interface::getUnbound()) return ERROR_INVALID_HANDLE;
   result = interface->open(clientId);
   if (result != 0) store->release(handle);
   return static_cast<DWORD>(result);

@@ -5,6 +5,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
 #include "protocols/TransportNames.h"
@@ -33,7 +34,6 @@ using Bytes = std::vector<unsigned char>;
 constexpr DWORD kClient = 7;
 constexpr DWORD kOther = 8;
 constexpr DWORD kWait = 10000;
-constexpr DWORD kCancelResult = 995;
 
 std::mutex seenLock;
 std::vector<std::string> seen;
@@ -95,12 +95,12 @@ class ApiPrinter : public TestPrinter {
     TestPrinter::doPrint(data);
     if (!print) print = getConnection(ConnectionName::print);
     print->doWrite(data);
-    return data.getResultCode();
+    return data.getErrorCode();
   }
   int doCancelPrint() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     TestPrinter::doCancelPrint();
-    return static_cast<int>(kCancelResult);
+    return static_cast<int>(ERROR_OPERATION_ABORTED);
   }
   int doGetCache(Data& cache) override {
     const unsigned char bytes[3] = {1, 2, 3};
@@ -122,9 +122,9 @@ class ApiScanner : public TestScanner {
   }
   int doOpen() override {
     if (!connection) connection = getConnection("scan");
-    return connection->acquire();
+    return connection->open();
   }
-  int doClose() override { return connection ? connection->release() : 0; }
+  int doClose() override { return connection ? connection->close() : 0; }
   using TestScanner::doExchangeData;
   int doExchangeData(DWORD clientId, Data& data) override {
     calls.push_back("job " + std::to_string(clientId) + " " +
@@ -145,9 +145,9 @@ class ApiHid : public TestHid {
   }
   int doOpen() override {
     if (!connection) connection = getConnection(ConnectionName::report);
-    return connection->acquire();
+    return connection->open();
   }
-  int doClose() override { return connection ? connection->release() : 0; }
+  int doClose() override { return connection ? connection->close() : 0; }
   int doRegisterForReports(const ReportCallback&) override { return refuseReports.load(); }
   int doUnregisterForReports(DWORD) override { return 0; }
 
@@ -282,9 +282,9 @@ TEST_F(ServiceDevicesTest, ACancelEndsEveryFurtherWriteOfTheJobButNotOfTheNext) 
   DWORD written = 0;
   EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), 0u);
   EXPECT_EQ(QmxCancelJobPrinter(kOther, 71), 0u) << "any client may cancel";
-  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), kCancelResult);
+  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), ERROR_OPERATION_ABORTED);
   EXPECT_EQ(written, 4u) << "what was handed over stays handed over";
-  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), kCancelResult);
+  EXPECT_EQ(QmxWritePrinter(kClient, 71, data, 4, &written), ERROR_OPERATION_ABORTED);
   EXPECT_EQ(QmxEndJobPrinter(kClient, 71), 0u);
 
   ASSERT_EQ(QmxStartJobPrinter(kClient, 71, 2, "second", "", "", "user"), 0u);

@@ -2,6 +2,7 @@
 // transport's default discovery parameters. Discoveries run on the calling
 // thread, one transport after the other.
 #include "service/model/Discoverer.h"
+#include "platform/base/base.h"
 #include "service/model/DiscoveryManager.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
@@ -16,16 +17,16 @@ using namespace qmx;
 
 DWORD QmxDiscovery(DWORD clientId, const char* transport, const char* parameters) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxDiscovery", clientId); });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (transport) {
     std::list<std::string> names;
     Transports::getInstance()->getTransportNames(transport, names);
     // Only the last transport's result reaches the caller; a missing
     // parameters text is an empty one.
-    result = kSuccess;
+    result = ERROR_SUCCESS;
     for (const std::string& name : names) {
       result = static_cast<DWORD>(DiscoveryManager::getInstance()->discover(name, parameters ? parameters : ""));
-      if (result != kSuccess && serviceLogEnabled(logChannelServer, 8))
+      if (result != ERROR_SUCCESS && serviceLogEnabled(logChannelServer, 8))
         serviceLog(logChannelServer, 8,
                    std::string("QmxDiscovery()") + " DiscoveryManager.discover(" + name + ")" + " error=" +
                        text(result));
@@ -37,7 +38,7 @@ DWORD QmxDiscovery(DWORD clientId, const char* transport, const char* parameters
 
 DWORD QmxGetDiscoveryDefaults(DWORD clientId, const char* transport, char* buffer, DWORD size, DWORD* needed) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxGetDiscoveryDefaults", clientId); });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (transport && buffer && needed && size != 0) {
     *needed = 0;
     result = static_cast<DWORD>(
@@ -45,7 +46,7 @@ DWORD QmxGetDiscoveryDefaults(DWORD clientId, const char* transport, char* buffe
   }
   trace.setResultText([&] {
     // Only what the discoverer wrote into the buffer is shown.
-    const DWORD shown = result == kSuccess ? std::min(*needed, size) : 0;
+    const DWORD shown = result == ERROR_SUCCESS ? std::min(*needed, size) : 0;
     return text(result) + " transport=" + (transport ? transport : "") + " default=" + std::string(buffer ? buffer : "", shown);
   });
   return result;
@@ -53,7 +54,7 @@ DWORD QmxGetDiscoveryDefaults(DWORD clientId, const char* transport, char* buffe
 
 DWORD QmxSetDiscoveryDefaults(DWORD clientId, const char* transport, const char* defaults) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxSetDiscoveryDefaults", clientId); });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (transport && defaults)
     result = static_cast<DWORD>(Transports::getInstance()->getDiscoverer(transport)->doSetDiscoveryDefaults(defaults));
   trace.setResultText([&] {

@@ -3,6 +3,7 @@
 // discovery when a name is not known yet), and the installed printers
 // matched with the scanners and panels on their ports.
 #include "service/api/ExportSupport.h"
+#include "platform/base/base.h"
 #include "service/api/ExportTrace.h"
 #include "service/api/QmxApi.h"
 #include "service/api/System.h"
@@ -23,7 +24,7 @@ DWORD enumSpecific(const char* name, const char* textName, const char* retryText
   ExportTrace trace([&] {
     return ExportTrace::clientText(name, clientId) + textName + (portName ? portName : "");
   });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (portName && handle) {
     DWORD found = 0;
     result = lookup(clientId, portName, found);
@@ -45,14 +46,14 @@ DWORD enumSpecific(const char* name, const char* textName, const char* retryText
 DWORD QmxEnumPrinters(DWORD clientId, const char* transport, const char* filter, DeviceEnumCallback callback) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxEnumPrinters", clientId); });
   const DWORD result =
-      transport && callback ? System::QmxEnumPrinters(clientId, transport, filter, callback) : kInvalidParameter;
+      transport && callback ? System::QmxEnumPrinters(clientId, transport, filter, callback) : ERROR_INVALID_PARAMETER;
   trace.setResultText([&] { return text(result) + " transport=" + (transport ? transport : ""); });
   return result;
 }
 
 DWORD QmxValidatePortName(DWORD clientId, const char* portName) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxValidatePortName", clientId); });
-  const DWORD result = portName ? System::qmxValidatePortName(clientId, portName) : kInvalidParameter;
+  const DWORD result = portName ? System::qmxValidatePortName(clientId, portName) : ERROR_INVALID_PARAMETER;
   trace.setResultText([&] { return text(result) + " name=" + (portName ? portName : ""); });
   return result;
 }
@@ -75,14 +76,14 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
 DWORD QmxEnumScanners(DWORD clientId, const char* transport, const char*, DeviceEnumCallback callback) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxEnumScanners", clientId); });
   const DWORD result =
-      transport && callback ? System::qmxEnumScanners(clientId, transport, callback) : kInvalidParameter;
+      transport && callback ? System::qmxEnumScanners(clientId, transport, callback) : ERROR_INVALID_PARAMETER;
   trace.setResultText([&] { return text(result) + " transport=" + (transport ? transport : ""); });
   return result;
 }
 
 DWORD QmxEnumHids(DWORD clientId, const char* transport, const char*, DeviceEnumCallback callback) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxEnumHids", clientId); });
-  const DWORD result = transport && callback ? System::qmxEnumHids(clientId, transport, callback) : kInvalidParameter;
+  const DWORD result = transport && callback ? System::qmxEnumHids(clientId, transport, callback) : ERROR_INVALID_PARAMETER;
   trace.setResultText([&] { return text(result) + " transport=" + (transport ? transport : ""); });
   return result;
 }
@@ -90,7 +91,7 @@ DWORD QmxEnumHids(DWORD clientId, const char* transport, const char*, DeviceEnum
 DWORD QmxEnumWindowsScanners(DWORD clientId, const char* transport, WindowsEnumCallback callback) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxEnumWindowsScanners", clientId); });
   const DWORD result =
-      transport && callback ? qmxEnumWindowsScanners(clientId, transport, callback) : kInvalidParameter;
+      transport && callback ? qmxEnumWindowsScanners(clientId, transport, callback) : ERROR_INVALID_PARAMETER;
   trace.setResultText([&] { return text(result) + " transport=" + (transport ? transport : ""); });
   return result;
 }
@@ -99,7 +100,7 @@ DWORD QmxEnumWindowsHids(DWORD clientId, const char* transport, WindowsEnumCallb
   ExportTrace trace([&] {
     return "QmxEnumWindowsHids(clientId=" + text(clientId) + ", transport=" + (transport ? transport : "") + ")";
   });
-  const DWORD result = transport && callback ? qmxEnumWindowsHids(clientId, transport, callback) : kInvalidParameter;
+  const DWORD result = transport && callback ? qmxEnumWindowsHids(clientId, transport, callback) : ERROR_INVALID_PARAMETER;
   trace.setResult(static_cast<int>(result));
   return result;
 }

@@ -2,6 +2,7 @@
 // panel's reports and notifications, and the panel's current state. A
 // report client lives in the report manager and in the device together.
 #include "export/Common/PersistenceStore.h"
+#include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
 #include "service/model/HidNotificationManager.h"
@@ -17,7 +18,6 @@ namespace {
 using FoundHid = FoundInterface<HidStore>;
 using AcquiredHid = AcquiredInterface<HidStore>;
 
-constexpr DWORD kDupName = 52;
 // Notifications of panels are always of this category.
 constexpr DWORD kHidCategory = 2;
 
@@ -25,15 +25,15 @@ constexpr DWORD kHidCategory = 2;
 
 DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxOpenHid", handle, clientId); });
-  const DWORD result = handle == 0 ? kInvalidHandle
-                                   : openWithRediscovery(HidStore::getInstance(), handle, clientId, {kDupName, kBusy});
+  const DWORD result = handle == 0 ? ERROR_INVALID_HANDLE
+                                   : openWithRediscovery(HidStore::getInstance(), handle, clientId, {ERROR_DUP_NAME, ERROR_BUSY});
   trace.setResult(static_cast<int>(result));
   return result;
 }
 
 DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxCloseHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     HidStore* store = HidStore::getInstance();
     bool hadOpen = false;
@@ -51,10 +51,10 @@ DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxDeleteHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     result = HidStore::getInstance()->contains(handle)
-                 ? kBusy
+                 ? ERROR_BUSY
                  : PersistenceStore::getInstance()->removeEntry(PersistentDeviceLoader::kHidStore, handle);
   }
   trace.setResult(static_cast<int>(result));
@@ -63,18 +63,18 @@ DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
 
 DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction callback) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxRegisterForReportsHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && !callback) result = kInvalidFunction;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && !callback) result = ERROR_INVALID_FUNCTION;
   if (handle != 0 && callback) {
     FoundHid hid(HidStore::getInstance(), handle);
     if (hid->getHid()) {
       const ReportCallback client(clientId, callback);
       HidReportManager* reports = HidReportManager::getInstance();
       result = static_cast<DWORD>(reports->registerForReports(handle, client));
-      if (result == kSuccess) {
+      if (result == ERROR_SUCCESS) {
         result = static_cast<DWORD>(hid->registerForReports(client));
         // A device that refuses the client leaves no trace of it.
-        if (result != kSuccess) reports->unregisterForReports(clientId, handle);
+        if (result != ERROR_SUCCESS) reports->unregisterForReports(clientId, handle);
       }
     }
   }
@@ -84,11 +84,11 @@ DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction call
 
 DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxUnregisterForReportsHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     FoundHid hid(HidStore::getInstance(), handle);
     HidReportManager::getInstance()->unregisterForReports(clientId, handle);
-    result = hid->getHid() ? static_cast<DWORD>(hid->unregisterForReports(clientId)) : kSuccess;
+    result = hid->getHid() ? static_cast<DWORD>(hid->unregisterForReports(clientId)) : ERROR_SUCCESS;
   }
   trace.setResult(static_cast<int>(result));
   return result;
@@ -96,10 +96,10 @@ DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
 
 DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationCallback callback) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxRegisterForNotificationsHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     result = !callback || clientId == 0
-                 ? kInvalidParameter
+                 ? ERROR_INVALID_PARAMETER
                  : static_cast<DWORD>(HidNotificationManager::getInstance()->registerClient(
                        handle, NotificationClient(clientId, kHidCategory, 0, nullptr, callback)));
   }
@@ -109,11 +109,11 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
 
 DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxUnregisterForNotificationsHid", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && clientId == 0) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && clientId == 0) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && clientId != 0) {
     HidNotificationManager::getInstance()->unregisterClient(clientId, handle);
-    result = kSuccess;
+    result = ERROR_SUCCESS;
   }
   trace.setResult(static_cast<int>(result));
   return result;
@@ -122,8 +122,8 @@ DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
 DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxGetCurrentStateHid", handle, clientId); });
   if (!state) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   DWORD result;
   {

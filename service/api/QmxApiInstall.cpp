@@ -8,6 +8,7 @@
 #include "export/Common/OsVersion.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
+#include "platform/base/base.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
@@ -69,27 +70,27 @@ DWORD setHostValue(const std::string& key, const std::string& value) {
   QmxSettings settings;
   std::string hostInfo;
   if (!settings.getString(kSettingsKey, kHostInfoValue, hostInfo, kShared)) hostInfo.clear();
-  if (!isHostKey(key)) return kInvalidParameter;
+  if (!isHostKey(key)) return ERROR_INVALID_PARAMETER;
   setStringPropertyIfWriteable(hostInfo, key, value);
   if (!settings.setString(kSettingsKey, kHostInfoValue, hostInfo, kShared)) {
     const DWORD error = GetLastError();
     return error != 0 ? error : ERROR_CANTWRITE;
   }
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD copyOut(const std::string& value, char* buffer, DWORD size, DWORD* needed) {
   const DWORD length = static_cast<DWORD>(value.size()) + 1;
   *needed = length;
-  if (size < length) return kInsufficientBuffer;
+  if (size < length) return ERROR_INSUFFICIENT_BUFFER;
   std::memcpy(buffer, value.c_str(), length);
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD getHostValue(const std::string& key, char* buffer, DWORD size, DWORD* needed) {
   // Only the value asked for leaves the host values, and only for the host
   // keys: the text holds the PIN as well.
-  if (!isHostKey(key)) return kNotFound;
+  if (!isHostKey(key)) return ERROR_NOT_FOUND;
   QmxSettings settings;
   std::string hostInfo;
   if (settings.getString(kSettingsKey, kHostInfoValue, hostInfo, kShared)) {
@@ -105,18 +106,18 @@ DWORD getHostValue(const std::string& key, char* buffer, DWORD size, DWORD* need
     }
     const std::string pcName = std::string(name).substr(0, kPcNameLength);
     *needed = kPcNameNeeded;
-    if (size < kPcNameNeeded) return kInsufficientBuffer;
+    if (size < kPcNameNeeded) return ERROR_INSUFFICIENT_BUFFER;
     std::memcpy(buffer, pcName.c_str(), pcName.size() + 1);
     setHostValue(key, pcName);
-    return kSuccess;
+    return ERROR_SUCCESS;
   }
   if (key == PropertyKey::PinNumber) {
     *needed = kPinNeeded;
-    if (size < kPinNeeded) return kInsufficientBuffer;
+    if (size < kPinNeeded) return ERROR_INSUFFICIENT_BUFFER;
     const std::string pin = defaultPin(settings);
     std::memcpy(buffer, pin.c_str(), pin.size() + 1);
     setHostValue(key, pin);
-    return kSuccess;
+    return ERROR_SUCCESS;
   }
   const std::string codePage = std::to_string(GetACP());
   setHostValue(key, codePage);
@@ -146,10 +147,10 @@ void importLocalization() {
 
 DWORD QmxInstall() {
   Localize::createInstance(serviceModuleHandle());
-  if (Localize::getInstance()->hasDefaultModelName()) return kSuccess;
+  if (Localize::getInstance()->hasDefaultModelName()) return ERROR_SUCCESS;
   importLocalization();
   Transports::getInstance()->installRegisteredTransports();
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxUninstall() {
@@ -159,7 +160,7 @@ DWORD QmxUninstall() {
   Transports::getInstance()->uninstallRegisteredTransports();
   QmxSettings settings;
   settings.uninstall();
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxAddMonitor() {
@@ -182,7 +183,7 @@ DWORD QmxAddMonitor() {
   MONITOR_INFO_2A monitor{name.data(), OsVersion::getInstance().isWindows9x() ? environment.data() : nullptr,
                           library.data()};
   const BOOL added = AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor));
-  const DWORD result = added ? kSuccess : GetLastError();
+  const DWORD result = added ? ERROR_SUCCESS : GetLastError();
   if (added || result == ERROR_PRINT_MONITOR_ALREADY_INSTALLED || result == ERROR_ALREADY_EXISTS) {
     if (serviceLogEnabled(logChannelCOMServer, 8))
       serviceLog(logChannelCOMServer, 8, "Print Monitor installed successfully");
@@ -197,7 +198,7 @@ DWORD QmxAddMonitor() {
 
 DWORD QmxGetHostInfo(DWORD clientId, const char* key, char* buffer, DWORD size, DWORD* needed) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxGetHostInfo", clientId); });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (key && buffer && needed && size != 0) result = getHostValue(key, buffer, size, needed);
   trace.setResultText(
       [&] { return text(result) + " key=" + (key ? key : "") + " value=" + text(needed ? *needed : 0); });
@@ -206,7 +207,7 @@ DWORD QmxGetHostInfo(DWORD clientId, const char* key, char* buffer, DWORD size, 
 
 DWORD QmxSetHostInfo(DWORD clientId, const char* key, const char* value, DWORD length) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxSetHostInfo", clientId); });
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (key && value && length != 0) result = setHostValue(key, value);
   // The PIN never reaches the log.
   trace.setResultText([&] {

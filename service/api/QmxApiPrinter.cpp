@@ -1,6 +1,7 @@
 // The printer exports: open and close, the print job, NPA exchanges, the
 // status cache and state, alert and notification registration.
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/model/ClientNpaRequestFilter.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
@@ -35,7 +36,7 @@ std::string deviceText(const char* name, DWORD handle, DWORD clientId) {
 template <class Call>
 DWORD findAndCall(const char* name, DWORD clientId, DWORD handle, Call call) {
   ExportTrace trace([&] { return deviceText(name, handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(call(*printer));
@@ -49,14 +50,14 @@ DWORD findAndCall(const char* name, DWORD clientId, DWORD handle, Call call) {
 DWORD QmxOpenPrinter(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return deviceText("QmxOpenPrinter", handle, clientId); });
   const DWORD result =
-      handle == 0 ? kInvalidHandle : openWithRediscovery(PrinterStore::getInstance(), handle, clientId, {kBusy});
+      handle == 0 ? ERROR_INVALID_HANDLE : openWithRediscovery(PrinterStore::getInstance(), handle, clientId, {ERROR_BUSY});
   trace.setResult(static_cast<int>(result));
   return result;
 }
 
 DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return deviceText("QmxClosePrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     PrinterStore* store = PrinterStore::getInstance();
     bool hadOpen = false;
@@ -76,10 +77,10 @@ DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeletePrinter(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return deviceText("QmxDeletePrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     result = PrinterStore::getInstance()->contains(handle)
-                 ? kBusy
+                 ? ERROR_BUSY
                  : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removePrinter(handle));
   }
   trace.setResult(static_cast<int>(result));
@@ -89,8 +90,8 @@ DWORD QmxDeletePrinter(DWORD clientId, DWORD handle) {
 DWORD QmxStartJobPrinter(DWORD clientId, DWORD handle, DWORD spoolerJobId, const char* printObject,
                          const char* text2, const char* text3, const char* text4) {
   ExportTrace trace([&] { return deviceText("QmxStartJobPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && !printObject) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && !printObject) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && printObject) {
     const std::string userName = text4 && *text4 ? text4 : " ";
     const PrintJobInfo job(static_cast<LONG>(spoolerJobId), 0, printObject, WideString(), text2 ? text2 : "",
@@ -100,7 +101,7 @@ DWORD QmxStartJobPrinter(DWORD clientId, DWORD handle, DWORD spoolerJobId, const
       result = static_cast<DWORD>(printer->startJob(clientId, job));
     }
     // A record still present (open) stays as it is.
-    if (result == kSuccess) JobStateStore::getInstance()->add(handle);
+    if (result == ERROR_SUCCESS) JobStateStore::getInstance()->add(handle);
   }
   trace.setResultText([&] {
     return text(result) + " printObject=" + (printObject ? printObject : "") + " spoolerJobId=" + text(spoolerJobId);
@@ -112,13 +113,13 @@ DWORD QmxWritePrinter(DWORD clientId, DWORD handle, const unsigned char* data, D
   ExportTrace trace(
       [&] { return deviceText("QmxWritePrinter", handle, clientId) + " bufferSize=" + text(size); });
   if (handle == 0) {
-    trace.setResult(kInvalidHandle);
-    return kInvalidHandle;
+    trace.setResult(ERROR_INVALID_HANDLE);
+    return ERROR_INVALID_HANDLE;
   }
   // A buffer the byte buffer cannot hold is refused rather than cut short.
   if (!data || size == 0 || !written || size > INT_MAX) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   // Held for the whole write, also when the job is ended meanwhile.
   const std::shared_ptr<JobState> state = JobStateStore::getInstance()->hold(handle);
@@ -147,11 +148,11 @@ DWORD QmxEndJobPrinter(DWORD clientId, DWORD handle) {
 
 DWORD QmxCancelJobPrinter(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return deviceText("QmxCancelJobPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     // Takes effect at the end of the running or next write of the job.
     if (const auto state = JobStateStore::getInstance()->hold(handle)) state->setCancelRequested(true);
-    result = kSuccess;
+    result = ERROR_SUCCESS;
   }
   trace.setResult(static_cast<int>(result));
   return result;
@@ -161,17 +162,17 @@ DWORD QmxExchangeNpaPrinter(DWORD clientId, DWORD handle, const unsigned char* r
                             unsigned char* reply, DWORD replySize, DWORD* replyLength) {
   ExportTrace trace([&] { return deviceText("QmxExchangeNpaPrinter", handle, clientId); });
   if (handle == 0) {
-    trace.setResult(kInvalidHandle);
-    return kInvalidHandle;
+    trace.setResult(ERROR_INVALID_HANDLE);
+    return ERROR_INVALID_HANDLE;
   }
   if (!request || !reply || !replyLength) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   // Only whole single packets that a client may send; a refusal leaves
   // the exit line without a result.
   if (requestSize > kMaxNpaPacket || !isNpaRequestAllowed(request, static_cast<int>(requestSize)))
-    return kAccessDenied;
+    return ERROR_ACCESS_DENIED;
   *replyLength = 0;
   Data requestData(request, static_cast<int>(requestSize));
   // No reply is longer than one packet, whatever buffer the caller offers.
@@ -181,11 +182,11 @@ DWORD QmxExchangeNpaPrinter(DWORD clientId, DWORD handle, const unsigned char* r
     FoundPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(printer->exchangeNpa(clientId, requestData, replyData));
   }
-  if (result == kSuccess) {
+  if (result == ERROR_SUCCESS) {
     const DWORD length = static_cast<DWORD>(replyData.size());
     *replyLength = length;
     if (length > replySize)
-      result = kInsufficientBuffer;
+      result = ERROR_INSUFFICIENT_BUFFER;
     else if (length > 0)
       std::memcpy(reply, replyData.getBuffer(), length);
   }
@@ -196,12 +197,12 @@ DWORD QmxExchangeNpaPrinter(DWORD clientId, DWORD handle, const unsigned char* r
 DWORD QmxGetCachePrinter(DWORD clientId, DWORD handle, unsigned char* buffer, DWORD size, DWORD* length) {
   ExportTrace trace([&] { return deviceText("QmxGetCachePrinter", handle, clientId); });
   if (handle == 0) {
-    trace.setResult(kInvalidHandle);
-    return kInvalidHandle;
+    trace.setResult(ERROR_INVALID_HANDLE);
+    return ERROR_INVALID_HANDLE;
   }
   if (!buffer || !length) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   Data cache(kCacheSize, 0xFF);
   DWORD result;
@@ -209,11 +210,11 @@ DWORD QmxGetCachePrinter(DWORD clientId, DWORD handle, unsigned char* buffer, DW
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(printer->getCache(clientId, cache));
   }
-  if (result == kSuccess) {
+  if (result == ERROR_SUCCESS) {
     const DWORD cacheLength = static_cast<DWORD>(cache.size());
     *length = cacheLength;
     if (size < cacheLength)
-      result = kInsufficientBuffer;
+      result = ERROR_INSUFFICIENT_BUFFER;
     else if (cacheLength > 0)
       std::memcpy(buffer, cache.getBuffer(), cacheLength);
   }
@@ -224,8 +225,8 @@ DWORD QmxGetCachePrinter(DWORD clientId, DWORD handle, unsigned char* buffer, DW
 DWORD QmxGetCurrentStatePrinter(DWORD clientId, DWORD handle, LONG* state) {
   ExportTrace trace([&] { return deviceText("QmxGetCurrentStatePrinter", handle, clientId); });
   if (!state) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   DWORD result;
   {
@@ -238,8 +239,8 @@ DWORD QmxGetCurrentStatePrinter(DWORD clientId, DWORD handle, LONG* state) {
 
 DWORD QmxRegisterForAlertsPrinter(DWORD clientId, DWORD handle, DWORD mask, AlertCallback callback) {
   ExportTrace trace([&] { return deviceText("QmxRegisterForAlertsPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && (!callback || clientId == 0)) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && (!callback || clientId == 0)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && callback && clientId != 0) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(printer->registerForAlerts(AlertClient(mask, clientId, callback)));
@@ -256,8 +257,8 @@ DWORD QmxUnregisterForAlertsPrinter(DWORD clientId, DWORD handle) {
 DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD category,
                                          NotificationCallback callback) {
   ExportTrace trace([&] { return deviceText("QmxRegisterForNotificationsPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && (!callback || clientId == 0)) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && (!callback || clientId == 0)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && callback && clientId != 0) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(

@@ -3,6 +3,7 @@
 // for a device operation), writes through the live printer, which checks
 // the key and stores the new value.
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
 #include "service/model/PersistentDeviceLoader.h"
@@ -45,8 +46,8 @@ DWORD readLong(Loader load, DWORD handle, const char* key, LONG* value) {
 
 DWORD getLong(const char* name, Loader load, DWORD clientId, DWORD handle, const char* key, LONG* value) {
   ExportTrace trace([&] { return ExportTrace::deviceText(name, handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && (!key || !value)) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && (!key || !value)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key && value) result = readLong(load, handle, key, value);
   trace.setResultText([&] { return keyAndValue(result, key ? key : "", text(value ? *value : 0)); });
   return result;
@@ -59,29 +60,29 @@ DWORD getString(const char* name, bool keyInText, Loader load, DWORD clientId, D
     if (keyInText) entry += std::string(" key=") + (key ? key : "");
     return entry;
   });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     if (!key || !buffer || !needed || size == 0) {
-      result = kInvalidParameter;
+      result = ERROR_INVALID_PARAMETER;
     } else {
       buffer[0] = '\0';
       *needed = 0;
       std::string record;
       std::string value;
       result = static_cast<DWORD>(loadRecord(load, handle, record));
-      if (result == kSuccess) result = static_cast<DWORD>(getStringProperty(record, key, value));
-      if (result == kSuccess) {
+      if (result == ERROR_SUCCESS) result = static_cast<DWORD>(getStringProperty(record, key, value));
+      if (result == ERROR_SUCCESS) {
         const DWORD length = static_cast<DWORD>(value.size()) + 1;
         *needed = length;
         if (size < length)
-          result = kInsufficientBuffer;
+          result = ERROR_INSUFFICIENT_BUFFER;
         else
           std::memcpy(buffer, value.c_str(), length);
       }
     }
   }
   trace.setResultText([&] {
-    const bool filled = result == kSuccess;
+    const bool filled = result == ERROR_SUCCESS;
     return keyAndValue(result, key ? key : "", filled ? std::string(buffer) : std::string());
   });
   return result;
@@ -102,9 +103,9 @@ DWORD QmxGetLongHid(DWORD clientId, DWORD handle, const char* key, LONG* value) 
   // at before the handle.
   DWORD result;
   if (!key || !value)
-    result = kInvalidParameter;
+    result = ERROR_INVALID_PARAMETER;
   else if (handle == 0)
-    result = kInvalidHandle;
+    result = ERROR_INVALID_HANDLE;
   else
     result = readLong(&PersistentDeviceLoader::loadHid, handle, key, value);
   if (value && serviceLogEnabled(logChannelServer, 8)) {
@@ -135,10 +136,10 @@ DWORD QmxGetStringHid(DWORD clientId, DWORD handle, const char* key, char* buffe
 DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCHAR* buffer, DWORD size,
                               DWORD* needed) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxGetWideStringPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     if (!key || !buffer || !needed || size == 0) {
-      result = kInvalidParameter;
+      result = ERROR_INVALID_PARAMETER;
     } else {
       // Exactly size bytes are the caller's: a buffer of one byte gets one
       // zero byte, not a whole wide character.
@@ -147,20 +148,20 @@ DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCH
       std::string record;
       std::string value;
       result = static_cast<DWORD>(loadRecord(&PersistentDeviceLoader::loadPrinter, handle, record));
-      if (result == kSuccess) result = static_cast<DWORD>(getStringProperty(record, key, value));
-      if (result == kSuccess) {
+      if (result == ERROR_SUCCESS) result = static_cast<DWORD>(getStringProperty(record, key, value));
+      if (result == ERROR_SUCCESS) {
         const WideString wide = toWideString(value);
         const DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(WCHAR));
         *needed = bytes;
         if (size < bytes)
-          result = kInsufficientBuffer;
+          result = ERROR_INSUFFICIENT_BUFFER;
         else
           std::memcpy(buffer, wide.c_str(), bytes);
       }
     }
   }
   trace.setResultText([&] {
-    const DWORD shown = result == kSuccess ? *needed : 0;
+    const DWORD shown = result == ERROR_SUCCESS ? *needed : 0;
     return keyAndValue(result, key ? key : "", toHexString(reinterpret_cast<const unsigned char*>(buffer),
                                                            static_cast<int>(shown)));
   });
@@ -170,24 +171,24 @@ DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCH
 DWORD QmxGetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, unsigned char* buffer, DWORD size,
                              DWORD* length) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxGetByteArrayPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     if (!key || !buffer || !length) {
-      result = kInvalidParameter;
+      result = ERROR_INVALID_PARAMETER;
     } else {
       *length = 0;
       std::string record;
       result = static_cast<DWORD>(loadRecord(&PersistentDeviceLoader::loadPrinter, handle, record));
-      if (result == kSuccess) {
+      if (result == ERROR_SUCCESS) {
         DWORD read = 0;
         result = static_cast<DWORD>(getByteArrayProperty(record, key, buffer, size, read));
-        if (result == kSuccess || result == kInsufficientBuffer) *length = read;
+        if (result == ERROR_SUCCESS || result == ERROR_INSUFFICIENT_BUFFER) *length = read;
       }
     }
   }
   // Only bytes that were written into the buffer are shown.
   trace.setResultText([&] {
-    const int shown = result == kSuccess ? static_cast<int>(*length) : 0;
+    const int shown = result == ERROR_SUCCESS ? static_cast<int>(*length) : 0;
     return keyAndValue(result, key ? key : "", toHexString(buffer, shown));
   });
   return result;
@@ -195,8 +196,8 @@ DWORD QmxGetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, unsi
 
 DWORD QmxSetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG value) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxSetLongPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && !key) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && !key) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key) {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(printer->setLong(clientId, key, value));
@@ -207,8 +208,8 @@ DWORD QmxSetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG valu
 
 DWORD QmxSetStringPrinter(DWORD clientId, DWORD handle, const char* key, const char* value, DWORD) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxSetStringPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && (!key || !value)) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && (!key || !value)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key && value) {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(printer->setString(clientId, key, value));
@@ -223,8 +224,8 @@ DWORD QmxSetStringPrinter(DWORD clientId, DWORD handle, const char* key, const c
 DWORD QmxSetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, const unsigned char* bytes,
                              DWORD length) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxSetByteArrayPrinter", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0 && (!key || !bytes || length == 0 || length > INT_MAX)) result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0 && (!key || !bytes || length == 0 || length > INT_MAX)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key && bytes && length != 0 && length <= INT_MAX) {
     const Data value(bytes, static_cast<int>(length));
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);

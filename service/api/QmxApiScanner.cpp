@@ -3,6 +3,7 @@
 // asynchronous scan data.
 #include "export/Common/Data.h"
 #include "export/Common/XmlTagMap.h"
+#include "platform/base/base.h"
 #include "service/model/AsyncDataClientRegistry.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
@@ -23,7 +24,7 @@ using AcquiredScanner = AcquiredInterface<ScannerStore>;
 template <class Call>
 DWORD findAndCall(const char* name, DWORD clientId, DWORD handle, Call call) {
   ExportTrace trace([&] { return ExportTrace::deviceText(name, handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     FoundScanner scanner(ScannerStore::getInstance(), handle);
     result = static_cast<DWORD>(call(*scanner));
@@ -47,14 +48,14 @@ DWORD setJob(DWORD clientId, DWORD handle, const char* key, const std::string& v
 DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxOpenScanner", handle, clientId); });
   const DWORD result =
-      handle == 0 ? kInvalidHandle : openWithRediscovery(ScannerStore::getInstance(), handle, clientId, {kBusy});
+      handle == 0 ? ERROR_INVALID_HANDLE : openWithRediscovery(ScannerStore::getInstance(), handle, clientId, {ERROR_BUSY});
   trace.setResult(static_cast<int>(result));
   return result;
 }
 
 DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxCloseScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     ScannerStore* store = ScannerStore::getInstance();
     bool hadOpen = false;
@@ -72,10 +73,10 @@ DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxDeleteScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     result = ScannerStore::getInstance()->contains(handle)
-                 ? kBusy
+                 ? ERROR_BUSY
                  : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removeScanner(handle));
   }
   trace.setResult(static_cast<int>(result));
@@ -101,13 +102,13 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
                              unsigned char* reply, DWORD replySize, DWORD* replyLength) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxExchangeDataScanner", handle, clientId); });
   if (handle == 0) {
-    trace.setResult(kInvalidHandle);
-    return kInvalidHandle;
+    trace.setResult(ERROR_INVALID_HANDLE);
+    return ERROR_INVALID_HANDLE;
   }
   if (!request || !reply || !replyLength || requestSize == 0 || replySize == 0 || requestSize > INT_MAX ||
       replySize > INT_MAX) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   Data requestData(request, static_cast<int>(requestSize));
   Data replyData(static_cast<int>(replySize), 0xFF);
@@ -117,11 +118,11 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
     FoundScanner scanner(ScannerStore::getInstance(), handle);
     result = static_cast<DWORD>(scanner->exchangeData(clientId, requestData, replyData));
   }
-  if (result == kSuccess) {
+  if (result == ERROR_SUCCESS) {
     const DWORD length = static_cast<DWORD>(replyData.size());
     *replyLength = length;
     if (length > replySize)
-      result = kInsufficientBuffer;
+      result = ERROR_INSUFFICIENT_BUFFER;
     else if (length > 0)
       std::memcpy(reply, replyData.getBuffer(), length);
   }
@@ -132,8 +133,8 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
 DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxGetCurrentStateScanner", handle, clientId); });
   if (!state) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   DWORD result;
   {
@@ -146,16 +147,16 @@ DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
 
 DWORD QmxSetJobLongScanner(DWORD clientId, DWORD handle, const char* key, LONG value) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxSetJobLongScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0) result = !key || value == 0 ? kInvalidParameter : setJob(clientId, handle, key, text(value));
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0) result = !key || value == 0 ? ERROR_INVALID_PARAMETER : setJob(clientId, handle, key, text(value));
   trace.setResultText([&] { return text(result) + " key=" + (key ? key : "") + " value=" + text(value); });
   return result;
 }
 
 DWORD QmxSetJobStringScanner(DWORD clientId, DWORD handle, const char* key, const char* value) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxSetJobStringScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
-  if (handle != 0) result = !key || !value ? kInvalidParameter : setJob(clientId, handle, key, value);
+  DWORD result = ERROR_INVALID_HANDLE;
+  if (handle != 0) result = !key || !value ? ERROR_INVALID_PARAMETER : setJob(clientId, handle, key, value);
   trace.setResultText([&] {
     const std::string shown = !value ? "" : key && isSecretKey(key) ? "<hidden>" : value;
     return text(result) + " key=" + (key ? key : "") + " value=" + shown;
@@ -165,7 +166,7 @@ DWORD QmxSetJobStringScanner(DWORD clientId, DWORD handle, const char* key, cons
 
 DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, AsyncDataCallback callback) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxRegisterForAsyncDataScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     const AlertClient client(mask, clientId, callback);
     {
@@ -174,7 +175,7 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
     }
     // The client is recorded only when the scanner took it; a refusal
     // reaches the caller.
-    if (result == kSuccess) result = static_cast<DWORD>(AsyncDataClientRegistry::getInstance()->addClient(handle, client));
+    if (result == ERROR_SUCCESS) result = static_cast<DWORD>(AsyncDataClientRegistry::getInstance()->addClient(handle, client));
   }
   trace.setResultText([&] { return text(result) + " mask=" + text(mask); });
   return result;
@@ -182,14 +183,14 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
 
 DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxUnregisterForAsyncDataScanner", handle, clientId); });
-  DWORD result = kInvalidHandle;
+  DWORD result = ERROR_INVALID_HANDLE;
   if (handle != 0) {
     {
       FoundScanner scanner(ScannerStore::getInstance(), handle);
       scanner->unregisterForAsyncData(clientId);
     }
     AsyncDataClientRegistry::getInstance()->removeClient(clientId, handle);
-    result = kSuccess;
+    result = ERROR_SUCCESS;
   }
   trace.setResult(static_cast<int>(result));
   return result;

@@ -6,6 +6,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/RegistrySettings.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
 #include "service/model/PropertyText.h"
@@ -60,7 +61,7 @@ DWORD QmxInitialize() {
     if (initializeCount == 0) ServiceCore::getInstance();
     ++initializeCount;
     logCount("QmxInitialize()");
-    return kSuccess;
+    return ERROR_SUCCESS;
   } catch (const Win32Exception& e) {
     return static_cast<DWORD>(e.getCode());
   }
@@ -73,7 +74,7 @@ DWORD QmxUninitialize() {
     // never goes below zero, so the next start still makes the core.
     if (initializeCount == 0) {
       logCount("QmxUninitialize()");
-      return kSuccess;
+      return ERROR_SUCCESS;
     }
     --initializeCount;
     logCount("QmxUninitialize()");
@@ -81,7 +82,7 @@ DWORD QmxUninitialize() {
       BasicLogger::disable();
       ServiceCore::destroyInstance();
     }
-    return kSuccess;
+    return ERROR_SUCCESS;
   } catch (const Win32Exception& e) {
     return static_cast<DWORD>(e.getCode());
   }
@@ -90,7 +91,7 @@ DWORD QmxUninitialize() {
 DWORD QmxGetClientId(DWORD* clientId, const char*) {
   if (!clientId) {
     if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "QmxGetClientId() bad parameter");
-    return kInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   }
   CriticalSectionLock guard(clientIdLock);
   if (!clientIdSeeded) {
@@ -100,47 +101,47 @@ DWORD QmxGetClientId(DWORD* clientId, const char*) {
   const DWORD id = nextClientId == 0 ? 1 : nextClientId;
   *clientId = id;
   nextClientId = id + 1;
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxSetClientInfo(DWORD clientId, const char* key, const char* value) {
   ExportTrace trace([&] { return ExportTrace::clientText("QmxSetClientInfo", clientId); });
   if (!key || !value) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   trace.setResultText([&] {
-    return text(kSuccess) + " key=" + key + " value=" + (isSecretKey(key) ? "<hidden>" : value);
+    return text(ERROR_SUCCESS) + " key=" + key + " value=" + (isSecretKey(key) ? "<hidden>" : value);
   });
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxResume() {
   ExportTrace trace([] { return std::string("QmxResume()"); });
-  trace.setResult(kSuccess);
-  return kSuccess;
+  trace.setResult(ERROR_SUCCESS);
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxSuspend() {
   ExportTrace trace([] { return std::string("QmxSuspend()"); });
-  trace.setResult(kSuccess);
-  return kSuccess;
+  trace.setResult(ERROR_SUCCESS);
+  return ERROR_SUCCESS;
 }
 
 DWORD QmxAddTransport(const char* moduleFile) {
   ExportTrace trace([] { return std::string("QmxAddTransport()"); });
   if (!moduleFile) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   Localize::createInstance(serviceModuleHandle());
   // The service runs for every user of the machine: only a plain module
   // file of the program's own folder is ever registered or loaded.
-  DWORD result = kInvalidParameter;
+  DWORD result = ERROR_INVALID_PARAMETER;
   if (Transports::checkModuleFile(moduleFile) == 0) {
     Transports* transports = Transports::getInstance();
     result = static_cast<DWORD>(transports->addTransport(moduleFile));
-    if (result == kSuccess) result = static_cast<DWORD>(transports->installTransport(moduleFile));
+    if (result == ERROR_SUCCESS) result = static_cast<DWORD>(transports->installTransport(moduleFile));
   }
   trace.setResultText([&] { return text(result) + " transport=" + moduleFile; });
   return result;
@@ -149,8 +150,8 @@ DWORD QmxAddTransport(const char* moduleFile) {
 DWORD QmxRemoveTransport(const char* transport) {
   ExportTrace trace([] { return std::string("QmxRemoveTransport()"); });
   if (!transport) {
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   // The registry lists need the localisation object, also before the first start.
   Localize::createInstance(serviceModuleHandle());

@@ -1,6 +1,7 @@
 #include "service/api/System.h"
 
 #include "export/Common/Localize.h"
+#include "platform/base/base.h"
 #include "platform/spooler/spooler.h"
 #include "service/model/DiscoveryManager.h"
 #include "service/api/ExportSupport.h"
@@ -80,7 +81,7 @@ int storedTransport(Loader load, DWORD handle, std::string& transport) {
   std::string record;
   int result = (PersistentDeviceLoader::getInstance()->*load)(handle, record);
   if (result == 0) result = getStringProperty(record, PropertyKey::Transport, transport);
-  if (result == 0 && transport.size() + 1 > kTransportBuffer) result = static_cast<int>(kInsufficientBuffer);
+  if (result == 0 && transport.size() + 1 > kTransportBuffer) result = static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
   return result;
 }
 
@@ -121,7 +122,7 @@ DWORD enumStored(const char* name, Enumerator enumerate, DWORD clientId, const s
       serviceLog(logChannelServer, 8,
                  std::string(name) + ": enum device " + text(static_cast<DWORD>(handle)) + " of type " + transport);
   }
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 struct WindowsKind {
@@ -141,7 +142,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
   if (!installedPrinters(buffer, count, &error)) {
     trace.log(" EnumPrinters failed, lastError=" + text(error));
     trace.setResult(static_cast<int>(error));
-    return kSuccess;
+    return ERROR_SUCCESS;
   }
   bool discovered = false;
   for (DWORD i = 0; i < count; ++i) {
@@ -151,12 +152,12 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
     const std::string portName = textOf(printer.pPortName);
     DWORD handle = 0;
     DWORD found = kind.lookup(clientId, portName, handle);
-    if (found != kSuccess) {
+    if (found != ERROR_SUCCESS) {
       trace.log(kind.notFound + portName);
       // One discovery per call, for the first port of the edition's model
       // that has no device of this kind yet.
       DWORD printerHandle = 0;
-      if (!discovered && qmxEnumSpecificPrinter(clientId, portName, printerHandle) == kSuccess &&
+      if (!discovered && qmxEnumSpecificPrinter(clientId, portName, printerHandle) == ERROR_SUCCESS &&
           isEditionModel(&PersistentDeviceLoader::loadPrinter, printerHandle, modelId)) {
         trace.log(" calling discovering to find new devices");
         discovered = true;
@@ -168,7 +169,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
         }
         found = kind.lookup(clientId, portName, handle);
       }
-      if (found != kSuccess) continue;
+      if (found != ERROR_SUCCESS) continue;
     }
     if (!isEditionModel(kind.load, handle, modelId)) continue;
     std::string transport;
@@ -181,7 +182,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
     trace.log(" Found printerObject=" + printerName + ", port=" + portName + ", handle=" + text(handle));
     callback(clientId, printerName.c_str(), portName.c_str());
   }
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -217,14 +218,14 @@ DWORD System::QmxEnumPrinters(DWORD clientId, const std::string& transport, cons
                      text(static_cast<DWORD>(handle)) + ")");
     callback(clientId, static_cast<DWORD>(handle));
   }
-  return kSuccess;
+  return ERROR_SUCCESS;
 }
 
 DWORD System::qmxValidatePortName(DWORD, const std::string& portName) {
   ExportTrace trace([&] { return "System::qmxValidatePortName()  port=" + portName; });
   std::list<std::string> records;
   PersistentDeviceLoader::getInstance()->enumeratePrinters(records);
-  DWORD result = kSuccess;
+  DWORD result = ERROR_SUCCESS;
   for (const std::string& record : records) {
     std::string value;
     if (getStringProperty(record, PropertyKey::Portname, value) == 0 && value == portName) {

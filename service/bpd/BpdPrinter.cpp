@@ -6,6 +6,7 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterState.h"
 #include "service/model/NotificationTask.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kNotFound = 1168;
-constexpr int kInternalError = 1359;
 // The line that carries a job's account number, after a line feed.
 constexpr char kAccountMarker[] = "@PJL LJOBINFO ACCOUNTNUMBER = ";
 constexpr int kAccountMarkerLength = sizeof kAccountMarker - 1;
@@ -135,7 +134,7 @@ int BpdPrinter::doRegisterForAlerts(const AlertClient& client) {
     serviceLog(
         logChannelServer, 1,
         "BpdPrinter::doRegisterForAlerts(handle=" + std::to_string(getHandle()) + ") cannot get PrinterAlertTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->registerClient(client);
 }
@@ -146,19 +145,19 @@ int BpdPrinter::doUnregisterForAlerts(DWORD clientId) {
     serviceLog(
         logChannelServer, 1,
         "BpdPrinter::doUnregisterForAlerts(handle=" + std::to_string(getHandle()) + ") cannot get PrinterAlertTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->unregisterClient(clientId);
 }
 
 int BpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
   NotificationTask* task = getNotificationTask();
-  return task ? task->registerClient(client) : kInternalError;
+  return task ? task->registerClient(client) : ERROR_INTERNAL_ERROR;
 }
 
 int BpdPrinter::doUnregisterForNotifications(DWORD clientId) {
   NotificationTask* task = getNotificationTask();
-  return task ? task->unregisterClient(clientId) : kInternalError;
+  return task ? task->unregisterClient(clientId) : ERROR_INTERNAL_ERROR;
 }
 
 void BpdPrinter::doDeliverNotification(Notification& notification) {
@@ -193,5 +192,5 @@ int BpdPrinter::getAccountNumber(const Data& data, std::string& account) {
     return 0;
   }
   line("BpdPrinter::getAccountNumber(handle=" + handle + ") @PJL LJOBINFO ACCOUNTNUMBER was NOT found in print data");
-  return kNotFound;
+  return ERROR_NOT_FOUND;
 }

@@ -45,7 +45,7 @@ int BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   }
 
   LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
-  int result = connection->acquire();
+  int result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     return finish(result);
@@ -54,7 +54,7 @@ int BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   Data answer(kQuestion, 4);
   result = visit(printer, connection, VisitorName::getNpaMode, &answer);
   if (result != 0) {
-    connection->release();
+    connection->close();
     printer.releaseConnection(connection);
     return finish(result);
   }

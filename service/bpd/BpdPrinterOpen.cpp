@@ -38,7 +38,7 @@ int BpdPrinterOpen::doClose(BpdPrinter& printer) {
   if (printer.openCount > 0) --printer.openCount;
   if (printer.openCount == 0) {
     LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
-    result = connection->release();
+    result = connection->close();
     printer.changeCount(*connection, 0);
     printer.releaseConnection(connection);
     printer.setBidiAllowed(false);
@@ -54,7 +54,7 @@ int BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
                       "BpdPrinterOpen::doStartJob(handle=" + handleText(printer) + ")", 2, true);
   LinkedComponent* connection = printer.getConnection(ConnectionName::print);
   printer.getJobInfo().copyFrom(job);
-  int result = connection->acquire();
+  int result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     trace.setResult(result);
@@ -84,7 +84,7 @@ int BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
     printer.setState(BpdPrinterPrinting::instance());
     printer.firstWriteDone = false;
   } else {
-    connection->release();
+    connection->close();
   }
   printer.releaseConnection(connection);
   trace.setResult(result);

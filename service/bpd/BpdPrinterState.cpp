@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/bpd/BpdEndPrintJobTask.h"
@@ -75,7 +76,7 @@ int BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
     BpdEndPrintJobTask task(&printer, connection);
     result = task.doExecute();
   }
-  connection->release();
+  connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   // The job's connection is given back: nothing may write on it any more.
@@ -106,9 +107,9 @@ int BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, con
 
 int BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
   if (!printer.printConnection) {
-    data.setResultCode(1);
+    data.setErrorCode(ERROR_INVALID_FUNCTION);
     return 1;
   }
   printer.printConnection->doWrite(data);
-  return data.getResultCode();
+  return data.getErrorCode();
 }

@@ -8,6 +8,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "objectstore/ObjectStoreCommand.h"
+#include "platform/base/base.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
@@ -64,8 +65,8 @@ int BpdScanAsyncDataTask::registerClient(DWORD clientId, DWORD dataMask, AsyncDa
     CriticalSectionLock mapGuard(clientMapLock());
     // A client without a callback could only crash the delivery.
     if (clients.count(clientId) != 0 || callback == nullptr) {
-      trace.setResult(87);
-      return 87;
+      trace.setResult(ERROR_INVALID_PARAMETER);
+      return ERROR_INVALID_PARAMETER;
     }
     clients[clientId] = Client{dataMask, callback};
   }
@@ -194,10 +195,10 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
     }
     return;
   }
-  if (block.getResultCode() != 0) {
+  if (block.getErrorCode() != 0) {
     // The transport's read failed.
     scanner->setWatchStage(ScanJobWatchdog::kStageReadError);
-    if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getResultCode()));
+    if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getErrorCode()));
   }
 }
 

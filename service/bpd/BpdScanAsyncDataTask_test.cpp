@@ -95,7 +95,7 @@ TEST_F(BpdScanAsyncDataTaskTest, EventsAndTagsReachTheClientsOfTheirMask) {
 
 TEST_F(BpdScanAsyncDataTaskTest, AFailedReadMovesTheWatchdog) {
   Data failed;
-  failed.setResultCode(31);
+  failed.setErrorCode(31);
   task->updateClients(failed);
   EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::kStageReadError);
   // Without the message trace the clients hear nothing of it.

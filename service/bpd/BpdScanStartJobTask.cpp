@@ -3,19 +3,12 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "objectstore/ObjectStoreCommand.h"
+#include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "service/bpd/BpdScanJobParameters.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/model/ServiceLog.h"
-
-namespace {
-
-constexpr int kBusy = 170;
-constexpr int kNoAnswer = 1460;
-constexpr int kInternalError = 1359;
-
-}  // namespace
 
 BpdScanStartJobTask::BpdScanStartJobTask(BpdScanner* scanner, DWORD jobOwner, std::string& jobName)
     : scanner(scanner), jobName(jobName), jobOwner(jobOwner) {}
@@ -74,10 +67,10 @@ int BpdScanStartJobTask::doExecute() {
     exitHostMode();
     return finish(result);
   }
-  if (BpdScan::readResponseResult(reply) == BpdScan::kRefused) return finish(kBusy);
+  if (BpdScan::readResponseResult(reply) == BpdScan::kRefused) return finish(ERROR_BUSY);
   if (!waitForHostMode() || !hostModeOk.load()) {
     exitHostMode();
-    return finish(kNoAnswer);
+    return finish(ERROR_TIMEOUT);
   }
 
   request = BpdScan::buildCreateJobRequest(parameters, requestId);
@@ -91,7 +84,7 @@ int BpdScanStartJobTask::doExecute() {
   if (header.type == ReplyHeader::response) jobName = header.resultText;
   if (jobName.empty()) {
     exitHostMode();
-    return finish(kInternalError);
+    return finish(ERROR_INTERNAL_ERROR);
   }
 
   const std::string observer = BpdScan::observerName(scanner->getHandle());
@@ -112,7 +105,7 @@ int BpdScanStartJobTask::doExecute() {
   const int started = BpdScan::readResponseResult(reply);
   if (started == BpdScan::kExceptionResult || started == BpdScan::kRefused) {
     exitHostMode();
-    return finish(kInternalError);
+    return finish(ERROR_INTERNAL_ERROR);
   }
   return finish(0);
 }

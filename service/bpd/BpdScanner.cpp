@@ -7,6 +7,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/MutexLock.h"
 #include "export/Common/Thread.h"
+#include "platform/base/base.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanEndJobTask.h"
 #include "service/bpd/BpdScanJobParameters.h"
@@ -19,9 +20,6 @@
 #include "service/model/ThreadRunnable.h"
 
 namespace {
-
-constexpr int kAccessDenied = 5;
-constexpr int kInvalidParameter = 87;
 
 void line(const std::string& text) {
   if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
@@ -199,15 +197,15 @@ int BpdScanner::endJob(DWORD clientId, bool lastClose) {
                           "BpdScannerScanning::doEndJob(handle=" + handle +
                               ") invalid client Id, expected: " + std::to_string(jobOwner.load()),
                           2, true);
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   MutexLock endLock(endJobLock, 0);
   if (!endLock.isLocked()) {
     FunctionTrace busy(serviceLogger(), &logChannelServer,
                        "BpdScannerScanning::doEndJob(handle=" + handle + ") end job already executing", 2, true);
-    trace.setResult(kAccessDenied);
-    return kAccessDenied;
+    trace.setResult(ERROR_ACCESS_DENIED);
+    return ERROR_ACCESS_DENIED;
   }
   // A time-out handler waiting for the end stops waiting.
   endSignal.set();
@@ -307,7 +305,7 @@ int BpdScanner::closeLast(const char* stateName) {
   stopThreads();
   openCount.store(0);
   if (connection) {
-    connection->release();
+    connection->close();
     changeCount(*connection, 0);
     releaseConnection(connection);
     connection = nullptr;

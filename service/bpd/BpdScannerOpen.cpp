@@ -5,6 +5,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/XmlTagMap.h"
+#include "platform/base/base.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanJobParameters.h"
 #include "service/bpd/BpdScanMessages.h"
@@ -14,9 +15,6 @@
 #include "service/model/ServiceLog.h"
 
 namespace {
-
-constexpr int kBusy = 170;
-constexpr int kInvalidParameter = 87;
 
 // The plug-in's multiplier of the watchdog's times, 1 when it is not set.
 DWORD registryMultiplier() {
@@ -71,8 +69,8 @@ int BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* 
         "BpdScannerOpen::doStartJob(handle=" + std::to_string(scanner.getHandle()) + ") parameters=" + parameters);
   }
   if (scanner.jobActive.load()) {
-    trace.setResult(kBusy);
-    return kBusy;
+    trace.setResult(ERROR_BUSY);
+    return ERROR_BUSY;
   }
   // The start thread of the previous job has ended or is ending.
   scanner.joinStart();
@@ -92,7 +90,7 @@ int BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* 
   } catch (const Exception& e) {
     scanner.jobActive.store(false);
     scanner.setState(this);
-    const int result = e.getCode() != 0 ? e.getCode() : 1359;
+    const int result = e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
     trace.setResult(result);
     return result;
   }
@@ -113,7 +111,7 @@ int BpdScannerOpen::runMethod(BpdScanner& scanner) {
     BpdScanStartJobTask start(&scanner, owner, jobName);
     result = start.doExecute();
   } catch (const Exception& e) {
-    result = e.getCode() != 0 ? e.getCode() : 1359;
+    result = e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
   }
   scanner.setJobName(jobName);
   if (result != 0) {
@@ -141,8 +139,8 @@ int BpdScannerOpen::doExchangeData(BpdScanner& scanner, DWORD clientId, Data& re
   tags.get("1", value);
   if (!isPlainName(name)) {
     trace.log(" parameter name refused");
-    trace.setResult(kInvalidParameter);
-    return kInvalidParameter;
+    trace.setResult(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   // A request without a name changes nothing.
   if (!name.empty()) BpdScanJobParameters::setJobParameter(clientId, name, value);

@@ -7,17 +7,10 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/Thread.h"
 #include "objectstore/ObjectStoreCommand.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
 #include "service/model/ServiceLog.h"
-
-namespace {
-
-constexpr int kExceptionAnswer = 87;
-// The result of a run stopped before it sent anything.
-constexpr int kStopped = 995;
-
-}  // namespace
 
 ObjectStoreBidiTask::ObjectStoreBidiTask(Device* device, LinkedComponent* connection, int requestId,
                                          const std::string& request, std::string* reply)
@@ -107,7 +100,7 @@ int ObjectStoreBidiTask::runMethod() {
   } finish{running};
   {
     std::lock_guard<std::mutex> guard(lock);
-    if (stopRequested) return kStopped;
+    if (stopRequested) return ERROR_OPERATION_ABORTED;  // stopped before it sent anything
     reply->clear();
     errorReply = false;
     answered = false;
@@ -121,7 +114,7 @@ int ObjectStoreBidiTask::runMethod() {
   if (stopped) {
     // A stop that came before the attachment detached nothing.
     detachFrom(device);
-    return kStopped;
+    return ERROR_OPERATION_ABORTED;
   }
   Data data(request);
   if (serviceLogEnabled(logChannelBidi, 8)) {
@@ -143,16 +136,16 @@ int ObjectStoreBidiTask::runMethod() {
     std::lock_guard<std::mutex> guard(lock);
     exception = errorReply;
   }
-  if (exception) return kExceptionAnswer;
+  if (exception) return ERROR_INVALID_PARAMETER;
   if (visitResult != 0) {
     serviceLog(logChannelBidi, 8,
                "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") could not send request");
     return visitResult;
   }
-  if (data.getResultCode() != 0) {
+  if (data.getErrorCode() != 0) {
     serviceLog(logChannelBidi, 8,
                "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") received no response");
-    return data.getResultCode();
+    return data.getErrorCode();
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/CpdPrinterCache.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kInternalError = 1359;
 // The NPA header in front of a cache block's payload.
 constexpr int kNpaHeaderSize = 8;
 
@@ -115,7 +115,7 @@ int CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
     // answered from the stored cache when the reply buffer can hold it.
     if (!isCacheRequest) return 1;
     const Data cache = readCache();
-    reply.replaceTail(cache.getBuffer(), cache.size());
+    reply.putBytes(cache.getBuffer(), cache.size());
     return 0;
   }
   if (result == 0 && isCacheRequest) storeCache(reply);
@@ -163,7 +163,7 @@ int CpdPrinter::doRegisterForAlerts(const AlertClient& client) {
   CpdPrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForAlerts() cannot get PrinterAlertTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->registerClient(client);
 }
@@ -172,7 +172,7 @@ int CpdPrinter::doUnregisterForAlerts(DWORD clientId) {
   CpdPrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForAlerts() cannot get PrinterAlertTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->unregisterClient(clientId);
 }
@@ -181,7 +181,7 @@ int CpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
   NotificationTask* task = getNotificationTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForNotifications() cannot get NotificationTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->registerClient(client);
 }
@@ -190,7 +190,7 @@ int CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
   NotificationTask* task = getNotificationTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForNotifications() cannot get NotificationTask");
-    return kInternalError;
+    return ERROR_INTERNAL_ERROR;
   }
   return task->unregisterClient(clientId);
 }
@@ -270,7 +270,7 @@ void CpdPrinter::storeCache(const Data& cache) {
 
 int CpdPrinter::setCacheField(int id, const Data& value) {
   CriticalSectionLock guard(cacheLock);
-  if (!CpdPrinterCache::isValid(getCache())) return 87;
+  if (!CpdPrinterCache::isValid(getCache())) return ERROR_INVALID_PARAMETER;
   CpdPrinterCache cache(getCache());
   const int result = cache.setField(id, value);
   if (result == 0) setCache(cache.getData());

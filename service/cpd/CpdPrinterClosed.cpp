@@ -17,7 +17,7 @@ unsigned CpdPrinterClosed::doOpen(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterClosed::doOpen(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
-  const int result = connection->acquire();
+  const int result = connection->open();
   if (result == 0) {
     printer.setBidiAllowed(true);
     printer.setState(CpdPrinterOpen::instance());

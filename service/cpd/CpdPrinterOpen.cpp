@@ -1,6 +1,7 @@
 #include "service/cpd/CpdPrinterOpen.h"
 
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/cpd/CpdPrinter.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kRejected = 22;
 constexpr DWORD kJobStarting = 4;
 
 }  // namespace
@@ -27,7 +27,7 @@ unsigned CpdPrinterOpen::doClose(CpdPrinter& printer) {
   logLine(printer, "CpdPrinterOpen::doClose", " new openCount=" + std::to_string(printer.getOpenCount()));
   if (printer.getOpenCount() != 0) return 0;
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
-  const int result = connection->release();
+  const int result = connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   printer.setBidiAllowed(false);
@@ -40,7 +40,7 @@ unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job
                       "CpdPrinterOpen::doStartJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   printer.sendNotification(kJobStarting);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
-  int result = connection->acquire();
+  int result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     trace.setResult(result);
@@ -50,7 +50,7 @@ unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job
     CpdStartPrintJobTask task(&printer, connection, job);
     result = task.doExecute();
   }
-  if (result == 0 || result == kRejected) {
+  if (result == 0 || result == ERROR_BAD_COMMAND) {
     printer.setPrintConnection(connection);
     printer.changeCount(*connection, 1);
     printer.setBidiAllowed(false);
@@ -63,7 +63,7 @@ unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job
       result = 0;
     }
   } else {
-    connection->release();
+    connection->close();
   }
   printer.releaseConnection(connection);
   trace.setResult(result);

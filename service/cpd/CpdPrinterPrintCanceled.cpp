@@ -37,7 +37,7 @@ void CpdPrinterPrintCanceled::doEnterState(CpdPrinter& printer) {
 unsigned CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintCanceled::doPrint(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  data.setTransferredCount(data.size());
+  data.setTransferred(data.size());
   data.consume(data.size(), false);
   trace.setResult(0);
   return 0;

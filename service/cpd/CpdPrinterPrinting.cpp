@@ -33,7 +33,7 @@ unsigned CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
     printer.setFirstDataNotified(true);
     printer.sendNotification(kFirstData);
   }
-  const int result = data.getResultCode();
+  const int result = data.getErrorCode();
   if (result != 0) printer.setState(CpdPrinterPrintingError::instance());
   return static_cast<unsigned>(result);
 }

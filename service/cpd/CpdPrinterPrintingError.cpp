@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrinting.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kInsufficientBuffer = 122;
 constexpr DWORD kBusyPauseMs = 1000;
 
 }  // namespace
@@ -25,9 +25,9 @@ unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
   logLine(printer, "CpdPrinterPrintingError::doPrint");
   printer.getJobInfo().setJobStarted(true);
   writeJobData(printer, data);
-  const int result = data.getResultCode();
+  const int result = data.getErrorCode();
   if (result == 0) printer.setState(CpdPrinterPrinting::instance());
-  if (result == kInsufficientBuffer) Sleep(kBusyPauseMs);
+  if (result == ERROR_INSUFFICIENT_BUFFER) Sleep(kBusyPauseMs);
   return static_cast<unsigned>(result);
 }
 

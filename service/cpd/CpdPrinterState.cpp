@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdEndPrintJobTask.h"
 #include "service/cpd/CpdPrinter.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr unsigned char kEndOfJobMarker[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 constexpr int kMarkerSize = sizeof kEndOfJobMarker;
-constexpr int kNoConnection = 6;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ unsigned CpdPrinterState::refuse(CpdPrinter& printer, const char* operation) {
   FunctionTrace trace(
       serviceLogger(), &logChannelServer,
       std::string("CpdPrinterState::") + operation + "(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  trace.setResult(1);
+  trace.setResult(ERROR_INVALID_FUNCTION);
   return 1;
 }
 
@@ -71,7 +71,7 @@ unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
     CpdEndPrintJobTask task(&printer, connection);
     result = static_cast<unsigned>(task.doExecute());
   }
-  connection->release();
+  connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   printer.setPrintConnection(nullptr);
@@ -80,11 +80,11 @@ unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
 }
 
 void CpdPrinterState::writeJobData(CpdPrinter& printer, Data& data) {
-  data.setResultCode(0);
-  data.setTransferredCount(0);
+  data.setErrorCode(0);
+  data.setTransferred(0);
   LinkedComponent* connection = printer.getPrintConnection();
   if (!connection) {
-    data.setResultCode(kNoConnection);
+    data.setErrorCode(ERROR_INVALID_HANDLE);
     return;
   }
   const int size = data.size();

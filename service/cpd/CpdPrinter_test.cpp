@@ -78,7 +78,7 @@ class CpdPrinterTest : public ServiceFixture {
   int write(const Bytes& bytes, int* transferred = nullptr) {
     Data d = data(bytes);
     const int result = printer->write(kClient, d);
-    if (transferred) *transferred = d.getTransferredCount();
+    if (transferred) *transferred = d.getTransferred();
     return result;
   }
 

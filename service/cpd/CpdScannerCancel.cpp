@@ -23,7 +23,7 @@ void CpdScannerCancel::doEnterState(CpdScanner& scanner) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   HScanAbortEscCommand command;
   connection->doWrite(command);
-  const int result = command.getResultCode();
+  const int result = command.getErrorCode();
   if (result != 0 && trace.isEnabled())
     trace.log("error writing HScanAbortEscCommand rc=" + std::to_string(result) + ".");
   scanner.releaseConnection(connection);

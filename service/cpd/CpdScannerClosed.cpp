@@ -15,7 +15,7 @@ void CpdScannerClosed::doEnterState(CpdScanner& scanner) { scanner.setOpenCount(
 
 unsigned CpdScannerClosed::doOpen(CpdScanner& scanner) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  const int result = connection->acquire();
+  const int result = connection->open();
   if (result != 0) {
     scanner.releaseConnection(connection);
     return static_cast<unsigned>(result);

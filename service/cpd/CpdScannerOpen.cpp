@@ -31,7 +31,7 @@ unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
   scanner.setState(CpdScannerScanning::instance());
   connection->doWrite(command);
   scanner.releaseConnection(connection);
-  const int result = command.getResultCode();
+  const int result = command.getErrorCode();
   if (result != 0 && &scanner.getState() == &CpdScannerScanning::instance())
     scanner.setState(CpdScannerOpen::instance());
   return static_cast<unsigned>(result);
@@ -52,7 +52,7 @@ unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& data) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   connection->doWrite(data);
   scanner.releaseConnection(connection);
-  return static_cast<unsigned>(data.getResultCode());
+  return static_cast<unsigned>(data.getErrorCode());
 }
 
 unsigned CpdScannerOpen::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {

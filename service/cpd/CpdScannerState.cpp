@@ -1,6 +1,7 @@
 #include "service/cpd/CpdScannerState.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/AlertClient.h"
 #include "service/cpd/CpdScanner.h"
@@ -46,7 +47,7 @@ unsigned CpdScannerState::close(CpdScanner& scanner) {
   if (scanner.getOpenCount() != 0) return 0;
   // Nothing goes to the device, also when a scan or an abort is running.
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  const int result = connection->release();
+  const int result = connection->close();
   scanner.changeCount(*connection, 0);
   scanner.releaseConnection(connection);
   scanner.setState(CpdScannerClosed::instance());
@@ -95,7 +96,7 @@ void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
         logChannelServer, 8,
         std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle()));
   }
-  data.setResultCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 LONG CpdScannerState::getStateCode() const { return 0; }

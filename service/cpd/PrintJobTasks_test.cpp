@@ -264,8 +264,8 @@ class DownwardConnection : public LinkedComponent {
   using LinkedComponent::doAccept;
   void doWrite(Data& data) override {
     written += data.size();
-    data.setTransferredCount(data.size());
-    data.setResultCode(0);
+    data.setTransferred(data.size());
+    data.setErrorCode(0);
     if (++blocks == acknowledgeAfter && task) {
       Data acknowledgement = cpd_testing::data(kCancelAcknowledged);
       task->doUpdate(acknowledgement);

@@ -2,17 +2,12 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ThreadRunnable.h"
-
-namespace {
-
-constexpr int kRejected = 22;
-
-}  // namespace
 
 BidiTask::BidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply)
     : request(request), reply(reply), device(device), connection(connection) {}
@@ -24,13 +19,13 @@ int BidiTask::doExecute() {
                       "BidiTask::doExecute() handle=" + std::to_string(device->getHandle()), 2, true);
   if (!device->isBidiAllowed()) {
     trace.log(" Not currently supporting bidi, so return now");
-    trace.setResult(1);
+    trace.setResult(ERROR_INVALID_FUNCTION);
     return 1;
   }
   int result = runOnWorkerThread(this, &BidiTask::runMethod);
   if (result == 0 && reply->size() >= NpaCommand::kMinimumSize && reply->getBuffer()[0] == NpaCommand::kStartByte &&
       (reply->getBuffer()[NpaCommand::kFlagsOffset] & NpaCommand::kRejectedFlag) != 0) {
-    result = kRejected;
+    result = ERROR_BAD_COMMAND;
     if (trace.isEnabled()) trace.log(" resp: " + toHexString(reply->getBuffer(), reply->size()) + " command rejected");
   }
   trace.setResult(result);
@@ -63,7 +58,7 @@ int BidiTask::runMethod() {
     serviceLog(logChannelBidi, 8, "BidiTask::runMethod() Device(" + handle + ") received no response");
     return result;
   }
-  return request->getResultCode();
+  return request->getErrorCode();
 }
 
 void BidiTask::doUpdate(Data& packet) {

@@ -1,5 +1,6 @@
 #include "service/model/Device.h"
 
+#include "platform/base/base.h"
 #include "service/model/Visitor.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/PropertyKeys.h"
@@ -9,12 +10,9 @@
 
 namespace {
 
-constexpr int kInvalidParameter = 87;
-constexpr int kInternalError = 1359;
-
 int refuseReadOnly(const char* operation, const char* key) {
   serviceLog(logChannelServer, 1, std::string(operation) + " Attempt to set a ReadOnly key=" + (key ? key : ""));
-  return kInvalidParameter;
+  return ERROR_INVALID_PARAMETER;
 }
 
 }  // namespace
@@ -37,17 +35,17 @@ std::string Device::getTransportString() { return transportString; }
 
 int Device::doSetByteArray(const char* key, const Data&) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetByteArray called!!!, key: ") + (key ? key : ""));
-  return kInternalError;
+  return ERROR_INTERNAL_ERROR;
 }
 
 int Device::doSetLong(const char* key, LONG) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetLong called!!!, key: ") + (key ? key : ""));
-  return kInternalError;
+  return ERROR_INTERNAL_ERROR;
 }
 
 int Device::doSetString(const char* key, const char*) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetString called!!!, key: ") + (key ? key : ""));
-  return kInternalError;
+  return ERROR_INTERNAL_ERROR;
 }
 
 void Device::setTransportString(std::string text) {

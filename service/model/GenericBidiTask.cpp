@@ -42,7 +42,7 @@ int GenericBidiTask::runMethod() {
     trace.setResult(result);
     return result;
   }
-  result = request->getResultCode();
+  result = request->getErrorCode();
   trace.setResult(result);
   return result;
 }

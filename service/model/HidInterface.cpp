@@ -1,16 +1,11 @@
 #include "service/model/HidInterface.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "platform/base/base.h"
 #include "service/model/Hid.h"
 
-namespace {
-
-constexpr int kInvalidHandle = 6;
-
-}  // namespace
-
 #define PNQT_REQUIRE_HID() \
-  if (!device) return kInvalidHandle
+  if (!device) return ERROR_INVALID_HANDLE
 
 HidInterface::HidInterface() = default;
 

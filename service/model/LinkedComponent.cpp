@@ -1,6 +1,7 @@
 #include "service/model/LinkedComponent.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/model/Visitor.h"
 
 LinkedComponent::LinkedComponent() = default;
@@ -22,9 +23,9 @@ bool LinkedComponent::setPeer(int which, LinkedComponent* peer) {
 
 void LinkedComponent::doAccept(Notification&) {}
 
-void LinkedComponent::doAccept(Data& data) { data.setResultCode(1); }
+void LinkedComponent::doAccept(Data& data) { data.setErrorCode(ERROR_INVALID_FUNCTION); }
 
-void LinkedComponent::doAccept(Visitor& visitor) { visitor.setResult(1); }
+void LinkedComponent::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_INVALID_FUNCTION); }
 
 void LinkedComponent::forwardToPeer0(Visitor& visitor) {
   if (peer0) peer0->doAccept(visitor);
@@ -34,7 +35,7 @@ void LinkedComponent::forwardToPeer1(Visitor& visitor) {
   if (peer1) peer1->doAccept(visitor);
 }
 
-void LinkedComponent::doWrite(Data& data) { data.setResultCode(1); }
+void LinkedComponent::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_FUNCTION); }
 
 int LinkedComponent::doOpen() { return 0; }
 
@@ -48,19 +49,19 @@ void LinkedComponent::setNumber(int value) { number = value; }
 
 int LinkedComponent::getNumber() { return number; }
 
-int LinkedComponent::acquire() {
-  if (useCount == 0) {
+int LinkedComponent::open() {
+  if (openCount == 0) {
     const int result = doOpen();
     if (result != 0) return result;
   }
-  InterlockedIncrement(&useCount);
+  InterlockedIncrement(&openCount);
   return 0;
 }
 
-int LinkedComponent::release() {
-  // A release without a matching acquire must not leave the count below 0,
-  // or the next acquire would count a user without opening.
-  if (useCount <= 0) return 0;
-  if (InterlockedDecrement(&useCount) == 0) return doClose();
+int LinkedComponent::close() {
+  // A close without a matching open must not leave the count below 0,
+  // or the next open would count a user without opening.
+  if (openCount <= 0) return 0;
+  if (InterlockedDecrement(&openCount) == 0) return doClose();
   return 0;
 }

@@ -2,7 +2,7 @@
 // device objects and of the transports' connection, protocol and adapter
 // objects. Each component has two neighbours (peer 0 towards the service,
 // peer 1 towards the device), a name, a number, a locked counter that the
-// device classes raise and lower on transport connections, and a use count
+// device classes raise and lower on transport connections, and an open count
 // that lets several users share one open of the component.
 #pragma once
 
@@ -44,19 +44,16 @@ class LinkedComponent : public LockedCounter {
   virtual int getNumber();
 
   // Counted open: the first user's call runs doOpen, and only its success
-  // counts. Users of one component serialise their acquire and release.
-  int acquire();
+  // counts. Users of one component serialise their open and close.
+  int open();
   // Counted close: the last user's call runs doClose and answers its result.
-  int release();
-  // The names the transports use for the same two operations.
-  int open() { return acquire(); }
-  int close() { return release(); }
-  LONG getUseCount() const { return useCount; }
+  int close();
+  LONG getOpenCount() const { return openCount; }
 
  private:
   LinkedComponent* peer0 = nullptr;
   LinkedComponent* peer1 = nullptr;
   std::string name;
   int number = 0;
-  volatile LONG useCount = 0;
+  volatile LONG openCount = 0;
 };

@@ -63,31 +63,31 @@ TEST(LinkedComponentTest, PeersAreChosenByIndexAndOnlyZeroAndOneAreSet) {
 TEST(LinkedComponentTest, FailedFirstOpenCountsNoUserAndIsTriedAgain) {
   CountingComponent component;
   component.openResult = 170;
-  EXPECT_EQ(component.acquire(), 170);
-  EXPECT_EQ(component.getUseCount(), 0);
-  EXPECT_EQ(component.acquire(), 170);
+  EXPECT_EQ(component.open(), 170);
+  EXPECT_EQ(component.getOpenCount(), 0);
+  EXPECT_EQ(component.open(), 170);
   EXPECT_EQ(component.opens, 2);
   component.openResult = 0;
   EXPECT_EQ(component.open(), 0);
-  EXPECT_EQ(component.getUseCount(), 1);
+  EXPECT_EQ(component.getOpenCount(), 1);
 }
 
 TEST(LinkedComponentTest, FirstUserOpensAndLastUserCloses) {
   CountingComponent component;
   component.closeResult = 31;
-  EXPECT_EQ(component.acquire(), 0);
-  EXPECT_EQ(component.acquire(), 0);
+  EXPECT_EQ(component.open(), 0);
+  EXPECT_EQ(component.open(), 0);
   EXPECT_EQ(component.opens, 1);
-  EXPECT_EQ(component.release(), 0);
-  EXPECT_EQ(component.getUseCount(), 1);
+  EXPECT_EQ(component.close(), 0);
+  EXPECT_EQ(component.getOpenCount(), 1);
   EXPECT_EQ(component.closes, 0);
   EXPECT_EQ(component.close(), 31);
   EXPECT_EQ(component.closes, 1);
-  // A release without a user neither closes nor leaves a debt that would let
-  // the next acquire skip the open.
-  EXPECT_EQ(component.release(), 0);
+  // A close without a user neither closes nor leaves a debt that would let
+  // the next open skip the open.
+  EXPECT_EQ(component.close(), 0);
   EXPECT_EQ(component.closes, 1);
-  EXPECT_EQ(component.acquire(), 0);
+  EXPECT_EQ(component.open(), 0);
   EXPECT_EQ(component.opens, 2);
 }
 
@@ -95,13 +95,13 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
   LinkedComponent component;
   Data data(2, 0);
   component.doAccept(data);
-  EXPECT_EQ(data.getResultCode(), 1);
+  EXPECT_EQ(data.getErrorCode(), 1);
   Data written(2, 0);
   component.doWrite(written);
-  EXPECT_EQ(written.getResultCode(), 1);
+  EXPECT_EQ(written.getErrorCode(), 1);
   PlainVisitor visitor;
   component.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 1);
+  EXPECT_EQ(visitor.getErrorCode(), 1);
   EXPECT_EQ(component.doOpen(), 0);
   EXPECT_EQ(component.doClose(), 0);
   component.setName("bidi");
@@ -113,17 +113,17 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
 TEST(LinkedComponentTest, NullDeviceAnswersInvalidHandle) {
   NullDevice& null = NullDevice::getInstance();
   EXPECT_EQ(null.getName(), "null");
-  EXPECT_EQ(null.acquire(), 6);
-  EXPECT_EQ(null.getUseCount(), 0);
+  EXPECT_EQ(null.open(), 6);
+  EXPECT_EQ(null.getOpenCount(), 0);
   Data data(1, 0);
   null.doAccept(data);
-  EXPECT_EQ(data.getResultCode(), 6);
+  EXPECT_EQ(data.getErrorCode(), 6);
   Data written(1, 0);
   null.doWrite(written);
-  EXPECT_EQ(written.getResultCode(), 6);
+  EXPECT_EQ(written.getErrorCode(), 6);
   PlainVisitor visitor;
   null.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 6);
+  EXPECT_EQ(visitor.getErrorCode(), 6);
 }
 
 TEST(LinkedComponentTest, VisitorPassesAwayFromTheSideItCameFrom) {
@@ -140,11 +140,11 @@ TEST(LinkedComponentTest, VisitorPassesAwayFromTheSideItCameFrom) {
     session.setPeer(0, &upper);
     session.setPeer(1, &lower);
     PlainVisitor visitor;
-    visitor.setLastComponent(c.fromUpper ? static_cast<LinkedComponent*>(&upper) : &lower);
+    visitor.setTarget(c.fromUpper ? static_cast<LinkedComponent*>(&upper) : &lower);
     session.doAccept(visitor);
     EXPECT_EQ(upper.visits, c.upperVisits);
     EXPECT_EQ(lower.visits, c.lowerVisits);
-    EXPECT_EQ(visitor.getLastComponent(), &session);
+    EXPECT_EQ(visitor.getTarget(), &session);
   }
 }
 
@@ -153,12 +153,12 @@ TEST(LinkedComponentTest, VisitEndsWhereTheChainEnds) {
   PlainDevice device;
   session.setPeer(0, &device);
   PlainVisitor visitor;
-  visitor.setLastComponent(&device);
+  visitor.setTarget(&device);
   session.doAccept(visitor);  // towards peer 1, which is not set
-  EXPECT_EQ(visitor.getResult(), 0);
+  EXPECT_EQ(visitor.getErrorCode(), 0);
   // A base visitor at a device does nothing.
   device.doAccept(visitor);
-  EXPECT_EQ(visitor.getResult(), 0);
+  EXPECT_EQ(visitor.getErrorCode(), 0);
 }
 
 }  // namespace

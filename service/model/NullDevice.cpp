@@ -1,14 +1,9 @@
 #include "service/model/NullDevice.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Visitor.h"
-
-namespace {
-
-constexpr int kInvalidHandle = 6;
-
-}  // namespace
 
 NullDevice& NullDevice::getInstance() {
   static NullDevice instance;
@@ -19,12 +14,12 @@ NullDevice::NullDevice() { setName(ConnectionName::null); }
 
 NullDevice::~NullDevice() = default;
 
-void NullDevice::doAccept(Data& data) { data.setResultCode(kInvalidHandle); }
+void NullDevice::doAccept(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-void NullDevice::doAccept(Visitor& visitor) { visitor.setResult(kInvalidHandle); }
+void NullDevice::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_INVALID_HANDLE); }
 
-void NullDevice::doWrite(Data& data) { data.setResultCode(kInvalidHandle); }
+void NullDevice::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-int NullDevice::doOpen() { return kInvalidHandle; }
+int NullDevice::doOpen() { return ERROR_INVALID_HANDLE; }
 
-int NullDevice::doClose() { return kInvalidHandle; }
+int NullDevice::doClose() { return ERROR_INVALID_HANDLE; }

@@ -3,6 +3,7 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Exception.h"
 #include "export/Common/PersistenceStore.h"
+#include "platform/base/base.h"
 #include "service/model/DeviceFactories.h"
 #include "service/model/HidStore.h"
 #include "service/model/PrinterStore.h"
@@ -11,8 +12,6 @@
 #include "service/model/ScannerStore.h"
 
 namespace {
-
-constexpr int kInvalidHandle = 6;
 
 CriticalSection instanceLock;
 PersistentDeviceLoader* instance = nullptr;
@@ -24,7 +23,7 @@ int storeCall(Call call) {
   try {
     return static_cast<int>(call(PersistenceStore::getInstance()));
   } catch (const Exception& e) {
-    return e.getCode() != 0 ? e.getCode() : 1359;
+    return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
   }
 }
 
@@ -34,7 +33,7 @@ int recreate(const char* storeName, DWORD handle, Make make, Store* store) {
   const int result = storeCall([&](PersistenceStore* s) { return s->getEntry(storeName, handle, text); });
   if (result != 0) return result;
   Interface* interface = make(text);
-  if (!interface) return kInvalidHandle;
+  if (!interface) return ERROR_INVALID_HANDLE;
   store->add(handle, interface);
   return 0;
 }

@@ -1,18 +1,11 @@
 #include "service/model/PrinterInterface.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "platform/base/base.h"
 #include "service/model/Printer.h"
 
-namespace {
-
-constexpr int kAccessDenied = 5;
-constexpr int kInvalidHandle = 6;
-constexpr int kInternalError = 1359;
-
-}  // namespace
-
 #define PNQT_REQUIRE_PRINTER() \
-  if (!device) return kInvalidHandle
+  if (!device) return ERROR_INVALID_HANDLE
 
 PrinterInterface::PrinterInterface() = default;
 
@@ -116,7 +109,7 @@ int PrinterInterface::unregisterForNotifications(DWORD clientId) {
 int PrinterInterface::cancelPrintImpl(DWORD) { return device->doCancelPrint(); }
 
 int PrinterInterface::closeImpl(DWORD clientId) {
-  if (!device) return kInternalError;
+  if (!device) return ERROR_INTERNAL_ERROR;
   {
     CriticalSectionLock guard(lock);
     const CloseStep step = lookAtClose(clientId);
@@ -133,16 +126,16 @@ int PrinterInterface::closeImpl(DWORD clientId) {
 }
 
 int PrinterInterface::endJobImpl(DWORD clientId) {
-  if (!device) return kInternalError;
+  if (!device) return ERROR_INTERNAL_ERROR;
   CriticalSectionLock guard(lock);
-  if (jobOwner != clientId || clientId == 0) return kAccessDenied;
+  if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
   const int result = device->doEndJob();
   jobOwner = 0;
   return result;
 }
 
 int PrinterInterface::exchangeNpaImpl(DWORD, Data& request, Data& reply) {
-  if (!device) return kInternalError;
+  if (!device) return ERROR_INTERNAL_ERROR;
   return device->doExchangeNpa(request, reply);
 }
 
@@ -160,7 +153,7 @@ int PrinterInterface::openImpl(DWORD clientId) {
 int PrinterInterface::writeImpl(DWORD clientId, Data& data) {
   {
     CriticalSectionLock guard(lock);
-    if (jobOwner != clientId || clientId == 0) return kAccessDenied;
+    if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
   }
   return device->doPrint(data);
 }
@@ -188,7 +181,7 @@ int PrinterInterface::setTransportStringImpl(const std::string& text) {
 
 int PrinterInterface::startJobImpl(DWORD clientId, const PrintJobInfo& job) {
   CriticalSectionLock guard(lock);
-  if (jobOwner != 0) return kAccessDenied;
+  if (jobOwner != 0) return ERROR_ACCESS_DENIED;
   const int result = device->doStartJob(job);
   if (result == 0) jobOwner = clientId;
   return result;

@@ -1,6 +1,7 @@
 #include "service/model/PropertyText.h"
 
 #include "export/Common/XmlTagMap.h"
+#include "platform/base/base.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +9,6 @@
 namespace {
 
 constexpr int kDone = 0;
-constexpr int kInvalidParameter = 87;
-constexpr int kInsufficientBuffer = 122;
-constexpr int kNotFound = 1168;
-constexpr int kWrongType = 1629;
 
 bool descriptorElementIs(const std::string& descriptor, const char* element, const char* expected) {
   std::string text;
@@ -36,7 +33,7 @@ unsigned char pairValue(char high, char low) {
 
 int writeValue(std::string& transportString, const std::string& descriptor, const std::string& value) {
   const std::string name = propertyKeyName(descriptor);
-  if (name.empty()) return kInvalidParameter;
+  if (name.empty()) return ERROR_INVALID_PARAMETER;
   XmlTagMap map(transportString);
   map.put(name, value);
   transportString = map.toXml();
@@ -65,9 +62,9 @@ std::string propertyKeyName(const std::string& descriptor) {
 }
 
 int getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value) {
-  if (!isLongKey(descriptor)) return kWrongType;
+  if (!isLongKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   std::string text;
-  if (!readValue(transportString, descriptor, text)) return kNotFound;
+  if (!readValue(transportString, descriptor, text)) return ERROR_NOT_FOUND;
   // Only the low 32 bits count, so "4294967295" reads back as -1.
   const long long number = std::strtoll(text.c_str(), nullptr, 10);
   value = static_cast<LONG>(static_cast<DWORD>(number));
@@ -75,8 +72,8 @@ int getLongProperty(const std::string& transportString, const std::string& descr
 }
 
 int getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value) {
-  if (!isStringKey(descriptor)) return kWrongType;
-  if (!readValue(transportString, descriptor, value)) return kNotFound;
+  if (!isStringKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
+  if (!readValue(transportString, descriptor, value)) return ERROR_NOT_FOUND;
   return kDone;
 }
 
@@ -84,30 +81,30 @@ int getByteArrayProperty(const std::string& transportString, const std::string& 
                          DWORD bufferSize, DWORD& length) {
   if (!isByteArrayKey(descriptor)) {
     length = 0;
-    return kWrongType;
+    return ERROR_DATATYPE_MISMATCH;
   }
   std::string text;
-  if (!readValue(transportString, descriptor, text)) return kNotFound;
+  if (!readValue(transportString, descriptor, text)) return ERROR_NOT_FOUND;
   length = static_cast<DWORD>(text.size() / 2);
   if (!buffer) bufferSize = 0;
-  if (bufferSize < length) return kInsufficientBuffer;
+  if (bufferSize < length) return ERROR_INSUFFICIENT_BUFFER;
   for (DWORD i = 0; i < length; ++i) buffer[i] = pairValue(text[2 * i], text[2 * i + 1]);
   return kDone;
 }
 
 int setLongProperty(std::string& transportString, const std::string& descriptor, LONG value) {
-  if (!isLongKey(descriptor)) return kWrongType;
+  if (!isLongKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return writeValue(transportString, descriptor, std::to_string(static_cast<DWORD>(value)));
 }
 
 int setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value) {
-  if (!isStringKey(descriptor)) return kWrongType;
+  if (!isStringKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return writeValue(transportString, descriptor, value);
 }
 
 int setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
                          DWORD count) {
-  if (!isByteArrayKey(descriptor)) return kWrongType;
+  if (!isByteArrayKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   std::string text;
   if (bytes) {
     text.reserve(count * 2);
@@ -121,18 +118,18 @@ int setByteArrayProperty(std::string& transportString, const std::string& descri
 }
 
 int setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value) {
-  if (!isWriteableKey(descriptor)) return kWrongType;
+  if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setLongProperty(transportString, descriptor, value);
 }
 
 int setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
                                  const std::string& value) {
-  if (!isWriteableKey(descriptor)) return kWrongType;
+  if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setStringProperty(transportString, descriptor, value);
 }
 
 int setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
                                     const unsigned char* bytes, DWORD count) {
-  if (!isWriteableKey(descriptor)) return kWrongType;
+  if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setByteArrayProperty(transportString, descriptor, bytes, count);
 }

@@ -1,17 +1,11 @@
 #include "service/model/ScannerInterface.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "platform/base/base.h"
 #include "service/model/Scanner.h"
 
-namespace {
-
-constexpr int kAccessDenied = 5;
-constexpr int kInvalidHandle = 6;
-
-}  // namespace
-
 #define PNQT_REQUIRE_SCANNER() \
-  if (!device) return kInvalidHandle
+  if (!device) return ERROR_INVALID_HANDLE
 
 ScannerInterface::ScannerInterface() = default;
 
@@ -115,7 +109,7 @@ int ScannerInterface::closeImpl(DWORD clientId) {
 
 int ScannerInterface::startJobImpl(DWORD clientId, const char* parameters) {
   CriticalSectionLock guard(lock);
-  if (jobOwner != 0) return kAccessDenied;
+  if (jobOwner != 0) return ERROR_ACCESS_DENIED;
   const int result = device->doStartJob(clientId, parameters);
   if (result == 0) jobOwner = clientId;
   return result;
@@ -123,7 +117,7 @@ int ScannerInterface::startJobImpl(DWORD clientId, const char* parameters) {
 
 int ScannerInterface::endJobImpl(DWORD clientId) {
   CriticalSectionLock guard(lock);
-  if (jobOwner != clientId || clientId == 0) return kAccessDenied;
+  if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
   const int result = device->doEndJob(clientId);
   jobOwner = 0;
   return result;

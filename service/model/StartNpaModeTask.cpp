@@ -13,5 +13,5 @@ int StartNpaModeTask::doExecute() {
   Data& request = command.getPacket();
   const int result = runVisitor(device, connection, VisitorName::startNpaMode, &request);
   if (result != 0) return result;
-  return request.getResultCode();
+  return request.getErrorCode();
 }

@@ -21,7 +21,7 @@ int Task::runVisitor(Device* device, LinkedComponent* connection, const std::str
   // The visitor goes back to its manager however the visit ends.
   std::unique_ptr<Visitor, std::function<void(Visitor*)>> held(visitor, [manager](Visitor* v) { manager->doRelease(v); });
   visitor->setData(data);
-  visitor->setLastComponent(device);
+  visitor->setTarget(device);
   (connection ? connection : &NullDevice::getInstance())->doAccept(*visitor);
-  return visitor->getResult();
+  return visitor->getErrorCode();
 }

@@ -4,6 +4,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/OsVersion.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/base/base.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "service/model/DiscoveryManager.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kInvalidParameter = 87;
-constexpr int kModuleNotFound = 126;
-constexpr int kInternalError = 1359;
 constexpr DWORD kInfoBufferSize = 256;
 
 CriticalSection instanceLock;
@@ -40,7 +38,7 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-int codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : kInternalError; }
+int codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR; }
 
 // Anchors the lookup of the module this code lives in.
 void ownModuleAnchor() {}
@@ -99,16 +97,16 @@ Transports::~Transports() {
 }
 
 int Transports::checkModuleFile(const std::string& moduleFile) {
-  if (moduleFile.empty() || moduleFile.size() >= MAX_PATH) return refuse(moduleFile, kInvalidParameter, "no plain name");
-  if (moduleFile == "." || moduleFile == "..") return refuse(moduleFile, kInvalidParameter, "no plain name");
+  if (moduleFile.empty() || moduleFile.size() >= MAX_PATH) return refuse(moduleFile, ERROR_INVALID_PARAMETER, "no plain name");
+  if (moduleFile == "." || moduleFile == "..") return refuse(moduleFile, ERROR_INVALID_PARAMETER, "no plain name");
   for (const char c : moduleFile) {
     if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20)
-      return refuse(moduleFile, kInvalidParameter, "a folder or drive is named");
+      return refuse(moduleFile, ERROR_INVALID_PARAMETER, "a folder or drive is named");
   }
   const std::string path = ownFolder() + "\\" + libraryFileOf(moduleFile);
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return refuse(moduleFile, kModuleNotFound, "not in the program folder");
+    return refuse(moduleFile, ERROR_MOD_NOT_FOUND, "not in the program folder");
   return 0;
 }
 
@@ -261,7 +259,7 @@ int Transports::addTransport(const std::string& moduleFile) {
                                                                 : nullptr;
     if (key) {
       QmxSettings settings;
-      if (!settings.setString(key, transportName, moduleFile, 0)) result = kInvalidParameter;
+      if (!settings.setString(key, transportName, moduleFile, 0)) result = ERROR_INVALID_PARAMETER;
     }
   }
   trace.setResult(result);

@@ -10,8 +10,8 @@ namespace {
 // information; the calls themselves only go through the vtable.
 __attribute__((no_sanitize("vptr"))) void passThrough(Visitor& visitor, LinkedComponent& component,
                                                      LinkedComponent* peer0) {
-  const bool fromPeer0 = visitor.getLastComponent() == peer0;
-  visitor.setLastComponent(&component);
+  const bool fromPeer0 = visitor.getTarget() == peer0;
+  visitor.setTarget(&component);
   if (fromPeer0) {
     component.forwardToPeer1(visitor);
   } else {
@@ -37,17 +37,17 @@ void Visitor::doAtSession(LinkedComponent& component, LinkedComponent* peer0) {
 
 void Visitor::doAtDevice(Device&, LinkedComponent*) {}
 
-void Visitor::setLastComponent(LinkedComponent* component) { lastComponent = component; }
+void Visitor::setTarget(LinkedComponent* component) { target = component; }
 
 void Visitor::setData(Data* data) { this->data = data; }
 
 Data* Visitor::getData() { return data; }
 
-LinkedComponent* Visitor::getLastComponent() { return lastComponent; }
+LinkedComponent* Visitor::getTarget() { return target; }
 
-void Visitor::setExtra(int extra) { this->extra = extra; }
+void Visitor::setNumber(int number) { this->number = number; }
 
-int Visitor::getExtra() { return extra; }
+int Visitor::getNumber() { return number; }
 
 void MarkingVisitor::doAtPrintProtocol(LinkedComponent&, LinkedComponent*) { visited = true; }
 

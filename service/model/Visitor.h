@@ -24,7 +24,7 @@ class Visitor {
   virtual ~Visitor();
 
   // Pass-through: a visitor that came from component's peer0 moves on to its
-  // peer1 and otherwise to its peer0; lastComponent becomes the component.
+  // peer1 and otherwise to its peer0; the component becomes the target.
   virtual void doAtPrintProtocol(LinkedComponent& component, LinkedComponent* peer0);
   // Does nothing.
   virtual void doAtPrintAdapter(LinkedComponent& component, LinkedComponent* peer0);
@@ -37,33 +37,26 @@ class Visitor {
 
   // The component the visitor was last at (not owned); the caller sets it to
   // the device before the first accept.
-  virtual void setLastComponent(LinkedComponent* component);
+  virtual void setTarget(LinkedComponent* component);
   // The data the visitor carries (not owned).
   virtual void setData(Data* data);
   virtual Data* getData();
-  virtual LinkedComponent* getLastComponent();
+  virtual LinkedComponent* getTarget();
   // A second argument word.
-  virtual void setExtra(int extra);
-  virtual int getExtra();
+  virtual void setNumber(int number);
+  virtual int getNumber();
 
-  void setResult(int result) { this->result = result; }
-  int getResult() const { return result; }
+  // The visit's result, a Win32 number (0 at start).
+  void setErrorCode(int code) { errorCode = code; }
+  int getErrorCode() const { return errorCode; }
   void setName(const std::string& name) { this->name = name; }
   const std::string& getName() const { return name; }
 
-  // Names under which the transport plug-ins know these operations.
-  void setTarget(LinkedComponent* component) { setLastComponent(component); }
-  LinkedComponent* getTarget() { return getLastComponent(); }
-  void setNumber(int number) { setExtra(number); }
-  int getNumber() { return getExtra(); }
-  void setErrorCode(int code) { setResult(code); }
-  int getErrorCode() const { return getResult(); }
-
  protected:
-  int result = 0;
-  LinkedComponent* lastComponent = nullptr;
+  int errorCode = 0;
+  LinkedComponent* target = nullptr;
   Data* data = nullptr;
-  int extra = 0;
+  int number = 0;
   std::string name;
 };
 

@@ -28,24 +28,24 @@ TEST(VisitorTest, BaseManagerHandsOutMarkingVisitorsForAnyName) {
 
 TEST(VisitorTest, FieldsStartEmptyAndKeepWhatIsSet) {
   MarkingVisitor visitor;
-  EXPECT_EQ(visitor.getResult(), 0);
-  EXPECT_EQ(visitor.getLastComponent(), nullptr);
+  EXPECT_EQ(visitor.getErrorCode(), 0);
+  EXPECT_EQ(visitor.getTarget(), nullptr);
   EXPECT_EQ(visitor.getData(), nullptr);
-  EXPECT_EQ(visitor.getExtra(), 0);
+  EXPECT_EQ(visitor.getNumber(), 0);
   EXPECT_EQ(visitor.getName(), "");
 
   Data data(3, 0x01);
   visitor.setData(&data);
-  visitor.setExtra(-7);
-  visitor.setResult(1460);
+  visitor.setNumber(-7);
+  visitor.setErrorCode(1460);
   visitor.setName(VisitorName::cache);
   auto* component = reinterpret_cast<LinkedComponent*>(&data);  // only compared, never used
-  visitor.setLastComponent(component);
+  visitor.setTarget(component);
   EXPECT_EQ(visitor.getData(), &data);
-  EXPECT_EQ(visitor.getExtra(), -7);
-  EXPECT_EQ(visitor.getResult(), 1460);
+  EXPECT_EQ(visitor.getNumber(), -7);
+  EXPECT_EQ(visitor.getErrorCode(), 1460);
   EXPECT_EQ(visitor.getName(), "cacheVisitor");
-  EXPECT_EQ(visitor.getLastComponent(), component);
+  EXPECT_EQ(visitor.getTarget(), component);
 
   // The transports' names reach the same fields.
   EXPECT_EQ(visitor.getTarget(), component);
@@ -54,9 +54,9 @@ TEST(VisitorTest, FieldsStartEmptyAndKeepWhatIsSet) {
   visitor.setTarget(nullptr);
   visitor.setNumber(3);
   visitor.setErrorCode(1);
-  EXPECT_EQ(visitor.getLastComponent(), nullptr);
-  EXPECT_EQ(visitor.getExtra(), 3);
-  EXPECT_EQ(visitor.getResult(), 1);
+  EXPECT_EQ(visitor.getTarget(), nullptr);
+  EXPECT_EQ(visitor.getNumber(), 3);
+  EXPECT_EQ(visitor.getErrorCode(), 1);
 }
 
 }  // namespace

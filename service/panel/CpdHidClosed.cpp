@@ -17,7 +17,7 @@ unsigned CpdHidClosed::doOpen(CpdHid& hid) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdHidClosed::doOpen(handle=" + std::to_string(hid.getHandle()) + ")", 2, true);
   LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
-  const int result = connection->acquire();
+  const int result = connection->open();
   if (result == 0) {
     hid.setState(CpdHidOpen::instance());
     hid.changeCount(*connection, 1);

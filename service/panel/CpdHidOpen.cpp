@@ -23,10 +23,10 @@ unsigned CpdHidOpen::doOpen(CpdHid& hid) {
   if (Visitor* visitor = manager->doGet(VisitorName::openHid)) {
     std::unique_ptr<Visitor, std::function<void(Visitor*)>> held(visitor,
                                                                  [manager](Visitor* v) { manager->doRelease(v); });
-    visitor->setLastComponent(&hid);
+    visitor->setTarget(&hid);
     LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
     connection->doAccept(*visitor);
-    result = visitor->getResult();
+    result = visitor->getErrorCode();
     hid.releaseConnection(connection);
   }
   // 1: the connection has no reopen of its own; the open counts all the same.
@@ -49,7 +49,7 @@ unsigned CpdHidOpen::doClose(CpdHid& hid) {
       serviceLog(logChannelServer, 8, "CpdHid::doClose(handle=" + std::to_string(hid.getHandle()) + ") opencount=0");
     hid.setOpenCount(0);
     LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
-    result = connection->release();
+    result = connection->close();
     hid.changeCount(*connection, 0);
     hid.releaseConnection(connection);
     hid.setState(CpdHidClosed::instance());

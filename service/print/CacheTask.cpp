@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/base.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kTimeout = 1460;
 constexpr int kNpaHeaderSize = 8;
 
 }  // namespace
@@ -41,7 +41,7 @@ int CacheTask::doExecute() {
     std::lock_guard<std::mutex> guard(lock);
     got = received;
   }
-  if (result == 0 && !got) result = kTimeout;
+  if (result == 0 && !got) result = ERROR_TIMEOUT;
   trace.setResult(result);
   return result;
 }
@@ -50,7 +50,7 @@ void CacheTask::doUpdate(Data& packet) {
   if (!CacheRequestCommand().matchesReply(packet)) return;
   std::lock_guard<std::mutex> guard(lock);
   if (received) return;
-  if (!cache->replaceTail(packet.getBuffer(), packet.size())) {
+  if (!cache->putBytes(packet.getBuffer(), packet.size())) {
     serviceLog(logChannelServer, 8, "CacheTask::doUpdate() insufficient buffer space");
     return;
   }

@@ -29,7 +29,7 @@ int CancelPrintJobTask::doExecute() {
     // up, towards the service, where they reach nothing).
     Data nuls(kBlockSize, 0);
     connection->doWrite(nuls);
-    const int written = nuls.getResultCode() == 0 ? nuls.getTransferredCount() : 0;
+    const int written = nuls.getErrorCode() == 0 ? nuls.getTransferred() : 0;
     if (written == 0 && ++failures > kMaximumEmptyWrites) {
       serviceLog(logChannelServer, 8, "CancelPrintJobTask failed to send NULLs, bailing out");
       break;

@@ -68,7 +68,7 @@ int DcSummaryTask::runMethod() {
     serviceLog(logChannelServer, 8, "DcSummaryTask received no response");
     return result;
   }
-  return request->getResultCode();
+  return request->getErrorCode();
 }
 
 void DcSummaryTask::doUpdate(Data& packet) {

@@ -4,6 +4,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 #include "service/model/Printer.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ServiceSettings.h"
@@ -12,14 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 
 namespace {
 
-constexpr int kInsufficientBuffer = 122;
-constexpr int kTimeout = 1460;
-// A write that reports success but takes no byte.
-constexpr int kWriteFault = 29;
 // The least time a caller is given per buffer between the marks: the
 // measured write time of a fast device is 0 ms.
 constexpr DWORD kLeastWaitPerBufferMs = 10;
@@ -29,56 +25,11 @@ std::atomic<DWORD> lowWaterMark{5};
 
 std::chrono::milliseconds ms(DWORD milliseconds) { return std::chrono::milliseconds(milliseconds); }
 
-// The writer's copy of a caller's buffer. Unlike a plain Data it keeps its
-// storage when refilled, so that the pieces of a job do not each cost an
-// allocation and fresh pages.
-class QueuedData : public Data {
- public:
-  // Spares larger than this are not kept.
-  static constexpr std::size_t kLargestSpare = 1024 * 1024;
-
-  void fill(const Data& source) {
-    storage.assign(source.getBuffer(), source.getBuffer() + source.size());
-    position = 0;
-    setResultCode(0);
-    setTransferredCount(0);
-  }
-  std::size_t capacity() const { return storage.capacity(); }
-
-  int size() const override { return static_cast<int>(storage.size() - position); }
-  const unsigned char* getBuffer() const override { return storage.data() + position; }
-  void consume(int n, bool compact) override {
-    if (n >= 0 && n <= size()) position += static_cast<std::size_t>(n);
-    if (compact) {
-      storage.erase(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(position));
-      position = 0;
-    }
-  }
-  const unsigned char* append(const unsigned char* source, int n) override {
-    if (source && n > 0) {
-      const std::vector<unsigned char> tail(source, source + n);
-      storage.insert(storage.end(), tail.begin(), tail.end());
-    }
-    return getBuffer();
-  }
-  const unsigned char* append(const Data& other) override { return append(other.getBuffer(), other.size()); }
-  void clear() override {
-    storage.clear();
-    position = 0;
-    setResultCode(0);
-    setTransferredCount(0);
-  }
-  bool replaceTail(const unsigned char* source, int n) override {
-    if (n < 0 || size() < n || (n > 0 && !source)) return false;
-    position = storage.size() - static_cast<std::size_t>(n);
-    if (n > 0) std::memmove(storage.data() + position, source, static_cast<std::size_t>(n));
-    return true;
-  }
-
- private:
-  std::vector<unsigned char> storage;
-  std::size_t position = 0;
-};
+// A written buffer larger than this is not kept as a spare: the writer's
+// copies keep their storage when refilled (Data::assign), so that the pieces
+// of a job do not each cost an allocation and fresh pages, but one huge
+// piece should not pin its memory for the rest of the job.
+constexpr std::size_t kLargestSpare = 1024 * 1024;
 
 }  // namespace
 
@@ -140,7 +91,7 @@ void Mwo::recordFailure(int code) {
 }
 
 std::unique_ptr<Data> Mwo::takeBuffer() {
-  if (spares.empty()) return std::make_unique<QueuedData>();
+  if (spares.empty()) return std::make_unique<Data>();
   std::unique_ptr<Data> spare = std::move(spares.back());
   spares.pop_back();
   return spare;
@@ -148,7 +99,7 @@ std::unique_ptr<Data> Mwo::takeBuffer() {
 
 void Mwo::recycle(std::unique_ptr<Data> buffer) {
   if (!buffer || spares.size() > highWaterMark.load()) return;
-  if (static_cast<QueuedData&>(*buffer).capacity() > QueuedData::kLargestSpare) return;
+  if (buffer->capacity() > kLargestSpare) return;
   spares.push_back(std::move(buffer));
 }
 
@@ -196,7 +147,7 @@ int Mwo::print(Data& data) {
     // Data queued earlier did not reach the device: the caller hears of it
     // now rather than at the end of the job only.
     failureReported = true;
-    data.setTransferredCount(0);
+    data.setTransferred(0);
     if (serviceLogEnabled(logChannelServer, 8)) {
       serviceLog(logChannelServer, 8,
                  "Mwo::print() handle=" + std::to_string(getHandle()) +
@@ -206,8 +157,8 @@ int Mwo::print(Data& data) {
   }
   if (running && stopRequested && !reapStoppedThread(guard, stallTimeoutMs)) {
     // The writer of an earlier job is still inside a write that never ended.
-    data.setTransferredCount(0);
-    return kTimeout;
+    data.setTransferred(0);
+    return ERROR_TIMEOUT;
   }
   if (!running && !startThread()) {
     guard.unlock();
@@ -218,15 +169,15 @@ int Mwo::print(Data& data) {
   if (buffers.size() > high) {
     progress.wait_for(guard, ms(waitTime()), [&] { return buffers.size() <= high; });
     if (buffers.size() > high) {
-      data.setTransferredCount(0);
+      data.setTransferred(0);
       if (serviceLogEnabled(logChannelServer, 8))
         serviceLog(logChannelServer, 8, "Mwo::print() buffers are full, buffers=" + std::to_string(buffers.size()));
-      return kInsufficientBuffer;
+      return ERROR_INSUFFICIENT_BUFFER;
     }
   }
   std::unique_ptr<Data> copy = takeBuffer();
   guard.unlock();
-  static_cast<QueuedData&>(*copy).fill(data);
+  copy->assign(data);
   guard.lock();
   buffers.push_back(std::move(copy));
   const std::size_t size = buffers.size();
@@ -241,7 +192,7 @@ int Mwo::print(Data& data) {
     const DWORD low = lowWaterMark.load();
     progress.wait_for(guard, ms(wait), [&] { return buffers.size() <= low; });
   }
-  data.setTransferredCount(data.size());
+  data.setTransferred(data.size());
   return 0;
 }
 
@@ -265,8 +216,8 @@ int Mwo::write() {
     writing = true;
     guard.unlock();
 
-    head->setResultCode(0);
-    head->setTransferredCount(0);
+    head->setErrorCode(0);
+    head->setTransferred(0);
     const int before = head->size();
     const DWORD started = GetTickCount();
     const int result = printer->writePrintData(*head);
@@ -299,7 +250,8 @@ int Mwo::write() {
     if (attempts >= maxAttempts || Printer::isDeviceGone(result)) {
       // The device keeps refusing: what follows the lost data is of no use
       // to it either. The failure is answered by the next print and by stop.
-      recordFailure(result != 0 ? result : kWriteFault);
+      // A write that reports success but takes no byte is a write fault.
+      recordFailure(result != 0 ? result : ERROR_WRITE_FAULT);
       serviceLog(logChannelServer, 1,
                  "Mwo::write() handle=" + std::to_string(getHandle()) + " gave up after " + std::to_string(attempts) +
                      " attempts, rc=" + std::to_string(result) + ", buffers dropped=" + std::to_string(buffers.size()));
@@ -329,7 +281,7 @@ int Mwo::stop() {
                    "Mwo::stop() handle=" + std::to_string(getHandle()) + " no write came back within " +
                        std::to_string(stallTimeoutMs) + " ms; " + std::to_string(buffers.size()) +
                        " queued buffers dropped");
-        recordFailure(kTimeout);
+        recordFailure(ERROR_TIMEOUT);
         purgeMode = true;
         wake.notify_all();
         break;
@@ -341,7 +293,7 @@ int Mwo::stop() {
     if (!reapStoppedThread(guard, stallTimeoutMs)) {
       serviceLog(logChannelServer, 1,
                  "Mwo::stop() handle=" + std::to_string(getHandle()) + " the writer thread has not ended");
-      recordFailure(kTimeout);
+      recordFailure(ERROR_TIMEOUT);
     }
   }
   const int result = failure;

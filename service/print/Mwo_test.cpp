@@ -47,14 +47,14 @@ class ScriptedPrinter : public Printer {
       results.pop_front();
     }
     if (result != 0) {
-      d.setResultCode(result);
-      d.setTransferredCount(0);
+      d.setErrorCode(result);
+      d.setTransferred(0);
       return result;
     }
     const int taken = chunk > 0 && d.size() > chunk ? chunk : d.size();
     written.insert(written.end(), d.getBuffer(), d.getBuffer() + taken);
     d.consume(taken, false);
-    d.setTransferredCount(taken);
+    d.setTransferred(taken);
     return 0;
   }
 
@@ -129,7 +129,7 @@ class MwoTest : public ServiceFixture {
   int print(const Bytes& bytes) {
     Data d = data(bytes);
     const int result = writer->print(d);
-    lastTransferred = d.getTransferredCount();
+    lastTransferred = d.getTransferred();
     return result;
   }
 

@@ -2,6 +2,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/RegisterForAlertsCommands.h"
 #include "protocols/TransportNames.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kInvalidParameter = 87;
 constexpr DWORD kPrinterInkjet = 0x100000;
 
 std::string hex(const Data& packet) { return toHexString(packet.getBuffer(), packet.size()); }
@@ -69,7 +69,7 @@ int PrinterAlertTask::registerClient(const AlertClient& client) {
   const DWORD oldMask = unionOfMasks(0, false);
   if (client.mask == 0) {
     serviceLog(logChannelServer, 8, "Alert mask cannot be 0.");
-    return kInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   }
   const DWORD newMask = oldMask | client.mask;
   // A printer that was reset knows of no registration: the whole union is

@@ -1,6 +1,7 @@
 #include "service/testing/FakeConnection.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/testing/FakeTransport.h"
 #include "service/testing/FakeVisitor.h"
 
@@ -27,13 +28,13 @@ void FakeConnection::doWrite(Data& data) {
   }
   const int taken = data.size();
   data.consume(taken, false);
-  data.setTransferredCount(taken);
-  data.setResultCode(0);
+  data.setTransferred(taken);
+  data.setErrorCode(0);
 }
 
 int FakeConnection::doOpen() {
   FakeTransport* transport = FakeTransport::current();
-  if (!transport) return 6;
+  if (!transport) return ERROR_INVALID_HANDLE;
   const int result = transport->openResult(handle, getName());
   if (result == 0) transport->connectionOpened(handle, device);
   return result;

@@ -1,5 +1,6 @@
 #include "service/testing/FakeConnectionManager.h"
 
+#include "platform/base/base.h"
 #include "service/model/Device.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -39,7 +40,7 @@ int FakeConnectionManager::doRelease(LinkedComponent* component) {
       known = true;
       break;
     }
-    if (!known) return 6;
+    if (!known) return ERROR_INVALID_HANDLE;
   }
   if (FakeTransport* transport = FakeTransport::current()) transport->deviceReleased(handle);
   return 0;

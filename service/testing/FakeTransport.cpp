@@ -1,6 +1,7 @@
 #include "service/testing/FakeTransport.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
 #include "service/model/Notification.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kTimeout = 1460;
 // How long a visit waits for the reader thread to hand over a reply.
 constexpr DWORD kReplyWait = 10000;
 
@@ -94,8 +94,8 @@ void FakeTransport::write(DWORD handle, Data& data) {
   // As a print connection does: what went out leaves the data.
   const int taken = result == 0 ? data.size() : 0;
   data.consume(taken, false);
-  data.setTransferredCount(taken);
-  data.setResultCode(result);
+  data.setTransferred(taken);
+  data.setErrorCode(result);
   for (const auto& packet : answers) deliverPacket(handle, packet);
 }
 
@@ -162,12 +162,12 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
       haveReply = true;
     }
   }
-  visitor.setResult(result);
+  visitor.setErrorCode(result);
   if (result != 0 || !isDataVisitor(name)) return;
   if (name == VisitorName::objectStoreData && answerObjectStore(handle, data)) return;
   if (!haveReply || reply.mode != FakeReplyMode::OnTime) {
     // No answer within the transport's wait.
-    if (data) data->setResultCode(kTimeout);
+    if (data) data->setErrorCode(ERROR_TIMEOUT);
     if (haveReply && reply.mode == FakeReplyMode::Late) {
       std::lock_guard<std::mutex> guard(mutex);
       lateReplies.emplace_back(handle, reply.packet);
@@ -180,7 +180,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
     device = findDevice(handle);
   }
   if (!device) {
-    if (data) data->setResultCode(kTimeout);
+    if (data) data->setErrorCode(ERROR_TIMEOUT);
     return;
   }
   const std::vector<unsigned char> packet = reply.packet;
@@ -194,7 +194,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
         device->doAccept(bytes);
       },
       kReplyWait);
-  if (!delivered && data) data->setResultCode(kTimeout);
+  if (!delivered && data) data->setErrorCode(ERROR_TIMEOUT);
 }
 
 bool FakeTransport::answerObjectStore(DWORD handle, Data* request) {
@@ -212,7 +212,7 @@ bool FakeTransport::answerObjectStore(DWORD handle, Data* request) {
                                    : std::string();
   const std::vector<std::vector<unsigned char>> packets = responder->answer(handle, text);
   if (packets.empty() || !device) {
-    if (request) request->setResultCode(kTimeout);
+    if (request) request->setErrorCode(ERROR_TIMEOUT);
     return true;
   }
   const bool delivered = reader->postAndWait(
@@ -227,7 +227,7 @@ bool FakeTransport::answerObjectStore(DWORD handle, Data* request) {
         }
       },
       kReplyWait);
-  if (!delivered && request) request->setResultCode(kTimeout);
+  if (!delivered && request) request->setErrorCode(ERROR_TIMEOUT);
   return true;
 }
 

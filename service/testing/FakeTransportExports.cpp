@@ -2,6 +2,7 @@
 // transport.
 #include "export/Common/Exception.h"
 #include "export/Common/RegistryKey.h"
+#include "platform/base/base.h"
 #include "service/testing/FakeTransport.h"
 
 #include <cstring>
@@ -41,7 +42,7 @@ void recordCall(const char* exportName) {
 
 int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed) {
   if (needed) *needed = static_cast<DWORD>(text.size() + 1);
-  if (!buffer || size < text.size() + 1) return 122;
+  if (!buffer || size < text.size() + 1) return ERROR_INSUFFICIENT_BUFFER;
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "service/testing/TestDevices.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/BidiTask.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
@@ -34,7 +35,7 @@ int TestPrinter::doOpen() {
   if (openResult != 0) return openResult;
   if (!hasTransport(*this)) return 0;
   if (!bidi) bidi = getConnection(ConnectionName::bidi);
-  const int result = bidi->acquire();
+  const int result = bidi->open();
   if (result != 0) return result;
   setBidiAllowedFlag(true);
   return 0;
@@ -42,7 +43,7 @@ int TestPrinter::doOpen() {
 
 int TestPrinter::doClose() {
   calls.push_back("close");
-  return bidi ? bidi->release() : 0;
+  return bidi ? bidi->close() : 0;
 }
 
 int TestPrinter::doStartJob(const PrintJobInfo& job) {
@@ -78,7 +79,7 @@ int TestPrinter::doRegisterForNotifications(const NotificationClient& client) {
 }
 
 int TestPrinter::doUnregisterForNotifications(DWORD clientId) {
-  return notificationTask ? notificationTask->unregisterClient(clientId) : 1359;
+  return notificationTask ? notificationTask->unregisterClient(clientId) : ERROR_INTERNAL_ERROR;
 }
 
 void TestPrinter::doDeliverNotification(Notification& notification) {

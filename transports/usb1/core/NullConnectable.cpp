@@ -1,6 +1,7 @@
 #include "transports/usb1/core/NullConnectable.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Visitor.h"
 
@@ -13,15 +14,15 @@ NullConnectable::NullConnectable() { LinkedComponent::setName(ConnectionName::nu
 
 NullConnectable::~NullConnectable() = default;
 
-void NullConnectable::doAccept(Data& data) { data.setErrorCode(kInvalidHandle); }
+void NullConnectable::doAccept(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-void NullConnectable::doAccept(Visitor& visitor) { visitor.setErrorCode(1); }
+void NullConnectable::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_INVALID_FUNCTION); }
 
-void NullConnectable::doWrite(Data& data) { data.setErrorCode(kInvalidHandle); }
+void NullConnectable::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-int NullConnectable::doOpen() { return kInvalidHandle; }
+int NullConnectable::doOpen() { return ERROR_INVALID_HANDLE; }
 
-int NullConnectable::doClose() { return kInvalidHandle; }
+int NullConnectable::doClose() { return ERROR_INVALID_HANDLE; }
 
 // Shared by every failed request: no caller may hang a chain under it.
 bool NullConnectable::setPeer(int, LinkedComponent*) { return false; }

@@ -8,7 +8,6 @@
 
 class NullConnectable : public LinkedComponent {
  public:
-  static constexpr int kInvalidHandle = 6;
 
   // The instance the factories and the factory manager answer.
   static NullConnectable& getInstance();

@@ -1,7 +1,9 @@
 #include "transports/usb1/core/NullVisitor.h"
 
-void NullVisitor::doAtPrintProtocol(LinkedComponent&, LinkedComponent*) { setErrorCode(1); }
+#include "platform/base/base.h"
 
-void NullVisitor::doAtMux(LinkedComponent&, LinkedComponent*) { setErrorCode(1); }
+void NullVisitor::doAtPrintProtocol(LinkedComponent&, LinkedComponent*) { setErrorCode(ERROR_INVALID_FUNCTION); }
 
-void NullVisitor::doAtSession(LinkedComponent&, LinkedComponent*) { setErrorCode(1); }
+void NullVisitor::doAtMux(LinkedComponent&, LinkedComponent*) { setErrorCode(ERROR_INVALID_FUNCTION); }
+
+void NullVisitor::doAtSession(LinkedComponent&, LinkedComponent*) { setErrorCode(ERROR_INVALID_FUNCTION); }

@@ -1,11 +1,8 @@
 #include "transports/usb1/core/Protocol.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/model/Visitor.h"
-
-namespace {
-constexpr int kInternalError = 1359;
-}  // namespace
 
 Protocol::Protocol() = default;
 
@@ -14,7 +11,7 @@ Protocol::~Protocol() = default;
 void Protocol::passDownWrite(Data& data) {
   LinkedComponent* lower = getPeer(1);
   if (!lower) {
-    data.setErrorCode(kInternalError);
+    data.setErrorCode(ERROR_INTERNAL_ERROR);
     return;
   }
   lower->doWrite(data);
@@ -28,10 +25,10 @@ void Protocol::acceptGenericVisit(Visitor& visitor) { visitor.doAtPrintProtocol(
 
 int Protocol::passDownOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->doOpen() : kInternalError;
+  return lower ? lower->doOpen() : ERROR_INTERNAL_ERROR;
 }
 
 int Protocol::passDownClose() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->doClose() : kInternalError;
+  return lower ? lower->doClose() : ERROR_INTERNAL_ERROR;
 }

@@ -1,5 +1,6 @@
 #include "transports/usb1/core/Usb1NullVisitor.h"
 
+#include "platform/base/base.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1NullVisitor::Usb1NullVisitor(Registration registration) : Usb1Visitor(kName, registration) {}
@@ -7,7 +8,7 @@ Usb1NullVisitor::Usb1NullVisitor(Registration registration) : Usb1Visitor(kName,
 void Usb1NullVisitor::fail(const char* operation) {
   auto trace = usb1Trace(2, [&] { return std::string("Usb1NullVisitor::") + operation + ": "; });
   trace.setResult(kInvalidFunctionText);
-  setErrorCode(1);
+  setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 void Usb1NullVisitor::doAtPrintProtocol(LinkedComponent&, LinkedComponent*) { fail("doAtPrintProtocol"); }

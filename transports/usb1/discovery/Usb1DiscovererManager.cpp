@@ -134,8 +134,8 @@ int Usb1DiscovererManager::doDiscover(const std::string& parameters) {
   Cycle cycle(*this);
   if (!cycle.isOwned()) {
     cycleTrace.log("Discovery already in progress.");
-    cycleTrace.setResult(kBusy);
-    return kBusy;
+    cycleTrace.setResult(ERROR_BUSY);
+    return ERROR_BUSY;
   }
   foundList.clear();
   {

@@ -31,7 +31,6 @@ class UsbCpdScanner;
 
 class Usb1DiscovererManager : public Discoverer, public Observer {
  public:
-  static constexpr int kBusy = 170;
   static constexpr DWORD kCycleWait = 100;
 
   static Usb1DiscovererManager* getInstance();

@@ -1,6 +1,7 @@
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
@@ -148,7 +149,7 @@ TEST_F(Usb1DiscovererManagerTest, ASecondCycleWhileOneRunsIsBusyAndLeavesItAlone
   int first = -1;
   std::thread cycle([&] { first = manager->doDiscover(""); });
   ASSERT_TRUE(entered.wait());
-  EXPECT_EQ(manager->doDiscover(""), Usb1DiscovererManager::kBusy);
+  EXPECT_EQ(manager->doDiscover(""), ERROR_BUSY);
   release.open();
   cycle.join();
   EXPECT_EQ(first, 0);
@@ -181,7 +182,7 @@ TEST_F(Usb1DiscovererManagerTest, ACycleStartedInsideACycleIsBusy) {
   int nested = -1;
   printers.setAction([&] { nested = manager->doDiscover(""); });
   EXPECT_EQ(manager->doDiscover(""), 0);
-  EXPECT_EQ(nested, Usb1DiscovererManager::kBusy);
+  EXPECT_EQ(nested, ERROR_BUSY);
   EXPECT_EQ(observer.texts(), (std::vector<std::string>{found}));
   // And the mutex is free afterwards.
   printers.setAction(nullptr);
@@ -235,7 +236,7 @@ TEST_F(Usb1DiscovererManagerTest, CyclesOnManyThreadsEachRunWholeOrAreBusy) {
       for (int i = 0; i < 20; ++i) {
         const int result = manager->doDiscover("");
         if (result == 0) ++done;
-        else if (result == Usb1DiscovererManager::kBusy) ++busy;
+        else if (result == ERROR_BUSY) ++busy;
         else ADD_FAILURE() << result;
       }
     });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "service/model/LinkedComponent.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
@@ -40,7 +41,6 @@ bool sameBytes(const unsigned char* left, const unsigned char* right, std::size_
   return count == 0 || std::memcmp(left, right, count) == 0;
 }
 
-constexpr int kCancelled = 1223;
 
 // The transfers of a read pipe as the input scripts them: each read takes
 // the next size of the schedule (cycling; 0 is an empty transfer, never two
@@ -59,7 +59,7 @@ struct Script {
     count = 0;
     if (position == stream.size()) {
       adapter->setContinueReadingOff();
-      return kCancelled;
+      return ERROR_CANCELLED;
     }
     DWORD take = sizes[next++ % sizes.size()];
     if (take == 0 && lastWasEmpty) take = 1;
@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::size_t failures = 0;
   for (std::size_t i = 0; i < tap.packets.size(); ++i) {
     if (tap.errors[i] != 0) {
-      check(control && tap.packets[i].empty() && tap.errors[i] == kCancelled && i + 1 == tap.packets.size());
+      check(control && tap.packets[i].empty() && tap.errors[i] == ERROR_CANCELLED && i + 1 == tap.packets.size());
       ++failures;
       continue;
     }
@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::size_t position = 0;
   for (std::size_t i = 0; position < script.stream.size() && i < 64; ++i) {
     const std::size_t piece = std::min<std::size_t>(script.sizes[i % script.sizes.size()], script.stream.size() - position);
-    checkPiece(script.stream.data() + position, piece, static_cast<int>(i % 2) * kCancelled);
+    checkPiece(script.stream.data() + position, piece, static_cast<int>(i % 2) * ERROR_CANCELLED);
     position += piece;
   }
   checkPiece(script.stream.data(), script.stream.size(), 0);

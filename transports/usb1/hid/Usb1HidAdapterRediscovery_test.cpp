@@ -111,7 +111,7 @@ TEST_F(HidDiscoveryTest, TheAdapterFindsItsPanelUnderANewPathByItsOwnRediscovery
   auto& adapter = dynamic_cast<Usb1HidAdapter&>(*connection);
   EXPECT_EQ(adapter.getDeviceRecord().getHandle(), hidHandle(2));
   adapter.setRecoveryInterval(50);
-  ASSERT_EQ(connection->acquire(), 0);
+  ASSERT_EQ(connection->open(), 0);
   ASSERT_TRUE(upper.waitFor(1, 0));
 
   const std::string before = device.path(sim::InterfaceKind::Hid);
@@ -125,7 +125,7 @@ TEST_F(HidDiscoveryTest, TheAdapterFindsItsPanelUnderANewPathByItsOwnRediscovery
   device.queueHidReport({1, 2, 3, 4, 5, 6, 7, 8});
   ASSERT_TRUE(upper.waitFor(3, 1));
 
-  EXPECT_EQ(connection->release(), 0);
+  EXPECT_EQ(connection->close(), 0);
   Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
 }
 

@@ -451,7 +451,7 @@ TEST_F(HidTest, TheChainOfTheFactoryManagerCarriesReportsAndNotifications) {
     ASSERT_FALSE(NullConnectable::isNull(connection));
     EXPECT_EQ(connection->getName(), "hidalert");
     dynamic_cast<Usb1HidAdapter&>(*connection).setRecoveryInterval(50);
-    ASSERT_EQ(connection->acquire(), 0);
+    ASSERT_EQ(connection->open(), 0);
     ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationOpen));
     device.queueHidReport(hex("A1 A2 A3 A4 A5 A6 A7 A8"));
     ASSERT_TRUE(upper.waitForReports(1));
@@ -462,7 +462,7 @@ TEST_F(HidTest, TheChainOfTheFactoryManagerCarriesReportsAndNotifications) {
     ASSERT_EQ(device.replug(false), 0u);
     ASSERT_TRUE(upper.waitForNotification(3, Usb1HidAdapter::kNotificationOpen));
 
-    EXPECT_EQ(connection->release(), 0);
+    EXPECT_EQ(connection->close(), 0);
     Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);
   }
   // The factory's end took its registration away.

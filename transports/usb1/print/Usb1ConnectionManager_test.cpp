@@ -212,7 +212,7 @@ TEST_F(Usb1ConnectionTest, FailedRequestsAnswerTheNullConnectionUnregistered) {
   EXPECT_TRUE(NullConnectable::isNull(manager->doGet(&device, record(0x2001, "").getAttributes(), "bidi")));
   EXPECT_EQ(manager->getConnectionCount(), 0);
   EXPECT_EQ(manager->doRelease(&NullConnectable::getInstance()), 0);
-  EXPECT_EQ(NullConnectable::getInstance().acquire(), 6);
+  EXPECT_EQ(NullConnectable::getInstance().open(), 6);
   Data data(std::string("x"));
   NullConnectable::getInstance().doWrite(data);
   EXPECT_EQ(data.getErrorCode(), 6);

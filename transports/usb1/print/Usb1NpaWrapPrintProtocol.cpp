@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/Usb1Log.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr unsigned char kAcknowledgedFlag = 0x10;
 constexpr unsigned char kRefusedFlag = 0x80;
 constexpr unsigned char kDataCommand = 0x00;
-// ERROR_WRITE_FAULT: the printer did not take a whole packet.
-constexpr int kWriteFault = 29;
 
 }  // namespace
 
@@ -85,7 +84,8 @@ void Usb1NpaWrapPrintProtocol::doWrite(Data& data) {
       }
     }
     error = wrapped.getErrorCode();
-    if (error == 0 && wrapped.getTransferred() != static_cast<int>(packet.size())) error = kWriteFault;
+    // The printer did not take a whole packet.
+    if (error == 0 && wrapped.getTransferred() != static_cast<int>(packet.size())) error = ERROR_WRITE_FAULT;
     if (error != 0) break;
     data.consume(static_cast<int>(n), false);
     written += static_cast<int>(n);

@@ -1,6 +1,7 @@
 #include "transports/usb1/print/Usb1PrintAdapterState.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Visitor.h"
@@ -12,13 +13,13 @@ Usb1PrintAdapterState::~Usb1PrintAdapterState() = default;
 void Usb1PrintAdapterState::write(Usb1PrintAdapter&, Data& data, unsigned) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintAdapterState::doWrite(Data, timeOut): default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 void Usb1PrintAdapterState::doWrite(Usb1PrintAdapter&, Data& data) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintAdapterState::doWrite(Data): default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter& adapter, Visitor& visitor) {
@@ -32,7 +33,7 @@ void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter& adapter, Visitor& visitor
 void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter&, Data& data) {
   auto trace = usb1Trace(
       2, [] { return "Usb1PrintAdapterState::doAccept(Data): default method, rc=YVQ_ERROR_INVALID_FUNCTION."; });
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 int Usb1PrintAdapterState::doOpen(Usb1PrintAdapter&) { return 0; }

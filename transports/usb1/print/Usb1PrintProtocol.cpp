@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/base.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Settings.h"
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr unsigned char kStart = 0xA5;
-
-// ERROR_WRITE_FAULT: the device took nothing of a piece.
-constexpr int kWriteFault = 29;
 
 bool logLevel4() { return usb1LogEnabled(logChannelUsb1Transport, 4); }
 
@@ -73,7 +71,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
     int error = piece.getErrorCode();
     // A piece that moved nothing and reported nothing would be written
     // again for ever.
-    if (error == 0 && written <= 0) error = kWriteFault;
+    if (error == 0 && written <= 0) error = ERROR_WRITE_FAULT;  // the device took nothing of a piece
     if (error != 0) {
       data.setTransferred(sum);
       data.setErrorCode(error);

@@ -1,6 +1,7 @@
 #include "transports/usb1/print/Usb1PrintWriteEndPointState.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1PrintWriteEndPointState::Usb1PrintWriteEndPointState(const std::string& name) : name(name) {}
@@ -24,13 +25,13 @@ int Usb1PrintWriteEndPointState::doClose(Usb1PrintWriteEndPoint&) {
 int Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data, unsigned) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintWriteEndPointState::doWrite(timeout): default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
   return 1;
 }
 
 int Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintWriteEndPointState::doWrite: default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
-  data.setErrorCode(1);
+  data.setErrorCode(ERROR_INVALID_FUNCTION);
   return 1;
 }

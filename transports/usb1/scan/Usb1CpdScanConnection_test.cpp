@@ -311,7 +311,7 @@ TEST_F(Usb1CpdScanConnectionTest, ALostScannerIsFoundAgainAndWorks) {
   EXPECT_EQ(peer.lostCount(), 1);
   EXPECT_EQ(connection->close(), 0);
   EXPECT_FALSE(session->holdsChain());
-  EXPECT_EQ(connection->getPeer(1)->getUseCount(), 0);
+  EXPECT_EQ(connection->getPeer(1)->getOpenCount(), 0);
 }
 
 TEST_F(Usb1CpdScanConnectionTest, CloseDuringARecoveryEndsItAndALaterOpenOpensTheChain) {
@@ -329,12 +329,12 @@ TEST_F(Usb1CpdScanConnectionTest, CloseDuringARecoveryEndsItAndALaterOpenOpensTh
   EXPECT_FALSE(session->isRecovering());
   EXPECT_TRUE(session->waitForRecovery(0));
   // The recovery gave the chain's open back; close made no second close.
-  EXPECT_EQ(connection->getPeer(1)->getUseCount(), 0);
+  EXPECT_EQ(connection->getPeer(1)->getOpenCount(), 0);
 
   ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("disconnects") >= 1; }, kBound));
   ASSERT_EQ(device->plugIn(), 0u);
   ASSERT_EQ(connection->open(), 0);
-  EXPECT_EQ(connection->getPeer(1)->getUseCount(), 1);
+  EXPECT_EQ(connection->getPeer(1)->getOpenCount(), 1);
   EXPECT_EQ(esc(kVersionRequest), 0);
 }
 
@@ -343,7 +343,7 @@ TEST_F(Usb1CpdScanConnectionTest, AScannerMissingWhenOpenedFailsTheOpen) {
   connection = factory->doMake(&peer, "scannerbidi", record.getAttributes());
   ASSERT_FALSE(NullConnectable::isNull(connection));
   EXPECT_NE(connection->open(), 0);
-  EXPECT_EQ(connection->getPeer(1)->getUseCount(), 0);
+  EXPECT_EQ(connection->getPeer(1)->getOpenCount(), 0);
   EXPECT_NE(esc(kVersionRequest), 0);
 }
 

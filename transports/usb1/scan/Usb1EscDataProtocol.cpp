@@ -4,6 +4,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
+#include "platform/base/base.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
 #include "service/model/PropertyKeys.h"
@@ -12,13 +13,6 @@
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/Usb1Visitor.h"
-
-namespace {
-
-// ERROR_IO_DEVICE: the device took no byte of a chunk and said no error.
-constexpr int kNoProgress = 1117;
-
-}  // namespace
 
 Usb1EscDataProtocol::Usb1EscDataProtocol(const std::string& transportString) {
   LONG size = 0;
@@ -121,7 +115,7 @@ void Usb1EscDataProtocol::doWrite(Data& data) {
       usb1Log(logChannelUsb1Transport, 8,
               "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) + " written, rc=1117");
       data.setTransferred(total);
-      data.setErrorCode(kNoProgress);
+      data.setErrorCode(ERROR_IO_DEVICE);  // the device took no byte of a chunk and said no error
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/base.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
@@ -23,7 +24,6 @@ class RecoveryRunnable : public Runnable {
   Usb1Session* session;
 };
 
-constexpr int kNoLowerPeer = 1359;
 
 void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1Transport, level, text); }
 
@@ -49,14 +49,14 @@ void Usb1Session::doWrite(Data& data) {
   if (LinkedComponent* lower = getPeer(1))
     lower->doWrite(data);
   else
-    data.setErrorCode(kNoLowerPeer);
+    data.setErrorCode(ERROR_INTERNAL_ERROR);
   trace.setResult(data.getErrorCode());
 }
 
 int Usb1Session::doOpen() {
   log(8, "Usb1Session::doOpen()");
   LinkedComponent* lower = getPeer(1);
-  if (!lower) return kNoLowerPeer;
+  if (!lower) return ERROR_INTERNAL_ERROR;
   CriticalSectionLock guard(lock);
   if (!chainHeld) {
     const int rc = lower->open();
