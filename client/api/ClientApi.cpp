@@ -207,7 +207,7 @@ DWORD QmxGetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG* val
 }
 
 DWORD QmxSetStringPrinter(DWORD clientId, DWORD handle, const char* key, const char* value, DWORD length) {
-  if (handle == 0 || handle == 0xFFFFFFFFu || !key || !value) return ERROR_INVALID_PARAMETER;
+  if (!key || !value) return ERROR_INVALID_PARAMETER;
   // The text is taken up to its NUL, whatever length says.
   const LONG size = static_cast<LONG>(std::strlen(value) + 1);
   (void)length;

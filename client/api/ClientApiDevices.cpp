@@ -148,8 +148,9 @@ DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
                  [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
 }
 
+// A null callback is forwarded, as the service library takes it: the
+// server answers for the handle, and no data reach this client.
 DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, AsyncDataCallback callback) {
-  if (!callback) return ERROR_INVALID_PARAMETER;
   return registerSink(&client::ClientLayer::asyncData, clientId, handle, reinterpret_cast<void*>(callback),
                       [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
                         return qmx->registerForAsyncDataScanner(r, id(clientId), id(handle), id(mask), iid, sink);
@@ -203,7 +204,9 @@ DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
 }
 
 DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction callback) {
-  if (!callback) return ERROR_INVALID_PARAMETER;
+  // The service library answers for handle 0 first, then refuses the
+  // missing callback as an invalid function.
+  if (!callback && handle != 0) return ERROR_INVALID_FUNCTION;
   return registerSink(&client::ClientLayer::reports, clientId, handle, reinterpret_cast<void*>(callback),
                       [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
                         return qmx->registerForReportsHid(r, id(clientId), id(handle), iid, sink);

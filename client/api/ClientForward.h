@@ -32,7 +32,7 @@ DWORD registerSink(EventHandler ClientLayer::*handler, DWORD clientId, DWORD han
   LayerRef layer;
   if (!layer) return kNotInitialized;
   EventHandler& sink = (*layer.operator->()).*handler;
-  sink.registerCallback(id(clientId), id(handle), callback);
+  if (callback) sink.registerCallback(id(clientId), id(handle), callback);
   const IID& iid = layer->com.ids().eventSinkIid;
   return layer->com.forward(id(clientId), [&](IQmx* qmx, LONG* result) { return call(qmx, result, iid, &sink); });
 }

@@ -24,6 +24,8 @@ ClientLayer::ClientLayer()
       asyncData(EventKind::AsyncData, com.ids().eventSinkIid),
       printBuffers(com) {}
 
+ClientLayer::~ClientLayer() { com.servers().closeAll(); }
+
 DWORD initializeLayer() {
   std::lock_guard guard(initializeLock);
   if (initializeCount == 0) {

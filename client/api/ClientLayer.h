@@ -13,6 +13,8 @@ namespace client {
 
 struct ClientLayer {
   ClientLayer();
+  // Closes the connections first: the sinks are in use until then.
+  ~ClientLayer();
   ComClient com;
   EventHandler alerts;
   EventHandler notifications;

@@ -43,20 +43,35 @@ DWORD resultOfFailure(HRESULT hr) {
   return code != 0 ? code : ERROR_GEN_FAILURE;
 }
 
-Servers::~Servers() {
-  for (auto& [machine, qmx] : servers) qmx->Release();
+Servers::~Servers() { closeAll(); }
+
+void Servers::closeAll() {
+  std::map<std::string, Server> closing;
+  {
+    std::lock_guard guard(lock);
+    closing.swap(servers);
+  }
+  for (auto& [machine, server] : closing) server.qmx->Release();
 }
 
-IQmx* Servers::get(const std::string& machine, DWORD& error) {
+IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& connection) {
   std::lock_guard guard(lock);
   auto found = servers.find(machine);
   if (found != servers.end()) {
-    if (platform::com::isConnected(found->second)) {
-      found->second->AddRef();
-      return found->second;
+    if (platform::com::isConnected(found->second.qmx) &&
+        (connection == 0 || connection == found->second.connection)) {
+      found->second.qmx->AddRef();
+      connection = found->second.connection;
+      return found->second.qmx;
     }
-    found->second->Release();
-    servers.erase(found);
+    if (!platform::com::isConnected(found->second.qmx)) {
+      found->second.qmx->Release();
+      servers.erase(found);
+    }
+  }
+  if (connection != 0) {
+    error = RPC_S_SERVER_UNAVAILABLE;
+    return nullptr;
   }
   std::vector<WCHAR> wide(machine.begin(), machine.end());
   wide.push_back(0);
@@ -77,7 +92,8 @@ IQmx* Servers::get(const std::string& machine, DWORD& error) {
     return nullptr;
   }
   IQmx* qmx = static_cast<IQmx*>(request.pItf);
-  servers[machine] = qmx;
+  connection = ++connections;
+  servers[machine] = {qmx, connection};
   qmx->AddRef();
   return qmx;
 }
@@ -85,22 +101,23 @@ IQmx* Servers::get(const std::string& machine, DWORD& error) {
 void Servers::forget(const std::string& machine, IQmx* broken) {
   std::lock_guard guard(lock);
   auto found = servers.find(machine);
-  if (found == servers.end() || found->second != broken) return;
-  clientLog(1, "COMServer: the server of \"" + machine + "\" is gone; the next call connects again");
-  found->second->Release();
+  if (found == servers.end() || found->second.qmx != broken) return;
+  clientLog(1, "COMServer: the server of \"" + machine + "\" is gone; its client ids are void");
+  found->second.qmx->Release();
   servers.erase(found);
 }
 
-void Clients::add(LONG clientId, const std::string& machine) {
+void Clients::add(LONG clientId, const std::string& machine, std::uint64_t connection) {
   std::lock_guard guard(lock);
-  clients[clientId] = machine;
+  clients[clientId] = {machine, connection};
 }
 
-bool Clients::get(LONG clientId, std::string& machine) {
+bool Clients::get(LONG clientId, std::string& machine, std::uint64_t& connection) {
   std::lock_guard guard(lock);
   auto found = clients.find(clientId);
   if (found == clients.end()) return false;
-  machine = found->second;
+  machine = found->second.first;
+  connection = found->second.second;
   return true;
 }
 
@@ -116,10 +133,11 @@ ComClient::ComClient() {
 ComClient::~ComClient() = default;
 
 DWORD ComClient::getClientId(LONG* clientId, const std::string& machine) {
-  const DWORD result = forwardTo(machine, [&](IQmx* qmx, LONG* result) {
+  std::uint64_t connection = 0;
+  const DWORD result = forwardTo(machine, connection, [&](IQmx* qmx, LONG* result) {
     return qmx->getClientId(result, clientId, machine.c_str());
   });
-  if (result == 0) clientTable.add(*clientId, machine);
+  if (result == 0) clientTable.add(*clientId, machine, connection);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/com/com.h"
 #include "tools/proxy/QmxInterfaces.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,28 +68,38 @@ class Servers {
  public:
   explicit Servers(const ComIdentities& identities) : identities(identities) {}
   ~Servers();
-  // The machine's server with one reference added, connecting first when
-  // there is no live connection. On failure null and `error` the Win32
-  // number (never 0).
-  IQmx* get(const std::string& machine, DWORD& error);
+  // The machine's server with one reference added. `connection` 0 asks
+  // for any connection, made when there is no live one, and is set to the
+  // connection's number; another number asks for that connection only: when
+  // it is gone the result is null with 1722 (its client ids mean nothing to
+  // a new server). On failure null and `error` the Win32 number (never 0).
+  IQmx* get(const std::string& machine, DWORD& error, std::uint64_t& connection);
+  // Releases every connection.
+  void closeAll();
   // Drops the machine's connection when it is still `broken`.
   void forget(const std::string& machine, IQmx* broken);
 
  private:
   const ComIdentities identities;
+  struct Server {
+    IQmx* qmx = nullptr;
+    std::uint64_t connection = 0;
+  };
   std::mutex lock;
-  std::map<std::string, IQmx*> servers;
+  std::map<std::string, Server> servers;
+  std::uint64_t connections = 0;
 };
 
 // The client ids issued to this process, with the machine of each.
+// Each id belongs to the connection that received it.
 class Clients {
  public:
-  void add(LONG clientId, const std::string& machine);
-  bool get(LONG clientId, std::string& machine);
+  void add(LONG clientId, const std::string& machine, std::uint64_t connection);
+  bool get(LONG clientId, std::string& machine, std::uint64_t& connection);
 
  private:
   std::mutex lock;
-  std::map<LONG, std::string> clients;
+  std::map<LONG, std::pair<std::string, std::uint64_t>> clients;
 };
 
 // The turning of a failed HRESULT into the call's Win32 result: its low 16
@@ -112,15 +123,16 @@ class ComClient {
   template <class Call>
   DWORD forward(LONG clientId, Call&& call) {
     std::string machine;
-    if (!clientTable.get(clientId, machine)) return ERROR_INVALID_FUNCTION;
-    return forwardTo(machine, call);
+    std::uint64_t connection = 0;
+    if (!clientTable.get(clientId, machine, connection)) return ERROR_INVALID_FUNCTION;
+    return forwardTo(machine, connection, call);
   }
 
   template <class Call>
-  DWORD forwardTo(const std::string& machine, Call&& call) {
+  DWORD forwardTo(const std::string& machine, std::uint64_t& connection, Call&& call) {
     ScopedApartment apartment;
     DWORD error = 0;
-    ServerCall server(serverTable->get(machine, error));
+    ServerCall server(serverTable->get(machine, error, connection));
     if (!server.get()) return error;
     LONG result = 0;
     const HRESULT hr = call(server.get(), &result);

@@ -184,8 +184,9 @@ DWORD PrintBuffers::endJobPrinter(LONG clientId, LONG handle) {
   if (auto buffer = take(handle)) lost = buffer->flush();
   if (lost != 0) {
     // Data of this job did not reach the device: it must not end as a
-    // finished job.
-    com.forward(clientId, [&](IQmx* qmx, LONG* out) { return qmx->cancelJobPrinter(out, clientId, handle); });
+    // finished job. A server that is gone took its job with it.
+    if (lost != RPC_S_SERVER_UNAVAILABLE)
+      com.forward(clientId, [&](IQmx* qmx, LONG* out) { return qmx->cancelJobPrinter(out, clientId, handle); });
     clientLog(1, "PrintBuffers::endJobPrinter() handle=" + std::to_string(handle) +
                      " print data lost, job cancelled, error=" + std::to_string(lost));
     return lost;
