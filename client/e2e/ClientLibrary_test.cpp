@@ -279,14 +279,15 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
   ::kill(static_cast<pid_t>(server), SIGKILL);
   ASSERT_TRUE(waitProcessEnd(server, kBound));
 
-  // Whatever is still taken into the buffer, the job cannot end well.
-  const DWORD lateWrite =
-      api.QmxWritePrinter(clientId, kPrinter, data.data(), static_cast<DWORD>(data.size()), &written);
-  const DWORD end = api.QmxEndJobPrinter(clientId, kPrinter);
-  EXPECT_NE(end, 0u);
-  if (lateWrite != 0) {
-    EXPECT_EQ(written, 0u);
-  }
+  // A write that the buffer cannot take without a send fails, and so does
+  // every later one and the job's end: the job lost data.
+  const Bytes more(150000, 0x66);
+  EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, more.data(), static_cast<DWORD>(more.size()), &written),
+            static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), 10, &written),
+            static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_EQ(api.QmxEndJobPrinter(clientId, kPrinter), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
   // The dead server's client id means nothing to any later server.
   LONG state = 0;
   EXPECT_EQ(api.QmxGetCurrentStatePrinter(clientId, kPrinter, &state), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
