@@ -35,6 +35,7 @@ constexpr DWORD kPrinter = 0x2000 | kPort;
 constexpr DWORD kScanner = 0x2000 | (kPort + 400);
 constexpr DWORD kUnknown = 0x2777;
 constexpr auto kBound = 30s;
+const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
 #define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                               \
@@ -181,6 +182,25 @@ TEST_F(ClientLibraryTest, APrintJobWithAlertsRunsThroughClientServerAndServiceLi
   EXPECT_EQ(events.handles, std::vector<DWORD>{kPrinter});
   ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
   ASSERT_EQ(api.QmxRegisterForAlertsPrinter(clientId, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+
+  // The wide value is the narrow one in wide characters, sized in bytes.
+  WCHAR wide[16];
+  DWORD needed = 0;
+  ASSERT_EQ(api.QmxGetWideStringPrinter(clientId, kPrinter, kTransportKey, wide, sizeof wide, &needed), 0u);
+  EXPECT_EQ(needed, 5 * sizeof(WCHAR));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)), u"USB1");
+  EXPECT_EQ(api.QmxGetWideStringPrinter(clientId, kPrinter, kTransportKey, wide, 4, &needed),
+            static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  // A request longer than 255 bytes travels whole.
+  const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(292, 0x5A));
+  ASSERT_GT(request.size(), 255u);
+  Bytes reply(1024);
+  DWORD replyLength = static_cast<DWORD>(reply.size());
+  ASSERT_EQ(api.QmxExchangeNpaPrinter(clientId, kPrinter, request.data(), static_cast<DWORD>(request.size()),
+                                      reply.data(), static_cast<DWORD>(reply.size()), &replyLength),
+            0u);
+  reply.resize(replyLength);
+  EXPECT_EQ(reply, sim::npa::echoReply(request));
 
   ASSERT_EQ(api.QmxStartJobPrinter(clientId, kPrinter, 7, "queue", "host", "job", nullptr), 0u);
   // More than two buffers' worth, in spooler-sized pieces.
