@@ -19,6 +19,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "server/testing/ComTestSetup.h"
 #include "service/api/QmxApi.h"
 #include "sim/Packets.h"
@@ -317,6 +318,26 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
   const DWORD newServer = runningServer();
   EXPECT_NE(newServer, 0u);
   EXPECT_NE(newServer, server);
+}
+
+TEST_F(ClientLibraryTest, AServerThatCannotBeStartedIsAFailureAndTheNextCallTriesAgain) {
+  const std::string path = "CLSID\\" + platform::com::textFromGuid(kServerClsid) + "\\LocalServer32";
+  auto setProgram = [&](const std::string& program) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
+                             static_cast<DWORD>(program.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  };
+  setProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
+  DWORD clientId = 0;
+  const DWORD failed = api.QmxGetClientId(&clientId, nullptr);
+  EXPECT_NE(failed, 0u);
+  EXPECT_EQ(clientId, 0u);
+  setProgram("C:\\Program Files\\PNQT\\PNQTcoms.exe");
+  EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
 }
 
 TEST_F(ClientLibraryTest, AMachineNameLongerThanAPathIsRefused) {
