@@ -1,0 +1,144 @@
+#include "client/connection/ComClient.h"
+
+#include "export/Common/BasicLogger.h"
+#include "export/Common/Localize.h"
+#include "export/Common/LogChannel.h"
+#include "export/Common/Win32Exception.h"
+#include "platform/modules/modules.h"
+
+#include <cstring>
+#include <vector>
+
+namespace client {
+
+namespace {
+
+HMODULE ownModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&ownModule), &module);
+  return module;
+}
+
+GUID guidOf(const std::string& text) {
+  GUID guid{};
+  if (!platform::com::guidFromText(text, guid))
+    throw Win32Exception("Localize::stringToGUID(): StringToGUID failed", ERROR_INVALID_PARAMETER, "Localize", 0);
+  return guid;
+}
+
+}  // namespace
+
+void clientLog(unsigned level, const std::string& text) {
+  static LogChannel channel("ComClient", 0);
+  try {
+    BasicLogger::getInstance()->log(channel, level, text);
+  } catch (...) {
+    // No logger in this process: the line has nowhere to go.
+  }
+}
+
+DWORD resultOfFailure(HRESULT hr) {
+  const DWORD code = HRESULT_CODE(hr);
+  return code != 0 ? code : ERROR_GEN_FAILURE;
+}
+
+Servers::~Servers() { closeAll(); }
+
+void Servers::closeAll() {
+  std::map<std::string, Server> closing;
+  {
+    std::lock_guard guard(lock);
+    closing.swap(servers);
+  }
+  for (auto& [machine, server] : closing) server.qmx->Release();
+}
+
+IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& connection) {
+  std::lock_guard guard(lock);
+  auto found = servers.find(machine);
+  if (found != servers.end()) {
+    if (platform::com::isConnected(found->second.qmx) &&
+        (connection == 0 || connection == found->second.connection)) {
+      found->second.qmx->AddRef();
+      connection = found->second.connection;
+      return found->second.qmx;
+    }
+    if (!platform::com::isConnected(found->second.qmx)) {
+      found->second.qmx->Release();
+      servers.erase(found);
+    }
+  }
+  if (connection != 0) {
+    error = RPC_S_SERVER_UNAVAILABLE;
+    return nullptr;
+  }
+  std::vector<WCHAR> wide(machine.begin(), machine.end());
+  wide.push_back(0);
+  COSERVERINFO info{};
+  if (!machine.empty()) info.pwszName = wide.data();
+  MULTI_QI request{&identities.serverIid, nullptr, S_OK};
+  const HRESULT hr = CoCreateInstanceEx(identities.serverClsid, nullptr,
+                                        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
+                                            CLSCTX_REMOTE_SERVER,
+                                        machine.empty() ? nullptr : &info, 1, &request);
+  if (FAILED(hr) || FAILED(request.hr) || !request.pItf) {
+    if (request.pItf) request.pItf->Release();
+    // The activation's HRESULT itself: its low bits alone would read as an
+    // unrelated Win32 number (CO_E_SERVER_EXEC_FAILURE is ...0005).
+    const HRESULT failure = FAILED(hr) ? hr : FAILED(request.hr) ? request.hr : E_NOINTERFACE;
+    error = static_cast<DWORD>(failure);
+    clientLog(1, "COMServer::COMServer() hr=" + std::to_string(static_cast<unsigned long>(error)));
+    return nullptr;
+  }
+  IQmx* qmx = static_cast<IQmx*>(request.pItf);
+  connection = ++connections;
+  servers[machine] = {qmx, connection};
+  qmx->AddRef();
+  return qmx;
+}
+
+void Servers::forget(const std::string& machine, IQmx* broken) {
+  std::lock_guard guard(lock);
+  auto found = servers.find(machine);
+  if (found == servers.end() || found->second.qmx != broken) return;
+  clientLog(1, "COMServer: the server of \"" + machine + "\" is gone; its client ids are void");
+  found->second.qmx->Release();
+  servers.erase(found);
+}
+
+void Clients::add(LONG clientId, const std::string& machine, std::uint64_t connection) {
+  std::lock_guard guard(lock);
+  clients[clientId] = {machine, connection};
+}
+
+bool Clients::get(LONG clientId, std::string& machine, std::uint64_t& connection) {
+  std::lock_guard guard(lock);
+  auto found = clients.find(clientId);
+  if (found == clients.end()) return false;
+  machine = found->second.first;
+  connection = found->second.second;
+  return true;
+}
+
+ComClient::ComClient() {
+  Localize::createInstance(ownModule());
+  Localize* localize = Localize::getInstance();
+  identities.serverClsid = guidOf(localize->getServerCLSID());
+  identities.serverIid = guidOf(localize->getServerIID());
+  identities.eventSinkIid = guidOf(localize->getEventsIID());
+  serverTable = std::make_unique<Servers>(identities);
+}
+
+ComClient::~ComClient() = default;
+
+DWORD ComClient::getClientId(LONG* clientId, const std::string& machine) {
+  std::uint64_t connection = 0;
+  const DWORD result = forwardTo(machine, connection, [&](IQmx* qmx, LONG* result) {
+    return qmx->getClientId(result, clientId, machine.c_str());
+  });
+  if (result == 0) clientTable.add(*clientId, machine, connection);
+  return result;
+}
+
+}  // namespace client

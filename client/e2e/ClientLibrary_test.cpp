@@ -1,0 +1,447 @@
+// The client library end to end: PNQTcomc loaded by name, the server
+// program PNQTcoms that it activates, the service library PNQTserv in that
+// server driving a simulated USB all-in-one.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "server/testing/ComTestSetup.h"
+#include "service/api/QmxApi.h"
+#include "sim/Packets.h"
+#include "sim/SimDevice.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace com_testing;
+using Bytes = std::vector<unsigned char>;
+
+constexpr std::uint32_t kPort = 3;
+constexpr DWORD kPrinter = 0x2000 | kPort;
+constexpr DWORD kScanner = 0x2000 | (kPort + 400);
+constexpr DWORD kUnknown = 0x2777;
+constexpr auto kBound = 30s;
+const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
+
+// The Qmx functions of one library, found by name.
+#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                               \
+  F(QmxInitialize) F(QmxUninitialize) F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter)      \
+  F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter)          \
+  F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter)                 \
+  F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)        \
+  F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)                    \
+  F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)        \
+  F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner)             \
+  F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)             \
+  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)
+
+struct Api {
+#define PNQT_FIELD(name) decltype(&::name) name = nullptr;
+  PNQT_CLIENT_TEST_FUNCTIONS(PNQT_FIELD)
+#undef PNQT_FIELD
+  HMODULE module = nullptr;
+
+  bool load(const char* file) {
+    module = LoadLibraryA(file);
+    if (!module) return false;
+    bool all = true;
+#define PNQT_RESOLVE(name)                                                           \
+  name = reinterpret_cast<decltype(&::name)>(reinterpret_cast<void*>(GetProcAddress(module, #name))); \
+  all = all && name != nullptr;
+    PNQT_CLIENT_TEST_FUNCTIONS(PNQT_RESOLVE)
+#undef PNQT_RESOLVE
+    return all;
+  }
+};
+
+// What the client's callbacks received: plain C callbacks write here.
+struct Recorder {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::pair<DWORD, Bytes>> alerts;  // client id, bytes
+  std::vector<Bytes> scanPackets;
+  std::vector<DWORD> handles;
+  int nestedResults = 0;
+  std::vector<DWORD> nested;
+
+  template <class Condition>
+  bool waitFor(Condition condition, std::chrono::milliseconds bound = kBound) {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, bound, [&] { return condition(); });
+  }
+  void add(const std::function<void()>& change) {
+    {
+      std::lock_guard guard(lock);
+      change();
+    }
+    changed.notify_all();
+  }
+};
+Recorder* recorder = nullptr;
+Api* client = nullptr;
+
+void onAlert(DWORD, const unsigned char* bytes, DWORD length, DWORD clientId) {
+  recorder->add([&] { recorder->alerts.emplace_back(clientId, Bytes(bytes, bytes + length)); });
+}
+
+// Calls back into the library from the delivery thread: a state query and
+// a registration with the very handler that delivers.
+void onAlertCallingBack(DWORD handle, const unsigned char* bytes, DWORD length, DWORD clientId) {
+  LONG state = 0;
+  const DWORD stateResult = client->QmxGetCurrentStatePrinter(clientId, handle, &state);
+  const DWORD registerResult = client->QmxRegisterForAlertsPrinter(clientId, handle, 0xFFFFFFFF, &onAlert);
+  recorder->add([&] {
+    recorder->nested.push_back(stateResult);
+    recorder->nested.push_back(registerResult);
+    recorder->alerts.emplace_back(clientId, Bytes(bytes, bytes + length));
+  });
+}
+
+LONG onScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  recorder->add([&] { recorder->scanPackets.emplace_back(data, data + length); });
+  return 0;
+}
+
+void onHandle(DWORD, DWORD handle) {
+  recorder->add([&] { recorder->handles.push_back(handle); });
+}
+
+// The id of the server that the library's connection reaches: activation
+// hands out the one running server.
+DWORD runningServer() {
+  IQmx* probe = nullptr;
+  if (FAILED(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid,
+                              reinterpret_cast<void**>(&probe))))
+    return 0;
+  const DWORD pid = platform::com::serverProcessId(probe);
+  probe->Release();
+  return pid;
+}
+
+class ClientLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(registerServer());
+    ASSERT_TRUE(useUsbTransport());
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    recorder = &events;
+    client = &api;
+    ASSERT_TRUE(api.load("PNQTcomc.dll"));
+    ASSERT_EQ(api.QmxInitialize(), 0u);
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(api.QmxUninitialize(), 0u);
+    device.reset();
+    CoUninitialize();
+  }
+
+  DWORD startDevice() {
+    sim::Config config;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "AIO0003";
+    device = std::make_unique<sim::SimDevice>(config);
+    EXPECT_EQ(device->plugIn(), 0u);
+    DWORD clientId = 0;
+    EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
+    EXPECT_EQ(api.QmxDiscovery(clientId, "USB1", ""), 0u);
+    return clientId;
+  }
+
+  bool alertArrived(const Bytes& alert, DWORD clientId) {
+    return events.waitFor([&] {
+      return std::any_of(events.alerts.begin(), events.alerts.end(), [&](const auto& received) {
+        return received.first == clientId && received.second.size() >= 8 &&
+               std::equal(alert.begin(), alert.begin() + 8, received.second.begin());
+      });
+    });
+  }
+
+  Recorder events;
+  Api api;
+  std::unique_ptr<sim::SimDevice> device;
+};
+
+TEST_F(ClientLibraryTest, APrintJobWithAlertsRunsThroughClientServerAndServiceLibrary) {
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxEnumPrinters(clientId, "USB1", nullptr, &onHandle), 0u);
+  EXPECT_EQ(events.handles, std::vector<DWORD>{kPrinter});
+  ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(clientId, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+
+  // The wide value is the narrow one in wide characters, sized in bytes.
+  WCHAR wide[16];
+  DWORD needed = 0;
+  ASSERT_EQ(api.QmxGetWideStringPrinter(clientId, kPrinter, kTransportKey, wide, sizeof wide, &needed), 0u);
+  EXPECT_EQ(needed, 5 * sizeof(WCHAR));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)), u"USB1");
+  EXPECT_EQ(api.QmxGetWideStringPrinter(clientId, kPrinter, kTransportKey, wide, 4, &needed),
+            static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  // A request longer than 255 bytes travels whole.
+  const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(292, 0x5A));
+  ASSERT_GT(request.size(), 255u);
+  Bytes reply(1024);
+  DWORD replyLength = static_cast<DWORD>(reply.size());
+  ASSERT_EQ(api.QmxExchangeNpaPrinter(clientId, kPrinter, request.data(), static_cast<DWORD>(request.size()),
+                                      reply.data(), static_cast<DWORD>(reply.size()), &replyLength),
+            0u);
+  reply.resize(replyLength);
+  EXPECT_EQ(reply, sim::npa::echoReply(request));
+
+  ASSERT_EQ(api.QmxStartJobPrinter(clientId, kPrinter, 7, "queue", "host", "job", nullptr), 0u);
+  // More than two buffers' worth, in spooler-sized pieces.
+  Bytes data(300000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 13 + 1);
+  for (std::size_t at = 0; at < data.size(); at += 4096) {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(4096, data.size() - at));
+    DWORD written = 0;
+    ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data() + at, size, &written), 0u);
+    ASSERT_EQ(written, size);
+  }
+  ASSERT_EQ(api.QmxEndJobPrinter(clientId, kPrinter), 0u);
+  const Bytes printed = device->printData();
+  EXPECT_NE(std::search(printed.begin(), printed.end(), data.begin(), data.end()), printed.end());
+
+  const Bytes alert = sim::npa::statusAlert(3, 0x0102);
+  device->sendOnPrinterPipe(alert);
+  EXPECT_TRUE(alertArrived(alert, clientId));
+  EXPECT_EQ(api.QmxUnregisterForAlertsPrinter(clientId, kPrinter), 0u);
+  EXPECT_EQ(api.QmxClosePrinter(clientId, kPrinter), 0u);
+}
+
+// A Cpd scan's data arrive one ESC packet per call: scan data packets
+// (1B 73 64, 16-bit little-endian payload length) and a final status packet.
+TEST_F(ClientLibraryTest, ACpdScanDeliversItsDataPacketByPacketToTheCallback) {
+  const DWORD clientId = startDevice();
+  Bytes image(100000);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + 3);
+  device->setCpdScan(image, 16384);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  Bytes received;
+  ASSERT_TRUE(events.waitFor([&] {
+    received.clear();
+    for (const Bytes& packet : events.scanPackets) {
+      if (packet.size() < 8 || packet[0] != 0x1B) return false;
+      if (packet[1] == 0x73 && packet[2] == 0x64) {
+        const std::size_t length = packet[3] | (packet[4] << 8);
+        if (packet.size() != 8 + length) return false;
+        received.insert(received.end(), packet.begin() + 8, packet.end());
+      }
+    }
+    return received.size() >= image.size();
+  }));
+  EXPECT_EQ(received, image);
+  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+}
+
+TEST_F(ClientLibraryTest, ACallbackThatCallsBackIntoTheLibraryIsServed) {
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(clientId, kPrinter, 0xFFFFFFFF, &onAlertCallingBack), 0u);
+  const Bytes alert = sim::npa::statusAlert(3, 0x0102);
+  device->sendOnPrinterPipe(alert);
+  ASSERT_TRUE(alertArrived(alert, clientId));
+  std::lock_guard guard(events.lock);
+  EXPECT_EQ(events.nested, (std::vector<DWORD>{0, 0}));
+}
+
+TEST_F(ClientLibraryTest, TwoClientsOnOnePrinterBothPrintInTurnAndBothHearItsAlerts) {
+  const DWORD first = startDevice();
+  DWORD second = 0;
+  ASSERT_EQ(api.QmxGetClientId(&second, ""), 0u);
+  ASSERT_NE(first, second);
+  for (DWORD clientId : {first, second}) {
+    ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
+    ASSERT_EQ(api.QmxRegisterForAlertsPrinter(clientId, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  }
+  for (DWORD clientId : {first, second}) {
+    const Bytes data(5000, static_cast<unsigned char>(0x40 + clientId));
+    DWORD written = 0;
+    ASSERT_EQ(api.QmxStartJobPrinter(clientId, kPrinter, clientId, "queue", nullptr, nullptr, nullptr), 0u);
+    ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), 5000, &written), 0u);
+    ASSERT_EQ(api.QmxEndJobPrinter(clientId, kPrinter), 0u);
+    const Bytes printed = device->printData();
+    EXPECT_NE(std::search(printed.begin(), printed.end(), data.begin(), data.end()), printed.end());
+  }
+  const Bytes alert = sim::npa::statusAlert(4, 0x0203);
+  device->sendOnPrinterPipe(alert);
+  EXPECT_TRUE(alertArrived(alert, first));
+  EXPECT_TRUE(alertArrived(alert, second));
+}
+
+TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAgain) {
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
+  ASSERT_EQ(api.QmxStartJobPrinter(clientId, kPrinter, 7, "queue", nullptr, nullptr, nullptr), 0u);
+  const Bytes data(20000, 0x55);
+  DWORD written = 0;
+  ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), static_cast<DWORD>(data.size()), &written), 0u);
+  const DWORD server = runningServer();
+  ASSERT_NE(server, 0u);
+  ::kill(static_cast<pid_t>(server), SIGKILL);
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+
+  // A write that the buffer cannot take without a send fails, and so does
+  // every later one and the job's end: the job lost data.
+  const Bytes more(150000, 0x66);
+  EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, more.data(), static_cast<DWORD>(more.size()), &written),
+            static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), 10, &written),
+            static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_EQ(api.QmxEndJobPrinter(clientId, kPrinter), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  // The dead server's client id means nothing to any later server.
+  LONG state = 0;
+  EXPECT_EQ(api.QmxGetCurrentStatePrinter(clientId, kPrinter, &state), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+
+  DWORD again = 0;
+  EXPECT_EQ(api.QmxGetClientId(&again, nullptr), 0u);
+  const DWORD newServer = runningServer();
+  EXPECT_NE(newServer, 0u);
+  EXPECT_NE(newServer, server);
+}
+
+TEST_F(ClientLibraryTest, AServerThatCannotBeStartedIsAFailureAndTheNextCallTriesAgain) {
+  const std::string path = "CLSID\\" + platform::com::textFromGuid(kServerClsid) + "\\LocalServer32";
+  auto setProgram = [&](const std::string& program) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
+                             static_cast<DWORD>(program.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  };
+  setProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
+  DWORD clientId = 0;
+  const DWORD failed = api.QmxGetClientId(&clientId, nullptr);
+  EXPECT_NE(failed, 0u);
+  EXPECT_EQ(clientId, 0u);
+  setProgram("C:\\Program Files\\PNQT\\PNQTcoms.exe");
+  EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
+}
+
+TEST_F(ClientLibraryTest, AMachineNameLongerThanAPathIsRefused) {
+  DWORD clientId = 12345;
+  EXPECT_EQ(api.QmxGetClientId(&clientId, std::string(261, 'm').c_str()), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(api.QmxGetClientId(nullptr, nullptr), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// The client library and the service library answer bad handles and bad
+// arguments alike.
+struct BadCall {
+  const char* name;
+  std::function<DWORD(const Api&, DWORD clientId)> call;
+};
+
+TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAnswersThem) {
+  static char text[64];
+  static unsigned char bytes[64];
+  static WCHAR wide[64];
+  static DWORD number;
+  static LONG value;
+  const char* key = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
+  const std::vector<BadCall> calls = {
+      {"open handle 0", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, 0); }},
+      {"open unknown", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, kUnknown); }},
+      {"close unknown", [](const Api& a, DWORD c) { return a.QmxClosePrinter(c, kUnknown); }},
+      {"start job null object", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, nullptr, nullptr, nullptr, nullptr); }},
+      {"start job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, "q", nullptr, nullptr, nullptr); }},
+      {"write unknown", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 10, &number); }},
+      {"write size 0", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 0, &number); }},
+      {"write null data", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, nullptr, 10, &number); }},
+      {"end job unknown", [](const Api& a, DWORD c) { return a.QmxEndJobPrinter(c, kUnknown); }},
+      {"cancel unknown", [](const Api& a, DWORD c) { return a.QmxCancelJobPrinter(c, kUnknown); }},
+      {"npa null request", [](const Api& a, DWORD c) { return a.QmxExchangeNpaPrinter(c, kUnknown, nullptr, 4, bytes, 64, &number); }},
+      {"npa unknown", [](const Api& a, DWORD c) { number = 64; return a.QmxExchangeNpaPrinter(c, kUnknown, bytes, 4, bytes, 64, &number); }},
+      {"long null key", [](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, nullptr, &value); }},
+      {"long null value", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, nullptr); }},
+      {"long unknown", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, &value); }},
+      {"string size 0", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 0, &number); }},
+      {"string unknown", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 64, &number); }},
+      {"wide string unknown", [key](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, key, wide, sizeof wide, &number); }},
+      {"wide string null key", [](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, nullptr, wide, sizeof wide, &number); }},
+      {"byte array unknown", [key](const Api& a, DWORD c) { number = 64; return a.QmxGetByteArrayPrinter(c, kUnknown, key, bytes, 64, &number); }},
+      {"set string handle 0", [key](const Api& a, DWORD c) { return a.QmxSetStringPrinter(c, 0, key, "v", 2); }},
+      {"set long unknown", [key](const Api& a, DWORD c) { return a.QmxSetLongPrinter(c, kUnknown, key, 1); }},
+      {"state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, nullptr); }},
+      {"state unknown", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, &value); }},
+      {"cache null", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, nullptr, 64, &number); }},
+      {"cache unknown", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, bytes, 64, &number); }},
+      {"alerts null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, nullptr); }},
+      {"alerts unknown", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, &onAlert); }},
+      {"discovery null transport", [](const Api& a, DWORD c) { return a.QmxDiscovery(c, nullptr, ""); }},
+      {"enum null transport", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, nullptr, nullptr, &onHandle); }},
+      {"enum null callback", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, "USB1", nullptr, nullptr); }},
+      {"host info size 0", [](const Api& a, DWORD c) { return a.QmxGetHostInfo(c, "k", text, 0, &number); }},
+      {"client info null key", [](const Api& a, DWORD c) { return a.QmxSetClientInfo(c, nullptr, "v"); }},
+      {"specific printer unknown", [](const Api& a, DWORD c) { return a.QmxEnumSpecificPrinter(c, "NOPORT", &number); }},
+      {"open scanner unknown", [](const Api& a, DWORD c) { return a.QmxOpenScanner(c, kUnknown); }},
+      {"scanner job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobScanner(c, kUnknown, ""); }},
+      {"scanner state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStateScanner(c, kUnknown, nullptr); }},
+      {"scanner exchange null", [](const Api& a, DWORD c) { return a.QmxExchangeDataScanner(c, kUnknown, nullptr, 8, bytes, 64, &number); }},
+      {"scanner job string null", [](const Api& a, DWORD c) { return a.QmxSetJobStringScanner(c, kUnknown, nullptr, "v"); }},
+      {"scan data null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAsyncDataScanner(c, kUnknown, 1, nullptr); }},
+      {"open hid 0", [](const Api& a, DWORD c) { return a.QmxOpenHid(c, 0); }},
+      {"close hid unknown", [](const Api& a, DWORD c) { return a.QmxCloseHid(c, kUnknown); }},
+      {"hid long null", [](const Api& a, DWORD c) { return a.QmxGetLongHid(c, kUnknown, nullptr, &value); }},
+      {"reports null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForReportsHid(c, kUnknown, nullptr); }},
+      {"enum scanners null transport", [](const Api& a, DWORD c) { return a.QmxEnumScanners(c, nullptr, nullptr, &onHandle); }},
+  };
+  Api service;
+  ASSERT_TRUE(service.load("PNQTserv.dll"));
+  ASSERT_EQ(service.QmxInitialize(), 0u);
+  DWORD serviceClient = 0, clientClient = 0;
+  ASSERT_EQ(service.QmxGetClientId(&serviceClient, nullptr), 0u);
+  ASSERT_EQ(api.QmxGetClientId(&clientClient, nullptr), 0u);
+  for (const BadCall& bad : calls) {
+    const DWORD expected = bad.call(service, serviceClient);
+    EXPECT_EQ(bad.call(api, clientClient), expected) << bad.name;
+  }
+  // An id this process never received: the client library knows no server
+  // for it.
+  EXPECT_EQ(api.QmxOpenPrinter(clientClient + 1000, kUnknown), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+  service.QmxUninitialize();
+}
+
+TEST_F(ClientLibraryTest, TheLibraryExportsExactlyTheSixtyNineQmxFunctions) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(api.QmxInitialize), &info), 0);
+  const std::string command = std::string("nm -D --defined-only '") + info.dli_fname + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::set<std::string> exported;
+  char line[512];
+  while (fgets(line, sizeof line, pipe.get())) {
+    char address[64], kind[8], name[256];
+    if (std::sscanf(line, "%63s %7s %255s", address, kind, name) == 3 && (kind[0] == 'T' || kind[0] == 'W'))
+      exported.insert(name);
+  }
+  EXPECT_EQ(exported.size(), 69u);
+  for (const std::string& name : exported) EXPECT_EQ(name.rfind("Qmx", 0), 0u) << name;
+  EXPECT_EQ(exported.count("QmxRemoveTransport"), 0u);
+  for (const char* name : {"QmxInitialize", "QmxGetWideStringPrinter", "QmxEnumWindowsHids", "QmxAddTransport",
+                           "QmxInstall", "QmxAddMonitor", "QmxResume", "QmxSuspend"})
+    EXPECT_EQ(exported.count(name), 1u) << name;
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "client/events/EventHandler.h"
+
+#include "client/connection/ComClient.h"
+#include "export/Common/Data.h"
+#include "export/Common/QmxSettings.h"
+#include "protocols/EscCommandFactory.h"
+#include "protocols/EscReplies.h"
+#include "service/api/QmxApi.h"
+
+namespace client {
+
+namespace {
+
+std::vector<unsigned char> copyOf(const unsigned char* data, LONG size) {
+  return data && size > 0 ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
+}
+
+const char* nameOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::Alert:
+      return "AlertHandler";
+    case EventKind::Notification:
+      return "NotificationHandler";
+    case EventKind::AsyncData:
+      return "AsyncDataHandler";
+    case EventKind::Report:
+      return "ReportHandler";
+  }
+  return "";
+}
+
+}  // namespace
+
+EventHandler::EventHandler(EventKind kind, const IID& sinkIid) : kind(kind), sinkIid(sinkIid) {
+  if (kind == EventKind::AsyncData) {
+    try {
+      QmxSettings settings;
+      DWORD value = 0;
+      if (settings.getLong("Settings\\", "ClientDiscardScanData", value, 0)) discardScanData = value != 0;
+      if (settings.getLong("Settings\\", "ClientNeedsUnbufferedScanData", value, 0)) splitScanData = value != 0;
+    } catch (...) {
+      // Unreadable settings keep the defaults.
+    }
+  }
+  delivery = std::thread([this] { deliverLoop(); });
+}
+
+EventHandler::~EventHandler() {
+  {
+    std::lock_guard guard(lock);
+    running = false;
+    events.clear();
+  }
+  changed.notify_all();
+  if (delivery.joinable()) delivery.join();
+}
+
+void EventHandler::registerCallback(LONG clientId, LONG handle, void* callback) {
+  std::lock_guard guard(lock);
+  callbacks[{clientId, handle}] = callback;
+}
+
+void EventHandler::unregisterCallback(LONG clientId, LONG handle) {
+  std::lock_guard guard(lock);
+  callbacks.erase({clientId, handle});
+}
+
+std::uint64_t EventHandler::dropped() const {
+  std::lock_guard guard(lock);
+  return droppedEvents;
+}
+
+HRESULT EventHandler::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (riid == IID_IUnknown || riid == sinkIid) {
+    *object = static_cast<IEvents*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT EventHandler::queue(EventKind eventKind, Event event) {
+  // A sink of another kind answers the other methods and drops the event.
+  if (eventKind != kind) return S_OK;
+  bool dropOldest = false;
+  {
+    std::lock_guard guard(lock);
+    if (!running) return S_OK;
+    if (events.size() >= kQueueLimit) {
+      events.pop_front();
+      ++droppedEvents;
+      dropOldest = true;
+    }
+    events.push_back(std::move(event));
+  }
+  changed.notify_one();
+  if (dropOldest)
+    clientLog(1, std::string(nameOf(kind)) + ": " + std::to_string(kQueueLimit) +
+                     " events wait for delivery; the oldest was dropped");
+  return S_OK;
+}
+
+HRESULT EventHandler::onAlert(LONG handle, const unsigned char* alert, LONG length, LONG clientId) {
+  return queue(EventKind::Alert, {handle, clientId, 0, 0, copyOf(alert, length)});
+}
+
+HRESULT EventHandler::onNotification(LONG handle, LONG category, LONG id, const unsigned char* data, LONG size,
+                                     LONG clientId) {
+  return queue(EventKind::Notification, {handle, clientId, category, id, copyOf(data, size)});
+}
+
+HRESULT EventHandler::onAsyncData(LONG handle, LONG type, const unsigned char* data, LONG size, LONG clientId,
+                                  LONG context) {
+  return queue(EventKind::AsyncData, {handle, clientId, context, type, copyOf(data, size)});
+}
+
+HRESULT EventHandler::onReport(LONG clientId, LONG handle, const unsigned char* report, LONG size) {
+  return queue(EventKind::Report, {handle, clientId, 0, 0, copyOf(report, size)});
+}
+
+void EventHandler::deliverLoop() {
+  std::unique_lock guard(lock);
+  for (;;) {
+    changed.wait(guard, [this] { return !running || !events.empty(); });
+    if (!running) return;
+    Event event = std::move(events.front());
+    events.pop_front();
+    auto found = callbacks.find({event.clientId, event.handle});
+    void* callback = found == callbacks.end() ? nullptr : found->second;
+    if (!callback) continue;
+    // Outside the lock: the callback may call into the library, and new
+    // events keep being queued meanwhile.
+    guard.unlock();
+    deliver(event, callback);
+    guard.lock();
+  }
+}
+
+void EventHandler::deliver(const Event& event, void* callback) {
+  const DWORD size = static_cast<DWORD>(event.bytes.size());
+  const unsigned char* bytes = event.bytes.data();
+  switch (kind) {
+    case EventKind::Alert:
+      reinterpret_cast<AlertCallback>(callback)(event.handle, bytes, size, event.clientId);
+      break;
+    case EventKind::Notification:
+      reinterpret_cast<NotificationCallback>(callback)(event.handle, event.first, event.second, bytes, size,
+                                                        event.clientId);
+      break;
+    case EventKind::Report:
+      reinterpret_cast<ReportFunction>(callback)(event.clientId, event.handle, bytes, size);
+      break;
+    case EventKind::AsyncData:
+      deliverAsyncData(event, callback);
+      break;
+  }
+}
+
+// Scan data arrive as a run of ESC packets; the client gets one packet per
+// call. A packet cut short, or bytes that are no known packet, end the
+// record: packets never span two events.
+void EventHandler::deliverAsyncData(const Event& event, void* callback) {
+  const auto function = reinterpret_cast<AsyncDataCallback>(callback);
+  auto call = [&](const unsigned char* data, std::size_t length) {
+    const LONG result = function(event.clientId, event.first, event.handle, event.second, data,
+                                 static_cast<DWORD>(length));
+    if (result != 0)
+      clientLog(8, "AsyncDataHandler::sendAsyncData() callback error=" + std::to_string(result));
+  };
+  if (!splitScanData) {
+    call(event.bytes.data(), event.bytes.size());
+    return;
+  }
+  EscCommandFactory* factory = EscCommandFactory::getInstance();
+  std::size_t at = 0;
+  while (event.bytes.size() - at >= 8) {
+    const Data header(event.bytes.data() + at, 8);
+    ScopedEscCommand command(factory->makeCommand(header));
+    EscCommand* made = command.get();
+    if (dynamic_cast<StandardEscCommand*>(made) || dynamic_cast<NullEscCommand*>(made)) break;
+    const std::size_t length = 8 + command->getPayloadLength();
+    if (length > event.bytes.size() - at) break;
+    if (!(discardScanData && dynamic_cast<PScanDataEscCommand*>(made))) call(event.bytes.data() + at, length);
+    at += length;
+    std::lock_guard guard(lock);
+    if (!running) break;
+  }
+}
+
+}  // namespace client

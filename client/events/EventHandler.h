@@ -1,0 +1,89 @@
+// The client's event sinks: one process-wide handler per kind of event
+// (alerts, notifications, scan data, HID reports). Each is the IEvents sink
+// handed to the server; it keeps the client's C callbacks by (client id,
+// device handle), queues each event the server sends and calls the
+// callback on a delivery thread of its own, so that the server's call
+// returns after a copy.
+//
+// Callbacks run outside the handler's lock: a callback may call back into
+// the library, its own handler's registration included. The queue is
+// bounded: when it is full the oldest event is dropped with a log line, and
+// the server's call never fails for it.
+#pragma once
+
+#include "platform/com/com.h"
+#include "tools/proxy/QmxInterfaces.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace client {
+
+enum class EventKind { Alert, Notification, AsyncData, Report };
+
+class EventHandler final : public IEvents {
+ public:
+  // At most this many events of one kind wait for delivery.
+  static constexpr std::size_t kQueueLimit = 1000;
+
+  EventHandler(EventKind kind, const IID& sinkIid);
+  // Stops the delivery thread; queued events are discarded without a call.
+  ~EventHandler();
+  EventHandler(const EventHandler&) = delete;
+  EventHandler& operator=(const EventHandler&) = delete;
+
+  // Stores the callback for the pair, replacing an earlier one. The
+  // callback is the C function of the kind (AlertCallback ...).
+  void registerCallback(LONG clientId, LONG handle, void* callback);
+  void unregisterCallback(LONG clientId, LONG handle);
+
+  // Events dropped because the queue was full (for tests and diagnostics).
+  std::uint64_t dropped() const;
+
+  HRESULT QueryInterface(REFIID riid, void** object) override;
+  // Process-wide objects: their life is the library's, not COM's.
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT onAlert(LONG handle, const unsigned char* alert, LONG length, LONG clientId) override;
+  HRESULT onNotification(LONG handle, LONG category, LONG id, const unsigned char* data, LONG size,
+                         LONG clientId) override;
+  HRESULT onAsyncData(LONG handle, LONG type, const unsigned char* data, LONG size, LONG clientId,
+                      LONG context) override;
+  HRESULT onReport(LONG clientId, LONG handle, const unsigned char* report, LONG size) override;
+
+ private:
+  struct Event {
+    LONG handle = 0;
+    LONG clientId = 0;
+    LONG first = 0;   // category, or the scan job's context
+    LONG second = 0;  // notification id, or the scan data's type
+    std::vector<unsigned char> bytes;
+  };
+
+  HRESULT queue(EventKind eventKind, Event event);
+  void deliverLoop();
+  void deliver(const Event& event, void* callback);
+  void deliverAsyncData(const Event& event, void* callback);
+
+  const EventKind kind;
+  const IID sinkIid;
+  // Read once when the handler is made (scan data only).
+  bool discardScanData = false;
+  bool splitScanData = true;
+
+  mutable std::mutex lock;  // guards everything below
+  std::condition_variable changed;
+  bool running = true;
+  std::deque<Event> events;
+  std::map<std::pair<LONG, LONG>, void*> callbacks;
+  std::uint64_t droppedEvents = 0;
+  std::thread delivery;  // started last, joined first
+};
+
+}  // namespace client

@@ -1,0 +1,146 @@
+#include "client/events/EventHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using client::EventHandler;
+using client::EventKind;
+
+const IID kSinkIid = {0x5A1E7C12, 0x2B3D, 0x4E5F, {0x80, 0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7}};
+
+// What the callbacks saw, and a gate that holds the delivery thread.
+struct Seen {
+  std::mutex lock;
+  std::condition_variable changed;
+  int calls = 0;
+  bool open = true;
+  bool entered = false;
+  std::vector<std::vector<unsigned char>> packets;
+  EventHandler* handler = nullptr;
+
+  void count() {
+    std::lock_guard guard(lock);
+    ++calls;
+    changed.notify_all();
+  }
+  template <class Condition>
+  bool waitFor(Condition condition) {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, 20s, condition);
+  }
+};
+Seen* seen = nullptr;
+
+void gatedAlert(DWORD, const unsigned char*, DWORD, DWORD) {
+  std::unique_lock guard(seen->lock);
+  seen->entered = true;
+  seen->changed.notify_all();
+  seen->changed.wait(guard, [] { return seen->open; });
+  ++seen->calls;
+  seen->changed.notify_all();
+}
+
+void reregisteringAlert(DWORD handle, const unsigned char*, DWORD, DWORD clientId) {
+  // A registration with the handler that is delivering: it takes the
+  // handler's lock.
+  seen->handler->registerCallback(static_cast<LONG>(clientId), static_cast<LONG>(handle),
+                                  reinterpret_cast<void*>(&reregisteringAlert));
+  seen->count();
+}
+
+LONG scanPacket(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  std::lock_guard guard(seen->lock);
+  seen->packets.emplace_back(data, data + length);
+  seen->changed.notify_all();
+  return 0;
+}
+
+class EventHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { seen = &state; }
+  Seen state;
+};
+
+TEST_F(EventHandlerTest, AFullQueueDropsTheOldestAndNeverFailsTheServersCall) {
+  EventHandler handler(EventKind::Alert, kSinkIid);
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&gatedAlert));
+  state.open = false;
+  const unsigned char alert[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);
+  ASSERT_TRUE(state.waitFor([&] { return state.entered; }));
+  // The delivery thread is held in the first callback: the rest queue up.
+  constexpr int kMore = 1500;
+  for (int i = 0; i < kMore; ++i) ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK) << i;
+  EXPECT_EQ(handler.dropped(), static_cast<std::uint64_t>(kMore - EventHandler::kQueueLimit));
+  {
+    std::lock_guard guard(state.lock);
+    state.open = true;
+  }
+  state.changed.notify_all();
+  EXPECT_TRUE(state.waitFor([&] { return state.calls == 1 + static_cast<int>(EventHandler::kQueueLimit); }));
+}
+
+TEST_F(EventHandlerTest, ACallbackMayRegisterWithItsOwnHandler) {
+  EventHandler handler(EventKind::Alert, kSinkIid);
+  state.handler = &handler;
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&reregisteringAlert));
+  const unsigned char alert[8] = {};
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);
+  EXPECT_TRUE(state.waitFor([&] { return state.calls == 3; }));
+}
+
+TEST_F(EventHandlerTest, EventsReachOnlyTheCallbackOfTheirClientAndHandle) {
+  EventHandler handler(EventKind::Alert, kSinkIid);
+  state.handler = &handler;
+  handler.registerCallback(2, 7, reinterpret_cast<void*>(&reregisteringAlert));
+  const unsigned char alert[8] = {};
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);  // another client's
+  ASSERT_EQ(handler.onAlert(8, alert, 8, 2), S_OK);  // another handle
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 2), S_OK);
+  EXPECT_TRUE(state.waitFor([&] { return state.calls == 1; }));
+  // Events of another kind are not this handler's.
+  ASSERT_EQ(handler.onReport(2, 7, alert, 8), S_OK);
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 2), S_OK);
+  EXPECT_TRUE(state.waitFor([&] { return state.calls == 2; }));
+}
+
+// A scan data packet: 1B 73 64, the payload length (16-bit little-endian),
+// three more header bytes.
+std::vector<unsigned char> scanData(std::size_t length, unsigned char fill) {
+  std::vector<unsigned char> packet = {0x1B, 0x73, 0x64, static_cast<unsigned char>(length & 0xFF),
+                                       static_cast<unsigned char>(length >> 8), 0, 0, 0};
+  packet.insert(packet.end(), length, fill);
+  return packet;
+}
+
+TEST_F(EventHandlerTest, ScanDataAreDeliveredOnePacketPerCallAndAPartialPacketIsDropped) {
+  EventHandler handler(EventKind::AsyncData, kSinkIid);
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&scanPacket));
+  std::vector<unsigned char> record;
+  for (unsigned char fill : {0x11, 0x22, 0x33}) {
+    const auto packet = scanData(100 + fill, fill);
+    record.insert(record.end(), packet.begin(), packet.end());
+  }
+  const auto partial = scanData(500, 0x44);
+  record.insert(record.end(), partial.begin(), partial.begin() + 100);
+  ASSERT_EQ(handler.onAsyncData(7, 1, record.data(), static_cast<LONG>(record.size()), 1, 9), S_OK);
+  // A following record shows that the partial packet was not carried over.
+  const auto last = scanData(10, 0x55);
+  ASSERT_EQ(handler.onAsyncData(7, 1, last.data(), static_cast<LONG>(last.size()), 1, 9), S_OK);
+  ASSERT_TRUE(state.waitFor([&] { return state.packets.size() == 4; }));
+  std::lock_guard guard(state.lock);
+  EXPECT_EQ(state.packets[0], scanData(100 + 0x11, 0x11));
+  EXPECT_EQ(state.packets[1], scanData(100 + 0x22, 0x22));
+  EXPECT_EQ(state.packets[2], scanData(100 + 0x33, 0x33));
+  EXPECT_EQ(state.packets[3], last);
+}
+
+}  // namespace
