@@ -29,8 +29,8 @@ int Socket::send(Data& data) {
     throwError();
     return 0;
   }
-  data.setTransferredCount(sent);
-  data.setResultCode(0);
+  data.setTransferred(sent);
+  data.setErrorCode(0);
   return 0;
 }
 
@@ -41,8 +41,8 @@ int Socket::sendTo(Data& data, const SocketAddress& address) {
     throwError();
     return 0;
   }
-  data.setTransferredCount(sent);
-  data.setResultCode(0);
+  data.setTransferred(sent);
+  data.setErrorCode(0);
   return 0;
 }
 

@@ -35,10 +35,10 @@ TEST(TcpSocketTest, SendRecordsTheCountAndReceiveGivesOneRead) {
   ASSERT_NO_FATAL_FAILURE(pair.connect());
   EXPECT_NE(pair.socket.getLocalPort(), 0);
   Data out(std::string("hello"));
-  out.setResultCode(99);
+  out.setErrorCode(99);
   EXPECT_EQ(pair.socket.send(out), 0);
-  EXPECT_EQ(out.getTransferredCount(), 5);
-  EXPECT_EQ(out.getResultCode(), 0);
+  EXPECT_EQ(out.getTransferred(), 5);
+  EXPECT_EQ(out.getErrorCode(), 0);
   char got[5];
   ASSERT_TRUE(pair.peer.receiveAll(got, 5, 5000));
   ASSERT_TRUE(pair.peer.sendAll("back", 4));
@@ -109,7 +109,7 @@ TEST(UdpSocketTest, DatagramsCarryTheirSourceAndEmptyOnesArriveEmpty) {
   EXPECT_EQ(empty->size(), 0);
   Data reply(std::string("xy"));
   socket.sendTo(reply, SocketAddress(kLoopback, peer.port()));
-  EXPECT_EQ(reply.getTransferredCount(), 2);
+  EXPECT_EQ(reply.getTransferred(), 2);
   char got[8];
   EXPECT_EQ(peer.receiveFrom(got, sizeof got, 5000), 2);
 }

@@ -6,8 +6,8 @@
 Dov3ConnectionLostVisitor::Dov3ConnectionLostVisitor() : Dov3Visitor("ConnectionLost") {}
 
 void Dov3ConnectionLostVisitor::doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) {
-  setResult(static_cast<Dov3Protocol&>(component).onConnectionLost());
+  setErrorCode(static_cast<Dov3Protocol&>(component).onConnectionLost());
   doAtPrintProtocol(component, from);
 }
 
-void Dov3ConnectionLostVisitor::doAtDevice(Device& device, LinkedComponent*) { setResult(device.onConnectionLost()); }
+void Dov3ConnectionLostVisitor::doAtDevice(Device& device, LinkedComponent*) { setErrorCode(device.onConnectionLost()); }

@@ -21,7 +21,7 @@ void Dov3Protocol::sendSetConnected(bool connected) {
   LinkedComponent* lower = getPeer(1);
   if (!lower) return;
   Dov3SetConnectedVisitor visitor(connected);
-  visitor.setLastComponent(this);
+  visitor.setTarget(this);
   lower->doAccept(visitor);
 }
 
@@ -34,7 +34,7 @@ int Dov3Protocol::doOpen() {
     responseEvent.reset();
     auto frame = dov3::makeOpenFrame(channelId);
     lower->doWrite(*frame);
-    if (frame->getResultCode() != 0) {
+    if (frame->getErrorCode() != 0) {
       lower->close();
     } else if (!responseEvent.wait(openTimeout)) {
       lower->close();
@@ -65,11 +65,11 @@ void Dov3Protocol::doWrite(Data& data) {
   std::lock_guard<std::mutex> hold(requestLock);
   LinkedComponent* lower = getPeer(1);
   if (!lower) {
-    data.setResultCode(ERROR_GEN_FAILURE);
+    data.setErrorCode(ERROR_GEN_FAILURE);
     return;
   }
   lower->doWrite(data);
-  data.consume(data.getTransferredCount(), false);
+  data.consume(data.getTransferred(), false);
 }
 
 void Dov3Protocol::doAccept(Visitor& visitor) {
@@ -159,7 +159,7 @@ int Dov3Protocol::getCache() {
   auto request = dov3::makeCacheRequest(0);
   cacheEvent.reset();
   if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*request);
-  const int result = cacheEvent.wait(requestTimeout) ? request->getResultCode() : static_cast<int>(ERROR_TIMEOUT);
+  const int result = cacheEvent.wait(requestTimeout) ? request->getErrorCode() : static_cast<int>(ERROR_TIMEOUT);
   trace.setResult(result);
   return result;
 }
@@ -239,7 +239,7 @@ void Dov3Protocol::monitorConnection() {
     if (silent > silenceLimit) {
       if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::monitorConnection() timeout=" + std::to_string(silent) + "mS");
       Dov3ConnectionLostVisitor visitor;
-      visitor.setLastComponent(this);
+      visitor.setTarget(this);
       if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
       return;
     }

@@ -252,7 +252,7 @@ TEST(Dov3ProtocolTest, ConnectionLostEmptiesTheStreamBufferAndGoesOn) {
   Chain chain;
   chain.feed({'D', 'O', 'V', '3', 0, 0, 0, 0, 4, 'a', 'b'});
   Dov3ConnectionLostVisitor visitor;
-  visitor.setLastComponent(&chain.lower);
+  visitor.setTarget(&chain.lower);
   chain.protocol.doAccept(visitor);
   EXPECT_EQ(chain.upper.visitors(), std::vector<std::string>{"ConnectionLost"});
   chain.feed(streamFrame(bytesOf("fresh")));
@@ -264,10 +264,10 @@ TEST(Dov3ProtocolTest, WriteRemovesWhatWasSent) {
   Data data(std::string("payload"));
   chain.protocol.doWrite(data);
   EXPECT_EQ(data.size(), 0);
-  EXPECT_EQ(data.getResultCode(), 0);
+  EXPECT_EQ(data.getErrorCode(), 0);
   chain.lower.writeResult = 10054;
   Data failed(std::string("more"));
   chain.protocol.doWrite(failed);
   EXPECT_EQ(failed.size(), 4);
-  EXPECT_EQ(failed.getResultCode(), 10054);
+  EXPECT_EQ(failed.getErrorCode(), 10054);
 }

@@ -65,7 +65,7 @@ int Dov3TcpAdapter::handleReceiverException(const Exception& exception) {
   if (wasConnected && (code == 0 || code == WSAECONNRESET)) {
     if (dov3LogEnabled(8)) dov3Log(8, "Dov3TcpAdapter::handleReceiverException() error=" + std::to_string(code));
     Dov3ConnectionLostVisitor visitor;
-    visitor.setLastComponent(this);
+    visitor.setTarget(this);
     if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
   }
   return code;
@@ -98,7 +98,7 @@ void Dov3TcpAdapter::doWrite(Data& data) {
   try {
     socket->send(data);
   } catch (const Exception& e) {
-    data.setResultCode(e.getCode());
+    data.setErrorCode(e.getCode());
   }
 }
 

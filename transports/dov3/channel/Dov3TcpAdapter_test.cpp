@@ -93,7 +93,7 @@ TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutAL
   EXPECT_EQ(channel.upper.accepted()[0], bytesOf("alert"));
   Data print(std::string("\x1b@print"));
   channel.protocol.doWrite(print);
-  EXPECT_EQ(print.getResultCode(), 0);
+  EXPECT_EQ(print.getErrorCode(), 0);
   EXPECT_EQ(print.size(), 0);
   EXPECT_EQ(channel.protocol.close(), 0);
   EXPECT_FALSE(channel.adapter.isConnected());
@@ -136,7 +136,7 @@ TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCar
   for (int attempt = 0; attempt < 20 && result == 0; ++attempt) {
     Data more(1024, 'y');
     channel.protocol.doWrite(more);
-    result = more.getResultCode();
+    result = more.getErrorCode();
   }
   EXPECT_NE(result, 0);
   channel.protocol.close();

@@ -96,7 +96,7 @@ bool isWholeDov3Message(const Data& data, DWORD& type) {
 
 bool skipMessageHeader(Data& data) {
   if (data.size() < kDeviceInfoHeaderSize) return false;
-  data.skip(messageHeaderSize(readWord(data.getBuffer(), 16)), false);
+  data.consume(messageHeaderSize(readWord(data.getBuffer(), 16)), false);
   return true;
 }
 

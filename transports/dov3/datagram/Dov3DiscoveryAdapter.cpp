@@ -34,7 +34,7 @@ void Dov3DiscoveryAdapter::receiver() {
       // The device's own address is read from the reply, not its source.
       Dov3DiscoveryInfoVisitor visitor(std::move(datagram), networkAddress, mask, destinationAddress,
                                        destinationPort);
-      visitor.setLastComponent(this);
+      visitor.setTarget(this);
       if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
     } catch (const Exception&) {
       running = false;
@@ -46,7 +46,7 @@ void Dov3DiscoveryAdapter::doWrite(Data& data) {
   try {
     socket->sendTo(data, SocketAddress(destinationAddress, destinationPort));
   } catch (const Exception& e) {
-    data.setResultCode(e.getCode());
+    data.setErrorCode(e.getCode());
   }
 }
 

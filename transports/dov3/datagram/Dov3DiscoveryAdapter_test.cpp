@@ -75,8 +75,8 @@ TEST(Dov3DiscoveryAdapterTest, ABroadcastSearchBringsEachDevicesReplyUpWithTheNe
     adapter.setPeer(0, &collector);
     auto request = dov3::makeCacheRequest(0);
     adapter.doWrite(*request);
-    EXPECT_EQ(request->getResultCode(), 0);
-    EXPECT_EQ(request->getTransferredCount(), 24);
+    EXPECT_EQ(request->getErrorCode(), 0);
+    EXPECT_EQ(request->getTransferred(), 24);
     ASSERT_TRUE(collector.waitForReplies(2));
   }
   std::vector<DWORD> addresses;

@@ -45,7 +45,7 @@ void Dov3UdpAdapter::doWrite(Data& data) {
   try {
     socket->send(data);
   } catch (const Exception& e) {
-    data.setResultCode(e.getCode());
+    data.setErrorCode(e.getCode());
   }
 }
 

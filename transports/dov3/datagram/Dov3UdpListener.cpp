@@ -46,7 +46,7 @@ void Dov3UdpListener::receiver() {
       LinkedComponent* upper = getPeer(0);
       if (!upper) continue;
       Dov3SourceAddressVisitor visitor(source.getAddress(), source.getPort());
-      visitor.setLastComponent(this);
+      visitor.setTarget(this);
       upper->doAccept(visitor);
       upper->doAccept(*datagram);
     } catch (const Exception& e) {
@@ -84,13 +84,13 @@ void Dov3UdpListener::doWrite(Data& data) {
     dov3Log(2, "Dov3UdpListener::doWrite() size=" + std::to_string(data.size()) +
                    " address=" + addressToString(address) + ":" + std::to_string(port));
   if (!socket) {
-    data.setResultCode(WSAENOTSOCK);
+    data.setErrorCode(WSAENOTSOCK);
     return;
   }
   try {
     socket->sendTo(data, SocketAddress(address, port));
   } catch (const Exception& e) {
-    data.setResultCode(e.getCode());
+    data.setErrorCode(e.getCode());
   }
 }
 

@@ -42,7 +42,7 @@ TEST(Dov3UdpListenerTest, OnlyNonEmptyReportsFromTheDevicePortGoUpAndTheSenderBe
   EXPECT_EQ(upper.visitors(), std::vector<std::string>{"SourceAddress"});
   Data reply(std::string("ack"));
   listener.doWrite(reply);
-  EXPECT_EQ(reply.getResultCode(), 0);
+  EXPECT_EQ(reply.getErrorCode(), 0);
   char got[8];
   EXPECT_EQ(device.receiveFrom(got, sizeof got, 5000), 3);
   // setTarget sends the next write elsewhere.

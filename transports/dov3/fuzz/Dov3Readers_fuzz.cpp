@@ -30,8 +30,8 @@ class Recorder : public LinkedComponent {
   void doAccept(Data& data) override { received.emplace_back(data.getBuffer(), data.getBuffer() + data.size()); }
   void doAccept(Visitor&) override {}
   void doWrite(Data& data) override {
-    data.setTransferredCount(data.size());
-    data.setResultCode(0);
+    data.setTransferred(data.size());
+    data.setErrorCode(0);
   }
   std::vector<Bytes> received;
 };

@@ -32,8 +32,8 @@ void ComponentProbe::doWrite(Data& data) {
     std::lock_guard<std::mutex> hold(lock);
     writtenData.push_back(bytes);
   }
-  data.setResultCode(writeResult);
-  data.setTransferredCount(writeResult == 0 ? data.size() : 0);
+  data.setErrorCode(writeResult);
+  data.setTransferred(writeResult == 0 ? data.size() : 0);
   changed.notify_all();
   if (onWrite) onWrite(bytes);
 }
