@@ -194,6 +194,9 @@ static_assert(sortedByCode(), "message table must stay sorted by number");
 }  // namespace
 
 const char* systemMessageText(DWORD code) {
+  // An HRESULT made from a Win32 number (failure, facility 7) reads as
+  // that number.
+  if ((code & 0xFFFF0000u) == 0x80070000u) code &= 0xFFFFu;
   auto it = std::lower_bound(kMessages.begin(), kMessages.end(), code,
                              [](const MessageText& m, DWORD c) { return m.code < c; });
   return it != kMessages.end() && it->code == code ? it->text : nullptr;

@@ -1,8 +1,11 @@
 #include "server/events/EventFanOut.h"
 
 #include "platform/com/Connection.h"
+#include "server/events/ComException.h"
+#include "server/events/ComInitialize.h"
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -61,7 +64,16 @@ class EventFanOut::SinkChannel {
   }
 
   void run() {
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    std::optional<ComInitialize> apartment;
+    try {
+      apartment.emplace();
+    } catch (const ComException&) {
+      // Outside an apartment no call reaches the sink: it is dropped as a
+      // gone one is, and the service library's thread never hears of it.
+      std::lock_guard guard(queueLock);
+      dead = true;
+      queue.clear();
+    }
     std::unique_lock guard(queueLock);
     for (;;) {
       ready.wait(guard, [&] { return stopping || !queue.empty(); });
@@ -87,7 +99,6 @@ class EventFanOut::SinkChannel {
     // Given back as soon as the channel stops, so that the client learns
     // at once that the server no longer holds its sink.
     sink->Release();
-    CoUninitialize();
     finished.store(true);
   }
 
