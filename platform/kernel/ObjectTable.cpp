@@ -203,47 +203,61 @@ std::shared_ptr<Table> Table::attach(const std::string& folder) {
   std::filesystem::create_directories(folder, ignored);
   ::chmod(folder.c_str(), 0700);
   const std::string path = folder + "/objects";
-  ScopedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd) {
-    SetLastError(win32ErrorFromErrno(errno));
-    return nullptr;
-  }
-  // The file lock orders the first initialisation between processes.
-  ::flock(fd.get(), LOCK_EX);
-  struct stat status {};
-  ::fstat(fd.get(), &status);
   const auto size = static_cast<off_t>(sizeof(SharedTable));
-  if (status.st_size != 0 && status.st_size != size) {
-    // A table of another layout (another build) is in use in this root.
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  if (status.st_size == 0 && ::ftruncate(fd.get(), size) != 0) {
-    SetLastError(win32ErrorFromErrno(errno));
-    return nullptr;
-  }
-  void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-  if (memory == MAP_FAILED) {
-    SetLastError(win32ErrorFromErrno(errno));
-    return nullptr;
-  }
-  auto* shared = static_cast<SharedTable*>(memory);
-  if (__atomic_load_n(&shared->magic, __ATOMIC_ACQUIRE) != kMagic) {
-    // Fresh (all zero) or left half-made by a process that died while making it.
-    std::memset(static_cast<void*>(shared), 0, sizeof(SharedTable));
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-    pthread_mutex_init(&shared->lock, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-    shared->version = kVersion;
-    shared->size = sizeof(SharedTable);
-    __atomic_store_n(&shared->magic, kMagic, __ATOMIC_RELEASE);
-  } else if (shared->version != kVersion || shared->size != sizeof(SharedTable)) {
-    ::munmap(memory, sizeof(SharedTable));
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
+  SharedTable* shared = nullptr;
+  ScopedFd fd;
+  // A table of another layout was made by another build: its objects mean
+  // nothing to this one, so it is replaced (processes of that build keep
+  // their own copy). The file is checked to still be the one at the path
+  // once locked, so that two processes never both replace it.
+  for (int attempt = 0; !shared; ++attempt) {
+    if (attempt == 8) {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+    fd = ScopedFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd) {
+      SetLastError(win32ErrorFromErrno(errno));
+      return nullptr;
+    }
+    // The file lock orders the first initialisation between processes.
+    ::flock(fd.get(), LOCK_EX);
+    struct stat status {}, atPath {};
+    ::fstat(fd.get(), &status);
+    if (::stat(path.c_str(), &atPath) != 0 || atPath.st_ino != status.st_ino || atPath.st_dev != status.st_dev)
+      continue;  // replaced meanwhile
+    if (status.st_size != 0 && status.st_size != size) {
+      ::unlink(path.c_str());
+      continue;
+    }
+    if (status.st_size == 0 && ::ftruncate(fd.get(), size) != 0) {
+      SetLastError(win32ErrorFromErrno(errno));
+      return nullptr;
+    }
+    void* memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+    if (memory == MAP_FAILED) {
+      SetLastError(win32ErrorFromErrno(errno));
+      return nullptr;
+    }
+    auto* table = static_cast<SharedTable*>(memory);
+    if (__atomic_load_n(&table->magic, __ATOMIC_ACQUIRE) != kMagic) {
+      // Fresh (all zero) or left half-made by a process that died while making it.
+      std::memset(static_cast<void*>(table), 0, sizeof(SharedTable));
+      pthread_mutexattr_t attributes;
+      pthread_mutexattr_init(&attributes);
+      pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+      pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+      pthread_mutex_init(&table->lock, &attributes);
+      pthread_mutexattr_destroy(&attributes);
+      table->version = kVersion;
+      table->size = sizeof(SharedTable);
+      __atomic_store_n(&table->magic, kMagic, __ATOMIC_RELEASE);
+    } else if (table->version != kVersion || table->size != sizeof(SharedTable)) {
+      ::munmap(memory, sizeof(SharedTable));
+      ::unlink(path.c_str());
+      continue;
+    }
+    shared = table;
   }
   // Explicitly: the mapping keeps the open file, and with it the lock, alive.
   ::flock(fd.get(), LOCK_UN);

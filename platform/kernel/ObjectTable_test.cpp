@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,23 @@ TEST(KernelNames, EachRootHasItsOwnNamespace) {
     CloseHandle(inSecond);
   }
   CloseHandle(inFirst);
+}
+
+TEST(KernelTable, ATableOfAnotherBuildIsReplaced) {
+  // A root last used by a build whose table had another layout.
+  platform::testing::TempRoot root;
+  const std::string folder = platform::rootPath() + "/kernel";
+  std::filesystem::create_directories(folder);
+  { std::ofstream(folder + "/objects") << std::string(100, 'x'); }
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "After another build");
+  ASSERT_NE(event, nullptr) << GetLastError();
+  HANDLE opened = OpenEventA(EVENT_ALL_ACCESS, FALSE, "After another build");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WaitForSingleObject(opened, 0), WAIT_OBJECT_0);
+  EXPECT_GT(std::filesystem::file_size(folder + "/objects"), 100u);
+  CloseHandle(opened);
+  CloseHandle(event);
 }
 
 TEST(KernelTable, FullTableFailsAndRecovers) {
