@@ -1,6 +1,7 @@
 // The scanner, operator-panel (HID) and install exports of the client
 // library.
 #include "client/api/ClientForward.h"
+#include "client/connection/ComClient.h"
 #include "export/Common/Exception.h"
 #include "export/Common/Localize.h"
 #include "platform/files/files.h"
@@ -10,16 +11,10 @@
 using client::asLong;
 using client::forward;
 using client::id;
+using client::ownModule;
 using client::registerSink;
 
 namespace {
-
-HMODULE ownModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ownModule), &module);
-  return module;
-}
 
 // The install commands are the server program's: it is run with the switch
 // and waited for. Its exit code is its own business (it logs its failures).

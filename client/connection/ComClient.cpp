@@ -11,14 +11,14 @@
 
 namespace client {
 
-namespace {
-
 HMODULE ownModule() {
   HMODULE module = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCSTR>(&ownModule), &module);
   return module;
 }
+
+namespace {
 
 GUID guidOf(const std::string& text) {
   GUID guid{};

@@ -150,4 +150,7 @@ class ComClient {
 // Logs on the channel "ComClient" when the logger exists.
 void clientLog(unsigned level, const std::string& text);
 
+// The client library's own module (where its settings and texts are found).
+HMODULE ownModule();
+
 }  // namespace client
