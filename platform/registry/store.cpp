@@ -391,10 +391,15 @@ int& Session::transactionDepth() { return connection().transactionDepth; }
 
 namespace {
 
-int runStatement(Session& session, Sql which) {
+// One step of a cached statement; SQLITE_ERROR with the reason in *failure
+// when it cannot be prepared.
+int runStatement(Session& session, Sql which, DWORD* failure = nullptr) {
   DWORD error = ERROR_SUCCESS;
   sqlite3_stmt* statement = session.statement(which, &error);
-  if (!statement) return SQLITE_ERROR;
+  if (!statement) {
+    if (failure) *failure = error;
+    return SQLITE_ERROR;
+  }
   Query query(statement);
   return query.step();
 }
@@ -457,10 +462,8 @@ DWORD WriteTransaction::commit() {
 
 DWORD WriteTransaction::run(Sql which) {
   DWORD error = ERROR_SUCCESS;
-  sqlite3_stmt* statement = session_.statement(which, &error);
-  if (!statement) return error;
-  Query query(statement);
-  const int result = query.step();
+  const int result = runStatement(session_, which, &error);
+  if (error != ERROR_SUCCESS) return error;
   return result == SQLITE_DONE || result == SQLITE_ROW ? ERROR_SUCCESS : errorFromSqlite(result);
 }
 
