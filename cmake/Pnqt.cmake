@@ -114,6 +114,11 @@ function(pnqt_test name)
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  if(PNQT_SANITIZE OR PNQT_TSAN)
+    # Instrumented, optimised test code takes twice as long to compile and
+    # gains nothing: the code under test keeps its optimisation.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
   if(ARG_DEPENDS)
