@@ -136,6 +136,7 @@ ComClient::Log::Log() {
 ComClient::Log::~Log() {
   if (clientLogEnabled(8)) clientLog(8, "ComClient is unloaded by " + programPath());
   BasicLogger::destroyInstance();
+  Localize::destroyInstance();
 }
 
 ComClient::ComClient() {
