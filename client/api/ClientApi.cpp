@@ -294,8 +294,10 @@ DWORD QmxGetStringPrinter(DWORD clientId, DWORD handle, const char* key, char* b
 // handed over as wide characters, sizes in bytes as the service counts them.
 DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCHAR* buffer, DWORD size,
                               DWORD* needed) {
-  Call call(PNQT_CLIENT_NAMES(QmxGetStringPrinter), clientId,
-            [&] { return client::deviceTraceName("QmxGetWideStringPrinter", handle, clientId); });
+  // Its server calls are the narrow variant's, with that variant's lines.
+  Call call(Names{"QmxGetWideStringPrinter", "QmxGetWideStringPrinter()",
+                  Worker{"QmxGetStringPrinterRunnable()", "QmxGetStringPrinterRunnable()"}},
+            clientId, handle);
   if (!key || !buffer || size == 0 || !needed || clientId == 0) return call.refuse();
   const DWORD result = call.run([&]() -> DWORD {
     std::memset(buffer, 0, size);
