@@ -1,9 +1,13 @@
 // pnqtdemo: the system's main job, shown once against the device simulator.
-// It loads the service library PNQTserv by name, as the communication server
-// does, with "Transports\Local" naming the USB plug-in PNQTusb1 for "USB1",
-// discovers the simulated all-in-one served by a running pnqtsim, prints a
-// job, runs a scan and receives a panel report, checks each against what the
-// simulator saw and prints an account. Exit code 0 when everything held.
+// It registers the communication server in the root (its COM identities,
+// its program and the proxy library of its interfaces), loads the client
+// library PNQTcomc by name as a client program does, and through it, the
+// server PNQTcoms that activation starts and the service library PNQTserv in
+// that server (with "Transports\Local" naming the USB plug-in PNQTusb1 for
+// "USB1"), discovers the simulated all-in-one served by a running pnqtsim,
+// prints a job, runs a scan and receives a panel report, checks each against
+// what the simulator saw and prints an account. Exit code 0 when everything
+// held.
 //
 //   pnqtdemo [--control NAME] [--ready EVENT]
 //
@@ -14,7 +18,9 @@
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
+#include "platform/com/com.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
 #include "sim/Script.h"
@@ -36,7 +42,11 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
 
-constexpr DWORD kClient = 1;
+// The demo's identities of the server class, its interface and the event
+// sink interface (what an installation writes under "Runtime").
+const char* const kServerClsid = "{6B2F8D20-3C4E-4F60-9182-A3B4C5D6E7F8}";
+const char* const kServerIid = "{6B2F8D21-3C4E-4F60-9182-A3B4C5D6E7F8}";
+const char* const kEventSinkIid = "{6B2F8D22-3C4E-4F60-9182-A3B4C5D6E7F8}";
 constexpr auto kBound = std::chrono::seconds(30);
 constexpr long long kBoundMs = std::chrono::milliseconds(kBound).count();
 // A command's reply may take a whole bound (a wait) and then some.
@@ -131,18 +141,19 @@ class Demo {
 
   ~Demo() {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
-    if (service_) {
+    if (library_) {
       Localize::destroyInstance();
-      FreeLibrary(service_);
+      FreeLibrary(library_);
     }
   }
 
   bool start() {
     const auto begin = Clock::now();
-    service_ = LoadLibraryA("PNQTserv.dll");
-    if (!check(service_ != nullptr, "LoadLibraryA(\"PNQTserv.dll\")")) return false;
-    // The settings written here are the library's own.
-    Localize::createInstance(service_);
+    library_ = LoadLibraryA("PNQTcomc.dll");
+    if (!check(library_ != nullptr, "LoadLibraryA(\"PNQTcomc.dll\")")) return false;
+    // The settings written here are the system's, shared by the client
+    // library, the server and the service library.
+    Localize::createInstance(library_);
     QmxSettings settings;
     bool ok = settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0);
     for (const char* kind : {"USB1CpdPrinter", "USB1CpdScanner", "USB1CpdHid"})
@@ -150,16 +161,20 @@ class Demo {
     // The true end of a job is asked for every 100 ms.
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
+    if (!check(registerServer(settings), "registering the communication server")) return false;
     if (!call(qmx<decltype(&QmxInitialize)>("QmxInitialize")(), "QmxInitialize")) return false;
     started_ = true;
-    std::printf("service    PNQTserv.dll loaded and started, \"USB1\" served by PNQTusb1.dll  (%lld ms)\n",
-                msSince(begin));
+    // The first call for this machine activates the server program.
+    if (!call(qmx<decltype(&QmxGetClientId)>("QmxGetClientId")(&client_, nullptr), "QmxGetClientId")) return false;
+    std::printf("client     PNQTcomc.dll loaded; client id %lu from the server PNQTcoms, started by activation,\n"
+                "           which hosts PNQTserv.dll; \"USB1\" served by PNQTusb1.dll  (%lld ms)\n",
+                static_cast<unsigned long>(client_), msSince(begin));
     return true;
   }
 
   bool discover() {
     const auto begin = Clock::now();
-    if (!call(qmx<decltype(&QmxDiscovery)>("QmxDiscovery")(kClient, "USB1", ""), "QmxDiscovery")) return false;
+    if (!call(qmx<decltype(&QmxDiscovery)>("QmxDiscovery")(client_, "USB1", ""), "QmxDiscovery")) return false;
     printer_ = one(qmx<decltype(&QmxEnumPrinters)>("QmxEnumPrinters"), "printer");
     scanner_ = one(qmx<decltype(&QmxEnumScanners)>("QmxEnumScanners"), "scanner");
     panel_ = one(qmx<decltype(&QmxEnumHids)>("QmxEnumHids"), "panel");
@@ -182,8 +197,8 @@ class Demo {
     Bytes job((1 << 20) + 1000);
     for (std::size_t i = 0; i < job.size(); ++i) job[i] = static_cast<unsigned char>(i % 251);
     const auto write = qmx<decltype(&QmxWritePrinter)>("QmxWritePrinter");
-    if (!call(qmx<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(kClient, printer_), "QmxOpenPrinter")) return false;
-    bool ok = call(qmx<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(kClient, printer_, 1, "demo", "host",
+    if (!call(qmx<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(client_, printer_), "QmxOpenPrinter")) return false;
+    bool ok = call(qmx<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(client_, printer_, 1, "demo", "host",
                                                                             "demo job", "user"),
                    "QmxStartJobPrinter");
     int writes = 0;
@@ -195,19 +210,19 @@ class Demo {
       }
       const DWORD size = static_cast<DWORD>(std::min<std::size_t>(64 * 1024, job.size() - done));
       DWORD written = 0;
-      const DWORD result = write(kClient, printer_, job.data() + done, size, &written);
+      const DWORD result = write(client_, printer_, job.data() + done, size, &written);
       // A full queue takes part or nothing for now (the service pauses itself).
       ok = result == 0 || result == ERROR_INSUFFICIENT_BUFFER || call(result, "QmxWritePrinter");
       done += written;
     }
     DWORD written = 0;
-    ok = ok && call(write(kClient, printer_, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()),
+    ok = ok && call(write(client_, printer_, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()),
                           &written),
                     "QmxWritePrinter (end-of-job marker)");
     job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
-    ok = ok && call(qmx<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(kClient, printer_), "QmxEndJobPrinter");
+    ok = ok && call(qmx<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(client_, printer_), "QmxEndJobPrinter");
     const long long jobMs = msSince(begin);
-    ok = call(qmx<decltype(&QmxClosePrinter)>("QmxClosePrinter")(kClient, printer_), "QmxClosePrinter") && ok;
+    ok = call(qmx<decltype(&QmxClosePrinter)>("QmxClosePrinter")(client_, printer_), "QmxClosePrinter") && ok;
     if (!ok) return false;
 
     // What the device saw is told even when a check fails: each value the
@@ -251,15 +266,15 @@ class Demo {
   bool scan() {
     const auto begin = Clock::now();
     if (!simulator("cpd-scan " + std::to_string(kScanSize) + " 16384")) return false;
-    if (!call(qmx<decltype(&QmxOpenScanner)>("QmxOpenScanner")(kClient, scanner_), "QmxOpenScanner")) return false;
-    bool ok = call(qmx<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(kClient, scanner_,
+    if (!call(qmx<decltype(&QmxOpenScanner)>("QmxOpenScanner")(client_, scanner_), "QmxOpenScanner")) return false;
+    bool ok = call(qmx<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(client_, scanner_,
                                                                                                    1, onScanData),
                    "QmxRegisterForAsyncDataScanner");
     const Bytes version = {0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00};
     unsigned char reply[256] = {};
     DWORD length = 0;
     ok = ok && call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
-                        kClient, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply,
+                        client_, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply,
                         &length),
                     "QmxExchangeDataScanner") &&
          check(length > 8, "the scanner's version reply");
@@ -267,7 +282,7 @@ class Demo {
       std::printf("scan       ESC exchange: version \"%s\"\n",
                   std::string(reinterpret_cast<const char*>(reply) + 8, length - 8).c_str());
     const auto scanning = Clock::now();
-    const bool scanStarted = ok && call(qmx<decltype(&QmxStartJobScanner)>("QmxStartJobScanner")(kClient, scanner_, ""),
+    const bool scanStarted = ok && call(qmx<decltype(&QmxStartJobScanner)>("QmxStartJobScanner")(client_, scanner_, ""),
                                         "QmxStartJobScanner");
     Bytes image;
     int packets = 0;
@@ -276,9 +291,9 @@ class Demo {
     const long long scanMs = msSince(scanning);
     // A started job is ended whether or not its data came.
     if (scanStarted)
-      ok = call(qmx<decltype(&QmxEndJobScanner)>("QmxEndJobScanner")(kClient, scanner_), "QmxEndJobScanner") && ok;
-    qmx<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(kClient, scanner_);
-    ok = call(qmx<decltype(&QmxCloseScanner)>("QmxCloseScanner")(kClient, scanner_), "QmxCloseScanner") && ok;
+      ok = call(qmx<decltype(&QmxEndJobScanner)>("QmxEndJobScanner")(client_, scanner_), "QmxEndJobScanner") && ok;
+    qmx<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(client_, scanner_);
+    ok = call(qmx<decltype(&QmxCloseScanner)>("QmxCloseScanner")(client_, scanner_), "QmxCloseScanner") && ok;
     if (!ok) return false;
     std::lock_guard guard(inbox.mutex);
     std::printf("           scan of %zu image bytes in %d data packets + status packet (%zu bytes in all)  (%lld ms)\n",
@@ -291,13 +306,13 @@ class Demo {
   // A report the panel sends, delivered to the client's callback.
   bool panel() {
     const auto begin = Clock::now();
-    if (!call(qmx<decltype(&QmxOpenHid)>("QmxOpenHid")(kClient, panel_), "QmxOpenHid")) return false;
-    bool ok = call(qmx<decltype(&QmxRegisterForReportsHid)>("QmxRegisterForReportsHid")(kClient, panel_, onReport),
+    if (!call(qmx<decltype(&QmxOpenHid)>("QmxOpenHid")(client_, panel_), "QmxOpenHid")) return false;
+    bool ok = call(qmx<decltype(&QmxRegisterForReportsHid)>("QmxRegisterForReportsHid")(client_, panel_, onReport),
                    "QmxRegisterForReportsHid");
     ok = ok && simulator("hid-report " + hex(kPanelReport, ""));
     ok = ok && check(inbox.waitFor([] { return !inbox.reports.empty(); }), "the panel report");
-    qmx<decltype(&QmxUnregisterForReportsHid)>("QmxUnregisterForReportsHid")(kClient, panel_);
-    ok = call(qmx<decltype(&QmxCloseHid)>("QmxCloseHid")(kClient, panel_), "QmxCloseHid") && ok;
+    qmx<decltype(&QmxUnregisterForReportsHid)>("QmxUnregisterForReportsHid")(client_, panel_);
+    ok = call(qmx<decltype(&QmxCloseHid)>("QmxCloseHid")(client_, panel_), "QmxCloseHid") && ok;
     if (!ok) return false;
     std::lock_guard guard(inbox.mutex);
     std::printf("panel      report %s received  (%lld ms)\n", hex(inbox.reports.front()).c_str(), msSince(begin));
@@ -307,9 +322,9 @@ class Demo {
  private:
   template <class Function>
   Function qmx(const char* name) const {
-    FARPROC address = GetProcAddress(service_, name);
+    FARPROC address = GetProcAddress(library_, name);
     if (!address) {
-      std::fprintf(stderr, "pnqtdemo: PNQTserv.dll exports no %s\n", name);
+      std::fprintf(stderr, "pnqtdemo: PNQTcomc.dll exports no %s\n", name);
       std::exit(1);
     }
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
@@ -337,7 +352,7 @@ class Demo {
 
   DWORD one(DWORD (*enumerate)(DWORD, const char*, const char*, DeviceEnumCallback), const char* what) {
     found.clear();
-    if (!call(enumerate(kClient, "USB1", nullptr, onDevice), what)) return 0;
+    if (!call(enumerate(client_, "USB1", nullptr, onDevice), what)) return 0;
     if (found.size() != 1) {
       std::printf("FAILED     %zu %s handles found, one expected\n", found.size(), what);
       return 0;
@@ -350,15 +365,43 @@ class Demo {
     auto text = [&](const char* key) {
       char buffer[512] = {};
       DWORD needed = 0;
-      return getString(kClient, handle, key, buffer, sizeof buffer, &needed) == 0 ? std::string(buffer) : "?";
+      return getString(client_, handle, key, buffer, sizeof buffer, &needed) == 0 ? std::string(buffer) : "?";
     };
     std::printf("           %-7s handle 0x%04lX  port %s  %s  serial %s\n", what, static_cast<unsigned long>(handle),
                 text(PropertyKey::Portname).c_str(), text(PropertyKey::Device).c_str(),
                 text(PropertyKey::SerialNumber).c_str());
   }
 
+  // What an installation registers for the server: the identities under
+  // "Runtime", the class's program, and the proxy library that marshals
+  // both interfaces.
+  static bool registerServer(QmxSettings& settings) {
+    auto setDefault = [](const std::string& path, const std::string& value) {
+      HKEY key = nullptr;
+      if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+          ERROR_SUCCESS)
+        return false;
+      const LONG result = RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                         static_cast<DWORD>(value.size() + 1));
+      RegCloseKey(key);
+      return result == ERROR_SUCCESS;
+    };
+    bool ok = settings.setString("Runtime", "ServerCLSID", kServerClsid, 0) &&
+              settings.setString("Runtime", "ServerIID", kServerIid, 0) &&
+              settings.setString("Runtime", "EventSinkIID", kEventSinkIid, 0);
+    ok = ok && setDefault(std::string("CLSID\\") + kServerClsid + "\\LocalServer32",
+                          "C:\\Program Files\\PNQT\\PNQTcoms.exe");
+    for (const auto& [iid, name] : {std::pair{kServerIid, "IQmx"}, std::pair{kEventSinkIid, "IEvents"}}) {
+      ok = ok && setDefault(std::string("Interface\\") + iid, name) &&
+           setDefault(std::string("Interface\\") + iid + "\\ProxyStubClsid32", kServerIid) &&
+           setDefault(std::string("CLSID\\") + kServerIid + "\\InprocServer32", "PNQTprox.dll");
+    }
+    return ok;
+  }
+
   sim::ControlClient& simulator_;
-  HMODULE service_ = nullptr;
+  HMODULE library_ = nullptr;
+  DWORD client_ = 0;
   bool started_ = false;
   DWORD printer_ = 0;
   DWORD scanner_ = 0;

@@ -8,13 +8,25 @@
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using client::asLong;
-using client::forward;
+using client::Call;
+using client::clientTraceName;
 using client::id;
+using client::Names;
 using client::ownModule;
 using client::registerSink;
+using client::Worker;
 
 namespace {
+
+std::string text(const char* value) { return value ? value : ""; }
+std::string number(DWORD value) { return std::to_string(value); }
+std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
+std::string keyText(DWORD result, const char* key) { return number(result) + " key=" + text(key); }
 
 // The install commands are the server program's: it is run with the switch
 // and waited for. Its exit code is its own business (it logs its failures).
@@ -52,200 +64,332 @@ extern "C" {
 
 DWORD QmxEnumScanners(DWORD clientId, const char* transport, const char* unused, DeviceEnumCallback callback) {
   (void)unused;
-  if (!transport || !callback) return ERROR_INVALID_PARAMETER;
-  std::vector<char> list(2048, 0);
-  const DWORD result = forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->enumScanners(r, id(clientId), transport, reinterpret_cast<unsigned char*>(list.data()),
-                             id(static_cast<DWORD>(list.size())));
+  Call call(PNQT_CLIENT_NAMES(QmxEnumScanners), clientId, [&] { return clientTraceName("QmxEnumScanners", clientId); });
+  if (!transport || !callback) return call.refuse();
+  const DWORD result = call.run([&] {
+    std::vector<char> list(2048, 0);
+    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->enumScanners(r, id(clientId), transport, reinterpret_cast<unsigned char*>(list.data()),
+                               id(static_cast<DWORD>(list.size())));
+    });
+    if (answer == 0) client::reportHandles(list, clientId, callback, "QmxEnumScannersRunnable()");
+    return answer;
   });
-  if (result == 0) client::reportHandles(list, clientId, callback);
+  call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
 }
 
 DWORD QmxEnumSpecificScanner(DWORD clientId, const char* name, DWORD* handle) {
-  if (!name || !handle) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificScanner), clientId, [&] {
+    return clientTraceName("QmxEnumSpecificScanner", clientId) + " deviceName= " + text(name);
+  });
+  if (!name || !handle) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
+  });
+  call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
+  return result;
 }
 
 DWORD QmxEnumWindowsScanners(DWORD clientId, const char* transport, WindowsEnumCallback callback) {
-  if (!transport || !callback) return ERROR_INVALID_PARAMETER;
-  std::vector<unsigned char> list(65793, 0);
-  const DWORD result = forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->enumWindowsScanners(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
+  Call call(PNQT_CLIENT_NAMES(QmxEnumWindowsScanners), clientId,
+            [&] { return clientTraceName("QmxEnumWindowsScanners", clientId); });
+  if (!transport || !callback) return call.refuse();
+  const DWORD result = call.run([&] {
+    std::vector<unsigned char> list(65793, 0);
+    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->enumWindowsScanners(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
+    });
+    if (answer == 0) client::reportNamePairs(list, clientId, callback, "QmxEnumWindowsScannersRunnable()");
+    return answer;
   });
-  if (result == 0) client::reportNamePairs(list, clientId, callback);
+  call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
 }
 
 DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxOpenScanner), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->closeScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxCloseScanner), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->closeScanner(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxDeleteScanner), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); }); });
 }
 
+// The scan job's start and end repeat their trace name at level 16, for a
+// log that follows scan jobs alone.
 DWORD QmxStartJobScanner(DWORD clientId, DWORD handle, const char* job) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->startJobScanner(r, id(clientId), id(handle), job); });
+  Call call(PNQT_CLIENT_NAMES(QmxStartJobScanner), clientId, handle);
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->startJobScanner(r, id(clientId), id(handle), job); });
+  });
+  if (client::clientLogEnabled(16))
+    client::clientLog(16, client::deviceTraceName("QmxStartJobScanner", handle, clientId));
+  return result;
 }
 
 DWORD QmxEndJobScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxEndJobScanner), clientId, handle);
+  const DWORD result = call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); }); });
+  if (client::clientLogEnabled(16))
+    client::clientLog(16, client::deviceTraceName("QmxEndJobScanner", handle, clientId));
+  return result;
 }
 
 DWORD QmxCancelJobScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxCancelJobScanner), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* request, DWORD requestSize,
                              unsigned char* reply, DWORD replySize, DWORD* replyLength) {
-  if (!request || !reply || !replyLength) return ERROR_INVALID_PARAMETER;
-  return forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->exchangeDataScanner(r, id(clientId), id(handle), request, id(requestSize), reply, id(replySize),
-                                    asLong(replyLength));
+  Call call(PNQT_CLIENT_NAMES(QmxExchangeDataScanner), clientId, handle);
+  if (!request || !reply || !replyLength) return call.refuse();
+  const std::string prefix = client::bidiLogEnabled() ? "QmxExchangeDataScanner(" + number(handle) + ")" : "";
+  // A command and its reply start with ESC, shown as the word.
+  auto escLine = [](const unsigned char* bytes, DWORD length) {
+    return std::string(" ESC ") + (length > 1 ? client::commandText(bytes + 1, length - 1) : std::string()) +
+           " hex=" + client::hexDump(bytes, length);
+  };
+  if (!prefix.empty()) client::bidiLog(prefix + " sent=" + escLine(request, requestSize));
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->exchangeDataScanner(r, id(clientId), id(handle), request, id(requestSize), reply, id(replySize),
+                                      asLong(replyLength));
+    });
   });
+  if (!prefix.empty()) {
+    if (result != 0 || *replyLength == 0)
+      client::bidiLog(prefix + " errorCode=" + number(result) + ", bytesReturned=" + number(*replyLength));
+    else
+      client::bidiLog(prefix + " resp=" + escLine(reply, std::min(*replyLength, replySize)));
+  }
+  return result;
 }
 
 DWORD QmxGetStringScanner(DWORD clientId, DWORD handle, const char* key, char* buffer, DWORD size, DWORD* needed) {
-  if (!key || !buffer || size == 0 || !needed) return ERROR_INVALID_PARAMETER;
-  return forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer), id(size),
-                                 asLong(needed));
+  Call call(PNQT_CLIENT_NAMES(QmxGetStringScanner), clientId, handle);
+  if (!key || !buffer || size == 0 || !needed) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer),
+                                   id(size), asLong(needed));
+    });
   });
+  call.resultText([&] { return keyText(result, key) + " value=" + client::boundedText(buffer, size); });
+  return result;
 }
 
 DWORD QmxGetLongScanner(DWORD clientId, DWORD handle, const char* key, LONG* value) {
-  if (!key || !value) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
+  Call call(PNQT_CLIENT_NAMES(QmxGetLongScanner), clientId, handle);
+  if (!key || !value) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
+  });
+  call.resultText([&] { return keyText(result, key); });
+  return result;
 }
 
 DWORD QmxSetJobLongScanner(DWORD clientId, DWORD handle, const char* key, LONG value) {
-  if (!key) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
+  Call call(Names{"QmxSetJobLongScanner", "QmxSetJobLongScanner()",
+                  Worker{"QmxSetJobLongScannerRunnable()", "SetJobLongScannerRunnable()"}},
+            clientId, handle);
+  if (!key) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
+  });
+  call.resultText([&] { return keyText(result, key); });
+  return result;
 }
 
 DWORD QmxSetJobStringScanner(DWORD clientId, DWORD handle, const char* key, const char* value) {
-  if (!key || !value) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->setJobStringScanner(r, id(clientId), id(handle), key, value); });
+  Call call(PNQT_CLIENT_NAMES(QmxSetJobStringScanner), clientId, handle);
+  if (!key || !value) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->setJobStringScanner(r, id(clientId), id(handle), key, value); });
+  });
+  call.resultText([&] { return keyText(result, key); });
+  return result;
 }
 
 DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
-  if (!state) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
+  Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateScanner), clientId, handle);
+  if (!state) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
+  });
+  call.noResult();
+  return result;
 }
 
 // A null callback is forwarded, as the service library takes it: the
 // server answers for the handle, and no data reach this client.
 DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, AsyncDataCallback callback) {
-  return registerSink(&client::ClientLayer::asyncData, clientId, handle, reinterpret_cast<void*>(callback),
-                      [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                        return qmx->registerForAsyncDataScanner(r, id(clientId), id(handle), id(mask), iid, sink);
-                      });
+  Call call(PNQT_CLIENT_NAMES(QmxRegisterForAsyncDataScanner), clientId, handle);
+  const DWORD result = call.run([&] {
+    return registerSink(call, &client::ClientLayer::asyncData, clientId, handle, reinterpret_cast<void*>(callback),
+                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
+                          return qmx->registerForAsyncDataScanner(r, id(clientId), id(handle), id(mask), iid, sink);
+                        });
+  });
+  call.resultText([&] { return number(result) + " mask=" + number(mask); });
+  return result;
 }
 
 DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAsyncDataScanner), clientId, handle);
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxEnumWindowsHids(DWORD clientId, const char* transport, WindowsEnumCallback callback) {
-  if (!transport || !callback) return ERROR_INVALID_PARAMETER;
-  std::vector<unsigned char> list(65793, 0);
-  const DWORD result = forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->enumWindowsHids(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
+  Call call(PNQT_CLIENT_NAMES(QmxEnumWindowsHids), clientId,
+            [&] { return clientTraceName("QmxEnumWindowsHids", clientId); });
+  if (!transport || !callback) return call.refuse();
+  const DWORD result = call.run([&] {
+    std::vector<unsigned char> list(65793, 0);
+    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->enumWindowsHids(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
+    });
+    if (answer == 0) client::reportNamePairs(list, clientId, callback, "QmxEnumWindowsHidsRunnable()");
+    return answer;
   });
-  if (result == 0) client::reportNamePairs(list, clientId, callback);
+  call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
 }
 
 // -------------------------------------------------- operator panels
 
 DWORD QmxEnumHids(DWORD clientId, const char* transport, const char* unused, DeviceEnumCallback callback) {
-  if (!transport || !callback) return ERROR_INVALID_PARAMETER;
-  std::vector<char> list(2048, 0);
-  const DWORD result = forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->enumHids(r, id(clientId), transport, unused, reinterpret_cast<unsigned char*>(list.data()),
-                         id(static_cast<DWORD>(list.size())));
+  Call call(PNQT_CLIENT_NAMES(QmxEnumHids), clientId, [&] { return clientTraceName("QmxEnumHids", clientId); });
+  if (!transport || !callback) return call.refuse();
+  const DWORD result = call.run([&] {
+    std::vector<char> list(2048, 0);
+    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->enumHids(r, id(clientId), transport, unused, reinterpret_cast<unsigned char*>(list.data()),
+                           id(static_cast<DWORD>(list.size())));
+    });
+    if (answer == 0) client::reportHandles(list, clientId, callback, "QmxHidsRunnable()");
+    return answer;
   });
-  if (result == 0) client::reportHandles(list, clientId, callback);
+  call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
 }
 
 DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
-  if (!name || !handle) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificHid), clientId,
+            [&] { return clientTraceName("QmxEnumSpecificHid", clientId) + " deviceName= " + text(name); });
+  if (!name || !handle) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
+  });
+  call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
+  return result;
 }
 
 DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxOpenHid), clientId, handle);
+  return call.run([&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->closeHid(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxCloseHid), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->closeHid(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->deleteHid(r, id(clientId), id(handle)); });
+  Call call(PNQT_CLIENT_NAMES(QmxDeleteHid), clientId, handle);
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteHid(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction callback) {
+  Call call(PNQT_CLIENT_NAMES(QmxRegisterForReportsHid), clientId, handle);
   // The service library answers for handle 0 first, then refuses the
   // missing callback as an invalid function.
-  if (!callback && handle != 0) return ERROR_INVALID_FUNCTION;
-  return registerSink(&client::ClientLayer::reports, clientId, handle, reinterpret_cast<void*>(callback),
-                      [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                        return qmx->registerForReportsHid(r, id(clientId), id(handle), iid, sink);
-                      });
-}
-
-DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
-  {
-    client::LayerRef layer;
-    if (layer) layer->reports.unregisterCallback(id(clientId), id(handle));
+  if (!callback && handle != 0) {
+    call.result(ERROR_INVALID_FUNCTION);
+    return ERROR_INVALID_FUNCTION;
   }
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->unregisterForReportsHid(r, id(clientId), id(handle)); });
-}
-
-DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationCallback callback) {
-  if (!callback) return ERROR_INVALID_PARAMETER;
-  return registerSink(&client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
-                      [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                        return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
-                      });
-}
-
-DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
-}
-
-DWORD QmxGetStringHid(DWORD clientId, DWORD handle, const char* key, char* buffer, DWORD size, DWORD* needed) {
-  if (!key || !buffer || size == 0 || !needed) return ERROR_INVALID_PARAMETER;
-  return forward(clientId, [&](IQmx* qmx, LONG* r) {
-    return qmx->getStringHid(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer), id(size),
-                             asLong(needed));
+  return call.run([&] {
+    return registerSink(call, &client::ClientLayer::reports, clientId, handle, reinterpret_cast<void*>(callback),
+                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
+                          return qmx->registerForReportsHid(r, id(clientId), id(handle), iid, sink);
+                        });
   });
 }
 
+DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
+  Call call(PNQT_CLIENT_NAMES(QmxUnregisterForReportsHid), clientId, handle);
+  return call.run([&]() -> DWORD {
+    if (!call.held()) return client::kNotInitialized;
+    call.held()->reports.unregisterCallback(id(clientId), id(handle));
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForReportsHid(r, id(clientId), id(handle)); });
+  });
+}
+
+DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationCallback callback) {
+  Call call(PNQT_CLIENT_NAMES(QmxRegisterForNotificationsHid), clientId, handle);
+  if (!callback) return call.refuse();
+  return call.run([&] {
+    return registerSink(call, &client::ClientLayer::notifications, clientId, handle,
+                        reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
+                          return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
+                        });
+  });
+}
+
+DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
+  Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsHid), clientId, handle);
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
+  });
+}
+
+DWORD QmxGetStringHid(DWORD clientId, DWORD handle, const char* key, char* buffer, DWORD size, DWORD* needed) {
+  Call call(PNQT_CLIENT_NAMES(QmxGetStringHid), clientId, handle);
+  if (!key || !buffer || size == 0 || !needed) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) {
+      return qmx->getStringHid(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer), id(size),
+                               asLong(needed));
+    });
+  });
+  call.resultText([&] { return keyText(result, key) + " value=" + client::boundedText(buffer, size); });
+  return result;
+}
+
 DWORD QmxGetLongHid(DWORD clientId, DWORD handle, const char* key, LONG* value) {
-  if (!key || !value) return ERROR_INVALID_PARAMETER;
-  return forward(clientId, [&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); });
+  Call call(PNQT_CLIENT_NAMES(QmxGetLongHid), clientId, handle);
+  if (!key || !value) return call.refuse();
+  const DWORD result = call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); }); });
+  call.resultText([&] { return keyText(result, key); });
+  return result;
 }
 
 DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
-  if (!state) return ERROR_INVALID_PARAMETER;
-  return forward(clientId,
-                 [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
+  Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateHid), clientId, handle);
+  if (!state) return call.refuse();
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
+  });
+  call.resultText([&] { return number(result) + " state=" + number(*state); });
+  return result;
 }
 
 // ------------------------------------------------- install and control

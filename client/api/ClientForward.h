@@ -1,12 +1,23 @@
-// What the export files share: the forwarding of one call and the sink
-// registration.
+// What the export files share: the call frame (function trace, refusals,
+// forwarding with the failure lines of its worker, the exported function's
+// own failure line) and the sink registration.
+//
+// The trace is written on "ComClient" at level 2: "+" and the trace name on
+// entry, "-", the trace name and " rc=" with the result text on exit. The
+// trace name and the result text are built only when that level is on.
 #pragma once
 
 #include "client/api/ClientLayer.h"
+#include "client/connection/ClientLog.h"
+#include "export/Common/BasicLogger.h"
+#include "export/Common/Exception.h"
+#include "export/Common/FunctionTrace.h"
 #include "service/api/QmxApi.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +25,116 @@ namespace client {
 
 inline constexpr DWORD kNotInitialized = ERROR_NOT_READY;
 
-template <class Call>
-DWORD forward(DWORD clientId, Call&& call) {
-  LayerRef layer;
-  if (!layer) return kNotInitialized;
-  return layer->com.forward(static_cast<LONG>(clientId), call);
+// The names of one function's lines: the function itself (its trace), its
+// own failure line, and its worker's COM error and exception lines.
+struct Names {
+  const char* function;
+  const char* exceptionLine;
+  Worker worker;
+  // The failure line shows the exception's message after the line's name
+  // instead of " exception=" and its code.
+  bool messageInException = false;
+};
+
+// The common names: "QmxOpenPrinter", "QmxOpenPrinter()" and
+// "QmxOpenPrinterRunnable()" for both worker lines.
+#define PNQT_CLIENT_NAMES(name) \
+  ::client::Names { #name, #name "()", ::client::Worker{#name "Runnable()", #name "Runnable()"} }
+
+inline std::string deviceTraceName(const char* function, DWORD handle, DWORD clientId) {
+  return std::string(function) + "(" + std::to_string(handle) + ")" + " clientId=" + std::to_string(clientId);
 }
+
+inline std::string clientTraceName(const char* function, DWORD clientId) {
+  return std::string(function) + "()" + " clientId=" + std::to_string(clientId);
+}
+
+class Call {
+ public:
+  // The trace of a function with a device handle: "Name(handle) clientId=id".
+  Call(const Names& names, DWORD clientId, DWORD handle) : names(names), clientId(clientId) {
+    if (layer && tracingOn()) open(deviceTraceName(names.function, handle, clientId));
+  }
+  // A trace name of the function's own.
+  template <class TraceName>
+  Call(const Names& names, DWORD clientId, TraceName traceName) : names(names), clientId(clientId) {
+    if (layer && tracingOn()) open(traceName());
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  // An argument refused by the library itself.
+  DWORD refuse() {
+    result(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
+  }
+  // A refusal whose exit line carries no result.
+  DWORD refuseWithoutResult() {
+    noResult();
+    return ERROR_INVALID_PARAMETER;
+  }
+
+  // Runs the call's body (which returns the result); whatever it throws
+  // becomes its code with the function's failure line, never a crash in
+  // the caller. The exit line shows the result unless changed after.
+  template <class Body>
+  DWORD run(Body&& body) {
+    DWORD outcome;
+    try {
+      outcome = body();
+    } catch (const Exception& exception) {
+      outcome = exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+      clientLog(1, std::string(names.exceptionLine) + exceptionText(exception, outcome));
+    } catch (const std::bad_alloc&) {
+      outcome = ERROR_NOT_ENOUGH_MEMORY;
+      clientLog(1, std::string(names.exceptionLine) + " exception=" + std::to_string(outcome));
+    } catch (...) {
+      outcome = ERROR_GEN_FAILURE;
+      clientLog(1, std::string(names.exceptionLine) + " exception=" + std::to_string(outcome));
+    }
+    result(outcome);
+    return outcome;
+  }
+
+  // One server call for the call's client id, with the worker's lines.
+  template <class Forwarded>
+  DWORD forward(Forwarded&& call) {
+    if (!layer) return kNotInitialized;
+    return layer->com.forward(static_cast<LONG>(clientId), names.worker, call);
+  }
+  // The layer the call holds (null when the library is not initialised).
+  const LayerRef& held() const { return layer; }
+
+  // The exit line's text after " rc=": text() is called only when traced.
+  template <class Text>
+  void resultText(Text text) {
+    if (trace) exitText = text();
+  }
+  void result(DWORD code) {
+    if (trace) exitText = std::to_string(code);
+  }
+  // The exit line ends after the trace name.
+  void noResult() { exitText.reset(); }
+  bool traced() const { return trace.has_value(); }
+
+  ~Call() {
+    if (trace && exitText) trace->setResult(*exitText);
+  }
+
+  const Names names;
+
+ private:
+  static bool tracingOn() { return clientLogEnabled(2); }
+  void open(std::string name);
+  std::string exceptionText(const Exception& exception, DWORD code) const;
+
+  // Held for the whole call, so that the last QmxUninitialize (and the
+  // logger with it) waits for the call to end.
+  LayerRef layer;
+  const DWORD clientId;
+  std::optional<FunctionTrace> trace;  // written when it goes, after ~Call
+  std::optional<std::string> exitText;
+};
 
 inline LONG* asLong(DWORD* value) { return reinterpret_cast<LONG*>(value); }
 inline LONG id(DWORD value) { return static_cast<LONG>(value); }
@@ -27,40 +142,24 @@ inline LONG id(DWORD value) { return static_cast<LONG>(value); }
 // Keeps the callback with the handler first, then hands the handler to the
 // server as the client's sink.
 template <class Register>
-DWORD registerSink(EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, void* callback,
+DWORD registerSink(Call& frame, EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, void* callback,
                    Register&& call) {
-  LayerRef layer;
+  const LayerRef& layer = frame.held();
   if (!layer) return kNotInitialized;
   EventHandler& sink = (*layer.operator->()).*handler;
   if (callback) sink.registerCallback(id(clientId), id(handle), callback);
   const IID& iid = layer->com.ids().eventSinkIid;
-  return layer->com.forward(id(clientId), [&](IQmx* qmx, LONG* result) { return call(qmx, result, iid, &sink); });
+  return frame.forward([&](IQmx* qmx, LONG* result) { return call(qmx, result, iid, &sink); });
 }
 
-
-// "12:7:" gives 12 and 7; a piece after the last ":" is no handle.
-inline void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback) {
-  const std::string text(list.data(), strnlen(list.data(), list.size()));
-  std::size_t at = 0;
-  for (std::size_t colon; (colon = text.find(':', at)) != std::string::npos; at = colon + 1)
-    callback(clientId, static_cast<DWORD>(std::atol(text.substr(at, colon - at).c_str())));
-}
+// "12:7:" gives 12 and 7; a piece after the last ":" is no handle. The
+// list is read within its buffer only.
+void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback,
+                   const char* entryLine);
 
 // Per entry a length byte and the print object's name, a length byte and
 // the port name; a zero length ends the list.
-inline void reportNamePairs(const std::vector<unsigned char>& list, DWORD clientId, WindowsEnumCallback callback) {
-  std::size_t at = 0;
-  while (at < list.size() && list[at] != 0) {
-    const std::size_t nameLength = list[at];
-    if (at + 1 + nameLength >= list.size()) return;
-    const std::string name(reinterpret_cast<const char*>(&list[at + 1]), nameLength);
-    at += 1 + nameLength;
-    const std::size_t portLength = list[at];
-    if (at + 1 + portLength > list.size()) return;
-    const std::string port(reinterpret_cast<const char*>(&list[at + 1]), portLength);
-    at += 1 + portLength;
-    callback(clientId, name.c_str(), port.c_str());
-  }
-}
+void reportNamePairs(const std::vector<unsigned char>& list, DWORD clientId, WindowsEnumCallback callback,
+                     const char* entryLine);
 
 }  // namespace client

@@ -22,7 +22,8 @@ ClientLayer::ClientLayer()
       notifications(EventKind::Notification, com.ids().eventSinkIid),
       reports(EventKind::Report, com.ids().eventSinkIid),
       asyncData(EventKind::AsyncData, com.ids().eventSinkIid),
-      printBuffers(com) {}
+      printServer(com),
+      printBuffers(printServer) {}
 
 ClientLayer::~ClientLayer() { com.servers().closeAll(); }
 

@@ -20,6 +20,7 @@ struct ClientLayer {
   EventHandler notifications;
   EventHandler reports;
   EventHandler asyncData;
+  ComPrintServer printServer;
   PrintBuffers printBuffers;
 };
 

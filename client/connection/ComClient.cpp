@@ -2,7 +2,6 @@
 
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
-#include "export/Common/LogChannel.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/modules/modules.h"
 
@@ -29,15 +28,6 @@ GUID guidOf(const std::string& text) {
 
 }  // namespace
 
-void clientLog(unsigned level, const std::string& text) {
-  static LogChannel channel("ComClient", 0);
-  try {
-    BasicLogger::getInstance()->log(channel, level, text);
-  } catch (...) {
-    // No logger in this process: the line has nowhere to go.
-  }
-}
-
 DWORD resultOfFailure(HRESULT hr) {
   const DWORD code = HRESULT_CODE(hr);
   return code != 0 ? code : ERROR_GEN_FAILURE;
@@ -47,11 +37,32 @@ Servers::~Servers() { closeAll(); }
 
 void Servers::closeAll() {
   std::map<std::string, Server> closing;
+  std::set<std::string> started;
   {
     std::lock_guard guard(lock);
     closing.swap(servers);
+    started.swap(remoteStarted);
   }
   for (auto& [machine, server] : closing) server.qmx->Release();
+  for (const std::string& machine : started) loader.stopRemoteQmx(machine);
+}
+
+HRESULT Servers::activate(const std::string& machine, IQmx** qmx) {
+  std::vector<WCHAR> wide(machine.begin(), machine.end());
+  wide.push_back(0);
+  COSERVERINFO info{};
+  if (!machine.empty()) info.pwszName = wide.data();
+  MULTI_QI request{&identities.serverIid, nullptr, S_OK};
+  const HRESULT hr = CoCreateInstanceEx(identities.serverClsid, nullptr,
+                                        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
+                                            CLSCTX_REMOTE_SERVER,
+                                        machine.empty() ? nullptr : &info, 1, &request);
+  if (FAILED(hr) || FAILED(request.hr) || !request.pItf) {
+    if (request.pItf) request.pItf->Release();
+    return FAILED(hr) ? hr : FAILED(request.hr) ? request.hr : E_NOINTERFACE;
+  }
+  *qmx = static_cast<IQmx*>(request.pItf);
+  return S_OK;
 }
 
 IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& connection) {
@@ -73,25 +84,20 @@ IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& conn
     error = RPC_S_SERVER_UNAVAILABLE;
     return nullptr;
   }
-  std::vector<WCHAR> wide(machine.begin(), machine.end());
-  wide.push_back(0);
-  COSERVERINFO info{};
-  if (!machine.empty()) info.pwszName = wide.data();
-  MULTI_QI request{&identities.serverIid, nullptr, S_OK};
-  const HRESULT hr = CoCreateInstanceEx(identities.serverClsid, nullptr,
-                                        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                                            CLSCTX_REMOTE_SERVER,
-                                        machine.empty() ? nullptr : &info, 1, &request);
-  if (FAILED(hr) || FAILED(request.hr) || !request.pItf) {
-    if (request.pItf) request.pItf->Release();
+  IQmx* qmx = nullptr;
+  HRESULT hr = activate(machine, &qmx);
+  if (FAILED(hr) && loader.startRemoteQmx(machine) == 0) {
+    // The loader has started the communication system there: once more.
+    remoteStarted.insert(machine);
+    hr = activate(machine, &qmx);
+  }
+  if (FAILED(hr)) {
     // The activation's HRESULT itself: its low bits alone would read as an
     // unrelated Win32 number (CO_E_SERVER_EXEC_FAILURE is ...0005).
-    const HRESULT failure = FAILED(hr) ? hr : FAILED(request.hr) ? request.hr : E_NOINTERFACE;
-    error = static_cast<DWORD>(failure);
-    clientLog(1, "COMServer::COMServer() hr=" + std::to_string(static_cast<unsigned long>(error)));
+    error = static_cast<DWORD>(hr);
+    clientLog(1, "COMServer::COMServer() hr=0x" + hresultText(hr));
     return nullptr;
   }
-  IQmx* qmx = static_cast<IQmx*>(request.pItf);
   connection = ++connections;
   servers[machine] = {qmx, connection};
   qmx->AddRef();
@@ -121,20 +127,34 @@ bool Clients::get(LONG clientId, std::string& machine, std::uint64_t& connection
   return true;
 }
 
-ComClient::ComClient() {
+ComClient::Log::Log() {
   Localize::createInstance(ownModule());
+  BasicLogger::createInstance();
+  if (clientLogEnabled(8)) clientLog(8, "ComClient loaded by " + programPath());
+}
+
+ComClient::Log::~Log() {
+  if (clientLogEnabled(8)) clientLog(8, "ComClient is unloaded by " + programPath());
+  BasicLogger::destroyInstance();
+  Localize::destroyInstance();
+}
+
+ComClient::ComClient() {
   Localize* localize = Localize::getInstance();
   identities.serverClsid = guidOf(localize->getServerCLSID());
   identities.serverIid = guidOf(localize->getServerIID());
   identities.eventSinkIid = guidOf(localize->getEventsIID());
-  serverTable = std::make_unique<Servers>(identities);
+  loader = std::make_unique<PeerToPeerLoaderClient>();
+  serverTable = std::make_unique<Servers>(identities, *loader);
 }
 
-ComClient::~ComClient() = default;
+// The connections go before the loader: a machine that it started is
+// stopped through it.
+ComClient::~ComClient() { serverTable.reset(); }
 
-DWORD ComClient::getClientId(LONG* clientId, const std::string& machine) {
+DWORD ComClient::getClientId(LONG* clientId, const std::string& machine, const Worker& worker) {
   std::uint64_t connection = 0;
-  const DWORD result = forwardTo(machine, connection, [&](IQmx* qmx, LONG* result) {
+  const DWORD result = forwardTo(machine, connection, worker, [&](IQmx* qmx, LONG* result) {
     return qmx->getClientId(result, clientId, machine.c_str());
   });
   if (result == 0) clientTable.add(*clientId, machine, connection);

@@ -7,12 +7,19 @@
 // the connection broken fails with the channel's error (1722), the broken
 // connection is dropped, and a later call activates a new server.
 //
+// When a server cannot be activated, the peer-to-peer loader is asked to
+// start the communication system on that machine, and activation is tried
+// once more; a machine started so is stopped again through the loader when
+// the connections are closed.
+//
 // Locks: `Servers::lock` and `Clients::lock` are never held together.
 // `Servers::lock` is held while a connection is being made (activation is
-// bounded by the platform's activation time-out), so that one connection
-// per machine is made.
+// bounded by the platform's activation time-out, the loader by its own), so
+// that one connection per machine is made.
 #pragma once
 
+#include "client/connection/ClientLog.h"
+#include "client/connection/PeerToPeerLoaderClient.h"
 #include "platform/com/com.h"
 #include "tools/proxy/QmxInterfaces.h"
 
@@ -20,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace client {
@@ -66,7 +74,8 @@ class ScopedApartment {
 // The connections by machine name ("" this machine).
 class Servers {
  public:
-  explicit Servers(const ComIdentities& identities) : identities(identities) {}
+  Servers(const ComIdentities& identities, PeerToPeerLoaderClient& loader)
+      : identities(identities), loader(loader) {}
   ~Servers();
   // The machine's server with one reference added. `connection` 0 asks
   // for any connection, made when there is no live one, and is set to the
@@ -74,13 +83,17 @@ class Servers {
   // it is gone the result is null with 1722 (its client ids mean nothing to
   // a new server). On failure null and `error` the Win32 number (never 0).
   IQmx* get(const std::string& machine, DWORD& error, std::uint64_t& connection);
-  // Releases every connection.
+  // Releases every connection; a machine that the loader started is
+  // stopped through it.
   void closeAll();
   // Drops the machine's connection when it is still `broken`.
   void forget(const std::string& machine, IQmx* broken);
 
  private:
+  HRESULT activate(const std::string& machine, IQmx** qmx);
+
   const ComIdentities identities;
+  PeerToPeerLoaderClient& loader;
   struct Server {
     IQmx* qmx = nullptr;
     std::uint64_t connection = 0;
@@ -88,6 +101,7 @@ class Servers {
   std::mutex lock;
   std::map<std::string, Server> servers;
   std::uint64_t connections = 0;
+  std::set<std::string> remoteStarted;
 };
 
 // The client ids issued to this process, with the machine of each.
@@ -102,13 +116,24 @@ class Clients {
   std::map<LONG, std::pair<std::string, std::uint64_t>> clients;
 };
 
+// The names of a forwarded call's failure lines (null: no line): the
+// channel's failure as "<comError> COM error = 0x<hresult>" at
+// `comErrorLevel`, and a call that found no server as "<exception>
+// exception=<code>" at level 1.
+struct Worker {
+  const char* comError = nullptr;
+  const char* exception = nullptr;
+  unsigned comErrorLevel = 1;
+};
+
 // The turning of a failed HRESULT into the call's Win32 result: its low 16
 // bits, and a failure whose low bits are 0 still a failure.
 DWORD resultOfFailure(HRESULT hr);
 
 class ComClient {
  public:
-  // Reads the identities (throws Win32Exception when they are missing).
+  // Makes the log and reads the identities (throws Win32Exception when they
+  // are missing), then binds the peer-to-peer loader.
   ComClient();
   ~ComClient();
 
@@ -117,38 +142,50 @@ class ComClient {
   Clients& clients() { return clientTable; }
 
   // Asks the server of `machine` for a client id.
-  DWORD getClientId(LONG* clientId, const std::string& machine);
+  DWORD getClientId(LONG* clientId, const std::string& machine, const Worker& worker);
 
   // One call for the client id: `call(qmx, &result)` returns the HRESULT.
+  // An id this process never received fails with 1.
   template <class Call>
-  DWORD forward(LONG clientId, Call&& call) {
+  DWORD forward(LONG clientId, const Worker& worker, Call&& call) {
     std::string machine;
     std::uint64_t connection = 0;
-    if (!clientTable.get(clientId, machine, connection)) return ERROR_INVALID_FUNCTION;
-    return forwardTo(machine, connection, call);
+    if (!clientTable.get(clientId, machine, connection)) return failed(worker, ERROR_INVALID_FUNCTION);
+    return forwardTo(machine, connection, worker, call);
   }
 
   template <class Call>
-  DWORD forwardTo(const std::string& machine, std::uint64_t& connection, Call&& call) {
+  DWORD forwardTo(const std::string& machine, std::uint64_t& connection, const Worker& worker, Call&& call) {
     ScopedApartment apartment;
     DWORD error = 0;
     ServerCall server(serverTable->get(machine, error, connection));
-    if (!server.get()) return error;
+    if (!server.get()) return failed(worker, error);
     LONG result = 0;
     const HRESULT hr = call(server.get(), &result);
     if (SUCCEEDED(hr)) return static_cast<DWORD>(result);
     if (!platform::com::isConnected(server.get())) serverTable->forget(machine, server.get());
+    if (worker.comError && (worker.comErrorLevel == 1 || clientLogEnabled(worker.comErrorLevel)))
+      clientLog(worker.comErrorLevel, std::string(worker.comError) + " COM error = 0x" + hresultText(hr));
     return resultOfFailure(hr);
   }
 
  private:
+  static DWORD failed(const Worker& worker, DWORD error) {
+    if (worker.exception) clientLog(1, std::string(worker.exception) + " exception=" + std::to_string(error));
+    return error;
+  }
+
+  struct Log {
+    Log();
+    ~Log();
+  };
+
+  Log log;  // first made, last gone
   ComIdentities identities;
+  std::unique_ptr<PeerToPeerLoaderClient> loader;
   std::unique_ptr<Servers> serverTable;
   Clients clientTable;
 };
-
-// Logs on the channel "ComClient" when the logger exists.
-void clientLog(unsigned level, const std::string& text);
 
 // The client library's own module (where its settings and texts are found).
 HMODULE ownModule();

@@ -10,13 +10,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "client/connection/testing/PeerToPeerLoaderDouble.h"
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -48,7 +54,8 @@ const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Acc
   F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)        \
   F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner)             \
   F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)             \
-  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)
+  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults)          \
+  F(QmxSetHostInfo)
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -131,6 +138,80 @@ DWORD runningServer() {
   const DWORD pid = platform::com::serverProcessId(probe);
   probe->Release();
   return pid;
+}
+
+// The peer-to-peer loader double's registry key (its script and its calls).
+void scriptLoader(const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, pplc_double::kDoubleKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+void scriptLoader(const char* name, const std::string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, pplc_double::kDoubleKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+}
+
+std::string loaderCalls() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pplc_double::kDoubleKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  char value[1024] = {};
+  DWORD size = sizeof value - 1;
+  RegQueryValueExA(key, "Calls", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+const std::string kServerProgramKey = "CLSID\\" + platform::com::textFromGuid(kServerClsid) + "\\LocalServer32";
+
+void setServerProgram(const std::string& program) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kServerProgramKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
+                           static_cast<DWORD>(program.size() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// The system's log, in the root of the system's drive.
+std::string logFile() {
+  char folder[MAX_PATH] = {};
+  GetWindowsDirectoryA(folder, sizeof folder);
+  return std::string(folder, 3) + Localize::getInstance()->getLocalId() + ".log";
+}
+
+// Switches the client's channels on (read when the library starts) and
+// makes the log file, which is written only while it exists.
+void enableClientLog() {
+  QmxSettings settings;
+  settings.install();
+  settings.setLong("Logger", "startLog", 1, 0);
+  settings.setLong("Logger", "All", 0, 0);
+  settings.setLong("Logger", "ComClient", 0xFF, 0);
+  settings.setLong("Logger", "ComClientBidi", 0xFF, 0);
+  HANDLE file = CreateFileA(logFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+}
+
+std::string logText() {
+  std::string hostPath;
+  platform::toHostPath(logFile(), hostPath);
+  std::ifstream in(hostPath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 class ClientLibraryTest : public ::testing::Test {
@@ -321,23 +402,128 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
 }
 
 TEST_F(ClientLibraryTest, AServerThatCannotBeStartedIsAFailureAndTheNextCallTriesAgain) {
-  const std::string path = "CLSID\\" + platform::com::textFromGuid(kServerClsid) + "\\LocalServer32";
-  auto setProgram = [&](const std::string& program) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
-                             static_cast<DWORD>(program.size() + 1)),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  };
-  setProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
+  setServerProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
   DWORD clientId = 0;
   const DWORD failed = api.QmxGetClientId(&clientId, nullptr);
   EXPECT_NE(failed, 0u);
   EXPECT_EQ(clientId, 0u);
-  setProgram("C:\\Program Files\\PNQT\\PNQTcoms.exe");
+  // The loader was asked and could not start anything: no second try.
+  EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();");
+  setServerProgram("C:\\Program Files\\PNQT\\PNQTcoms.exe");
   EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();Uninitialize;");
+  EXPECT_EQ(api.QmxInitialize(), 0u);
+}
+
+// The loader starts the communication system (here: it registers the
+// server program) and the activation is tried once more; at the end the
+// library asks the loader to stop what it started.
+TEST_F(ClientLibraryTest, AServerThatCannotBeActivatedIsStartedThroughThePeerToPeerLoader) {
+  setServerProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
+  scriptLoader("StartResult", 0);
+  scriptLoader("ServerKey", kServerProgramKey);
+  scriptLoader("ServerProgram", "C:\\Program Files\\PNQT\\PNQTcoms.exe");
+  DWORD clientId = 0;
+  ASSERT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
+  LONG state = 0;
+  EXPECT_EQ(api.QmxGetCurrentStatePrinter(clientId, kUnknown, &state), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();");
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();StopRemoteQmx();Uninitialize;");
+  EXPECT_EQ(api.QmxInitialize(), 0u);
+}
+
+// Another machine: COM refuses it here, the loader gets the name without
+// its leading backslashes, and a second refusal is the call's failure.
+TEST_F(ClientLibraryTest, AnotherMachineIsAskedForThroughTheLoaderWithoutItsBackslashes) {
+  scriptLoader("StartResult", 0);
+  DWORD clientId = 77;
+  EXPECT_NE(api.QmxGetClientId(&clientId, "\\\\peer"), 0u);
+  EXPECT_EQ(clientId, 0u);
+  EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx(peer);");
+}
+
+TEST_F(ClientLibraryTest, ALoaderWhoseInitializeRefusesIsNeverAsked) {
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  scriptLoader("InitializeResult", 5);
+  scriptLoader("StartResult", 0);
+  ASSERT_EQ(api.QmxInitialize(), 0u);
+  setServerProgram("C:\\Program Files\\PNQT\\NoSuchServer.exe");
+  DWORD clientId = 0;
+  EXPECT_NE(api.QmxGetClientId(&clientId, nullptr), 0u);
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  EXPECT_EQ(loaderCalls(), "Initialize;Uninitialize;Initialize;");
+  EXPECT_EQ(api.QmxInitialize(), 0u);
+}
+
+// The trace of each call, its failure lines and the command dumps, as the
+// system's log shows them; a panel PIN never appears.
+TEST_F(ClientLibraryTest, TheLogShowsEachCallsTraceItsFailuresAndTheCommandDumps) {
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  enableClientLog();
+  // The true end of the job is asked for every 100 ms.
+  QmxSettings().setLong("Settings\\", "TeojInterval", 100, 0);
+  ASSERT_EQ(api.QmxInitialize(), 0u);
+  const DWORD clientId = startDevice();
+  LONG value = 0;
+  EXPECT_EQ(api.QmxOpenPrinter(clientId, kUnknown), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(api.QmxGetLongPrinter(clientId, kPrinter, nullptr, &value), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(api.QmxOpenPrinter(clientId + 1000, kPrinter), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+  char defaults[256];
+  DWORD needed = 0;
+  api.QmxGetDiscoveryDefaults(clientId, "USB1", defaults, sizeof defaults, &needed);
+  EXPECT_EQ(api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
+                               "4321", 5),
+            api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
+                               "4321", 5));
+  ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
+  const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(4, 0xA5));
+  Bytes reply(256);
+  DWORD replyLength = static_cast<DWORD>(reply.size());
+  ASSERT_EQ(api.QmxExchangeNpaPrinter(clientId, kPrinter, request.data(), static_cast<DWORD>(request.size()),
+                                      reply.data(), static_cast<DWORD>(reply.size()), &replyLength),
+            0u);
+  ASSERT_EQ(api.QmxStartJobPrinter(clientId, kPrinter, 7, "queue", nullptr, nullptr, nullptr), 0u);
+  const Bytes data(1000, 0x41);
+  DWORD written = 0;
+  ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), 1000, &written), 0u);
+  ASSERT_EQ(api.QmxEndJobPrinter(clientId, kPrinter), 0u);
+  EXPECT_EQ(api.QmxClosePrinter(clientId, kPrinter), 0u);
+
+  const std::string log = logText();
+  auto hex = [](const Bytes& bytes) {
+    std::string text;
+    char digits[3];
+    for (unsigned char b : bytes) {
+      std::snprintf(digits, sizeof digits, "%02x", b);
+      text += digits;
+    }
+    return text;
+  };
+  const std::string id = std::to_string(clientId);
+  const std::string printer = std::to_string(kPrinter);
+  for (const std::string& line : std::vector<std::string>{
+           "ComClient loaded by ",
+           "+QmxOpenPrinter(" + std::to_string(kUnknown) + ") clientId=" + id,
+           "-QmxOpenPrinter(" + std::to_string(kUnknown) + ") clientId=" + id + " rc=6",
+           "QmxOpenPrinterRunnable() exception=1",
+           "-QmxGetLongPrinter(" + printer + ") clientId=" + id + "\r\n",
+           "+QmxGetDiscoveryDefaults(clientId=" + id + "\r\n",
+           "-QmxDiscovery() clientId=" + id + " rc=0 transport=USB1",
+           "-QmxSetHostInfo() clientId=" + id + " rc=",
+           "QmxExchangeNpaPrinter(" + printer + ") sent=" + hex(request),
+           "QmxExchangeNpaPrinter(" + printer + ") resp=" + hex(Bytes(reply.begin(), reply.begin() + replyLength)),
+           "+PrintBuffers::writePrinter() handle=" + printer,
+           "+PrintBuffer::append() handle=" + printer + ", bufferSize=1000)",
+           "-PrintBuffer::write() handle=" + printer + " rc=0  written=1000",
+           "-QmxEndJobPrinter(" + printer + ") clientId=" + id + " rc=0",
+       })
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(log.find("4321"), std::string::npos) << log;
+  EXPECT_EQ(api.QmxUninitialize(), 0u);
+  EXPECT_NE(logText().find("ComClient is unloaded by "), std::string::npos);
+  EXPECT_EQ(api.QmxInitialize(), 0u);
 }
 
 TEST_F(ClientLibraryTest, AMachineNameLongerThanAPathIsRefused) {

@@ -101,21 +101,55 @@ HRESULT EventHandler::queue(EventKind eventKind, Event event) {
   return S_OK;
 }
 
+namespace {
+std::string hexOf(const unsigned char* data, LONG size) {
+  return hexDump(data, data && size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
+}  // namespace
+
 HRESULT EventHandler::onAlert(LONG handle, const unsigned char* alert, LONG length, LONG clientId) {
+  if (kind != EventKind::Alert) return S_OK;
+  ClientTrace trace([&] {
+    return "AlertHandler::onAlert() callback clientId=" + number(clientId) + " alert=" + hexOf(alert, length);
+  });
+  trace.resultText([] { return std::string("S_OK"); });
   return queue(EventKind::Alert, {handle, clientId, 0, 0, copyOf(alert, length)});
 }
 
 HRESULT EventHandler::onNotification(LONG handle, LONG category, LONG id, const unsigned char* data, LONG size,
                                      LONG clientId) {
+  if (kind != EventKind::Notification) return S_OK;
+  ClientTrace trace([&] {
+    return "NotificationHandler::onNotification() clientId=" + number(clientId) + " handle=" + number(handle) +
+           " category=" + number(category) + " id=" + number(id) + " notification=\"" + hexOf(data, size) + "\"";
+  });
+  trace.resultText([] { return std::string("S_OK"); });
   return queue(EventKind::Notification, {handle, clientId, category, id, copyOf(data, size)});
 }
 
 HRESULT EventHandler::onAsyncData(LONG handle, LONG type, const unsigned char* data, LONG size, LONG clientId,
                                   LONG context) {
+  if (kind != EventKind::AsyncData) return S_OK;
+  if (clientLogEnabled(8)) {
+    std::size_t waiting;
+    {
+      std::lock_guard guard(lock);
+      waiting = events.size();
+    }
+    clientLog(8, "AsyncDataHandler::doOnAsyncData() handle=" + number(handle) + " clientId=" + number(clientId) +
+                     " size=" + number(size) + " list size=" + std::to_string(waiting));
+  }
   return queue(EventKind::AsyncData, {handle, clientId, context, type, copyOf(data, size)});
 }
 
 HRESULT EventHandler::onReport(LONG clientId, LONG handle, const unsigned char* report, LONG size) {
+  if (kind != EventKind::Report) return S_OK;
+  ClientTrace trace([&] {
+    return "ReportHandler::doOnReport() clientId=" + number(clientId) + " handle=" + number(handle) +
+           " report=" + hexOf(report, size);
+  });
+  trace.resultText([] { return std::string("S_OK"); });
   return queue(EventKind::Report, {handle, clientId, 0, 0, copyOf(report, size)});
 }
 

@@ -4,19 +4,52 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace client {
 
 namespace {
-constexpr int kFlushAttempts = 10;
-constexpr std::chrono::milliseconds kRetryWait{2000};
-constexpr std::chrono::milliseconds kMonitorTick{1000};
+
+std::string handleText(const char* name, LONG handle) { return std::string(name) + std::to_string(handle); }
+
+// A send the server answers with "no room for now" is asked again; any
+// other error ends the job's sending.
+bool isLasting(DWORD result) { return result != 0 && result != ERROR_INSUFFICIENT_BUFFER; }
+
 }  // namespace
 
-PrintBuffer::PrintBuffer(ComClient& com, LONG clientId, LONG handle)
-    : com(com), clientId(clientId), handle(handle), buffer(kSize, 0),
+DWORD ComPrintServer::startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1,
+                                      const char* job2, const char* job3, const char* job4, const Worker& worker) {
+  return com.forward(clientId, worker, [&](IQmx* qmx, LONG* out) {
+    return qmx->startJobPrinter(out, clientId, handle, spoolerJobId, job1, job2, job3, job4);
+  });
+}
+
+DWORD ComPrintServer::writePrinter(LONG clientId, LONG handle, const unsigned char* data, LONG size, LONG* taken,
+                                   const Worker& worker) {
+  return com.forward(clientId, worker,
+                     [&](IQmx* qmx, LONG* out) { return qmx->writePrinter(out, clientId, handle, data, size, taken); });
+}
+
+DWORD ComPrintServer::endJobPrinter(LONG clientId, LONG handle, const Worker& worker) {
+  return com.forward(clientId, worker, [&](IQmx* qmx, LONG* out) { return qmx->endJobPrinter(out, clientId, handle); });
+}
+
+DWORD ComPrintServer::cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker) {
+  return com.forward(clientId, worker,
+                     [&](IQmx* qmx, LONG* out) { return qmx->cancelJobPrinter(out, clientId, handle); });
+}
+
+PrintBuffer::PrintBuffer(PrintServer& server, LONG clientId, LONG handle, const PrintBufferTimes& times)
+    : server(server), clientId(clientId), handle(handle), times(times), buffer(kSize, 0),
       lastAppend(std::chrono::steady_clock::now()) {
-  monitorThread = std::thread([this] { monitor(); });
+  try {
+    monitorThread = std::thread([this] { monitor(); });
+  } catch (const std::system_error&) {
+    // The job still works; only its idle data wait for the next write or
+    // the end of the job.
+    channelLog(logChannelCOMServer, 1, "Exception in PrintBuffer");
+  }
 }
 
 PrintBuffer::~PrintBuffer() {
@@ -25,83 +58,98 @@ PrintBuffer::~PrintBuffer() {
     stop = true;
   }
   stopped.notify_all();
-  monitorThread.join();
+  if (monitorThread.joinable()) monitorThread.join();
 }
 
 DWORD PrintBuffer::append(const unsigned char* data, DWORD size, DWORD* written) {
+  ClientTrace trace([&] {
+    return handleText("PrintBuffer::append() handle=", handle) + ", bufferSize=" + std::to_string(size) + ")";
+  });
   std::unique_lock guard(lock);
   *written = 0;
-  if (failure != 0) return failure;
+  if (failure != 0) return trace.result(failure);
+  // In pieces of at most a buffer: a piece that does not fit behind the
+  // buffered bytes waits until they are sent, so that none of it is taken
+  // when the send fails.
   while (*written < size) {
     const std::size_t piece = std::min<std::size_t>(size - *written, kSize);
     if (count + piece > kSize) {
       const DWORD result = write();
-      if (count + piece > kSize) return result != 0 ? result : ERROR_GEN_FAILURE;
+      if (isLasting(result)) return trace.result(result);
+      // The server took too little: the caller is told how much went in
+      // and writes the rest again.
+      if (count + piece > kSize) return trace.result(ERROR_INSUFFICIENT_BUFFER);
     }
     std::memcpy(buffer.data() + count, data + *written, piece);
     count += piece;
     *written += static_cast<DWORD>(piece);
     lastAppend = std::chrono::steady_clock::now();
   }
-  return 0;
+  return trace.result(0);
 }
 
 DWORD PrintBuffer::write() {
-  if (count == 0) return 0;
+  ClientTrace trace([&] { return handleText("PrintBuffer::write() handle=", handle); });
+  if (count == 0) return trace.result(0);
   LONG taken = 0;
-  const DWORD result = com.forward(clientId, [&](IQmx* qmx, LONG* out) {
-    return qmx->writePrinter(out, clientId, handle, buffer.data(), static_cast<LONG>(count), &taken);
-  });
-  const std::size_t sent = result == 0 ? std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(taken, 0)), count)
-                                       : 0;
+  const DWORD result =
+      server.writePrinter(clientId, handle, buffer.data(), static_cast<LONG>(count), &taken, Worker{});
+  // What the server took is gone from the buffer whatever it answered;
+  // the rest moves to the head, in order, for the next send.
+  const std::size_t sent = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(taken, 0)), count);
   if (sent > 0) {
     std::memmove(buffer.data(), buffer.data() + sent, count - sent);
     count -= sent;
     std::memset(buffer.data() + count, 0, sent);
   }
-  if (result != 0) {
+  if (isLasting(result)) {
     if (failure == 0) failure = result;
-    clientLog(1, "PrintBuffer::write() handle=" + std::to_string(handle) + " failed=" + std::to_string(result));
+    clientLog(1, handleText("PrintBuffer::write() handle=", handle) + " failed=" + std::to_string(result) +
+                     " unsent=" + std::to_string(count));
   }
+  trace.resultText([&] { return std::to_string(result) + "  written=" + std::to_string(sent); });
   return result;
 }
 
-DWORD PrintBuffer::flushLocked() {
-  std::unique_lock guard(lock, std::adopt_lock);
-  for (int attempt = 0; count != 0 && failure == 0 && attempt < kFlushAttempts; ++attempt) {
+DWORD PrintBuffer::flushLocked(std::unique_lock<std::mutex>& guard) {
+  ClientTrace trace([&] { return handleText("PrintBuffer::flush() handle=", handle); });
+  // Ten sends in a row without progress give up; a send that took part of
+  // the data starts the count again.
+  for (int refused = 0; count != 0 && failure == 0 && refused < kFlushAttempts;) {
     const std::size_t before = count;
     write();
-    // A server that takes nothing without an error is given time; an error
-    // ends the job's sending at once.
-    if (count != 0 && count == before && failure == 0)
-      stopped.wait_for(guard, kRetryWait, [this] { return stop; });
+    if (count == 0 || failure != 0) break;
+    if (count < before) {
+      refused = 0;
+      continue;
+    }
+    if (++refused < kFlushAttempts) stopped.wait_for(guard, times.retryWait, [this] { return stop; });
   }
-  if (count != 0 && failure == 0) failure = ERROR_GEN_FAILURE;
-  guard.release();
-  return failure;
+  if (count != 0 && failure == 0) {
+    failure = ERROR_TIMEOUT;
+    clientLog(1, handleText("PrintBuffer::flush() handle=", handle) + " the server took no data, unsent=" +
+                     std::to_string(count));
+  }
+  return trace.result(failure);
 }
 
 DWORD PrintBuffer::flush() {
-  lock.lock();
-  const DWORD result = flushLocked();
-  lock.unlock();
-  return result;
+  std::unique_lock guard(lock);
+  return flushLocked(guard);
 }
 
 void PrintBuffer::monitor() {
+  ClientTrace trace([&] { return handleText("PrintBuffer::monitorBuffer() handle=", handle); });
   std::unique_lock guard(lock);
   while (!stop) {
-    stopped.wait_for(guard, kMonitorTick, [this] { return stop; });
+    stopped.wait_for(guard, times.monitorTick, [this] { return stop; });
     if (stop) break;
-    if (count != 0 && failure == 0 && std::chrono::steady_clock::now() - lastAppend >= kIdleFlush) {
-      guard.release();
-      flushLocked();
-      guard = std::unique_lock(lock, std::adopt_lock);
-    }
+    if (count != 0 && failure == 0 && std::chrono::steady_clock::now() - lastAppend >= times.idleFlush)
+      flushLocked(guard);
   }
 }
 
-PrintBuffers::PrintBuffers(ComClient& com) : com(com) {
+PrintBuffers::PrintBuffers(PrintServer& server, const PrintBufferTimes& times) : server(server), times(times) {
   try {
     QmxSettings settings;
     DWORD value = 0;
@@ -142,61 +190,66 @@ std::unique_ptr<PrintBuffer> PrintBuffers::take(LONG handle) {
 
 DWORD PrintBuffers::startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1,
                                     const char* job2, const char* job3, const char* job4) {
+  ClientTrace trace([&] { return handleText("PrintBuffers::startJobPrinter() handle=", handle); });
   // A job started again on the same handle replaces the earlier one's
   // buffer after sending what it held.
   if (auto earlier = take(handle)) earlier->flush();
-  const DWORD result = com.forward(clientId, [&](IQmx* qmx, LONG* out) {
-    return qmx->startJobPrinter(out, clientId, handle, spoolerJobId, job1, job2, job3, job4);
-  });
+  const DWORD result = server.startJobPrinter(clientId, handle, spoolerJobId, job1, job2, job3, job4,
+                                              Worker{"PrintBuffers::startJobPrinter", nullptr, 8});
   if (result == 0 && buffering) {
-    auto buffer = std::make_unique<PrintBuffer>(com, clientId, handle);
+    auto buffer = std::make_unique<PrintBuffer>(server, clientId, handle, times);
     std::lock_guard guard(lock);
     buffers[handle] = std::move(buffer);
   }
-  return result;
+  return trace.result(result);
 }
 
 DWORD PrintBuffers::writePrinter(LONG clientId, LONG handle, const unsigned char* data, DWORD size,
                                  DWORD* written) {
+  ClientTrace trace([&] { return handleText("PrintBuffers::writePrinter() handle=", handle); });
   if (discarding) {
     *written = size;
+    trace.resultText([] { return std::string("0") + " (print data discarded)"; });
     return 0;
   }
   if (PrintBuffer* buffer = find(handle)) {
-    const DWORD result = buffer->append(data, size, written);
+    DWORD result;
+    {
+      ClientTrace bufferTrace([&] { return handleText("PrintBuffers::buffer(handle=", handle) + ")"; });
+      result = bufferTrace.result(buffer->append(data, size, written));
+    }
     {
       std::lock_guard guard(lock);
       --inUse[handle];
     }
     released.notify_all();
-    return result;
+    return trace.result(result);
   }
   LONG taken = 0;
-  const DWORD result = com.forward(clientId, [&](IQmx* qmx, LONG* out) {
-    return qmx->writePrinter(out, clientId, handle, data, static_cast<LONG>(size), &taken);
-  });
-  *written = static_cast<DWORD>(taken);
-  return result;
+  const DWORD result = server.writePrinter(clientId, handle, data, static_cast<LONG>(size), &taken,
+                                           Worker{"PrintBuffers::writePrinter", nullptr, 8});
+  *written = static_cast<DWORD>(std::clamp<LONG>(taken, 0, static_cast<LONG>(size)));
+  return trace.result(result);
 }
 
 DWORD PrintBuffers::endJobPrinter(LONG clientId, LONG handle) {
+  ClientTrace trace([&] { return handleText("PrintBuffers::endJobPrinter() handle=", handle); });
   DWORD lost = 0;
   if (auto buffer = take(handle)) lost = buffer->flush();
   if (lost != 0) {
     // Data of this job did not reach the device: it must not end as a
     // finished job. A server that is gone took its job with it.
-    if (lost != RPC_S_SERVER_UNAVAILABLE)
-      com.forward(clientId, [&](IQmx* qmx, LONG* out) { return qmx->cancelJobPrinter(out, clientId, handle); });
-    clientLog(1, "PrintBuffers::endJobPrinter() handle=" + std::to_string(handle) +
+    if (lost != RPC_S_SERVER_UNAVAILABLE) server.cancelJobPrinter(clientId, handle, Worker{});
+    clientLog(1, handleText("PrintBuffers::endJobPrinter() handle=", handle) +
                      " print data lost, job cancelled, error=" + std::to_string(lost));
-    return lost;
+    return trace.result(lost);
   }
-  return com.forward(clientId, [&](IQmx* qmx, LONG* out) { return qmx->endJobPrinter(out, clientId, handle); });
+  return trace.result(server.endJobPrinter(clientId, handle, Worker{"PrintBuffers::endJobPrinter()", nullptr, 8}));
 }
 
-DWORD PrintBuffers::cancelJobPrinter(LONG clientId, LONG handle) {
+DWORD PrintBuffers::cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker) {
   take(handle);
-  return com.forward(clientId, [&](IQmx* qmx, LONG* out) { return qmx->cancelJobPrinter(out, clientId, handle); });
+  return server.cancelJobPrinter(clientId, handle, worker);
 }
 
 }  // namespace client

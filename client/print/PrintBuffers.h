@@ -4,10 +4,14 @@
 // before the end of the job), one call across processes per block instead
 // of one per spooler buffer.
 //
-// Nothing accepted is lost silently: a send that fails is remembered, the
-// next write of the job fails with that error, and the end of the job
-// cancels the job at the server and answers the error, so that a job that
-// lost data never ends as a success.
+// Nothing accepted is lost silently, and nothing is reported written that
+// the buffer did not take: a send that fails is remembered, the next write
+// of the job fails with that error, and the end of the job cancels the job
+// at the server and answers the error, so that a job that lost data never
+// ends as a success. A server that takes part of a block keeps the rest at
+// the head of the buffer for the next send; one that answers 122 (no room
+// for now) is asked again, and only a buffer that it keeps refusing fails
+// the job.
 //
 // Locks: `PrintBuffers::lock` (the map) is never held while a buffer's lock
 // is taken or data are sent; a buffer's own lock is held while it sends, so
@@ -26,29 +30,70 @@
 
 namespace client {
 
+// The server calls of a print job (the communication server behind a
+// client id; a double in tests).
+class PrintServer {
+ public:
+  virtual ~PrintServer() = default;
+  virtual DWORD startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1, const char* job2,
+                                const char* job3, const char* job4, const Worker& worker) = 0;
+  // `taken`: the bytes the server took, also when it answers an error.
+  virtual DWORD writePrinter(LONG clientId, LONG handle, const unsigned char* data, LONG size, LONG* taken,
+                             const Worker& worker) = 0;
+  virtual DWORD endJobPrinter(LONG clientId, LONG handle, const Worker& worker) = 0;
+  virtual DWORD cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker) = 0;
+};
+
+// The server of the client id, through the connection layer.
+class ComPrintServer final : public PrintServer {
+ public:
+  explicit ComPrintServer(ComClient& com) : com(com) {}
+  DWORD startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1, const char* job2,
+                        const char* job3, const char* job4, const Worker& worker) override;
+  DWORD writePrinter(LONG clientId, LONG handle, const unsigned char* data, LONG size, LONG* taken,
+                     const Worker& worker) override;
+  DWORD endJobPrinter(LONG clientId, LONG handle, const Worker& worker) override;
+  DWORD cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker) override;
+
+ private:
+  ComClient& com;
+};
+
+// How a buffer waits: the pause between sends the server refused for now,
+// the idle time after which the monitor sends, and the monitor's tick.
+struct PrintBufferTimes {
+  std::chrono::milliseconds retryWait{2000};
+  std::chrono::milliseconds idleFlush{5000};
+  std::chrono::milliseconds monitorTick{1000};
+};
+
 class PrintBuffer {
  public:
   static constexpr std::size_t kSize = 0x20000;
-  static constexpr std::chrono::milliseconds kIdleFlush{5000};
+  static constexpr int kFlushAttempts = 10;
 
-  PrintBuffer(ComClient& com, LONG clientId, LONG handle);
+  PrintBuffer(PrintServer& server, LONG clientId, LONG handle, const PrintBufferTimes& times);
   // Stops the monitor thread; sends nothing (the owner flushes first).
   ~PrintBuffer();
   PrintBuffer(const PrintBuffer&) = delete;
   PrintBuffer& operator=(const PrintBuffer&) = delete;
 
+  // Takes the bytes that fit after sending what is buffered; `written` is
+  // what was taken. 122 with part or nothing taken: the server has no room
+  // for now, write the rest again.
   DWORD append(const unsigned char* data, DWORD size, DWORD* written);
   // Sends everything buffered; the first failure of the job, 0 when none.
   DWORD flush();
 
  private:
   DWORD write();  // with `lock` held
-  DWORD flushLocked();
+  DWORD flushLocked(std::unique_lock<std::mutex>& guard);
   void monitor();
 
-  ComClient& com;
+  PrintServer& server;
   const LONG clientId;
   const LONG handle;
+  const PrintBufferTimes times;
   std::mutex lock;  // guards everything below
   std::condition_variable stopped;
   std::vector<unsigned char> buffer;
@@ -62,7 +107,8 @@ class PrintBuffer {
 class PrintBuffers {
  public:
   // Reads "ClientBufferPrintData" and "ClientDiscardPrintData".
-  explicit PrintBuffers(ComClient& com);
+  explicit PrintBuffers(PrintServer& server, const PrintBufferTimes& times = {});
+  // Sends what is left of every job (no job is ended here).
   ~PrintBuffers();
 
   DWORD startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1, const char* job2,
@@ -70,13 +116,14 @@ class PrintBuffers {
   DWORD writePrinter(LONG clientId, LONG handle, const unsigned char* data, DWORD size, DWORD* written);
   DWORD endJobPrinter(LONG clientId, LONG handle);
   // Drops the job's buffer (its data are not wanted any more) and cancels.
-  DWORD cancelJobPrinter(LONG clientId, LONG handle);
+  DWORD cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker);
 
  private:
   std::unique_ptr<PrintBuffer> take(LONG handle);
   PrintBuffer* find(LONG handle);
 
-  ComClient& com;
+  PrintServer& server;
+  const PrintBufferTimes times;
   bool buffering = true;
   bool discarding = false;
   std::mutex lock;  // guards the map

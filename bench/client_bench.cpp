@@ -1,0 +1,330 @@
+// Print throughput and call cost through the client library.
+//
+// Each print job goes to a simulated Cpd printer in the spooler's buffers of
+// 64 KiB and is done when the printer has received every byte:
+// "ClientJob" is a whole job through the client library PNQTcomc, the
+// communication server PNQTcoms that it activates, the service library in
+// that server, the USB plug-in and the simulator (open, start, writes with
+// the client's 128 KiB buffering, the end-of-job marker, end with the true
+// end of job, close). "ServiceJob" is the same job through the service
+// library loaded in this process, as the server calls it. Their baselines in
+// the same run: "RawPipe" writes the bytes straight into the printer's write
+// pipe of the simulator (the link's ceiling), "RawUnixStream" sends them over
+// an AF_UNIX stream to a child process that reads them all (the ceiling of
+// one process handing data to another).
+//
+// "ClientCallRoundTrip" is a cheap call (the state of a printer no store
+// holds) through the client library, server and stub, timed one by one
+// (median and 99th percentile), beside "RawUnixPingPong", the same sizes of
+// request and reply frames over an AF_UNIX socket between two processes.
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "platform/com/Connection.h"
+#include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "server/testing/ComTestSetup.h"
+#include "service/api/QmxApi.h"
+#include "sim/SimDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kSpoolerBuffer = 64 * 1024;
+constexpr std::size_t kPacket = 4096;
+constexpr DWORD kPrinter = 0x2001;
+constexpr DWORD kServiceClient = 7;
+// A handle no store holds: the library answers 6 at once.
+constexpr DWORD kNoDevice = 0x2fff;
+constexpr int kSamples = 20000;
+const unsigned char kEndOfJobMarker[8] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+
+// The Qmx functions of one library, found by name.
+struct Library {
+  explicit Library(const char* file) : module(LoadLibraryA(file)) {}
+  ~Library() {
+    if (module) FreeLibrary(module);
+  }
+  template <class Function>
+  Function get(const char* name) const {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  }
+  HMODULE module;
+};
+
+// One whole job of `size` bytes through a library's Qmx functions; false
+// when a call failed.
+bool printJob(const Library& library, DWORD clientId, std::size_t size, const std::vector<unsigned char>& buffer,
+              double& endSeconds) {
+  const auto write = library.get<decltype(&QmxWritePrinter)>("QmxWritePrinter");
+  if (library.get<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(clientId, kPrinter) != 0) return false;
+  bool ok = library.get<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(clientId, kPrinter, 1, "queue", "host",
+                                                                             "job", "user") == 0;
+  for (std::size_t done = 0; ok && done < size;) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min(buffer.size(), size - done));
+    const DWORD result = write(clientId, kPrinter, buffer.data(), chunk, &written);
+    // 122: no room for now; the rest is written again.
+    if (result != 0 && result != ERROR_INSUFFICIENT_BUFFER) ok = false;
+    done += written;
+  }
+  DWORD written = 0;
+  ok = ok && write(clientId, kPrinter, kEndOfJobMarker, sizeof kEndOfJobMarker, &written) == 0;
+  const auto ending = Clock::now();
+  ok = library.get<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(clientId, kPrinter) == 0 && ok;
+  endSeconds += std::chrono::duration<double>(Clock::now() - ending).count();
+  ok = library.get<decltype(&QmxClosePrinter)>("QmxClosePrinter")(clientId, kPrinter) == 0 && ok;
+  return ok;
+}
+
+// One simulated all-in-one for the whole run, the server registered for the
+// client library, and the settings both paths share.
+struct Run {
+  Run() {
+    com_testing::registerServer();
+    com_testing::useUsbTransport();
+    QmxSettings settings;
+    settings.setLong("Settings\\", "TeojInterval", 10, 0);
+    sim::Config config;
+    config.recordTransfers = false;
+    config.recordPrintData = false;
+    device = std::make_unique<sim::SimDevice>(config);
+    device->plugIn();
+  }
+
+  bool received(std::size_t total) {
+    return device->waitUntil([total](const sim::SimDevice& d) { return d.count("printBytes") >= total; },
+                             std::chrono::seconds(120));
+  }
+
+  // The service library in this process, started on first use.
+  Library* service() {
+    if (!serviceLibrary) {
+      serviceLibrary = std::make_unique<Library>("PNQTserv.dll");
+      serviceStarted = serviceLibrary->module &&
+                       serviceLibrary->get<decltype(&QmxInitialize)>("QmxInitialize")() == 0 &&
+                       serviceLibrary->get<decltype(&QmxDiscovery)>("QmxDiscovery")(kServiceClient, "USB1", "") == 0;
+    }
+    return serviceStarted ? serviceLibrary.get() : nullptr;
+  }
+  void stopService() {
+    if (serviceStarted) serviceLibrary->get<decltype(&QmxUninitialize)>("QmxUninitialize")();
+    serviceStarted = false;
+    serviceLibrary.reset();
+  }
+
+  // The client library with its client id, started on first use.
+  Library* client() {
+    if (!clientLibrary) {
+      clientLibrary = std::make_unique<Library>("PNQTcomc.dll");
+      clientStarted = clientLibrary->module && clientLibrary->get<decltype(&QmxInitialize)>("QmxInitialize")() == 0 &&
+                      clientLibrary->get<decltype(&QmxGetClientId)>("QmxGetClientId")(&clientId, nullptr) == 0 &&
+                      clientLibrary->get<decltype(&QmxDiscovery)>("QmxDiscovery")(clientId, "USB1", "") == 0;
+    }
+    return clientStarted ? clientLibrary.get() : nullptr;
+  }
+
+  std::unique_ptr<sim::SimDevice> device;
+  std::size_t sent = 0;
+  std::unique_ptr<Library> serviceLibrary;
+  bool serviceStarted = false;
+  std::unique_ptr<Library> clientLibrary;
+  bool clientStarted = false;
+  DWORD clientId = 0;
+};
+
+Run& run() {
+  static Run instance;
+  return instance;
+}
+
+void RawPipe(benchmark::State& state) {
+  Run& r = run();
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const std::vector<unsigned char> bytes(kPacket, 0x55);
+  const std::string path = r.device->path(sim::InterfaceKind::Printer) + "\\PIPE00";
+  for (auto _ : state) {
+    HANDLE pipe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    for (std::size_t done = 0; done < size; done += kPacket) {
+      DWORD written = 0;
+      if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(kPacket), &written, nullptr)) {
+        state.SkipWithError("write failed");
+        break;
+      }
+    }
+    CloseHandle(pipe);
+    r.sent += size;
+    if (!r.received(r.sent)) state.SkipWithError("printer did not receive the job");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+
+void RawUnixStream(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    state.SkipWithError("socketpair");
+    return;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pair[0]);
+    std::vector<char> buffer(kSpoolerBuffer);
+    // Reads one job, answers one byte, and again.
+    for (;;) {
+      std::size_t got = 0;
+      while (got < size) {
+        const ssize_t n = ::read(pair[1], buffer.data(), std::min(buffer.size(), size - got));
+        if (n <= 0) ::_exit(0);
+        got += static_cast<std::size_t>(n);
+      }
+      const char done = 1;
+      if (::write(pair[1], &done, 1) != 1) ::_exit(0);
+    }
+  }
+  ::close(pair[1]);
+  const std::vector<char> bytes(kSpoolerBuffer, 0x55);
+  for (auto _ : state) {
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t n = ::write(pair[0], bytes.data(), std::min(bytes.size(), size - done));
+      if (n <= 0) {
+        state.SkipWithError("write failed");
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    char answer = 0;
+    if (::read(pair[0], &answer, 1) != 1) state.SkipWithError("no answer");
+  }
+  ::close(pair[0]);
+  ::waitpid(child, nullptr, 0);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+
+template <bool throughClient>
+void Job(benchmark::State& state) {
+  Run& r = run();
+  Library* library = throughClient ? r.client() : r.service();
+  if (!library) {
+    state.SkipWithError(throughClient ? "the client library did not start" : "the service library did not start");
+    return;
+  }
+  const DWORD clientId = throughClient ? r.clientId : kServiceClient;
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const std::vector<unsigned char> bytes(kSpoolerBuffer, 0x55);
+  double endSeconds = 0;
+  for (auto _ : state) {
+    if (!printJob(*library, clientId, size, bytes, endSeconds)) {
+      state.SkipWithError("job failed");
+      break;
+    }
+    r.sent += size + sizeof kEndOfJobMarker;
+    if (!r.received(r.sent)) state.SkipWithError("printer did not receive the job");
+  }
+  state.counters["end_ms"] = benchmark::Counter(endSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+
+void ServiceJob(benchmark::State& state) { Job<false>(state); }
+void ClientJob(benchmark::State& state) {
+  // The device is the server's from now on.
+  run().stopService();
+  Job<true>(state);
+}
+
+void report(benchmark::State& state, std::vector<double>& samples) {
+  std::sort(samples.begin(), samples.end());
+  state.counters["p50_us"] = samples[samples.size() / 2];
+  state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+}
+
+// The frames of getCurrentStatePrinter as the proxy and stub write them.
+constexpr std::size_t kRequestBytes = sizeof(platform::com::FrameHeader) + 3 * sizeof(LONG);
+constexpr std::size_t kReplyBytes = sizeof(platform::com::FrameHeader) + 2 * sizeof(LONG);
+
+bool readFully(int fd, char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got <= 0) return false;
+    data += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+void RawUnixPingPong(benchmark::State& state) {
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    state.SkipWithError("socketpair");
+    return;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pair[0]);
+    char buffer[kRequestBytes];
+    char reply[kReplyBytes] = {};
+    while (readFully(pair[1], buffer, sizeof buffer))
+      if (::write(pair[1], reply, sizeof reply) != static_cast<ssize_t>(sizeof reply)) break;
+    ::_exit(0);
+  }
+  ::close(pair[1]);
+  char request[kRequestBytes] = {};
+  char reply[kReplyBytes];
+  std::vector<double> samples;
+  samples.reserve(kSamples);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (::write(pair[0], request, sizeof request) != static_cast<ssize_t>(sizeof request) ||
+        !readFully(pair[0], reply, sizeof reply)) {
+      state.SkipWithError("ping-pong failed");
+      break;
+    }
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  ::close(pair[0]);
+  ::waitpid(child, nullptr, 0);
+  if (!samples.empty()) report(state, samples);
+}
+
+void ClientCallRoundTrip(benchmark::State& state) {
+  Run& r = run();
+  Library* library = r.client();
+  if (!library) {
+    state.SkipWithError("the client library did not start");
+    return;
+  }
+  const auto getState = library->get<decltype(&QmxGetCurrentStatePrinter)>("QmxGetCurrentStatePrinter");
+  std::vector<double> samples;
+  samples.reserve(kSamples);
+  for (auto _ : state) {
+    LONG deviceState = 0;
+    const auto start = Clock::now();
+    const DWORD result = getState(r.clientId, kNoDevice, &deviceState);
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    if (result != ERROR_INVALID_HANDLE) {
+      state.SkipWithError("unexpected answer");
+      break;
+    }
+  }
+  if (!samples.empty()) report(state, samples);
+}
+
+BENCHMARK(RawPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawUnixStream)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ServiceJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClientJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawUnixPingPong)->Iterations(kSamples)->UseRealTime();
+BENCHMARK(ClientCallRoundTrip)->Iterations(kSamples)->UseRealTime();
+
+}  // namespace
