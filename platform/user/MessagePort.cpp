@@ -226,7 +226,7 @@ void serialize(std::vector<std::uint8_t>& out, Window* window) {
     putU32(out, static_cast<std::uint32_t>(value));
   bool messageBox = false;
   for (const auto& [name, value] : window->properties)
-    if (name == "PNQT.MessageBox" && value) messageBox = true;
+    if (equalsIgnoreCase(name, "PNQT.MessageBox") && value) messageBox = true;
   putU32(out, (isVisibleLocked(window) ? 1u : 0u) | (messageBox ? 2u : 0u));
 }
 

@@ -121,20 +121,21 @@ class RemoteTree {
   }
 
   // The windows whose parent is `parent` (NULL: the top-level windows), front to back.
-  std::vector<const Facts*> childrenOf(HWND parent) const {
-    std::vector<const Facts*> children;
+  // Copies: the loops over them outlive a tree made in their heads.
+  std::vector<Facts> childrenOf(HWND parent) const {
+    std::vector<Facts> children;
     for (const auto& each : windows_)
-      if (each.parent == parent) children.push_back(&each);
+      if (each.parent == parent) children.push_back(each);
     return children;
   }
 
   HWND findBelow(HWND parent, const Query& query, int depth = 0) const {
     if (depth > 256) return nullptr;
     const auto children = childrenOf(parent);
-    for (const Facts* child : children)
-      if (matches(*child, query)) return child->hwnd;
-    for (const Facts* child : children)
-      if (HWND found = findBelow(child->hwnd, query, depth + 1)) return found;
+    for (const Facts& child : children)
+      if (matches(child, query)) return child.hwnd;
+    for (const Facts& child : children)
+      if (HWND found = findBelow(child.hwnd, query, depth + 1)) return found;
     return nullptr;
   }
 
@@ -205,15 +206,17 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 
 bool UiDriver::menuShows(HWND window) const {
   if (!isRemote(window)) return driving::menuShows();
-  for (const Facts* top : RemoteTree(processSlotOf(window)).childrenOf(nullptr))
-    if (top->visible && top->className == "#32768") return true;
+  for (const Facts& top : RemoteTree(processSlotOf(window)).childrenOf(nullptr))
+    if (top.visible && top.className == "#32768") return true;
   return false;
 }
 
 bool UiDriver::settle(HWND window, bool menuShowed) const {
   if (!isRemote(window)) return driving::settle(window, menuShowed, timeout_);
   std::int64_t settled = 0;
-  return port::drive(window, port::DriveRequest::Settle, menuShowed ? 1 : 0, timeout_, {}, settled) && settled;
+  if (port::drive(window, port::DriveRequest::Settle, menuShowed ? 1 : 0, timeout_, {}, settled)) return settled != 0;
+  // Input that ended the other program took effect: its windows are gone.
+  return !IsWindow(window);
 }
 
 HWND UiDriver::find(const Query& query) const {
@@ -224,8 +227,8 @@ HWND UiDriver::find(const Query& query) const {
   for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT))
     if (matches(top, query)) return top;
   for (std::uint32_t slot : port::otherProcessSlots())
-    for (const Facts* top : RemoteTree(slot).childrenOf(nullptr))
-      if (matches(*top, query)) return top->hwnd;
+    for (const Facts& top : RemoteTree(slot).childrenOf(nullptr))
+      if (matches(top, query)) return top.hwnd;
   return nullptr;
 }
 
@@ -254,9 +257,27 @@ bool UiDriver::waitUntilGone(HWND window, bool orHidden) const {
 
 HWND UiDriver::child(HWND parent, int id) const {
   if (!isRemote(parent)) return GetDlgItem(parent, id);
-  for (const Facts* each : RemoteTree(processSlotOf(parent)).childrenOf(parent))
-    if (each->id == id) return each->hwnd;
+  for (const Facts& each : RemoteTree(processSlotOf(parent)).childrenOf(parent))
+    if (each.id == id) return each.hwnd;
   return nullptr;
+}
+
+std::vector<HWND> UiDriver::children(HWND parent) const {
+  std::vector<HWND> windows;
+  if (isRemote(parent)) {
+    for (const Facts& each : RemoteTree(processSlotOf(parent)).childrenOf(parent)) windows.push_back(each.hwnd);
+    return windows;
+  }
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) windows.push_back(child);
+  return windows;
+}
+
+std::vector<HWND> UiDriver::topLevelWindows() const {
+  std::vector<HWND> windows;
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) windows.push_back(top);
+  for (std::uint32_t slot : port::otherProcessSlots())
+    for (const Facts& top : RemoteTree(slot).childrenOf(nullptr)) windows.push_back(top.hwnd);
+  return windows;
 }
 
 std::string UiDriver::text(HWND window) const {
@@ -327,8 +348,9 @@ bool UiDriver::clickAt(HWND window, POINT client) const {
   setAsyncKeyState(VK_LBUTTON, true);
   const bool down = postInput(target.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, positionOf(point), screen);
   setAsyncKeyState(VK_LBUTTON, false);
-  const bool up = postInput(target.hwnd, WM_LBUTTONUP, 0, positionOf(point), screen);
-  return settle(target.hwnd, menuShowed) && down && up;
+  // The press may close the window before the release arrives.
+  postInput(target.hwnd, WM_LBUTTONUP, 0, positionOf(point), screen);
+  return settle(target.hwnd, menuShowed) && down;
 }
 
 bool UiDriver::click(HWND window) const { return clickAt(window, middleOf(factsOf(window))); }
@@ -385,28 +407,35 @@ bool UiDriver::pressKey(HWND window, UINT key, const std::vector<UINT>& modifier
   setAsyncKeyState(static_cast<int>(key), true);
   const bool pressed = postInput(target, down, key, keyData(key, false, alt), cursor);
   setAsyncKeyState(static_cast<int>(key), false);
-  const bool released = postInput(target, up, key, keyData(key, true, alt), cursor);
+  postInput(target, up, key, keyData(key, true, alt), cursor);  // may come after the window closed
   for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), false);
-  return settle(target, menuShowed) && pressed && released;
+  return settle(target, menuShowed) && pressed;
 }
 
 bool UiDriver::type(HWND window, const std::string& text) const {
   if (!focusOn(window)) return false;
   POINT cursor{};
   GetCursorPos(&cursor);
+  // Only the first input must reach the window: what it types may close it.
   bool queued = true;
+  bool first = true;
+  auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool posted = postInput(window, message, wParam, lParam, cursor);
+    if (first) queued = posted;
+    first = false;
+  };
   for (char c : text) {
     bool shift = false;
     const UINT key = keyFor(c, shift);
     if (!key) {
-      queued = postInput(window, WM_CHAR, static_cast<BYTE>(c), 1, cursor) && queued;
+      post(WM_CHAR, static_cast<BYTE>(c), 1);
       continue;
     }
     if (shift) setAsyncKeyState(VK_SHIFT, true);
     setAsyncKeyState(static_cast<int>(key), true);
-    queued = postInput(window, WM_KEYDOWN, key, keyData(key, false, false), cursor) && queued;
+    post(WM_KEYDOWN, key, keyData(key, false, false));
     setAsyncKeyState(static_cast<int>(key), false);
-    queued = postInput(window, WM_KEYUP, key, keyData(key, true, false), cursor) && queued;
+    post(WM_KEYUP, key, keyData(key, true, false));
     if (shift) setAsyncKeyState(VK_SHIFT, false);
   }
   return settle(window) && queued;
@@ -434,9 +463,9 @@ HWND UiDriver::waitForMessageBox() const {
         return true;
       }
     for (std::uint32_t slot : port::otherProcessSlots())
-      for (const Facts* top : RemoteTree(slot).childrenOf(nullptr))
-        if (top->visible && top->messageBox) {
-          found = top->hwnd;
+      for (const Facts& top : RemoteTree(slot).childrenOf(nullptr))
+        if (top.visible && top.messageBox) {
+          found = top.hwnd;
           return true;
         }
     return false;

@@ -80,6 +80,11 @@ class UiDriver {
   // Waits until the condition holds, looking again at each window change.
   bool waitUntil(const std::function<bool()>& condition) const;
   HWND child(HWND parent, int id) const;
+  // The children of a window, front to back (hidden ones too).
+  std::vector<HWND> children(HWND parent) const;
+  // The top-level windows of this process and then of the other processes
+  // of the root, each front to back (hidden ones too).
+  std::vector<HWND> topLevelWindows() const;
 
   // ------------------------------------------------------------ reading
   std::string text(HWND window) const;
