@@ -8,13 +8,14 @@
 // the window's thread queue; sent messages become SentMessages whose answer
 // the receiving thread writes back; queries about windows (alive, texts,
 // the top-level list) are answered by the port thread itself from the
-// window table. A driver in another process reaches the windows through
-// three more frames: the whole window tree of the process (answered by the
-// port thread), input (queued by the port thread, answered once queued, so
-// that what the driver does next comes after it) and driver requests
-// (waits, focus, item texts, pictures; Driving.h), which the process's
-// driver thread carries out one after another. A sender waits for its answer in its own queue, handling
+// window table. A sender waits for its answer in its own queue, handling
 // the messages sent to it meanwhile, so sends may nest across processes.
+// A test driver in another process reaches the windows through three more
+// frames: the whole window tree of the process (answered by the port
+// thread), input (queued by the port thread and answered once queued, so
+// that what the driver does next comes after it), and driver requests
+// (waits, focus, item texts, pictures; Driving.h), which the process's
+// driver thread carries out one after another, since they wait.
 // A stale socket file (its process ended) is noticed by a refused
 // connection and its slot reused.
 #pragma once

@@ -19,7 +19,8 @@ constexpr char kMessageBoxProperty[] = "PNQT.MessageBox";
 bool isRemote(HWND window) { return window && port::isOtherProcessHandle(window); }
 
 // What the driver needs to know of a window: read from this process's
-// table, or told by the process that has it.
+// table (text and messageBox are left out there: finding reads them
+// directly), or told by the process that has it.
 struct Facts {
   bool exists = false;
   HWND hwnd = nullptr;
@@ -65,9 +66,6 @@ Facts factsOf(HWND window) {
   char buffer[1024] = {};
   GetClassNameA(window, buffer, sizeof buffer);
   facts.className = buffer;
-  buffer[0] = '\0';
-  GetWindowTextA(window, buffer, sizeof buffer);
-  facts.text = buffer;
   facts.style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   facts.id = GetDlgCtrlID(window);
   facts.parent = (facts.style & WS_CHILD) ? GetParent(window) : nullptr;
@@ -77,7 +75,6 @@ Facts factsOf(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   facts.clientSize = SIZE{client.right, client.bottom};
-  facts.messageBox = GetPropA(window, kMessageBoxProperty) != nullptr;
   return facts;
 }
 
