@@ -3,6 +3,7 @@
 // them. See MessagePort.h.
 #include "platform/user/MessagePort.h"
 
+#include "platform/user/Driving.h"
 #include "platform/user/MessageQueue.h"
 
 #include <dirent.h>
@@ -16,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +29,16 @@
 namespace platform::user::port {
 namespace {
 
-enum class FrameKind : std::uint32_t { Post = 1, Send = 2, QueryWindow = 3, QueryTopLevel = 4, Reply = 5 };
+enum class FrameKind : std::uint32_t {
+  Post = 1,
+  Send = 2,
+  QueryWindow = 3,
+  QueryTopLevel = 4,
+  Reply = 5,
+  QueryTree = 6,
+  Input = 7,
+  Drive = 8,
+};
 enum class Payload : std::uint32_t { None = 0, CopyData = 1, TextIn = 2, TextOut = 3 };
 
 // Every frame starts with this header; `length` counts the bytes after it.
@@ -45,7 +58,15 @@ struct FrameHeader {
 static_assert(sizeof(FrameHeader) == 56);
 
 // A query answer must come quickly: the port thread answers it itself.
-constexpr int kQueryTimeoutMs = 3000;
+constexpr DWORD kQueryTimeoutMs = 3000;
+// A driver request waits on the other side for as long as the driver
+// allows, and this much more for the way there and back.
+constexpr DWORD kDriveMarginMs = 5000;
+// The key state that travels with input: one byte per virtual key, set
+// when the key is down.
+constexpr std::size_t kKeyCount = 256;
+// Windows nest no deeper than this in a tree answer.
+constexpr int kMaxTreeDepth = 256;
 
 struct Frame {
   FrameHeader header{};
@@ -198,6 +219,23 @@ void serialize(std::vector<std::uint8_t>& out, Window* window) {
   putU64(out, static_cast<std::uint64_t>(window->id));
   putText(out, window->windowClass->name);
   putText(out, window->text);
+  const RECT rect = windowRectOnScreen(window);
+  const POINT origin = clientOriginOnScreen(window);
+  for (LONG value : {rect.left, rect.top, rect.right, rect.bottom, origin.x, origin.y,
+                     window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top})
+    putU32(out, static_cast<std::uint32_t>(value));
+  bool messageBox = false;
+  for (const auto& [name, value] : window->properties)
+    if (equalsIgnoreCase(name, "PNQT.MessageBox") && value) messageBox = true;
+  putU32(out, (isVisibleLocked(window) ? 1u : 0u) | (messageBox ? 2u : 0u));
+}
+
+// The window and its descendants, each window's children after it.
+void serializeTree(std::vector<std::uint8_t>& out, Window* window, std::uint32_t& count, int depth) {
+  if (!window->alive() || depth > kMaxTreeDepth) return;
+  serialize(out, window);
+  ++count;
+  for (Window* child : window->children) serializeTree(out, child, count, depth + 1);
 }
 
 bool deserialize(Reader& in, RemoteWindow& info) {
@@ -213,6 +251,18 @@ bool deserialize(Reader& in, RemoteWindow& info) {
   info.id = static_cast<LONG_PTR>(in.u64());
   info.className = in.text();
   info.text = in.text();
+  auto next = [&] { return static_cast<LONG>(static_cast<std::int32_t>(in.u32())); };
+  info.rect.left = next();
+  info.rect.top = next();
+  info.rect.right = next();
+  info.rect.bottom = next();
+  info.clientOrigin.x = next();
+  info.clientOrigin.y = next();
+  info.clientSize.cx = next();
+  info.clientSize.cy = next();
+  const std::uint32_t flags = in.u32();
+  info.visible = (flags & 1u) != 0;
+  info.messageBox = (flags & 2u) != 0;
   return in.ok;
 }
 
@@ -240,6 +290,22 @@ class Port {
   }
 
   std::uint32_t nextId() { return nextId_.fetch_add(1); }
+
+  // Runs a driver request on the driver thread, started on first use. The
+  // requests wait (for input to be taken, for a window's thread), which
+  // the port thread must never do.
+  void driveLater(std::function<void()> job) {
+    std::lock_guard guard(driveMutex_);
+    if (driveStopping_) return;
+    driveJobs_.push_back(std::move(job));
+    if (!driveThread_.joinable()) driveThread_ = std::thread([this] { driveLoop(); });
+    driveSignal_.notify_one();
+  }
+
+  bool driveStopping() {
+    std::lock_guard guard(driveMutex_);
+    return driveStopping_;
+  }
 
   // Posts over a connection kept per receiving process.
   bool post(std::uint32_t slot, Frame& frame) {
@@ -277,6 +343,20 @@ class Port {
     }
   }
 
+  void driveLoop() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(driveMutex_);
+        driveSignal_.wait(lock, [&] { return driveStopping_ || !driveJobs_.empty(); });
+        if (driveStopping_) return;
+        job = std::move(driveJobs_.front());
+        driveJobs_.pop_front();
+      }
+      job();
+    }
+  }
+
   void stop() {
     {
       std::lock_guard guard(mutex_);
@@ -284,6 +364,14 @@ class Port {
       wakeLocked();
     }
     if (thread_.joinable()) thread_.join();
+    {
+      // A request under way ends within the time its driver gave it.
+      std::lock_guard guard(driveMutex_);
+      driveStopping_ = true;
+      driveJobs_.clear();
+    }
+    driveSignal_.notify_all();
+    if (driveThread_.joinable()) driveThread_.join();
     closeListenerLocked();
     for (int& fd : wake_)
       if (fd >= 0) {
@@ -504,6 +592,23 @@ class Port {
         answer(connection, frame.header.id, 1, 0, std::move(out));
         return true;
       }
+      case FrameKind::QueryTree: {
+        std::vector<std::uint8_t> out(sizeof(std::uint32_t), 0);
+        std::uint32_t count = 0;
+        {
+          auto lock = lockTree();
+          for (Window* each : topLevelWindows()) serializeTree(out, each, count, 0);
+        }
+        std::memcpy(out.data(), &count, sizeof count);
+        answer(connection, frame.header.id, 1, 0, std::move(out));
+        return true;
+      }
+      case FrameKind::Input:
+        receiveInput(connection, frame, window);
+        return true;
+      case FrameKind::Drive:
+        receiveDrive(connection, frame, window);
+        return true;
       case FrameKind::Reply:
         complete(frame.header.id, frame.header.result, frame.header.error, std::move(frame.payload));
         connection->pendingId = 0;
@@ -511,6 +616,72 @@ class Port {
       default:
         return false;
     }
+  }
+
+  // Input from a driver in another process: its key state becomes this
+  // process's, as if the keys were pressed here, and the input is queued.
+  static void receiveInput(const std::shared_ptr<Connection>& connection, const Frame& frame, HWND window) {
+    Reader in{frame.payload};
+    if (frame.payload.size() != kKeyCount + 2 * sizeof(std::uint32_t)) {
+      answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
+      return;
+    }
+    in.at = kKeyCount;
+    POINT point{};
+    point.x = static_cast<std::int32_t>(in.u32());
+    point.y = static_cast<std::int32_t>(in.u32());
+    for (std::size_t key = 1; key < kKeyCount; ++key) {
+      const bool down = frame.payload[key] != 0;
+      if (((GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0) != down) setAsyncKeyState(static_cast<int>(key), down);
+    }
+    const bool queued = postInputMessage(window, frame.header.message, static_cast<WPARAM>(frame.header.wParam),
+                                         static_cast<LPARAM>(frame.header.lParam), point) != FALSE;
+    answer(connection, frame.header.id, queued ? 1 : 0, queued ? 0 : ERROR_INVALID_WINDOW_HANDLE, {});
+  }
+
+  // A driver request from another process, carried out on the driver thread.
+  void receiveDrive(const std::shared_ptr<Connection>& connection, const Frame& frame, HWND window) {
+    const std::uint32_t id = frame.header.id;
+    const auto request = static_cast<DriveRequest>(frame.header.message);
+    const std::uint64_t argument = frame.header.wParam;
+    const auto timeout = static_cast<DWORD>(frame.header.lParam);
+    std::string text(frame.payload.begin(), frame.payload.end());
+    driveLater([this, connection, id, request, argument, timeout, window, text = std::move(text)] {
+      std::int64_t result = 0;
+      std::uint32_t error = 0;
+      std::vector<std::uint8_t> out;
+      // Settling answers for a window that is gone too: the input closed it.
+      if (request != DriveRequest::Settle && !findWindow(window)) {
+        answer(connection, id, 0, ERROR_INVALID_WINDOW_HANDLE, {});
+        return;
+      }
+      switch (request) {
+        case DriveRequest::Settle:
+          result = driving::settle(window, argument != 0, timeout, [this] { return driveStopping(); }) ? 1 : 0;
+          break;
+        case DriveRequest::Focus:
+          result = handleValue(driving::focusOf(window, timeout));
+          break;
+        case DriveRequest::FocusOn:
+          result = driving::focusOn(window, timeout) ? 1 : 0;
+          break;
+        case DriveRequest::Items: {
+          const auto texts = driving::itemTexts(window);
+          putU32(out, static_cast<std::uint32_t>(texts.size()));
+          for (const auto& each : texts) putText(out, each);
+          result = 1;
+          break;
+        }
+        case DriveRequest::SavePng:
+          result = driving::saveAsPng(window, text) ? 1 : 0;
+          if (!result) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+          break;
+        default:
+          error = ERROR_INVALID_PARAMETER;
+          break;
+      }
+      answer(connection, id, result, error, std::move(out));
+    });
   }
 
   // A message sent from another process: handled by the window's thread,
@@ -582,6 +753,12 @@ class Port {
   std::unordered_map<std::uint32_t, std::shared_ptr<Pending>> pending_;
   std::unordered_map<std::uint32_t, std::shared_ptr<Connection>> posts_;
   std::atomic<std::uint32_t> nextId_{1};
+  // The driver thread. Lock order: mutex_ and driveMutex_ are never held together.
+  std::mutex driveMutex_;
+  std::condition_variable driveSignal_;
+  std::deque<std::function<void()>> driveJobs_;
+  bool driveStopping_ = false;
+  std::thread driveThread_;
 };
 
 Port& thePort() {
@@ -591,11 +768,13 @@ Port& thePort() {
 
 // A query answered by the other process's port thread, on a connection of
 // its own: no window thread is involved, so it may block briefly.
-bool query(std::uint32_t slot, Frame& request, Frame& reply) {
+bool query(std::uint32_t slot, Frame& request, Frame& reply, DWORD milliseconds = kQueryTimeoutMs) {
   const int fd = connectTo(slot);
   if (fd < 0) return false;
-  timeval timeout{kQueryTimeoutMs / 1000, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  if (milliseconds != INFINITE) {
+    timeval timeout{static_cast<time_t>(milliseconds / 1000), static_cast<suseconds_t>(milliseconds % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  }
   const bool ok = writeFrame(fd, request) && readFrame(fd, reply) &&
                   reply.header.kind == static_cast<std::uint32_t>(FrameKind::Reply);
   ::close(fd);
@@ -667,6 +846,91 @@ std::vector<RemoteWindow> remoteTopLevelWindows() {
     }
   }
   return windows;
+}
+
+std::vector<std::uint32_t> otherProcessSlots() { return otherSlots(); }
+
+bool isOtherProcessHandle(HWND window) { return !isDesktop(window) && isRemoteHandle(window); }
+
+std::vector<RemoteWindow> windowsOfProcess(std::uint32_t slot) {
+  std::vector<RemoteWindow> windows;
+  if (slot == 0 || slot > kMaxSlot || slot == thePort().slot()) return windows;
+  Frame request;
+  request.header.kind = static_cast<std::uint32_t>(FrameKind::QueryTree);
+  Frame reply;
+  if (!query(slot, request, reply)) return windows;
+  Reader in{reply.payload};
+  const std::uint32_t count = in.u32();
+  for (std::uint32_t i = 0; i < count && in.ok; ++i) {
+    RemoteWindow info;
+    if (deserialize(in, info)) windows.push_back(std::move(info));
+  }
+  return windows;
+}
+
+bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint) {
+  if (!isOtherProcessHandle(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  Frame request;
+  request.header.kind = static_cast<std::uint32_t>(FrameKind::Input);
+  request.header.hwnd = handleValue(window);
+  request.header.message = message;
+  request.header.wParam = wParam;
+  request.header.lParam = static_cast<std::uint64_t>(lParam);
+  request.payload.assign(kKeyCount, 0);
+  for (std::size_t key = 1; key < kKeyCount; ++key)
+    request.payload[key] = (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) ? 1 : 0;
+  putU32(request.payload, static_cast<std::uint32_t>(screenPoint.x));
+  putU32(request.payload, static_cast<std::uint32_t>(screenPoint.y));
+  Frame reply;
+  if (!query(processSlotOf(window), request, reply)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  if (reply.header.error) {
+    SetLastError(reply.header.error);
+    return false;
+  }
+  return true;
+}
+
+bool drive(HWND window, DriveRequest kind, std::uint64_t argument, DWORD timeout, const std::string& text,
+           std::int64_t& answer, std::vector<std::string>* texts) {
+  answer = 0;
+  if (!isOtherProcessHandle(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  if (timeout == INFINITE || timeout > 0x7FFFFFFFu - kDriveMarginMs) timeout = 0x7FFFFFFFu - kDriveMarginMs;
+  Frame request;
+  request.header.kind = static_cast<std::uint32_t>(FrameKind::Drive);
+  request.header.hwnd = handleValue(window);
+  request.header.message = static_cast<std::uint32_t>(kind);
+  request.header.wParam = argument;
+  request.header.lParam = timeout;
+  request.payload.assign(text.begin(), text.end());
+  Frame reply;
+  if (!query(processSlotOf(window), request, reply, timeout + kDriveMarginMs)) {
+    SetLastError(ERROR_TIMEOUT);
+    return false;
+  }
+  if (reply.header.error) {
+    SetLastError(reply.header.error);
+    return false;
+  }
+  answer = reply.header.result;
+  if (texts) {
+    texts->clear();
+    Reader in{reply.payload};
+    const std::uint32_t count = reply.payload.empty() ? 0 : in.u32();
+    for (std::uint32_t i = 0; i < count && in.ok; ++i) {
+      std::string each = in.text();
+      if (in.ok) texts->push_back(std::move(each));
+    }
+  }
+  return true;
 }
 
 bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,12 @@
 // the top-level list) are answered by the port thread itself from the
 // window table. A sender waits for its answer in its own queue, handling
 // the messages sent to it meanwhile, so sends may nest across processes.
+// A test driver in another process reaches the windows through three more
+// frames: the whole window tree of the process (answered by the port
+// thread), input (queued by the port thread and answered once queued, so
+// that what the driver does next comes after it), and driver requests
+// (waits, focus, item texts, pictures; Driving.h), which the process's
+// driver thread carries out one after another, since they wait.
 // A stale socket file (its process ended) is noticed by a refused
 // connection and its slot reused.
 #pragma once
@@ -43,6 +49,11 @@ struct RemoteWindow {
   HWND parent = nullptr;
   HWND owner = nullptr;
   LONG_PTR id = 0;
+  RECT rect{};          // the window on the screen
+  POINT clientOrigin{}; // its client area's top left on the screen
+  SIZE clientSize{};
+  bool visible = false;     // it and every ancestor have WS_VISIBLE
+  bool messageBox = false;  // a message box of MessageBoxA
 };
 
 // The state of a window of another process; false when it is gone (or its
@@ -51,6 +62,39 @@ bool queryWindow(HWND window, RemoteWindow& info);
 // The top-level windows (not message-only) of every other process of the
 // root, each process's front to back, by slot.
 std::vector<RemoteWindow> remoteTopLevelWindows();
+
+// The slots of the other processes of the root that have a port, in order.
+std::vector<std::uint32_t> otherProcessSlots();
+// Every window of the process of `slot` (not message-only): each top-level
+// window, front to back, followed by its descendants, each window's
+// children front to back after it. Empty when the process cannot be
+// reached.
+std::vector<RemoteWindow> windowsOfProcess(std::uint32_t slot);
+
+// Whether the handle belongs to another process of the root (whether or
+// not that process still has the window).
+bool isOtherProcessHandle(HWND window);
+
+// Queues input for a window of another process as postInputMessage does
+// there, with the key state of this process (GetAsyncKeyState), which
+// becomes that process's async key state too. Answers once it is queued;
+// false with the last error set.
+bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
+
+// The driver requests that another process carries out on its driver
+// thread (the calls of Driving.h).
+enum class DriveRequest : std::uint32_t {
+  Settle = 1,   // argument: menuShowed; answer: 1 when settled
+  Focus = 2,    // answer: the focus handle
+  FocusOn = 3,  // answer: 1 when done
+  Items = 4,    // texts: the item texts
+  SavePng = 5,  // text: the host path; answer: 1 when saved
+};
+// Carries out a request for a window of another process, waiting up to
+// `timeout` for it (plus the time to reach the process). False when the
+// process cannot be reached or did not answer in time.
+bool drive(HWND window, DriveRequest request, std::uint64_t argument, DWORD timeout, const std::string& text,
+           std::int64_t& answer, std::vector<std::string>* texts = nullptr);
 
 // Posts to a window of another process. False with the last error set.
 bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,11 +5,14 @@
 #include "platform/user/user.h"
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/RootChanges.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -155,6 +158,32 @@ TEST_F(CrossProcessTest, BroadcastReachesTheOtherProcessWithItsText) {
   EXPECT_TRUE(SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"),
                                   SMTO_ABORTIFHUNG, 1000, &result));
   EXPECT_NE(FindWindowA("PeerWindow", "Environment"), nullptr);
+}
+
+TEST_F(CrossProcessTest, AWindowChangeOfAnotherProcessWakesAWaiterOfTheRootCounter) {
+  HWND peer = FindWindowA("PeerWindow", nullptr);
+  ASSERT_NE(peer, nullptr);
+  // Nothing changes: the wait ends at its bound with the counter it had.
+  const std::uint64_t before = platform::user::rootChangeCount();
+  EXPECT_EQ(platform::user::waitForRootChange(before, 20), before);
+
+  // The peer renames its window while this thread's waiter sleeps; the
+  // bound is far beyond the time the wake takes.
+  const std::uint64_t seen = platform::user::rootChangeCount();
+  std::uint64_t woke = seen;
+  std::chrono::steady_clock::duration took{};
+  std::thread waiter([&] {
+    const auto start = std::chrono::steady_clock::now();
+    woke = platform::user::waitForRootChange(seen, 30000);
+    took = std::chrono::steady_clock::now() - start;
+  });
+  const char title[] = "Changed";
+  COPYDATASTRUCT copy{99, sizeof title - 1, const_cast<char*>(title)};
+  SendMessageA(peer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  waiter.join();
+  EXPECT_NE(woke, seen);
+  EXPECT_LT(took, std::chrono::seconds(20));
+  EXPECT_NE(FindWindowA("PeerWindow", "Changed"), nullptr);
 }
 
 TEST_F(CrossProcessTest, TheWindowOfAnEndedProcessIsGone) {

@@ -5,6 +5,7 @@
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
+#include "platform/user/RootChanges.h"
 #include "platform/user/menus/Menu.h"
 #include "platform/user/presenter/Presenter.h"
 
@@ -293,6 +294,7 @@ void noteWindowChange() {
     table.changes.fetch_add(1);
   }
   table.changeSignal.notify_all();
+  noteRootChange();
   presenter::noteChange();
 }
 

@@ -1,8 +1,12 @@
 #include "platform/user/testing/UiDriver.h"
 
+#include "platform/user/Driving.h"
+#include "platform/user/MessagePort.h"
+#include "platform/user/RootChanges.h"
 #include "platform/user/controls/Control.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace platform::user::testing {
@@ -11,6 +15,76 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kMessageBoxProperty[] = "PNQT.MessageBox";
+
+bool isRemote(HWND window) { return window && port::isOtherProcessHandle(window); }
+
+// What the driver needs to know of a window: read from this process's
+// table (text and messageBox are left out there: finding reads them
+// directly), or told by the process that has it.
+struct Facts {
+  bool exists = false;
+  HWND hwnd = nullptr;
+  std::string className;
+  std::string text;
+  DWORD style = 0;
+  int id = 0;
+  HWND parent = nullptr;  // of a child window
+  bool visible = false;
+  bool enabled = false;
+  POINT clientOrigin{};  // on the screen
+  SIZE clientSize{};
+  bool messageBox = false;
+};
+
+Facts factsOf(const port::RemoteWindow& remote) {
+  Facts facts;
+  facts.exists = true;
+  facts.hwnd = remote.hwnd;
+  facts.className = remote.className;
+  facts.text = remote.text;
+  facts.style = remote.style;
+  facts.id = (remote.style & WS_CHILD) ? static_cast<int>(remote.id) : 0;
+  facts.parent = (remote.style & WS_CHILD) ? remote.parent : nullptr;
+  facts.visible = remote.visible;
+  facts.enabled = !(remote.style & WS_DISABLED);
+  facts.clientOrigin = remote.clientOrigin;
+  facts.clientSize = remote.clientSize;
+  facts.messageBox = remote.messageBox;
+  return facts;
+}
+
+Facts factsOf(HWND window) {
+  Facts facts;
+  if (isRemote(window)) {
+    port::RemoteWindow remote;
+    if (port::queryWindow(window, remote)) facts = factsOf(remote);
+    return facts;
+  }
+  if (!IsWindow(window)) return facts;
+  facts.exists = true;
+  facts.hwnd = window;
+  char buffer[1024] = {};
+  GetClassNameA(window, buffer, sizeof buffer);
+  facts.className = buffer;
+  facts.style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  facts.id = GetDlgCtrlID(window);
+  facts.parent = (facts.style & WS_CHILD) ? GetParent(window) : nullptr;
+  facts.visible = IsWindowVisible(window) != FALSE;
+  facts.enabled = IsWindowEnabled(window) != FALSE;
+  ClientToScreen(window, &facts.clientOrigin);
+  RECT client{};
+  GetClientRect(window, &client);
+  facts.clientSize = SIZE{client.right, client.bottom};
+  return facts;
+}
+
+bool matches(const Facts& facts, const Query& query) {
+  if (query.visibleOnly && !facts.visible) return false;
+  if (query.id && facts.id != *query.id) return false;
+  if (query.className && !equalsIgnoreCase(facts.className, *query.className)) return false;
+  if (query.text && *query.text != facts.text) return false;
+  return true;
+}
 
 bool matches(HWND window, const Query& query) {
   if (query.visibleOnly && !IsWindowVisible(window)) return false;
@@ -35,6 +109,36 @@ HWND findBelow(HWND parent, const Query& query) {
     if (HWND found = findBelow(child, query)) return found;
   return nullptr;
 }
+
+// The windows of another process, as one answer of that process.
+class RemoteTree {
+ public:
+  explicit RemoteTree(std::uint32_t slot) {
+    for (const auto& each : port::windowsOfProcess(slot)) windows_.push_back(factsOf(each));
+  }
+
+  // The windows whose parent is `parent` (NULL: the top-level windows), front to back.
+  // Copies: the loops over them outlive a tree made in their heads.
+  std::vector<Facts> childrenOf(HWND parent) const {
+    std::vector<Facts> children;
+    for (const auto& each : windows_)
+      if (each.parent == parent) children.push_back(each);
+    return children;
+  }
+
+  HWND findBelow(HWND parent, const Query& query, int depth = 0) const {
+    if (depth > 256) return nullptr;
+    const auto children = childrenOf(parent);
+    for (const Facts& child : children)
+      if (matches(child, query)) return child.hwnd;
+    for (const Facts& child : children)
+      if (HWND found = findBelow(child.hwnd, query, depth + 1)) return found;
+    return nullptr;
+  }
+
+ private:
+  std::vector<Facts> windows_;
+};
 
 LPARAM keyData(UINT key, bool up, bool alt) {
   LPARAM data = 1;
@@ -81,43 +185,60 @@ UINT keyFor(char c, bool& shift) {
   return 0;
 }
 
-POINT middleOf(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return POINT{client.right / 2, client.bottom / 2};
+LPARAM positionOf(POINT point) { return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)); }
+
+POINT onScreen(const Facts& facts, POINT client) {
+  return POINT{facts.clientOrigin.x + client.x, facts.clientOrigin.y + client.y};
+}
+
+POINT middleOf(const Facts& facts) { return POINT{facts.clientSize.cx / 2, facts.clientSize.cy / 2}; }
+
+// Input for a window of this process or of another one.
+bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
+  if (isRemote(window)) return port::postInput(window, message, wParam, lParam, screen);
+  return postInputMessage(window, message, wParam, lParam, screen) != FALSE;
 }
 
 }  // namespace
 
-bool UiDriver::menuShows() const { return find(Query::ofClass("#32768")) != nullptr; }
+bool UiDriver::menuShows(HWND window) const {
+  if (!isRemote(window)) return driving::menuShows();
+  for (const Facts& top : RemoteTree(processSlotOf(window)).childrenOf(nullptr))
+    if (top.visible && top.className == "#32768") return true;
+  return false;
+}
 
 bool UiDriver::settle(HWND window, bool menuShowed) const {
-  // Input that closes its window is done once the window is gone or hidden:
-  // the rest of it (a key's release) may never be taken. Likewise input
-  // that ends a menu loop: the thread may not take messages after it.
-  HWND top = GetAncestor(window, GA_ROOT);
-  const bool shown = top && IsWindowVisible(top);
-  return waitForQueueToDrain(window, timeout_, [&] {
-    return !IsWindow(window) || (shown && (!IsWindow(top) || !IsWindowVisible(top))) ||
-           (menuShowed && !menuShows());
-  });
+  if (!isRemote(window)) return driving::settle(window, menuShowed, timeout_);
+  std::int64_t settled = 0;
+  if (port::drive(window, port::DriveRequest::Settle, menuShowed ? 1 : 0, timeout_, {}, settled)) return settled != 0;
+  // Input that ended the other program took effect: its windows are gone.
+  return !IsWindow(window);
 }
 
 HWND UiDriver::find(const Query& query) const {
-  if (query.parent) return findBelow(query.parent, query);
+  if (query.parent) {
+    if (isRemote(query.parent)) return RemoteTree(processSlotOf(query.parent)).findBelow(query.parent, query);
+    return findBelow(query.parent, query);
+  }
   for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT))
     if (matches(top, query)) return top;
+  for (std::uint32_t slot : port::otherProcessSlots())
+    for (const Facts& top : RemoteTree(slot).childrenOf(nullptr))
+      if (matches(top, query)) return top.hwnd;
   return nullptr;
 }
 
 bool UiDriver::waitUntil(const std::function<bool()>& condition) const {
+  // The root's counter moves with every window change of every process of
+  // the root, this one's included.
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_);
   for (;;) {
-    const std::uint64_t seen = windowChangeCount();
+    const std::uint64_t seen = rootChangeCount();
     if (condition()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
-    waitForWindowChange(seen, static_cast<DWORD>(left));
+    waitForRootChange(seen, static_cast<DWORD>(left));
   }
 }
 
@@ -128,15 +249,58 @@ HWND UiDriver::waitFor(const Query& query) const {
 }
 
 bool UiDriver::waitUntilGone(HWND window, bool orHidden) const {
-  return waitUntil([&] { return !IsWindow(window) || (orHidden && !IsWindowVisible(window)); });
+  return waitUntil([&] { return !IsWindow(window) || (orHidden && !isVisible(window)); });
 }
 
-HWND UiDriver::child(HWND parent, int id) const { return GetDlgItem(parent, id); }
+HWND UiDriver::child(HWND parent, int id) const {
+  if (!isRemote(parent)) return GetDlgItem(parent, id);
+  for (const Facts& each : RemoteTree(processSlotOf(parent)).childrenOf(parent))
+    if (each.id == id) return each.hwnd;
+  return nullptr;
+}
+
+std::vector<HWND> UiDriver::children(HWND parent) const {
+  std::vector<HWND> windows;
+  if (isRemote(parent)) {
+    for (const Facts& each : RemoteTree(processSlotOf(parent)).childrenOf(parent)) windows.push_back(each.hwnd);
+    return windows;
+  }
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) windows.push_back(child);
+  return windows;
+}
+
+std::vector<HWND> UiDriver::topLevelWindows() const {
+  std::vector<HWND> windows;
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) windows.push_back(top);
+  for (std::uint32_t slot : port::otherProcessSlots())
+    for (const Facts& top : RemoteTree(slot).childrenOf(nullptr)) windows.push_back(top.hwnd);
+  return windows;
+}
 
 std::string UiDriver::text(HWND window) const {
   char buffer[4096] = {};
+  if (isRemote(window)) {
+    // The control's own text (an edit's content), as it answers WM_GETTEXT.
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, timeout_,
+                        &length);
+    return buffer;
+  }
   GetWindowTextA(window, buffer, sizeof buffer);
   return buffer;
+}
+
+bool UiDriver::isVisible(HWND window) const {
+  if (isRemote(window)) return factsOf(window).visible;
+  return IsWindowVisible(window) != FALSE;
+}
+
+bool UiDriver::isEnabled(HWND window) const {
+  if (isRemote(window)) {
+    const Facts facts = factsOf(window);
+    return facts.exists && facts.enabled;
+  }
+  return IsWindowEnabled(window) != FALSE;
 }
 
 std::string UiDriver::className(HWND window) const {
@@ -146,9 +310,10 @@ std::string UiDriver::className(HWND window) const {
 }
 
 HWND UiDriver::focus(HWND window) const {
-  HWND focused = nullptr;
-  runOnWindowThread(window, [&] { focused = GetFocus(); }, timeout_);
-  return focused;
+  if (!isRemote(window)) return driving::focusOf(window, timeout_);
+  std::int64_t focused = 0;
+  if (!port::drive(window, port::DriveRequest::Focus, 0, timeout_, {}, focused)) return nullptr;
+  return focused ? handleFromValue(static_cast<std::uint32_t>(focused)) : nullptr;
 }
 
 UINT UiDriver::checkState(HWND button) const { return static_cast<UINT>(SendMessageA(button, BM_GETCHECK, 0, 0)); }
@@ -156,76 +321,73 @@ UINT UiDriver::checkState(HWND button) const { return static_cast<UINT>(SendMess
 int UiDriver::selection(HWND control) const { return static_cast<int>(SendMessageA(control, kSelectionAsUser, 0, 0)); }
 
 std::vector<std::string> UiDriver::items(HWND control) const {
+  if (!isRemote(control)) return driving::itemTexts(control);
   std::vector<std::string> texts;
-  const LRESULT count = SendMessageA(control, kItemCountAsUser, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char buffer[1024] = {};
-    SendMessageA(control, kItemTextAsUser, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    texts.emplace_back(buffer);
-  }
+  std::int64_t done = 0;
+  port::drive(control, port::DriveRequest::Items, 0, timeout_, {}, done, &texts);
   return texts;
 }
 
 bool UiDriver::clickAt(HWND window, POINT client) const {
-  if (!IsWindow(window)) return false;
+  Facts target = factsOf(window);
+  if (!target.exists) return false;
   // A disabled window takes no mouse input: the click lands on its parent.
-  HWND target = window;
   POINT point = client;
-  while (target && !IsWindowEnabled(target) && (GetWindowLongA(target, GWL_STYLE) & WS_CHILD)) {
-    HWND parent = GetParent(target);
-    MapWindowPoints(target, parent, &point, 1);
+  while (target.exists && !target.enabled && (target.style & WS_CHILD) && target.parent) {
+    Facts parent = factsOf(target.parent);
+    point.x += target.clientOrigin.x - parent.clientOrigin.x;
+    point.y += target.clientOrigin.y - parent.clientOrigin.y;
     target = parent;
   }
-  if (!target || !IsWindowEnabled(target)) return settle(window);
-  POINT screen = point;
-  ClientToScreen(target, &screen);
-  const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-  const bool menuShowed = menuShows();
+  if (!target.exists || !target.enabled) return settle(window);
+  const POINT screen = onScreen(target, point);
+  const bool menuShowed = menuShows(target.hwnd);
   setAsyncKeyState(VK_LBUTTON, true);
-  postInputMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, position, screen);
+  const bool down = postInput(target.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, positionOf(point), screen);
   setAsyncKeyState(VK_LBUTTON, false);
-  postInputMessage(target, WM_LBUTTONUP, 0, position, screen);
-  return settle(target, menuShowed);
+  // The press may close the window before the release arrives.
+  postInput(target.hwnd, WM_LBUTTONUP, 0, positionOf(point), screen);
+  return settle(target.hwnd, menuShowed) && down;
 }
 
-bool UiDriver::click(HWND window) const { return clickAt(window, middleOf(window)); }
+bool UiDriver::click(HWND window) const { return clickAt(window, middleOf(factsOf(window))); }
 
 bool UiDriver::doubleClick(HWND window) const {
-  const POINT point = middleOf(window);
-  POINT screen = point;
-  ClientToScreen(window, &screen);
-  const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-  postInputMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, position, screen);
-  postInputMessage(window, WM_LBUTTONUP, 0, position, screen);
-  postInputMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, position, screen);
-  postInputMessage(window, WM_LBUTTONUP, 0, position, screen);
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  const POINT point = middleOf(facts);
+  const POINT screen = onScreen(facts, point);
+  postInput(window, WM_LBUTTONDOWN, MK_LBUTTON, positionOf(point), screen);
+  postInput(window, WM_LBUTTONUP, 0, positionOf(point), screen);
+  postInput(window, WM_LBUTTONDBLCLK, MK_LBUTTON, positionOf(point), screen);
+  postInput(window, WM_LBUTTONUP, 0, positionOf(point), screen);
   return settle(window);
 }
 
 bool UiDriver::rightClick(HWND window) const {
-  const POINT point = middleOf(window);
-  POINT screen = point;
-  ClientToScreen(window, &screen);
-  const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-  postInputMessage(window, WM_RBUTTONDOWN, MK_RBUTTON, position, screen);
-  postInputMessage(window, WM_RBUTTONUP, 0, position, screen);
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  const POINT point = middleOf(facts);
+  const POINT screen = onScreen(facts, point);
+  postInput(window, WM_RBUTTONDOWN, MK_RBUTTON, positionOf(point), screen);
+  postInput(window, WM_RBUTTONUP, 0, positionOf(point), screen);
   return settle(window);
 }
 
 bool UiDriver::focusOn(HWND window) const {
-  // In a dialog the focus moves as its keyboard interface moves it (the
-  // default button follows a focused push button).
-  HWND parent = GetParent(window);
-  if (parent && className(parent) == "#32770" && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
-    return runOnWindowThread(window, [&] { SendMessageA(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE); },
-                             timeout_) &&
-           settle(window);
-  return runOnWindowThread(window, [&] { SetFocus(window); }, timeout_) && settle(window);
+  if (!isRemote(window)) return driving::focusOn(window, timeout_) && settle(window);
+  std::int64_t done = 0;
+  return port::drive(window, port::DriveRequest::FocusOn, 0, timeout_, {}, done) && done && settle(window);
 }
 
 bool UiDriver::pressKey(HWND window, UINT key, const std::vector<UINT>& modifiers) const {
   HWND target = focus(window);
-  if (!target) target = GetAncestor(window, GA_ROOT);
+  if (!target) {
+    // The top-level window: the parents of the children up.
+    Facts facts = factsOf(window);
+    for (int depth = 0; depth < 256 && facts.exists && facts.parent; ++depth) facts = factsOf(facts.parent);
+    target = facts.exists ? facts.hwnd : nullptr;
+  }
   if (!target) return false;
   bool alt = false;
   for (UINT modifier : modifiers) {
@@ -238,34 +400,42 @@ bool UiDriver::pressKey(HWND window, UINT key, const std::vector<UINT>& modifier
   const UINT up = system ? WM_SYSKEYUP : WM_KEYUP;
   POINT cursor{};
   GetCursorPos(&cursor);
-  const bool menuShowed = menuShows();
+  const bool menuShowed = menuShows(target);
   setAsyncKeyState(static_cast<int>(key), true);
-  postInputMessage(target, down, key, keyData(key, false, alt), cursor);
+  const bool pressed = postInput(target, down, key, keyData(key, false, alt), cursor);
   setAsyncKeyState(static_cast<int>(key), false);
-  postInputMessage(target, up, key, keyData(key, true, alt), cursor);
+  postInput(target, up, key, keyData(key, true, alt), cursor);  // may come after the window closed
   for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), false);
-  return settle(target, menuShowed);
+  return settle(target, menuShowed) && pressed;
 }
 
 bool UiDriver::type(HWND window, const std::string& text) const {
   if (!focusOn(window)) return false;
   POINT cursor{};
   GetCursorPos(&cursor);
+  // Only the first input must reach the window: what it types may close it.
+  bool queued = true;
+  bool first = true;
+  auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool posted = postInput(window, message, wParam, lParam, cursor);
+    if (first) queued = posted;
+    first = false;
+  };
   for (char c : text) {
     bool shift = false;
     const UINT key = keyFor(c, shift);
     if (!key) {
-      postInputMessage(window, WM_CHAR, static_cast<BYTE>(c), 1, cursor);
+      post(WM_CHAR, static_cast<BYTE>(c), 1);
       continue;
     }
     if (shift) setAsyncKeyState(VK_SHIFT, true);
     setAsyncKeyState(static_cast<int>(key), true);
-    postInputMessage(window, WM_KEYDOWN, key, keyData(key, false, false), cursor);
+    post(WM_KEYDOWN, key, keyData(key, false, false));
     setAsyncKeyState(static_cast<int>(key), false);
-    postInputMessage(window, WM_KEYUP, key, keyData(key, true, false), cursor);
+    post(WM_KEYUP, key, keyData(key, true, false));
     if (shift) setAsyncKeyState(VK_SHIFT, false);
   }
-  return settle(window);
+  return settle(window) && queued;
 }
 
 bool UiDriver::select(HWND control, int index) const {
@@ -289,15 +459,21 @@ HWND UiDriver::waitForMessageBox() const {
         found = top;
         return true;
       }
+    for (std::uint32_t slot : port::otherProcessSlots())
+      for (const Facts& top : RemoteTree(slot).childrenOf(nullptr))
+        if (top.visible && top.messageBox) {
+          found = top.hwnd;
+          return true;
+        }
     return false;
   });
   return found;
 }
 
-std::string UiDriver::messageBoxText(HWND box) const { return text(GetDlgItem(box, 0xFFFF)); }
+std::string UiDriver::messageBoxText(HWND box) const { return text(child(box, 0xFFFF)); }
 
 bool UiDriver::answerMessageBox(HWND box, int answer) const {
-  HWND button = GetDlgItem(box, answer);
+  HWND button = child(box, answer);
   if (!button) return false;
   return click(button) && waitUntilGone(box, true);
 }
@@ -385,20 +561,13 @@ bool UiDriver::closeMenus(HWND menuWindow) const {
 }
 
 bool UiDriver::savePng(HWND window, const std::string& hostPath) const {
-  RECT rect{};
-  if (!GetWindowRect(window, &rect)) return false;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(1, rect.right - rect.left),
-                                          std::max<LONG>(1, rect.bottom - rect.top));
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  const bool printed = PrintWindow(window, memory, 0) != FALSE;
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  const bool saved = printed && saveBitmapAsPng(bitmap, hostPath) == ERROR_SUCCESS;
-  DeleteObject(bitmap);
-  return saved;
+  if (!isRemote(window)) return driving::saveAsPng(window, hostPath);
+  // The other process writes the file: a relative path is this process's.
+  std::error_code error;
+  const auto path = std::filesystem::absolute(hostPath, error);
+  if (error) return false;
+  std::int64_t saved = 0;
+  return port::drive(window, port::DriveRequest::SavePng, 0, timeout_, path.string(), saved) && saved;
 }
 
 }  // namespace platform::user::testing

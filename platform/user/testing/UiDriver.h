@@ -6,6 +6,14 @@
 // until that thread has taken it, so a test can assert on the state the
 // action made. Waits for windows wake at every window change, never poll.
 //
+// The windows of the other processes of the root are driven alike: they
+// are found after this process's own, read through their process's port,
+// and their process queues the input and tells when it was taken (see
+// MessagePort.h); waits wake at every window change of the root. The text
+// that finding compares is the window's own (an edit's first text), while
+// text() asks the control. Menus are driven in this process only: a menu
+// handle means nothing in another one.
+//
 // Tests assert on state and messages; savePng keeps a picture of a window
 // for a person to look at.
 #pragma once
@@ -21,7 +29,8 @@ namespace platform::user::testing {
 
 // What a wanted window looks like. Unset fields match anything; a class
 // compares without case, a text exactly. With a parent, its descendants
-// are searched (children first, in z-order), else the top-level windows.
+// are searched (children first, in z-order), else the top-level windows
+// of this process and then those of the other processes of the root.
 struct Query {
   std::optional<std::string> className;
   std::optional<std::string> text;
@@ -71,11 +80,16 @@ class UiDriver {
   // Waits until the condition holds, looking again at each window change.
   bool waitUntil(const std::function<bool()>& condition) const;
   HWND child(HWND parent, int id) const;
+  // The children of a window, front to back (hidden ones too).
+  std::vector<HWND> children(HWND parent) const;
+  // The top-level windows of this process and then of the other processes
+  // of the root, each front to back (hidden ones too).
+  std::vector<HWND> topLevelWindows() const;
 
   // ------------------------------------------------------------ reading
   std::string text(HWND window) const;
-  bool isVisible(HWND window) const { return IsWindowVisible(window) != FALSE; }
-  bool isEnabled(HWND window) const { return IsWindowEnabled(window) != FALSE; }
+  bool isVisible(HWND window) const;
+  bool isEnabled(HWND window) const;
   std::string className(HWND window) const;
   // The focus of the window's thread.
   HWND focus(HWND window) const;
@@ -106,7 +120,8 @@ class UiDriver {
   bool selectText(HWND control, const std::string& text) const;
 
   // ------------------------------------------------------- message boxes
-  // The message box shown by this process (NULL when none comes in time).
+  // The message box shown by this process, or else by another process of
+  // the root (NULL when none comes in time).
   HWND waitForMessageBox() const;
   std::string messageBoxText(HWND box) const;
   // Clicks the button of that answer (IDOK, IDYES ...).
@@ -128,13 +143,15 @@ class UiDriver {
   bool closeMenus(HWND menuWindow) const;
 
   // ------------------------------------------------------------ pictures
+  // The window's own process renders and writes it.
   bool savePng(HWND window, const std::string& hostPath) const;
 
  private:
   // Waits until the window's thread has handled the input just posted.
   // `menuShowed`: a menu showed before it, and its closing ends the wait.
   bool settle(HWND window, bool menuShowed = false) const;
-  bool menuShows() const;
+  // Whether a menu of the window's process shows.
+  bool menuShows(HWND window) const;
   DWORD timeout_;
 };
 

@@ -1,0 +1,259 @@
+// The test driver on the windows of another process: the dialog of the
+// program user_test_dialog, driven by UiDriver from this process and by the
+// program pnqtdrive as a third process. Every wait is on the root's window
+// changes, with a bound.
+#include "platform/user/testing/UiDriver.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/testing/TempRoot.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+constexpr int kName = 101;
+constexpr int kShared = 102;
+constexpr int kPorts = 103;
+constexpr int kCheck = 104;
+constexpr int kAnswer = 105;
+constexpr DWORD kBound = 20000;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// What a run of pnqtdrive gave: its exit status and standard output.
+struct Ran {
+  int exit = -1;
+  std::string out;
+};
+
+Ran pnqtdrive(const std::vector<std::string>& arguments) {
+  Ran run;
+  const std::string path = platform::testing::programFolder() + "/pnqtdrive";
+  std::vector<std::string> all{path};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned) {
+    // pnqtdrive bounds its own waits: the output ends when it does.
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      run.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  close(fds[0]);
+  return run;
+}
+
+class DriveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    result_ = platform::rootPath() + "/add-port.txt";
+    std::string line = "user_test_dialog " + platform::quoteArgument(result_);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &dialog_));
+  }
+
+  void TearDown() override {
+    if (!dialog_.hProcess) return;
+    if (WaitForSingleObject(dialog_.hProcess, 0) != WAIT_OBJECT_0) {
+      if (HWND window = FindWindowA("#32770", "Add Port")) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+      WaitForSingleObject(dialog_.hProcess, kBound);
+    }
+    CloseHandle(dialog_.hProcess);
+    CloseHandle(dialog_.hThread);
+  }
+
+  // The exit code of the dialog's program once it ended.
+  DWORD dialogExit() {
+    if (WaitForSingleObject(dialog_.hProcess, kBound) != WAIT_OBJECT_0) return 999;
+    DWORD code = 999;
+    GetExitCodeProcess(dialog_.hProcess, &code);
+    return code;
+  }
+
+  std::string result_;
+  PROCESS_INFORMATION dialog_{};
+};
+
+TEST_F(DriveTest, TheDriverOfThisProcessFillsInAndAnswersTheDialogOfAnother) {
+  UiDriver ui(kBound);
+  // The dialog comes after the other program starts: the wait wakes at the
+  // root's window changes.
+  HWND dialog = ui.waitFor(Query::ofClass("#32770").withText("Add Port"));
+  ASSERT_NE(dialog, nullptr);
+  DWORD process = 0;
+  GetWindowThreadProcessId(dialog, &process);
+  EXPECT_EQ(process, dialog_.dwProcessId);
+
+  HWND name = ui.child(dialog, kName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(ui.className(name), "Edit");
+  EXPECT_EQ(ui.focus(dialog), name);  // the first tab stop
+  EXPECT_TRUE(ui.type(name, "Port_7 (A)"));
+  EXPECT_EQ(ui.text(name), "Port_7 (A)");
+
+  HWND shared = ui.find(Query::ofText("&Shared").in(dialog));
+  ASSERT_EQ(shared, ui.child(dialog, kShared));
+  EXPECT_EQ(ui.checkState(shared), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_TRUE(ui.click(shared));
+  EXPECT_EQ(ui.checkState(shared), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.focus(dialog), shared);
+
+  HWND ports = ui.child(dialog, kPorts);
+  EXPECT_EQ(ui.items(ports), (std::vector<std::string>{"USB001", "LPT1", "COM1"}));
+  EXPECT_EQ(ui.selection(ports), -1);
+  EXPECT_TRUE(ui.selectText(ports, "LPT1"));
+  EXPECT_EQ(ui.selection(ports), 1);
+  EXPECT_FALSE(ui.selectText(ports, "LPT9"));
+
+  // The button's handler shows a message box of that process.
+  EXPECT_TRUE(ui.click(ui.child(dialog, kCheck)));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.text(box), "Add Port");
+  EXPECT_EQ(ui.messageBoxText(box), "Replace the port?");
+  EXPECT_FALSE(ui.isEnabled(dialog));  // the box's owner, while it shows
+  EXPECT_TRUE(ui.answerMessageBox(box, IDYES));
+  HWND answer = ui.child(dialog, kAnswer);
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.text(answer) == "answer: yes"; }));
+  EXPECT_TRUE(ui.isEnabled(dialog));
+
+  const std::string picture = platform::rootPath() + "/add-port.png";
+  ASSERT_TRUE(ui.savePng(dialog, picture));
+  EXPECT_EQ(readFile(picture).substr(0, 4), "\x89PNG");
+
+  EXPECT_TRUE(ui.click(ui.child(dialog, IDOK)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(dialogExit(), static_cast<DWORD>(IDOK));
+  EXPECT_EQ(readFile(result_), "name=Port_7 (A)\nshared=1\nport=LPT1\nanswer=6\n");
+}
+
+TEST_F(DriveTest, PnqtdriveDrivesTheDialogFromAThirdProcess) {
+  const std::vector<std::string> dialog{"--class", "#32770", "--text", "Add Port"};
+  auto on = [&](std::vector<std::string> control) {
+    std::vector<std::string> all = dialog;
+    all.insert(all.end(), control.begin(), control.end());
+    return all;
+  };
+  auto with = [](std::string command, std::vector<std::string> where, std::vector<std::string> rest = {}) {
+    std::vector<std::string> all{std::move(command)};
+    all.insert(all.end(), where.begin(), where.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const std::string picture = platform::rootPath() + "/dialog.png";
+  struct Step {
+    std::vector<std::string> arguments;
+    int exit;
+    std::string out;  // "*" for any
+  };
+  const Step steps[] = {
+      {with("wait", dialog), 0, "*"},
+      {with("type", on({"--id", "101"}), {"Port_9"}), 0, ""},
+      {with("text", on({"--id", "101"})), 0, "Port_9\n"},
+      {with("click", on({"--control-text", "&Shared"})), 0, ""},
+      {with("state", on({"--id", "102"})), 0, "*checked=1\n*"},
+      {with("items", on({"--id", "0x67"})), 0, "USB001\nLPT1\nCOM1\n"},
+      {with("select", on({"--id", "103"}), {"COM1"}), 0, ""},
+      {with("state", on({"--id", "103"})), 0, "*selection=2\n*"},
+      {with("select", on({"--id", "103"}), {"#0"}), 0, ""},
+      {with("select", on({"--id", "103"}), {"#2"}), 0, ""},
+      {with("select", on({"--id", "103"}), {"COM9"}), 3, ""},
+      {with("click", on({"--control-text", "&Check..."})), 0, ""},
+      {{"answer", "no"}, 0, "Replace the port?\n"},
+      {with("wait", on({"--control-text", "answer: no"})), 0, "*"},
+      {with("save", dialog, {picture}), 0, ""},
+      {with("wait", on({"--id", "999"}), {"--timeout", "100"}), 1, ""},
+      {{"wait", "--class", "#32770", "--text", "Nothing", "--timeout", "100"}, 1, ""},
+      {with("list", dialog), 0, "*\"Edit\" \"Port_9\" id=101 visible\n*"},
+      // Enter presses the default button: the dialog closes.
+      {with("key", on({"--id", "101"}), {"Enter"}), 0, ""},
+      {with("gone", dialog), 0, ""},
+  };
+  for (const auto& step : steps) {
+    std::string line;
+    for (const auto& each : step.arguments) line += " " + each;
+    const Ran run = pnqtdrive(step.arguments);
+    EXPECT_EQ(run.exit, step.exit) << line;
+    if (step.out == "*") continue;
+    if (step.out.front() == '*') {
+      EXPECT_NE(run.out.find(step.out.substr(1, step.out.size() - 2)), std::string::npos) << line << "\n" << run.out;
+    } else {
+      EXPECT_EQ(run.out, step.out) << line;
+    }
+  }
+  EXPECT_EQ(readFile(picture).substr(0, 4), "\x89PNG");
+  EXPECT_EQ(dialogExit(), static_cast<DWORD>(IDOK));
+  EXPECT_EQ(readFile(result_), "name=Port_9\nshared=1\nport=COM1\nanswer=7\n");
+}
+
+TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit;
+  };
+  const Case cases[] = {
+      {{}, 2},
+      {{"frobnicate", "--class", "X"}, 2},
+      {{"click"}, 2},                              // no window
+      {{"click", "--id", "5"}, 2},                 // a control with no window
+      {{"type", "--class", "X"}, 2},               // no text
+      {{"key", "--class", "X", "NoSuchKey"}, 2},
+      {{"answer", "maybe"}, 2},
+      {{"wait", "--class"}, 2},                    // no value
+      {{"wait", "--class", "X", "--timeout", "soon"}, 2},
+      {{"wait", "--hwnd", "nothing"}, 2},
+      {{"wait", "--bogus", "1"}, 2},
+      {{"help"}, 0},
+      {{"answer", "ok", "--timeout", "50"}, 1},   // no message box comes
+      {{"list"}, 0},
+  };
+  for (const auto& each : cases) {
+    std::string line;
+    for (const auto& argument : each.arguments) line += " " + argument;
+    const Ran run = pnqtdrive(each.arguments);
+    EXPECT_EQ(run.exit, each.exit) << line;
+  }
+  EXPECT_NE(pnqtdrive({"help"}).out.find("Exit codes:"), std::string::npos);
+}
+
+}  // namespace
