@@ -323,9 +323,15 @@ DWORD xcvData(HANDLE xcv, LPCWSTR name, PBYTE input, DWORD inputSize, PBYTE outp
 
 BOOL xcvClose(HANDLE xcv) { return pm().xcvClosePort(xcv); }
 
+extern "C" DWORD Uninitialize();
+
 // The spooler is done with the monitor: the true-end-of-job thread is
-// stopped and joined before the library goes.
-void xcvShutdown(HANDLE) { pm().stopTeojThread(); }
+// stopped and joined and what Initialize made is given back before the
+// library goes.
+void xcvShutdown(HANDLE) {
+  pm().stopTeojThread();
+  Uninitialize();
+}
 
 DWORD xcvSendRecvBidi(HANDLE, DWORD, LPCWSTR, void*, void**) {
   monitorLog(8, "sendRcvBidiDataFromPort");

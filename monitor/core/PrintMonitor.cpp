@@ -155,10 +155,13 @@ PortInformation::~PortInformation() {
     monitorLog(8, "PortInformation Destructor deleting Job Info Struct. SpoolerJobId = " + text(id));
 }
 
+// Made at the first use and kept until the library is unloaded.
 PrintMonitor& PrintMonitor::getInstance() {
-  static PrintMonitor* instance = new PrintMonitor;
-  return *instance;
+  static PrintMonitor instance;
+  return instance;
 }
+
+PrintMonitor::~PrintMonitor() { stopTeojThread(); }
 
 // ----------------------------------------------------------------- ports
 

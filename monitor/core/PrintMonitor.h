@@ -95,6 +95,7 @@ MonitorState& monitorState();
 class PrintMonitor {
  public:
   static PrintMonitor& getInstance();
+  ~PrintMonitor();
 
   // Ports (map, records, fresh handles).
   PortPointer findPort(DWORD handle);

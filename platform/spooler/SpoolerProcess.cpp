@@ -631,8 +631,8 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     DWORD offset = 0;
     const DWORD size = static_cast<DWORD>(got);
     while (offset < size) {
-      JobRecord now;
-      if (!readJob(jobId, now) || (now.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
+      JobRecord current;
+      if (!readJob(jobId, current) || (current.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
         outcome = Outcome::Cancelled;
         break;
       }
