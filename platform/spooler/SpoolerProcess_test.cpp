@@ -161,12 +161,7 @@ TEST_F(SpoolerProcessTest, AJobStaysPrintingAfterItsDataUntilTheMonitorReportsTh
   DWORD status = 0;
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
-  for (int i = 0; i < 3000 && (status & JOB_STATUS_COMPLETE) == 0; ++i) {
-    // Bounded: the spooler process reports the sent data within the bound.
-    DWORD ignored = 0;
-    platform::spooler::waitForJobEnd(job, 10, ignored);
-    ASSERT_TRUE(platform::spooler::jobStatus(job, status));
-  }
+  EXPECT_TRUE(platform::spooler::waitForJobStatus(job, JOB_STATUS_COMPLETE, kBound, status));
   EXPECT_NE(status & JOB_STATUS_COMPLETE, 0u);
   EXPECT_NE(status & JOB_STATUS_PRINTING, 0u);
   EXPECT_FALSE(platform::spooler::waitForJobEnd(job, 200, status));

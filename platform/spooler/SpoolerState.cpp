@@ -293,12 +293,14 @@ DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     ended = !endedBefore && jobHasEnded(job.status);
   }
+  // Waiters made the events before they read the state, so none misses
+  // these signals.
   if (ended) {
-    // Waiters made the event before they read the state, so none misses
-    // this signal.
     ScopedHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobEndEventName(id).c_str()));
     if (event) SetEvent(event.get());
   }
+  ScopedHandle changed(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobChangedEventName(id).c_str()));
+  if (changed) SetEvent(changed.get());
   return ERROR_SUCCESS;
 }
 
@@ -308,6 +310,8 @@ bool jobHasEnded(DWORD status) {
 }
 
 std::string jobEndEventName(DWORD id) { return "PNQTSpoolerJobEnd" + std::to_string(id); }
+
+std::string jobChangedEventName(DWORD id) { return "PNQTSpoolerJobChanged" + std::to_string(id); }
 
 std::string spoolFolder() {
   ensureFolder(processFolder());

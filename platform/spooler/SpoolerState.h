@@ -92,6 +92,8 @@ DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD 
 // A job ends printed, failed or deleted.
 bool jobHasEnded(DWORD status);
 std::string jobEndEventName(DWORD id);
+// Set at every change of the job's record.
+std::string jobChangedEventName(DWORD id);
 // The folder of the spool files (made when missing).
 std::string spoolFolder();
 // The folder of the spooler process's socket and lock.

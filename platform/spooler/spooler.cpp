@@ -882,6 +882,20 @@ bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status) {
   return jobStatus(jobId, status) && jobHasEnded(status);
 }
 
+bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status) {
+  ScopedHandle changed(CreateEventA(nullptr, TRUE, FALSE, jobChangedEventName(jobId).c_str()));
+  if (!changed) return false;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ResetEvent(changed.get());
+    if (!jobStatus(jobId, status)) return false;
+    if ((status & bits) == bits) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return false;
+    WaitForSingleObject(changed.get(), milliseconds - elapsed);
+  }
+}
+
 DWORD spoolerProcessId() {
   Message request;
   request.put(static_cast<DWORD>(Request::Ping));

@@ -352,6 +352,10 @@ namespace platform::spooler {
 // failed or deleted. True with the final status; false on time-out (the
 // last status read) or for an unknown job.
 bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status);
+// Waits, at most the given time, until every bit of `bits` is set in the
+// job's status; true with that status, false on time-out or for an unknown
+// job (the last status read).
+bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status);
 // The status of a job; false when there is no such job.
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).
