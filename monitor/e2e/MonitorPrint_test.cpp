@@ -159,6 +159,41 @@ TEST_F(MonitorPrintTest, ADeviceUnpluggedMidJobEndsTheJobInErrorNotPrinted) {
   EXPECT_NE(platform::spooler::jobError(job), 0u);
 }
 
+// "ShowErrors" 0 keeps the spooler from seeing write errors, but a job whose
+// data the device lost still never ends as printed.
+TEST_F(MonitorPrintTest, WithShowErrorsOffAJobLostMidWayStillDoesNotEndPrinted) {
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "ShowErrors", 0, 0));
+  device->disconnectAfterPrintBytes(70000);
+  const DWORD job = print(pattern(400000, 9));
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+}
+
+TEST_F(MonitorPrintTest, AJobCancelledWhilePrintingEndsDeletedAndTheNextJobPrints) {
+  sim::Fault fault;
+  fault.writeTakes = 512;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault);
+  const DWORD cancelled = print(pattern(600000, 10));
+  ASSERT_NE(cancelled, 0u);
+  ASSERT_TRUE(received(4096));
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  ASSERT_TRUE(SetJobA(printer, cancelled, 0, nullptr, JOB_CONTROL_CANCEL));
+  ClosePrinter(printer);
+  const DWORD status = endOf(cancelled);
+  EXPECT_NE(status & JOB_STATUS_DELETED, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+
+  device->clearFaults();
+  const Bytes data = pattern(50000, 11);
+  const DWORD next = print(data);
+  EXPECT_NE(endOf(next) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
 TEST_F(MonitorPrintTest, TwoJobsQueuedOnThePortPrintInTurn) {
   const Bytes first = pattern(150000, 5);
   const Bytes second = pattern(90000, 6);

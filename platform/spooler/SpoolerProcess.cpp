@@ -670,6 +670,10 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     outcome = Outcome::Failed;
   }
   table.pfnClosePort(portHandle);
+  // A cancel that came after the last write ends the job all the same.
+  JobRecord last;
+  if (outcome == Outcome::Sent && readJob(jobId, last) && (last.status & JOB_STATUS_DELETING) != 0)
+    outcome = Outcome::Cancelled;
 
   switch (outcome) {
     case Outcome::Sent:
