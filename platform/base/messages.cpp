@@ -37,6 +37,7 @@ constexpr std::array kMessages{
     MessageText{52, "You were not connected because a duplicate name exists on the network. If joining a "
                     "domain, go to System in Control Panel to change the computer name and try again. If "
                     "joining a workgroup, choose another workgroup name."},
+    MessageText{63, "Your file waiting to be printed was deleted."},
     MessageText{80, "The file exists."},
     MessageText{87, "The parameter is incorrect."},
     MessageText{109, "The pipe has been ended."},
@@ -90,6 +91,7 @@ constexpr std::array kMessages{
     MessageText{1167, "The device is not connected."},
     MessageText{1168, "Element not found."},
     MessageText{1223, "The operation was canceled by the user."},
+    MessageText{1241, "The network address is invalid."},
     MessageText{1305, "The revision level is unknown."},
     MessageText{1336, "The access control list (ACL) structure is invalid."},
     MessageText{1337, "The security ID structure is invalid."},
@@ -122,7 +124,11 @@ constexpr std::array kMessages{
     MessageText{1801, "The printer name is invalid."},
     MessageText{1802, "The printer already exists."},
     MessageText{1814, "The specified resource name cannot be found in the image file."},
+    MessageText{1905, "The printer has been deleted."},
+    MessageText{3000, "The specified print monitor is unknown."},
+    MessageText{3003, "A StartDocPrinter call was not issued."},
     MessageText{3006, "The specified print monitor has already been installed."},
+    MessageText{3008, "The requested operation is not allowed when there are jobs queued to the printer."},
     // Winsock's numbers share the space of the system's.
     MessageText{10004, "A blocking operation was interrupted by a call to WSACancelBlockingCall."},
     MessageText{10009, "The file handle supplied is not valid."},

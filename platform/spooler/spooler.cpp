@@ -1,9 +1,17 @@
 // The spooler's printers and monitors as registry keys of the root.
 #include "platform/spooler/spooler.h"
 
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/SpoolerChannel.h"
+#include "platform/spooler/SpoolerState.h"
+
+#include <unistd.h>
+#include <fcntl.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -11,34 +19,15 @@
 
 namespace {
 
-constexpr const char* kPrintersKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
-constexpr const char* kMonitorsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors";
+using namespace platform::spooler;
+using Key = RegistryKeyHandle;
+
 constexpr std::size_t kMaxPrinterName = 220;
 constexpr std::size_t kMaxKeyName = 255;
-
-// Closes a key once; the last error stays as the caller set it.
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key) RegCloseKey(key);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* out() { return &key; }
-  HKEY get() const { return key; }
-
- private:
-  HKEY key = nullptr;
-};
 
 BOOL fail(DWORD error) {
   SetLastError(error);
   return FALSE;
-}
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return platform::toUpperAscii(a) == platform::toUpperAscii(b);
 }
 
 // None, "" and "\\" + this computer's name are the local spooler.
@@ -50,37 +39,6 @@ bool isLocalServer(LPCSTR serverName) {
   DWORD size = sizeof computer;
   if (!GetComputerNameA(computer, &size)) return false;
   return equalsIgnoringCase(name.substr(2), computer);
-}
-
-std::string readString(HKEY key, const char* name) {
-  DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size == 0)
-    return {};
-  std::vector<char> text(size + 1, '\0');
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
-    return {};
-  return std::string(text.data());
-}
-
-DWORD readDword(HKEY key, const char* name) {
-  DWORD type = 0;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS ||
-      type != REG_DWORD)
-    return 0;
-  return value;
-}
-
-LONG writeString(HKEY key, const char* name, LPCSTR text) {
-  const std::string value = text ? text : "";
-  return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>(value.size() + 1));
-}
-
-LONG writeDword(HKEY key, const char* name, DWORD value) {
-  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 // One printer as read from its key.
@@ -119,9 +77,145 @@ std::vector<PrinterRecord> readPrinters() {
 std::mutex handlesLock;
 std::set<void*> printerHandles;
 
+// A handle of OpenPrinter or AddPrinterA: a printer (or, without a name,
+// the server), or a transceive channel of a monitor in the spooler process.
 struct PrinterHandle {
   std::string printerName;
+  DWORD access = 0;
+  bool xcv = false;
+  DWORD xcvHandle = 0;
+  // The document open on the handle (StartDocPrinterA to EndDocPrinter).
+  DWORD jobId = 0;
+  platform::ScopedFd spoolFile;
+  DWORD spooled = 0;
 };
+
+
+PrinterHandle* lookup(HANDLE printer) {
+  std::lock_guard<std::mutex> guard(handlesLock);
+  return printerHandles.count(printer) != 0 ? static_cast<PrinterHandle*>(printer) : nullptr;
+}
+
+HANDLE addHandle(std::unique_ptr<PrinterHandle> handle) {
+  std::lock_guard<std::mutex> guard(handlesLock);
+  printerHandles.insert(handle.get());
+  return handle.release();
+}
+
+// Texts cross the spooler in the system code page, which is Latin-1 here:
+// each byte one UTF-16 unit, anything else '?'.
+std::string narrow(LPCWSTR text) {
+  std::string out;
+  for (; text && *text; ++text) out.push_back(*text < 0x100 ? static_cast<char>(*text) : '?');
+  return out;
+}
+
+std::u16string wide(const std::string& text) {
+  std::u16string out;
+  for (unsigned char c : text) out.push_back(c);
+  return out;
+}
+
+DWORD notifySpooler(Request what, DWORD argument = 0, bool start = true) {
+  Message request;
+  request.put(static_cast<DWORD>(what)).put(argument);
+  Message reply;
+  const DWORD result = call(request, reply, start);
+  if (result != ERROR_SUCCESS) return result;
+  const DWORD answer = reply.number();
+  return reply.bad() ? RPC_S_SERVER_UNAVAILABLE : answer;
+}
+
+bool markDeleted(JobRecord& job, DWORD) {
+  job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
+  return true;
+}
+
+void abandonDocument(PrinterHandle& handle) {
+  handle.spoolFile.reset();
+  JobRecord job;
+  if (readJob(handle.jobId, job) && !job.spoolFile.empty()) ::unlink(job.spoolFile.c_str());
+  updateJob(handle.jobId, &markDeleted, 0);
+  handle.jobId = 0;
+}
+
+// Lays records and their texts into a caller's buffer as the enumeration
+// calls do: the fixed records first, the texts after them.
+template <class Record, class Char>
+class RecordPacker {
+ public:
+  RecordPacker(LPBYTE buffer, std::size_t records, std::size_t textBytes)
+      : buffer_(buffer), texts_(buffer + records * sizeof(Record)), size_(records * sizeof(Record) + textBytes) {}
+  std::size_t size() const { return size_; }
+  Char* place(const std::basic_string<Char>& text) {
+    Char* at = reinterpret_cast<Char*>(texts_);
+    std::memcpy(at, text.c_str(), (text.size() + 1) * sizeof(Char));
+    texts_ += (text.size() + 1) * sizeof(Char);
+    return at;
+  }
+  void put(std::size_t index, const Record& record) {
+    std::memcpy(buffer_ + index * sizeof(Record), &record, sizeof record);
+  }
+
+ private:
+  LPBYTE buffer_;
+  LPBYTE texts_;
+  std::size_t size_;
+};
+
+// The ports as both enumerations list them; outside the spooler process the
+// monitors are asked again first.
+std::vector<PortRecord> currentPorts() {
+  if (!inSpoolerProcess()) notifySpooler(Request::RefreshPorts);
+  return readPorts();
+}
+
+template <class Char, class Info1, class Info2>
+BOOL enumPorts(DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned,
+               std::basic_string<Char> (*convert)(const std::string&)) {
+  if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  *returned = 0;
+  if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
+  const std::vector<PortRecord> list = currentPorts();
+  std::size_t textBytes = 0;
+  for (const PortRecord& port : list) {
+    textBytes += (port.name.size() + 1) * sizeof(Char);
+    if (level == 2) textBytes += (port.monitor.size() + port.description.size() + 2) * sizeof(Char);
+  }
+  const std::size_t recordSize = level == 1 ? sizeof(Info1) : sizeof(Info2);
+  const std::size_t size = list.size() * recordSize + textBytes;
+  if (size > 0xFFFFFFFFu) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  *needed = static_cast<DWORD>(size);
+  if (size == 0) return TRUE;
+  if (!ports || bufferSize < size) return fail(ERROR_INSUFFICIENT_BUFFER);
+  if (level == 1) {
+    RecordPacker<Info1, Char> packer(ports, list.size(), textBytes);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Info1 info{};
+      info.pName = packer.place(convert(list[i].name));
+      packer.put(i, info);
+    }
+  } else {
+    RecordPacker<Info2, Char> packer(ports, list.size(), textBytes);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Info2 info{};
+      info.pPortName = packer.place(convert(list[i].name));
+      info.pMonitorName = packer.place(convert(list[i].monitor));
+      info.pDescription = packer.place(convert(list[i].description));
+      info.fPortType = list[i].type;
+      packer.put(i, info);
+    }
+  }
+  *returned = static_cast<DWORD>(list.size());
+  return TRUE;
+}
+
+std::string sameText(const std::string& text) { return text; }
+
+bool jobOfPrinter(const PrinterHandle& handle, DWORD jobId, JobRecord& job) {
+  return readJob(jobId, job) && equalsIgnoringCase(job.printer, handle.printerName);
+}
 
 }  // namespace
 
@@ -232,7 +326,7 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
                             info->StartTime,
                             info->UntilTime,
                             0};
-  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i) result = writeString(one.get(), kTextValues[i], texts[i]);
+  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i) result = writeString(one.get(), kTextValues[i], texts[i] ? texts[i] : "");
   for (int i = 0; i < 6 && result == ERROR_SUCCESS; ++i) result = writeDword(one.get(), kNumberValues[i], numbers[i]);
   if (result != ERROR_SUCCESS) {
     // A half-written printer is not left behind.
@@ -240,16 +334,29 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     SetLastError(static_cast<DWORD>(result));
     return nullptr;
   }
-  auto* handle = new PrinterHandle{name};
+  auto* handle = new PrinterHandle;
+  handle->printerName = name;
+  handle->access = PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
   std::lock_guard<std::mutex> guard(handlesLock);
   printerHandles.insert(handle);
   return handle;
 }
 
 BOOL ClosePrinter(HANDLE printer) {
-  std::lock_guard<std::mutex> guard(handlesLock);
-  if (printerHandles.erase(printer) == 0) return fail(ERROR_INVALID_HANDLE);
-  delete static_cast<PrinterHandle*>(printer);
+  std::unique_ptr<PrinterHandle> handle;
+  {
+    std::lock_guard<std::mutex> guard(handlesLock);
+    if (printerHandles.erase(printer) == 0) return fail(ERROR_INVALID_HANDLE);
+    handle.reset(static_cast<PrinterHandle*>(printer));
+  }
+  if (handle->xcv) {
+    Message request;
+    request.put(static_cast<DWORD>(Request::XcvClose)).put(handle->xcvHandle);
+    Message reply;
+    call(request, reply, false);
+  }
+  // A document left open is given up: its job is deleted.
+  if (handle->jobId != 0) abandonDocument(*handle);
   return TRUE;
 }
 
@@ -272,10 +379,538 @@ BOOL AddMonitorA(LPSTR serverName, DWORD level, LPBYTE monitors) {
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   if (disposition != REG_CREATED_NEW_KEY) return fail(ERROR_PRINT_MONITOR_ALREADY_INSTALLED);
   result = writeString(one.get(), "Driver", info->pDLLName);
-  if (result == ERROR_SUCCESS) result = writeString(one.get(), "Environment", info->pEnvironment);
+  if (result == ERROR_SUCCESS)
+    result = writeString(one.get(), "Environment", info->pEnvironment ? info->pEnvironment : "");
   if (result != ERROR_SUCCESS) {
     RegDeleteKeyA(all.get(), name.c_str());
     return fail(static_cast<DWORD>(result));
   }
+  // A running spooler process loads it now; a later one at its start.
+  notifySpooler(Request::MonitorsChanged, 0, false);
   return TRUE;
 }
+
+BOOL DeleteMonitorA(LPSTR serverName, LPSTR, LPSTR monitorName) {
+  if (!isLocalServer(serverName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!monitorName || !*monitorName) return fail(ERROR_INVALID_PARAMETER);
+  MonitorRecord monitor;
+  if (!findMonitor(monitorName, monitor)) return fail(ERROR_UNKNOWN_PRINT_MONITOR);
+  // A monitor whose port a printer prints to stays.
+  const std::vector<PortRecord> ports = currentPorts();
+  for (const std::string& printer : printerNames()) {
+    std::string port;
+    if (!printerPort(printer, port)) continue;
+    for (const PortRecord& owner : ports)
+      if (equalsIgnoringCase(owner.name, port) && equalsIgnoringCase(owner.monitor, monitor.name))
+        return fail(ERROR_PRINT_MONITOR_IN_USE);
+  }
+  writePorts(monitor.name, {});
+  Key all;
+  LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, KEY_ALL_ACCESS, all.out());
+  if (result == ERROR_SUCCESS) {
+    Key one;
+    if (RegOpenKeyExA(all.get(), monitor.name.c_str(), 0, KEY_ALL_ACCESS, one.out()) == ERROR_SUCCESS)
+      RegDeleteKeyA(one.get(), "Ports");
+    result = RegDeleteKeyA(all.get(), monitor.name.c_str());
+  }
+  if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  notifySpooler(Request::MonitorsChanged, 0, false);
+  return TRUE;
+}
+
+BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed,
+                   LPDWORD returned) {
+  if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  *returned = 0;
+  if (!isLocalServer(serverName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (level != 2) return fail(ERROR_INVALID_LEVEL);
+  const std::vector<MonitorRecord> list = readMonitors();
+  std::size_t textBytes = 0;
+  for (const MonitorRecord& monitor : list)
+    textBytes += monitor.name.size() + monitor.environment.size() + monitor.library.size() + 3;
+  RecordPacker<MONITOR_INFO_2A, char> packer(monitors, list.size(), textBytes);
+  *needed = static_cast<DWORD>(packer.size());
+  if (packer.size() == 0) return TRUE;
+  if (!monitors || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    MONITOR_INFO_2A info{};
+    info.pName = packer.place(list[i].name);
+    info.pEnvironment = packer.place(list[i].environment);
+    info.pDLLName = packer.place(list[i].library);
+    packer.put(i, info);
+  }
+  *returned = static_cast<DWORD>(list.size());
+  return TRUE;
+}
+
+BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults) {
+  if (!printer) return fail(ERROR_INVALID_PARAMETER);
+  *printer = nullptr;
+  auto handle = std::make_unique<PrinterHandle>();
+  handle->access = defaults ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
+  std::string name = printerName ? printerName : "";
+  // "\\server\" before a printer or transceive object names the spooler.
+  if (name.size() > 2 && name[0] == '\\' && name[1] == '\\') {
+    const std::size_t slash = name.find('\\', 2);
+    if (!isLocalServer(name.substr(0, slash).c_str())) return fail(RPC_S_SERVER_UNAVAILABLE);
+    name = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+  }
+  static const std::string kMonitorPrefix = ",XcvMonitor ";
+  static const std::string kPortPrefix = ",XcvPort ";
+  const bool monitor = name.compare(0, kMonitorPrefix.size(), kMonitorPrefix) == 0;
+  const bool port = name.compare(0, kPortPrefix.size(), kPortPrefix) == 0;
+  if (monitor || port) {
+    const std::string object = name.substr(monitor ? kMonitorPrefix.size() : kPortPrefix.size());
+    Message request;
+    request.put(static_cast<DWORD>(Request::XcvOpen)).put(monitor ? 0u : 1u).put(object).put(handle->access);
+    Message reply;
+    const DWORD result = call(request, reply);
+    if (result != ERROR_SUCCESS) return fail(result);
+    const DWORD error = reply.number();
+    const DWORD xcvHandle = reply.number();
+    if (reply.bad()) return fail(RPC_S_SERVER_UNAVAILABLE);
+    if (error != ERROR_SUCCESS) return fail(error);
+    handle->xcv = true;
+    handle->xcvHandle = xcvHandle;
+  } else if (!name.empty()) {
+    std::string portName;
+    std::string stored;
+    if (!printerPort(name, portName, &stored)) return fail(ERROR_INVALID_PRINTER_NAME);
+    handle->printerName = stored;
+  }
+  *printer = addHandle(std::move(handle));
+  return TRUE;
+}
+
+BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults) {
+  std::string name = narrow(printerName);
+  PRINTER_DEFAULTSA narrowDefaults{nullptr, nullptr, defaults ? defaults->DesiredAccess : PRINTER_ACCESS_USE};
+  return OpenPrinterA(printerName ? name.data() : nullptr, printer, &narrowDefaults);
+}
+
+DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!valueName || !needed) return ERROR_INVALID_PARAMETER;
+  Key key;
+  LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                              (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData").c_str(),
+                              0, KEY_READ, key.out());
+  if (result != ERROR_SUCCESS) return ERROR_FILE_NOT_FOUND;
+  DWORD valueSize = size;
+  result = RegQueryValueExA(key.get(), valueName, nullptr, type, data, &valueSize);
+  *needed = valueSize;
+  return result == ERROR_MORE_DATA ? ERROR_MORE_DATA : static_cast<DWORD>(result);
+}
+
+DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!valueName || (!data && size > 0)) return ERROR_INVALID_PARAMETER;
+  Key key;
+  LONG result = RegCreateKeyExA(
+      HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData").c_str(), 0,
+      nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return static_cast<DWORD>(RegSetValueExA(key.get(), valueName, 0, type, data, size));
+}
+
+DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (level != 1) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return 0;
+  }
+  if (!docInfo || handle->jobId != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto* info = reinterpret_cast<const DOC_INFO_1A*>(docInfo);
+  JobRecord job;
+  job.printer = handle->printerName;
+  job.document = info->pDocName ? info->pDocName : "";
+  job.datatype = info->pDatatype && *info->pDatatype ? info->pDatatype : "RAW";
+  char computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD computerSize = sizeof computer;
+  if (GetComputerNameA(computer, &computerSize)) job.machine = std::string("\\\\") + computer;
+  const char* user = std::getenv("USER");
+  job.user = user ? user : "";
+  job.status = JOB_STATUS_SPOOLING;
+  DWORD result = createJob(job);
+  if (result != ERROR_SUCCESS) {
+    SetLastError(result);
+    return 0;
+  }
+  job.spoolFile = spoolFolder() + "/" + std::to_string(job.id) + ".spl";
+  platform::ScopedFd file(::open(job.spoolFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!file) {
+    updateJob(job.id, &markDeleted, 0);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  result = updateJob(
+      job.id,
+      [](JobRecord& record, DWORD) {
+        record.spoolFile = spoolFolder() + "/" + std::to_string(record.id) + ".spl";
+        return true;
+      },
+      0);
+  if (result != ERROR_SUCCESS) {
+    updateJob(job.id, &markDeleted, 0);
+    SetLastError(result);
+    return 0;
+  }
+  handle->jobId = job.id;
+  handle->spoolFile = std::move(file);
+  handle->spooled = 0;
+  return job.id;
+}
+
+BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (!written || (!data && size > 0)) return fail(ERROR_INVALID_PARAMETER);
+  *written = 0;
+  if (handle->jobId == 0) return fail(ERROR_SPL_NO_STARTDOC);
+  if (handle->spooled > 0xFFFFFFFFu - size) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  DWORD left = size;
+  while (left > 0) {
+    const ssize_t put = ::write(handle->spoolFile.get(), bytes, left);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return fail(ERROR_DISK_FULL);
+    bytes += put;
+    left -= static_cast<DWORD>(put);
+  }
+  handle->spooled += size;
+  *written = size;
+  return TRUE;
+}
+
+BOOL EndDocPrinter(HANDLE printer) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (handle->jobId == 0) return fail(ERROR_SPL_NO_STARTDOC);
+  const DWORD jobId = handle->jobId;
+  handle->jobId = 0;
+  const bool flushed = ::fsync(handle->spoolFile.get()) == 0 || errno == EINVAL;
+  handle->spoolFile.reset();
+  if (!flushed) {
+    updateJob(jobId, &markDeleted, 0);
+    return fail(ERROR_DISK_FULL);
+  }
+  DWORD result = updateJob(
+      jobId,
+      [](JobRecord& job, DWORD size) {
+        job.size = size;
+        // A job cancelled while it was written stays deleted.
+        if ((job.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING)) != 0) {
+          job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_DELETING)) | JOB_STATUS_DELETED;
+          return true;
+        }
+        job.status &= ~JOB_STATUS_SPOOLING;
+        return true;
+      },
+      handle->spooled);
+  if (result != ERROR_SUCCESS) return fail(result);
+  result = notifySpooler(Request::JobQueued, jobId);
+  if (result != ERROR_SUCCESS) return fail(result);
+  return TRUE;
+}
+
+BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE jobBuffer, DWORD bufferSize, LPDWORD needed) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (!needed) return fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
+  JobRecord job;
+  if (!jobOfPrinter(*handle, jobId, job)) return fail(ERROR_INVALID_PARAMETER);
+  const std::string texts[] = {job.printer, job.machine, job.user, job.document, job.datatype};
+  std::size_t textBytes = 0;
+  for (const std::string& text : texts) textBytes += text.size() + 1;
+  if (level == 2) textBytes += 1;  // the empty texts share one terminator
+  const std::size_t recordSize = level == 1 ? sizeof(JOB_INFO_1A) : sizeof(JOB_INFO_2A);
+  *needed = static_cast<DWORD>(recordSize + textBytes);
+  if (!jobBuffer || bufferSize < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
+  if (level == 1) {
+    RecordPacker<JOB_INFO_1A, char> packer(jobBuffer, 1, textBytes);
+    JOB_INFO_1A info{};
+    info.JobId = job.id;
+    info.pPrinterName = packer.place(texts[0]);
+    info.pMachineName = packer.place(texts[1]);
+    info.pUserName = packer.place(texts[2]);
+    info.pDocument = packer.place(texts[3]);
+    info.pDatatype = packer.place(texts[4]);
+    info.Status = job.status;
+    info.TotalPages = 1;
+    packer.put(0, info);
+  } else {
+    RecordPacker<JOB_INFO_2A, char> packer(jobBuffer, 1, textBytes);
+    JOB_INFO_2A info{};
+    info.JobId = job.id;
+    info.pPrinterName = packer.place(texts[0]);
+    info.pMachineName = packer.place(texts[1]);
+    info.pUserName = packer.place(texts[2]);
+    info.pDocument = packer.place(texts[3]);
+    info.pDatatype = packer.place(texts[4]);
+    char* empty = packer.place(std::string());
+    info.pNotifyName = empty;
+    info.pPrintProcessor = empty;
+    info.pParameters = empty;
+    info.pDriverName = empty;
+    info.pStatus = nullptr;
+    info.Status = job.status;
+    info.Size = job.size;
+    info.TotalPages = 1;
+    packer.put(0, info);
+  }
+  return TRUE;
+}
+
+BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (level != 0) return fail(ERROR_INVALID_LEVEL);
+  JobRecord job;
+  if (!jobOfPrinter(*handle, jobId, job)) return fail(ERROR_INVALID_PARAMETER);
+  DWORD result = ERROR_SUCCESS;
+  bool wake = false;
+  switch (command) {
+    case JOB_CONTROL_CANCEL:
+    case JOB_CONTROL_DELETE:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            if (jobHasEnded(record.status)) return false;
+            // A job being written or despooled ends when its writer or the
+            // spooler process sees this; a waiting one ends now.
+            if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) != 0)
+              record.status |= JOB_STATUS_DELETING;
+            else
+              record.status = (record.status & ~JOB_STATUS_ERROR) | JOB_STATUS_DELETED;
+            return true;
+          },
+          0);
+      if (readJob(jobId, job) && (job.status & JOB_STATUS_DELETED) != 0 && !job.spoolFile.empty())
+        ::unlink(job.spoolFile.c_str());
+      break;
+    case JOB_CONTROL_PAUSE:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.status |= JOB_STATUS_PAUSED;
+            return true;
+          },
+          0);
+      break;
+    case JOB_CONTROL_RESUME:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.status &= ~JOB_STATUS_PAUSED;
+            return true;
+          },
+          0);
+      wake = true;
+      break;
+    case JOB_CONTROL_RESTART:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            if ((record.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING | JOB_STATUS_PRINTING)) != 0)
+              return false;
+            record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE);
+            record.controls = 0;
+            return true;
+          },
+          0);
+      wake = true;
+      break;
+    case JOB_CONTROL_SENT_TO_PRINTER:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.controls |= 1u << JOB_CONTROL_SENT_TO_PRINTER;
+            record.status |= JOB_STATUS_COMPLETE;
+            return true;
+          },
+          0);
+      break;
+    case JOB_CONTROL_LAST_PAGE_EJECTED:
+      result = updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.controls |= 1u << JOB_CONTROL_LAST_PAGE_EJECTED;
+            // The monitor's report does not make a failed or deleted job
+            // printed.
+            if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+              record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+            return true;
+          },
+          0);
+      if (readJob(jobId, job) && (job.status & JOB_STATUS_PRINTED) != 0 && !job.spoolFile.empty())
+        ::unlink(job.spoolFile.c_str());
+      break;
+    default:
+      return fail(ERROR_INVALID_PARAMETER);
+  }
+  if (result != ERROR_SUCCESS) return fail(result);
+  if (wake) notifySpooler(Request::JobQueued, jobId, false);
+  return TRUE;
+}
+
+BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize,
+               LPDWORD needed, LPDWORD returned) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  *returned = 0;
+  if (level != 1) return fail(ERROR_INVALID_LEVEL);
+  std::vector<JobRecord> list;
+  for (JobRecord& job : readJobs())
+    if (equalsIgnoringCase(job.printer, handle->printerName)) list.push_back(std::move(job));
+  list.erase(list.begin(), list.begin() + std::min<std::size_t>(firstJob, list.size()));
+  if (list.size() > count) list.resize(count);
+  std::size_t textBytes = 0;
+  for (const JobRecord& job : list)
+    textBytes += job.printer.size() + job.machine.size() + job.user.size() + job.document.size() +
+                 job.datatype.size() + 5;
+  RecordPacker<JOB_INFO_1A, char> packer(jobs, list.size(), textBytes);
+  *needed = static_cast<DWORD>(packer.size());
+  if (packer.size() == 0) return TRUE;
+  if (!jobs || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    JOB_INFO_1A info{};
+    info.JobId = list[i].id;
+    info.pPrinterName = packer.place(list[i].printer);
+    info.pMachineName = packer.place(list[i].machine);
+    info.pUserName = packer.place(list[i].user);
+    info.pDocument = packer.place(list[i].document);
+    info.pDatatype = packer.place(list[i].datatype);
+    info.Status = list[i].status;
+    info.Position = static_cast<DWORD>(firstJob + i + 1);
+    info.TotalPages = 1;
+    packer.put(i, info);
+  }
+  *returned = static_cast<DWORD>(list.size());
+  return TRUE;
+}
+
+BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
+  if (!isLocalServer(serverName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  return enumPorts<char, PORT_INFO_1A, PORT_INFO_2A>(level, ports, bufferSize, needed, returned, &sameText);
+}
+
+BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed,
+                LPDWORD returned) {
+  std::string server = narrow(serverName);
+  if (!isLocalServer(server.c_str())) return fail(RPC_S_SERVER_UNAVAILABLE);
+  return enumPorts<char16_t, PORT_INFO_1W, PORT_INFO_2W>(level, ports, bufferSize, needed, returned, &wide);
+}
+
+BOOL AddPortA(LPSTR serverName, HWND, LPSTR monitorName) {
+  if (!isLocalServer(serverName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!monitorName || !*monitorName) return fail(ERROR_INVALID_PARAMETER);
+  Message request;
+  request.put(static_cast<DWORD>(Request::AddPort)).put(std::string(monitorName));
+  Message reply;
+  DWORD result = call(request, reply);
+  if (result != ERROR_SUCCESS) return fail(result);
+  result = reply.number();
+  if (reply.bad()) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (result != ERROR_SUCCESS) return fail(result);
+  return TRUE;
+}
+
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
+              PDWORD needed, PDWORD status) {
+  PrinterHandle* handle = lookup(xcv);
+  if (!handle || !handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (!dataName || !needed || !status || (!input && inputSize > 0) || (!output && outputSize > 0))
+    return fail(ERROR_INVALID_PARAMETER);
+  std::size_t nameLength = 0;
+  while (dataName[nameLength]) ++nameLength;
+  Message request;
+  request.put(static_cast<DWORD>(Request::XcvData))
+      .put(handle->xcvHandle)
+      .put(dataName, nameLength * sizeof(WCHAR))
+      .put(input, inputSize)
+      .put(outputSize);
+  Message reply;
+  const DWORD result = call(request, reply, false);
+  if (result != ERROR_SUCCESS) return fail(result);
+  const DWORD error = reply.number();
+  const DWORD answer = reply.number();
+  const DWORD size = reply.number();
+  const std::string bytes = reply.text();
+  if (reply.bad() || bytes.size() > outputSize) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (error != ERROR_SUCCESS) return fail(error);
+  *status = answer;
+  *needed = size;
+  if (!bytes.empty()) std::memcpy(output, bytes.data(), bytes.size());
+  return TRUE;
+}
+
+namespace platform::spooler {
+
+bool jobStatus(DWORD jobId, DWORD& status) {
+  JobRecord job;
+  if (!readJob(jobId, job)) return false;
+  status = job.status;
+  return true;
+}
+
+DWORD jobError(DWORD jobId) {
+  JobRecord job;
+  return readJob(jobId, job) ? job.error : 0;
+}
+
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status) {
+  // Made before the state is read: an end written after the read sets it.
+  ScopedHandle event(CreateEventA(nullptr, TRUE, FALSE, jobEndEventName(jobId).c_str()));
+  if (!jobStatus(jobId, status)) return false;
+  if (jobHasEnded(status)) return true;
+  if (!event) return false;
+  WaitForSingleObject(event.get(), milliseconds);
+  return jobStatus(jobId, status) && jobHasEnded(status);
+}
+
+bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status) {
+  ScopedHandle changed(CreateEventA(nullptr, TRUE, FALSE, jobChangedEventName(jobId).c_str()));
+  if (!changed) return false;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ResetEvent(changed.get());
+    if (!jobStatus(jobId, status)) return false;
+    if ((status & bits) == bits) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return false;
+    WaitForSingleObject(changed.get(), milliseconds - elapsed);
+  }
+}
+
+DWORD spoolerProcessId() {
+  Message request;
+  request.put(static_cast<DWORD>(Request::Ping));
+  Message reply;
+  if (call(request, reply, false) != ERROR_SUCCESS) return 0;
+  reply.number();
+  const DWORD pid = reply.number();
+  return reply.bad() ? 0 : pid;
+}
+
+bool stopSpooler(DWORD milliseconds) {
+  ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, kStoppedEventName));
+  if (stopped) ResetEvent(stopped.get());
+  if (notifySpooler(Request::Stop, 0, false) != ERROR_SUCCESS) return true;
+  return stopped && WaitForSingleObject(stopped.get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+}  // namespace platform::spooler

@@ -1,24 +1,37 @@
-// The print spooler of the platform layer, as far as the system calls it so
-// far: the printers installed on this computer and the port monitors, kept in
-// the registry of the root so that every process of the root sees one state.
+// The print spooler of the platform layer: printers, port monitors, their
+// ports and the print jobs, kept in the registry of the root so that every
+// process of the root sees one state, and the spooler process "spoolsv",
+// which loads each port monitor by name and drives it through its routine
+// table.
 //
-// Registry layout (HKEY_LOCAL_MACHINE):
-// - "SYSTEM\CurrentControlSet\Control\Print\Printers\" + printer name: the
-//   values "Name", "Share Name", "Port", "Printer Driver", "Description",
-//   "Location", "Separator File", "Print Processor", "Datatype",
-//   "Parameters" (strings) and "Attributes", "Priority", "Default
-//   Priority", "StartTime", "UntilTime", "Status" (DWORDs).
-// - "SYSTEM\CurrentControlSet\Control\Print\Monitors\" + monitor name: the
-//   values "Driver" (the monitor library) and "Environment".
+// Registry layout (HKEY_LOCAL_MACHINE, under
+// "SYSTEM\CurrentControlSet\Control\Print\"):
+// - "Printers\" + printer name: the values "Name", "Share Name", "Port",
+//   "Printer Driver", "Description", "Location", "Separator File", "Print
+//   Processor", "Datatype", "Parameters" (strings) and "Attributes",
+//   "Priority", "Default Priority", "StartTime", "UntilTime", "Status"
+//   (DWORDs); its "PrinterDriverData" subkey holds the printer data.
+// - "Monitors\" + monitor name: the values "Driver" (the monitor library)
+//   and "Environment"; its "Ports\" + port name subkeys are the ports the
+//   monitor listed at its last enumeration ("Description", "Type").
+// - "Jobs\" + the job id in eight digits: "Printer", "Document",
+//   "Machine", "User", "Datatype", "Spool File" (strings), "Status",
+//   "Size", "Controls" (DWORDs; bit n set when SetJob command n arrived),
+//   "Error" (the Win32 number that failed the job).
+//   The value "NextJobId" of the Print key numbers them.
 //
 // Every call answers FALSE (or null) with the thread's last error set, as
 // the system's spooler calls do. Only the local spooler exists: a server
 // name other than none, "" or "\\" + this computer's name fails with
-// RPC_S_SERVER_UNAVAILABLE. Ports and drivers are not checked yet, and a
-// monitor library is recorded, not loaded.
+// RPC_S_SERVER_UNAVAILABLE. The calls that need a monitor (XcvDataW,
+// EnumPorts with a refresh, AddPortA, a despooled job) reach the spooler
+// process over a socket of the root, starting it when none runs.
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/registry/registry.h"
+
+#include <string>
 
 // The device mode record of a printer; the spooler does not keep one yet.
 struct DEVMODEA;
@@ -100,3 +113,257 @@ BOOL ClosePrinter(HANDLE printer);
 // required (ERROR_INVALID_PARAMETER); a monitor of that name exists already:
 // ERROR_PRINT_MONITOR_ALREADY_INSTALLED, nothing changed.
 BOOL AddMonitorA(LPSTR serverName, DWORD level, LPBYTE monitors);
+
+// Removes a monitor that no printer's port belongs to (ERROR_PRINT_MONITOR_IN_USE
+// otherwise); unknown: ERROR_UNKNOWN_PRINT_MONITOR. The spooler process
+// unloads it.
+BOOL DeleteMonitorA(LPSTR serverName, LPSTR environment, LPSTR monitorName);
+// Level 2 (MONITOR_INFO_2A), as EnumPrintersA fills its buffer.
+BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed,
+                   LPDWORD returned);
+
+// ------------------------------------------------------------- printers
+
+struct HWND__;
+using HWND = HWND__*;
+
+// Access rights of a printer or server handle.
+inline constexpr DWORD SERVER_ACCESS_ADMINISTER = 0x00000001;
+inline constexpr DWORD SERVER_ACCESS_ENUMERATE = 0x00000002;
+inline constexpr DWORD PRINTER_ACCESS_ADMINISTER = 0x00000004;
+inline constexpr DWORD PRINTER_ACCESS_USE = 0x00000008;
+
+struct PRINTER_DEFAULTSA {
+  LPSTR pDatatype;
+  DEVMODEA* pDevMode;
+  DWORD DesiredAccess;
+};
+struct PRINTER_DEFAULTSW {
+  LPWSTR pDatatype;
+  void* pDevMode;
+  DWORD DesiredAccess;
+};
+
+// Opens a printer by name; ",XcvMonitor " + monitor name or ",XcvPort " +
+// port name (after an optional "\\server\") opens the transceive channel of
+// a monitor for XcvDataW, the access asked in the defaults (none: 0) going
+// to the monitor as its granted access. An unknown printer:
+// ERROR_INVALID_PRINTER_NAME; an unknown monitor: ERROR_UNKNOWN_PRINT_MONITOR;
+// an unknown port: ERROR_UNKNOWN_PORT.
+BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults);
+BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults);
+
+// Printer data: values of the printer's "PrinterDriverData" key.
+DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
+DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size);
+
+// ---------------------------------------------------------------- jobs
+
+struct DOC_INFO_1A {
+  LPSTR pDocName;
+  LPSTR pOutputFile;
+  LPSTR pDatatype;
+};
+struct DOC_INFO_1W {
+  LPWSTR pDocName;
+  LPWSTR pOutputFile;
+  LPWSTR pDatatype;
+};
+
+// Level 1: starts a job on an opened printer and answers its id (0 and the
+// last error on failure: ERROR_INVALID_HANDLE, ERROR_INVALID_LEVEL, or
+// ERROR_INVALID_PARAMETER while a document is open on the handle).
+DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo);
+// Appends to the job's spool file; *written is the whole size.
+BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written);
+// Queues the spooled job for the spooler process.
+BOOL EndDocPrinter(HANDLE printer);
+
+// Job states (the Status of JOB_INFO_1A / 2A).
+inline constexpr DWORD JOB_STATUS_PAUSED = 0x00000001;
+inline constexpr DWORD JOB_STATUS_ERROR = 0x00000002;
+inline constexpr DWORD JOB_STATUS_DELETING = 0x00000004;
+inline constexpr DWORD JOB_STATUS_SPOOLING = 0x00000008;
+inline constexpr DWORD JOB_STATUS_PRINTING = 0x00000010;
+inline constexpr DWORD JOB_STATUS_PRINTED = 0x00000080;
+inline constexpr DWORD JOB_STATUS_DELETED = 0x00000100;
+inline constexpr DWORD JOB_STATUS_COMPLETE = 0x00001000;
+
+// SetJob commands.
+inline constexpr DWORD JOB_CONTROL_PAUSE = 1;
+inline constexpr DWORD JOB_CONTROL_RESUME = 2;
+inline constexpr DWORD JOB_CONTROL_CANCEL = 3;
+inline constexpr DWORD JOB_CONTROL_RESTART = 4;
+inline constexpr DWORD JOB_CONTROL_DELETE = 5;
+inline constexpr DWORD JOB_CONTROL_SENT_TO_PRINTER = 6;
+inline constexpr DWORD JOB_CONTROL_LAST_PAGE_EJECTED = 7;
+
+struct SYSTEMTIME_SPOOLER {
+  WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+
+struct JOB_INFO_1A {
+  DWORD JobId;
+  LPSTR pPrinterName;
+  LPSTR pMachineName;
+  LPSTR pUserName;
+  LPSTR pDocument;
+  LPSTR pDatatype;
+  LPSTR pStatus;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD TotalPages;
+  DWORD PagesPrinted;
+  SYSTEMTIME_SPOOLER Submitted;
+};
+struct JOB_INFO_2A {
+  DWORD JobId;
+  LPSTR pPrinterName;
+  LPSTR pMachineName;
+  LPSTR pUserName;
+  LPSTR pDocument;
+  LPSTR pNotifyName;
+  LPSTR pDatatype;
+  LPSTR pPrintProcessor;
+  LPSTR pParameters;
+  LPSTR pDriverName;
+  DEVMODEA* pDevMode;
+  LPSTR pStatus;
+  void* pSecurityDescriptor;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD TotalPages;
+  DWORD Size;
+  SYSTEMTIME_SPOOLER Submitted;
+  DWORD Time;
+  DWORD PagesPrinted;
+};
+
+// Levels 1 and 2 of a job of the handle's printer (a job of another
+// printer, or none: ERROR_INVALID_PARAMETER); a short buffer:
+// ERROR_INSUFFICIENT_BUFFER with *needed set.
+BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferSize, LPDWORD needed);
+// Level 0 with a command: CANCEL and DELETE end the job (a job being
+// despooled stops at its next write), PAUSE and RESUME hold and free a
+// queued job, SENT_TO_PRINTER and LAST_PAGE_EJECTED are the monitor's
+// reports; LAST_PAGE_EJECTED makes a job that did not fail "printed".
+BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
+// Level 1, the printer's jobs in id order from the firstJob-th.
+BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize,
+               LPDWORD needed, LPDWORD returned);
+
+// --------------------------------------------------------------- ports
+
+struct PORT_INFO_1A {
+  LPSTR pName;
+};
+struct PORT_INFO_2A {
+  LPSTR pPortName;
+  LPSTR pMonitorName;
+  LPSTR pDescription;
+  DWORD fPortType;
+  DWORD Reserved;
+};
+struct PORT_INFO_1W {
+  LPWSTR pName;
+};
+struct PORT_INFO_2W {
+  LPWSTR pPortName;
+  LPWSTR pMonitorName;
+  LPWSTR pDescription;
+  DWORD fPortType;
+  DWORD Reserved;
+};
+inline constexpr DWORD PORT_TYPE_WRITE = 0x0001;
+inline constexpr DWORD PORT_TYPE_READ = 0x0002;
+
+// Levels 1 and 2: the ports of every monitor, as the monitors listed them.
+// Outside the spooler process the spooler first asks each monitor again.
+BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned);
+BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed,
+                LPDWORD returned);
+// Has the monitor's AddPort routine add a port (its own dialog, or none).
+// A monitor without that routine: ERROR_NOT_SUPPORTED.
+BOOL AddPortA(LPSTR serverName, HWND window, LPSTR monitorName);
+
+// The transceive call on a handle of OpenPrinter(",XcvMonitor ..." or
+// ",XcvPort ..."): the monitor's answer goes to *status, TRUE when it was
+// reached.
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
+              PDWORD needed, PDWORD status);
+
+// ------------------------------------------------- port monitor tables
+
+// What the spooler hands a monitor's InitializePrintMonitor2.
+struct MONITORINIT {
+  DWORD cbSize;
+  HANDLE hSpooler;
+  HKEY hckRegistryRoot;
+  void* pMonitorReg;
+  BOOL bLocal;
+  LPCWSTR pszServerName;
+};
+
+// The routines of a monitor with the transceive channel, as
+// InitializePrintMonitor2 answers them; cbSize is this build's size of the
+// record (the monitor may give a smaller one: routines past it are absent).
+struct MONITOR2 {
+  DWORD cbSize;
+  BOOL (*pfnEnumPorts)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed,
+                       LPDWORD returned);
+  BOOL (*pfnOpenPort)(HANDLE monitor, LPWSTR name, PHANDLE port);
+  BOOL (*pfnOpenPortEx)(HANDLE monitor, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port,
+                        MONITOR2* otherTable);
+  BOOL (*pfnStartDocPort)(HANDLE port, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
+  BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
+  BOOL (*pfnReadPort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD read);
+  BOOL (*pfnEndDocPort)(HANDLE port);
+  BOOL (*pfnClosePort)(HANDLE port);
+  BOOL (*pfnAddPort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR monitorName);
+  BOOL (*pfnAddPortEx)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
+  BOOL (*pfnConfigurePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
+  BOOL (*pfnDeletePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
+  BOOL (*pfnGetPrinterDataFromPort)(HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer,
+                                    DWORD inSize, LPWSTR outBuffer, DWORD outSize, LPDWORD returned);
+  BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
+  BOOL (*pfnXcvOpenPort)(HANDLE monitor, LPCWSTR object, DWORD grantedAccess, PHANDLE xcv);
+  DWORD (*pfnXcvDataPort)(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output,
+                          DWORD outputSize, PDWORD needed);
+  BOOL (*pfnXcvClosePort)(HANDLE xcv);
+  void (*pfnShutdown)(HANDLE monitor);
+  DWORD (*pfnSendRecvBidiDataFromPort)(HANDLE port, DWORD access, LPCWSTR action, void* request,
+                                       void** response);
+};
+using PMONITOR2 = MONITOR2*;
+using LPMONITOR2 = MONITOR2*;
+
+// The monitor's entry, looked up by this name in its library.
+using InitializePrintMonitor2Function = LPMONITOR2 (*)(MONITORINIT* init, PHANDLE monitor);
+
+// ------------------------------------------------------ layer extensions
+
+namespace platform::spooler {
+
+// Waits, at most the given time, for a job to reach its end: printed,
+// failed or deleted. True with the final status; false on time-out (the
+// last status read) or for an unknown job.
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status);
+// Waits, at most the given time, until every bit of `bits` is set in the
+// job's status; true with that status, false on time-out or for an unknown
+// job (the last status read).
+bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status);
+// The status of a job; false when there is no such job.
+bool jobStatus(DWORD jobId, DWORD& status);
+// The Win32 number that failed a job (0 when none did).
+DWORD jobError(DWORD jobId);
+// Asks a running spooler process to stop and waits, bounded, for its end;
+// true when none runs any more.
+bool stopSpooler(DWORD milliseconds);
+// The process id of the running spooler process, 0 when none runs.
+DWORD spoolerProcessId();
+
+}  // namespace platform::spooler

@@ -1,0 +1,306 @@
+// The print monitor end to end: the spooler process loads PNQTlmpm by name
+// through InitializePrintMonitor2; the monitor binds the client library,
+// whose communication server drives a simulated USB all-in-one. Jobs are
+// printed through the spooler's calls and the print command; transceive
+// commands go through the spooler's XcvDataW.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/Common/QmxSettings.h"
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+#include "server/testing/ComTestSetup.h"
+#include "sim/SimDevice.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+constexpr std::uint32_t kPort = 3;
+constexpr DWORD kBound = 60000;
+const char* const kPortName = "USB003";
+const char* const kMonitorName = "Test Model Port";
+
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
+  return bytes;
+}
+
+bool contains(const Bytes& whole, const Bytes& part) {
+  return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+class MonitorPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(com_testing::registerServer());
+    ASSERT_TRUE(com_testing::useUsbTransport());
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test_Model", 0));
+    // The device's end of job is polled quickly.
+    ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+    sim::Config config;
+    config.scanner = sim::Generation::None;
+    config.hid = false;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "MON0003";
+    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_EQ(device->plugIn(), 0u);
+
+    MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
+    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = const_cast<LPSTR>("Queue");
+    info.pPortName = const_cast<LPSTR>(kPortName);
+    info.pDriverName = const_cast<LPSTR>("Driver");
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer, nullptr);
+    ClosePrinter(printer);
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
+    device.reset();
+  }
+
+  std::vector<std::string> ports() {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    std::vector<std::string> names;
+    if (!EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return names;
+    const auto* list = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) names.push_back(std::string(list[i].pPortName) + "|" + list[i].pMonitorName);
+    return names;
+  }
+
+  DWORD print(const Bytes& data) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr)) return 0;
+    DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+    const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    DWORD written = 0;
+    const bool good = job != 0 &&
+                      WritePrinter(printer, const_cast<unsigned char*>(data.data()), static_cast<DWORD>(data.size()),
+                                   &written) &&
+                      EndDocPrinter(printer);
+    ClosePrinter(printer);
+    return good ? job : 0;
+  }
+
+  DWORD endOf(DWORD job) {
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status)) << std::hex << status;
+    return status;
+  }
+
+  bool received(std::size_t bytes) {
+    return device->waitUntil([bytes](const sim::SimDevice& d) { return d.count("printBytes") >= bytes; },
+                             std::chrono::milliseconds(kBound));
+  }
+
+  std::unique_ptr<sim::SimDevice> device;
+};
+
+TEST_F(MonitorPrintTest, TheMonitorListsTheDeviceAsItsPortAndAJobReachesTheDeviceWhole) {
+  EXPECT_EQ(ports(), std::vector<std::string>{std::string(kPortName) + "|" + kMonitorName});
+  const Bytes data = pattern(300000, 1);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+TEST_F(MonitorPrintTest, AJobIsHeldPrintingUntilTheDevicesTrueEndOfJob) {
+  device->setJobsPending(1000000);
+  const Bytes data = pattern(20000, 2);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  ASSERT_TRUE(received(data.size()));
+  DWORD status = 0;
+  EXPECT_FALSE(platform::spooler::waitForJobEnd(job, 1500, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTING, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u);
+  device->setJobsPending(0);
+  status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+TEST_F(MonitorPrintTest, ADeviceThatTakesPartOfEachWriteStillGetsEveryByte) {
+  sim::Fault fault;
+  fault.writeTakes = 1000;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault);
+  const Bytes data = pattern(60000, 3);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+TEST_F(MonitorPrintTest, ADeviceUnpluggedMidJobEndsTheJobInErrorNotPrinted) {
+  device->disconnectAfterPrintBytes(70000);
+  const DWORD job = print(pattern(400000, 4));
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::jobError(job), 0u);
+}
+
+// "ShowErrors" 0 keeps the spooler from seeing write errors, but a job whose
+// data the device lost still never ends as printed.
+TEST_F(MonitorPrintTest, WithShowErrorsOffAJobLostMidWayStillDoesNotEndPrinted) {
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "ShowErrors", 0, 0));
+  device->disconnectAfterPrintBytes(70000);
+  const DWORD job = print(pattern(400000, 9));
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+}
+
+TEST_F(MonitorPrintTest, AJobCancelledWhilePrintingEndsDeletedAndTheNextJobPrints) {
+  sim::Fault fault;
+  fault.writeTakes = 512;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault);
+  const DWORD cancelled = print(pattern(600000, 10));
+  ASSERT_NE(cancelled, 0u);
+  ASSERT_TRUE(received(4096));
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  ASSERT_TRUE(SetJobA(printer, cancelled, 0, nullptr, JOB_CONTROL_CANCEL));
+  ClosePrinter(printer);
+  const DWORD status = endOf(cancelled);
+  EXPECT_NE(status & JOB_STATUS_DELETED, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+
+  device->clearFaults();
+  const Bytes data = pattern(50000, 11);
+  const DWORD next = print(data);
+  EXPECT_NE(endOf(next) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+TEST_F(MonitorPrintTest, TwoJobsQueuedOnThePortPrintInTurn) {
+  const Bytes first = pattern(150000, 5);
+  const Bytes second = pattern(90000, 6);
+  const DWORD one = print(first);
+  const DWORD two = print(second);
+  ASSERT_TRUE(one && two);
+  EXPECT_NE(endOf(one) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_NE(endOf(two) & JOB_STATUS_PRINTED, 0u);
+  const Bytes printed = device->printData();
+  const auto at1 = std::search(printed.begin(), printed.end(), first.begin(), first.end());
+  const auto at2 = std::search(printed.begin(), printed.end(), second.begin(), second.end());
+  ASSERT_NE(at1, printed.end());
+  ASSERT_NE(at2, printed.end());
+  EXPECT_LT(at1, at2);
+}
+
+class Xcv {
+ public:
+  Xcv(const std::string& object, DWORD access) {
+    PRINTER_DEFAULTSA defaults{nullptr, nullptr, access};
+    std::string name = object;
+    if (!OpenPrinterA(name.data(), &handle_, &defaults)) handle_ = nullptr;
+  }
+  ~Xcv() {
+    if (handle_) ClosePrinter(handle_);
+  }
+  bool open() const { return handle_ != nullptr; }
+  DWORD call(const char16_t* command, const Bytes& input, Bytes& output, DWORD& needed) {
+    DWORD status = 0xFFFFFFFF;
+    if (!XcvDataW(handle_, command, const_cast<BYTE*>(input.data()), static_cast<DWORD>(input.size()),
+                  output.data(), static_cast<DWORD>(output.size()), &needed, &status))
+      return 0xFFFFFFFE;
+    return status;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+Bytes wideBytes(const std::u16string& text) {
+  Bytes bytes((text.size() + 1) * 2, 0);
+  std::memcpy(bytes.data(), text.c_str(), text.size() * 2);
+  return bytes;
+}
+
+TEST_F(MonitorPrintTest, TransceiveCommandsAnswerBadRecordsAndWrongAccessWithTheirErrors) {
+  Xcv admin(std::string(",XcvMonitor ") + kMonitorName, SERVER_ACCESS_ADMINISTER);
+  Xcv user(std::string(",XcvMonitor ") + kMonitorName, SERVER_ACCESS_ADMINISTER | SERVER_ACCESS_ENUMERATE);
+  ASSERT_TRUE(admin.open());
+  ASSERT_TRUE(user.open());
+  Bytes record(200, 0);
+  std::memcpy(record.data(), u"NET1", 8);
+  struct Case {
+    const char* what;
+    Xcv* channel;
+    const char16_t* command;
+    Bytes input;
+    DWORD outputSize;
+    DWORD status;
+    DWORD needed;
+  };
+  Case cases[] = {
+      {"unknown command", &admin, u"addport", wideBytes(u"NET1"), 0, ERROR_INVALID_PARAMETER, 0},
+      {"AddPort without administration", &user, u"AddPort", wideBytes(u"NET1"), 0, ERROR_ACCESS_DENIED, 0},
+      {"DeletePort without administration", &user, u"DeletePort", wideBytes(u"USB003"), 0,
+       ERROR_ACCESS_DENIED, 0},
+      {"port record too short for its address", &admin, u"AddPort", Bytes(record.begin(), record.begin() + 100), 0,
+       ERROR_INVALID_PARAMETER, 0},
+      {"no input", &admin, u"AddPort", Bytes(), 0, ERROR_INVALID_PARAMETER, 0},
+      {"MonitorUI into a short buffer", &admin, u"MonitorUI", Bytes(), 4, ERROR_INSUFFICIENT_BUFFER, 26},
+      {"MonitorUI", &admin, u"MonitorUI", Bytes(), 64, 0, 26},
+      {"a spooler port's name", &admin, u"ValidatePortName", wideBytes(u"usb003"), 0, ERROR_DUP_NAME, 0},
+      {"SetPortType of no counted port", &admin, u"SetPortType", wideBytes(u"Lpt1"), 0, ERROR_INVALID_HANDLE, 0},
+  };
+  for (Case& c : cases) {
+    Bytes output(c.outputSize);
+    DWORD needed = 0;
+    EXPECT_EQ(c.channel->call(c.command, c.input, output, needed), c.status) << c.what;
+    if (c.needed != 0) {
+      EXPECT_EQ(needed, c.needed) << c.what;
+    }
+  }
+  Bytes output(64);
+  DWORD needed = 0;
+  ASSERT_EQ(admin.call(u"MonitorUI", Bytes(), output, needed), 0u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(output.data())), u"pnqtpmui.dll");
+}
+
+// The print command as a person runs it, through the whole system.
+TEST_F(MonitorPrintTest, ThePrintCommandPrintsAFileToTheDevice) {
+  const std::string file = platform::rootPath() + "/page.prn";
+  const Bytes data = pattern(120000, 8);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<std::streamsize>(data.size()));
+  std::string commandLine = "pnqtprint -P Queue -J page -w 60 " + file;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  platform::ScopedHandle processHandle(process.hProcess);
+  platform::ScopedHandle threadHandle(process.hThread);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, kBound * 2), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(process.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+}  // namespace

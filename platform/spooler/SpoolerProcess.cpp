@@ -1,0 +1,709 @@
+#include "platform/spooler/SpoolerProcess.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/SpoolerState.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform::spooler {
+
+namespace {
+
+// The spooler hands the monitor its data in pieces of this size.
+constexpr DWORD kWriteChunk = 64 * 1024;
+// WritePort calls in a row that take nothing before the job fails; a
+// monitor that holds a write (device away) takes seconds per call.
+constexpr int kMaxIdleWrites = 1000;
+constexpr DWORD kDefaultIdleExit = 10 * 60 * 1000;
+constexpr int kPollMilliseconds = 1000;
+
+std::u16string wide(const std::string& text) {
+  std::u16string out;
+  for (unsigned char c : text) out.push_back(c);
+  return out;
+}
+
+std::string narrow(const char16_t* text) {
+  std::string out;
+  for (; text && *text; ++text) out.push_back(*text < 0x100 ? static_cast<char>(*text) : '?');
+  return out;
+}
+
+unsigned long long now() {
+  return static_cast<unsigned long long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+DWORD idleExitMilliseconds() {
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return kDefaultIdleExit;
+  return readDword(key.get(), "SpoolerIdleExit", kDefaultIdleExit);
+}
+
+bool rootExists() {
+  struct stat info {};
+  return ::stat(rootPath().c_str(), &info) == 0;
+}
+
+// Whether the table the monitor handed over reaches the given routine.
+template <class Field>
+bool hasRoutine(const MONITOR2& table, Field MONITOR2::*field) {
+  const std::size_t end = reinterpret_cast<std::size_t>(&(static_cast<MONITOR2*>(nullptr)->*field)) + sizeof(Field);
+  return table.cbSize >= end && table.*field != nullptr;
+}
+
+bool failJob(JobRecord& job, DWORD error) {
+  job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) | JOB_STATUS_ERROR;
+  job.error = error;
+  return true;
+}
+
+}  // namespace
+
+// A loaded monitor; the last owner gone (the map and every call in flight)
+// shuts it down and frees its library.
+struct SpoolerProcess::Monitor {
+  std::string name;
+  HMODULE module = nullptr;
+  MONITOR2 table{};
+  HANDLE handle = nullptr;
+
+  ~Monitor() {
+    if (hasRoutine(table, &MONITOR2::pfnShutdown)) table.pfnShutdown(handle);
+    if (module) FreeLibrary(module);
+  }
+};
+
+SpoolerProcess::SpoolerProcess() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakePipeRead_.reset(fds[0]);
+    wakePipeWrite_.reset(fds[1]);
+  }
+}
+
+SpoolerProcess::~SpoolerProcess() {
+  setHost(nullptr);
+  stopDespoolers();
+  reapConnections(true);
+  std::lock_guard<std::mutex> guard(monitorsLock_);
+  xcvChannels_.clear();
+  monitors_.clear();
+}
+
+int SpoolerProcess::run() {
+  const std::string folder = processFolder();
+  ScopedFd lock(::open((folder + "/spoolsv.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return 1;
+
+  const std::string path = socketPath();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return 2;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // Only the holder of the lock gets here: a socket file left is stale.
+  ::unlink(path.c_str());
+  ScopedFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!listener || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(path.c_str(), 0600) != 0 || ::listen(listener.get(), 16) != 0)
+    return 2;
+
+  setHost(this);
+  syncMonitors();
+  wakeForQueuedJobs();
+
+  ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEventName));
+  ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, kStoppedEventName));
+  if (stopped) ResetEvent(stopped.get());
+  if (ready) SetEvent(ready.get());
+
+  const DWORD idleExit = idleExitMilliseconds();
+  lastActivity_ = now();
+  while (!stopRequested_) {
+    pollfd waits[2] = {{listener.get(), POLLIN, 0}, {wakePipeRead_.get(), POLLIN, 0}};
+    const int ready_count = ::poll(waits, 2, kPollMilliseconds);
+    if (ready_count < 0 && errno != EINTR) break;
+    reapConnections(false);
+    if ((waits[1].revents & POLLIN) != 0) {
+      char drain[64];
+      while (::read(wakePipeRead_.get(), drain, sizeof drain) > 0) {
+      }
+    }
+    if ((waits[0].revents & POLLIN) != 0) {
+      const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        lastActivity_ = now();
+        Connection& connection = connections_.emplace_back();
+        connection.thread = std::thread(&SpoolerProcess::serve, this, fd, &connection);
+      }
+    }
+    if (!rootExists()) break;
+    if (ready_count == 0 && connections_.empty()) {
+      // Idle only without a job waiting or printing.
+      bool busy = false;
+      for (const JobRecord& job : readJobs()) busy = busy || !jobHasEnded(job.status);
+      if (busy) lastActivity_ = now();
+      if (now() - lastActivity_ > idleExit) break;
+    }
+  }
+
+  if (ready) ResetEvent(ready.get());
+  listener.reset();
+  ::unlink(path.c_str());
+  reapConnections(true);
+  stopDespoolers();
+  setHost(nullptr);
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    xcvChannels_.clear();
+    monitors_.clear();
+  }
+  if (stopped) SetEvent(stopped.get());
+  return 0;
+}
+
+void SpoolerProcess::requestStop() {
+  stopRequested_ = true;
+  if (wakePipeWrite_) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakePipeWrite_.get(), &byte, 1);
+  }
+}
+
+void SpoolerProcess::serve(int fd, Connection* connection) {
+  ScopedFd socket(fd);
+  Message request;
+  if (receiveMessage(socket.get(), request)) {
+    Message reply;
+    handle(request, reply);
+    sendMessage(socket.get(), reply);
+  }
+  connection->done = true;
+  if (wakePipeWrite_) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakePipeWrite_.get(), &byte, 1);
+  }
+}
+
+void SpoolerProcess::reapConnections(bool all) {
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (all || it->done) {
+      if (it->thread.joinable()) it->thread.join();
+      it = connections_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SpoolerProcess::handle(Message& request, Message& reply) {
+  lastActivity_ = now();
+  switch (static_cast<Request>(request.number())) {
+    case Request::Ping:
+      reply.put(ERROR_SUCCESS).put(static_cast<DWORD>(::getpid()));
+      return;
+    case Request::XcvOpen:
+      xcvOpen(request, reply);
+      return;
+    case Request::XcvData:
+      xcvData(request, reply);
+      return;
+    case Request::XcvClose:
+      xcvClose(request, reply);
+      return;
+    case Request::RefreshPorts:
+      refreshPorts();
+      reply.put(ERROR_SUCCESS);
+      return;
+    case Request::JobQueued:
+      wakeForJob(request.number());
+      reply.put(ERROR_SUCCESS);
+      return;
+    case Request::MonitorsChanged:
+      syncMonitors();
+      reply.put(ERROR_SUCCESS);
+      return;
+    case Request::AddPort:
+      addPort(request, reply);
+      return;
+    case Request::Stop:
+      requestStop();
+      reply.put(ERROR_SUCCESS);
+      return;
+  }
+  reply.put(ERROR_INVALID_FUNCTION);
+}
+
+// ------------------------------------------------------------- monitors
+
+void SpoolerProcess::syncMonitors() {
+  const std::vector<MonitorRecord> records = readMonitors();
+  std::vector<std::shared_ptr<Monitor>> loaded;
+  std::vector<std::shared_ptr<Monitor>> dropped;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    for (auto it = monitors_.begin(); it != monitors_.end();) {
+      bool kept = false;
+      for (const MonitorRecord& record : records) kept = kept || toUpperAscii(record.name) == it->first;
+      if (kept) {
+        ++it;
+      } else {
+        dropped.push_back(it->second);
+        it = monitors_.erase(it);
+      }
+    }
+  }
+  // Dropped monitors are freed when their last call returns.
+  dropped.clear();
+  for (const MonitorRecord& record : records) {
+    if (monitorNamed(record.name)) continue;
+    std::shared_ptr<Monitor> monitor = loadMonitor(record.name, record.library);
+    if (!monitor) continue;
+    {
+      std::lock_guard<std::mutex> guard(monitorsLock_);
+      monitors_[toUpperAscii(record.name)] = monitor;
+    }
+    loaded.push_back(monitor);
+  }
+  for (const auto& monitor : loaded) refreshPorts(*monitor);
+}
+
+std::shared_ptr<SpoolerProcess::Monitor> SpoolerProcess::loadMonitor(const std::string& name,
+                                                                     const std::string& library) {
+  auto monitor = std::make_shared<Monitor>();
+  monitor->name = name;
+  monitor->module = LoadLibraryA(library.c_str());
+  if (!monitor->module) {
+    std::fprintf(stderr, "spoolsv: monitor \"%s\": %s cannot be loaded (%u)\n", name.c_str(), library.c_str(),
+                 GetLastError());
+    return nullptr;
+  }
+  auto initialize = reinterpret_cast<InitializePrintMonitor2Function>(
+      reinterpret_cast<void*>(GetProcAddress(monitor->module, "InitializePrintMonitor2")));
+  if (!initialize) {
+    std::fprintf(stderr, "spoolsv: monitor \"%s\": %s has no InitializePrintMonitor2\n", name.c_str(),
+                 library.c_str());
+    return nullptr;
+  }
+  MONITORINIT init{};
+  init.cbSize = sizeof init;
+  init.bLocal = TRUE;
+  HANDLE handle = nullptr;
+  const MONITOR2* table = initialize(&init, &handle);
+  if (!table || table->cbSize < sizeof(DWORD)) {
+    std::fprintf(stderr, "spoolsv: monitor \"%s\" gave no routine table\n", name.c_str());
+    return nullptr;
+  }
+  // Routines past the size the monitor states are absent.
+  std::memcpy(&monitor->table, table, std::min<std::size_t>(table->cbSize, sizeof(MONITOR2)));
+  monitor->table.cbSize = std::min<DWORD>(table->cbSize, sizeof(MONITOR2));
+  monitor->handle = handle;
+  return monitor;
+}
+
+std::shared_ptr<SpoolerProcess::Monitor> SpoolerProcess::monitorNamed(const std::string& name) {
+  std::lock_guard<std::mutex> guard(monitorsLock_);
+  auto it = monitors_.find(toUpperAscii(name));
+  return it == monitors_.end() ? nullptr : it->second;
+}
+
+void SpoolerProcess::refreshPorts() {
+  std::vector<std::shared_ptr<Monitor>> all;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    for (const auto& [key, monitor] : monitors_) all.push_back(monitor);
+  }
+  for (const auto& monitor : all) refreshPorts(*monitor);
+}
+
+// The size query first, then the list, as the monitors expect.
+void SpoolerProcess::refreshPorts(Monitor& monitor) {
+  if (!hasRoutine(monitor.table, &MONITOR2::pfnEnumPorts)) return;
+  DWORD needed = 0;
+  DWORD returned = 0;
+  if (!monitor.table.pfnEnumPorts(monitor.handle, nullptr, 2, nullptr, 0, &needed, &returned) &&
+      GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+    return;
+  std::vector<PortRecord> ports;
+  if (needed > 0) {
+    std::vector<BYTE> buffer(needed);
+    if (!monitor.table.pfnEnumPorts(monitor.handle, nullptr, 2, buffer.data(), needed, &needed, &returned)) return;
+    if (static_cast<std::size_t>(returned) * sizeof(PORT_INFO_2W) > buffer.size()) return;
+    const auto* records = reinterpret_cast<const PORT_INFO_2W*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) {
+      PortRecord port;
+      port.name = narrow(records[i].pPortName);
+      port.monitor = monitor.name;
+      port.description = narrow(records[i].pDescription);
+      port.type = records[i].fPortType;
+      if (!port.name.empty()) ports.push_back(std::move(port));
+    }
+  }
+  writePorts(monitor.name, ports);
+}
+
+// ----------------------------------------------------------- transceive
+
+void SpoolerProcess::xcvOpen(Message& request, Message& reply) {
+  const DWORD kind = request.number();
+  const std::string name = request.text();
+  const DWORD access = request.number();
+  if (request.bad()) {
+    reply.put(ERROR_INVALID_PARAMETER).put(0u);
+    return;
+  }
+  std::shared_ptr<Monitor> monitor;
+  if (kind == 0) {
+    monitor = monitorNamed(name);
+    if (!monitor) {
+      reply.put(ERROR_UNKNOWN_PRINT_MONITOR).put(0u);
+      return;
+    }
+  } else {
+    PortRecord port;
+    if (!findPort(name, port)) {
+      refreshPorts();
+      if (!findPort(name, port)) {
+        reply.put(ERROR_UNKNOWN_PORT).put(0u);
+        return;
+      }
+    }
+    monitor = monitorNamed(port.monitor);
+    if (!monitor) {
+      reply.put(ERROR_UNKNOWN_PORT).put(0u);
+      return;
+    }
+  }
+  if (!hasRoutine(monitor->table, &MONITOR2::pfnXcvOpenPort)) {
+    reply.put(ERROR_INVALID_FUNCTION).put(0u);
+    return;
+  }
+  const std::u16string object = wide(name);
+  HANDLE xcv = nullptr;
+  if (!monitor->table.pfnXcvOpenPort(monitor->handle, object.c_str(), access, &xcv)) {
+    const DWORD error = GetLastError();
+    reply.put(error != 0 ? error : ERROR_GEN_FAILURE).put(0u);
+    return;
+  }
+  DWORD id = 0;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    id = nextXcvHandle_++;
+    if (nextXcvHandle_ == 0) nextXcvHandle_ = 1;
+    xcvChannels_[id] = {monitor, xcv};
+  }
+  reply.put(ERROR_SUCCESS).put(id);
+}
+
+void SpoolerProcess::xcvData(Message& request, Message& reply) {
+  const DWORD id = request.number();
+  const std::string nameBytes = request.text();
+  std::string input = request.text();
+  const DWORD outputSize = request.number();
+  if (request.bad() || nameBytes.size() % 2 != 0 || outputSize > (16u << 20)) {
+    reply.put(ERROR_INVALID_PARAMETER).put(0u).put(0u).put(std::string());
+    return;
+  }
+  XcvChannel channel;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    auto it = xcvChannels_.find(id);
+    if (it != xcvChannels_.end()) channel = it->second;
+  }
+  if (!channel.monitor || !hasRoutine(channel.monitor->table, &MONITOR2::pfnXcvDataPort)) {
+    reply.put(ERROR_INVALID_HANDLE).put(0u).put(0u).put(std::string());
+    return;
+  }
+  std::u16string name(nameBytes.size() / 2, u'\0');
+  std::memcpy(name.data(), nameBytes.data(), nameBytes.size());
+  std::vector<BYTE> output(outputSize);
+  DWORD needed = 0;
+  const DWORD status = channel.monitor->table.pfnXcvDataPort(
+      channel.handle, name.c_str(), input.empty() ? nullptr : reinterpret_cast<PBYTE>(input.data()),
+      static_cast<DWORD>(input.size()), output.empty() ? nullptr : output.data(), outputSize, &needed);
+  const std::size_t back = std::min<std::size_t>(needed, outputSize);
+  reply.put(ERROR_SUCCESS).put(status).put(needed).put(output.data(), back);
+}
+
+void SpoolerProcess::xcvClose(Message& request, Message& reply) {
+  const DWORD id = request.number();
+  XcvChannel channel;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    auto it = xcvChannels_.find(id);
+    if (it != xcvChannels_.end()) {
+      channel = it->second;
+      xcvChannels_.erase(it);
+    }
+  }
+  if (channel.monitor && hasRoutine(channel.monitor->table, &MONITOR2::pfnXcvClosePort))
+    channel.monitor->table.pfnXcvClosePort(channel.handle);
+  reply.put(channel.monitor ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
+}
+
+void SpoolerProcess::addPort(Message& request, Message& reply) {
+  const std::string name = request.text();
+  std::shared_ptr<Monitor> monitor = monitorNamed(name);
+  if (request.bad() || !monitor) {
+    reply.put(ERROR_UNKNOWN_PRINT_MONITOR);
+    return;
+  }
+  if (!hasRoutine(monitor->table, &MONITOR2::pfnAddPort)) {
+    reply.put(ERROR_NOT_SUPPORTED);
+    return;
+  }
+  std::u16string monitorName = wide(monitor->name);
+  SetLastError(0);
+  const BOOL added = monitor->table.pfnAddPort(monitor->handle, nullptr, nullptr, monitorName.data());
+  const DWORD error = GetLastError();
+  refreshPorts(*monitor);
+  reply.put(added ? ERROR_SUCCESS : (error != 0 ? error : ERROR_GEN_FAILURE));
+}
+
+// ---------------------------------------------------------- despooling
+
+void SpoolerProcess::wakeForJob(DWORD jobId) {
+  JobRecord job;
+  std::string port;
+  if (readJob(jobId, job) && printerPort(job.printer, port)) wakeDespooler(port);
+}
+
+void SpoolerProcess::wakeForQueuedJobs() {
+  for (const JobRecord& job : readJobs()) {
+    // A job that was printing when an earlier spooler process ended starts
+    // again from its first byte, unless all of it reached the monitor:
+    // nobody is left to report its last page then.
+    if ((job.status & JOB_STATUS_PRINTING) != 0)
+      updateJob(job.id, [](JobRecord& record) {
+        if ((record.status & JOB_STATUS_COMPLETE) != 0)
+          record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+        else
+          record.status &= ~JOB_STATUS_PRINTING;
+        if ((record.status & JOB_STATUS_DELETING) != 0)
+          record.status = (record.status & ~JOB_STATUS_DELETING) | JOB_STATUS_DELETED;
+        return true;
+      });
+    wakeForJob(job.id);
+  }
+}
+
+void SpoolerProcess::wakeDespooler(const std::string& port) {
+  if (port.empty()) return;
+  std::lock_guard<std::mutex> guard(despoolLock_);
+  if (stopping_) return;
+  std::unique_ptr<Despooler>& despooler = despoolers_[toUpperAscii(port)];
+  if (!despooler) {
+    despooler = std::make_unique<Despooler>();
+    despooler->port = port;
+    despooler->thread = std::thread(&SpoolerProcess::despoolLoop, this, despooler.get());
+  }
+  despooler->wake = true;
+  despoolChanged_.notify_all();
+}
+
+void SpoolerProcess::stopDespoolers() {
+  std::map<std::string, std::unique_ptr<Despooler>> stopped;
+  {
+    std::lock_guard<std::mutex> guard(despoolLock_);
+    stopping_ = true;
+    stopped.swap(despoolers_);
+  }
+  despoolChanged_.notify_all();
+  for (auto& [port, despooler] : stopped)
+    if (despooler->thread.joinable()) despooler->thread.join();
+}
+
+void SpoolerProcess::despoolLoop(Despooler* despooler) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> guard(despoolLock_);
+      if (stopping_) return;
+      despooler->wake = false;
+    }
+    const DWORD jobId = nextJobFor(despooler->port);
+    if (jobId != 0) {
+      despool(jobId, despooler->port);
+      continue;
+    }
+    std::unique_lock<std::mutex> guard(despoolLock_);
+    despoolChanged_.wait(guard, [&] { return stopping_ || despooler->wake; });
+    if (stopping_) return;
+  }
+}
+
+DWORD SpoolerProcess::nextJobFor(const std::string& port) {
+  constexpr DWORD kNotReady = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
+                              JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE;
+  for (const JobRecord& job : readJobs()) {
+    if ((job.status & kNotReady) != 0) continue;
+    std::string jobPort;
+    if (printerPort(job.printer, jobPort) && equalsIgnoringCase(jobPort, port)) return job.id;
+  }
+  return 0;
+}
+
+void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
+  JobRecord job;
+  if (!readJob(jobId, job)) return;
+  PortRecord port;
+  if (!findPort(portName, port)) {
+    refreshPorts();
+    if (!findPort(portName, port)) {
+      updateJob(jobId, &failJob, ERROR_UNKNOWN_PORT);
+      return;
+    }
+  }
+  std::shared_ptr<Monitor> monitor = monitorNamed(port.monitor);
+  if (!monitor || !hasRoutine(monitor->table, &MONITOR2::pfnOpenPort) ||
+      !hasRoutine(monitor->table, &MONITOR2::pfnStartDocPort) ||
+      !hasRoutine(monitor->table, &MONITOR2::pfnWritePort) || !hasRoutine(monitor->table, &MONITOR2::pfnEndDocPort) ||
+      !hasRoutine(monitor->table, &MONITOR2::pfnClosePort)) {
+    updateJob(jobId, &failJob, ERROR_UNKNOWN_PRINT_MONITOR);
+    return;
+  }
+  // Taken only when nothing changed it since it was chosen.
+  bool taken = false;
+  updateJob(jobId, [&taken](JobRecord& record) {
+    constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
+                            JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
+    if ((record.status & kBusy) != 0) return false;
+    record.status |= JOB_STATUS_PRINTING;
+    record.error = 0;
+    taken = true;
+    return true;
+  });
+  if (!taken) return;
+
+  const auto& table = monitor->table;
+  ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) {
+    updateJob(jobId, &failJob, ERROR_FILE_NOT_FOUND);
+    return;
+  }
+  std::u16string portText = wide(port.name);
+  HANDLE portHandle = nullptr;
+  if (!table.pfnOpenPort(monitor->handle, portText.data(), &portHandle)) {
+    const DWORD error = GetLastError();
+    updateJob(jobId, &failJob, error != 0 ? error : ERROR_UNKNOWN_PORT);
+    return;
+  }
+  std::u16string printer = wide(job.printer);
+  std::u16string document = wide(job.document);
+  std::u16string datatype = wide(job.datatype);
+  DOC_INFO_1W doc{document.data(), nullptr, datatype.data()};
+  if (!table.pfnStartDocPort(portHandle, printer.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc))) {
+    const DWORD error = GetLastError();
+    table.pfnClosePort(portHandle);
+    updateJob(jobId, &failJob, error != 0 ? error : ERROR_GEN_FAILURE);
+    return;
+  }
+
+  enum class Outcome { Sent, Failed, Cancelled, Stopped } outcome = Outcome::Sent;
+  DWORD error = 0;
+  std::vector<BYTE> buffer(kWriteChunk);
+  int idleWrites = 0;
+  while (outcome == Outcome::Sent) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      outcome = Outcome::Failed;
+      error = ERROR_GEN_FAILURE;
+      break;
+    }
+    if (got == 0) break;
+    DWORD offset = 0;
+    const DWORD size = static_cast<DWORD>(got);
+    while (offset < size) {
+      JobRecord current;
+      if (!readJob(jobId, current) || (current.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
+        outcome = Outcome::Cancelled;
+        break;
+      }
+      {
+        std::lock_guard<std::mutex> guard(despoolLock_);
+        if (stopping_) outcome = Outcome::Stopped;
+      }
+      if (outcome != Outcome::Sent) break;
+      DWORD written = 0;
+      SetLastError(0);
+      if (!table.pfnWritePort(portHandle, buffer.data() + offset, size - offset, &written)) {
+        error = GetLastError();
+        if (error == 0) error = ERROR_GEN_FAILURE;
+        outcome = Outcome::Failed;
+        break;
+      }
+      if (written == 0) {
+        if (++idleWrites > kMaxIdleWrites) {
+          error = ERROR_TIMEOUT;
+          outcome = Outcome::Failed;
+        }
+        continue;
+      }
+      idleWrites = 0;
+      offset += std::min(written, size - offset);
+    }
+  }
+  // A failure is recorded before the monitor ends the document, so that a
+  // last page it reports then does not make the job printed.
+  if (outcome == Outcome::Failed) updateJob(jobId, &failJob, error);
+  SetLastError(0);
+  if (!table.pfnEndDocPort(portHandle) && outcome == Outcome::Sent) {
+    error = GetLastError();
+    if (error == 0) error = ERROR_GEN_FAILURE;
+    outcome = Outcome::Failed;
+  }
+  table.pfnClosePort(portHandle);
+  // A cancel that came after the last write ends the job all the same.
+  JobRecord last;
+  if (outcome == Outcome::Sent && readJob(jobId, last) && (last.status & JOB_STATUS_DELETING) != 0)
+    outcome = Outcome::Cancelled;
+
+  switch (outcome) {
+    case Outcome::Sent:
+      // The job stays printing until the monitor reports its last page.
+      break;
+    case Outcome::Failed:
+      if (error != 0) updateJob(jobId, &failJob, error);
+      break;
+    case Outcome::Cancelled:
+      updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.status = (record.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) |
+                            JOB_STATUS_DELETED;
+            return true;
+          },
+          0);
+      ::unlink(job.spoolFile.c_str());
+      break;
+    case Outcome::Stopped:
+      // The next spooler process prints it again.
+      updateJob(
+          jobId,
+          [](JobRecord& record, DWORD) {
+            record.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_COMPLETE);
+            return true;
+          },
+          0);
+      break;
+  }
+}
+
+}  // namespace platform::spooler

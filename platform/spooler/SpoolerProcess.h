@@ -1,0 +1,103 @@
+// The spooler process: loads every port monitor recorded in the registry by
+// its library name through InitializePrintMonitor2, keeps the ports each
+// monitor lists, answers the requests of the other processes (transceive
+// calls, port refreshes, AddPort, queued jobs) on its socket, and despools
+// each queued job to its port's monitor: OpenPort, StartDocPort, WritePort
+// until every byte is taken, EndDocPort, ClosePort. A job stays "printing"
+// after its data went until the monitor reports LAST_PAGE_EJECTED.
+//
+// One despooler thread per port takes that port's jobs in id order; each
+// connection is served on a thread of its own, so that a transceive command
+// that runs long does not hold the others.
+//
+// Lock order: despoolLock_ before monitorsLock_; neither is held while a
+// monitor routine runs (a monitor calls back into the spooler's functions).
+#pragma once
+
+#include "platform/base/base.h"
+#include "platform/base/scoped.h"
+#include "platform/spooler/SpoolerChannel.h"
+#include "platform/spooler/spooler.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::spooler {
+
+class SpoolerProcess final : public Host {
+ public:
+  SpoolerProcess();
+  ~SpoolerProcess() override;
+  SpoolerProcess(const SpoolerProcess&) = delete;
+  SpoolerProcess& operator=(const SpoolerProcess&) = delete;
+
+  // Serves until asked to stop, until the root folder is gone, or until it
+  // was idle for the root's "SpoolerIdleExit" milliseconds; 0, or 1 when
+  // another spooler process serves the root already (this one leaves).
+  int run();
+
+  void handle(Message& request, Message& reply) override;
+
+ private:
+  struct Monitor;
+  struct Despooler {
+    std::string port;
+    std::thread thread;
+    bool wake = false;
+  };
+  struct XcvChannel {
+    std::shared_ptr<Monitor> monitor;
+    HANDLE handle = nullptr;
+  };
+  struct Connection {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+
+  void syncMonitors();
+  std::shared_ptr<Monitor> loadMonitor(const std::string& name, const std::string& library);
+  std::shared_ptr<Monitor> monitorNamed(const std::string& name);
+  void refreshPorts();
+  void refreshPorts(Monitor& monitor);
+
+  void wakeDespooler(const std::string& port);
+  void wakeForJob(DWORD jobId);
+  void wakeForQueuedJobs();
+  void despoolLoop(Despooler* despooler);
+  DWORD nextJobFor(const std::string& port);
+  void despool(DWORD jobId, const std::string& port);
+  void stopDespoolers();
+
+  void serve(int fd, Connection* connection);
+  void reapConnections(bool all);
+  void requestStop();
+
+  void xcvOpen(Message& request, Message& reply);
+  void xcvData(Message& request, Message& reply);
+  void xcvClose(Message& request, Message& reply);
+  void addPort(Message& request, Message& reply);
+
+  std::mutex monitorsLock_;
+  std::map<std::string, std::shared_ptr<Monitor>> monitors_;  // by upper-case name
+  std::map<DWORD, XcvChannel> xcvChannels_;
+  DWORD nextXcvHandle_ = 1;
+
+  std::mutex despoolLock_;
+  std::condition_variable despoolChanged_;
+  std::map<std::string, std::unique_ptr<Despooler>> despoolers_;  // by upper-case port name
+  bool stopping_ = false;
+
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<unsigned long long> lastActivity_{0};
+  ScopedFd wakePipeRead_;
+  ScopedFd wakePipeWrite_;
+  std::list<Connection> connections_;  // the accept thread's only
+};
+
+}  // namespace platform::spooler

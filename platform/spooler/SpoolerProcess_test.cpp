@@ -1,0 +1,315 @@
+// The spooler process with the test monitor PNQTtmon: monitors loaded by
+// name, their ports, jobs despooled through the routine table, the
+// transceive channel and the print command.
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+constexpr DWORD kBound = 30000;
+
+void setTestMonitor(const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+void setTestPorts(const std::string& ports) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "Ports", 0, REG_SZ, reinterpret_cast<const BYTE*>(ports.c_str()),
+                           static_cast<DWORD>(ports.size() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>((i * 31 + seed) ^ (i >> 9));
+  return bytes;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> calls() {
+  std::vector<std::string> lines;
+  std::istringstream log(readFile(platform::rootPath() + "/tmon/calls.log"));
+  for (std::string line; std::getline(log, line);)
+    if (lines.empty() || line != lines.back()) lines.push_back(line);  // WritePort runs fold into one
+  return lines;
+}
+
+std::string output(const std::string& port) { return readFile(platform::rootPath() + "/tmon/" + port + ".out"); }
+
+class SpoolerProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setTestPorts("TEST1:,TEST2:");
+    char name[] = "TestMon";
+    char library[] = "PNQTtmon.dll";
+    MONITOR_INFO_2A monitor{name, nullptr, library};
+    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+    addPrinter("Queue", "TEST1:");
+  }
+
+  void TearDown() override { EXPECT_TRUE(platform::spooler::stopSpooler(kBound)); }
+
+  void addPrinter(const char* name, const char* port) {
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = const_cast<LPSTR>(name);
+    info.pPortName = const_cast<LPSTR>(port);
+    info.pDriverName = const_cast<LPSTR>("Driver");
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer, nullptr);
+    ClosePrinter(printer);
+  }
+
+  // Spools a whole job; its id, 0 on failure.
+  DWORD print(const Bytes& data, const char* printerName = "Queue", bool pause = false) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(printerName), &printer, nullptr)) return 0;
+    DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+    const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    bool good = job != 0;
+    if (good && pause) good = SetJobA(printer, job, 0, nullptr, JOB_CONTROL_PAUSE);
+    for (std::size_t at = 0; good && at < data.size(); at += 50000) {
+      DWORD written = 0;
+      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(50000, data.size() - at));
+      good = WritePrinter(printer, const_cast<BYTE*>(data.data() + at), size, &written) && written == size;
+    }
+    good = good && EndDocPrinter(printer);
+    ClosePrinter(printer);
+    return good ? job : 0;
+  }
+
+  DWORD endOf(DWORD job) {
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status)) << std::hex << status;
+    return status;
+  }
+};
+
+TEST_F(SpoolerProcessTest, AJobReachesTheMonitorWholeThroughItsRoutinesAndEndsPrinted) {
+  const Bytes data = pattern(300000, 1);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+  const std::vector<std::string> expected = {"InitializePrintMonitor2",
+                                             "EnumPorts size",
+                                             "EnumPorts",
+                                             "OpenPort TEST1:",
+                                             "StartDocPort " + std::to_string(job),
+                                             "WritePort",
+                                             "EndDocPort",
+                                             "ClosePort"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(SpoolerProcessTest, WritesThatTakePartOfTheDataAreRepeatedUntilEveryByteIsTaken) {
+  setTestMonitor("TakeAtMost", 777);
+  const Bytes data = pattern(100000, 2);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+}
+
+TEST_F(SpoolerProcessTest, AFailedWriteEndsTheJobInErrorNotPrintedAndTheNextJobPrints) {
+  setTestMonitor("FailWriteAfter", 70000);
+  const DWORD failed = print(pattern(200000, 3));
+  ASSERT_NE(failed, 0u);
+  const DWORD status = endOf(failed);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u);
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(platform::spooler::jobError(failed), ERROR_DEVICE_NOT_CONNECTED);
+
+  setTestMonitor("FailWriteAfter", 0);
+  const Bytes data = pattern(5000, 4);
+  const DWORD next = print(data);
+  EXPECT_NE(endOf(next) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:").substr(70000), std::string(data.begin(), data.end()));
+}
+
+TEST_F(SpoolerProcessTest, AJobStaysPrintingAfterItsDataUntilTheMonitorReportsTheLastPage) {
+  setTestMonitor("HoldLastPage", 1);
+  const Bytes data = pattern(1000, 5);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  // The data went and the monitor said so.
+  DWORD status = 0;
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  EXPECT_TRUE(platform::spooler::waitForJobStatus(job, JOB_STATUS_COMPLETE, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_COMPLETE, 0u);
+  EXPECT_NE(status & JOB_STATUS_PRINTING, 0u);
+  EXPECT_FALSE(platform::spooler::waitForJobEnd(job, 200, status));
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+
+  ASSERT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_LAST_PAGE_EJECTED));
+  EXPECT_EQ(endOf(job) & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), JOB_STATUS_PRINTED);
+  ClosePrinter(printer);
+}
+
+TEST_F(SpoolerProcessTest, TwoJobsOnOnePortPrintInTheirOrderAndAPausedOneWaitsUntilDeleted) {
+  const Bytes first = pattern(120000, 6);
+  const Bytes second = pattern(80000, 7);
+  const DWORD paused = print(pattern(1000, 8), "Queue", true);
+  const DWORD one = print(first);
+  const DWORD two = print(second);
+  ASSERT_TRUE(paused && one && two);
+  EXPECT_NE(endOf(one) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_NE(endOf(two) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), std::string(first.begin(), first.end()) + std::string(second.begin(), second.end()));
+
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(paused, status));
+  EXPECT_EQ(status, JOB_STATUS_PAUSED);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  ASSERT_TRUE(SetJobA(printer, paused, 0, nullptr, JOB_CONTROL_DELETE));
+  EXPECT_NE(endOf(paused) & JOB_STATUS_DELETED, 0u);
+  ClosePrinter(printer);
+}
+
+TEST_F(SpoolerProcessTest, ThePortsOfTheMonitorsAreListedAtBothLevelsAfterTheSizeQuery) {
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EXPECT_FALSE(EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  Bytes buffer(needed);
+  ASSERT_TRUE(EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 2u);
+  const auto* ports = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+  EXPECT_STREQ(ports[0].pPortName, "TEST1:");
+  EXPECT_STREQ(ports[1].pPortName, "TEST2:");
+  EXPECT_STREQ(ports[1].pMonitorName, "TestMon");
+  EXPECT_STREQ(ports[1].pDescription, "Test port");
+
+  // A port the monitor lists later is seen at the next enumeration.
+  setTestPorts("TEST1:,TEST2:,TEST3:");
+  ASSERT_FALSE(EnumPortsW(nullptr, 1, nullptr, 0, &needed, &returned));
+  buffer.assign(needed, 0);
+  ASSERT_TRUE(EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 3u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const PORT_INFO_1W*>(buffer.data())[2].pName), u"TEST3:");
+}
+
+TEST_F(SpoolerProcessTest, TransceiveCallsReachTheMonitorWithTheAccessAskedFor) {
+  struct Case {
+    const char* object;
+    DWORD access;
+    DWORD error;
+  };
+  const Case cases[] = {{",XcvMonitor TestMon", SERVER_ACCESS_ADMINISTER, 0},
+                        {",XcvPort TEST2:", PRINTER_ACCESS_USE, 0},
+                        {",XcvMonitor Nobody", 1, ERROR_UNKNOWN_PRINT_MONITOR},
+                        {",XcvPort NOPORT:", 1, ERROR_UNKNOWN_PORT}};
+  for (const Case& c : cases) {
+    HANDLE xcv = nullptr;
+    PRINTER_DEFAULTSA defaults{nullptr, nullptr, c.access};
+    const BOOL opened = OpenPrinterA(const_cast<LPSTR>(c.object), &xcv, &defaults);
+    if (c.error != 0) {
+      EXPECT_FALSE(opened) << c.object;
+      EXPECT_EQ(GetLastError(), c.error) << c.object;
+      continue;
+    }
+    ASSERT_TRUE(opened) << c.object;
+    DWORD access = 0;
+    DWORD needed = 0;
+    DWORD status = 99;
+    ASSERT_TRUE(XcvDataW(xcv, u"Access", nullptr, 0, reinterpret_cast<PBYTE>(&access), sizeof access, &needed,
+                         &status));
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(access, c.access);
+    BYTE input[5] = {1, 2, 3, 4, 5};
+    BYTE small[2] = {};
+    ASSERT_TRUE(XcvDataW(xcv, u"Echo", input, 5, small, 2, &needed, &status));
+    EXPECT_EQ(status, ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(needed, 5u);
+    BYTE echo[8] = {};
+    ASSERT_TRUE(XcvDataW(xcv, u"Echo", input, 5, echo, 8, &needed, &status));
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(std::equal(input, input + 5, echo));
+    EXPECT_TRUE(ClosePrinter(xcv));
+  }
+}
+
+TEST_F(SpoolerProcessTest, AMonitorInUseStaysAndAnUnusedOneIsRemovedWithItsPorts) {
+  EXPECT_FALSE(DeleteMonitorA(nullptr, nullptr, const_cast<LPSTR>("TestMon")));
+  EXPECT_EQ(GetLastError(), ERROR_PRINT_MONITOR_IN_USE);
+  EXPECT_FALSE(DeleteMonitorA(nullptr, nullptr, const_cast<LPSTR>("Nobody")));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINT_MONITOR);
+
+  // Both monitors (one library) list the one port no printer uses.
+  setTestPorts("FREE:");
+  char name[] = "Second";
+  char library[] = "PNQTtmon.dll";
+  MONITOR_INFO_2A monitor{name, nullptr, library};
+  ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumPortsA(nullptr, 1, nullptr, 0, &needed, &returned);
+  Bytes buffer(needed);
+  ASSERT_TRUE(EnumPortsA(nullptr, 1, buffer.data(), needed, &needed, &returned));
+  EXPECT_EQ(returned, 2u);
+  ASSERT_TRUE(DeleteMonitorA(nullptr, nullptr, name));
+  ASSERT_TRUE(EnumPortsA(nullptr, 1, buffer.data(), needed, &needed, &returned));
+  EXPECT_EQ(returned, 1u);
+}
+
+// The print command as a person runs it.
+DWORD runPrintCommand(const std::string& arguments) {
+  std::string commandLine = "pnqtprint " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 1000 + GetLastError();
+  platform::ScopedHandle processHandle(process.hProcess);
+  platform::ScopedHandle threadHandle(process.hThread);
+  if (WaitForSingleObject(process.hProcess, kBound * 2) != WAIT_OBJECT_0) return 999;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  return code;
+}
+
+TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
+  const std::string file = platform::rootPath() + "/document.bin";
+  const Bytes data = pattern(250000, 9);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<std::streamsize>(data.size()));
+  struct Case {
+    std::string arguments;
+    DWORD exitCode;
+  };
+  const Case cases[] = {{"-P Queue -J report -w 30 " + file, 0},
+                        {"-P Queue " + file + ".missing", 2},
+                        {"-P Nobody " + file, 3},
+                        {"-J report " + file, 1}};
+  for (const Case& c : cases) EXPECT_EQ(runPrintCommand(c.arguments), c.exitCode) << c.arguments;
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+#include "platform/spooler/SpoolerState.h"
+
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace platform::spooler {
+
+namespace {
+
+constexpr std::size_t kMaxKeyName = 255;
+// Orders the read-modify-write changes of job records and the numbering of
+// new jobs between the processes of the root.
+constexpr const char* kJobLockName = "PNQTSpoolerJobs";
+constexpr DWORD kJobLockWait = 30000;
+
+std::vector<std::string> subkeys(HKEY key) {
+  std::vector<std::string> names;
+  for (DWORD index = 0;; ++index) {
+    char name[kMaxKeyName + 1] = {};
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+std::string jobKeyName(DWORD id) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%08u", id);
+  return name;
+}
+
+// Holds the named job lock for its life; an abandoned lock (its holder
+// died) is taken over, since every change it guards is one registry write.
+class JobLock {
+ public:
+  JobLock() : mutex_(CreateMutexA(nullptr, FALSE, kJobLockName)) {
+    if (!mutex_) return;
+    const DWORD result = WaitForSingleObject(mutex_.get(), kJobLockWait);
+    held_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  }
+  ~JobLock() {
+    if (held_) ReleaseMutex(mutex_.get());
+  }
+  JobLock(const JobLock&) = delete;
+  JobLock& operator=(const JobLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  ScopedHandle mutex_;
+  bool held_ = false;
+};
+
+bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(jobs, keyName.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
+  job.id = static_cast<DWORD>(std::strtoul(keyName.c_str(), nullptr, 10));
+  job.printer = readString(key.get(), "Printer");
+  job.document = readString(key.get(), "Document");
+  job.machine = readString(key.get(), "Machine");
+  job.user = readString(key.get(), "User");
+  job.datatype = readString(key.get(), "Datatype");
+  job.spoolFile = readString(key.get(), "Spool File");
+  job.status = readDword(key.get(), "Status");
+  job.size = readDword(key.get(), "Size");
+  job.controls = readDword(key.get(), "Controls");
+  job.error = readDword(key.get(), "Error");
+  return true;
+}
+
+LONG writeJob(const JobRecord& job) {
+  RegistryKeyHandle jobs;
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, jobs.out(), nullptr);
+  if (result != ERROR_SUCCESS) return result;
+  RegistryKeyHandle key;
+  result = RegCreateKeyExA(jobs.get(), jobKeyName(job.id).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return result;
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"Printer", &job.printer}, {"Document", &job.document}, {"Machine", &job.machine},
+      {"User", &job.user},       {"Datatype", &job.datatype}, {"Spool File", &job.spoolFile}};
+  for (const auto& [name, text] : texts) {
+    result = writeString(key.get(), name, *text);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  const std::pair<const char*, DWORD> numbers[] = {
+      {"Status", job.status}, {"Size", job.size}, {"Controls", job.controls}, {"Error", job.error}};
+  for (const auto& [name, value] : numbers) {
+    result = writeDword(key.get(), name, value);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  return ERROR_SUCCESS;
+}
+
+std::string ensureFolder(const std::string& path) {
+  ::mkdir(path.c_str(), 0700);
+  return path;
+}
+
+}  // namespace
+
+RegistryKeyHandle::~RegistryKeyHandle() {
+  if (key) {
+    const DWORD error = GetLastError();
+    RegCloseKey(key);
+    SetLastError(error);
+  }
+}
+
+std::string readString(HKEY key, const char* name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size == 0)
+    return {};
+  std::vector<char> text(size + 1, '\0');
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
+    return {};
+  return std::string(text.data());
+}
+
+DWORD readDword(HKEY key, const char* name, DWORD fallback) {
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return fallback;
+  return value;
+}
+
+LONG writeString(HKEY key, const char* name, const std::string& text) {
+  return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                        static_cast<DWORD>(text.size() + 1));
+}
+
+LONG writeDword(HKEY key, const char* name, DWORD value) {
+  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+  return toUpperAscii(a) == toUpperAscii(b);
+}
+
+bool printerPort(const std::string& printer, std::string& port, std::string* storedName) {
+  if (printer.empty() || printer.find('\\') != std::string::npos) return false;
+  RegistryKeyHandle all;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return false;
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(all.get(), printer.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
+  port = readString(key.get(), "Port");
+  if (storedName) {
+    *storedName = readString(key.get(), "Name");
+    if (storedName->empty()) *storedName = printer;
+  }
+  return true;
+}
+
+std::vector<std::string> printerNames() {
+  RegistryKeyHandle all;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return {};
+  return subkeys(all.get());
+}
+
+std::vector<MonitorRecord> readMonitors() {
+  std::vector<MonitorRecord> monitors;
+  RegistryKeyHandle all;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return monitors;
+  for (const std::string& name : subkeys(all.get())) {
+    RegistryKeyHandle key;
+    if (RegOpenKeyExA(all.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) continue;
+    monitors.push_back({name, readString(key.get(), "Driver"), readString(key.get(), "Environment")});
+  }
+  return monitors;
+}
+
+bool findMonitor(const std::string& name, MonitorRecord& monitor) {
+  for (MonitorRecord& candidate : readMonitors()) {
+    if (equalsIgnoringCase(candidate.name, name)) {
+      monitor = std::move(candidate);
+      return true;
+    }
+  }
+  return false;
+}
+
+DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& ports) {
+  RegistryKeyHandle key;
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMonitorsKey) + "\\" + monitor + "\\Ports").c_str(),
+                                0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  for (const std::string& old : subkeys(key.get())) {
+    const bool kept = std::any_of(ports.begin(), ports.end(),
+                                  [&](const PortRecord& port) { return equalsIgnoringCase(port.name, old); });
+    if (!kept) RegDeleteKeyA(key.get(), old.c_str());
+  }
+  for (const PortRecord& port : ports) {
+    if (port.name.empty() || port.name.size() > kMaxKeyName || port.name.find('\\') != std::string::npos) continue;
+    RegistryKeyHandle one;
+    result = RegCreateKeyExA(key.get(), port.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, one.out(), nullptr);
+    if (result == ERROR_SUCCESS) result = writeString(one.get(), "Description", port.description);
+    if (result == ERROR_SUCCESS) result = writeDword(one.get(), "Type", port.type);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  }
+  return ERROR_SUCCESS;
+}
+
+std::vector<PortRecord> readPorts() {
+  std::vector<PortRecord> ports;
+  for (const MonitorRecord& monitor : readMonitors()) {
+    RegistryKeyHandle key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMonitorsKey) + "\\" + monitor.name + "\\Ports").c_str(), 0,
+                      KEY_READ, key.out()) != ERROR_SUCCESS)
+      continue;
+    for (const std::string& name : subkeys(key.get())) {
+      RegistryKeyHandle one;
+      if (RegOpenKeyExA(key.get(), name.c_str(), 0, KEY_READ, one.out()) != ERROR_SUCCESS) continue;
+      ports.push_back({name, monitor.name, readString(one.get(), "Description"), readDword(one.get(), "Type")});
+    }
+  }
+  return ports;
+}
+
+bool findPort(const std::string& name, PortRecord& port) {
+  for (PortRecord& candidate : readPorts()) {
+    if (equalsIgnoringCase(candidate.name, name)) {
+      port = std::move(candidate);
+      return true;
+    }
+  }
+  return false;
+}
+
+DWORD createJob(JobRecord& job) {
+  JobLock lock;
+  if (!lock.held()) return ERROR_TIMEOUT;
+  RegistryKeyHandle print;
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, print.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  DWORD id = readDword(print.get(), "NextJobId", 1);
+  // Ids stay below 65536: the device reports a job's true end with its id
+  // in 16 bits.
+  if (id == 0 || id > 0xFFFF) id = 1;
+  result = writeDword(print.get(), "NextJobId", id + 1);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  job.id = id;
+  result = writeJob(job);
+  return static_cast<DWORD>(result);
+}
+
+bool readJob(DWORD id, JobRecord& job) {
+  RegistryKeyHandle jobs;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return false;
+  return readJobFrom(jobs.get(), jobKeyName(id), job);
+}
+
+std::vector<JobRecord> readJobs() {
+  std::vector<JobRecord> list;
+  RegistryKeyHandle jobs;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return list;
+  for (const std::string& name : subkeys(jobs.get())) {
+    JobRecord job;
+    if (readJobFrom(jobs.get(), name, job)) list.push_back(std::move(job));
+  }
+  std::sort(list.begin(), list.end(), [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
+  return list;
+}
+
+DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD argument) {
+  return updateJob(id, [change, argument](JobRecord& job) { return change(job, argument); });
+}
+
+DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
+  bool ended = false;
+  {
+    JobLock lock;
+    if (!lock.held()) return ERROR_TIMEOUT;
+    JobRecord job;
+    if (!readJob(id, job)) return ERROR_INVALID_PARAMETER;
+    const bool endedBefore = jobHasEnded(job.status);
+    if (!change(job)) return ERROR_SUCCESS;
+    const LONG result = writeJob(job);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    ended = !endedBefore && jobHasEnded(job.status);
+  }
+  // Waiters made the events before they read the state, so none misses
+  // these signals.
+  if (ended) {
+    ScopedHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobEndEventName(id).c_str()));
+    if (event) SetEvent(event.get());
+  }
+  ScopedHandle changed(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobChangedEventName(id).c_str()));
+  if (changed) SetEvent(changed.get());
+  return ERROR_SUCCESS;
+}
+
+bool jobHasEnded(DWORD status) {
+  return (status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0 ||
+         ((status & JOB_STATUS_ERROR) != 0 && (status & JOB_STATUS_PRINTING) == 0);
+}
+
+std::string jobEndEventName(DWORD id) { return "PNQTSpoolerJobEnd" + std::to_string(id); }
+
+std::string jobChangedEventName(DWORD id) { return "PNQTSpoolerJobChanged" + std::to_string(id); }
+
+std::string spoolFolder() {
+  ensureFolder(processFolder());
+  return ensureFolder(processFolder() + "/jobs");
+}
+
+std::string processFolder() { return ensureFolder(rootPath() + "/spooler"); }
+
+}  // namespace platform::spooler

@@ -1,0 +1,102 @@
+// The spooler's state in the registry of the root: the records of printers,
+// monitors, ports and jobs that every process reads and writes, and the
+// named lock that orders the read-modify-write changes of jobs between
+// processes. Private to the spooler module and its process.
+#pragma once
+
+#include "platform/base/base.h"
+#include "platform/registry/registry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::spooler {
+
+inline constexpr const char* kPrintKey = "SYSTEM\\CurrentControlSet\\Control\\Print";
+inline constexpr const char* kPrintersKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+inline constexpr const char* kMonitorsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors";
+inline constexpr const char* kJobsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Jobs";
+
+struct PortRecord {
+  std::string name;
+  std::string monitor;
+  std::string description;
+  DWORD type = 0;
+};
+
+struct MonitorRecord {
+  std::string name;
+  std::string library;
+  std::string environment;
+};
+
+struct JobRecord {
+  DWORD id = 0;
+  std::string printer;
+  std::string document;
+  std::string machine;
+  std::string user;
+  std::string datatype;
+  std::string spoolFile;
+  DWORD status = 0;
+  DWORD size = 0;
+  DWORD controls = 0;  // bit n: SetJob command n arrived
+  DWORD error = 0;     // the Win32 number that failed the job
+};
+
+// Closes a registry key once; the last error stays as the caller set it.
+class RegistryKeyHandle {
+ public:
+  RegistryKeyHandle() = default;
+  ~RegistryKeyHandle();
+  RegistryKeyHandle(const RegistryKeyHandle&) = delete;
+  RegistryKeyHandle& operator=(const RegistryKeyHandle&) = delete;
+  HKEY* out() { return &key; }
+  HKEY get() const { return key; }
+
+ private:
+  HKEY key = nullptr;
+};
+
+std::string readString(HKEY key, const char* name);
+DWORD readDword(HKEY key, const char* name, DWORD fallback = 0);
+LONG writeString(HKEY key, const char* name, const std::string& text);
+LONG writeDword(HKEY key, const char* name, DWORD value);
+bool equalsIgnoringCase(const std::string& a, const std::string& b);
+
+// Printers: the "Port" of a printer; false when the printer does not exist
+// (its name as stored goes to *storedName when given).
+bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr);
+std::vector<std::string> printerNames();
+
+std::vector<MonitorRecord> readMonitors();
+bool findMonitor(const std::string& name, MonitorRecord& monitor);
+// Replaces the ports recorded for a monitor.
+DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& ports);
+std::vector<PortRecord> readPorts();
+// The port of that name (any case), with its owning monitor.
+bool findPort(const std::string& name, PortRecord& port);
+
+// Jobs. Each change runs under the named job lock, so that a cancel from
+// one process and a state change of the spooler process never undo each
+// other.
+DWORD createJob(JobRecord& job);
+bool readJob(DWORD id, JobRecord& job);
+std::vector<JobRecord> readJobs();
+// Applies a change to the stored record under the job lock and writes it
+// back; the change answers false to leave the record as it was. Signals the
+// job's end event when the change makes the job end.
+DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change);
+DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD argument);
+// A job ends printed, failed or deleted.
+bool jobHasEnded(DWORD status);
+std::string jobEndEventName(DWORD id);
+// Set at every change of the job's record.
+std::string jobChangedEventName(DWORD id);
+// The folder of the spool files (made when missing).
+std::string spoolFolder();
+// The folder of the spooler process's socket and lock.
+std::string processFolder();
+
+}  // namespace platform::spooler
