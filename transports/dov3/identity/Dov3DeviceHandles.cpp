@@ -16,8 +16,9 @@
 
 namespace {
 
+// Made on first use, destroyed by the transport's shut-down.
 CriticalSection instanceLock;
-std::unique_ptr<Dov3DeviceHandles> instance;
+Dov3DeviceHandles* instance = nullptr;
 
 constexpr int kSharedScope = 1;
 
@@ -25,13 +26,14 @@ constexpr int kSharedScope = 1;
 
 Dov3DeviceHandles* Dov3DeviceHandles::getInstance() {
   CriticalSectionLock hold(instanceLock);
-  if (!instance) instance = std::make_unique<Dov3DeviceHandles>();
-  return instance.get();
+  if (!instance) instance = new Dov3DeviceHandles();
+  return instance;
 }
 
 void Dov3DeviceHandles::destroyInstance() {
   CriticalSectionLock hold(instanceLock);
-  instance.reset();
+  delete instance;
+  instance = nullptr;
 }
 
 Dov3DeviceHandles::Dov3DeviceHandles()

@@ -11,10 +11,12 @@
 
 namespace {
 
+// Made on first use, destroyed by the transport's shut-down (never at
+// exit: the module table of the bindings may be gone by then).
 CriticalSection ipHelperLock;
-std::unique_ptr<IpHelperLibrary> ipHelper;
+IpHelperLibrary* ipHelper = nullptr;
 CriticalSection netBiosLock;
-std::unique_ptr<NetBiosLibrary> netBios;
+NetBiosLibrary* netBios = nullptr;
 
 constexpr ULONG kAdapterBufferSize = 2048;
 constexpr WORD kAdapterStatusSize = 600;
@@ -33,13 +35,14 @@ std::unique_ptr<BasicDll<PlainDllHandler>> bind(const char* name) {
 
 IpHelperLibrary* IpHelperLibrary::getInstance() {
   CriticalSectionLock hold(ipHelperLock);
-  if (!ipHelper) ipHelper = std::make_unique<IpHelperLibrary>();
-  return ipHelper.get();
+  if (!ipHelper) ipHelper = new IpHelperLibrary();
+  return ipHelper;
 }
 
 void IpHelperLibrary::destroyInstance() {
   CriticalSectionLock hold(ipHelperLock);
-  ipHelper.reset();
+  delete ipHelper;
+  ipHelper = nullptr;
 }
 
 IpHelperLibrary::IpHelperLibrary() : dll(bind("iphlpapi.dll")) {}
@@ -69,13 +72,14 @@ bool IpHelperLibrary::getMacAddress(Data& mac) {
 
 NetBiosLibrary* NetBiosLibrary::getInstance() {
   CriticalSectionLock hold(netBiosLock);
-  if (!netBios) netBios = std::make_unique<NetBiosLibrary>();
-  return netBios.get();
+  if (!netBios) netBios = new NetBiosLibrary();
+  return netBios;
 }
 
 void NetBiosLibrary::destroyInstance() {
   CriticalSectionLock hold(netBiosLock);
-  netBios.reset();
+  delete netBios;
+  netBios = nullptr;
 }
 
 NetBiosLibrary::NetBiosLibrary() : dll(bind("NetApi32")) {}
