@@ -8,15 +8,9 @@
 
 #include "export/Common/BasicDll.h"
 #include "export/Common/Data.h"
+#include "transports/iplib/IpLibrary.h"
 
 #include <memory>
-
-// Loads and frees nothing beyond the library itself.
-class PlainDllHandler : public DllHandler {
- public:
-  void initialize(BasicDll<PlainDllHandler>&) {}
-  void uninitialize(BasicDll<PlainDllHandler>&) {}
-};
 
 class IpHelperLibrary {
  public:
