@@ -136,11 +136,15 @@ int Dov3PrintSession::onConnectionLost() {
   int result = 0;
   {
     std::lock_guard<std::mutex> hold(stateLock);
-    if (closing || !lowerOpen) {
-      // Closed or closing: nothing to recover.
+    if (closing) {
+      // Closing: nothing to recover.
     } else if (recoveryRunning) {
+      // Also a loss of the channel the recovery has just opened: it starts
+      // over once more.
       lossPending = true;
       link = Link::Down;
+    } else if (!lowerOpen) {
+      // Closed: nothing to recover.
     } else {
       link = Link::Down;
       recoveryRunning = true;
