@@ -109,10 +109,11 @@ TEST_F(Dov3RoadTest, AWriteCutShortByAResetCountsOnlyWhatWentAndTheRestFollowsTh
   ASSERT_TRUE(device.isReady());
   PrintConnection printer(stage.device);
   ASSERT_EQ(printer.session.open(), 0);
-  const Bytes data = job(8 * 1024 * 1024, 1);
+  // More than the socket buffers of both ends can take in before the reset.
+  const Bytes data = job(48 * 1024 * 1024, 1);
   Data buffer(data.data(), static_cast<int>(data.size()));
   printer.session.doWrite(buffer);
-  ASSERT_NE(buffer.getErrorCode(), 0) << "8 MiB cannot all fit in the buffers before the reset";
+  ASSERT_NE(buffer.getErrorCode(), 0) << "48 MiB cannot all be taken before the reset";
   const size_t went = static_cast<size_t>(buffer.getTransferred());
   EXPECT_EQ(went + static_cast<size_t>(buffer.size()), data.size()) << "counted and left add up to the write";
   EXPECT_TRUE(std::equal(buffer.getBuffer(), buffer.getBuffer() + buffer.size(), data.begin() + went))
@@ -127,7 +128,7 @@ TEST_F(Dov3RoadTest, AWriteCutShortByAResetCountsOnlyWhatWentAndTheRestFollowsTh
   ASSERT_EQ(buffer.getErrorCode(), 0);
   EXPECT_EQ(buffer.size(), 0);
   const size_t rest = data.size() - went;
-  EXPECT_EQ(device.command("on p wait print-size " + std::to_string(kept + rest) + " 10000"), "ok");
+  EXPECT_EQ(device.command("on p wait print-size " + std::to_string(kept + rest) + " 60000"), "ok");
   EXPECT_TRUE(printed(device, "p", kept, 4096) == hex(Bytes(data.begin() + went, data.begin() + went + 4096)));
   EXPECT_TRUE(printed(device, "p", kept + rest - 4096, 4096) == hex(Bytes(data.end() - 4096, data.end())));
 }

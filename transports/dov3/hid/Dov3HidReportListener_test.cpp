@@ -7,7 +7,9 @@
 
 #include <chrono>
 
+#include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
+#include "export/Common/testing/CommonTesting.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/PropertyKeys.h"
@@ -217,6 +219,33 @@ TEST_F(Dov3HidTest, ARegistrationWithoutAddressIsNotSentAndWithoutHandleIsNothin
   setLongProperty(noHandle, PropertyKey::IpPort, 9100);
   EXPECT_EQ(listener->registerHost(noHandle), 0);
   EXPECT_EQ(device->count("registrations"), 0u);
+}
+
+// With every log level on, the registration's traces are written and the
+// PIN is nowhere in the log, in text or in hexadecimal.
+TEST_F(Dov3HidTest, ThePinIsNeverLogged) {
+  common_testing::setLoggerValue("startLog", 1);
+  common_testing::setLoggerValue("All", 0xFFFFFFFF);
+  BasicLogger::createInstance();
+  const std::string logFile = BasicLogger::getInstance()->getLogFilePath();
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setString("Settings\\", "DefaultPinNumber", "4387", 1));
+  auto device = startDevice(stage.device);
+  {
+    HidChain chain(deviceText(stage.device, 0x4801));
+    ASSERT_EQ(chain.session.open(), 0);
+    device->queueHidReport({0xA5, 0x00, 0x03, 0x40, 0xF1, 0x01});
+    ASSERT_TRUE(chain.core.waitFor([&] { return !chain.core.accepted().empty(); }));
+    EXPECT_EQ(Dov3HidReportListener::getInstance()->unregisterAll(), 0);
+  }
+  ASSERT_EQ(device->registrations().size(), 2u);
+  EXPECT_EQ(device->registrations()[0].pin, "4387");
+  Dov3HidReportListener::destroyInstance();
+  BasicLogger::destroyInstance();
+  const std::string log = common_testing::readFile(logFile);
+  EXPECT_NE(log.find("Dov3HidReportListener::registerHost"), std::string::npos) << "the log is on";
+  EXPECT_NE(log.find("report="), std::string::npos);
+  for (const char* secret : {"4387", "34333837", "34 33 38 37"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 // "Try later" from the device: the session's open returns 122 only after

@@ -109,9 +109,11 @@ TEST_F(Dov3PrintSessionTest, PrintDataReachTheDeviceWholeAndInOrder) {
 // The device resets the channel in the middle of a job and takes it again:
 // the session reopens it and the core hears one power-on-reset. A send
 // counts as written once the TCP stack took it, so the device's reset
-// throws away what it had not read yet (the alert tells the core); what
-// is written after the recovery reaches the device whole, right behind the
-// part of the first job that it kept, and nothing is counted twice.
+// throws away what it had not read yet (the alert tells the core). What the
+// device has is therefore the job's start up to the reset, then its
+// continuation from wherever the writer was when the channel came back,
+// then the next job whole: in order, nothing twice, and every byte
+// reported exactly once.
 TEST_F(Dov3PrintSessionTest, AChannelResetMidJobIsRecoveredAndLaterDataArriveWhole) {
   sim::NetDevice device(simConfig(stage, 0ms));
   sim::NetFault fault;
@@ -126,17 +128,22 @@ TEST_F(Dov3PrintSessionTest, AChannelResetMidJobIsRecoveredAndLaterDataArriveWho
   EXPECT_EQ(chain.writeAll(first, 16384, failures), first.size()) << "every byte reported exactly once";
   ASSERT_TRUE(chain.core.waitFor([&] { return chain.alerts() >= 1; }, 10s));
   ASSERT_TRUE(chain.session.waitUntilUp(10000));
-  const Bytes kept = device.printData();
-  ASSERT_GE(kept.size(), fault.resetAfter);
-  ASSERT_LE(kept.size(), first.size());
-  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), first.begin())) << "the device kept a prefix of the job";
   Bytes second = job(120000);
   std::reverse(second.begin(), second.end());
   EXPECT_EQ(chain.writeAll(second, 16384, failures), second.size());
-  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() >= kept.size() + second.size(); }, 10s));
-  Bytes expected = kept;
-  expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(device.printData(), expected);
+  ASSERT_TRUE(device.waitFor([&] {
+    const Bytes got = device.printData();
+    return got.size() >= second.size() && std::equal(second.begin(), second.end(), got.end() - second.size());
+  }, 10s));
+  Bytes got = device.printData();
+  got.resize(got.size() - second.size());
+  size_t prefix = 0;
+  while (prefix < got.size() && prefix < first.size() && got[prefix] == first[prefix]) ++prefix;
+  EXPECT_GE(prefix, fault.resetAfter) << "the device kept the job up to its reset";
+  const size_t continuation = got.size() - prefix;
+  ASSERT_LE(prefix + continuation, first.size()) << "nothing twice";
+  EXPECT_TRUE(std::equal(got.begin() + prefix, got.end(), first.end() - continuation))
+      << "then the job's continuation up to its end";
   EXPECT_EQ(chain.alerts(), 1u);
   EXPECT_EQ(device.count("opens"), 2u);
 }
