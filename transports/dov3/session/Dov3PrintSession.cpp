@@ -46,6 +46,7 @@ int Dov3PrintSession::doOpen() {
     closing = false;
     lossPending = false;
     lowerOpen = result == 0;
+    if (result == 0) ++generation;
     link = result == 0 ? Link::Up : Link::Closed;
   }
   stateChanged.notify_all();
@@ -84,6 +85,7 @@ void Dov3PrintSession::doAccept(Data& data) {
 void Dov3PrintSession::doWrite(Data& data) {
   std::lock_guard<std::mutex> writing(writeLock);
   data.setTransferred(0);
+  unsigned connection = 0;
   {
     std::unique_lock<std::mutex> hold(stateLock);
     stateChanged.wait_for(hold, std::chrono::milliseconds(writeHoldLimit),
@@ -93,6 +95,7 @@ void Dov3PrintSession::doWrite(Data& data) {
       data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
       return;
     }
+    connection = generation;
   }
   LinkedComponent* lower = getPeer(1);
   if (!lower) {
@@ -100,17 +103,29 @@ void Dov3PrintSession::doWrite(Data& data) {
     return;
   }
   // The layers below take from the front what went out; a short send is
-  // followed by another for the rest until all went or one fails.
+  // followed by another for the rest until all went, one fails, or the
+  // connection it began on is gone.
   int sent = 0;
   for (;;) {
+    std::lock_guard<std::mutex> channel(channelLock);
+    {
+      std::lock_guard<std::mutex> hold(stateLock);
+      if (generation != connection || link != Link::Up || closing) {
+        data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+        break;
+      }
+    }
     const int before = data.size();
     data.setErrorCode(0);
     lower->doWrite(data);
     const int went = before - data.size();
     sent += std::max(0, went);
-    if (data.getErrorCode() != 0 || data.size() == 0 || went <= 0) break;
+    if (data.getErrorCode() != 0 || data.size() == 0) break;
+    if (went <= 0) {
+      data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      break;
+    }
   }
-  if (data.getErrorCode() == 0 && data.size() > 0) data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
   data.setTransferred(sent);
 }
 
@@ -182,7 +197,14 @@ void Dov3PrintSession::doRecoverSession() {
         ++reopenAttempts;
       }
       stateChanged.notify_all();
-      result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+      {
+        std::lock_guard<std::mutex> channel(channelLock);
+        result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+        if (result == 0) {
+          std::lock_guard<std::mutex> hold(stateLock);
+          ++generation;
+        }
+      }
       if (result == 0) {
         opened = true;
         break;

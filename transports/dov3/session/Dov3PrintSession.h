@@ -8,7 +8,11 @@
 // Invariant: a write never reports bytes as sent that did not go into an
 // open channel. While the channel is down a write waits for it, at most
 // writeHoldLimit, and then fails with ERROR_DEVICE_NOT_CONNECTED with all
-// its data still in place; it never succeeds with nothing sent.
+// its data still in place; it never succeeds with nothing sent. A write
+// never runs on from one connection into the next: when the channel is
+// lost under it, it ends there with the count of what went and the rest
+// left in the data, and the writer learns of the loss before its data go
+// on (after the power-on-reset alert).
 //
 // A close wins over a recovery: it ends the retries, waits for the attempt
 // in flight, and leaves the channel closed even when that attempt opened it.
@@ -17,8 +21,10 @@
 // under the write lock); the loss is reported on the adapter's receiving
 // thread or the protocol's monitor thread; the recovery runs on its own.
 // The state lock guards the link state and the recovery's flags and is
-// never held across a call into the chain. Lock order: write lock, then
-// state lock.
+// never held across a call into the chain. The channel lock is held by a
+// write for each pass down and by the recovery while it opens the channel
+// again, so a write sees each connection whole or not at all. Lock order:
+// write lock, channel lock, state lock.
 #pragma once
 
 #include "transports/dov3/core/Dov3ConnectionLossHandler.h"
@@ -71,6 +77,7 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   void joinFinishedRecovery();
 
   std::mutex writeLock;
+  std::mutex channelLock;
   std::mutex stateLock;
   std::condition_variable stateChanged;
   Link link = Link::Closed;
@@ -81,5 +88,7 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   // A loss reported while a recovery runs: it starts over once more.
   bool lossPending = false;
   int reopenAttempts = 0;
+  // Counts the opens of the channel: a write stays on the one it began on.
+  unsigned generation = 0;
   std::thread recoveryThread;
 };
