@@ -3,13 +3,11 @@
 // alone (nothing of the simulator's own frame code), so that a fault on
 // either side shows.
 //
-// Stage puts a test on a private network (a namespace with the subnet
-// 10.9.0.0/24: the host 10.9.0.1, devices on 10.9.0.20 and 10.9.0.21) or,
-// for tests without broadcast where namespaces cannot be made, on loopback
-// addresses and free ports of its own.
+// The stage (a private network, or loopback with free ports) is the shared
+// test helper platform::net::testing::NetStage.
 #pragma once
 
-#include "platform/net/testing/NetNamespace.h"
+#include "platform/net/testing/NetStage.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,7 +19,7 @@ namespace sim::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t ipv4(const char* dotted);
+using platform::net::testing::ipv4;
 void put32(Bytes& bytes, std::uint32_t value);
 void put16(Bytes& bytes, std::uint16_t value);
 std::uint32_t get32(const Bytes& bytes, std::size_t at);
@@ -95,21 +93,6 @@ class Tcp {
   int error_ = 0;
 };
 
-// ----------------------------------------------------------------- stage
-
-struct Stage {
-  // broadcast: the test needs a subnet (skips where namespaces cannot be made).
-  explicit Stage(bool broadcast);
-  bool skipped() const { return !skip.empty(); }
-  std::unique_ptr<platform::net::testing::NetNamespace> network;
-  std::string skip;     // why the test cannot run here
-  std::string failure;  // why the stage could not be set up
-  bool inNamespace = false;
-  std::uint32_t host = 0, device = 0, otherDevice = 0, spare = 0, broadcastAddress = 0;
-  // Free ports for the test's own settings (loopback) or the network's
-  // defaults where the namespace has them to itself.
-  std::uint16_t tcpPort = 9100, udpPort = 9100, probePort = 38184, hcpPort = 5353, hcp1Port = 9580,
-                daz1Port = 38184;
-};
+using Stage = platform::net::testing::NetStage;
 
 }  // namespace sim::testing

@@ -13,10 +13,21 @@ std::atomic<int> startups{0};
 
 IpLibrary& IpLibrary::getInstance() {
   std::lock_guard<std::mutex> hold(instanceLock);
-  // Deliberately never deleted: components may still close sockets while
-  // the process ends.
+  // Not deleted at exit: components may still close sockets while the
+  // process ends.
   if (!instance) instance = new IpLibrary();
   return *instance;
+}
+
+void IpLibrary::destroyInstance() {
+  std::lock_guard<std::mutex> hold(instanceLock);
+  delete instance;
+  instance = nullptr;
+}
+
+IpLibrary::~IpLibrary() {
+  if (WSACleanup) WSACleanup();
+  --startups;
 }
 
 int IpLibrary::startupCount() { return startups.load(); }

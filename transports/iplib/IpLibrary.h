@@ -1,8 +1,9 @@
 // The process's binding of Winsock: "ws2_32.dll" loaded by name, each
 // function resolved by name, Winsock started once. The socket and address
 // classes call through the pointers; nothing links Winsock. The instance
-// lives until the process ends (WSACleanup is never called, so a socket
-// still open in some component never outlives its library).
+// lives until the process ends, or until the plug-in that holds it shuts
+// down with every socket of its own closed (destroyInstance: WSACleanup and
+// the library unloaded), so that unloading a plug-in leaves nothing behind.
 #pragma once
 
 #include "export/Common/BasicDll.h"
@@ -24,6 +25,10 @@ class IpLibrary {
   // Win32Exception for a missing library or function, or WinSockException
   // when WSAStartup fails; a later call tries again.
   static IpLibrary& getInstance();
+  // Ends Winsock for this module and frees the binding; the next
+  // getInstance starts it again. Only when no socket is open.
+  static void destroyInstance();
+  ~IpLibrary();
 
   IpLibrary(const IpLibrary&) = delete;
   IpLibrary& operator=(const IpLibrary&) = delete;

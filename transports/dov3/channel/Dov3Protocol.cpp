@@ -111,11 +111,24 @@ void Dov3Protocol::passUp(Data& data) {
   if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
 }
 
+void Dov3Protocol::selectStream(ULONG address, USHORT port) {
+  const std::uint64_t key = static_cast<std::uint64_t>(address) << 16 | port;
+  if (sourceStreams.size() >= kMaxStreams && !sourceStreams.count(key)) {
+    for (auto it = sourceStreams.begin(); it != sourceStreams.end();) {
+      if (it->second.buffered() == 0) it = sourceStreams.erase(it);
+      else ++it;
+    }
+    if (sourceStreams.size() >= kMaxStreams) sourceStreams.erase(sourceStreams.begin());
+  }
+  currentStream = &sourceStreams[key];
+}
+
 void Dov3Protocol::handleReceivedData(const Data& data) {
-  receiveBuffer.append(data.getBuffer(), data.size());
+  Dov3StreamReader& stream = *currentStream;
+  stream.append(data.getBuffer(), data.size());
   std::unique_ptr<Data> payload;
   for (;;) {
-    const Dov3StreamReader::Item item = receiveBuffer.next(payload);
+    const Dov3StreamReader::Item item = stream.next(payload);
     if (item == Dov3StreamReader::Item::None) return;
     if (item == Dov3StreamReader::Item::Tickle) {
       if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::handleReceivedData() tickle frame");
@@ -196,6 +209,8 @@ int Dov3Protocol::unregisterScanHost(const std::string& pcName, const std::strin
 int Dov3Protocol::onConnectionLost() {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::onConnectionLost()"; });
   receiveBuffer.clear();
+  sourceStreams.clear();
+  currentStream = &receiveBuffer;
   trace.setResult(0);
   return 0;
 }

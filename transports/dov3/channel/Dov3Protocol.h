@@ -21,6 +21,8 @@
 #include "transports/dov3/core/Dov3StreamReader.h"
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +53,13 @@ class Dov3Protocol : public LinkedComponent {
   int unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
                          const unsigned char uniqueId[6]);
   int onConnectionLost();
+  // Datagram connections: the data that follow come from this source, and
+  // are reassembled apart from every other source's (a frame cut short by
+  // one device never joins another's).
+  void selectStream(ULONG address, USHORT port);
+  // Sources with a reassembly of their own at most; beyond it the ones
+  // with nothing pending are dropped first.
+  static constexpr std::size_t kMaxStreams = 256;
 
   DWORD getChannelId() const { return channelId; }
   bool isMonitorRunning() const { return monitorThread.joinable() && monitorRunning; }
@@ -78,6 +87,10 @@ class Dov3Protocol : public LinkedComponent {
 
   DWORD channelId = 0;
   Dov3StreamReader receiveBuffer;
+  // Per source (address << 16 | port) on datagram connections; the
+  // current one, or receiveBuffer on a stream.
+  std::map<std::uint64_t, Dov3StreamReader> sourceStreams;
+  Dov3StreamReader* currentStream = &receiveBuffer;
   std::mutex requestLock;
   Event responseEvent{true, false};
   Event cacheEvent{true, false};

@@ -94,7 +94,13 @@ int Dov3TcpAdapter::doClose() {
 }
 
 void Dov3TcpAdapter::doWrite(Data& data) {
-  if (!socket) return;
+  data.setTransferred(0);
+  // Closed (the device dropped the channel and it is not open again): the
+  // data stay, and the writer learns that nothing went.
+  if (!socket) {
+    data.setErrorCode(WSAENOTCONN);
+    return;
+  }
   try {
     socket->send(data);
   } catch (const Exception& e) {

@@ -32,7 +32,8 @@ class Dov3TcpAdapter : public LinkedComponent {
   // 0, or the Winsock code of a failing socket call; the receiving thread
   // has ended either way.
   int doClose() override;
-  // Result 0 or the Winsock code, and the count sent, in the data.
+  // Result 0 or the Winsock code (WSAENOTCONN while closed), and the count
+  // sent, in the data.
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

@@ -6,7 +6,7 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
-#include "sim/testing/NetPeer.h"
+#include "platform/net/testing/NetStage.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/iplib/SocketAddress.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr auto kBound = 10s;
 
 struct Channel {
-  Channel(const sim::testing::Stage& stage, LONG channelId)
+  Channel(const platform::net::testing::NetStage& stage, LONG channelId)
       : protocol(text(channelId)), adapter(addressToString(stage.device), stage.tcpPort) {
     protocol.setPeer(0, &upper);
     protocol.setPeer(1, &adapter);
@@ -49,7 +49,7 @@ struct Channel {
   Dov3TcpAdapter adapter;
 };
 
-sim::NetConfig deviceConfig(const sim::testing::Stage& stage, std::chrono::milliseconds tickle) {
+sim::NetConfig deviceConfig(const platform::net::testing::NetStage& stage, std::chrono::milliseconds tickle) {
   sim::NetConfig config;
   config.address = stage.device;
   config.tcpPort = stage.tcpPort;
@@ -71,7 +71,7 @@ sim::NetConfig deviceConfig(const sim::testing::Stage& stage, std::chrono::milli
 }  // namespace
 
 TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutALoss) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   sim::NetDevice device(deviceConfig(stage, 50ms));
   ASSERT_EQ(device.start(), "");
@@ -103,7 +103,7 @@ TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutAL
 }
 
 TEST(Dov3TcpChannelTest, ASilentDeviceIsReportedLostOnce) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   sim::NetDevice device(deviceConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
@@ -117,7 +117,7 @@ TEST(Dov3TcpChannelTest, ASilentDeviceIsReportedLostOnce) {
 }
 
 TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCarryTheError) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   sim::NetDevice device(deviceConfig(stage, 0ms));
   sim::NetFault fault;
@@ -144,7 +144,7 @@ TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCar
 }
 
 TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   sim::NetDevice device(deviceConfig(stage, 0ms));
   sim::NetFault fault;
@@ -165,7 +165,7 @@ TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
 }
 
 TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   Channel channel(stage, 1);
   EXPECT_EQ(channel.protocol.open(), 31);

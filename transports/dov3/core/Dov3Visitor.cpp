@@ -22,4 +22,30 @@ void Dov3Visitor::doAtDov3UdpListener(LinkedComponent& component, LinkedComponen
   doAtPrintAdapter(component, from);
 }
 
+void Dov3Visitor::doAtDov3Session(LinkedComponent& component, LinkedComponent* from) { doAtSession(component, from); }
+
+void Dov3Visitor::doAtDov3PrintSession(LinkedComponent& component, LinkedComponent* from) {
+  doAtSession(component, from);
+}
+
+void Dov3Visitor::doAtDov3ScanSession(LinkedComponent& component, LinkedComponent* from) {
+  doAtSession(component, from);
+}
+
+void Dov3Visitor::doAtDov3HidSession(LinkedComponent& component, LinkedComponent* from) {
+  doAtSession(component, from);
+}
+
+void Dov3Visitor::doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintProtocol(component, from);
+}
+
+void Dov3Visitor::doAtDov3HidReportLayer(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintProtocol(component, from);
+}
+
+void Dov3Visitor::doAtDov3HidReportListener(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
 Dov3Visitor* asDov3Visitor(Visitor& visitor) { return dynamic_cast<Dov3Visitor*>(&visitor); }

@@ -19,6 +19,16 @@ class Dov3Visitor : public Visitor {
   virtual void doAtDov3UdpAdapter(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3DiscoveryAdapter(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3UdpListener(LinkedComponent& component, LinkedComponent* from);
+  // The layers above the protocol: sessions pass the visitor on as
+  // sessions, the NPA and report layers as protocols; the report listener
+  // is an owner and does nothing.
+  virtual void doAtDov3Session(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3PrintSession(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3ScanSession(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3HidSession(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3HidReportLayer(LinkedComponent& component, LinkedComponent* from);
+  virtual void doAtDov3HidReportListener(LinkedComponent& component, LinkedComponent* from);
 };
 
 // The DOV3 visitor behind a visitor, or null for another kind.

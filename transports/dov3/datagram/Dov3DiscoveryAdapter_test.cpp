@@ -3,7 +3,7 @@
 #include "transports/dov3/datagram/Dov3DiscoveryAdapter.h"
 
 #include "sim/NetDevice.h"
-#include "sim/testing/NetPeer.h"
+#include "platform/net/testing/NetStage.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/datagram/Dov3DiscoveryInfoVisitor.h"
 
@@ -53,7 +53,7 @@ class ReplyCollector : public LinkedComponent {
 }  // namespace
 
 TEST(Dov3DiscoveryAdapterTest, ABroadcastSearchBringsEachDevicesReplyUpWithTheNetwork) {
-  sim::testing::Stage stage(true);
+  platform::net::testing::NetStage stage(true);
   if (stage.skipped()) GTEST_SKIP() << stage.skip;
   ASSERT_TRUE(stage.failure.empty()) << stage.failure;
   sim::NetConfig config;

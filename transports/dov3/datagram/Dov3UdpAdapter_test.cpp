@@ -8,7 +8,7 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
-#include "sim/testing/NetPeer.h"
+#include "platform/net/testing/NetStage.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 
@@ -39,7 +39,7 @@ struct CacheConnection {
   Dov3UdpAdapter adapter;
 };
 
-sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
+sim::NetConfig deviceConfig(const platform::net::testing::NetStage& stage) {
   sim::NetConfig config;
   config.address = stage.device;
   config.tcpPort = stage.tcpPort;
@@ -63,7 +63,7 @@ const unsigned char kUniqueId[6] = {0, 1, 2, 3, 4, 5};
 }  // namespace
 
 TEST(Dov3UdpAdapterTest, CacheRequestToTheDeviceBringsItsCacheUpAsAnNpaPacket) {
-  sim::testing::Stage stage(false);
+  platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   sim::NetDevice device(deviceConfig(stage));
   ASSERT_EQ(device.start(), "");
@@ -81,7 +81,7 @@ TEST(Dov3UdpAdapterTest, CacheRequestToTheDeviceBringsItsCacheUpAsAnNpaPacket) {
 TEST(Dov3UdpAdapterTest, ScanHostRegistrationReportsTheDevicesResult) {
   const std::pair<std::uint32_t, int> results[] = {{0, 0}, {2, 122}, {7, 31}};
   for (auto [registerResult, expected] : results) {
-    sim::testing::Stage stage(false);
+    platform::net::testing::NetStage stage(false);
     PREPARE_STAGE(stage);
     sim::NetConfig config = deviceConfig(stage);
     config.registerResult = registerResult;

@@ -42,7 +42,13 @@ void Dov3UdpListener::receiver() {
       std::unique_ptr<Data> datagram = socket->receiveFrom(source);
       if (!datagram) break;  // closed here
       if (source.getPort() != devicePort || datagram->size() < 1) continue;
-      setTarget(source.getAddress(), source.getPort());
+      {
+        std::lock_guard<std::mutex> hold(targetLock);
+        if (!pinned) {
+          targetAddress = source.getAddress();
+          targetPort = source.getPort();
+        }
+      }
       LinkedComponent* upper = getPeer(0);
       if (!upper) continue;
       Dov3SourceAddressVisitor visitor(source.getAddress(), source.getPort());
@@ -70,6 +76,18 @@ void Dov3UdpListener::setTarget(ULONG address, USHORT port) {
   std::lock_guard<std::mutex> hold(targetLock);
   targetAddress = address;
   targetPort = port;
+}
+
+void Dov3UdpListener::pinTarget(ULONG address, USHORT port) {
+  std::lock_guard<std::mutex> hold(targetLock);
+  targetAddress = address;
+  targetPort = port;
+  pinned = true;
+}
+
+void Dov3UdpListener::unpinTarget() {
+  std::lock_guard<std::mutex> hold(targetLock);
+  pinned = false;
 }
 
 void Dov3UdpListener::doWrite(Data& data) {

@@ -6,7 +6,8 @@
 // source-address visitor that names the sender.
 //
 // The target (address and port) is kept under a small lock of its own, so a
-// write never sends to the address of one device with the port of another.
+// write never sends to the address of one device with the port of another;
+// a pinned target does not move.
 #pragma once
 
 #include "service/model/LinkedComponent.h"
@@ -33,6 +34,11 @@ class Dov3UdpListener : public LinkedComponent {
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
   void setTarget(ULONG address, USHORT port);
+  // Holds the target against the moves of received datagrams until
+  // unpinTarget, so that a registration goes to the device it is for even
+  // while other devices' reports come in.
+  void pinTarget(ULONG address, USHORT port);
+  void unpinTarget();
   bool isReceiving() const { return thread.joinable(); }
   // The bound port (0 without a socket).
   USHORT getLocalPort();
@@ -49,6 +55,7 @@ class Dov3UdpListener : public LinkedComponent {
   std::mutex targetLock;
   ULONG targetAddress = 0;
   USHORT targetPort = 0;
+  bool pinned = false;
   std::unique_ptr<UdpSocket> socket;
   std::atomic<bool> running{false};
   std::thread thread;

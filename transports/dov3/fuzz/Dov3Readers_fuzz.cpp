@@ -5,7 +5,9 @@
 // components. The stream reader must give the same frames whatever the
 // cuts, every frame it gives must be one the stream holds (magic, stated
 // length, exactly its bytes), and the message readers must take every read
-// as it stands without reading past it.
+// as it stands without reading past it. The payloads that come up then go
+// through the NPA layer: what it passes up is the payloads' bytes in order,
+// and what it holds back is the start of one packet that is not whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/core/Dov3StreamReader.h"
+#include "transports/dov3/session/Dov3NpaProtocol.h"
 
 namespace {
 
@@ -126,6 +129,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       protocol.doAccept(read);
       from = at;
     }
+  }
+
+  Recorder top;
+  Dov3NpaProtocol npa;
+  npa.setPeer(0, &top);
+  Bytes in, out;
+  for (Bytes& payload : upper.received) {
+    in.insert(in.end(), payload.begin(), payload.end());
+    Data data(payload.data(), static_cast<int>(payload.size()));
+    npa.doAccept(data);
+  }
+  for (const Bytes& piece : top.received) {
+    if (piece.empty()) __builtin_trap();
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  if (out.size() > in.size() || !std::equal(out.begin(), out.end(), in.begin())) __builtin_trap();
+  const size_t held = in.size() - out.size();
+  if (held > 0) {
+    const unsigned char* rest = in.data() + out.size();
+    if (rest[0] != 0xA5) __builtin_trap();
+    if (held >= 3 && held >= static_cast<size_t>(3 + (rest[1] << 8 | rest[2]))) __builtin_trap();
   }
   return 0;
 }

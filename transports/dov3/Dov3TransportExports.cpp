@@ -1,0 +1,93 @@
+// The nine exports of the DOV3 transport plug-in, as the service library's
+// transport loader calls them.
+#include <cstring>
+
+#include "platform/modules/modules.h"
+#include "service/model/ConnectionManager.h"
+#include "service/model/Discoverer.h"
+#include "service/model/Visitor.h"
+#include "transports/dov3/Dov3Main.h"
+#include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/hid/Dov3HidReportListener.h"
+
+namespace {
+
+// The plug-in's own module, found from an address inside it.
+HINSTANCE ownModule() {
+  static const HINSTANCE module = [] {
+    HMODULE found = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ownModule), &found);
+    return found;
+  }();
+  return module;
+}
+
+int copyText(const char* text, char* buffer, DWORD size, DWORD* needed) {
+  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
+  if (needed) *needed = length;
+  if (!buffer || size < length) return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(buffer, text, length);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int TransportInitialize() {
+  const int result = Dov3Main::initialize(ownModule());
+  if (dov3LogEnabled(8)) dov3Log(8, "TransportInitialize() called");
+  return result;
+}
+
+int TransportUninitialize() {
+  if (dov3LogEnabled(8)) dov3Log(8, "TransportUninitialize() called");
+  Dov3Main::uninitialize();
+  return 0;
+}
+
+int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+  auto trace = dov3Trace(2, [] { return "TransportGetName() "; });
+  const int result = copyText(Dov3Main::kTransportName, buffer, size, needed);
+  trace.setResult(result);
+  return result;
+}
+
+int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+  auto trace = dov3Trace(2, [] { return "TransportGetInfo() "; });
+  const int result = copyText(Dov3Main::kInfo, buffer, size, needed);
+  trace.setResult(result);
+  return result;
+}
+
+int TransportInstall() {
+  auto trace = dov3Trace(2, [] { return "TransportInstall()"; });
+  trace.setResult(0);
+  return 0;
+}
+
+// The core may call it on a library it loaded for this call only: the
+// objects it needs are made here and, when the transport is not started,
+// destroyed again before it returns.
+int TransportUninstall() {
+  Dov3Main::ensureLocalize(ownModule());
+  {
+    auto trace = dov3Trace(2, [] { return "TransportUninstall() "; });
+    Dov3HidReportListener::getInstance()->unregisterAll();
+    trace.setResult(0);
+  }
+  if (!Dov3Main::isStarted()) {
+    Dov3Main::destroyTransportObjects();
+    Dov3Main::releaseLocalize();
+  }
+  return 0;
+}
+
+ConnectionManager* TransportGetConnectionManager() { return nullptr; }
+
+VisitorManager* TransportGetVisitorManager() { return nullptr; }
+
+Discoverer* TransportGetDiscoverer() { return nullptr; }
+
+}  // extern "C"

@@ -1,0 +1,11 @@
+// What the layers above the DOV3 protocol do when their channel is lost
+// (the print session recovers it, the scan session drops its buffered
+// data). The "ConnectionLost" visitor reaches them through this, so the
+// channel code below knows no session class.
+#pragma once
+
+class Dov3ConnectionLossHandler {
+ public:
+  virtual ~Dov3ConnectionLossHandler() = default;
+  virtual int onConnectionLost() = 0;
+};

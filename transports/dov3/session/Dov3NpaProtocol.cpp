@@ -1,0 +1,82 @@
+#include "transports/dov3/session/Dov3NpaProtocol.h"
+
+#include "export/Common/QmxSettings.h"
+#include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/core/Dov3Visitor.h"
+
+namespace {
+
+constexpr unsigned char kNpaStart = 0xA5;
+constexpr int kSharedScope = 1;
+
+int packetSize(const unsigned char* bytes) { return Dov3NpaProtocol::kHeadSize + (bytes[1] << 8 | bytes[2]); }
+
+}  // namespace
+
+std::atomic<DWORD> Dov3NpaProtocol::npaTimeout{4000};
+
+Dov3NpaProtocol::Dov3NpaProtocol() {
+  try {
+    QmxSettings settings;
+    DWORD value = npaTimeout.load();
+    if (settings.getLongOrDefault("Dov3\\Settings\\", "NpaTimeout", value, value, kSharedScope)) npaTimeout = value;
+  } catch (...) {
+    // Without the settings the time-out stays as it is.
+  }
+}
+
+Dov3NpaProtocol::~Dov3NpaProtocol() = default;
+
+int Dov3NpaProtocol::doOpen() {
+  LinkedComponent* lower = getPeer(1);
+  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+}
+
+int Dov3NpaProtocol::doClose() {
+  partial.clear();
+  LinkedComponent* lower = getPeer(1);
+  return lower ? lower->close() : 0;
+}
+
+void Dov3NpaProtocol::doWrite(Data& data) {
+  if (LinkedComponent* lower = getPeer(1)) lower->doWrite(data);
+  else data.setErrorCode(ERROR_GEN_FAILURE);
+}
+
+void Dov3NpaProtocol::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3NpaProtocol(*this, getPeer(0));
+  else visitor.doAtPrintProtocol(*this, getPeer(0));
+}
+
+void Dov3NpaProtocol::passUp(const unsigned char* bytes, int size) {
+  LinkedComponent* upper = getPeer(0);
+  if (!upper || size <= 0) return;
+  Data piece(bytes, size);
+  upper->doAccept(piece);
+}
+
+void Dov3NpaProtocol::doAccept(Data& data) {
+  Data stream;
+  if (partial.size() > 0) {
+    stream.append(partial);
+    partial.clear();
+  }
+  stream.append(data);
+  const unsigned char* bytes = stream.getBuffer();
+  const int size = stream.size();
+  int at = 0;
+  while (at < size) {
+    if (bytes[at] != kNpaStart) {
+      // Not an NPA packet (scan or print-channel data): up as it came.
+      passUp(bytes + at, size - at);
+      return;
+    }
+    if (size - at < kHeadSize || size - at < packetSize(bytes + at)) {
+      partial.append(bytes + at, size - at);
+      return;
+    }
+    const int length = packetSize(bytes + at);
+    passUp(bytes + at, length);
+    at += length;
+  }
+}

@@ -1,0 +1,274 @@
+#include "transports/dov3/session/Dov3PrintSession.h"
+
+#include "export/Common/Data.h"
+#include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/core/Dov3Visitor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+const unsigned char Dov3PrintSession::kPowerOnResetAlert[8] = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00};
+
+namespace {
+
+std::string hex(const unsigned char* bytes, int size) {
+  std::string text;
+  char two[4];
+  for (int i = 0; i < size; ++i) {
+    std::snprintf(two, sizeof two, "%02X", bytes[i]);
+    text += two;
+  }
+  return text;
+}
+
+}  // namespace
+
+Dov3PrintSession::Dov3PrintSession() = default;
+
+Dov3PrintSession::~Dov3PrintSession() {
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    closing = true;
+  }
+  stateChanged.notify_all();
+  if (recoveryThread.joinable()) recoveryThread.join();
+}
+
+int Dov3PrintSession::doOpen() {
+  auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doOpen()"; });
+  joinFinishedRecovery();
+  LinkedComponent* lower = getPeer(1);
+  const int result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    closing = false;
+    lossPending = false;
+    lowerOpen = result == 0;
+    if (result == 0) ++generation;
+    link = result == 0 ? Link::Up : Link::Closed;
+  }
+  stateChanged.notify_all();
+  trace.setResult(result);
+  return result;
+}
+
+int Dov3PrintSession::doClose() {
+  auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doClose()"; });
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    closing = true;
+  }
+  stateChanged.notify_all();
+  // The recovery ends at its next look at the flag: at once while it waits
+  // between attempts, after the attempt in flight otherwise.
+  if (recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id()) recoveryThread.join();
+  bool wasOpen = false;
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    wasOpen = lowerOpen;
+    lowerOpen = false;
+    link = Link::Closed;
+  }
+  stateChanged.notify_all();
+  LinkedComponent* lower = getPeer(1);
+  const int result = wasOpen && lower ? lower->close() : 0;
+  trace.setResult(result);
+  return result;
+}
+
+void Dov3PrintSession::doAccept(Data& data) {
+  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
+}
+
+void Dov3PrintSession::doWrite(Data& data) {
+  std::lock_guard<std::mutex> writing(writeLock);
+  data.setTransferred(0);
+  unsigned connection = 0;
+  {
+    std::unique_lock<std::mutex> hold(stateLock);
+    stateChanged.wait_for(hold, std::chrono::milliseconds(writeHoldLimit),
+                          [this] { return link != Link::Down || closing; });
+    if (link != Link::Up || closing) {
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3PrintSession::doWrite() channel down, nothing sent");
+      data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      return;
+    }
+    connection = generation;
+  }
+  LinkedComponent* lower = getPeer(1);
+  if (!lower) {
+    data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+    return;
+  }
+  // The layers below take from the front what went out; a short send is
+  // followed by another for the rest until all went, one fails, or the
+  // connection it began on is gone.
+  int sent = 0;
+  for (;;) {
+    std::lock_guard<std::mutex> channel(channelLock);
+    {
+      std::lock_guard<std::mutex> hold(stateLock);
+      if (generation != connection || link != Link::Up || closing) {
+        data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+        break;
+      }
+    }
+    const int before = data.size();
+    data.setErrorCode(0);
+    lower->doWrite(data);
+    const int went = before - data.size();
+    sent += std::max(0, went);
+    if (data.getErrorCode() != 0 || data.size() == 0) break;
+    if (went <= 0) {
+      data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      break;
+    }
+  }
+  data.setTransferred(sent);
+}
+
+void Dov3PrintSession::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3PrintSession(*this, getPeer(0));
+  else visitor.doAtSession(*this, getPeer(0));
+}
+
+void Dov3PrintSession::joinFinishedRecovery() {
+  bool finished = false;
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    finished = !recoveryRunning;
+  }
+  // A thread that cleared its flag does nothing more: joining is at once.
+  if (finished && recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id())
+    recoveryThread.join();
+}
+
+int Dov3PrintSession::onConnectionLost() {
+  auto trace = dov3Trace(2, [] { return "Dov3PrintSession::onConnectionLost()"; });
+  joinFinishedRecovery();
+  int result = 0;
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    if (closing) {
+      // Closing: nothing to recover.
+    } else if (recoveryRunning) {
+      // Also a loss of the channel the recovery has just opened: it starts
+      // over once more.
+      lossPending = true;
+      link = Link::Down;
+    } else if (!lowerOpen) {
+      // Closed: nothing to recover.
+    } else {
+      link = Link::Down;
+      recoveryRunning = true;
+      try {
+        recoveryThread = std::thread([this] { doRecoverSession(); });
+      } catch (const std::system_error&) {
+        recoveryRunning = false;
+        result = static_cast<int>(ERROR_NOT_ENOUGH_MEMORY);
+      }
+    }
+  }
+  stateChanged.notify_all();
+  trace.setResult(result);
+  return result;
+}
+
+void Dov3PrintSession::doRecoverSession() {
+  auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doRecoverSession()"; });
+  LinkedComponent* lower = getPeer(1);
+  int result = 0;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(stateLock);
+      lossPending = false;
+      lowerOpen = false;
+    }
+    // Closes the broken channel (protocol and adapter).
+    if (lower) result = lower->close();
+    DWORD wait = firstRetryWait;
+    bool opened = false;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> hold(stateLock);
+        if (closing) break;
+        ++reopenAttempts;
+      }
+      stateChanged.notify_all();
+      {
+        std::lock_guard<std::mutex> channel(channelLock);
+        result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+        if (result == 0) {
+          std::lock_guard<std::mutex> hold(stateLock);
+          ++generation;
+        }
+      }
+      if (result == 0) {
+        opened = true;
+        break;
+      }
+      std::unique_lock<std::mutex> hold(stateLock);
+      if (stateChanged.wait_for(hold, std::chrono::milliseconds(wait), [this] { return closing; })) break;
+      wait = std::min(maxRetryWait, wait * 2);
+    }
+    if (!opened) break;
+    bool closeCame = false;
+    {
+      std::lock_guard<std::mutex> hold(stateLock);
+      closeCame = closing;
+      if (!closeCame) {
+        lowerOpen = true;
+        link = lossPending ? Link::Down : Link::Up;
+      }
+    }
+    if (closeCame) {
+      // The close won while this attempt was opening: the channel does not
+      // stay open behind it.
+      lower->close();
+      break;
+    }
+    stateChanged.notify_all();
+    Data alert(kPowerOnResetAlert, sizeof kPowerOnResetAlert);
+    if (dov3LogEnabled(8))
+      dov3Log(8, "Dov3PrintSession::doRecoverSession() sending POR alert=" + hex(alert.getBuffer(), alert.size()));
+    if (LinkedComponent* upper = getPeer(0)) upper->doAccept(alert);
+    std::lock_guard<std::mutex> hold(stateLock);
+    if (!lossPending || closing) break;
+  }
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    recoveryRunning = false;
+    if (link == Link::Down && !lowerOpen) link = Link::Closed;
+  }
+  stateChanged.notify_all();
+  trace.setResult(result);
+}
+
+bool Dov3PrintSession::isRecovering() {
+  std::lock_guard<std::mutex> hold(stateLock);
+  return recoveryRunning;
+}
+
+int Dov3PrintSession::getReopenAttempts() {
+  std::lock_guard<std::mutex> hold(stateLock);
+  return reopenAttempts;
+}
+
+bool Dov3PrintSession::waitUntilUp(DWORD milliseconds) {
+  std::unique_lock<std::mutex> hold(stateLock);
+  return stateChanged.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                               [this] { return link == Link::Up && !recoveryRunning; });
+}
+
+bool Dov3PrintSession::waitUntilRecovering(DWORD milliseconds) {
+  std::unique_lock<std::mutex> hold(stateLock);
+  return stateChanged.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return recoveryRunning; });
+}
+
+bool Dov3PrintSession::waitForReopenAttempts(int count, DWORD milliseconds) {
+  std::unique_lock<std::mutex> hold(stateLock);
+  return stateChanged.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                               [this, count] { return reopenAttempts >= count; });
+}
