@@ -31,6 +31,8 @@ void Daz1Protocol::interrupt() {
   {
     std::lock_guard<std::mutex> hold(stateLock);
     interrupted = true;
+    // Nobody reopens a lost link any more.
+    if (link == Link::Lost) link = Link::Closed;
   }
   linkChanged.notify_all();
   // An open waiting for an answer or pausing wakes and sees the flag.
