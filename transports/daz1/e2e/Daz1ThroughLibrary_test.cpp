@@ -156,4 +156,33 @@ TEST_F(Daz1ThroughLibraryTest, AJobArrivesWholeThroughLostRepeatedAndReorderedDa
   EXPECT_EQ(device->count("jobs"), 1u);
 }
 
+TEST_F(Daz1ThroughLibraryTest, SettingTheIpAddressPropertyMovesTheDevice) {
+  discover();
+  ASSERT_EQ(enumerated, (std::vector<DWORD>{kFirstHandle}));
+  const LONG wanted = static_cast<LONG>(stage->spare);
+  EXPECT_EQ(QMX(QmxSetLongPrinter)(kClient, kFirstHandle, PropertyKey::IpAddress, wanted), 0u);
+  EXPECT_EQ(device->currentAddress(), stage->spare);
+  EXPECT_EQ(device->count("configures"), 1u);
+  // The printer answers at its new address: a job reaches it there.
+  discover();
+  const auto job = printJob(kFirstHandle, {500});
+  ASSERT_TRUE(device->waitFor([&] { return device->printData().size() >= job.size(); }, 30s));
+  EXPECT_EQ(device->printData(), job);
+}
+
+TEST_F(Daz1ThroughLibraryTest, AnAddressInUseIsRefused) {
+  sim::NetConfig config;
+  config.protocol = sim::NetProtocol::Daz1;
+  config.address = stage->otherDevice;
+  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
+  config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33};
+  sim::NetDevice other(config);
+  ASSERT_EQ(other.start(), "");
+  discover();
+  ASSERT_EQ(enumerated.size(), 2u);
+  EXPECT_EQ(QMX(QmxSetLongPrinter)(kClient, kFirstHandle, PropertyKey::IpAddress, static_cast<LONG>(stage->otherDevice)),
+            1227u);
+  EXPECT_EQ(device->count("configures") + other.count("configures"), 0u);
+}
+
 }  // namespace
