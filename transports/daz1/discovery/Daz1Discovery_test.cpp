@@ -14,6 +14,7 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
+#include "platform/net/testing/NetNamespace.h"
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/connection/Daz1ConnectionFactory.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
@@ -241,4 +242,31 @@ TEST_F(Daz1DiscoveryTest, TheAutomaticAddressRequestLeavesTheDeviceWithTheAddres
   EXPECT_EQ(configurer.setIpAddressDevice(text, daz1::kAutomaticAddress), 0);
   EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)), stage.spare);
   EXPECT_EQ(device.count("configures"), 1u);
+}
+
+TEST_F(Daz1DiscoveryTest, AnUnconfiguredDeviceOnA192168SubnetIsGivenAFreeAddressOfIt) {
+  // The device answers the broadcasts of 192.168.77.0/24 but tells an
+  // address of another network: unconfigured there.
+  platform::net::testing::NetNamespace network(
+      {{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  config.broadcast = "192.168.77.255";
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  Collector collector;
+  collector.attachTo(&discoverer);
+  EXPECT_EQ(discoverer.doDiscover(""), 0);
+  collector.detachFrom(&discoverer);
+  EXPECT_EQ(device.count("configures"), 1u);
+  const ULONG taken = device.currentAddress();
+  EXPECT_EQ(taken & 0xFFFFFF00, 0xC0A84D00u);
+  EXPECT_NE(taken & 0xFF, 0u);
+  EXPECT_NE(taken & 0xFF, 0xFFu);
+  EXPECT_NE(taken, 0xC0A84D01u);
+  bool reported = false;
+  for (const std::string& text : collector.taken())
+    reported = reported || (static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)) == taken &&
+                            Daz1Configurer::isConfigured(text));
+  EXPECT_TRUE(reported);
 }

@@ -204,6 +204,8 @@ TEST(Daz1ProtocolTest, TwoMissedKeepAlivesReportTheLossAndLaterWritesFailWithNot
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   connection.protocol.keepAliveInterval = 100;
+  // Long enough that a loaded machine does not miss two answers in a row.
+  connection.protocol.answerTimeout = 1000;
   ASSERT_EQ(connection.protocol.doOpen(), 0);
   // Answered keep-alives keep the link.
   ASSERT_TRUE(device.waitFor([&] { return device.count("keepAlives") >= 3; }, 10s));

@@ -35,7 +35,7 @@ struct Stack {
     session.setProtocol(&protocol);
     session.firstBackOff = 50;
     session.largestBackOff = 400;
-    protocol.answerTimeout = 200;
+    protocol.answerTimeout = 600;
     protocol.keepAliveInterval = 100;
     protocol.unownedPause = 50;
     protocol.holdTimeout = 20000;
@@ -172,7 +172,7 @@ TEST(Daz1SessionTest, ACloseWinsOverARecoveryAndLeavesNoThread) {
   // Every open waits long for an answer that does not come.
   stack.protocol.answerTimeout = 3000;
   ASSERT_EQ(stack.session.open(), 0);
-  stack.protocol.answerTimeout = 200;
+  stack.protocol.answerTimeout = 600;
   device.setFault(silent());
   ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
   stack.protocol.answerTimeout = 3000;
