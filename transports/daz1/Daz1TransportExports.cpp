@@ -1,0 +1,85 @@
+// The nine exports of the DAZ1 transport plug-in, as the service library's
+// transport loader calls them.
+#include <cstring>
+
+#include "platform/modules/modules.h"
+#include "transports/daz1/Daz1Main.h"
+#include "transports/daz1/connection/Daz1ConnectionManager.h"
+#include "transports/daz1/connection/Daz1VisitorManager.h"
+#include "transports/daz1/core/Daz1Log.h"
+#include "transports/daz1/discovery/Daz1Discoverer.h"
+
+namespace {
+
+// The plug-in's own module, found from an address inside it.
+HINSTANCE ownModule() {
+  static const HINSTANCE module = [] {
+    HMODULE found = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ownModule), &found);
+    return found;
+  }();
+  return module;
+}
+
+void log8(const std::string& text) {
+  if (daz1LogEnabled(8)) daz1Log(8, text);
+}
+
+int copyText(const char* text, char* buffer, DWORD size, DWORD* needed) {
+  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
+  if (needed) *needed = length;
+  if (!buffer || size < length) return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(buffer, text, length);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int TransportInitialize() {
+  const int result = Daz1Main::initialize(ownModule());
+  if (result == 0) log8("TransportInitialize()");
+  return result;
+}
+
+int TransportUninitialize() {
+  log8("TransportUninitialize()");
+  Daz1Main::uninitialize();
+  return 0;
+}
+
+int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+  auto trace = daz1Trace(2, [] { return "TransportGetName()"; });
+  return copyText(Daz1Main::kTransportName, buffer, size, needed);
+}
+
+int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+  auto trace = daz1Trace(2, [] { return "TransportGetInfo()"; });
+  return copyText(Daz1Main::kInfo, buffer, size, needed);
+}
+
+int TransportInstall() {
+  auto trace = daz1Trace(2, [] { return "TransportInstall()"; });
+  return 0;
+}
+
+int TransportUninstall() {
+  auto trace = daz1Trace(2, [] { return "TransportUninstall()"; });
+  return 0;
+}
+
+ConnectionManager* TransportGetConnectionManager() { return Daz1ConnectionManager::getInstance(); }
+
+VisitorManager* TransportGetVisitorManager() { return Daz1VisitorManager::getInstance(); }
+
+Discoverer* TransportGetDiscoverer() {
+  try {
+    return Daz1Discoverer::getInstance();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // extern "C"

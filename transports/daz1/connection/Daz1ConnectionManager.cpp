@@ -1,0 +1,90 @@
+#include "transports/daz1/connection/Daz1ConnectionManager.h"
+
+#include "service/model/Device.h"
+#include "service/model/NullDevice.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
+#include "transports/daz1/core/Daz1Log.h"
+
+#include <memory>
+
+namespace {
+
+std::mutex instanceLock;
+std::unique_ptr<Daz1ConnectionManager> instance;
+
+}  // namespace
+
+Daz1ConnectionManager* Daz1ConnectionManager::getInstance() {
+  std::lock_guard<std::mutex> hold(instanceLock);
+  if (!instance) instance.reset(new Daz1ConnectionManager());
+  return instance.get();
+}
+
+void Daz1ConnectionManager::destroyInstance() {
+  std::unique_ptr<Daz1ConnectionManager> ending;
+  {
+    std::lock_guard<std::mutex> hold(instanceLock);
+    ending = std::move(instance);
+  }
+}
+
+Daz1ConnectionManager::~Daz1ConnectionManager() {
+  std::map<ULONG, LinkedComponent*> left;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    left.swap(connections);
+  }
+  for (const auto& [address, connection] : left) Daz1ConnectionFactoryManager::getInstance()->unmake(connection);
+}
+
+LinkedComponent* Daz1ConnectionManager::doGet(Device* device, const std::string& transportString,
+                                              const std::string& name) {
+  return get(device, transportString, name);
+}
+
+LinkedComponent* Daz1ConnectionManager::get(LinkedComponent* requester, const std::string& transportString,
+                                            const std::string& name) {
+  if (daz1LogEnabled(2)) daz1Log(2, "Daz1ConnectionManager::doGet() name=" + name);
+  LONG address = 0;
+  if (getLongProperty(transportString, PropertyKey::IpAddress, address) != 0) {
+    if (daz1LogEnabled(8)) daz1Log(8, "Unable to extract IP Address from transport string");
+    return &NullDevice::getInstance();
+  }
+  std::lock_guard<std::mutex> hold(lock);
+  LinkedComponent*& connection = connections[static_cast<ULONG>(address)];
+  if (!connection) {
+    connection = Daz1ConnectionFactoryManager::getInstance()->make(requester, name, transportString);
+    if (!connection) {
+      connections.erase(static_cast<ULONG>(address));
+      return &NullDevice::getInstance();
+    }
+  }
+  connection->increment();
+  return connection;
+}
+
+int Daz1ConnectionManager::doRelease(LinkedComponent* connection) {
+  if (!connection || connection == &NullDevice::getInstance() || connection->getName() == "null") return 0;
+  if (daz1LogEnabled(2)) daz1Log(2, "Daz1ConnectionManager::doRelease() name=" + connection->getName());
+  bool unmake = false;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (connection->decrement() != 0) return 0;
+    if (daz1LogEnabled(8)) daz1Log(8, "Daz1ConnectionManager::doRelease() " + connection->getName() + " usage count=0");
+    for (auto entry = connections.begin(); entry != connections.end(); ++entry)
+      if (entry->second == connection) {
+        connections.erase(entry);
+        unmake = true;
+        break;
+      }
+  }
+  if (unmake) Daz1ConnectionFactoryManager::getInstance()->unmake(connection);
+  return 0;
+}
+
+std::size_t Daz1ConnectionManager::connectionCount() {
+  std::lock_guard<std::mutex> hold(lock);
+  return connections.size();
+}

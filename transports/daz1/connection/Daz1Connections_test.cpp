@@ -1,0 +1,157 @@
+// The connection factories, the connection manager and the visitor manager:
+// which stacks the names build, one connection shared per device address,
+// and the visitors the core asks for by name, against the simulated device.
+#include "transports/daz1/connection/Daz1ConnectionFactory.h"
+#include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
+#include "transports/daz1/connection/Daz1ConnectionManager.h"
+#include "transports/daz1/connection/Daz1VisitorManager.h"
+#include "transports/daz1/connection/Daz1Visitors.h"
+
+#include "service/model/NullDevice.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "sim/NetDevice.h"
+#include "sim/testing/NetPeer.h"
+#include "transports/daz1/testing/ComponentProbe.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace daz1::testing;
+
+namespace {
+
+// The transport's process-wide objects as its start makes them.
+struct Transport {
+  Transport() {
+    factories.push_back(std::make_unique<Daz1BidiConnectionFactory>());
+    factories.push_back(std::make_unique<Daz1PrintConnectionFactory>());
+    factories.push_back(std::make_unique<Daz1CacheConnectionFactory>());
+    factories.push_back(std::make_unique<Daz1ConfigurationConnectionFactory>());
+    factories.push_back(std::make_unique<Daz1DiscoveryConnectionFactory>());
+    Daz1VisitorManager::getInstance()->registerPrototype(std::make_unique<Daz1CacheVisitor>());
+    Daz1VisitorManager::getInstance()->registerPrototype(std::make_unique<Daz1NpaVisitor>());
+  }
+  ~Transport() {
+    Daz1ConnectionManager::destroyInstance();
+    factories.clear();
+    Daz1ConnectionFactoryManager::destroyInstance();
+    Daz1VisitorManager::destroyInstance();
+  }
+  std::vector<std::unique_ptr<Daz1ConnectionFactory>> factories;
+};
+
+std::string deviceText(ULONG address, LONG port, bool withPort = true) {
+  std::string text;
+  setLongProperty(text, PropertyKey::IpAddress, static_cast<LONG>(address));
+  if (withPort) setLongProperty(text, PropertyKey::IpPort, port);
+  return text;
+}
+
+sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
+  sim::NetConfig config;
+  config.protocol = sim::NetProtocol::Daz1;
+  config.address = stage.device;
+  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
+  config.daz1Port = stage.daz1Port;
+  return config;
+}
+
+#define PREPARE_STAGE(stage)                                 \
+  do {                                                       \
+    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
+    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
+  } while (false)
+
+int visit(LinkedComponent* connection, LinkedComponent& requester, const std::string& name, Data* data = nullptr) {
+  Visitor* visitor = Daz1VisitorManager::getInstance()->doGet(name);
+  visitor->setData(data);
+  visitor->setTarget(&requester);
+  connection->doAccept(*visitor);
+  const int result = visitor->getErrorCode();
+  Daz1VisitorManager::getInstance()->doRelease(visitor);
+  return result;
+}
+
+}  // namespace
+
+TEST(Daz1ConnectionsTest, OneConnectionServesEveryRequestForAnAddressUntilItsLastRelease) {
+  Transport transport;
+  ComponentProbe device;
+  Daz1ConnectionManager* manager = Daz1ConnectionManager::getInstance();
+  const std::string text = deviceText(0x7F000001, 9);
+  LinkedComponent* print = manager->get(&device, text, "print");
+  LinkedComponent* bidi = manager->get(&device, text, "bidi");
+  ASSERT_NE(print, &NullDevice::getInstance());
+  EXPECT_EQ(print, bidi);
+  EXPECT_EQ(print->getName(), "print");
+  EXPECT_EQ(print->getCount(), 2);
+  EXPECT_EQ(manager->doRelease(print), 0);
+  EXPECT_EQ(Daz1ConnectionFactoryManager::getInstance()->connectionCount(), 1u);
+  EXPECT_EQ(manager->doRelease(bidi), 0);
+  EXPECT_EQ(Daz1ConnectionFactoryManager::getInstance()->connectionCount(), 0u);
+  EXPECT_EQ(manager->connectionCount(), 0u);
+}
+
+TEST(Daz1ConnectionsTest, WhatCannotBeBuiltGetsTheNullConnection) {
+  Transport transport;
+  ComponentProbe device;
+  Daz1ConnectionManager* manager = Daz1ConnectionManager::getInstance();
+  struct Case {
+    std::string text;
+    const char* name;
+  } cases[] = {
+      {"", "print"},                                    // no address
+      {deviceText(0x7F000001, 9, false), "bidi"},       // no port
+      {deviceText(0x7F000001, 9), "nosuchfactory"},
+  };
+  for (const Case& c : cases) {
+    LinkedComponent* connection = manager->get(&device, c.text, c.name);
+    EXPECT_EQ(connection, &NullDevice::getInstance()) << c.name;
+    EXPECT_EQ(manager->doRelease(connection), 0);
+  }
+  EXPECT_EQ(manager->connectionCount(), 0u);
+  EXPECT_EQ(Daz1ConnectionFactoryManager::getInstance()->connectionCount(), 0u);
+}
+
+TEST(Daz1ConnectionsTest, AConfigurationConnectionNeedsNoNetworkValueAndCannotBeOpened) {
+  Transport transport;
+  ComponentProbe requester;
+  LinkedComponent* connection = Daz1ConnectionFactoryManager::getInstance()->make(&requester, "configuration", "");
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->getName(), "configuration");
+  EXPECT_EQ(connection->open(), 170);
+  EXPECT_EQ(visit(connection, requester, "npaDataVisitor"), 0);  // passes the session with nowhere to go
+  Daz1ConnectionFactoryManager::getInstance()->unmake(connection);
+  EXPECT_EQ(Daz1ConnectionFactoryManager::getInstance()->connectionCount(), 0u);
+}
+
+TEST(Daz1ConnectionsTest, RegisteredVisitorsWorkOnTheirLayersAndOthersAnswerOne) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Transport transport;
+  ComponentProbe requester;
+  const std::string text = deviceText(stage.device, stage.daz1Port);
+  Daz1ConnectionFactoryManager* factories = Daz1ConnectionFactoryManager::getInstance();
+
+  LinkedComponent* cache = factories->make(&requester, "cache", text);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(visit(cache, requester, "cacheVisitor"), 0);
+  ASSERT_EQ(requester.accepted().size(), 1u);
+  EXPECT_EQ(requester.accepted()[0][0], 0xA5);
+  factories->unmake(cache);
+
+  LinkedComponent* print = factories->make(&requester, "print", text);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(visit(print, requester, "no such visitor"), 1);
+  ASSERT_EQ(print->open(), 0);
+  const unsigned char jobStart[] = {0xA5, 0x00, 0x03, 0x10, 0x05, 0x00};
+  Data request(jobStart, 6);
+  EXPECT_EQ(visit(print, requester, "npaDataVisitor", &request), 0);
+  EXPECT_EQ(device.npaRequests().size(), 1u);
+  EXPECT_EQ(print->close(), 0);
+  factories->unmake(print);
+  EXPECT_EQ(factories->connectionCount(), 0u);
+}

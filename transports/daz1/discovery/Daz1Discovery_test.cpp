@@ -1,0 +1,272 @@
+// Discovery, device handles and address configuration in a private network
+// with simulated DAZ1 devices: what a device's property text holds, that a
+// handle once taken is never given again, and the requested, refused and
+// automatic address changes.
+#include "transports/daz1/discovery/Daz1Configurer.h"
+#include "transports/daz1/discovery/Daz1DeviceText.h"
+#include "transports/daz1/discovery/Daz1Discoverer.h"
+#include "transports/daz1/discovery/DeviceHandleTable.h"
+
+#include "export/Common/Exception.h"
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "service/model/Observer.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "sim/NetDevice.h"
+#include "platform/net/testing/NetNamespace.h"
+#include "sim/testing/NetPeer.h"
+#include "transports/daz1/connection/Daz1ConnectionFactory.h"
+#include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
+#include "transports/daz1/connection/Daz1VisitorManager.h"
+#include "transports/daz1/connection/Daz1Visitors.h"
+#include "transports/daz1/core/Daz1Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Collector : public Observer {
+ public:
+  using Observer::doUpdate;
+  void doUpdate(const std::string& text) override {
+    std::lock_guard<std::mutex> hold(lock);
+    texts.push_back(text);
+  }
+  std::vector<std::string> taken() {
+    std::lock_guard<std::mutex> hold(lock);
+    return texts;
+  }
+
+ private:
+  std::mutex lock;
+  std::vector<std::string> texts;
+};
+
+class Daz1DiscoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Localize::createInstance(nullptr);
+    for (auto* factory : std::initializer_list<Daz1ConnectionFactory*>{
+             new Daz1BidiConnectionFactory(), new Daz1PrintConnectionFactory(), new Daz1CacheConnectionFactory(),
+             new Daz1ConfigurationConnectionFactory(), new Daz1DiscoveryConnectionFactory()})
+      factories.emplace_back(factory);
+    Daz1VisitorManager::getInstance()->registerPrototype(std::make_unique<Daz1CacheVisitor>());
+    discoverer.targetPause = 100;
+    discoverer.answerWait = 400;
+  }
+  void TearDown() override {
+    factories.clear();
+    Daz1ConnectionFactoryManager::destroyInstance();
+    Daz1VisitorManager::destroyInstance();
+    Localize::destroyInstance();
+  }
+
+  std::vector<std::string> discover(const std::string& specific = "") {
+    Collector collector;
+    collector.attachTo(&discoverer);
+    discoverer.doDiscoverSpecific(specific);
+    collector.detachFrom(&discoverer);
+    return collector.taken();
+  }
+
+
+  std::vector<std::unique_ptr<Daz1ConnectionFactory>> factories;
+  Daz1Discoverer discoverer;
+};
+
+sim::NetConfig deviceConfig(std::uint32_t address, std::uint8_t macEnd) {
+  sim::NetConfig config;
+  config.protocol = sim::NetProtocol::Daz1;
+  config.address = address;
+  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
+  config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, macEnd};
+  config.name = "SIMPRN";
+  config.device.identity.vendorId = 0x0ABC;
+  config.device.identity.productId = 0x0005;
+  return config;
+}
+
+#define PREPARE_STAGE(stage)                                 \
+  do {                                                       \
+    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
+    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
+  } while (false)
+
+LONG longOf(const std::string& text, const char* key) {
+  LONG value = -1;
+  getLongProperty(text, key, value);
+  return value;
+}
+
+std::string stringOf(const std::string& text, const char* key) {
+  std::string value;
+  getStringProperty(text, key, value);
+  return value;
+}
+
+}  // namespace
+
+TEST_F(Daz1DiscoveryTest, ADiscoveredDeviceHasItsHandleAddressesAndUsbIds) {
+  sim::testing::Stage stage(true);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage.device, 0x22));
+  ASSERT_EQ(device.start(), "");
+  const auto texts = discover();
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string& text = texts[0];
+  EXPECT_EQ(longOf(text, PropertyKey::Handle), 0x4001);
+  EXPECT_EQ(stringOf(text, PropertyKey::Transport), "DAZ1");
+  EXPECT_EQ(stringOf(text, PropertyKey::Device), "CpdPrinter");
+  EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)), stage.device);
+  EXPECT_EQ(longOf(text, PropertyKey::IpPort), 38184);
+  EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Subnet)), stage.broadcastAddress & 0xFFFFFF00);
+  EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Broadcast)), stage.broadcastAddress);
+  EXPECT_EQ(longOf(text, PropertyKey::Vid), 0x0ABC);
+  EXPECT_EQ(longOf(text, PropertyKey::Pid), 5);
+  EXPECT_EQ(stringOf(text, PropertyKey::Nickname), "SIMPRN");
+  EXPECT_EQ(daz1::deviceKey(text), "0000aa11bb22_38184");
+  EXPECT_EQ(stringOf(text, PropertyKey::Portname), "");  // no installed product names this model
+  EXPECT_TRUE(Daz1Configurer::isConfigured(text));
+  // Found again: the same handle.
+  const auto again = discover();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(longOf(again[0], PropertyKey::Handle), 0x4001);
+}
+
+TEST_F(Daz1DiscoveryTest, AHandleTakenIsNeverGivenToAnotherKey) {
+  DeviceHandleTable table(0x4000, "DAZ1test\\", "QZ__DAZ1HANDLESTEST", "test");
+  QmxSettings settings;
+  struct Case {
+    std::vector<std::pair<std::string, DWORD>> stored;
+    DWORD expected;
+  } cases[] = {
+      {{}, 0x4001},
+      {{{"a", 0x4001}}, 0x4002},
+      {{{"a", 0x4002}}, 0x4003},               // the counter's value is taken
+      {{{"a", 0x47FF}, {"b", 0x4002}}, 0x4003},
+  };
+  for (const Case& c : cases) {
+    try {
+      settings.deleteKey("DAZ1test\\", 1);
+    } catch (const Exception&) {
+      // Not there yet.
+    }
+    for (const auto& [name, value] : c.stored) ASSERT_TRUE(settings.setLong("DAZ1test\\", name, value, 1));
+    DWORD handle = 0;
+    ASSERT_TRUE(table.get("new", handle));
+    EXPECT_EQ(handle, c.expected);
+    DWORD again = 0;
+    ASSERT_TRUE(table.get("new", again));
+    EXPECT_EQ(again, handle);
+  }
+}
+
+TEST_F(Daz1DiscoveryTest, AllHandlesTakenGivesNone) {
+  DeviceHandleTable table(0x4000, "DAZ1full\\", "QZ__DAZ1HANDLESFULL", "test");
+  QmxSettings settings;
+  for (DWORD counter = 0; counter <= DeviceHandleTable::kCounterMask; ++counter)
+    ASSERT_TRUE(settings.setLong("DAZ1full\\", "k" + std::to_string(counter), 0x4000 | counter, 1));
+  DWORD handle = 0;
+  EXPECT_FALSE(table.get("one more", handle));
+}
+
+TEST_F(Daz1DiscoveryTest, AutomaticConfigurationOnlyOnLinkLocalAnd192168SubnetsAndOnlyWhenEnabled) {
+  std::string text;
+  setLongProperty(text, PropertyKey::IpAddress, 0);
+  setLongProperty(text, PropertyKey::IpMask, static_cast<LONG>(0xFFFFFF00));
+  setLongProperty(text, PropertyKey::Subnet, 0x0A000000);
+  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), 50);
+  ASSERT_TRUE(QmxSettings().setLong(daz1::kSettingsKey, "EnableAutoConfigure", 0, 0));
+  setLongProperty(text, PropertyKey::Subnet, static_cast<LONG>(0xC0A80100));
+  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), 1);
+  EXPECT_FALSE(Daz1Configurer::isConfigured(text));
+  std::string incomplete;
+  setLongProperty(incomplete, PropertyKey::IpAddress, 1);
+  EXPECT_THROW(Daz1Configurer::isConfigured(incomplete), Exception);
+}
+
+TEST_F(Daz1DiscoveryTest, ARequestedAddressIsTakenByTheDeviceAndConfirmed) {
+  sim::testing::Stage stage(true);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage.device, 0x22));
+  ASSERT_EQ(device.start(), "");
+  auto texts = discover();
+  ASSERT_EQ(texts.size(), 1u);
+  std::string text = texts[0];
+  Daz1Configurer configurer(&discoverer);
+  configurer.configureWait = 300;
+  const ULONG wanted = stage.spare;
+  EXPECT_EQ(configurer.setIpAddressDevice(text, wanted), 0);
+  EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)), wanted);
+  EXPECT_EQ(device.currentAddress(), wanted);
+  EXPECT_EQ(device.count("configures"), 1u);
+  // The NPA confirmation reached the device at its new address.
+  const auto requests = device.npaRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().size(), 17u);
+}
+
+TEST_F(Daz1DiscoveryTest, AnAddressThatAnswersIsRefusedWithoutConfiguring) {
+  sim::testing::Stage stage(true);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage.device, 0x22));
+  sim::NetDevice other(deviceConfig(stage.otherDevice, 0x33));
+  ASSERT_EQ(device.start(), "");
+  ASSERT_EQ(other.start(), "");
+  auto texts = discover();
+  ASSERT_EQ(texts.size(), 2u);
+  std::string text = daz1::deviceKey(texts[0]) == "0000aa11bb22_38184" ? texts[0] : texts[1];
+  Daz1Configurer configurer(&discoverer);
+  EXPECT_EQ(configurer.setIpAddressDevice(text, stage.otherDevice), 1227);
+  EXPECT_EQ(device.count("configures"), 0u);
+  EXPECT_EQ(device.currentAddress(), stage.device);
+}
+
+TEST_F(Daz1DiscoveryTest, TheAutomaticAddressRequestLeavesTheDeviceWithTheAddressItFound) {
+  sim::testing::Stage stage(true);
+  PREPARE_STAGE(stage);
+  sim::NetConfig config = deviceConfig(stage.device, 0x22);
+  config.dhcpAddress = stage.spare;
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  auto texts = discover();
+  ASSERT_EQ(texts.size(), 1u);
+  std::string text = texts[0];
+  Daz1Configurer configurer(&discoverer);
+  configurer.dhcpWait = 300;
+  EXPECT_EQ(configurer.setIpAddressDevice(text, daz1::kAutomaticAddress), 0);
+  EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)), stage.spare);
+  EXPECT_EQ(device.count("configures"), 1u);
+}
+
+TEST_F(Daz1DiscoveryTest, AnUnconfiguredDeviceOnA192168SubnetIsGivenAFreeAddressOfIt) {
+  // The device answers the broadcasts of 192.168.77.0/24 but tells an
+  // address of another network: unconfigured there.
+  platform::net::testing::NetNamespace network(
+      {{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  config.broadcast = "192.168.77.255";
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  Collector collector;
+  collector.attachTo(&discoverer);
+  EXPECT_EQ(discoverer.doDiscover(""), 0);
+  collector.detachFrom(&discoverer);
+  EXPECT_EQ(device.count("configures"), 1u);
+  const ULONG taken = device.currentAddress();
+  EXPECT_EQ(taken & 0xFFFFFF00, 0xC0A84D00u);
+  EXPECT_NE(taken & 0xFF, 0u);
+  EXPECT_NE(taken & 0xFF, 0xFFu);
+  EXPECT_NE(taken, 0xC0A84D01u);
+  bool reported = false;
+  for (const std::string& text : collector.taken())
+    reported = reported || (static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)) == taken &&
+                            Daz1Configurer::isConfigured(text));
+  EXPECT_TRUE(reported);
+}

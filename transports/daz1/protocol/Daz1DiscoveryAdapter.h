@@ -1,0 +1,39 @@
+// The bottom of a network's "discovery" connection: an unconnected UDP
+// socket with broadcast allowed that sends to the network's broadcast
+// address and port, and a receiving thread that hands every datagram up in
+// a Daz1DiscoveryInfoVisitor together with the network asked. The socket
+// lives from construction to destruction; open and close do nothing.
+#pragma once
+
+#include "service/model/LinkedComponent.h"
+#include "transports/iplib/IpEndpoint.h"
+#include "transports/iplib/Socket.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class Daz1DiscoveryAdapter : public LinkedComponent {
+ public:
+  // Throws Win32Exception "Socket failure" with the Winsock code when a
+  // socket call fails.
+  explicit Daz1DiscoveryAdapter(const IpEndpoint& target);
+  ~Daz1DiscoveryAdapter() override;
+
+  int doOpen() override { return 0; }
+  int doClose() override { return 0; }
+  void doWrite(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
+
+ private:
+  void receiver();
+
+  ULONG targetAddress;
+  USHORT targetPort;
+  ULONG mask;
+  ULONG subnet;
+  std::unique_ptr<UdpSocket> socket;
+  std::atomic<bool> running{false};
+  std::thread thread;
+};

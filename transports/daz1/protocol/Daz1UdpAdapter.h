@@ -1,0 +1,40 @@
+// The bottom of a device's connections: a UDP socket connected to the
+// device's address and port, and a receiving thread that hands each
+// datagram up. The socket lives from construction to destruction; open and
+// close do nothing.
+#pragma once
+
+#include "service/model/LinkedComponent.h"
+#include "transports/iplib/Socket.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class Daz1UdpAdapter : public LinkedComponent {
+ public:
+  // Throws Win32Exception "Socket failure" with the Winsock code when a
+  // socket call fails.
+  Daz1UdpAdapter(ULONG address, USHORT port);
+  ~Daz1UdpAdapter() override;
+
+  int doOpen() override { return 0; }
+  int doClose() override { return 0; }
+  // Result 0 or the Winsock code in the data.
+  void doWrite(Data& data) override;
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
+
+  USHORT getLocalPort() const { return localPort; }
+  // The local address the system chose for the device's route.
+  ULONG getLocalAddress() const { return localAddress; }
+
+ private:
+  void receiver();
+
+  std::unique_ptr<UdpSocket> socket;
+  USHORT localPort = 0;
+  ULONG localAddress = 0;
+  std::atomic<bool> running{false};
+  std::thread thread;
+};

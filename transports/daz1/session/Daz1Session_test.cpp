@@ -1,0 +1,235 @@
+// The print and bidi stack (session, NPA layer, protocol, UDP adapter)
+// against the simulated device: recovery after the device went away, a
+// print job that survives it, the back-off between failed reopens, and a
+// close that wins over a recovery.
+#include "transports/daz1/session/Daz1Session.h"
+
+#include "sim/NetDevice.h"
+#include "sim/testing/NetPeer.h"
+#include "transports/daz1/protocol/Daz1Protocol.h"
+#include "transports/daz1/protocol/Daz1UdpAdapter.h"
+#include "transports/daz1/session/Daz1NpaProtocol.h"
+#include "transports/daz1/testing/ComponentProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace daz1::testing;
+
+namespace {
+
+const Bytes kRecovery(std::begin(Daz1Session::kRecoveryPacket), std::end(Daz1Session::kRecoveryPacket));
+
+struct Stack {
+  Stack(ULONG address, USHORT port) : adapter(address, port) {
+    session.setPeer(0, &upper);
+    session.setPeer(1, &npa);
+    npa.setPeer(0, &session);
+    npa.setPeer(1, &protocol);
+    protocol.setPeer(0, &npa);
+    protocol.setPeer(1, &adapter);
+    adapter.setPeer(0, &protocol);
+    session.setProtocol(&protocol);
+    session.firstBackOff = 50;
+    session.largestBackOff = 400;
+    protocol.answerTimeout = 600;
+    protocol.keepAliveInterval = 100;
+    protocol.unownedPause = 50;
+    protocol.holdTimeout = 20000;
+  }
+  ~Stack() {
+    session.close();
+    protocol.shutdown();
+    adapter.setPeer(0, nullptr);
+  }
+  std::size_t recoveries() {
+    const auto accepted = upper.accepted();
+    return static_cast<std::size_t>(std::count(accepted.begin(), accepted.end(), kRecovery));
+  }
+  ComponentProbe upper;
+  Daz1Session session;
+  Daz1NpaProtocol npa;
+  Daz1Protocol protocol;
+  Daz1UdpAdapter adapter;
+};
+
+sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
+  sim::NetConfig config;
+  config.protocol = sim::NetProtocol::Daz1;
+  config.address = stage.device;
+  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
+  config.daz1Port = stage.daz1Port;
+  return config;
+}
+
+#define PREPARE_STAGE(stage)                                 \
+  do {                                                       \
+    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
+    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
+  } while (false)
+
+Bytes printBytes(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 13 + seed) % 251 + 1);
+  bytes[0] = 0x1B;
+  return bytes;
+}
+
+sim::NetFault silent() {
+  sim::NetFault fault;
+  fault.silent = true;
+  return fault;
+}
+
+}  // namespace
+
+TEST(Daz1SessionTest, APrintJobSurvivesADeviceThatGoesAwayAndComesBack) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  ASSERT_EQ(stack.session.open(), 0);
+  const Bytes first = printBytes(5000, 1);
+  Data firstData(first.data(), static_cast<int>(first.size()));
+  stack.session.doWrite(firstData);
+  ASSERT_EQ(firstData.getErrorCode(), 0);
+  device.setFault(silent());
+  const Bytes second = printBytes(8000, 2);
+  Data secondData(second.data(), static_cast<int>(second.size()));
+  std::thread writer([&] { stack.session.doWrite(secondData); });
+  ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
+  device.setFault({});
+  writer.join();
+  EXPECT_EQ(secondData.getErrorCode(), 0);
+  EXPECT_EQ(secondData.getTransferred(), 8000);
+  Bytes expected = first;
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(device.printData(), expected);
+  ASSERT_TRUE(stack.upper.waitFor([&] { return stack.recoveries() == 1; }));
+  EXPECT_EQ(stack.recoveries(), 1u);
+}
+
+TEST(Daz1SessionTest, AfterARecoveryTheDeviceObjectGetsTheRecoveryPacketOnce) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  ASSERT_EQ(stack.session.open(), 0);
+  const std::size_t opens = device.count("daz1Opens");
+  device.setFault(silent());
+  ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
+  device.setFault({});
+  ASSERT_TRUE(device.waitFor([&] { return stack.recoveries() == 1 && !stack.session.isRecovering(); }, 10s));
+  EXPECT_GT(device.count("daz1Opens"), opens);
+  // The link is up again: writes go through, keep-alives are answered.
+  const Bytes more = printBytes(300, 3);
+  Data data(more.data(), static_cast<int>(more.size()));
+  stack.session.doWrite(data);
+  EXPECT_EQ(data.getErrorCode(), 0);
+  const std::size_t keepAlives = device.count("keepAlives");
+  ASSERT_TRUE(device.waitFor([&] { return device.count("keepAlives") >= keepAlives + 3; }, 10s));
+  EXPECT_EQ(stack.recoveries(), 1u);
+}
+
+TEST(Daz1SessionTest, ReopensRefusedAtOnceAreSpacedByAPause) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  ASSERT_EQ(stack.session.open(), 0);
+  // Another host takes the device while it is away from us: every reopen
+  // is refused at once (170).
+  stack.session.firstBackOff = 150;
+  stack.session.largestBackOff = 300;
+  device.setFault(silent());
+  ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
+  device.release();
+  sim::testing::Udp other(stage.host, 0);
+  device.setFault({});
+  ASSERT_TRUE(other.send(stage.device, stage.daz1Port, sim::testing::daz1(0x03, 0)));
+  // The other host's open may be counted after this: the opens measured
+  // are ours alone from the second on. Each pause is at least 150 ms.
+  const std::size_t before = device.count("daz1Opens");
+  ASSERT_TRUE(device.waitFor([&] { return device.count("daz1Opens") >= before + 2; }, 10s));
+  const auto first = std::chrono::steady_clock::now();
+  ASSERT_TRUE(device.waitFor([&] { return device.count("daz1Opens") >= before + 5; }, 10s));
+  EXPECT_GE(std::chrono::steady_clock::now() - first, 400ms);
+  EXPECT_TRUE(stack.session.isRecovering());
+}
+
+TEST(Daz1SessionTest, ACloseWinsOverARecoveryAndLeavesNoThread) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  // Every open waits long for an answer that does not come.
+  stack.protocol.answerTimeout = 3000;
+  ASSERT_EQ(stack.session.open(), 0);
+  stack.protocol.answerTimeout = 600;
+  device.setFault(silent());
+  ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
+  stack.protocol.answerTimeout = 3000;
+  const auto start = std::chrono::steady_clock::now();
+  stack.session.close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+  EXPECT_FALSE(stack.session.isRecovering());
+  EXPECT_EQ(stack.protocol.getLink(), Daz1Protocol::Link::Closed);
+  // No recovery thread is left to reopen the closed session.
+  device.setFault({});
+  EXPECT_EQ(stack.recoveries(), 0u);
+  // A write on the closed session fails with its bytes left.
+  const Bytes more = printBytes(50, 4);
+  Data data(more.data(), static_cast<int>(more.size()));
+  stack.session.doWrite(data);
+  EXPECT_EQ(data.getErrorCode(), 1167);
+  EXPECT_EQ(data.size(), 50);
+  // And it opens again on request.
+  stack.protocol.answerTimeout = 1000;
+  EXPECT_EQ(stack.session.open(), 0);
+}
+
+TEST(Daz1SessionTest, AConfigurationSessionCannotBeOpenedAndSendsNothing) {
+  Daz1ConfigurationSession session;
+  ComponentProbe lower;
+  session.setPeer(1, &lower);
+  EXPECT_EQ(session.doOpen(), 170);
+  EXPECT_EQ(session.doClose(), 170);
+  Data data(std::string("x"));
+  session.doWrite(data);
+  EXPECT_EQ(data.getErrorCode(), 1);
+  EXPECT_TRUE(lower.written().empty());
+  EXPECT_EQ(lower.opens(), 0);
+}
+
+TEST(Daz1SessionTest, TheNpaExchangeWaitsForTheReplyOnlyWhenOneIsAsked) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  ASSERT_EQ(stack.session.open(), 0);
+  const unsigned char jobStart[] = {0xA5, 0x00, 0x03, 0x10, 0x05, 0x00};
+  Data request(jobStart, 6);
+  EXPECT_EQ(stack.npa.exchange(request), 0);
+  const Data reply = stack.npa.getLastReply();
+  ASSERT_EQ(reply.size(), 9);
+  EXPECT_EQ(reply.getBuffer()[4], 0x05);
+  // Without the reply flag nothing is awaited, and a dropped reply times out.
+  sim::NpaRule rule;
+  rule.prefix = {0xA5, 0x00, 0x03, 0x10, 0x05};
+  rule.action = sim::NpaRule::Action::Drop;
+  device.addNpaRule(rule);
+  stack.npa.npaTimeout = 300;
+  Data again(jobStart, 6);
+  EXPECT_EQ(stack.npa.exchange(again), 1460);
+  const unsigned char noReply[] = {0xA5, 0x00, 0x03, 0x00, 0x05, 0x00};
+  Data quiet(noReply, 6);
+  EXPECT_EQ(stack.npa.exchange(quiet), 0);
+}
