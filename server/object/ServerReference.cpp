@@ -2,6 +2,7 @@
 
 #include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
+#include "server/log/ServerLog.h"
 
 #include <atomic>
 
@@ -16,6 +17,7 @@ void addServerReference() { CoAddRefServerProcess(); }
 ULONG releaseServerReference() {
   const ULONG left = CoReleaseServerProcess();
   if (left != 0) return left;
+  serverLog(8, "Server reference is 0");
   if (HANDLE event = shutdownEvent.load()) SetEvent(event);
   return 0;
 }

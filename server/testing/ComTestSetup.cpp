@@ -2,6 +2,8 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace com_testing {
 
@@ -74,6 +77,35 @@ bool useUsbTransport() {
   for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
     ok = ok && settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0);
   return ok;
+}
+
+namespace {
+std::string systemLogFile() {
+  // The system's log lies in the root of the Windows drive.
+  char folder[MAX_PATH] = {};
+  GetWindowsDirectoryA(folder, sizeof folder);
+  return std::string(folder, 3) + "PNQT.log";
+}
+}  // namespace
+
+bool enableServerLog() {
+  if (!ensureLocalize()) return false;
+  QmxSettings settings;
+  if (!settings.setLong("Logger", "startLog", 1, 0) || !settings.setLong("Logger", "COMServer", 0xFF, 0)) return false;
+  HANDLE file = CreateFileA(systemLogFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::string serverLogText() {
+  std::string host;
+  platform::toHostPath(systemLogFile(), host);
+  std::ifstream in(host, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 HRESULT RecordingSink::QueryInterface(REFIID riid, void** object) {

@@ -31,6 +31,11 @@ bool clearServerClsid();
 // The "USB1" transport named for the service library, with its Cpd kinds.
 bool useUsbTransport();
 
+// Turns the channel "COMServer" on at every level and makes the system's
+// log file, so that the server writes its lines; serverLogText reads them.
+bool enableServerLog();
+std::string serverLogText();
+
 // One device event as a sink received it.
 struct Received {
   std::string kind;  // "alert", "note", "data", "report"
