@@ -102,6 +102,7 @@ constexpr std::array kMessages{
     MessageText{1168, "Element not found."},
     MessageText{1223, "The operation was canceled by the user."},
     MessageText{1305, "The revision level is unknown."},
+    MessageText{1332, "No mapping between account names and security IDs was done."},
     MessageText{1336, "The access control list (ACL) structure is invalid."},
     MessageText{1337, "The security ID structure is invalid."},
     MessageText{1338, "The security descriptor structure is invalid."},

@@ -114,9 +114,8 @@ int ServerMain() {
     serverLog(1, "ServerMain() the server identities cannot be read, exiting");
     return 1;
   }
-  HANDLE shutdownEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE shutdownEvent = serverShutdownEvent();
   if (!shutdownEvent) return 1;
-  setShutdownEvent(shutdownEvent);
   SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   QmxSystem::getInstance();
   EventFanOut::getInstance();
@@ -163,8 +162,6 @@ int ServerMain() {
   serverLog(8, "ServerMain() exiting");
   EventFanOut::destroyInstance();
   QmxSystem::destroyInstance();
-  setShutdownEvent(nullptr);
-  CloseHandle(shutdownEvent);
   return exitCode;
 }
 

@@ -4,13 +4,14 @@
 #include "platform/kernel/kernel.h"
 #include "server/log/ServerLog.h"
 
-#include <atomic>
+#include <mutex>
 
-namespace {
-std::atomic<HANDLE> shutdownEvent{nullptr};
+HANDLE serverShutdownEvent() {
+  static std::once_flag made;
+  static HANDLE event = nullptr;
+  std::call_once(made, [] { event = CreateEventA(nullptr, TRUE, FALSE, nullptr); });
+  return event;
 }
-
-void setShutdownEvent(HANDLE event) { shutdownEvent.store(event); }
 
 void addServerReference() { CoAddRefServerProcess(); }
 
@@ -18,6 +19,6 @@ ULONG releaseServerReference() {
   const ULONG left = CoReleaseServerProcess();
   if (left != 0) return left;
   serverLog(8, "Server reference is 0");
-  if (HANDLE event = shutdownEvent.load()) SetEvent(event);
+  if (HANDLE event = serverShutdownEvent()) SetEvent(event);
   return 0;
 }
