@@ -201,6 +201,8 @@ TEST_F(InstallCommandsTest, AClientReachesTheServiceAndSuspendAndResumeSwitchThe
   EXPECT_EQ(serviceText("ImagePath"), "<no service>");
   EXPECT_EQ(activate(REGDB_E_CLASSNOTREG), nullptr);
 
+  // Suspending again finds nothing left to switch off.
+  EXPECT_EQ(command("-suspend"), 0u);
   ASSERT_EQ(command("-resume"), 0u);
   qmx = activate();
   ASSERT_NE(qmx, nullptr);

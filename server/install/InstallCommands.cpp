@@ -107,7 +107,8 @@ DWORD ResumeNT() {
 DWORD SuspendNT() {
   try {
     DWORD first = callLibrary("QmxSuspend", "::SuspendNT() Server::QmxSuspend() error=");
-    keepFirst(first, UninstallCOMService());
+    // Suspended before: no service is left to remove.
+    if (const DWORD service = UninstallCOMService(); service != ERROR_SERVICE_DOES_NOT_EXIST) keepFirst(first, service);
     keepFirst(first, UnregisterProxyComService());
     return first;
   } catch (const Exception& e) {
