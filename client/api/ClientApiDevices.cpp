@@ -29,7 +29,8 @@ std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)
 std::string keyText(DWORD result, const char* key) { return number(result) + " key=" + text(key); }
 
 // The install commands are the server program's: it is run with the switch
-// and waited for. Its exit code is its own business (it logs its failures).
+// and waited for, and its exit code (0, or the failure of the command) is
+// the answer.
 DWORD runServerProgram(const std::string& arguments) {
   try {
     Localize::createInstance(ownModule());
@@ -44,11 +45,13 @@ DWORD runServerProgram(const std::string& arguments) {
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | DETACHED_PROCESS,
                         nullptr, nullptr, &startup, &process))
       return GetLastError();
-    const DWORD waited = WaitForSingleObject(process.hProcess, INFINITE);
-    const DWORD error = waited == WAIT_OBJECT_0 ? 0 : GetLastError();
+    DWORD result = ERROR_SUCCESS;
+    if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.hProcess, &result))
+      result = GetLastError() != 0 ? GetLastError() : ERROR_GEN_FAILURE;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return error;
+    return result;
   } catch (const Exception& exception) {
     return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
   } catch (...) {

@@ -4,6 +4,7 @@
 #include "platform/com/sockets.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
+#include "platform/services/services.h"
 
 #include <poll.h>
 #include <sys/file.h>
@@ -31,15 +32,51 @@ DWORD activationTimeout() {
   return value > 0 ? static_cast<DWORD>(value) : 30000;
 }
 
-std::string localServerProgram(const CLSID& clsid) {
-  const std::string path = "CLSID\\" + textFromGuid(clsid) + "\\LocalServer32";
+std::string classesText(const std::string& path, const char* name) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
   char value[1024] = {};
   DWORD size = sizeof value - 1;
-  const LONG result = RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
   RegCloseKey(key);
   return result == ERROR_SUCCESS ? std::string(value) : std::string();
+}
+
+std::string localServerProgram(const CLSID& clsid) {
+  return classesText("CLSID\\" + textFromGuid(clsid) + "\\LocalServer32", "");
+}
+
+// The service that serves the class: the "LocalService" of its application
+// id, else the class's own "LocalService" key.
+std::string localService(const CLSID& clsid) {
+  const std::string classKey = "CLSID\\" + textFromGuid(clsid);
+  const std::string applicationId = classesText(classKey, "AppId");
+  std::string service = applicationId.empty() ? std::string() : classesText("AppId\\" + applicationId, "LocalService");
+  if (service.empty()) service = classesText(classKey + "\\LocalService", "");
+  return service;
+}
+
+// Starts the service (running already is as good): its process id, or 0
+// with the failure in `hr`.
+DWORD startService(const std::string& name, HRESULT& hr) {
+  namespace svc = platform::services;
+  hr = CO_E_SERVER_EXEC_FAILURE;
+  SC_HANDLE manager = svc::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+  if (!manager) return 0;
+  SC_HANDLE service = svc::OpenServiceA(manager, name.c_str(), SERVICE_START | SERVICE_QUERY_STATUS);
+  DWORD pid = 0;
+  if (!service) {
+    hr = REGDB_E_CLASSNOTREG;
+  } else if (svc::StartServiceA(service, 0, nullptr) || GetLastError() == ERROR_SERVICE_ALREADY_RUNNING) {
+    SERVICE_STATUS_PROCESS status{};
+    DWORD needed = 0;
+    if (svc::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<LPBYTE>(&status), sizeof status,
+                                  &needed))
+      pid = status.dwProcessId;
+  }
+  if (service) svc::CloseServiceHandle(service);
+  svc::CloseServiceHandle(manager);
+  return pid;
 }
 
 // An open file whose exclusive lock serialises the starts of one class
@@ -67,7 +104,8 @@ class StartLock {
 // connected socket or -1 with the failure in `hr`.
 int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
   const std::string program = localServerProgram(clsid);
-  if (program.empty()) {
+  const std::string service = program.empty() ? localService(clsid) : std::string();
+  if (program.empty() && service.empty()) {
     hr = REGDB_E_CLASSNOTREG;
     return -1;
   }
@@ -78,22 +116,31 @@ int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
     hr = CO_E_SERVER_EXEC_FAILURE;
     return -1;
   }
-  std::string line = program;
-  if (line.find(' ') != std::string::npos && line.front() != '"') line = "\"" + line + "\"";
-  line += " -embedding";
-  std::vector<char> commandLine(line.begin(), line.end());
-  commandLine.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  DWORD pid = 0;
+  if (!service.empty()) {
+    pid = startService(service, hr);
+  } else {
+    std::string line = program;
+    if (line.find(' ') != std::string::npos && line.front() != '"') line = "\"" + line + "\"";
+    line += " -embedding";
+    std::vector<char> commandLine(line.begin(), line.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      pid = process.dwProcessId;
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    } else {
+      hr = CO_E_SERVER_EXEC_FAILURE;
+    }
+  }
+  if (pid == 0) {
     ::close(watch);
-    hr = CO_E_SERVER_EXEC_FAILURE;
     return -1;
   }
-  const int processFd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(process.dwProcessId), 0));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const int processFd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
 
   int fd = -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(activationTimeout());

@@ -8,7 +8,9 @@
 // nothing listens there, the caller takes the class's start lock (a file
 // lock, so that many clients arriving at once start one server), reads the
 // program from HKEY_CLASSES_ROOT "CLSID\<clsid>\LocalServer32", starts it
-// with "-embedding" through CreateProcessA and waits, bounded by the root
+// with "-embedding" through CreateProcessA (a class without one that names
+// a service, by the "LocalService" of its "AppId" or its own "LocalService"
+// key, has that service started instead) and waits, bounded by the root
 // setting "ComActivationTimeoutMs" (default 30000), for the class to be
 // registered. No registration: REGDB_E_CLASSNOTREG; the program cannot be
 // started or dies first, or the time runs out: CO_E_SERVER_EXEC_FAILURE.

@@ -528,6 +528,36 @@ TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
   EXPECT_TRUE(unloaded());
 }
 
+TEST_F(ComServerTest, TheServerLogsItsLifeOnTheCOMServerChannel) {
+  ASSERT_TRUE(enableServerLog());
+  platform::setRootSetting("QmxSystemIdleMs", "300");
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const DWORD server = platform::com::serverProcessId(qmx);
+  const LONG clientId = startDevice(qmx);
+  LONG result = -1;
+  unsigned char handles[64] = {};
+  ASSERT_EQ(qmx->Enumprinters(&result, clientId, "USB1", "", handles, sizeof handles), S_OK);
+  ASSERT_EQ(result, 0);
+  // Polled: another process's mappings give no event to wait on.
+  for (int i = 0; i < 500 && hasServiceLibrary(server); ++i) std::this_thread::sleep_for(20ms);
+  clients.clear();
+  qmx->Release();
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+
+  const std::string log = serverLogText();
+  const std::vector<std::string> lines = {"COMServer",
+                                          "ServerMain() called",
+                                          "EnumPrintersCallback() handle=" + std::to_string(kPrinter),
+                                          "QmxSystem::monitor() unloading system module",
+                                          "Server reference is 0",
+                                          "ServerMain() exiting"};
+  for (const std::string& line : lines)
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_LT(log.find("ServerMain() called"), log.find("Server reference is 0"));
+  EXPECT_LT(log.find("Server reference is 0"), log.find("ServerMain() exiting"));
+}
+
 TEST_F(ComServerTest, AnotherUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a client as another user";
   IQmx* qmx = activate();

@@ -3,8 +3,11 @@
 #include "platform/com/Connection.h"
 #include "server/events/ComException.h"
 #include "server/events/ComInitialize.h"
+#include "server/log/ServerLog.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <optional>
 
 namespace {
@@ -82,11 +85,13 @@ class EventFanOut::SinkChannel {
       queue.pop_front();
       guard.unlock();
       HRESULT hr = call(event);
+      if (FAILED(hr)) logFailure(event, hr);
       if (FAILED(hr) && !channelGone(hr)) {
         guard.lock();
         if (ready.wait_for(guard, kRetryDelay, [&] { return stopping; })) break;
         guard.unlock();
         hr = call(event);
+        if (FAILED(hr)) logFailure(event, hr);
       }
       guard.lock();
       if (channelGone(hr)) {
@@ -100,6 +105,22 @@ class EventFanOut::SinkChannel {
     // at once that the server no longer holds its sink.
     sink->Release();
     finished.store(true);
+  }
+
+  static void logFailure(const DeviceEvent& e, HRESULT hr) {
+    if (!serverLogEnabled(8)) return;
+    const std::string bytes = hexText(e.bytes.data(), e.bytes.size());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(hr));
+    switch (e.kind) {
+      case EventKind::Alert: serverLog(8, "IEvent::onAlert() failed, alert=" + bytes); break;
+      case EventKind::Notification:
+        serverLog(8, "IEvent::onNotification() failed, cat/id=" + std::to_string(e.first) + "," +
+                         std::to_string(e.second) + " failed, hr=" + std::to_string(hr));
+        break;
+      case EventKind::AsyncData: serverLog(8, "IEvent::onAsyncData() hr=" + std::to_string(hr)); break;
+      case EventKind::Report: serverLog(8, "IEvent::onReport() report=" + bytes + " hr=" + hex); break;
+    }
   }
 
   IEvents* sink;
@@ -189,6 +210,10 @@ int EventFanOut::remove(EventKind kind, LONG clientId, LONG handle) {
 }
 
 void EventFanOut::deliver(DeviceEvent event) {
+  static const char* const notifyTexts[] = {"AlertClients::notify(), handle=", "NotificationClients::notify(), handle=",
+                                            nullptr, "ReportClients::notify(), handle="};
+  if (const char* notify = notifyTexts[static_cast<int>(event.kind)]; notify && serverLogEnabled(8))
+    serverLog(8, notify + std::to_string(static_cast<DWORD>(event.handle)));
   std::lock_guard guard(lock);
   for (auto& [key, registration] : registrations) {
     if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0)
@@ -216,11 +241,16 @@ DeviceEvent makeEvent(EventKind kind, DWORD handle, DWORD clientId, const unsign
 }  // namespace
 
 void AlertCallback(DWORD handle, const unsigned char* alert, DWORD length, DWORD clientId) {
+  if (serverLogEnabled(8))
+    serverLog(8, "AlertCallback() handle=" + std::to_string(handle) + " alert=" + hexText(alert, alert ? length : 0));
   EventFanOut::getInstance().deliver(makeEvent(EventKind::Alert, handle, clientId, alert, length));
 }
 
 void NotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned char* data, DWORD size,
                           DWORD clientId) {
+  if (serverLogEnabled(8))
+    serverLog(8, "NotificationCallback() handle=" + std::to_string(handle) + " category=" + std::to_string(category) +
+                     " id=" + std::to_string(id));
   DeviceEvent event = makeEvent(EventKind::Notification, handle, clientId, data, size);
   event.first = static_cast<LONG>(category);
   event.second = static_cast<LONG>(id);
@@ -229,6 +259,8 @@ void NotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned
 
 LONG AsyncDataCallback(DWORD clientId, DWORD context, DWORD handle, DWORD type, const unsigned char* data,
                        DWORD size) {
+  if (serverLogEnabled(8))
+    serverLog(8, "AsyncDataCallback() handle=" + std::to_string(handle) + " dataSize=" + std::to_string(size));
   DeviceEvent event = makeEvent(EventKind::AsyncData, handle, clientId, data, size);
   event.first = static_cast<LONG>(type);
   event.context = static_cast<LONG>(context);
@@ -237,5 +269,7 @@ LONG AsyncDataCallback(DWORD clientId, DWORD context, DWORD handle, DWORD type, 
 }
 
 void ReportCallback(DWORD clientId, DWORD handle, const unsigned char* report, DWORD length) {
+  if (serverLogEnabled(8))
+    serverLog(8, "ReportCallback() handle=" + std::to_string(handle) + " report=" + hexText(report, report ? length : 0));
   EventFanOut::getInstance().deliver(makeEvent(EventKind::Report, handle, clientId, report, length));
 }

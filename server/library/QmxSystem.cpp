@@ -2,7 +2,9 @@
 
 #include "export/Common/Localize.h"
 #include "platform/modules/modules.h"
+#include "server/log/ServerLog.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -90,6 +92,17 @@ void QmxSystem::release() {
   lastUse = std::chrono::steady_clock::now();
 }
 
+DWORD QmxSystem::failed(const char* exportName, DWORD code) {
+  std::string operation = exportName;
+  if (operation.rfind("Qmx", 0) == 0) operation.erase(0, 3);
+  if (!operation.empty()) operation[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(operation[0])));
+  std::string text = "QmxSystem::" + operation + "() exception=";
+  if (operation == "setClientInfo") text = "QmxSystem::setClientInfo(): exception=";
+  if (operation == "cancelJobScanner") text = "QmxSystem::cancelJobScanner: exception=";
+  serverLog(1, text + std::to_string(code));
+  return code;
+}
+
 // Called between acquire and release: the library cannot go meanwhile.
 FARPROC QmxSystem::lookup(const char* exportName) { return GetProcAddress(library, exportName); }
 
@@ -141,6 +154,7 @@ void QmxSystem::monitor() {
     if (stopping) break;
     // Idle for a whole period: a call that just ended may have a next.
     if (library && idle() && std::chrono::steady_clock::now() - lastUse >= std::chrono::milliseconds(idleMilliseconds)) {
+      serverLog(8, "QmxSystem::monitor() unloading system module");
       auto uninitialize =
           reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, "QmxUninitialize")));
       if (uninitialize) uninitialize();

@@ -32,16 +32,17 @@ class QmxSystem {
   // Calls the export `name` with the arguments, whose types must be the
   // export's. Answers its result, the load failure (126 ...), 127 for a
   // missing export or 1359 when the export threw.
+  // Each of these three failures writes the operation's failure line.
   template <class... Args>
   DWORD call(const char* name, Args... args) {
     InUse use(*this);
-    if (use.error != ERROR_SUCCESS) return use.error;
+    if (use.error != ERROR_SUCCESS) return failed(name, use.error);
     FARPROC address = lookup(name);
-    if (!address) return ERROR_PROC_NOT_FOUND;
+    if (!address) return failed(name, ERROR_PROC_NOT_FOUND);
     try {
       return reinterpret_cast<DWORD (*)(Args...)>(reinterpret_cast<void (*)()>(address))(args...);
     } catch (...) {
-      return ERROR_INTERNAL_ERROR;
+      return failed(name, ERROR_INTERNAL_ERROR);
     }
   }
 
@@ -81,6 +82,8 @@ class QmxSystem {
 
   DWORD acquire();
   void release();
+  // Logs "QmxSystem::<operation>() exception=<code>" and answers the code.
+  static DWORD failed(const char* exportName, DWORD code);
   FARPROC lookup(const char* exportName);
   void monitor();
   bool idle() const;

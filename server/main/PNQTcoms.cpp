@@ -1,8 +1,12 @@
 // The communication server program: started by COM with "-embedding" when
-// a client creates the server object and no server runs.
+// a client creates the server object and no server runs, by the service
+// manager with "-service", and by the installers with one of the
+// installation commands. Its exit code is 0 or the failure of the command.
 #include "export/Common/Localize.h"
 #include "platform/kernel/kernel.h"
+#include "server/install/InstallCommands.h"
 #include "server/main/ServerMain.h"
+#include "server/main/ServiceMode.h"
 
 int main() {
   try {
@@ -11,15 +15,21 @@ int main() {
     // The identities cannot be read then: ServerMain refuses to start.
   }
   std::string transport;
-  int exitCode = 0;
+  DWORD exitCode = 0;
   switch (parseCommandLine(GetCommandLineA(), transport)) {
-    case ServerCommand::Embedding:
-      exitCode = ServerMain();
-      break;
-    default:
-      // Service mode and the installation commands are not built yet.
-      break;
+    case ServerCommand::Embedding: exitCode = static_cast<DWORD>(ServerMain()); break;
+    case ServerCommand::Service: exitCode = ComServiceStart(); break;
+    case ServerCommand::Install: exitCode = Install(); break;
+    case ServerCommand::Uninstall: exitCode = Uninstall(); break;
+    case ServerCommand::Resume: exitCode = Resume(); break;
+    case ServerCommand::Suspend: exitCode = Suspend(); break;
+    case ServerCommand::AddTransport: exitCode = AddTransport(transport); break;
+    case ServerCommand::AddMonitor: exitCode = AddMonitor(); break;
+    case ServerCommand::DeleteMonitor: exitCode = UninstallPrintMonitor(); break;
+    case ServerCommand::None: break;
   }
   Localize::destroyInstance();
-  return exitCode;
+  // ExitProcess carries a Win32 code wider than 8 bits to the starter.
+  if (exitCode > 0xFF) ExitProcess(exitCode);
+  return static_cast<int>(exitCode);
 }

@@ -1,7 +1,10 @@
 #include "server/main/ServerMain.h"
 
+#include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
 #include "export/Common/OsVersion.h"
+#include "platform/kernel/kernel.h"
+#include "server/log/ServerLog.h"
 #include "platform/kernel/kernel.h"
 #include "server/events/EventFanOut.h"
 #include "server/library/QmxSystem.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -78,33 +82,72 @@ void SetComSecurity() {
   } catch (...) {
   }
   const bool ntLine = kind >= 4 && kind <= 7;
-  CoInitializeSecurity(nullptr, -1, nullptr, nullptr, ntLine ? RPC_C_AUTHN_LEVEL_CONNECT : RPC_C_AUTHN_LEVEL_NONE,
-                       ntLine ? RPC_C_IMP_LEVEL_IDENTIFY : RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+  const HRESULT hr =
+      CoInitializeSecurity(nullptr, -1, nullptr, nullptr, ntLine ? RPC_C_AUTHN_LEVEL_CONNECT : RPC_C_AUTHN_LEVEL_NONE,
+                           ntLine ? RPC_C_IMP_LEVEL_IDENTIFY : RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+  if (FAILED(hr) && serverLogEnabled(8)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "SetComSecurity() CoInitializeSecurity() hr=%x", static_cast<unsigned>(hr));
+    serverLog(8, text);
+  }
 }
 
+namespace {
+
+// "<call>error=<HRESULT in unsigned decimal>", the form of the start's
+// failure lines.
+void logStartFailure(const char* call, HRESULT hr) {
+  serverLog(1, std::string(call) + "error=" + std::to_string(static_cast<DWORD>(hr)));
+}
+
+}  // namespace
+
 int ServerMain() {
+  try {
+    BasicLogger::createInstance();
+  } catch (...) {
+    // Without Localize there is no log; the identities below fail too.
+  }
   // A class id that cannot be read registers nothing: serving the zero
   // class would answer clients of no class at all.
-  if (!readServerIdentities(identities)) return 1;
-  HANDLE shutdownEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!readServerIdentities(identities)) {
+    serverLog(1, "ServerMain() the server identities cannot be read, exiting");
+    return 1;
+  }
+  HANDLE shutdownEvent = serverShutdownEvent();
   if (!shutdownEvent) return 1;
-  setShutdownEvent(shutdownEvent);
   SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   QmxSystem::getInstance();
   EventFanOut::getInstance();
+  serverLog(8, "ServerMain() called");
 
   int exitCode = 0;
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  SetComSecurity();
-  DWORD cookie = 0;
-  HRESULT hr = CoRegisterClassObject(identities.serverClsid, &classFactory, CLSCTX_SERVER,
-                                     REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie);
-  if (SUCCEEDED(hr)) hr = CoResumeClassObjects();
-  if (SUCCEEDED(hr)) {
-    WaitForSingleObject(shutdownEvent, INFINITE);
-    CoRevokeClassObject(cookie);
-  } else {
+  HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (FAILED(hr)) {
+    logStartFailure("CoInitializeEx()", hr);
     exitCode = 1;
+  } else {
+    SetComSecurity();
+    DWORD cookie = 0;
+    hr = CoRegisterClassObject(identities.serverClsid, &classFactory, CLSCTX_SERVER,
+                               REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie);
+    if (FAILED(hr)) logStartFailure("CoRegisterClassObject()", hr);
+    if (SUCCEEDED(hr)) {
+      hr = CoResumeClassObjects();
+      if (FAILED(hr)) logStartFailure("CoResumeClassObjects()", hr);
+    }
+    if (SUCCEEDED(hr)) {
+      if (WaitForSingleObject(shutdownEvent, INFINITE) == WAIT_FAILED) {
+        const DWORD error = GetLastError();
+        char message[512] = {};
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, message,
+                       sizeof message, nullptr);
+        serverLog(1, "shutdownEvent.wait() failed, exiting: " + std::to_string(error) + ": " + message);
+      }
+      CoRevokeClassObject(cookie);
+    } else {
+      exitCode = 1;
+    }
   }
 
   std::string prefix = "PNQT";
@@ -116,10 +159,9 @@ int ServerMain() {
     SetEvent(finished);
     CloseHandle(finished);
   }
+  serverLog(8, "ServerMain() exiting");
   EventFanOut::destroyInstance();
   QmxSystem::destroyInstance();
-  setShutdownEvent(nullptr);
-  CloseHandle(shutdownEvent);
   return exitCode;
 }
 

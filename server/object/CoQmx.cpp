@@ -3,6 +3,7 @@
 #include "server/events/EventFanOut.h"
 #include "server/library/QmxExports.h"
 #include "server/library/QmxSystem.h"
+#include "server/log/ServerLog.h"
 #include "server/object/ServerReference.h"
 
 #include <cstring>
@@ -27,9 +28,14 @@ struct HandleList {
 HandleList printerList, scannerList, hidList;
 
 thread_local HandleList* collecting = nullptr;
+thread_local const char* collectingText = "";
 void collectHandle(DWORD, DWORD handle) {
+  if (serverLogEnabled(8)) serverLog(8, std::string(collectingText) + " handle=" + std::to_string(handle));
   if (collecting) collecting->handles.push_back(handle);
 }
+
+// The callback's log text for each kind of list.
+const char* callbackText(const HandleList& list);
 
 struct WindowsList {
   std::mutex lock;
@@ -39,6 +45,9 @@ WindowsList windowsScanners, windowsHids;
 
 thread_local WindowsList* collectingWindows = nullptr;
 void collectWindowsDevice(DWORD, const char* objectName, const char* portName) {
+  if (serverLogEnabled(8))
+    serverLog(8, std::string("EnumPrintersCallback() Printer Object Name=") + (objectName ? objectName : "") +
+                     " Port Name=" + (portName ? portName : ""));
   if (collectingWindows) collectingWindows->devices.emplace_back(objectName ? objectName : "", portName ? portName : "");
 }
 
@@ -48,6 +57,7 @@ LONG enumerate(HandleList& list, const char* exportName, LONG clientId, const ch
   std::lock_guard guard(list.lock);
   list.handles.clear();
   collecting = &list;
+  collectingText = callbackText(list);
   const DWORD result = qmx().call(exportName, u(clientId), transport, filter,
                                   static_cast<qmx_exports::DeviceEnumFunction>(collectHandle));
   collecting = nullptr;
@@ -84,6 +94,12 @@ LONG enumerateWindows(WindowsList& list, const char* exportName, LONG clientId, 
   if (static_cast<LONG>(packed.size() + 1) > size) return ERROR_INSUFFICIENT_BUFFER;
   std::memcpy(out, packed.data(), packed.size());
   return ERROR_SUCCESS;
+}
+
+const char* callbackText(const HandleList& list) {
+  if (&list == &printerList) return "EnumPrintersCallback()";
+  if (&list == &scannerList) return "EnumScannersCallback()";
+  return "::EnumHidsCallback()";
 }
 
 const char* openExport(int family) {

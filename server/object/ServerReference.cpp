@@ -2,20 +2,23 @@
 
 #include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
+#include "server/log/ServerLog.h"
 
-#include <atomic>
+#include <mutex>
 
-namespace {
-std::atomic<HANDLE> shutdownEvent{nullptr};
+HANDLE serverShutdownEvent() {
+  static std::once_flag made;
+  static HANDLE event = nullptr;
+  std::call_once(made, [] { event = CreateEventA(nullptr, TRUE, FALSE, nullptr); });
+  return event;
 }
-
-void setShutdownEvent(HANDLE event) { shutdownEvent.store(event); }
 
 void addServerReference() { CoAddRefServerProcess(); }
 
 ULONG releaseServerReference() {
   const ULONG left = CoReleaseServerProcess();
   if (left != 0) return left;
-  if (HANDLE event = shutdownEvent.load()) SetEvent(event);
+  serverLog(8, "Server reference is 0");
+  if (HANDLE event = serverShutdownEvent()) SetEvent(event);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 
@@ -9,7 +11,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace com_testing {
 
@@ -73,6 +78,158 @@ bool useUsbTransport() {
   bool ok = settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0);
   for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
     ok = ok && settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0);
+  return ok;
+}
+
+namespace {
+std::string systemLogFile() {
+  // The system's log lies in the root of the Windows drive.
+  char folder[MAX_PATH] = {};
+  GetWindowsDirectoryA(folder, sizeof folder);
+  return std::string(folder, 3) + "PNQT.log";
+}
+}  // namespace
+
+bool enableServerLog() {
+  if (!ensureLocalize()) return false;
+  QmxSettings settings;
+  if (!settings.setLong("Logger", "startLog", 1, 0) || !settings.setLong("Logger", "COMServer", 0xFF, 0)) return false;
+  HANDLE file = CreateFileA(systemLogFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::string serverLogText() {
+  std::string host;
+  platform::toHostPath(systemLogFile(), host);
+  std::ifstream in(host, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool writeLocalizationFile() {
+  using platform::com::textFromGuid;
+  if (!ensureLocalize()) return false;
+  char folder[MAX_PATH] = {};
+  if (GetSystemDirectoryA(folder, sizeof folder) == 0) return false;
+  const std::string runtime = Localize::getInstance()->getRegistryPath(0) + "Runtime";
+  const std::string text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\" + runtime + "]\r\n" +
+                           "\"DefaultModelName\"=\"PNQT_Model_1\"\r\n" + "\"ServerCLSID\"=\"" +
+                           textFromGuid(kServerClsid) + "\"\r\n" + "\"ServerIID\"=\"" + textFromGuid(kServerIid) +
+                           "\"\r\n" + "\"EventSinkIID\"=\"" + textFromGuid(kEventSinkIid) + "\"\r\n";
+  HANDLE file = CreateFileA((std::string(folder) + "\\PNQT.loc").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == text.size();
+}
+
+DWORD runProgram(const std::string& commandLine, DWORD bound) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return GetLastError();
+  DWORD code = STILL_ACTIVE;
+  if (WaitForSingleObject(process.hProcess, bound) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+namespace {
+
+void listKey(HKEY root, const std::string& rootName, const std::string& path, std::vector<std::string>& lines) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  lines.push_back(rootName + "\\" + path);
+  for (DWORD i = 0;; ++i) {
+    char name[512] = {};
+    DWORD nameSize = sizeof name;
+    std::vector<BYTE> data(65536);
+    DWORD dataSize = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (RegEnumValueA(key, i, name, &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) break;
+    std::string value = rootName + "\\" + path + " [" + name + "] " + std::to_string(type) + " ";
+    static const char digits[] = "0123456789abcdef";
+    for (DWORD b = 0; b < dataSize; ++b) {
+      value += digits[data[b] >> 4];
+      value += digits[data[b] & 15];
+    }
+    lines.push_back(value);
+  }
+  std::vector<std::string> subkeys;
+  for (DWORD i = 0;; ++i) {
+    char name[512] = {};
+    DWORD nameSize = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    subkeys.push_back(name);
+  }
+  RegCloseKey(key);
+  for (const std::string& subkey : subkeys) listKey(root, rootName, path.empty() ? subkey : path + "\\" + subkey, lines);
+}
+
+void sortedText(std::vector<std::string>& lines, std::string& text) {
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& line : lines) text += line + "\n";
+}
+
+}  // namespace
+
+std::string registryListing() {
+  std::vector<std::string> lines;
+  for (const auto& [root, name] : {std::pair{HKEY_LOCAL_MACHINE, "HKLM"}, std::pair{HKEY_CLASSES_ROOT, "HKCR"},
+                                   std::pair{HKEY_CURRENT_USER, "HKCU"}}) {
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+      char subkey[512] = {};
+      DWORD size = sizeof subkey;
+      if (RegEnumKeyExA(root, i, subkey, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      subkeys.push_back(subkey);
+    }
+    for (const std::string& subkey : subkeys) listKey(root, name, subkey, lines);
+  }
+  std::string text;
+  sortedText(lines, text);
+  return text;
+}
+
+std::string fileListing() {
+  std::string drive;
+  platform::toHostPath("C:\\", drive);
+  std::vector<std::string> lines;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(drive, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    const std::string path = it->path().string().substr(drive.size());
+    if (it->path().extension() == ".log") continue;
+    std::error_code sizeError;
+    const auto size = it->is_regular_file(sizeError) ? std::filesystem::file_size(it->path(), sizeError) : 0;
+    lines.push_back(path + " " + std::to_string(size));
+  }
+  std::string text;
+  sortedText(lines, text);
+  return text;
+}
+
+bool makeMachineKeys() {
+  bool ok = true;
+  for (const auto& [root, path] :
+       {std::pair{HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services"},
+        std::pair{HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors"},
+        std::pair{HKEY_LOCAL_MACHINE, "Software"}, std::pair{HKEY_CLASSES_ROOT, "CLSID"},
+        std::pair{HKEY_CLASSES_ROOT, "AppID"}, std::pair{HKEY_CLASSES_ROOT, "Interface"}}) {
+    HKEY key = nullptr;
+    ok = ok && RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
+    if (key) RegCloseKey(key);
+  }
   return ok;
 }
 

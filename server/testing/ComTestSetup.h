@@ -31,6 +31,28 @@ bool clearServerClsid();
 // The "USB1" transport named for the service library, with its Cpd kinds.
 bool useUsbTransport();
 
+// Turns the channel "COMServer" on at every level and makes the system's
+// log file, so that the server writes its lines; serverLogText reads them.
+bool enableServerLog();
+std::string serverLogText();
+
+// The edition's localisation file in the system folder ("<prefix>.loc"),
+// as the installation media carry it: the Runtime identities of the tests
+// and the default model name "PNQT_Model_1" (its monitor: "PNQT Model 1 Port").
+bool writeLocalizationFile();
+
+// Runs the program's command line and waits (bounded) for its end: its
+// exit code, or STILL_ACTIVE / the start's error.
+DWORD runProgram(const std::string& commandLine, DWORD bound = 120000);
+
+// The root's registry (HKLM, HKCR, HKCU) and Windows files as sorted text
+// lines, for before-and-after comparisons; log files are left out.
+std::string registryListing();
+std::string fileListing();
+// The machine's standard keys that exist on every system before any
+// product is installed (the services, print monitors, classes roots).
+bool makeMachineKeys();
+
 // One device event as a sink received it.
 struct Received {
   std::string kind;  // "alert", "note", "data", "report"

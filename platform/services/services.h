@@ -1,0 +1,155 @@
+// The service control manager of the platform layer and a service
+// program's side of it, as the system calls them through "advapi32".
+//
+// Services are kept in the registry of the root, as the system keeps them:
+// HKLM "SYSTEM\CurrentControlSet\Services\<name>" with "Type", "Start",
+// "ErrorControl" (DWORDs), "ImagePath" (REG_EXPAND_SZ, the command line),
+// "DisplayName", "ObjectName" (strings) and "DeleteFlag" (DWORD 1) once
+// the service is marked for deletion. Names compare without case.
+//
+// There is no manager process: what runs is kept in the root's folder
+// "services" (mode 0700), one status file per started service (written by
+// StartServiceA and by the program's SetServiceStatus, with the program's
+// process id) and one control socket per running program (mode 0600, the
+// peer checked to be the same user or root).
+//
+// - StartServiceA starts the program with CreateProcessA on the command
+//   line "ImagePath" (split by the Windows rules), reports
+//   SERVICE_START_PENDING, and returns once the program's
+//   StartServiceCtrlDispatcherA serves the controls and the service has
+//   reported its state once. A program that ends first (or reports
+//   SERVICE_STOPPED first): ERROR_PROCESS_ABORTED (or its exit code); one that never calls the dispatcher
+//   within the root setting "ServiceStartTimeoutMs" (default 30000):
+//   ERROR_SERVICE_REQUEST_TIMEOUT. Running already: ERROR_SERVICE_ALREADY_RUNNING;
+//   "Start" 4 (disabled): ERROR_SERVICE_DISABLED.
+// - ControlService sends the control to the program's handler, on the
+//   dispatcher's thread, and returns when the handler has returned (bounded
+//   by "ServiceControlTimeoutMs", default 30000: ERROR_SERVICE_REQUEST_TIMEOUT),
+//   with the status the program reported last. Not running:
+//   ERROR_SERVICE_NOT_ACTIVE; a control that the reported status does not
+//   accept: ERROR_INVALID_SERVICE_CONTROL; a start or stop pending:
+//   ERROR_SERVICE_CANNOT_ACCEPT_CTRL (interrogation is always sent).
+// - A program that has died is SERVICE_STOPPED, whatever it reported last.
+// - DeleteService marks the service; it goes (key and run-time files) as
+//   soon as it is seen stopped. A marked service cannot be started, marked
+//   again or created anew: ERROR_SERVICE_MARKED_FOR_DELETE. Open handles do
+//   not keep it (the system waits for the last handle too).
+// - StartServiceCtrlDispatcherA works only in a program that StartServiceA
+//   started for a service of the table (otherwise
+//   ERROR_FAILED_SERVICE_CONTROLLER_CONNECT); it runs the service's main
+//   function on a thread of its own, serves controls on the calling thread,
+//   and returns once the service has reported SERVICE_STOPPED.
+// - Only the local manager and the "ServicesActive" database exist: another
+//   machine: RPC_S_SERVER_UNAVAILABLE; another database:
+//   ERROR_DATABASE_DOES_NOT_EXIST. Access masks and accounts are recorded,
+//   not enforced; the program runs as the caller's user.
+//
+// Every call answers FALSE or null with the thread's last error set.
+#pragma once
+
+#include "platform/base/base.h"
+
+struct SC_HANDLE__;
+using SC_HANDLE = SC_HANDLE__*;
+struct SERVICE_STATUS_HANDLE__;
+using SERVICE_STATUS_HANDLE = SERVICE_STATUS_HANDLE__*;
+
+inline constexpr DWORD ERROR_DATABASE_DOES_NOT_EXIST = 1065;
+
+inline constexpr DWORD SC_MANAGER_CONNECT = 0x0001;
+inline constexpr DWORD SC_MANAGER_CREATE_SERVICE = 0x0002;
+inline constexpr DWORD SC_MANAGER_ALL_ACCESS = 0xF003F;
+inline constexpr DWORD SERVICE_QUERY_STATUS = 0x0004;
+inline constexpr DWORD SERVICE_START = 0x0010;
+inline constexpr DWORD SERVICE_STOP = 0x0020;
+inline constexpr DWORD SERVICE_ALL_ACCESS = 0xF01FF;
+
+inline constexpr DWORD SERVICE_WIN32_OWN_PROCESS = 0x10;
+inline constexpr DWORD SERVICE_WIN32_SHARE_PROCESS = 0x20;
+inline constexpr DWORD SERVICE_AUTO_START = 2;
+inline constexpr DWORD SERVICE_DEMAND_START = 3;
+inline constexpr DWORD SERVICE_DISABLED = 4;
+inline constexpr DWORD SERVICE_ERROR_IGNORE = 0;
+inline constexpr DWORD SERVICE_ERROR_NORMAL = 1;
+inline constexpr DWORD SERVICE_NO_CHANGE = 0xFFFFFFFF;
+
+inline constexpr DWORD SERVICE_STOPPED = 1;
+inline constexpr DWORD SERVICE_START_PENDING = 2;
+inline constexpr DWORD SERVICE_STOP_PENDING = 3;
+inline constexpr DWORD SERVICE_RUNNING = 4;
+inline constexpr DWORD SERVICE_CONTINUE_PENDING = 5;
+inline constexpr DWORD SERVICE_PAUSE_PENDING = 6;
+inline constexpr DWORD SERVICE_PAUSED = 7;
+
+inline constexpr DWORD SERVICE_CONTROL_STOP = 1;
+inline constexpr DWORD SERVICE_CONTROL_PAUSE = 2;
+inline constexpr DWORD SERVICE_CONTROL_CONTINUE = 3;
+inline constexpr DWORD SERVICE_CONTROL_INTERROGATE = 4;
+
+inline constexpr DWORD SERVICE_ACCEPT_STOP = 0x1;
+inline constexpr DWORD SERVICE_ACCEPT_PAUSE_CONTINUE = 0x2;
+
+struct SERVICE_STATUS {
+  DWORD dwServiceType;
+  DWORD dwCurrentState;
+  DWORD dwControlsAccepted;
+  DWORD dwWin32ExitCode;
+  DWORD dwServiceSpecificExitCode;
+  DWORD dwCheckPoint;
+  DWORD dwWaitHint;
+};
+using LPSERVICE_STATUS = SERVICE_STATUS*;
+
+inline constexpr int SC_STATUS_PROCESS_INFO = 0;
+struct SERVICE_STATUS_PROCESS {
+  DWORD dwServiceType;
+  DWORD dwCurrentState;
+  DWORD dwControlsAccepted;
+  DWORD dwWin32ExitCode;
+  DWORD dwServiceSpecificExitCode;
+  DWORD dwCheckPoint;
+  DWORD dwWaitHint;
+  DWORD dwProcessId;  // 0 unless running
+  DWORD dwServiceFlags;
+};
+
+using LPSERVICE_MAIN_FUNCTIONA = void (*)(DWORD argc, LPSTR* argv);
+using LPHANDLER_FUNCTION = void (*)(DWORD control);
+struct SERVICE_TABLE_ENTRYA {
+  LPSTR lpServiceName;
+  LPSERVICE_MAIN_FUNCTIONA lpServiceProc;
+};
+
+// The manager and its services. The functions are this layer's; programs
+// of the system bind them from "advapi32" by name.
+namespace platform::services {
+
+SC_HANDLE OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD desiredAccess);
+// Name: 1..256 characters, no '/' or '\' (ERROR_INVALID_NAME); a command
+// line is required (ERROR_INVALID_PARAMETER). Taken: ERROR_SERVICE_EXISTS.
+SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR serviceName, LPCSTR displayName, DWORD desiredAccess,
+                         DWORD serviceType, DWORD startType, DWORD errorControl, LPCSTR binaryPathName,
+                         LPCSTR loadOrderGroup, LPDWORD tagId, LPCSTR dependencies, LPCSTR serviceStartName,
+                         LPCSTR password);
+// Unknown: ERROR_SERVICE_DOES_NOT_EXIST.
+SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD desiredAccess);
+BOOL CloseServiceHandle(SC_HANDLE handle);
+BOOL DeleteService(SC_HANDLE service);
+// The arguments reach the service's main function after its name.
+BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv);
+BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status);
+BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status);
+// Level SC_STATUS_PROCESS_INFO only (else ERROR_INVALID_LEVEL); a buffer
+// below sizeof(SERVICE_STATUS_PROCESS): ERROR_INSUFFICIENT_BUFFER.
+BOOL QueryServiceStatusEx(SC_HANDLE service, int infoLevel, LPBYTE buffer, DWORD bufferSize, LPDWORD bytesNeeded);
+// SERVICE_NO_CHANGE and null keep a setting.
+BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD startType, DWORD errorControl,
+                          LPCSTR binaryPathName, LPCSTR loadOrderGroup, LPDWORD tagId, LPCSTR dependencies,
+                          LPCSTR serviceStartName, LPCSTR password, LPCSTR displayName);
+
+BOOL StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table);
+// A name that this program does not serve: ERROR_SERVICE_NOT_IN_EXE.
+SERVICE_STATUS_HANDLE RegisterServiceCtrlHandlerA(LPCSTR serviceName, LPHANDLER_FUNCTION handler);
+BOOL SetServiceStatus(SERVICE_STATUS_HANDLE handle, LPSERVICE_STATUS status);
+
+}  // namespace platform::services

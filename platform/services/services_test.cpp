@@ -1,0 +1,278 @@
+// The service control manager: services in the root's registry, their
+// programs as processes (service_double), controls reaching the handler,
+// deletion once stopped, and the binding through "advapi32" by name.
+#include "platform/services/services.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace svc = platform::services;
+
+constexpr const char* kServiceKey = "SYSTEM\\CurrentControlSet\\Services\\";
+
+struct HandleCloser {
+  void operator()(SC_HANDLE__* handle) const { svc::CloseServiceHandle(handle); }
+};
+using ScopedService = std::unique_ptr<SC_HANDLE__, HandleCloser>;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::string text, line;
+  while (std::getline(in, line)) text += line + "|";
+  return text;
+}
+
+DWORD registryLong(const std::string& name, const char* value) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kServiceKey + name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return ~0u;
+  DWORD data = 0, size = sizeof data;
+  const LONG result = RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? data : ~0u;
+}
+
+std::string registryText(const std::string& name, const char* value) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kServiceKey + name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "-";
+  char data[512] = {};
+  DWORD size = sizeof data - 1;
+  const LONG result = RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::string(data) : "-";
+}
+
+// Waits, bounded, for a process that is not our child.
+bool processEnds(DWORD pid) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+  if (fd < 0) return true;
+  pollfd wait{fd, POLLIN, 0};
+  const bool ended = ::poll(&wait, 1, 20000) == 1;
+  ::close(fd);
+  return ended;
+}
+
+bool keyExists(const std::string& name) { return registryText(name, "ImagePath") != "-"; }
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager.reset(svc::OpenSCManagerA(nullptr, "ServicesActive", SC_MANAGER_ALL_ACCESS));
+    ASSERT_TRUE(manager);
+  }
+
+  ScopedService create(const std::string& name, const std::string& commandLine) {
+    ScopedService service(svc::CreateServiceA(manager.get(), name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
+                                              SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                              commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(service) << GetLastError();
+    return service;
+  }
+
+  SERVICE_STATUS_PROCESS query(SC_HANDLE service) {
+    SERVICE_STATUS_PROCESS status{};
+    DWORD needed = 0;
+    EXPECT_TRUE(svc::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<LPBYTE>(&status),
+                                          sizeof status, &needed))
+        << GetLastError();
+    return status;
+  }
+
+  // The control's result: 0, or the call's last error.
+  DWORD control(SC_HANDLE service, DWORD code, SERVICE_STATUS& status) {
+    return svc::ControlService(service, code, &status) ? 0 : GetLastError();
+  }
+
+  static std::string rootFile(const std::string& name) { return platform::rootPath() + "/" + name; }
+
+  ScopedService manager;
+};
+
+TEST_F(ServicesTest, AServiceIsKeptInTheRegistryUnderItsName) {
+  ScopedService service = create("Svc One", "C:\\WINDOWS\\system32\\service_double \"Svc One\"");
+  EXPECT_EQ(registryText("svc one", "ImagePath"), "C:\\WINDOWS\\system32\\service_double \"Svc One\"");
+  EXPECT_EQ(registryText("Svc One", "DisplayName"), "Svc One");
+  EXPECT_EQ(registryText("Svc One", "ObjectName"), "LocalSystem");
+  EXPECT_EQ(registryLong("Svc One", "Type"), SERVICE_WIN32_OWN_PROCESS);
+  EXPECT_EQ(registryLong("Svc One", "Start"), SERVICE_DEMAND_START);
+  EXPECT_EQ(registryLong("Svc One", "ErrorControl"), SERVICE_ERROR_NORMAL);
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+
+  EXPECT_EQ(svc::CreateServiceA(manager.get(), "SVC ONE", nullptr, 0, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                SERVICE_ERROR_NORMAL, "x", nullptr, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_EXISTS);
+  EXPECT_TRUE(svc::ChangeServiceConfigA(service.get(), SERVICE_NO_CHANGE, SERVICE_DISABLED, SERVICE_NO_CHANGE, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(svc::StartServiceA(service.get(), 0, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_DISABLED);
+
+  EXPECT_TRUE(svc::DeleteService(service.get()));
+  EXPECT_FALSE(keyExists("Svc One")) << "a stopped service goes at once";
+  EXPECT_EQ(svc::OpenServiceA(manager.get(), "Svc One", SERVICE_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_DOES_NOT_EXIST);
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::is_empty(platform::rootPath() + "/services", error)) << "run files left behind";
+}
+
+TEST_F(ServicesTest, NamesManagersAndHandlesAreChecked) {
+  struct Case {
+    const char* name;
+    const char* path;
+    DWORD error;
+  };
+  const Case cases[] = {{"", "x", ERROR_INVALID_NAME},
+                        {"a\\b", "x", ERROR_INVALID_NAME},
+                        {"a/b", "x", ERROR_INVALID_NAME},
+                        {"ok", "", ERROR_INVALID_PARAMETER},
+                        {"ok", nullptr, ERROR_INVALID_PARAMETER}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(svc::CreateServiceA(manager.get(), c.name, nullptr, 0, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                  SERVICE_ERROR_NORMAL, c.path, nullptr, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), c.error) << c.name;
+  }
+  EXPECT_EQ(svc::OpenServiceA(manager.get(), "never made", SERVICE_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_DOES_NOT_EXIST);
+  EXPECT_EQ(svc::OpenSCManagerA("\\\\elsewhere", nullptr, SC_MANAGER_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), RPC_S_SERVER_UNAVAILABLE);
+  EXPECT_EQ(svc::OpenSCManagerA(nullptr, "ServicesFailed", SC_MANAGER_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_DATABASE_DOES_NOT_EXIST);
+  // A manager handle is no service handle.
+  EXPECT_FALSE(svc::DeleteService(reinterpret_cast<SC_HANDLE>(manager.get())));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_FALSE(svc::CloseServiceHandle(nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(ServicesTest, StartRunsTheProgramAndEveryControlReachesItsHandler) {
+  ScopedService service = create("Svc Double", "service_double \"Svc Double\"");
+  LPCSTR arguments[] = {"one", "two words"};
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 2, arguments)) << GetLastError();
+  SERVICE_STATUS_PROCESS running = query(service.get());
+  EXPECT_EQ(running.dwCurrentState, SERVICE_RUNNING);
+  ASSERT_NE(running.dwProcessId, 0u);
+  EXPECT_FALSE(svc::StartServiceA(service.get(), 0, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_ALREADY_RUNNING);
+
+  // The blanks of the quoted name survived the split of the command line.
+  EXPECT_EQ(readFile(rootFile("Svc Double.args.seen")), "Svc Double|one|two words|");
+
+  SERVICE_STATUS status{};
+  struct Step {
+    DWORD control;
+    DWORD result;
+    DWORD state;
+  };
+  const Step steps[] = {{SERVICE_CONTROL_PAUSE, 0, SERVICE_PAUSED},
+                        {SERVICE_CONTROL_INTERROGATE, 0, SERVICE_PAUSED},
+                        {SERVICE_CONTROL_CONTINUE, 0, SERVICE_RUNNING},
+                        {200, 0, SERVICE_RUNNING},
+                        {SERVICE_CONTROL_STOP, 0, SERVICE_STOPPED},
+                        {SERVICE_CONTROL_STOP, ERROR_SERVICE_NOT_ACTIVE, SERVICE_STOPPED}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(control(service.get(), step.control, status), step.result) << step.control;
+    EXPECT_EQ(status.dwCurrentState, step.state) << step.control;
+  }
+  EXPECT_EQ(readFile(rootFile("Svc Double.controls")), "2|4|3|200|1|");
+  EXPECT_TRUE(processEnds(running.dwProcessId)) << "the program ends after its stop";
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+}
+
+TEST_F(ServicesTest, AProgramThatDiesIsSeenAsStoppedAndCanBeStartedAgain) {
+  ScopedService service = create("dying", "service_double dying");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  SERVICE_STATUS status{};
+  // The handler ends the process without answering.
+  EXPECT_EQ(control(service.get(), 201, status), 0u);
+  EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+  EXPECT_EQ(query(service.get()).dwProcessId, 0u);
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), ERROR_SERVICE_NOT_ACTIVE);
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+}
+
+TEST_F(ServicesTest, ARunningServiceIsDeletedOnlyOnceItHasStopped) {
+  ScopedService service = create("marked", "service_double marked");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  ASSERT_TRUE(svc::DeleteService(service.get()));
+  EXPECT_TRUE(keyExists("marked"));
+  EXPECT_EQ(registryLong("marked", "DeleteFlag"), 1u);
+  EXPECT_FALSE(svc::DeleteService(service.get()));
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_MARKED_FOR_DELETE);
+  EXPECT_EQ(svc::CreateServiceA(manager.get(), "marked", nullptr, 0, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                SERVICE_ERROR_NORMAL, "x", nullptr, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_MARKED_FOR_DELETE);
+
+  SERVICE_STATUS status{};
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+  EXPECT_FALSE(keyExists("marked"));
+  EXPECT_EQ(svc::OpenServiceA(manager.get(), "marked", SERVICE_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SERVICE_DOES_NOT_EXIST);
+  // The name is free again.
+  ScopedService again = create("marked", "service_double marked");
+  EXPECT_TRUE(again);
+}
+
+TEST_F(ServicesTest, StartFailsForAProgramThatEndsOrIsMissing) {
+  ScopedService quitting = create("quitting", "service_double quitting no-dispatcher");
+  EXPECT_FALSE(svc::StartServiceA(quitting.get(), 0, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_PROCESS_ABORTED);
+  EXPECT_EQ(query(quitting.get()).dwCurrentState, SERVICE_STOPPED);
+
+  ScopedService missing = create("missing", "C:\\nowhere\\no_such_program -service");
+  EXPECT_FALSE(svc::StartServiceA(missing.get(), 0, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(ServicesTest, TheDispatcherServesOnlyAProgramThatTheManagerStarted) {
+  ScopedService service = create("by hand", "service_double \"by hand\"");
+  char line[] = "service_double \"by hand\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, ERROR_FAILED_SERVICE_CONTROLLER_CONNECT);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+}
+
+TEST(ServicesByName, TheSystemsProgramsBindTheManagerFromAdvapi32) {
+  HMODULE advapi = LoadLibraryA("advapi32");
+  ASSERT_NE(advapi, nullptr) << GetLastError();
+  for (const char* name : {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService",
+                           "StartServiceA", "ControlService", "QueryServiceStatus", "QueryServiceStatusEx",
+                           "ChangeServiceConfigA", "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA",
+                           "SetServiceStatus"})
+    EXPECT_NE(GetProcAddress(advapi, name), nullptr) << name;
+  auto open = reinterpret_cast<decltype(&svc::OpenSCManagerA)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(advapi, "OpenSCManagerA")));
+  auto close = reinterpret_cast<decltype(&svc::CloseServiceHandle)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(advapi, "CloseServiceHandle")));
+  SC_HANDLE manager = open(nullptr, "ServicesActive", SC_MANAGER_ALL_ACCESS);
+  ASSERT_NE(manager, nullptr);
+  // One manager state: a handle of the module is one of the layer.
+  EXPECT_TRUE(close(manager));
+  FreeLibrary(advapi);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The server program's installation and control commands. Each runs in a
+// process of its own and answers the program's exit code: 0, or the code
+// of the first step that failed (every failure is also written to the
+// service log, and the later steps still run). The NT line only: on the
+// other platforms the commands log "unknown Windows version" and answer
+// ERROR_NOT_SUPPORTED.
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <string>
+
+// Answered when a command needs an installed system and finds none.
+inline constexpr DWORD kNotInstalled = ERROR_NOT_READY;
+
+DWORD Install();
+DWORD Uninstall();
+DWORD Resume();
+DWORD Suspend();
+// Only a plain module file name (no folder, drive or control character)
+// reaches the service library; any other: ERROR_INVALID_PARAMETER.
+DWORD AddTransport(const std::string& name);
+DWORD AddMonitor();
+DWORD UninstallPrintMonitor();
+
+// The spooler's removal of a port monitor, behind a narrow interface: the
+// spooler stand-in does not offer DeleteMonitorA yet. Until it does, the
+// default removes the monitor's record where the spooler keeps it
+// (HKLM "SYSTEM\CurrentControlSet\Control\Print\Monitors\<name>"), and
+// answers ERROR_UNKNOWN_PRINT_MONITOR for a monitor that is not there.
+class MonitorRemoval {
+ public:
+  virtual ~MonitorRemoval() = default;
+  // 0 or the spooler's error.
+  virtual DWORD deleteMonitor(const std::string& environment, const std::string& name) = 0;
+};
+// Tests put a double in place (null: the default again).
+void setMonitorRemoval(MonitorRemoval* removal);

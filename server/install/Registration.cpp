@@ -1,0 +1,191 @@
+#include "server/install/Registration.h"
+
+#include "export/Common/Exception.h"
+#include "export/Common/Localize.h"
+#include "platform/com/com.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "server/install/LaunchPermission.h"
+#include "server/log/ServerLog.h"
+#include "server/main/ServiceMode.h"
+
+namespace {
+
+using Entry = HRESULT (*)();
+
+DWORD setText(const std::string& path, const char* name, const std::string& value) {
+  HKEY key = nullptr;
+  LONG result = RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, &key, nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+  return static_cast<DWORD>(result);
+}
+
+// Deletes the key with everything below it; a missing key is no failure.
+DWORD removeTree(const std::string& path) {
+  const LONG result = SHDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
+  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : static_cast<DWORD>(result);
+}
+
+void keepFirst(DWORD& first, DWORD result) {
+  if (first == ERROR_SUCCESS) first = result;
+}
+
+// The proxy library's entries for the two interfaces, as its registration
+// export writes them: the interface keys naming the proxy class (the
+// server interface's id) and that class's library.
+struct Interfaces {
+  std::string serverIid, sinkIid;
+};
+
+bool interfaceIds(Interfaces& ids) {
+  try {
+    Localize* localize = Localize::getInstance();
+    ids.serverIid = localize->getServerIID();
+    ids.sinkIid = localize->getEventsIID();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+DWORD writeProxyEntries(const std::string& library) {
+  Interfaces ids;
+  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
+  DWORD first = ERROR_SUCCESS;
+  for (const auto& [iid, name] : {std::pair{ids.serverIid, "IQmx"}, std::pair{ids.sinkIid, "IEvents"}}) {
+    keepFirst(first, setText("Interface\\" + iid, "", name));
+    keepFirst(first, setText("Interface\\" + iid + "\\ProxyStubClsid32", "", ids.serverIid));
+  }
+  keepFirst(first, setText("CLSID\\" + ids.serverIid + "\\InprocServer32", "", library));
+  return first;
+}
+
+DWORD removeProxyEntries() {
+  Interfaces ids;
+  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
+  DWORD first = ERROR_SUCCESS;
+  keepFirst(first, removeTree("Interface\\" + ids.serverIid));
+  keepFirst(first, removeTree("Interface\\" + ids.sinkIid));
+  keepFirst(first, removeTree("CLSID\\" + ids.serverIid));
+  return first;
+}
+
+// Runs the proxy library's registration export. Until the library has its
+// own ("DllRegisterServer", "DllUnregisterServer"), the server writes the
+// entries the export would.
+DWORD runProxyRegistration(const std::string& library, bool install) {
+  HMODULE proxy = LoadLibraryA(library.c_str());
+  if (!proxy) return GetLastError();
+  DWORD result = ERROR_SUCCESS;
+  auto entry = reinterpret_cast<Entry>(
+      reinterpret_cast<void (*)()>(GetProcAddress(proxy, install ? "DllRegisterServer" : "DllUnregisterServer")));
+  if (entry) {
+    const HRESULT hr = entry();
+    result = SUCCEEDED(hr) ? ERROR_SUCCESS : (HRESULT_CODE(hr) != 0 ? HRESULT_CODE(hr) : ERROR_GEN_FAILURE);
+  } else {
+    result = install ? writeProxyEntries(library) : removeProxyEntries();
+  }
+  FreeLibrary(proxy);
+  return result;
+}
+
+// Joins the thread to COM for the registration's span.
+class ComScope {
+ public:
+  ComScope() : hr(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr)) CoUninitialize();
+  }
+
+ private:
+  HRESULT hr;
+};
+
+}  // namespace
+
+bool registrationNames(RegistrationNames& names, DWORD& error) {
+  try {
+    Localize* localize = Localize::getInstance();
+    names.classId = localize->getServerCLSID();
+    names.applicationId = names.classId;
+    names.programId = "qmx." + localize->getLocalId();
+    names.serviceName = comServiceName();
+    names.proxyLibrary = localize->getLocalId() + "prox.dll";
+    return true;
+  } catch (const Exception& e) {
+    error = e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_NOT_FOUND;
+  } catch (...) {
+    error = ERROR_NOT_FOUND;
+  }
+  return false;
+}
+
+DWORD AddRegistryEntriesComService(const std::string& applicationId, const std::string& classId,
+                                   const std::string& programId) {
+  RemoveRegistryEntriesComService(applicationId, classId, programId);
+  const std::string service = comServiceName();
+  DWORD first = ERROR_SUCCESS;
+  keepFirst(first, setText(programId, "", programId));
+  keepFirst(first, setText(programId + "\\CLSID", "", classId));
+  const std::string appKey = "AppId\\" + applicationId;
+  keepFirst(first, setText(appKey, "", programId));
+  keepFirst(first, setText(appKey, "LocalService", service));
+  keepFirst(first, setText(appKey, "ServiceParameters", ""));
+  // Recorded as the system writes it; the channel itself admits only the
+  // same user (or root), whoever the descriptor names.
+  setLaunchPermission(applicationId, "Everyone", true);
+  const std::string classKey = "ClsId\\" + classId;
+  keepFirst(first, setText(classKey, "", programId));
+  keepFirst(first, setText(classKey, "AppId", applicationId));
+  keepFirst(first, setText(classKey + "\\LocalService", "", service));
+  keepFirst(first, setText(classKey + "\\ProgId", "", programId));
+  return first;
+}
+
+DWORD RemoveRegistryEntriesComService(const std::string& applicationId, const std::string& classId,
+                                      const std::string& programId) {
+  DWORD first = ERROR_SUCCESS;
+  keepFirst(first, removeTree(programId));
+  keepFirst(first, removeTree("CLSID\\" + classId));
+  keepFirst(first, removeTree("AppId\\" + applicationId));
+  return first;
+}
+
+DWORD RegisterProxyComService() {
+  RegistrationNames names;
+  DWORD error = ERROR_SUCCESS;
+  if (!registrationNames(names, error)) {
+    ServiceLog::write("RegisterProxyComService() exception error=", error);
+    return error;
+  }
+  ComScope com;
+  // A proxy that cannot be registered leaves the class unwritten: clients
+  // could not talk to it anyway.
+  if (const DWORD proxy = runProxyRegistration(names.proxyLibrary, true); proxy != ERROR_SUCCESS) {
+    ServiceLog::write("RegisterProxyComService() DllRegisterServer() error=", proxy);
+    return proxy;
+  }
+  const DWORD result = AddRegistryEntriesComService(names.applicationId, names.classId, names.programId);
+  if (result != ERROR_SUCCESS)
+    ServiceLog::write("RegisterProxyComService::AddRegistryEntriesComService() error=", result);
+  return result;
+}
+
+DWORD UnregisterProxyComService() {
+  RegistrationNames names;
+  DWORD error = ERROR_SUCCESS;
+  if (!registrationNames(names, error)) {
+    ServiceLog::write("UnregisterProxyComService() exception error=", error);
+    return error;
+  }
+  ComScope com;
+  runProxyRegistration(names.proxyLibrary, false);
+  const DWORD result = RemoveRegistryEntriesComService(names.applicationId, names.classId, names.programId);
+  if (result != ERROR_SUCCESS)
+    ServiceLog::write("UnregisterProxyComService::RemoveRegistryEntriesComService() error=", result);
+  return result;
+}
