@@ -88,6 +88,28 @@ TEST(ResourceCompilerTest, DialogsKeepTheirControlsInOrderWithKindStyles) {
   EXPECT_TRUE(description.items[2].style & UDS_SETBUDDYINT);
 }
 
+TEST(ResourceCompilerTest, ClassNamesThatLookLikeNumbersStayNames) {
+  // A name with '#' and letters, or with more digits than an ordinal has,
+  // is a name both ways (it once made the template reader throw).
+  const auto compiled = compileResourceText(
+      "DIALOG 1 0 0 50 50\n"
+      "  CONTROL \"#Custom\" 1 \"\" 1 1 10 10\n"
+      "  CONTROL \"#12345678901234567890\" 2 \"#98765432109876543210\" 1 1 10 10\n"
+      "  CONTROL \"#128\" 3 \"\" 1 1 10 10\n"
+      "END\n",
+      folder() + "/names.rc");
+  const auto entries = entriesOf(compiled.block);
+  ASSERT_EQ(entries.size(), 1u);
+  platform::user::DialogTemplate description;
+  ASSERT_TRUE(platform::user::decodeDialogTemplate(compiled.block.data() + entries[0].offset, entries[0].size,
+                                                   description));
+  ASSERT_EQ(description.items.size(), 3u);
+  EXPECT_EQ(description.items[0].className, "#Custom");
+  EXPECT_EQ(description.items[1].className, "#12345678901234567890");
+  EXPECT_EQ(description.items[1].text, "#98765432109876543210");
+  EXPECT_EQ(description.items[2].className, "Button");  // the ordinal of the button class
+}
+
 TEST(ResourceCompilerTest, IncludedHeadersNameIdsAndFilesAreFoundBesideTheResourceFile) {
   writeFile(folder() + "/ids.h", "#pragma once\n#define IDR_DATA 12\n#define NOT_A_NUMBER (1 + 2)\n");
   writeFile(folder() + "/blob.bin", std::string("\x00\x01\x02", 3));
