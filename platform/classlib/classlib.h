@@ -448,6 +448,32 @@ class CCmdUI {
 #define ON_WM_GETMINMAXINFO() AFX_ON(WM_GETMINMAXINFO, self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)))
 #define ON_WM_CAPTURECHANGED() AFX_ON(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
 
+// Reflected messages: a control's object handles what the control told its
+// parent, before the parent's own map sees it (the parent then does not,
+// unless the _EX handler answers FALSE).
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+#define ON_CONTROL_REFLECT(code, fn) \
+  {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr, AFX_THUNK(self->fn())},
+#define ON_CONTROL_REFLECT_EX(code, fn) \
+  {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr, AFX_THUNK(return self->fn() != FALSE)},
+#define ON_NOTIFY_REFLECT(code, fn)                                                   \
+  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr,    \
+   AFX_THUNK(self->fn(reinterpret_cast<NMHDR*>(lParam), result))},
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                \
+  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr,    \
+   AFX_THUNK(return self->fn(reinterpret_cast<NMHDR*>(lParam), result) != FALSE)},
+#define ON_WM_CTLCOLOR_REFLECT()                                                                    \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORSTATIC,                                                      \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_STATIC))) \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORBTN,                                                         \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_BTN))) \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLOREDIT,                                                        \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_EDIT)))
+#define ON_WM_HSCROLL_REFLECT() \
+  AFX_ON(WM_REFLECT_BASE + WM_HSCROLL, self->HScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
+#define ON_WM_VSCROLL_REFLECT() \
+  AFX_ON(WM_REFLECT_BASE + WM_VSCROLL, self->VScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
+
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT CTLCOLOR_MSGBOX = 0;
@@ -685,6 +711,9 @@ class CWnd : public CCmdTarget {
   virtual void PreSubclassWindow() {}
   virtual BOOL PreCreateWindow(CREATESTRUCTA&) { return TRUE; }
   virtual void PostNcDestroy() {}
+  // A message the control told its parent, offered to the control's object
+  // first (its reflected map entries; owner-drawn controls' DrawItem).
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void DoDataExchange(CDataExchange*) {}
   // FALSE when a validation failed (the user was told).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
@@ -867,6 +896,7 @@ class CButton : public CWnd {
   }
   // Owner-drawn buttons override this (WM_DRAWITEM reflected by the parent).
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 class CStatic : public CWnd {
@@ -881,6 +911,8 @@ class CStatic : public CWnd {
   }
   HBITMAP GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
   HICON SetIcon(HICON icon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon))); }
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 class CEdit : public CWnd {
@@ -906,6 +938,9 @@ class CEdit : public CWnd {
 
 class CListBox : public CWnd {
  public:
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   static LPCSTR ClassName() { return "ListBox"; }
   AFX_CONTROL_BASICS(CListBox)
   int AddString(LPCSTR text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
@@ -934,6 +969,9 @@ class CListBox : public CWnd {
 
 class CComboBox : public CWnd {
  public:
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   static LPCSTR ClassName() { return "ComboBox"; }
   AFX_CONTROL_BASICS(CComboBox)
   int AddString(LPCSTR text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }

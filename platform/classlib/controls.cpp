@@ -210,3 +210,53 @@ BOOL CMenu::DestroyMenu() {
   m_hMenu = nullptr;
   return done;
 }
+
+// Owner-drawn controls draw (and measure) themselves when their parent
+// passes the message on.
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+namespace {
+template <typename List>
+BOOL listChildNotify(List* list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, bool& handled) {
+  handled = true;
+  if (message == WM_DRAWITEM) {
+    list->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+  } else if (message == WM_MEASUREITEM) {
+    list->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+  } else {
+    handled = false;
+    return FALSE;
+  }
+  *result = TRUE;
+  (void)wParam;
+  return TRUE;
+}
+}  // namespace
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  bool handled = false;
+  const BOOL answer = listChildNotify(this, message, wParam, lParam, result, handled);
+  return handled ? answer : CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  bool handled = false;
+  const BOOL answer = listChildNotify(this, message, wParam, lParam, result, handled);
+  return handled ? answer : CWnd::OnChildNotify(message, wParam, lParam, result);
+}

@@ -213,6 +213,70 @@ TEST_F(MessageMapTest, ASubclassedControlFiltersWhatTheUserTypes) {
   EXPECT_EQ(counting.characters, 4);
 }
 
+// Controls that handle what they tell their parent: an owner-drawn button
+// draws itself, a list reflects its notification, a button its click.
+class PictureButton : public CButton {
+ public:
+  std::vector<UINT> drawnStates;
+  int clicks = 0;
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    drawnStates.push_back(item->itemState);
+    CDC::FromHandle(item->hDC)->FillSolidRect(&item->rcItem, RGB(0, 128, 0));
+  }
+
+ protected:
+  afx_msg BOOL OnClicked() {
+    ++clicks;
+    return clicks > 1;  // the first click goes on to the parent too
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(PictureButton, CButton)
+  ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+class ReflectingList : public CListCtrl {
+ public:
+  int changes = 0;
+
+ protected:
+  afx_msg void OnChanged(NMHDR*, LRESULT* result) {
+    ++changes;
+    *result = 9;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ReflectingList, CListCtrl)
+  ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnChanged)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ControlsHandleWhatTheyTellTheirParentFirst) {
+  PictureButton picture;
+  ASSERT_TRUE(picture.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(100, 10, 140, 40), &window, kFirstCommand + 11));
+  picture.Invalidate();
+  picture.UpdateWindow();
+  ASSERT_FALSE(picture.drawnStates.empty());
+  picture.SendMessage(BM_SETSTATE, TRUE);
+  picture.UpdateWindow();
+  EXPECT_TRUE(picture.drawnStates.back() & ODS_SELECTED);
+  CClientDC dc(&picture);
+  EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 128, 0));
+
+  window.log.clear();
+  for (int i = 0; i < 2; ++i)
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(kFirstCommand + 11, BN_CLICKED), reinterpret_cast<LPARAM>(picture.m_hWnd));
+  EXPECT_EQ(picture.clicks, 2);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"range 211"}));
+
+  ReflectingList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 60, 100, 120), &window, 33));
+  NMHDR header{list.m_hWnd, 33, LVN_ITEMCHANGED};
+  EXPECT_EQ(window.SendMessage(WM_NOTIFY, 33, reinterpret_cast<LPARAM>(&header)), 9);
+  EXPECT_EQ(list.changes, 1);
+  // The parent's own ON_NOTIFY for the same id did not run.
+  EXPECT_TRUE(window.log.empty() || window.log.back() != "notify 33");
+}
+
 // The thread's loop: idle work between messages, PreTranslateMessage from
 // the target window up, and WM_QUIT's code as the answer.
 class LoopThread : public CWinThread {

@@ -129,7 +129,7 @@ TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick
   ASSERT_TRUE(platform::user::presenter::running());
   HWND name = ui.waitFor(Query::ofClass("Edit").in(sheet).withId(IDC_NAME));
   ASSERT_NE(name, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "Sample"; }));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "Sample"; })) << ui.text(name);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(sheet, 10000));
   const std::vector<std::uint32_t> shot = display.screenshot();
   ASSERT_EQ(shot.size(), static_cast<std::size_t>(kWidth) * kHeight);

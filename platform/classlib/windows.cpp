@@ -360,7 +360,65 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(header->code), result, header);
 }
 
+namespace {
+
+// The control a message to its parent is about, if any.
+HWND childOfMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+      return lParam ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : nullptr;
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      return item && item->CtlType != ODT_MENU ? item->hwndItem : nullptr;
+    }
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      return item && item->CtlType != ODT_MENU ? ::GetDlgItem(parent, static_cast<int>(wParam)) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const UINT reflected = WM_REFLECT_BASE + message;
+  UINT code = 0;
+  if (message == WM_COMMAND) code = HIWORD(wParam);
+  if (message == WM_NOTIFY) code = reinterpret_cast<NMHDR*>(lParam)->code;
+  for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* entry = map->entries; entry->call; ++entry) {
+      if (entry->message != reflected) continue;
+      if ((message == WM_COMMAND || message == WM_NOTIFY) && entry->code != code) continue;
+      LRESULT answer = 0;
+      if (entry->call(this, message, wParam, lParam, &answer, nullptr)) {
+        *result = answer;
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (HWND child = childOfMessage(m_hWnd, message, wParam, lParam); child && child != m_hWnd) {
+    CWnd* object = FromHandlePermanent(child);
+    LRESULT answer = 0;
+    if (object && object->OnChildNotify(message, wParam, lParam, &answer)) {
+      *result = answer;
+      return TRUE;
+    }
+  }
   if (message == WM_COMMAND) {
     if (!OnCommand(wParam, lParam)) return FALSE;
     *result = 0;
