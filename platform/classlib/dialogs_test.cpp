@@ -279,6 +279,36 @@ TEST(ClassPropertySheetTest, AWizardGoesNextAndFinishesWhenThePageAgrees) {
                                            "two finish"}));
 }
 
+TEST(ClassPropertySheetTest, AModelessChildSheetTakesPagesAddedAndRemovedWhileShown) {
+  std::vector<std::string> log;
+  NamePage one;
+  CopiesPage two;
+  one.log = two.log = &log;
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+  CPropertySheet sheet("Inner");
+  sheet.AddPage(&one);
+  ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+  EXPECT_EQ(CWnd::FromHandlePermanent(sheet.m_hWnd), &sheet);
+  EXPECT_EQ(::GetParent(sheet.m_hWnd), host.m_hWnd);
+  EXPECT_TRUE(sheet.GetStyle() & WS_CHILD);
+  UiDriver ui;
+  HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet.m_hWnd));
+  ASSERT_NE(tabs, nullptr);
+  sheet.AddPage(&two);
+  EXPECT_EQ(sheet.GetPageCount(), 2);
+  EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"General", "Quality"}));
+  EXPECT_TRUE(sheet.SetActivePage(&two));
+  EXPECT_EQ(sheet.GetActivePage(), &two);
+  sheet.RemovePage(&one);
+  EXPECT_EQ(sheet.GetPageCount(), 1);
+  EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"Quality"}));
+  EXPECT_EQ(one.GetSheet(), nullptr);
+  sheet.DestroyWindow();
+  EXPECT_EQ(sheet.m_hWnd, nullptr);
+  host.DestroyWindow();
+}
+
 TEST(ClassPropertySheetTest, ASheetWithoutPagesIsRefused) {
   CPropertySheet sheet("Empty");
   EXPECT_EQ(sheet.DoModal(), -1);
