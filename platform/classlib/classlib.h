@@ -228,9 +228,39 @@ class CRect : public RECT {
 
 // ============================================================== objects
 
+class CObject;
+
+// What a class says of itself at run time: its name, its base, and for
+// dynamically creatable classes (DECLARE_DYNCREATE) how to make one.
+struct CRuntimeClass {
+  LPCSTR m_lpszClassName;
+  int m_nObjectSize;
+  CObject* (*m_pfnCreateObject)();
+  const CRuntimeClass* m_pBaseClass;
+  // NULL for a class that cannot be created this way.
+  CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+  BOOL IsDerivedFrom(const CRuntimeClass* base) const;
+};
+
+#define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
+#define DECLARE_DYNAMIC(theClass)                                        \
+ public:                                                                 \
+  static const CRuntimeClass class##theClass;                            \
+  const CRuntimeClass* GetRuntimeClass() const override { return &class##theClass; }
+#define DECLARE_DYNCREATE(theClass) \
+  DECLARE_DYNAMIC(theClass)         \
+  static CObject* CreateObject() { return new theClass; }
+#define IMPLEMENT_DYNAMIC(theClass, baseClass) \
+  const CRuntimeClass theClass::class##theClass = {#theClass, sizeof(theClass), nullptr, RUNTIME_CLASS(baseClass)};
+#define IMPLEMENT_DYNCREATE(theClass, baseClass) \
+  const CRuntimeClass theClass::class##theClass = {#theClass, sizeof(theClass), &theClass::CreateObject, RUNTIME_CLASS(baseClass)};
+
 class CObject {
  public:
   virtual ~CObject() = default;
+  static const CRuntimeClass classCObject;
+  virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
+  BOOL IsKindOf(const CRuntimeClass* wanted) const { return GetRuntimeClass()->IsDerivedFrom(wanted); }
 
  protected:
   CObject() = default;
@@ -276,6 +306,8 @@ inline constexpr UINT CN_NOTIFY = WM_NOTIFY;  // used internally
 
 class CCmdTarget : public CObject {
  public:
+  DECLARE_DYNAMIC(CCmdTarget)
+
   // Finds the handler of a command (nCode CN_COMMAND or a notification
   // code), an update (CN_UPDATE_COMMAND_UI, pExtra the CCmdUI*) or a
   // WM_NOTIFY code (pExtra: the NMHDR* and the LRESULT*); TRUE when one
@@ -668,6 +700,8 @@ HWND AfxHwndOf(const CWnd* window);
 
 class CWnd : public CCmdTarget {
  public:
+  DECLARE_DYNCREATE(CWnd)
+
   HWND m_hWnd = nullptr;
 
   CWnd() = default;
@@ -877,6 +911,8 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CButton : public CWnd {
  public:
+  DECLARE_DYNAMIC(CButton)
+
   static LPCSTR ClassName() { return "Button"; }
   AFX_CONTROL_BASICS(CButton)
   BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -901,6 +937,8 @@ class CButton : public CWnd {
 
 class CStatic : public CWnd {
  public:
+  DECLARE_DYNAMIC(CStatic)
+
   static LPCSTR ClassName() { return "Static"; }
   AFX_CONTROL_BASICS(CStatic)
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
@@ -917,6 +955,8 @@ class CStatic : public CWnd {
 
 class CEdit : public CWnd {
  public:
+  DECLARE_DYNAMIC(CEdit)
+
   static LPCSTR ClassName() { return "Edit"; }
   AFX_CONTROL_BASICS(CEdit)
   void SetSel(int start, int end, BOOL noScroll = FALSE) {
@@ -938,6 +978,8 @@ class CEdit : public CWnd {
 
 class CListBox : public CWnd {
  public:
+  DECLARE_DYNAMIC(CListBox)
+
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -969,6 +1011,8 @@ class CListBox : public CWnd {
 
 class CComboBox : public CWnd {
  public:
+  DECLARE_DYNAMIC(CComboBox)
+
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -1219,6 +1263,8 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int count);
 
 class CDialog : public CWnd {
  public:
+  DECLARE_DYNAMIC(CDialog)
+
   CDialog() = default;
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
   explicit CDialog(LPCSTR templateName, CWnd* parent = nullptr);
@@ -1260,6 +1306,8 @@ class CPropertySheet;
 
 class CPropertyPage : public CDialog {
  public:
+  DECLARE_DYNAMIC(CPropertyPage)
+
   explicit CPropertyPage(UINT templateId, UINT captionId = 0);
   explicit CPropertyPage(LPCSTR templateName, UINT captionId = 0);
   ~CPropertyPage() override;
@@ -1296,6 +1344,8 @@ INT_PTR AfxPropertyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 class CPropertySheet : public CWnd {
  public:
+  DECLARE_DYNAMIC(CPropertySheet)
+
   CPropertySheet() = default;
   explicit CPropertySheet(LPCSTR caption, CWnd* parent = nullptr, UINT selectPage = 0);
   explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
@@ -1344,6 +1394,8 @@ class CPropertySheet : public CWnd {
 
 class CWinThread : public CCmdTarget {
  public:
+  DECLARE_DYNAMIC(CWinThread)
+
   CWinThread();
   ~CWinThread() override;
   CWnd* m_pMainWnd = nullptr;
@@ -1370,6 +1422,8 @@ class CWinThread : public CCmdTarget {
 
 class CWinApp : public CWinThread {
  public:
+  DECLARE_DYNAMIC(CWinApp)
+
   explicit CWinApp(LPCSTR appName = nullptr);
   ~CWinApp() override;
   HINSTANCE m_hInstance = nullptr;

@@ -4,6 +4,12 @@
 
 #include <vector>
 
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
 namespace {
 CString itemText(const CWnd* control, UINT lengthMessage, UINT textMessage, int index) {
   CString text;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +276,30 @@ TEST_F(MessageMapTest, ControlsHandleWhatTheyTellTheirParentFirst) {
   EXPECT_EQ(list.changes, 1);
   // The parent's own ON_NOTIFY for the same id did not run.
   EXPECT_TRUE(window.log.empty() || window.log.back() != "notify 33");
+}
+
+// A page that a loader makes by its class name.
+class MadePage : public CPropertyPage {
+  DECLARE_DYNCREATE(MadePage)
+ public:
+  MadePage() : CPropertyPage(1) {}
+};
+IMPLEMENT_DYNCREATE(MadePage, CPropertyPage)
+
+TEST(RuntimeClassTest, ClassesKnowTheirNamesBasesAndHowToBeMade) {
+  const CRuntimeClass* made = RUNTIME_CLASS(MadePage);
+  EXPECT_STREQ(made->m_lpszClassName, "MadePage");
+  std::unique_ptr<CObject> object(made->CreateObject());
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CPropertyPage)));
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CDialog)));
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CObject)));
+  EXPECT_FALSE(object->IsKindOf(RUNTIME_CLASS(CPropertySheet)));
+  EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, "MadePage");
+  EXPECT_EQ(RUNTIME_CLASS(CDialog)->CreateObject(), nullptr);  // not creatable this way
+  CButton button;
+  EXPECT_STREQ(button.GetRuntimeClass()->m_lpszClassName, "CButton");
 }
 
 // The thread's loop: idle work between messages, PreTranslateMessage from

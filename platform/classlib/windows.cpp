@@ -148,6 +148,21 @@ CFont* CWnd::GetFont() const {
   return font ? AfxWindowAccess::temporaryObject<CFont>(font) : nullptr;
 }
 
+// ======================================================== run-time classes
+
+const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), nullptr, nullptr};
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+  for (const CRuntimeClass* each = this; each; each = each->m_pBaseClass)
+    if (each == base) return TRUE;
+  return FALSE;
+}
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
 // ======================================================= command targets
 
 namespace {
