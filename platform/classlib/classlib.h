@@ -1296,6 +1296,17 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// While it lives, the messages of the thread's modal loops (dialogs,
+// sheets, message boxes) pass the PreTranslateMessage of their windows'
+// objects first, as in CWinThread's loop. DoModal holds one.
+class AfxModalScope {
+ public:
+  AfxModalScope();
+  ~AfxModalScope();
+  AfxModalScope(const AfxModalScope&) = delete;
+  AfxModalScope& operator=(const AfxModalScope&) = delete;
+};
+
 // The dialog procedure of the library's dialogs: WM_INITDIALOG attaches
 // the object (lParam) and calls OnInitDialog.
 INT_PTR AfxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

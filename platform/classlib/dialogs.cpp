@@ -40,9 +40,54 @@ HWND ownerOf(CWnd* parent) {
 }
 }  // namespace
 
+namespace {
+
+// While a modal loop of the window system runs (dialogs, message boxes,
+// sheets), each of its messages passes the PreTranslateMessage of its
+// window's objects first, from the window up to its top-level window, as
+// in the thread's own loop. One hook per thread, for the outermost loop.
+thread_local HHOOK modalFilter = nullptr;
+thread_local int modalDepth = 0;
+
+// IsDialogMessageA runs the filter again for the message the loop already
+// filtered (and a modeless dialog's PreTranslateMessage calls it): the same
+// message is walked once.
+thread_local const MSG* lastFiltered = nullptr;
+thread_local MSG lastContent{};
+
+LRESULT CALLBACK modalFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  const bool again = message && message == lastFiltered && message->hwnd == lastContent.hwnd &&
+                     message->message == lastContent.message && message->wParam == lastContent.wParam &&
+                     message->lParam == lastContent.lParam && message->time == lastContent.time;
+  if (code >= 0 && message && !again) {
+    lastFiltered = message;
+    lastContent = *message;
+    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
+      if (CWnd* object = CWnd::FromHandlePermanent(window); object && object->PreTranslateMessage(message)) return 1;
+      if (!(::GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) break;
+    }
+  }
+  return ::CallNextHookEx(modalFilter, code, wParam, lParam);
+}
+
+}  // namespace
+
+AfxModalScope::AfxModalScope() {
+  if (modalDepth++ == 0) modalFilter = ::SetWindowsHookExA(WH_MSGFILTER, &modalFilterProc, nullptr, GetCurrentThreadId());
+}
+
+AfxModalScope::~AfxModalScope() {
+  if (--modalDepth == 0 && modalFilter) {
+    ::UnhookWindowsHookEx(modalFilter);
+    modalFilter = nullptr;
+  }
+}
+
 INT_PTR CDialog::DoModal() {
   if (m_hWnd || !m_lpszTemplateName) return -1;
   m_bModal = true;
+  AfxModalScope filter;
   const INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), m_lpszTemplateName, ownerOf(m_pParentWnd),
                                            &AfxDlgProc, reinterpret_cast<LPARAM>(this));
   m_bModal = false;
@@ -80,7 +125,8 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 BOOL CDialog::PreTranslateMessage(MSG* message) {
   // The dialog keyboard (Tab, arrows, Enter, Escape, mnemonics) for
   // modeless dialogs run by the thread's loop.
-  if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_hWnd &&
+  // (In a modal loop the window system's loop does this itself.)
+  if (!m_bModal && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_hWnd &&
       (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd)))
     return ::IsDialogMessageA(m_hWnd, message);
   return FALSE;
@@ -514,6 +560,7 @@ INT_PTR CPropertySheet::DoModal() {
   sheetBeingMade = this;
   const int outerButton = closingButton;
   closingButton = 0;
+  AfxModalScope filter;
   const INT_PTR result = PropertySheetA(&m_psh);
   sheetBeingMade = outer;
   const int button = closingButton;

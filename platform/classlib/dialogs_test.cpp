@@ -140,6 +140,35 @@ TEST(ClassDialogsTest, AFailedValidationTellsTheUserAndKeepsTheDialogOpen) {
   EXPECT_EQ(form.applied, 1);
 }
 
+// A modal dialog's windows see its loop's messages in PreTranslateMessage
+// (tool tips relay mouse moves there; a key can be eaten).
+class FilteringForm : public FormDialog {
+ public:
+  std::vector<UINT> keys;
+  BOOL PreTranslateMessage(MSG* message) override {
+    if (message->message == WM_KEYDOWN) {
+      keys.push_back(static_cast<UINT>(message->wParam));
+      if (message->wParam == VK_ESCAPE) return TRUE;  // Escape does not cancel here
+    }
+    return FormDialog::PreTranslateMessage(message);
+  }
+};
+
+TEST(ClassDialogsTest, TheModalLoopPassesMessagesThroughPreTranslateMessage) {
+  FilteringForm form;
+  const INT_PTR result = runModal(form, [](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Form"));
+    ASSERT_NE(dialog, nullptr);
+    HWND name = ui.child(dialog, IDC_NAME);
+    ui.focusOn(name);
+    ui.pressKey(name, VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    ui.pressKey(name, VK_RETURN);  // the default button: OK
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(form.keys, (std::vector<UINT>{VK_ESCAPE, VK_RETURN}));
+}
+
 // A modeless dialog that deletes nothing; made, ended, destroyed and made
 // again on the same object.
 TEST(ClassDialogsTest, AModelessDialogIsMadeAgainOnTheSameObject) {
