@@ -185,3 +185,32 @@ function(pnqt_fuzz_test executable)
     VERBATIM)
   add_dependencies(fuzz_merge ${executable}_merge)
 endfunction()
+
+# pnqt_resources(target file.rc)
+# Compiles a resource file (platform/resources/compiler/ResourceCompiler.h)
+# in the build and embeds the resources in the target, a library or a
+# program, which then links the resources module. Every file the resource
+# file names is a dependency.
+function(pnqt_resources target file)
+  cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE input)
+  cmake_path(GET file STEM stem)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND pnqt_rc ${input} ${output} ${output}.d
+    DEPENDS pnqt_rc ${input}
+    DEPFILE ${output}.d
+    COMMENT "Compiling the resources ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_link_libraries(${target} PRIVATE platform_resources)
+endfunction()
+
+# pnqt_resource_library(name file.rc)
+# A resource-only library (name.so in the program folder, no "lib"
+# prefix), as the language and model libraries that programs load by name.
+function(pnqt_resource_library name file)
+  add_library(${name} SHARED)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  pnqt_resources(${name} ${file})
+endfunction()

@@ -1093,11 +1093,14 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 inline constexpr UINT LR_SHARED = 0x8000;
 // Loads a BMP file (IMAGE_BITMAP with LR_LOADFROMFILE; `name` is a Windows
 // path): a DIB section of the file's depth and colours with
-// LR_CREATEDIBSECTION, else a device bitmap. Resources of modules are the
-// resources module's business: without LR_LOADFROMFILE the call fails with
-// ERROR_RESOURCE_TYPE_NOT_FOUND, as do the other image kinds. A missing
-// file fails with ERROR_FILE_NOT_FOUND, a damaged one with
-// ERROR_INVALID_DATA; `width` and `height` (when not 0) stretch it.
+// LR_CREATEDIBSECTION, else a device bitmap. Without LR_LOADFROMFILE the
+// picture is the module's resource (IMAGE_BITMAP, IMAGE_ICON or
+// IMAGE_CURSOR), found through the lookup that the resources module
+// installs (platform::setModuleImageLookup; without one:
+// ERROR_RESOURCE_TYPE_NOT_FOUND, as for other kinds); an icon or cursor
+// gets an empty mask. A missing file fails with ERROR_FILE_NOT_FOUND, a
+// damaged one with ERROR_INVALID_DATA; `width` and `height` (when not 0)
+// stretch it.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 
@@ -1123,6 +1126,11 @@ enum class ImageFormat { Bmp, Png, Jpeg, Tiff };
 // Larger images are refused with ERROR_NOT_ENOUGH_MEMORY before anything is
 // allocated. Tests and fuzz targets lower it.
 std::size_t ImageByteLimit();
+
+// Where LoadImageA finds a module's picture: the bytes of a BMP or PNG file
+// in `file`, or false with the last error set. NULL removes it.
+using ModuleImageLookup = bool (*)(HINSTANCE instance, LPCSTR name, UINT type, std::vector<BYTE>& file);
+void setModuleImageLookup(ModuleImageLookup lookup);
 void setImageByteLimit(std::size_t bytes);
 
 // The format of a file's first bytes (signature), or false.

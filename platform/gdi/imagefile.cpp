@@ -210,27 +210,44 @@ DWORD saveBitmapAsPng(HBITMAP bitmap, const std::string& hostPath) {
 
 using namespace platform;
 
+namespace {
+std::atomic<ModuleImageLookup> moduleImageLookup{nullptr};
+}  // namespace
+
+void platform::setModuleImageLookup(ModuleImageLookup lookup) { moduleImageLookup.store(lookup); }
+
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
-  (void)instance;
-  if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) {
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return nullptr;
-  }
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::string host;
-  if (DWORD error = toHostPath(name, host)) {
-    SetLastError(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
-    return nullptr;
-  }
   std::vector<BYTE> bytes;
-  DWORD error = readWholeFile(host, &bytes);
+  DWORD error = ERROR_SUCCESS;
+  if (flags & LR_LOADFROMFILE) {
+    if (type != IMAGE_BITMAP) {
+      SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+      return nullptr;
+    }
+    std::string host;
+    if (DWORD pathError = toHostPath(name, host)) {
+      SetLastError(pathError == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : pathError);
+      return nullptr;
+    }
+    error = readWholeFile(host, &bytes);
+    ImageFormat format;
+    if (!error && !(detectImageFormat(bytes.data(), bytes.size(), &format) && format == ImageFormat::Bmp))
+      error = ERROR_INVALID_DATA;
+  } else {
+    // A module's picture: the resources module hands over an image file's
+    // bytes (BMP or PNG), which go the way of a file from here on.
+    ModuleImageLookup lookup = moduleImageLookup.load();
+    if (!lookup || (type != IMAGE_BITMAP && type != IMAGE_ICON && type != IMAGE_CURSOR)) {
+      SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+      return nullptr;
+    }
+    if (!lookup(instance, name, type, bytes)) return nullptr;  // the lookup's error
+  }
   DibImage image;
-  ImageFormat format;
-  if (!error && !(detectImageFormat(bytes.data(), bytes.size(), &format) && format == ImageFormat::Bmp))
-    error = ERROR_INVALID_DATA;
   if (!error) error = decodeImage(bytes.data(), bytes.size(), &image, nullptr);
   if (error) {
     SetLastError(error);
@@ -296,5 +313,15 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     DeleteObject(bitmap);
     bitmap = stretched;
   }
-  return bitmap;
+  if (type == IMAGE_BITMAP || !bitmap) return bitmap;
+  // An icon or cursor of the picture: an empty mask (every pixel opaque; a
+  // 32-bit picture's alpha still applies when drawn).
+  BITMAP size{};
+  GetObjectA(bitmap, sizeof size, &size);
+  HBITMAP mask = CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr);
+  ICONINFO info{type == IMAGE_ICON, 0, 0, mask, bitmap};
+  HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
+  if (mask) DeleteObject(mask);
+  DeleteObject(bitmap);
+  return icon;
 }

@@ -47,7 +47,8 @@ class Writer {
       word(0);
       return;
     }
-    if (value.size() > 1 && value[0] == '#' && value.find_first_not_of("0123456789", 1) == std::string::npos) {
+    if (value.size() > 1 && value.size() <= 6 && value[0] == '#' &&
+        value.find_first_not_of("0123456789", 1) == std::string::npos) {
       word(0xFFFF);
       word(static_cast<WORD>(std::stoul(value.substr(1))));
       return;
@@ -107,7 +108,10 @@ class Reader {
   }
   std::string className() {
     std::string value = nameOrOrdinal();
-    if (value.size() > 1 && value[0] == '#') {
+    // A class given by name may itself start with '#': only digits make an
+    // ordinal (never an exception from a damaged template).
+    if (value.size() > 1 && value.size() <= 6 && value[0] == '#' &&
+        value.find_first_not_of("0123456789", 1) == std::string::npos) {
       const auto ordinal = static_cast<WORD>(std::stoul(value.substr(1)));
       for (const auto& each : kOrdinals)
         if (each.ordinal == ordinal) return each.name;

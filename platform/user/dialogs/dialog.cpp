@@ -322,7 +322,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
   const std::string className = description.className.empty() ? WC_DIALOG : description.className;
   LPCSTR classArgument = className.c_str();
   ATOM atom = 0;
-  if (className.size() > 1 && className[0] == '#' && className.find_first_not_of("0123456789", 1) == std::string::npos) {
+  // Numbers past 5 digits are names, never an exception.
+  if (className.size() > 1 && className.size() <= 6 && className[0] == '#' &&
+      className.find_first_not_of("0123456789", 1) == std::string::npos) {
     atom = static_cast<ATOM>(std::stoul(className.substr(1)));
     if (atom != 32770) classArgument = MAKEINTATOM(atom);
     else classArgument = WC_DIALOG;
@@ -351,7 +353,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
     area = RECT{toPixelsX(area.left), toPixelsY(area.top), toPixelsX(area.right), toPixelsY(area.bottom)};
     // A picture named by number travels as the system's ordinal text.
     std::string text = item.text;
-    if (text.size() > 1 && text[0] == '#' && text.find_first_not_of("0123456789", 1) == std::string::npos) {
+    if (text.size() > 1 && text.size() <= 6 && text[0] == '#' &&
+        text.find_first_not_of("0123456789", 1) == std::string::npos) {
       const auto id = static_cast<WORD>(std::stoul(text.substr(1)));
       text = std::string("\xFF") + static_cast<char>(id & 0xFF) + static_cast<char>(id >> 8);
     }
@@ -366,7 +369,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
       creation = data.data();
     }
     LPCSTR itemClass = item.className.c_str();
-    if (item.className.size() > 1 && item.className[0] == '#' &&
+    if (item.className.size() > 1 && item.className.size() <= 6 && item.className[0] == '#' &&
         item.className.find_first_not_of("0123456789", 1) == std::string::npos)
       itemClass = MAKEINTATOM(static_cast<ATOM>(std::stoul(item.className.substr(1))));
     HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass, text.c_str(),

@@ -1,0 +1,268 @@
+// The controls' wrappers that do more than send one message, menus and
+// image lists.
+#include "platform/classlib/classlib.h"
+
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+namespace {
+CString itemText(const CWnd* control, UINT lengthMessage, UINT textMessage, int index) {
+  CString text;
+  const int length = static_cast<int>(control->SendMessage(lengthMessage, static_cast<WPARAM>(index)));
+  if (length < 0) return text;
+  control->SendMessage(textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.GetBuffer(length)));
+  text.ReleaseBuffer();
+  return text;
+}
+}  // namespace
+
+void CEdit::GetSel(int& start, int& end) const {
+  DWORD first = 0, last = 0;
+  SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+  start = static_cast<int>(first);
+  end = static_cast<int>(last);
+}
+
+void CListBox::GetText(int index, CString& text) const { text = itemText(this, LB_GETTEXTLEN, LB_GETTEXT, index); }
+
+void CComboBox::GetLBText(int index, CString& text) const {
+  text = itemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+}
+
+LONG CTabCtrl::InsertItem(int index, LPCSTR text) {
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<LPSTR>(text);
+  return static_cast<LONG>(SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+int CListCtrl::InsertColumn(int index, LPCSTR heading, int format, int width, int subItem) {
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_FMT;
+  column.fmt = format;
+  column.pszText = const_cast<LPSTR>(heading);
+  if (width >= 0) column.mask |= LVCF_WIDTH, column.cx = width;
+  if (subItem >= 0) column.mask |= LVCF_SUBITEM, column.iSubItem = subItem;
+  return static_cast<int>(SendMessage(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
+}
+
+int CListCtrl::InsertItem(int index, LPCSTR text, int image) {
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = index;
+  item.pszText = const_cast<LPSTR>(text);
+  if (image >= 0) item.mask |= LVIF_IMAGE, item.iImage = image;
+  return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+BOOL CListCtrl::SetItemText(int index, int subItem, LPCSTR text) {
+  LVITEMA item{};
+  item.iSubItem = subItem;
+  item.pszText = const_cast<LPSTR>(text);
+  return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+CString CListCtrl::GetItemText(int index, int subItem) const {
+  std::vector<char> buffer(1024);
+  LVITEMA item{};
+  item.iSubItem = subItem;
+  item.pszText = buffer.data();
+  item.cchTextMax = static_cast<int>(buffer.size());
+  const int length = static_cast<int>(SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+  return CString(buffer.data(), length);
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
+  LVITEMA item{};
+  item.state = state;
+  item.stateMask = mask;
+  return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = index;
+  item.lParam = static_cast<LPARAM>(data);
+  return static_cast<BOOL>(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+DWORD_PTR CListCtrl::GetItemData(int index) const {
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = index;
+  SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return static_cast<DWORD_PTR>(item.lParam);
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* list, int which) {
+  SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>((list ? list->m_hImageList : nullptr)));
+  // The previous list has no object of the caller's here.
+  return nullptr;
+}
+
+int CListCtrl::HitTest(POINT point, UINT* flags) const {
+  LVHITTESTINFO info{};
+  info.pt = point;
+  const int item = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+  if (flags) *flags = info.flags;
+  return item;
+}
+
+HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, HTREEITEM parent, HTREEITEM after) {
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<LPSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM handle) const {
+  std::vector<char> buffer(1024);
+  TVITEMA item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = handle;
+  item.pszText = buffer.data();
+  item.cchTextMax = static_cast<int>(buffer.size());
+  if (!SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return CString();
+  return CString(buffer.data());
+}
+
+BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+  return CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CRect(), parent, 0, nullptr);
+}
+
+namespace {
+TOOLINFOA toolOf(CWnd* owner, CWnd* tool) {
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = owner ? AfxHwndOf(owner) : nullptr;
+  info.uId = reinterpret_cast<UINT_PTR>(AfxHwndOf(tool));
+  return info;
+}
+}  // namespace
+
+BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCSTR text) {
+  TOOLINFOA info = toolOf(tool->GetParent(), tool);
+  info.lpszText = const_cast<LPSTR>(text);
+  return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* tool, UINT textId) {
+  CString text;
+  text.LoadString(textId);
+  return AddTool(tool, text);
+}
+
+void CToolTipCtrl::DelTool(CWnd* tool) {
+  TOOLINFOA info = toolOf(tool->GetParent(), tool);
+  SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* tool) {
+  TOOLINFOA info = toolOf(tool->GetParent(), tool);
+  info.lpszText = const_cast<LPSTR>(text);
+  SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
+  DeleteImageList();
+  m_hImageList = ImageList_Create(cx, cy, flags, initial, grow);
+  return m_hImageList != nullptr;
+}
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
+  CBitmap strip;
+  if (!strip.LoadBitmap(bitmapId)) return FALSE;
+  BITMAP size{};
+  strip.GetBitmap(&size);
+  if (cx <= 0 || !Create(cx, size.bmHeight, ILC_COLOR32 | ILC_MASK, size.bmWidth / cx, grow)) return FALSE;
+  return Add(&strip, mask) >= 0;
+}
+
+BOOL CImageList::DeleteImageList() {
+  if (!m_hImageList) return FALSE;
+  ImageList_Destroy(m_hImageList);
+  m_hImageList = nullptr;
+  return TRUE;
+}
+
+BOOL CMenu::Attach(HMENU menu) {
+  if (!menu || m_hMenu) return FALSE;
+  m_hMenu = menu;
+  return TRUE;
+}
+
+HMENU CMenu::Detach() {
+  HMENU menu = m_hMenu;
+  m_hMenu = nullptr;
+  return menu;
+}
+
+BOOL CMenu::LoadMenu(UINT id) {
+  return Attach(::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id))));
+}
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_hMenu) return FALSE;
+  const BOOL done = ::DestroyMenu(m_hMenu);
+  m_hMenu = nullptr;
+  return done;
+}
+
+// Owner-drawn controls draw (and measure) themselves when their parent
+// passes the message on.
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+namespace {
+template <typename List>
+BOOL listChildNotify(List* list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, bool& handled) {
+  handled = true;
+  if (message == WM_DRAWITEM) {
+    list->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+  } else if (message == WM_MEASUREITEM) {
+    list->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+  } else {
+    handled = false;
+    return FALSE;
+  }
+  *result = TRUE;
+  (void)wParam;
+  return TRUE;
+}
+}  // namespace
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  bool handled = false;
+  const BOOL answer = listChildNotify(this, message, wParam, lParam, result, handled);
+  return handled ? answer : CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  bool handled = false;
+  const BOOL answer = listChildNotify(this, message, wParam, lParam, result, handled);
+  return handled ? answer : CWnd::OnChildNotify(message, wParam, lParam, result);
+}

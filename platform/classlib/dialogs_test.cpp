@@ -1,0 +1,525 @@
+// Dialogs of the class library driven as a person would: data exchange
+// both ways, validation that keeps the dialog open, modeless dialogs made
+// again, property sheets and wizards, a dialog with every common control,
+// and strings of a resource-only library.
+#include "platform/classlib/classlib.h"
+
+#include "platform/classlib/testing/ids.h"
+#include "platform/modules/modules.h"
+#include "platform/user/testing/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+namespace {
+
+class FormDialog : public CDialog {
+ public:
+  FormDialog() : CDialog(IDD_FORM) {}
+  CString m_name = "Anna";
+  int m_copies = 2;
+  int m_duplex = 1;
+  int m_orientation = 1;
+  int m_paper = 1;
+  int m_level = 30;
+  int applied = 0;
+  CComboBox m_paperBox;
+  CSliderCtrl m_levelSlider;
+
+ protected:
+  // Controls subclassed by DDX_Control are filled before the exchange.
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_PAPER, m_paperBox);
+    DDX_Control(pDX, IDC_LEVEL, m_levelSlider);
+    if (!pDX->m_bSaveAndValidate && m_paperBox.GetCount() == 0) {
+      for (const char* size : {"Letter", "A4", "Legal"}) m_paperBox.AddString(size);
+      m_levelSlider.SetRange(0, 100);
+    }
+    DDX_Text(pDX, IDC_NAME, m_name);
+    DDV_MaxChars(pDX, m_name, 10);
+    DDX_Text(pDX, IDC_COPIES, m_copies);
+    DDV_MinMaxInt(pDX, m_copies, 1, 99);
+    DDX_Check(pDX, IDC_DUPLEX, m_duplex);
+    DDX_Radio(pDX, IDC_PORTRAIT, m_orientation);
+    DDX_CBIndex(pDX, IDC_PAPER, m_paper);
+    DDX_Slider(pDX, IDC_LEVEL, m_level);
+  }
+  afx_msg void OnApply() {
+    if (UpdateData(TRUE)) ++applied;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FormDialog, CDialog)
+  ON_BN_CLICKED(IDC_APPLY, OnApply)
+END_MESSAGE_MAP()
+
+using Form = FormDialog;
+
+// Runs `drive` on another thread while the test thread runs the modal loop.
+template <typename Dialog>
+INT_PTR runModal(Dialog& dialog, const std::function<void(UiDriver&)>& drive) {
+  std::thread driver([&drive] {
+    UiDriver ui;
+    drive(ui);
+  });
+  const INT_PTR result = dialog.DoModal();
+  driver.join();
+  return result;
+}
+
+TEST(ClassDialogsTest, DataExchangeFillsTheControlsAndReadsThemBackOnOk) {
+  Form form;
+  const INT_PTR result = runModal(form, [](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Form"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_NAME)), "Anna");
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_COPIES)), "2");
+    EXPECT_EQ(ui.checkState(ui.child(dialog, IDC_DUPLEX)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.checkState(ui.child(dialog, IDC_LANDSCAPE)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.selection(ui.child(dialog, IDC_PAPER)), 1);
+    EXPECT_EQ(SendMessageA(ui.child(dialog, IDC_LEVEL), TBM_GETPOS, 0, 0), 30);
+    HWND name = ui.child(dialog, IDC_NAME);
+    ui.focusOn(name);
+    SendMessageA(name, EM_SETSEL, 0, -1);
+    ui.type(name, "Bert");
+    ui.click(ui.child(dialog, IDC_DUPLEX));
+    ui.click(ui.child(dialog, IDC_PORTRAIT));
+    ui.select(ui.child(dialog, IDC_PAPER), 2);
+    ui.focusOn(ui.child(dialog, IDC_LEVEL));
+    ui.pressKey(ui.child(dialog, IDC_LEVEL), VK_END);
+    ui.click(ui.child(dialog, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_STREQ(form.m_name, "Bert");
+  EXPECT_EQ(form.m_duplex, 0);
+  EXPECT_EQ(form.m_orientation, 0);
+  EXPECT_EQ(form.m_paper, 2);
+  EXPECT_EQ(form.m_level, 100);
+  EXPECT_EQ(form.m_paperBox.m_hWnd, nullptr);  // detached with the dialog
+}
+
+TEST(ClassDialogsTest, AFailedValidationTellsTheUserAndKeepsTheDialogOpen) {
+  Form form;
+  const INT_PTR result = runModal(form, [](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Form"));
+    ASSERT_NE(dialog, nullptr);
+    HWND copies = ui.child(dialog, IDC_COPIES);
+    const struct {
+      const char* typed;
+      const char* told;
+    } cases[] = {{"0", "Please enter a value between 1 and 99."}, {"x", "Please enter an integer."}};
+    for (const auto& each : cases) {
+      ui.focusOn(copies);
+      SendMessageA(copies, EM_SETSEL, 0, -1);
+      ui.type(copies, each.typed);
+      ui.click(ui.child(dialog, IDOK));
+      HWND box = ui.waitForMessageBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(ui.messageBoxText(box), each.told);
+      ui.answerMessageBox(box, IDOK);
+      EXPECT_TRUE(ui.waitUntilGone(box));
+      EXPECT_TRUE(IsWindow(dialog));
+      EXPECT_EQ(ui.focus(dialog), copies);
+    }
+    // Apply validates too, and counts only a good exchange.
+    SendMessageA(copies, EM_SETSEL, 0, -1);
+    ui.type(copies, "5");
+    ui.click(ui.child(dialog, IDC_APPLY));
+    ui.click(ui.child(dialog, IDCANCEL));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(form.m_copies, 5);
+  EXPECT_EQ(form.applied, 1);
+}
+
+// A modal dialog's windows see its loop's messages in PreTranslateMessage
+// (tool tips relay mouse moves there; a key can be eaten).
+class FilteringForm : public FormDialog {
+ public:
+  std::vector<UINT> keys;
+  BOOL PreTranslateMessage(MSG* message) override {
+    if (message->message == WM_KEYDOWN) {
+      keys.push_back(static_cast<UINT>(message->wParam));
+      if (message->wParam == VK_ESCAPE) return TRUE;  // Escape does not cancel here
+    }
+    return FormDialog::PreTranslateMessage(message);
+  }
+};
+
+TEST(ClassDialogsTest, TheModalLoopPassesMessagesThroughPreTranslateMessage) {
+  FilteringForm form;
+  const INT_PTR result = runModal(form, [](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Form"));
+    ASSERT_NE(dialog, nullptr);
+    HWND name = ui.child(dialog, IDC_NAME);
+    ui.focusOn(name);
+    ui.pressKey(name, VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    ui.pressKey(name, VK_RETURN);  // the default button: OK
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(form.keys, (std::vector<UINT>{VK_ESCAPE, VK_RETURN}));
+}
+
+// A modeless dialog that deletes nothing; made, ended, destroyed and made
+// again on the same object.
+TEST(ClassDialogsTest, AModelessDialogIsMadeAgainOnTheSameObject) {
+  Form form;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(form.Create(IDD_FORM));
+    ASSERT_NE(form.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(form.m_hWnd), &form);
+    EXPECT_NE(form.m_paperBox.m_hWnd, nullptr);  // subclassed by the exchange
+    form.SendMessage(WM_COMMAND, IDCANCEL);  // OnCancel: EndDialog hides a modeless dialog
+    EXPECT_FALSE(form.IsWindowVisible());
+    form.DestroyWindow();
+    EXPECT_EQ(form.m_hWnd, nullptr);
+  }
+  CDialog missing(999);
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// ------------------------------------------------------- property sheets
+
+class NamePage : public CPropertyPage {
+ public:
+  NamePage() : CPropertyPage(IDD_PAGE_ONE) {}
+  CString m_name = "first";
+  std::vector<std::string>* log = nullptr;
+  BOOL OnSetActive() override {
+    log->push_back("one active");
+    return CPropertyPage::OnSetActive();
+  }
+  BOOL OnKillActive() override {
+    log->push_back("one leaves");
+    return CPropertyPage::OnKillActive();
+  }
+  void OnOK() override { log->push_back("one applies " + m_name.str()); }
+  LRESULT OnWizardNext() override {
+    log->push_back("one next");
+    return 0;
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_NAME, m_name); }
+};
+
+class CopiesPage : public CPropertyPage {
+ public:
+  CopiesPage() : CPropertyPage(IDD_PAGE_TWO) {}
+  int m_copies = 1;
+  int m_duplex = 0;
+  std::vector<std::string>* log = nullptr;
+  BOOL OnSetActive() override {
+    log->push_back("two active");
+    if (GetSheet()->m_psh.dwFlags & PSH_WIZARD) GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    return CPropertyPage::OnSetActive();
+  }
+  void OnOK() override { log->push_back("two applies " + std::to_string(m_copies)); }
+  BOOL OnWizardFinish() override {
+    log->push_back("two finish");
+    return UpdateData(TRUE);
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_COPIES, m_copies);
+    DDV_MinMaxInt(pDX, m_copies, 1, 9);
+    DDX_Check(pDX, IDC_DUPLEX, m_duplex);
+  }
+};
+
+TEST(ClassPropertySheetTest, TwoPagesExchangeTheirDataAndApplyOnOk) {
+  std::vector<std::string> log;
+  NamePage one;
+  CopiesPage two;
+  one.log = two.log = &log;
+  CPropertySheet sheet(IDS_TITLE);
+  sheet.AddPage(&one);
+  sheet.AddPage(&two);
+  EXPECT_EQ(sheet.GetPageCount(), 2);
+  const INT_PTR result = runModal(sheet, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Printer settings"));
+    ASSERT_NE(window, nullptr);
+    HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(window));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"General", "Quality"}));
+    HWND name = ui.find(Query::ofClass("Edit").in(window).withId(IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(ui.text(name), "first");
+    ui.focusOn(name);
+    SendMessageA(name, EM_SETSEL, 0, -1);
+    ui.type(name, "second");
+    ui.select(tabs, 1);
+    HWND copies = ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_COPIES));
+    ASSERT_NE(copies, nullptr);
+    ui.focusOn(copies);
+    SendMessageA(copies, EM_SETSEL, 0, -1);
+    ui.type(copies, "3");
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_STREQ(one.m_name, "second");
+  EXPECT_EQ(two.m_copies, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"one active", "one leaves", "two active", "one applies second",
+                                           "two applies 3"}));
+  EXPECT_EQ(one.m_hWnd, nullptr);
+  EXPECT_EQ(sheet.m_hWnd, nullptr);
+}
+
+TEST(ClassPropertySheetTest, AWizardGoesNextAndFinishesWhenThePageAgrees) {
+  std::vector<std::string> log;
+  NamePage one;
+  CopiesPage two;
+  one.log = two.log = &log;
+  CPropertySheet sheet("Wizard");
+  sheet.AddPage(&one);
+  sheet.AddPage(&two);
+  sheet.SetWizardMode();
+  const INT_PTR result = runModal(sheet, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Wizard"));
+    ASSERT_NE(window, nullptr);
+    ui.click(ui.child(window, ID_WIZNEXT));
+    HWND copies = ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_COPIES));
+    ASSERT_NE(copies, nullptr);
+    ui.focusOn(copies);
+    SendMessageA(copies, EM_SETSEL, 0, -1);
+    ui.type(copies, "12");  // out of range: Finish is refused
+    ui.click(ui.child(window, ID_WIZFINISH));
+    HWND box = ui.waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    ui.answerMessageBox(box, IDOK);
+    ui.waitUntilGone(box);
+    SendMessageA(copies, EM_SETSEL, 0, -1);
+    ui.type(copies, "4");
+    ui.click(ui.child(window, ID_WIZFINISH));
+  });
+  EXPECT_EQ(result, ID_WIZFINISH);
+  EXPECT_EQ(two.m_copies, 4);
+  EXPECT_EQ(log, (std::vector<std::string>{"one active", "one next", "one leaves", "two active", "two finish",
+                                           "two finish"}));
+}
+
+TEST(ClassPropertySheetTest, AModelessChildSheetTakesPagesAddedAndRemovedWhileShown) {
+  std::vector<std::string> log;
+  NamePage one;
+  CopiesPage two;
+  one.log = two.log = &log;
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+  CPropertySheet sheet("Inner");
+  sheet.AddPage(&one);
+  ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+  EXPECT_EQ(CWnd::FromHandlePermanent(sheet.m_hWnd), &sheet);
+  EXPECT_EQ(::GetParent(sheet.m_hWnd), host.m_hWnd);
+  EXPECT_TRUE(sheet.GetStyle() & WS_CHILD);
+  UiDriver ui;
+  HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet.m_hWnd));
+  ASSERT_NE(tabs, nullptr);
+  sheet.AddPage(&two);
+  EXPECT_EQ(sheet.GetPageCount(), 2);
+  EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"General", "Quality"}));
+  EXPECT_TRUE(sheet.SetActivePage(&two));
+  EXPECT_EQ(sheet.GetActivePage(), &two);
+  sheet.RemovePage(&one);
+  EXPECT_EQ(sheet.GetPageCount(), 1);
+  EXPECT_EQ(ui.items(tabs), (std::vector<std::string>{"Quality"}));
+  EXPECT_EQ(one.GetSheet(), nullptr);
+  sheet.DestroyWindow();
+  EXPECT_EQ(sheet.m_hWnd, nullptr);
+  host.DestroyWindow();
+}
+
+TEST(ClassPropertySheetTest, ASheetWithoutPagesIsRefused) {
+  CPropertySheet sheet("Empty");
+  EXPECT_EQ(sheet.DoModal(), -1);
+}
+
+// ------------------------------------------------- every common control
+
+class ControlsDialog : public CDialog {
+ public:
+  ControlsDialog() : CDialog(IDD_CONTROLS) {}
+  CEdit m_name;
+  CButton m_duplex;
+  CComboBox m_paper;
+  CListBox m_list;
+  CSliderCtrl m_level;
+  CProgressCtrl m_progress;
+  CSpinButtonCtrl m_spin;
+  CTabCtrl m_tabs;
+  CListCtrl m_view;
+  CTreeCtrl m_tree;
+  CStatic m_picture;
+  CImageList m_images;
+  std::vector<std::string> seen;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_NAME, m_name);
+    DDX_Control(pDX, IDC_DUPLEX, m_duplex);
+    DDX_Control(pDX, IDC_PAPER, m_paper);
+    DDX_Control(pDX, IDC_LIST, m_list);
+    DDX_Control(pDX, IDC_LEVEL, m_level);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_SPIN, m_spin);
+    DDX_Control(pDX, IDC_TABS, m_tabs);
+    DDX_Control(pDX, IDC_VIEW, m_view);
+    DDX_Control(pDX, IDC_TREE, m_tree);
+    DDX_Control(pDX, IDC_PICTURE, m_picture);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_name.SetWindowText("name");
+    m_name.LimitText(8);
+    m_paper.AddString("Letter");
+    m_paper.AddString("A4");
+    m_paper.SetItemData(1, 44);
+    m_list.AddString("one");
+    m_list.AddString("two");
+    m_level.SetRange(0, 10);
+    m_level.SetPos(4);
+    m_progress.SetRange(0, 100);
+    m_progress.SetStep(25);
+    m_progress.StepIt();
+    m_spin.SetRange(1, 9);
+    m_spin.SetPos(3);
+    m_tabs.InsertItem(0, "First");
+    m_tabs.InsertItem(1, "Second");
+    m_view.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    m_view.InsertColumn(1, "Size", LVCFMT_LEFT, 60);
+    m_view.InsertItem(0, "file.txt");
+    m_view.SetItemText(0, 1, "12 KB");
+    HTREEITEM root = m_tree.InsertItem("Root");
+    m_tree.InsertItem("Leaf", root);
+    m_tree.Expand(root, TVE_EXPAND);
+    m_images.Create(IDB_DOT, 2, 1, RGB(255, 0, 255));
+    return TRUE;
+  }
+  afx_msg void OnPaperChanged() { seen.push_back("paper " + std::to_string(m_paper.GetCurSel())); }
+  afx_msg void OnTabChanged(NMHDR*, LRESULT*) { seen.push_back("tab " + std::to_string(m_tabs.GetCurSel())); }
+  afx_msg void OnHScroll(UINT code, UINT, CScrollBar* bar) {
+    if (bar && bar->m_hWnd == m_level.m_hWnd && code == TB_ENDTRACK) seen.push_back("level " + std::to_string(m_level.GetPos()));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ControlsDialog, CDialog)
+  ON_CBN_SELCHANGE(IDC_PAPER, OnPaperChanged)
+  ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, OnTabChanged)
+  ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+TEST(ClassControlsTest, ADialogWithEveryCommonControlIsFilledReadAndDriven) {
+  ControlsDialog dialog;
+  const INT_PTR result = runModal(dialog, [&dialog](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Controls"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ui.items(dialog.m_paper.m_hWnd), (std::vector<std::string>{"Letter", "A4"}));
+    EXPECT_EQ(ui.items(dialog.m_list.m_hWnd), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ui.items(dialog.m_tabs.m_hWnd), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(ui.text(ui.child(window, IDC_COPIES)), "3");  // the spin's buddy
+    ui.select(dialog.m_paper.m_hWnd, 1);
+    ui.select(dialog.m_tabs.m_hWnd, 1);
+    ui.focusOn(dialog.m_level.m_hWnd);
+    ui.pressKey(dialog.m_level.m_hWnd, VK_RIGHT);
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"paper 1", "tab 1", "level 5"}));
+}
+
+TEST(ClassControlsTest, WrappersReadWhatTheyWrote) {
+  ControlsDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_CONTROLS));
+  CString text;
+  dialog.m_name.GetWindowText(text);
+  EXPECT_STREQ(text, "name");
+  EXPECT_EQ(dialog.m_name.GetLimitText(), 8u);
+  EXPECT_EQ(dialog.m_paper.GetItemData(1), 44u);
+  dialog.m_paper.GetLBText(1, text);
+  EXPECT_STREQ(text, "A4");
+  EXPECT_EQ(dialog.m_paper.FindStringExact(-1, "Letter"), 0);
+  dialog.m_list.GetText(1, text);
+  EXPECT_STREQ(text, "two");
+  EXPECT_EQ(dialog.m_level.GetPos(), 4);
+  EXPECT_EQ(dialog.m_level.GetRangeMax(), 10);
+  EXPECT_EQ(dialog.m_progress.GetPos(), 25);
+  EXPECT_EQ(dialog.m_spin.GetPos(), 3);
+  EXPECT_EQ(dialog.m_spin.GetBuddy()->m_hWnd, dialog.GetDlgItem(IDC_COPIES)->m_hWnd);
+  EXPECT_EQ(dialog.m_tabs.GetItemCount(), 2);
+  EXPECT_EQ(dialog.m_view.GetItemCount(), 1);
+  EXPECT_STREQ(dialog.m_view.GetItemText(0, 1), "12 KB");
+  HTREEITEM root = dialog.m_tree.GetRootItem();
+  EXPECT_STREQ(dialog.m_tree.GetItemText(root), "Root");
+  EXPECT_STREQ(dialog.m_tree.GetItemText(dialog.m_tree.GetChildItem(root)), "Leaf");
+  EXPECT_EQ(dialog.m_images.GetImageCount(), 2);
+  EXPECT_NE(dialog.m_picture.GetBitmap(), nullptr);  // the template named the bitmap
+  dialog.m_duplex.SetCheck(BST_CHECKED);
+  EXPECT_EQ(dialog.m_duplex.GetCheck(), BST_CHECKED);
+  dialog.DestroyWindow();
+}
+
+// ------------------------------------------------- resources and drawing
+
+TEST(ClassResourcesTest, StringsComeFromTheResourceHandleWhichALibraryCanSwitch) {
+  EXPECT_STREQ(CString(MAKEINTRESOURCEA(IDS_TITLE)), "Printer settings");
+  HMODULE language = LoadLibraryA("PNQTlang.dll");
+  ASSERT_NE(language, nullptr);
+  {
+    AFX_MODULE_STATE state;
+    state.m_hCurrentInstanceHandle = language;
+    state.m_hCurrentResourceHandle = language;
+    AFX_MANAGE_STATE(&state);
+    EXPECT_EQ(AfxGetResourceHandle(), language);
+    EXPECT_STREQ(CString(MAKEINTRESOURCEA(1)), "Print");
+    AfxSetResourceHandle(GetModuleHandleA(nullptr));
+    EXPECT_STREQ(CString(MAKEINTRESOURCEA(1)), "Printer settings");
+  }
+  EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleA(nullptr));
+  // The state of this program's own code is its own module.
+  EXPECT_EQ(AfxGetStaticModuleState()->m_hCurrentResourceHandle, GetModuleHandleA(nullptr));
+  FreeLibrary(language);
+}
+
+TEST(ClassDrawingTest, DeviceContextsAndObjectsDrawIntoABitmap) {
+  CDC memory;
+  ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+  CBitmap bitmap;
+  // A memory context's compatible bitmap would be monochrome.
+  ASSERT_TRUE(bitmap.CreateBitmap(20, 10, 1, 32, nullptr));
+  CBitmap* previous = memory.SelectObject(&bitmap);
+  ASSERT_NE(previous, nullptr);
+  memory.FillSolidRect(CRect(0, 0, 20, 10), RGB(255, 255, 255));
+  CBrush red(RGB(255, 0, 0));
+  memory.FillRect(CRect(5, 2, 10, 8), &red);
+  memory.Draw3dRect(CRect(12, 0, 20, 10), RGB(0, 0, 255), RGB(0, 255, 0));
+  EXPECT_EQ(memory.GetPixel(6, 3), RGB(255, 0, 0));
+  EXPECT_EQ(memory.GetPixel(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(memory.GetPixel(12, 5), RGB(0, 0, 255));
+  EXPECT_EQ(memory.GetPixel(19, 5), RGB(0, 255, 0));
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(90, "MS Shell Dlg"));
+  memory.SelectObject(&font);
+  EXPECT_GT(memory.GetTextExtent("Wide text").cx, memory.GetTextExtent("W").cx);
+  memory.SelectObject(previous);
+  BITMAP size{};
+  bitmap.GetBitmap(&size);
+  EXPECT_EQ(size.bmWidth, 20);
+  CRect rect(10, 10, 30, 40);
+  rect.OffsetRect(5, -5);
+  EXPECT_EQ(rect, CRect(15, 5, 35, 35));
+  EXPECT_EQ(rect.Size(), CSize(20, 30));
+  EXPECT_TRUE(rect.PtInRect(CPoint(15, 5)));
+  EXPECT_FALSE(rect.PtInRect(CPoint(35, 5)));
+}
+
+}  // namespace
