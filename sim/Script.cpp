@@ -1,17 +1,17 @@
 #include "sim/Script.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <sstream>
-
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace sim {
 namespace {
@@ -654,9 +654,7 @@ std::string controlFolder() {
   return folder;
 }
 
-ControlClient::~ControlClient() {
-  if (fd_ >= 0) ::close(fd_);
-}
+ControlClient::~ControlClient() = default;
 
 bool ControlClient::connect(const std::string& name) {
   const std::string path = controlFolder() + "/" + name;
@@ -664,26 +662,24 @@ bool ControlClient::connect(const std::string& name) {
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  if (fd_ >= 0) ::close(fd_);
   pending_.clear();
   unanswered_ = 0;
-  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (fd_.isValid() && ::connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
+  fd_.reset();
   return false;
 }
 
 bool ControlClient::send(const std::string& line) {
-  if (fd_ < 0) return false;
+  if (!fd_.isValid()) return false;
   const std::string out = line + "\n";
-  if (::send(fd_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return false;
+  if (::send(fd_.get(), out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) return false;
   ++unanswered_;
   return true;
 }
 
 bool ControlClient::nextReply(std::chrono::steady_clock::time_point deadline, std::string& reply) {
-  if (fd_ < 0) {
+  if (!fd_.isValid()) {
     reply = "error connection";
     return false;
   }
@@ -696,7 +692,7 @@ bool ControlClient::nextReply(std::chrono::steady_clock::time_point deadline, st
       return true;
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd waiting{fd_, POLLIN, 0};
+    pollfd waiting{fd_.get(), POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) {
@@ -704,7 +700,7 @@ bool ControlClient::nextReply(std::chrono::steady_clock::time_point deadline, st
       return false;
     }
     char buffer[4096];
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    const ssize_t n = ::recv(fd_.get(), buffer, sizeof buffer, 0);
     if (n <= 0) {
       reply = "error connection";
       return false;

@@ -5,6 +5,7 @@
 // commands are listed in sim/README.md.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "sim/NetDevice.h"
 #include "sim/SimDevice.h"
 
@@ -88,7 +89,7 @@ class ControlClient {
   // says why: "error timeout" or "error connection").
   bool nextReply(std::chrono::steady_clock::time_point deadline, std::string& reply);
 
-  int fd_ = -1;
+  platform::ScopedFd fd_;
   std::string pending_;
   std::size_t unanswered_ = 0;  // commands sent whose replies were not read
 };

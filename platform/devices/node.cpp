@@ -1,9 +1,16 @@
 // The peer's side of a published interface: DeviceNode listens on the
 // interface's end-point sockets, reads the hosts' requests and hands them to
 // its DevicePeerHandler, and sends the handler's answers back.
+#include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/store.h"
 #include "platform/devices/wire.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -11,12 +18,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-
-#include <dirent.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -46,11 +47,8 @@ constexpr std::size_t kReceiveChunk = 256u << 10;
 
 class PeerConnection final : public DevicePeerConnection {
  public:
-  PeerConnection(int fd, std::string endPoint, std::uint64_t serial)
-      : fd_(fd), endPoint_(std::move(endPoint)), serial_(serial) {}
-  ~PeerConnection() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  PeerConnection(platform::ScopedFd fd, std::string endPoint, std::uint64_t serial)
+      : fd_(std::move(fd)), endPoint_(std::move(endPoint)), serial_(serial) {}
 
   const std::string& endPoint() const override { return endPoint_; }
   DWORD access() const override { return access_; }
@@ -87,7 +85,7 @@ class PeerConnection final : public DevicePeerConnection {
   }
 
   // Service thread only.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   bool opened() const { return opened_; }
   bool acknowledgeWrites() const { return acknowledgeWrites_; }
 
@@ -130,8 +128,8 @@ class PeerConnection final : public DevicePeerConnection {
     devices::encodeHeader(header, type, id, static_cast<std::uint32_t>(size));
     devices::Piece pieces[] = {{header, sizeof header}, {payload, size}};
     std::lock_guard lock(sendMutex_);
-    if (fd_ < 0) return false;
-    if (!devices::sendPieces(fd_, pieces, 2, kSendStallMilliseconds)) {
+    if (!fd_.isValid()) return false;
+    if (!devices::sendPieces(fd_.get(), pieces, 2, kSendStallMilliseconds)) {
       shutdownLocked();
       return false;
     }
@@ -143,10 +141,7 @@ class PeerConnection final : public DevicePeerConnection {
   void closeDescriptor() {
     std::lock_guard lock(sendMutex_);
     shutdownLocked();
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
+    fd_.reset();
   }
 
   // Input of the service thread: [parsed, filled) of `buffer` is received
@@ -182,17 +177,17 @@ class PeerConnection final : public DevicePeerConnection {
     std::memcpy(header + devices::kHeaderSize, &error, 4);
     devices::Piece pieces[] = {{header, sizeof header}, {bytes, size}};
     std::lock_guard lock(sendMutex_);
-    if (fd_ < 0) return;
-    if (!devices::sendPieces(fd_, pieces, 2, kSendStallMilliseconds)) shutdownLocked();
+    if (!fd_.isValid()) return;
+    if (!devices::sendPieces(fd_.get(), pieces, 2, kSendStallMilliseconds)) shutdownLocked();
   }
 
   // Shutting down ends both directions; the service thread then sees the end
   // of the stream and closes the descriptor.
   void shutdownLocked() {
-    if (open_.exchange(false) && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (open_.exchange(false) && fd_.isValid()) ::shutdown(fd_.get(), SHUT_RDWR);
   }
 
-  int fd_;
+  platform::ScopedFd fd_;
   const std::string endPoint_;
   const std::uint64_t serial_;
   DWORD access_ = 0;
@@ -213,11 +208,11 @@ struct DeviceNode::State {
   devices::StoredInterface record;
   std::vector<DeviceParameter> parameters;
   std::shared_ptr<DevicePeerHandler> handler;
-  int lockFd = -1;
-  int wakeFd = -1;
+  platform::ScopedFd lockFd;
+  platform::ScopedFd wakeFd;
   struct Listener {
     std::string endPoint;
-    int fd;
+    platform::ScopedFd fd;
   };
   std::vector<Listener> listeners;
   std::thread thread;
@@ -241,8 +236,8 @@ void DeviceNode::State::serve() {
   std::vector<pollfd> polled;
   while (!stopping.load()) {
     polled.clear();
-    polled.push_back({wakeFd, POLLIN, 0});
-    for (const auto& listener : listeners) polled.push_back({listener.fd, POLLIN, 0});
+    polled.push_back({wakeFd.get(), POLLIN, 0});
+    for (const auto& listener : listeners) polled.push_back({listener.fd.get(), POLLIN, 0});
     for (const auto& connection : connections) polled.push_back({connection->fd(), POLLIN, 0});
     if (::poll(polled.data(), polled.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -250,7 +245,7 @@ void DeviceNode::State::serve() {
     }
     if (polled[0].revents) {
       std::uint64_t count;
-      [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+      [[maybe_unused]] ssize_t n = ::read(wakeFd.get(), &count, sizeof count);
       continue;  // stopping, or the connection list changed: poll afresh
     }
     std::size_t index = 1;
@@ -279,13 +274,10 @@ void DeviceNode::State::serve() {
 
 void DeviceNode::State::acceptFrom(const Listener& listener, std::vector<std::shared_ptr<PeerConnection>>& connections) {
   for (int i = 0; i < 16; ++i) {
-    const int fd = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
-    if (!devices::peerIsTrusted(fd)) {
-      ::close(fd);
-      continue;
-    }
-    connections.push_back(std::make_shared<PeerConnection>(fd, listener.endPoint, nextSerial++));
+    platform::ScopedFd fd(::accept4(listener.fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!fd.isValid()) return;
+    if (!devices::peerIsTrusted(fd.get())) continue;
+    connections.push_back(std::make_shared<PeerConnection>(std::move(fd), listener.endPoint, nextSerial++));
     connectionCount.fetch_add(1);
   }
 }
@@ -420,8 +412,8 @@ void DeviceNode::State::closeConnection(PeerConnection& connection) {
 }
 
 void DeviceNode::State::release(bool forget) {
-  for (const auto& listener : listeners) {
-    ::close(listener.fd);
+  for (auto& listener : listeners) {
+    listener.fd.reset();
     ::unlink((devices::nodeFolder(record.node) + "/" + devices::endPointSocketName(listener.endPoint)).c_str());
   }
   listeners.clear();
@@ -429,10 +421,8 @@ void DeviceNode::State::release(bool forget) {
     devices::removeRegistryKey(record.interfaceClass, record.path);
     devices::removeRecord(record.node);
   }
-  if (lockFd >= 0) ::close(lockFd);  // the interface leaves the enumeration
-  lockFd = -1;
-  if (wakeFd >= 0) ::close(wakeFd);
-  wakeFd = -1;
+  lockFd.reset();  // the interface leaves the enumeration
+  wakeFd.reset();
 }
 
 // ---------------------------------------------------------- DeviceNode
@@ -457,8 +447,8 @@ DWORD DeviceNode::publish(const DeviceInterfaceRecord& given, std::shared_ptr<De
   stored.hid = record.hid;
 
   devices::makeDevicesFolder();
-  s.lockFd = devices::takePresenceLock(stored.node);
-  if (s.lockFd < 0) return errno == EAGAIN ? ERROR_ALREADY_EXISTS : win32ErrorFromErrno(errno);
+  s.lockFd.reset(devices::takePresenceLock(stored.node));
+  if (!s.lockFd.isValid()) return errno == EAGAIN ? ERROR_ALREADY_EXISTS : win32ErrorFromErrno(errno);
   s.record = stored;
   s.parameters = record.parameters;
   s.handler = std::move(handler);
@@ -474,20 +464,20 @@ DWORD DeviceNode::publish(const DeviceInterfaceRecord& given, std::shared_ptr<De
   }
   DWORD error = ERROR_SUCCESS;
   for (const auto& endPoint : stored.endPoints) {
-    const int fd = devices::listenAt(folder, devices::endPointSocketName(endPoint));
-    if (fd < 0) {
+    platform::ScopedFd fd(devices::listenAt(folder, devices::endPointSocketName(endPoint)));
+    if (!fd.isValid()) {
       error = win32ErrorFromErrno(errno);
       break;
     }
-    devices::setNonBlocking(fd);
-    s.listeners.push_back({endPoint, fd});
+    devices::setNonBlocking(fd.get());
+    s.listeners.push_back({endPoint, std::move(fd)});
   }
   if (error == ERROR_SUCCESS)
     error = devices::writeRegistryKey(stored.interfaceClass, stored.path, stored.instanceId, s.parameters);
   if (error == ERROR_SUCCESS) error = devices::writeRecord(stored);
   if (error == ERROR_SUCCESS) {
-    s.wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (s.wakeFd < 0) error = win32ErrorFromErrno(errno);
+    s.wakeFd.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!s.wakeFd.isValid()) error = win32ErrorFromErrno(errno);
   }
   if (error != ERROR_SUCCESS) {
     s.release(false);
@@ -513,7 +503,7 @@ void DeviceNode::withdraw(bool forget) {
   }
   s.stopping.store(true);
   const std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = ::write(s.wakeFd, &one, sizeof one);
+  [[maybe_unused]] ssize_t n = ::write(s.wakeFd.get(), &one, sizeof one);
   if (s.thread.joinable()) s.thread.join();
   s.release(forget);
   s.handler.reset();

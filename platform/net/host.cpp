@@ -2,6 +2,8 @@
 // routing table of the calling thread's network namespace and getaddrinfo.
 #include "platform/net/host.h"
 
+#include "platform/base/scoped.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -329,15 +331,15 @@ int listInterfaces(std::vector<Interface>& interfaces) {
 
 int routeSource(const Endpoint& destination, std::uint32_t& source) {
   source = 0;
-  int fd = -1;
-  if (int error = openSocket(Kind::Datagram, 0, fd)) return error;
+  int opened = -1;
+  if (int error = openSocket(Kind::Datagram, 0, opened)) return error;
+  const platform::ScopedFd fd(opened);
   // Connecting a datagram socket only picks the route; nothing leaves.
   Endpoint target = destination;
   if (target.port == 0) target.port = 9;
-  int error = connectSocket(fd, target, -1);
+  int error = connectSocket(fd.get(), target, -1);
   Endpoint local;
-  if (!error) error = localEndpoint(fd, local);
-  closeSocket(fd);
+  if (!error) error = localEndpoint(fd.get(), local);
   if (!error) source = local.address;
   return error;
 }

@@ -12,6 +12,8 @@
 // answer is "no reply" after the wait, as for an address that is silent: a
 // caller that only watches how soon the program ends must not take a
 // failure for an answer.
+#include "platform/base/scoped.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -55,18 +57,15 @@ std::uint16_t checksum(const unsigned char* data, std::size_t size) {
 }
 
 struct EchoSocket {
-  int fd = -1;
+  platform::ScopedFd fd;
   bool raw = false;
-  ~EchoSocket() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 bool openEchoSocket(EchoSocket& echo) {
-  echo.fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-  if (echo.fd >= 0) return true;
-  echo.fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-  echo.raw = echo.fd >= 0;
+  echo.fd.reset(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+  if (echo.fd.isValid()) return true;
+  echo.fd.reset(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+  echo.raw = echo.fd.isValid();
   return echo.raw;
 }
 
@@ -81,7 +80,7 @@ bool sendEcho(const EchoSocket& echo, const sockaddr_in& target, std::uint16_t i
   const std::uint16_t sum = checksum(packet, sizeof packet);
   packet[2] = static_cast<unsigned char>(sum >> 8);
   packet[3] = static_cast<unsigned char>(sum);
-  return ::sendto(echo.fd, packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) ==
+  return ::sendto(echo.fd.get(), packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) ==
          static_cast<ssize_t>(sizeof packet);
 }
 
@@ -93,14 +92,15 @@ bool awaitReply(const EchoSocket& echo, const sockaddr_in& target, std::uint16_t
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
-    pollfd item{echo.fd, POLLIN, 0};
+    pollfd item{echo.fd.get(), POLLIN, 0};
     const int rc = ::poll(&item, 1, static_cast<int>(left));
     if (rc < 0 && errno == EINTR) continue;
     if (rc <= 0) return false;
     unsigned char buffer[1500];
     sockaddr_in from{};
     socklen_t fromSize = sizeof from;
-    const ssize_t size = ::recvfrom(echo.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+    const ssize_t size =
+        ::recvfrom(echo.fd.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
     if (size < 0) continue;  // an ICMP error queued for the socket: not an answer
     const unsigned char* icmp = buffer;
     std::size_t icmpSize = static_cast<std::size_t>(size);

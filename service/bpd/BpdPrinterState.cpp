@@ -4,11 +4,12 @@
 #include "export/Common/FunctionTrace.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/BidiTask.h"
 #include "service/bpd/BpdEndPrintJobTask.h"
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterOpen.h"
+#include "service/model/BidiTask.h"
+#include "service/model/ErrorName.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/Task.h"
 
@@ -34,7 +35,7 @@ std::string BpdPrinterState::handleText(BpdPrinter& printer) const { return std:
 
 int BpdPrinterState::refuse(BpdPrinter& printer, const char* operation) const {
   line(std::string("BpdPrinterState::") + operation + "(handle=" + handleText(printer) +
-       ") rc=YVQ_ERROR_INVALID_FUNCTION.");
+       ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
@@ -63,7 +64,8 @@ int BpdPrinterState::doEndJob(BpdPrinter& printer) { return refuse(printer, "doE
 int BpdPrinterState::doCancelPrint(BpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
 
 int BpdPrinterState::doExchangeNpa(BpdPrinter& printer, Data&, Data&) {
-  line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) + ")rc=YVQ_ERROR_INVALID_FUNCTION.");
+  line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) + ")rc=" + errorName(ERROR_INVALID_FUNCTION) +
+       ".");
   return 1;
 }
 

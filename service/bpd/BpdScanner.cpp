@@ -101,8 +101,9 @@ BpdScanAsyncDataTask* BpdScanner::getAsyncDataTask() {
   task = dataTask.load();
   if (!task) {
     task = new BpdScanAsyncDataTask(this);
-    dataTask.store(task);
+    // Set up in full before other threads can see it.
     task->doExecute();
+    dataTask.store(task);
   }
   return task;
 }

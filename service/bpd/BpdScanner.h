@@ -14,6 +14,13 @@
 // back into the scanner or its data task (start thread, watchdog, background
 // requests), ends a job still running, and only then lets the data task go,
 // detached under the accept lock.
+//
+// Lock order: stateLock first (the watchdog's end only tries it, in bounded
+// steps, and gives way to a close); endJobLock is only tried, never waited
+// for (a second end is refused); then backgroundLock before taskLock (a
+// traced request echoes into the data task), and acceptLock before taskLock
+// (the data task goes under both). startLock and jobNameLock are leaves:
+// nothing else is taken while either is held.
 #pragma once
 
 #include <atomic>

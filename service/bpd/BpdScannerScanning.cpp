@@ -2,6 +2,7 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "service/bpd/BpdScanner.h"
+#include "service/model/ErrorName.h"
 #include "service/model/ServiceLog.h"
 
 BpdScannerScanning& BpdScannerScanning::instance() {
@@ -10,8 +11,8 @@ BpdScannerScanning& BpdScannerScanning::instance() {
 }
 
 int BpdScannerScanning::doOpen(BpdScanner& scanner) {
-  return countOpen(
-      scanner, "BpdScannerScanning::doOpen(handle=" + std::to_string(scanner.getHandle()) + ") rc=YVQ_ERROR_SUCCESS.");
+  return countOpen(scanner, "BpdScannerScanning::doOpen(handle=" + std::to_string(scanner.getHandle()) +
+                                ") rc=" + errorName(ERROR_SUCCESS) + ".");
 }
 
 int BpdScannerScanning::doClose(BpdScanner& scanner) {

@@ -1,9 +1,10 @@
 #include "service/bpd/BpdScannerState.h"
 
 #include "export/Common/CriticalSectionLock.h"
-#include "service/model/AlertClient.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanner.h"
+#include "service/model/AlertClient.h"
+#include "service/model/ErrorName.h"
 #include "service/model/ServiceLog.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string BpdScannerState::lineStart(BpdScanner& scanner, const char* operatio
 
 int BpdScannerState::refuse(BpdScanner& scanner, const char* operation) const {
   line(std::string("BpdScannerState::") + operation + "(handle=" + std::to_string(scanner.getHandle()) +
-       ") rc=YVQ_ERROR_INVALID_FUNCTION.");
+       ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
@@ -51,11 +52,13 @@ int BpdScannerState::doUnregisterForAsyncData(BpdScanner& scanner, DWORD) {
 }
 
 void BpdScannerState::doEnterState(BpdScanner& scanner) {
-  line("BpdScannerState::doEnterState(handle=" + std::to_string(scanner.getHandle()) + ") rc=YVQ_ERROR_SUCCESS.");
+  line("BpdScannerState::doEnterState(handle=" + std::to_string(scanner.getHandle()) +
+       ") rc=" + errorName(ERROR_SUCCESS) + ".");
 }
 
 void BpdScannerState::doAccept(BpdScanner& scanner, Data&) {
-  line("BpdScannerState::doAccept(handle=" + std::to_string(scanner.getHandle()) + ") rc=YVQ_ERROR_SUCCESS.");
+  line("BpdScannerState::doAccept(handle=" + std::to_string(scanner.getHandle()) + ") rc=" + errorName(ERROR_SUCCESS) +
+       ".");
 }
 
 int BpdScannerState::registerClient(BpdScanner& scanner, const AlertClient& client) const {

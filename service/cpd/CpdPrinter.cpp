@@ -6,7 +6,6 @@
 #include "protocols/CpdPrinterCache.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/print/CacheTask.h"
 #include "service/cpd/CpdPrinterAlertTask.h"
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterOpen.h"
@@ -17,6 +16,7 @@
 #include "service/model/PropertyText.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ServiceSettings.h"
+#include "service/print/CacheTask.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ CpdPrinter::CpdPrinter() : state(&CpdPrinterClosed::instance()) {
 CpdPrinter::~CpdPrinter() {
   // The writer thread calls back into this printer: it ends first.
   writer.shutdown();
-  if (alertTaskCreated.load()) delete alertTask;
-  if (notificationTaskCreated.load()) delete notificationTask;
+  alertTask.reset();
+  notificationTask.reset();
 }
 
 void CpdPrinter::doAccept(Data& data) { notify(data); }
@@ -198,7 +198,7 @@ int CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
 int CpdPrinter::doGetCurrentState(LONG& code) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinter::doGetCurrentState() handle=" + std::to_string(getHandle()), 2, true);
-  code = getState().getStateCode();
+  code = static_cast<LONG>(getState().getStateCode());
   if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(code));
   return 0;
 }
@@ -225,37 +225,42 @@ void CpdPrinter::sendNotification(DWORD id) {
 }
 
 CpdPrinterAlertTask* CpdPrinter::getAlertTask() {
-  if (alertTaskCreated.load()) return alertTask;
+  if (alertTaskCreated.load()) return alertTask.get();
   CriticalSectionLock guard(taskLock);
-  if (alertTaskCreated.load()) return alertTask;
+  if (alertTaskCreated.load()) return alertTask.get();
+  std::unique_ptr<CpdPrinterAlertTask> task;
   try {
-    alertTask = new CpdPrinterAlertTask(*this);
+    task = std::make_unique<CpdPrinterAlertTask>(*this);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  // Set up in full before the flag lets other threads use it unlocked.
+  task->doExecute();
+  alertTask = std::move(task);
   alertTaskCreated.store(true);
-  alertTask->doExecute();
-  return alertTask;
+  return alertTask.get();
 }
 
 NotificationTask* CpdPrinter::getNotificationTask() {
-  if (notificationTaskCreated.load()) return notificationTask;
+  if (notificationTaskCreated.load()) return notificationTask.get();
   CriticalSectionLock guard(taskLock);
-  if (notificationTaskCreated.load()) return notificationTask;
+  if (notificationTaskCreated.load()) return notificationTask.get();
   const std::string text = getTransportString();
   LONG handle = 0;
   if (getLongProperty(text, PropertyKey::Handle, handle) != 0) {
     serviceLog(logChannelServer, 1, "TransportString does not contain handle:" + text);
     return nullptr;
   }
+  std::unique_ptr<NotificationTask> task;
   try {
-    notificationTask = new NotificationTask(static_cast<DWORD>(handle));
+    task = std::make_unique<NotificationTask>(static_cast<DWORD>(handle));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  task->doExecute();
+  notificationTask = std::move(task);
   notificationTaskCreated.store(true);
-  notificationTask->doExecute();
-  return notificationTask;
+  return notificationTask.get();
 }
 
 Data CpdPrinter::readCache() {

@@ -10,13 +10,17 @@
 // The status cache is read by client calls and job tasks and rewritten by
 // the alert task on the transport's reader thread: it is only touched under
 // its own lock, through readCache, storeCache and setCacheField.
+//
+// Lock order: stateLock, then taskLock (a state makes a task on first
+// need); cacheLock is a leaf, held only to copy the cache in or out.
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/print/Mwo.h"
 #include "service/model/Printer.h"
+#include "service/print/Mwo.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class CpdPrinterAlertTask;
@@ -100,8 +104,10 @@ class CpdPrinter : public Printer {
   CriticalSection stateLock;
   CriticalSection taskLock;
   CriticalSection cacheLock;
-  CpdPrinterAlertTask* alertTask = nullptr;
-  NotificationTask* notificationTask = nullptr;
+  // Made on first use under taskLock and published by the flags below
+  // once set up; deleted by the destructor after the writer has stopped.
+  std::unique_ptr<CpdPrinterAlertTask> alertTask;
+  std::unique_ptr<NotificationTask> notificationTask;
   LinkedComponent* printConnection = nullptr;
   Mwo writer;
   std::atomic<bool> useWriter{false};

@@ -18,7 +18,7 @@ CpdPrinterPrintCanceled& CpdPrinterPrintCanceled::instance() {
   return state;
 }
 
-LONG CpdPrinterPrintCanceled::getStateCode() const { return 1; }
+CpdPrinterStateCode CpdPrinterPrintCanceled::getStateCode() const { return CpdPrinterStateCode::Printing; }
 
 void CpdPrinterPrintCanceled::doEnterState(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,

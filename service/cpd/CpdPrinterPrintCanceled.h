@@ -10,7 +10,7 @@ class CpdPrinterPrintCanceled : public CpdPrinterState {
  public:
   static CpdPrinterPrintCanceled& instance();
 
-  LONG getStateCode() const override;
+  CpdPrinterStateCode getStateCode() const override;
   void doEnterState(CpdPrinter& printer) override;
   // Taken whole (transferred count = size) and dropped: 0.
   unsigned doPrint(CpdPrinter& printer, Data& data) override;

@@ -19,7 +19,7 @@ CpdPrinterPrinting& CpdPrinterPrinting::instance() {
   return state;
 }
 
-LONG CpdPrinterPrinting::getStateCode() const { return 1; }
+CpdPrinterStateCode CpdPrinterPrinting::getStateCode() const { return CpdPrinterStateCode::Printing; }
 
 void CpdPrinterPrinting::doEnterState(CpdPrinter& printer) {
   CpdPrinterState::doEnterState(printer);

@@ -11,7 +11,7 @@ class CpdPrinterPrinting : public CpdPrinterState {
  public:
   static CpdPrinterPrinting& instance();
 
-  LONG getStateCode() const override;
+  CpdPrinterStateCode getStateCode() const override;
   // Notifies 1; the next written buffer notifies 5 again.
   void doEnterState(CpdPrinter& printer) override;
   unsigned doPrint(CpdPrinter& printer, Data& data) override;

@@ -19,7 +19,7 @@ CpdPrinterPrintingError& CpdPrinterPrintingError::instance() {
   return state;
 }
 
-LONG CpdPrinterPrintingError::getStateCode() const { return 2; }
+CpdPrinterStateCode CpdPrinterPrintingError::getStateCode() const { return CpdPrinterStateCode::Error; }
 
 unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
   logLine(printer, "CpdPrinterPrintingError::doPrint");

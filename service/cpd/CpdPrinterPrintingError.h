@@ -10,7 +10,7 @@ class CpdPrinterPrintingError : public CpdPrinterState {
  public:
   static CpdPrinterPrintingError& instance();
 
-  LONG getStateCode() const override;
+  CpdPrinterStateCode getStateCode() const override;
   unsigned doPrint(CpdPrinter& printer, Data& data) override;
   unsigned doEndJob(CpdPrinter& printer) override;
   unsigned doCancelPrint(CpdPrinter& printer) override;

@@ -25,7 +25,7 @@ CpdPrinterState::CpdPrinterState() = default;
 
 CpdPrinterState::~CpdPrinterState() = default;
 
-LONG CpdPrinterState::getStateCode() const { return 3; }
+CpdPrinterStateCode CpdPrinterState::getStateCode() const { return CpdPrinterStateCode::Idle; }
 
 void CpdPrinterState::doEnterState(CpdPrinter& printer) {
   printer.sendNotification(static_cast<DWORD>(getStateCode()));

@@ -16,12 +16,20 @@ class CpdPrinter;
 class Data;
 class PrintJobInfo;
 
+// The code a Cpd printer reports for its state, by doGetCurrentState and as
+// the id of its state notification: values the clients know.
+enum class CpdPrinterStateCode : LONG {
+  Printing = 1,
+  Error = 2,
+  Idle = 3,
+};
+
 class CpdPrinterState {
  public:
   virtual ~CpdPrinterState();
 
-  // What CpdPrinter::doGetCurrentState reports: 3 idle, 1 printing, 2 error.
-  virtual LONG getStateCode() const;
+  // What CpdPrinter::doGetCurrentState reports.
+  virtual CpdPrinterStateCode getStateCode() const;
   // Sends the state notification (the state code).
   virtual void doEnterState(CpdPrinter& printer);
   // Counts an open.

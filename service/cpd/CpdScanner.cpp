@@ -20,7 +20,7 @@ CpdScanner::CpdScanner() : state(&CpdScannerClosed::instance()) { setState(CpdSc
 CpdScanner::~CpdScanner() = default;
 
 void CpdScanner::setState(CpdScannerState& next) {
-  CriticalSectionLock guard(stateLock);
+  CriticalSectionLock guard(transitionLock);
   state.store(&next);
   next.doEnterState(*this);
 }

@@ -7,6 +7,14 @@
 // operations run under the state lock, while the transport's deliveries
 // (doAccept, onConnectionLost) go to the current state without it. Made by
 // CpdScannerFactory through CpdScannerInterface.
+//
+// Lock order: stateLock; then the locks under which the bidi connection
+// hands packets up (a close stops its reader and flushes the scan data it
+// holds); then transitionLock; then the connection's write side (the cancel
+// state's entry action writes the abort). The reader thread changes the
+// state from within a delivery, so a transition takes only transitionLock:
+// were it to wait for stateLock, a client closing the connection under that
+// lock would wait for the reader that waits for it.
 #pragma once
 
 #include "export/Common/CriticalSection.h"
@@ -37,6 +45,8 @@ class CpdScanner : public Scanner {
   // 0 in every state.
   int doGetCurrentState(LONG& state) override;
 
+  // Stores the state and runs its entry action under transitionLock, so
+  // that entry actions of two threads do not interleave.
   void setState(CpdScannerState& state);
   CpdScannerState& getState() const { return *state.load(); }
   DWORD getOpenCount() const { return openCount; }
@@ -45,5 +55,6 @@ class CpdScanner : public Scanner {
  private:
   DWORD openCount = 0;
   CriticalSection stateLock;
+  CriticalSection transitionLock;
   std::atomic<CpdScannerState*> state;
 };

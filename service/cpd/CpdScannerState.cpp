@@ -3,10 +3,11 @@
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/AlertClient.h"
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
 #include "service/cpd/CpdScannerClosed.h"
+#include "service/model/AlertClient.h"
+#include "service/model/ErrorName.h"
 #include "service/model/ServiceLog.h"
 
 CpdScannerState::CpdScannerState(const char* name) : name(name) {}
@@ -15,9 +16,9 @@ CpdScannerState::~CpdScannerState() = default;
 
 unsigned CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
   if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(
-        logChannelServer, 8,
-        name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) + "rc=YVQ_ERROR_INVALID_FUNCTION.");
+    serviceLog(logChannelServer, 8,
+               name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) +
+                   "rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   }
   return 1;
 }
@@ -105,7 +106,7 @@ unsigned CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
   if (serviceLogEnabled(logChannelServer, 8)) {
     serviceLog(logChannelServer, 8,
                name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
-                   " rc=YVQ_ERROR_INVALID_FUNCTION.");
+                   " rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   }
   return 1;
 }

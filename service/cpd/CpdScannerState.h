@@ -41,7 +41,7 @@ class CpdScannerState {
   CpdScannerState(const CpdScannerState&) = delete;
   CpdScannerState& operator=(const CpdScannerState&) = delete;
 
-  // 1 with the line "<name>::<operation>(handle=<handle>rc=YVQ_ERROR_INVALID_FUNCTION."
+  // 1 with the line "<name>::<operation>(handle=<handle>rc=ERROR_INVALID_FUNCTION."
   unsigned refuse(CpdScanner& scanner, const char* operation);
   // openCount + 1, logged.
   unsigned countUp(CpdScanner& scanner);

@@ -145,6 +145,19 @@ TEST_F(CpdScannerTest, LostConnectionEndsTheScanForTheClients) {
   EXPECT_EQ(scanner->close(1), 0);
 }
 
+// Closing stops the connection's reader and waits for the packet it is
+// handing up; the status that ends the scan changes the state on that
+// reader, which must not need the lock the closing client holds.
+TEST_F(CpdScannerTest, CloseWaitsForAStatusInFlightWithoutDeadlock) {
+  openAndRegister();
+  ASSERT_EQ(scanner->startJob(1, ""), 0);
+  control->deliverOnClose(kHandle, kStatus);
+  EXPECT_EQ(scanner->close(1), 0);
+  EXPECT_TRUE(control->getCloseWaitedForDelivery(kHandle));
+  EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{line(kStatus, "CpdScannerEndJobPending")}));
+  EXPECT_EQ(state(), "CpdScannerClosed");
+}
+
 TEST_F(CpdScannerTest, FailedScanGoLeavesTheScannerOpen) {
   openAndRegister();
   control->setWriteResult(kHandle, 0, 31);

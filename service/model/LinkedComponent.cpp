@@ -50,18 +50,20 @@ void LinkedComponent::setNumber(int value) { number = value; }
 int LinkedComponent::getNumber() { return number; }
 
 int LinkedComponent::open() {
-  if (openCount == 0) {
+  std::lock_guard<std::mutex> guard(openLock);
+  if (openCount.load() == 0) {
     const int result = doOpen();
     if (result != 0) return result;
   }
-  InterlockedIncrement(&openCount);
+  openCount.fetch_add(1);
   return 0;
 }
 
 int LinkedComponent::close() {
+  std::lock_guard<std::mutex> guard(openLock);
   // A close without a matching open must not leave the count below 0,
   // or the next open would count a user without opening.
-  if (openCount <= 0) return 0;
-  if (InterlockedDecrement(&openCount) == 0) return doClose();
+  if (openCount.load() <= 0) return 0;
+  if (openCount.fetch_sub(1) == 1) return doClose();
   return 0;
 }

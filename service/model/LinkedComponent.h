@@ -9,6 +9,8 @@
 #include "export/Common/LockedCounter.h"
 #include "platform/base/base.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 class Data;
@@ -44,16 +46,21 @@ class LinkedComponent : public LockedCounter {
   virtual int getNumber();
 
   // Counted open: the first user's call runs doOpen, and only its success
-  // counts. Users of one component serialise their open and close.
+  // counts. Opens and closes of one component run one at a time: a second
+  // user waits for the first user's doOpen to end, so that two users never
+  // both open, nor does one close while another opens.
   int open();
   // Counted close: the last user's call runs doClose and answers its result.
   int close();
-  LONG getOpenCount() const { return openCount; }
+  LONG getOpenCount() const { return openCount.load(); }
 
  private:
   LinkedComponent* peer0 = nullptr;
   LinkedComponent* peer1 = nullptr;
   std::string name;
   int number = 0;
-  volatile LONG openCount = 0;
+  // Held across doOpen and doClose; taken before the lower components'
+  // (the chain opens and closes downwards).
+  std::mutex openLock;
+  std::atomic<LONG> openCount{0};
 };

@@ -1,8 +1,9 @@
 #include "service/panel/CpdHidState.h"
 
+#include "service/model/ErrorName.h"
+#include "service/model/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidClosed.h"
-#include "service/model/ServiceLog.h"
 
 CpdHidState::CpdHidState(const char* name) : name(name) {}
 
@@ -42,7 +43,7 @@ unsigned CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
   if (serviceLogEnabled(logChannelServer, 8)) {
     serviceLog(logChannelServer, 8,
                "CpdHidState::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) +
-                   "): rc=YVQ_ERROR_INVALID_FUNCTION");
+                   "): rc=" + errorName(ERROR_INVALID_FUNCTION));
   }
   return 1;
 }
@@ -51,7 +52,7 @@ unsigned CpdHidState::doUnregisterForReports(CpdHid& hid, LONG) {
   if (serviceLogEnabled(logChannelServer, 8)) {
     serviceLog(logChannelServer, 8,
                "CpdHidState::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) +
-                   "): rc=YVQ_ERROR_INVALID_FUNCTION");
+                   "): rc=" + errorName(ERROR_INVALID_FUNCTION));
   }
   return 1;
 }

@@ -43,6 +43,7 @@ int FakeConnection::doOpen() {
 int FakeConnection::doClose() {
   if (FakeTransport* transport = FakeTransport::current()) {
     transport->countClose(handle, getName());
+    transport->deliverOnClosing(handle);
     transport->connectionClosed(handle);
   }
   return 0;

@@ -129,7 +129,11 @@ void FakeTransport::recordVisit(DWORD handle, const std::string& what, const Dat
 }
 
 void FakeTransport::postDelivery(DWORD handle, std::function<void(Device&)> delivery) {
-  reader->post([this, handle, delivery = std::move(delivery)] {
+  reader->post(deliveryJob(handle, std::move(delivery)));
+}
+
+std::function<void()> FakeTransport::deliveryJob(DWORD handle, std::function<void(Device&)> delivery) {
+  return [this, handle, delivery = std::move(delivery)] {
     Device* device = nullptr;
     {
       std::lock_guard<std::mutex> guard(mutex);
@@ -140,7 +144,40 @@ void FakeTransport::postDelivery(DWORD handle, std::function<void(Device&)> deli
     // The device stays alive while it holds connections; tests keep them
     // for as long as they deliver.
     delivery(*device);
-  });
+  };
+}
+
+void FakeTransport::deliverOnClose(DWORD handle, const std::vector<unsigned char>& packet) {
+  std::lock_guard<std::mutex> guard(mutex);
+  closeDeliveries[handle] = packet;
+  closeWaits.erase(handle);
+}
+
+bool FakeTransport::getCloseWaitedForDelivery(DWORD handle) {
+  std::lock_guard<std::mutex> guard(mutex);
+  const auto found = closeWaits.find(handle);
+  return found != closeWaits.end() && found->second;
+}
+
+void FakeTransport::deliverOnClosing(DWORD handle) {
+  std::vector<unsigned char> packet;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto found = closeDeliveries.find(handle);
+    if (found == closeDeliveries.end()) return;
+    packet = std::move(found->second);
+    closeDeliveries.erase(found);
+  }
+  // A real adapter gives its reader seconds to end the delivery in flight.
+  constexpr DWORD kReaderEndWait = 5000;
+  const bool ended = reader->postAndWait(deliveryJob(handle,
+                                                     [packet](Device& device) {
+                                                       Data bytes(packet.data(), static_cast<int>(packet.size()));
+                                                       device.doAccept(bytes);
+                                                     }),
+                                         kReaderEndWait);
+  std::lock_guard<std::mutex> guard(mutex);
+  closeWaits[handle] = ended;
 }
 
 void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
@@ -278,6 +315,8 @@ void FakeTransport::reset() {
   writeScripts.clear();
   afterWrites.clear();
   responders.clear();
+  closeDeliveries.clear();
+  closeWaits.clear();
 }
 
 void FakeTransport::addDevice(const std::string& propertyText) {

@@ -48,6 +48,8 @@ class FakeTransport : public FakeTransportControl {
   void write(DWORD handle, Data& data);
   int openResult(DWORD handle, const std::string& connectionName);
   void countClose(DWORD handle, const std::string& connectionName);
+  // Runs the delivery scripted for the next close of the handle, if any.
+  void deliverOnClosing(DWORD handle);
   void recordVisit(DWORD handle, const std::string& what, const Data* data);
   // Runs a fake visitor on a connection.
   void visit(FakeVisitor& visitor, FakeConnection& connection);
@@ -78,6 +80,8 @@ class FakeTransport : public FakeTransportControl {
   void setWriteResult(DWORD handle, int okWrites, int result) override;
   void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) override;
   void setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) override;
+  void deliverOnClose(DWORD handle, const std::vector<unsigned char>& packet) override;
+  bool getCloseWaitedForDelivery(DWORD handle) override;
 
  private:
   struct Reply {
@@ -88,6 +92,8 @@ class FakeTransport : public FakeTransportControl {
   // Posts a delivery to the device of the handle as it is when the reader
   // runs it (nothing when no device holds connections then).
   void postDelivery(DWORD handle, std::function<void(Device&)> delivery);
+  // The job that runs a delivery on the reader.
+  std::function<void()> deliveryJob(DWORD handle, std::function<void(Device&)> delivery);
   // The device that holds or has opened connections of the handle (the
   // mutex is held).
   Device* findDevice(DWORD handle);
@@ -119,6 +125,8 @@ class FakeTransport : public FakeTransportControl {
   std::map<DWORD, std::deque<std::pair<int, std::vector<unsigned char>>>> afterWrites;
   std::map<DWORD, std::pair<Device*, int>> openDevices;
   std::map<DWORD, FakeObjectStoreResponder*> responders;
+  std::map<DWORD, std::vector<unsigned char>> closeDeliveries;
+  std::map<DWORD, bool> closeWaits;
 
   FakeConnectionManager connections;
   FakeVisitorManager visitors;

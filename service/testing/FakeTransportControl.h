@@ -111,6 +111,13 @@ class FakeTransportControl {
   // answer (1460). Null removes the responder (reset does too).
   virtual void setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) = 0;
 
+  // The next close of a connection of the device has the reader thread
+  // deliver the packet and waits for that delivery to end (bounded), as a
+  // real adapter's close stops its reader and waits for the delivery in
+  // flight. Whether it ended within the wait: getCloseWaitedForDelivery.
+  virtual void deliverOnClose(DWORD handle, const std::vector<unsigned char>& packet) = 0;
+  virtual bool getCloseWaitedForDelivery(DWORD handle) = 0;
+
  protected:
   virtual ~FakeTransportControl() = default;
 };

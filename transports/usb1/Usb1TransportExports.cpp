@@ -1,13 +1,14 @@
 // The nine exports of the USB transport plug-in, as the service library's
 // transport loader calls them.
-#include <cstring>
-
 #include "platform/modules/modules.h"
-#include "transports/usb1/core/Usb1ConnectionManager.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
-#include "transports/usb1/core/Usb1Log.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/Usb1Main.h"
+#include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -27,7 +28,8 @@ void log8(const std::string& text) {
   if (usb1LogEnabled(logChannelUsb1Transport, 8)) usb1Log(logChannelUsb1Transport, 8, text);
 }
 
-int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const char* tooSmall, const char* copied) {
+int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const std::string& tooSmall,
+             const std::string& copied) {
   const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
   if (needed) *needed = length;
   if (!buffer || size < length) {
@@ -56,12 +58,13 @@ int TransportUninitialize() {
 }
 
 int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
-  return copyText(Usb1Main::kTransportName, buffer, size, needed, "rc=YVQ_ERROR_INSUFFICIENT_BUFFER",
-                  "rc=YVQ_ERROR_SUCCES");
+  return copyText(Usb1Main::kTransportName, buffer, size, needed, "rc=" + errorName(ERROR_INSUFFICIENT_BUFFER),
+                  "rc=" + errorName(ERROR_SUCCESS));
 }
 
 int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
-  return copyText(Usb1Main::kInfo, buffer, size, needed, "YVQ_ERROR_INSUFFICIENT_BUFFER", "YVQ_ERROR_SUCCESS");
+  return copyText(Usb1Main::kInfo, buffer, size, needed, errorName(ERROR_INSUFFICIENT_BUFFER),
+                  errorName(ERROR_SUCCESS));
 }
 
 int TransportInstall() {

@@ -1,11 +1,12 @@
 #include "transports/usb1/core/OverlappedFile.h"
 
-#include <cstring>
-
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/kernel/kernel.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
+
+#include <cstring>
 
 namespace {
 
@@ -50,7 +51,7 @@ bool OverlappedFile::wait(DWORD timeout) {
     return false;
   }
   if (result == WAIT_TIMEOUT) {
-    log(8, std::string("OverlappedFile::wait(): rc=") + kTimeoutText);
+    log(8, std::string("OverlappedFile::wait(): rc=") + errorName(ERROR_TIMEOUT));
     SetLastError(ERROR_TIMEOUT);
     return false;
   }

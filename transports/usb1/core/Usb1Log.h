@@ -5,10 +5,10 @@
 // whenever a logger exists.
 #pragma once
 
-#include <string>
-
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LogChannel.h"
+
+#include <string>
 
 class BasicLogger;
 
@@ -16,10 +16,6 @@ class BasicLogger;
 BasicLogger* usb1Logger();
 bool usb1LogEnabled(const LogChannel& channel, unsigned level);
 void usb1Log(const LogChannel& channel, unsigned level, const std::string& text);
-
-// The texts of the transport's refusals, shared by the components.
-inline constexpr const char* kInvalidFunctionText = "YVQ_ERROR_INVALID_FUNCTION";
-inline constexpr const char* kTimeoutText = "YVQ_ERROR_TIMEOUT";
 
 // A function trace on "Usb1Transport" whose name is built only when the
 // level is on.

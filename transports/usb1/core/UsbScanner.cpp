@@ -1,8 +1,9 @@
 #include "transports/usb1/core/UsbScanner.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
-#include "transports/usb1/core/UsbFileHandle.h"
+#include "platform/files/files.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ bool getDescriptor(HANDLE device, BYTE type, BYTE index, USHORT language, std::v
 
 // The string that byte `indexOffset` of a descriptor of type `type` names.
 std::string readNamedString(const std::string& devicePath, BYTE type, DWORD size, std::size_t indexOffset) {
-  UsbFileHandle device(openStillImage(devicePath));
+  platform::ScopedHandle device(openStillImage(devicePath));
   if (!device.isValid()) return {};
   std::vector<BYTE> descriptor;
   if (!getDescriptor(device.get(), type, 0, 0, descriptor, size)) return {};
@@ -40,7 +41,7 @@ std::string readNamedString(const std::string& devicePath, BYTE type, DWORD size
 }
 
 int readDeviceDescriptorWord(const std::string& devicePath, std::size_t offset) {
-  UsbFileHandle device(openStillImage(devicePath));
+  platform::ScopedHandle device(openStillImage(devicePath));
   if (!device.isValid()) return 0;
   std::vector<BYTE> descriptor;
   if (!getDescriptor(device.get(), USB_DEVICE_DESCRIPTOR_TYPE, 0, 0, descriptor, kDeviceDescriptorSize)) return 0;
@@ -91,7 +92,7 @@ std::string UsbScanner::readConfigurationString(const std::string& devicePath) {
 }
 
 void UsbScanner::readPipes(const std::string& devicePath) {
-  UsbFileHandle device(openStillImage(devicePath));
+  platform::ScopedHandle device(openStillImage(devicePath));
   if (!device.isValid()) return;
   USBSCAN_PIPE_CONFIGURATION configuration{};
   DWORD returned = 0;

@@ -5,13 +5,14 @@
 #include "export/Common/Mutex.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
+#include "service/model/ErrorName.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "service/model/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
+#include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/discovery/UsbBpdScanner.h"
 #include "transports/usb1/discovery/UsbCpdScanner.h"
-#include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/discovery/UsbIdentityProbes.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ int Usb1DiscovererManager::doDiscoverSpecific(const std::string& transportString
 
 int Usb1DiscovererManager::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   if (serviceLogEnabled(channel(), 8))
-    serviceLog(channel(), 8, "Usb1DiscovererManager::doGetDiscoveryDefaults: no op rc=YVQ_ERROR_SUCCESS");
+    serviceLog(channel(), 8, "Usb1DiscovererManager::doGetDiscoveryDefaults: no op rc=" + errorName(ERROR_SUCCESS));
   return 0;
 }
 

@@ -2,12 +2,13 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/OsVersion.h"
+#include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
+#include "platform/files/files.h"
 #include "service/model/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/core/UsbDevices.h"
-#include "transports/usb1/core/UsbFileHandle.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/discovery/UsbIdentityProbes.h"
 #include "transports/usb1/discovery/UsbInterfaceSet.h"
 
@@ -124,8 +125,8 @@ void Usb1ScanDiscoverer::enumerate9x() {
   Usb1AuthorizationManager* filter = Usb1AuthorizationManager::getInstance();
   for (DWORD n = 0; n < kMaxDevices; ++n) {
     const std::string name = kDeviceNamePrefix + std::to_string(n);
-    UsbFileHandle device(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::ScopedHandle device(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!device.isValid()) continue;
     UsbScanner record;
     record.setVid(readDescriptorVendorId(name));

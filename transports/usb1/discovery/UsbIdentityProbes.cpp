@@ -1,8 +1,9 @@
 #include "transports/usb1/discovery/UsbIdentityProbes.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
-#include "transports/usb1/core/UsbFileHandle.h"
+#include "platform/files/files.h"
 
 #include <cctype>
 #include <vector>
@@ -36,7 +37,7 @@ int idFromPath(const std::string& path, const char* tag) {
 }
 
 bool getHidAttributes(const std::string& devicePath, HIDD_ATTRIBUTES& attributes) {
-  UsbFileHandle device(openHid(devicePath));
+  platform::ScopedHandle device(openHid(devicePath));
   if (!device.isValid()) return false;
   attributes = HIDD_ATTRIBUTES{};
   attributes.Size = sizeof attributes;
@@ -47,7 +48,7 @@ bool getHidAttributes(const std::string& devicePath, HIDD_ATTRIBUTES& attributes
 
 std::string read1284DeviceId(const std::string& devicePath) {
   if (devicePath.empty()) return {};
-  UsbFileHandle printer(
+  platform::ScopedHandle printer(
       CreateFileA(devicePath.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!printer.isValid()) return {};
   unsigned char input[16] = {};
@@ -101,7 +102,7 @@ int getHidProductId(const std::string& devicePath) {
 int getHidInputReportLength(const std::string& devicePath) {
   PHIDP_PREPARSED_DATA preparsed = nullptr;
   {
-    UsbFileHandle device(openHid(devicePath));
+    platform::ScopedHandle device(openHid(devicePath));
     if (!device.isValid()) return 0;
     if (!HidD_GetPreparsedData(device.get(), &preparsed)) return 0;
   }
@@ -112,7 +113,7 @@ int getHidInputReportLength(const std::string& devicePath) {
 }
 
 std::string getHidSerialNumber(const std::string& devicePath) {
-  UsbFileHandle device(openHid(devicePath));
+  platform::ScopedHandle device(openHid(devicePath));
   if (!device.isValid()) return {};
   HIDD_ATTRIBUTES attributes{};
   attributes.Size = sizeof attributes;

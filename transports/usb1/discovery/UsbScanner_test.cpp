@@ -1,9 +1,10 @@
 #include "transports/usb1/core/UsbScanner.h"
 
+#include "platform/base/scoped.h"
+#include "platform/files/files.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/discovery/UsbBpdScanner.h"
 #include "transports/usb1/discovery/UsbCpdScanner.h"
-#include "transports/usb1/core/UsbFileHandle.h"
 #include "transports/usb1/testing/DiscoveryTesting.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ TEST_F(UsbScannerTest, DescriptorsOfTheStillImageDevice) {
   EXPECT_EQ(readDescriptorVendorId(path), 0x1A2B);
   EXPECT_EQ(readDescriptorProductId(path), 0x3C4D);
   // A descriptor of bLength 10 holds four characters.
-  UsbFileHandle handle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, 0, nullptr));
+  platform::ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(handle.isValid());
   std::string text = "x";
   EXPECT_TRUE(UsbScanner::readStringDescriptor(handle.get(), 3, text));

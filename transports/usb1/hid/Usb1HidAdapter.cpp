@@ -5,19 +5,20 @@
 #include "export/Common/Exception.h"
 #include "export/Common/Thread.h"
 #include "platform/kernel/kernel.h"
+#include "service/model/ErrorName.h"
 #include "service/model/Notification.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/Usb1Settings.h"
+#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/core/UsbNullDevice.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/hid/Usb1HidAdapterClosed.h"
 #include "transports/usb1/hid/Usb1HidAdapterOpen.h"
 #include "transports/usb1/hid/Usb1HidAdapterOpenError.h"
 #include "transports/usb1/hid/Usb1HidReadEndPoint.h"
-#include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/core/Usb1Settings.h"
-#include "transports/usb1/core/UsbDevices.h"
-#include "transports/usb1/core/UsbNullDevice.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void Usb1HidAdapter::init() {
 int Usb1HidAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT");
+    log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT));
     return ERROR_TIMEOUT;
   }
   return state.load()->doOpen(*this);

@@ -3,6 +3,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/kernel/kernel.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
 
@@ -90,7 +91,7 @@ void Usb1HidReadEndPoint::read(Data& data) {
   data.setErrorCode(0);
   data.setTransferred(0);
   if (readHandle_ == INVALID_HANDLE_VALUE) {
-    log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=YVQ_ERROR_NOT_READY.");
+    log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=" + errorName(ERROR_NOT_READY) + ".");
     data.setErrorCode(ERROR_NOT_READY);
     return;
   }

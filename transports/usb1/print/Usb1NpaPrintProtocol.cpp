@@ -1,17 +1,18 @@
 #include "transports/usb1/print/Usb1NpaPrintProtocol.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1NullVisitor.h"
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -45,7 +46,7 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
   if (visitor->getName() == Usb1NullVisitor::kName) {
     request.setErrorCode(ERROR_INTERNAL_ERROR);
     usb1Log(logChannelUsb1Transport, 1, "VisitorManager::get(VISITOR_NPADATA) ret NullVisitor.");
-    trace.setResult("YVQ_ERROR_INTERNAL_ERROR");
+    trace.setResult(errorName(ERROR_INTERNAL_ERROR));
     return;
   }
   visitor->setData(&request);
@@ -82,7 +83,7 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
     if (takeArrival()) break;
     if (!signalled) {
       request.setErrorCode(ERROR_TIMEOUT);
-      trace.setResult(kTimeoutText);
+      trace.setResult(errorName(ERROR_TIMEOUT));
       break;
     }
     // A keep-waiting alert or another reply: the device is busy with the

@@ -3,17 +3,18 @@
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/Visitor.h"
+#include "service/model/ErrorName.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
+#include "service/model/Visitor.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/print/Usb1PrintAdapterClosed.h"
 #include "transports/usb1/print/Usb1PrintAdapterOpen.h"
 #include "transports/usb1/print/Usb1PrintReadEndPoint.h"
 #include "transports/usb1/print/Usb1PrintWriteEndPoint.h"
-#include "transports/usb1/core/UsbDevices.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ Usb1PrintAdapter::~Usb1PrintAdapter() {
 void Usb1PrintAdapter::doAccept(Data& data) {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doAccept(Data): Unable to acquire mutex_ set Data.ErrorCode=YVQ_ERROR_TIMEOUT.");
+    log(8, "Usb1PrintAdapter::doAccept(Data): Unable to acquire mutex_ set Data.ErrorCode=" + errorName(ERROR_TIMEOUT) +
+               ".");
     data.setErrorCode(ERROR_TIMEOUT);
     return;
   }
@@ -64,7 +66,8 @@ void Usb1PrintAdapter::doAccept(Data& data) {
 void Usb1PrintAdapter::doAccept(Visitor& visitor) {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doAccept(Visitor): Unable to acquire mutex_ set Visitor.ErrorCode=YVQ_ERROR_TIMEOUT.");
+    log(8, "Usb1PrintAdapter::doAccept(Visitor): Unable to acquire mutex_ set Visitor.ErrorCode=" +
+               errorName(ERROR_TIMEOUT) + ".");
     visitor.setErrorCode(ERROR_TIMEOUT);
     return;
   }
@@ -104,7 +107,7 @@ void Usb1PrintAdapter::write(Data& data, unsigned timeout) {
 int Usb1PrintAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT.");
+    log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");
     return ERROR_TIMEOUT;
   }
   return state->doOpen(*this);
@@ -113,7 +116,7 @@ int Usb1PrintAdapter::doOpen() {
 int Usb1PrintAdapter::doClose() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=YVQ_ERROR_TIMEOUT.");
+    log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");
     return ERROR_TIMEOUT;
   }
   return state->doClose(*this);

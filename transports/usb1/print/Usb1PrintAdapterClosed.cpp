@@ -1,12 +1,13 @@
 #include "transports/usb1/print/Usb1PrintAdapterClosed.h"
 
-#include <new>
-
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/print/Usb1PrintAdapterOpen.h"
 #include "transports/usb1/print/Usb1PrintReadEndPoint.h"
 #include "transports/usb1/print/Usb1PrintWriteEndPoint.h"
+
+#include <new>
 
 Usb1PrintAdapterClosed& Usb1PrintAdapterClosed::getInstance() {
   static Usb1PrintAdapterClosed state;
@@ -51,6 +52,6 @@ int Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
 }
 
 int Usb1PrintAdapterClosed::doClose(Usb1PrintAdapter&) {
-  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterClosed::doClose: no op rc=YVQ_ERROR_SUCCESS.");
+  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterClosed::doClose: no op rc=" + errorName(ERROR_SUCCESS) + ".");
   return 0;
 }

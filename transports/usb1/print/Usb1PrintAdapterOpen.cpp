@@ -1,6 +1,7 @@
 #include "transports/usb1/print/Usb1PrintAdapterOpen.h"
 
 #include "export/Common/Data.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/print/Usb1PrintAdapterClosed.h"
@@ -67,7 +68,7 @@ void Usb1PrintAdapterOpen::closeEndpoint(Usb1PrintAdapter& adapter) {
 }
 
 int Usb1PrintAdapterOpen::doOpen(Usb1PrintAdapter&) {
-  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterOpen::doOpen: no op rc=YVQ_ERROR_SUCCESS");
+  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterOpen::doOpen: no op rc=" + errorName(ERROR_SUCCESS));
   return 0;
 }
 

@@ -2,23 +2,25 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Visitor.h"
+#include "transports/usb1/print/Usb1PrintAdapter.h"
 
 Usb1PrintAdapterState::Usb1PrintAdapterState(const std::string& name) : name(name) {}
 
 Usb1PrintAdapterState::~Usb1PrintAdapterState() = default;
 
 void Usb1PrintAdapterState::write(Usb1PrintAdapter&, Data& data, unsigned) {
-  usb1Log(logChannelUsb1Transport, 8,
-          "Usb1PrintAdapterState::doWrite(Data, timeOut): default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
+  usb1Log(
+      logChannelUsb1Transport, 8,
+      "Usb1PrintAdapterState::doWrite(Data, timeOut): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 void Usb1PrintAdapterState::doWrite(Usb1PrintAdapter&, Data& data) {
   usb1Log(logChannelUsb1Transport, 8,
-          "Usb1PrintAdapterState::doWrite(Data): default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
+          "Usb1PrintAdapterState::doWrite(Data): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
@@ -31,8 +33,9 @@ void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter& adapter, Visitor& visitor
 }
 
 void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter&, Data& data) {
-  auto trace = usb1Trace(
-      2, [] { return "Usb1PrintAdapterState::doAccept(Data): default method, rc=YVQ_ERROR_INVALID_FUNCTION."; });
+  auto trace = usb1Trace(2, [] {
+    return "Usb1PrintAdapterState::doAccept(Data): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+  });
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 

@@ -1,5 +1,6 @@
 #include "transports/usb1/print/Usb1PrintReadEndPointState.h"
 
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1PrintReadEndPointState::Usb1PrintReadEndPointState(const std::string& name) : name(name) {}
@@ -10,7 +11,7 @@ void Usb1PrintReadEndPointState::enter(Usb1PrintReadEndPoint&) {}
 
 int Usb1PrintReadEndPointState::doOpen(Usb1PrintReadEndPoint&) {
   usb1Log(logChannelUsb1Transport, 8,
-          "Usb1PrintReadEndPointState::doOpen: default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
+          "Usb1PrintReadEndPointState::doOpen: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
@@ -18,6 +19,6 @@ int Usb1PrintReadEndPointState::doClose(Usb1PrintReadEndPoint&) { return 0; }
 
 int Usb1PrintReadEndPointState::doRead(Usb1PrintReadEndPoint&, Data&) {
   usb1Log(logChannelUsb1Transport, 8,
-          "Usb1PrintReadEndPointState::doRead: default method, rc=YVQ_ERROR_INVALID_FUNCTION.");
+          "Usb1PrintReadEndPointState::doRead: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }

@@ -9,6 +9,9 @@
 // doAccept runs on the adapter's reader thread, doWriteEsc on the caller's
 // thread; they meet under the reply lock. One request at a time: callers of
 // doWriteEsc are served in turn.
+//
+// Lock order: exchangeLock (held for a whole request), then replyLock (a
+// leaf, never held while a packet goes up or a request goes down).
 #pragma once
 
 #include <atomic>

@@ -1,22 +1,23 @@
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 
-#include <vector>
-
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/Visitor.h"
+#include "service/model/ErrorName.h"
 #include "service/model/ThreadRunnable.h"
+#include "service/model/Visitor.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterOpen.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanControlWriteEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanPacket.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
-#include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/core/UsbDevices.h"
+
+#include <vector>
 
 namespace {
 
@@ -232,7 +233,7 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
   std::vector<unsigned char> buffer(kReadBufferSize);
   constexpr DWORD kHeader = static_cast<DWORD>(Usb1BpdScanPacket::kHeaderSize);
   if (waitForShutdown(startDelay)) {
-    trace.setResult("YVQ_ERROR_SUCCESS");
+    trace.setResult(errorName(ERROR_SUCCESS));
     return 0;
   }
   while (continueReading) {
@@ -270,7 +271,7 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
     }
     if (!recover(*endPoint, rc, trace)) break;
   }
-  trace.setResult("YVQ_ERROR_SUCCESS");
+  trace.setResult(errorName(ERROR_SUCCESS));
   return 0;
 }
 

@@ -1,8 +1,9 @@
 #include "transports/usb1/scan/Usb1BpdScanAdapterState.h"
 
 #include "export/Common/Data.h"
-#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ Usb1BpdScanAdapterState::~Usb1BpdScanAdapterState() = default;
 void Usb1BpdScanAdapterState::doWrite(Usb1BpdScanAdapter&, Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doWrite(Visitor, Data): "; });
   trace.log(kUnexpected);
-  trace.setResult(kInvalidFunctionText);
+  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
@@ -28,20 +29,20 @@ void Usb1BpdScanAdapterState::doAccept(Usb1BpdScanAdapter&, Visitor&) {
 void Usb1BpdScanAdapterState::doAccept(Usb1BpdScanAdapter&, Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doAccept(Visitor, Data): "; });
   trace.log(kUnexpected);
-  trace.setResult(kInvalidFunctionText);
+  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 int Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
-  trace.setResult(kInvalidFunctionText);
+  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
   return ERROR_INVALID_FUNCTION;
 }
 
 int Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
-  trace.setResult(kInvalidFunctionText);
+  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
   return ERROR_INVALID_FUNCTION;
 }

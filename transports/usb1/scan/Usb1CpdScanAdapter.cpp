@@ -1,16 +1,17 @@
 #include "transports/usb1/scan/Usb1CpdScanAdapter.h"
 
-#include <algorithm>
-
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
+#include "service/model/ErrorName.h"
 #include "transports/usb1/core/OverlappedFile.h"
-#include "transports/usb1/scan/Usb1ConnectionLostVisitor.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/UsbDevice.h"
+#include "transports/usb1/scan/Usb1ConnectionLostVisitor.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -69,7 +70,7 @@ bool Usb1CpdScanAdapter::isReading() const { return readerThread && !readerThrea
 int Usb1CpdScanAdapter::doOpen() {
   CriticalSectionLock guard(openLock);
   if (!bulkOut || !bulkIn) {
-    log(8, "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=YVQ_ERROR_INVALID_HANDLE");
+    log(8, "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
     return ERROR_INVALID_HANDLE;
   }
   {
@@ -196,7 +197,7 @@ int Usb1CpdScanAdapter::readThread() {
 void Usb1CpdScanAdapter::doWrite(Data& data) {
   if (!bulkOut) {
     data.setErrorCode(ERROR_INVALID_HANDLE);
-    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=YVQ_ERROR_INVALID_HANDLE");
+    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
     return;
   }
   CriticalSectionLock writing(writeLock);

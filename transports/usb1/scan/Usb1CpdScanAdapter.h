@@ -9,6 +9,9 @@
 // The reader thread is never killed: close sets the stop flag, ends the
 // pending read through the pipe's cancel event and joins the thread with a
 // bounded wait.
+//
+// Lock order: openLock (open, close, destruction), then writeLock (one
+// write at a time on the bulk-out pipe). The reader thread takes neither.
 #pragma once
 
 #include <atomic>
