@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "export/Common/Localize.h"
 #include "service/model/NullDevice.h"
@@ -159,6 +161,36 @@ TEST_F(Dov3ConnectTest, HoldersOfOneConnectionShareItAndTheLastReleaseUnmakesIt)
   EXPECT_FALSE(connections().hasConnection(printer, "bidi"));
   EXPECT_EQ(connections().findConnection(printer, "bidi"), nullptr);
   connections().doRelease(third);
+  EXPECT_EQ(connections().getConnectionCount(), 0u);
+}
+
+TEST_F(Dov3ConnectTest, HoldersAskingAtOnceShareOneConnection) {
+  const std::string printer = deviceText("CpdPrinter", kAddress, 9100, 1);
+  constexpr int kHolders = 8;
+  LinkedComponent* got[kHolders] = {};
+  {
+    std::vector<std::thread> holders;
+    for (int i = 0; i < kHolders; ++i)
+      holders.emplace_back([&, i] { got[i] = connections().get(nullptr, printer, i % 2 ? "print" : "bidi"); });
+    for (auto& holder : holders) holder.join();
+  }
+  // A print request that came before any bidi one got the null device.
+  int shared = 0;
+  LinkedComponent* connection = nullptr;
+  for (LinkedComponent* one : got) {
+    if (one == &NullDevice::getInstance()) continue;
+    EXPECT_TRUE(!connection || one == connection);
+    connection = one;
+    ++shared;
+  }
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->getCount(), shared);
+  EXPECT_EQ(connections().getConnectionCount(), 1u);
+  {
+    std::vector<std::thread> releasers;
+    for (LinkedComponent* one : got) releasers.emplace_back([&, one] { connections().doRelease(one); });
+    for (auto& releaser : releasers) releaser.join();
+  }
   EXPECT_EQ(connections().getConnectionCount(), 0u);
 }
 
