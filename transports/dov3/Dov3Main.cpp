@@ -2,6 +2,8 @@
 
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
+#include "transports/dov3/connect/Dov3ConnectionFactories.h"
+#include "transports/dov3/connect/Dov3Managers.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
 #include "transports/dov3/identity/Dov3DeviceHandles.h"
 #include "transports/dov3/identity/HostAdapterAddress.h"
@@ -22,12 +24,20 @@ int Dov3Main::initialize(HINSTANCE module) {
   if (started) return 0;
   Localize::createInstance(module);
   BasicLogger::createInstance();
+  Dov3ConnectionManager::getInstance();
+  Dov3ConnectionFactories::getInstance()->addStandardFactories();
+  Dov3VisitorManager::getInstance();
   started = true;
   return 0;
 }
 
 void Dov3Main::destroyTransportObjects() {
+  Dov3VisitorManager::destroyInstance();
   Dov3HidReportListener::destroyInstance();
+  // The connections still held are taken apart by their factories, so the
+  // manager goes before them.
+  Dov3ConnectionManager::destroyInstance();
+  Dov3ConnectionFactories::destroyInstance();
   NetBiosLibrary::destroyInstance();
   IpHelperLibrary::destroyInstance();
   Dov3DeviceHandles::destroyInstance();

@@ -5,9 +5,9 @@
 // and IP Helper bindings, the device-handle table), then the logger and the
 // localisation object.
 //
-// The connection manager, visitor manager and discoverer are not made
-// here yet: their getters answer null, and the core then uses its own
-// empty ones.
+// The connection manager (with the connection factories) and the visitor
+// manager are made at start; the discoverer is not part of the transport
+// yet: its getter answers null and the core uses its own empty one.
 #pragma once
 
 #include "platform/base/base.h"

@@ -7,6 +7,7 @@
 #include "service/model/Discoverer.h"
 #include "service/model/Visitor.h"
 #include "transports/dov3/Dov3Main.h"
+#include "transports/dov3/connect/Dov3Managers.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
 
@@ -84,9 +85,9 @@ int TransportUninstall() {
   return 0;
 }
 
-ConnectionManager* TransportGetConnectionManager() { return nullptr; }
+ConnectionManager* TransportGetConnectionManager() { return Dov3ConnectionManager::getInstance(); }
 
-VisitorManager* TransportGetVisitorManager() { return nullptr; }
+VisitorManager* TransportGetVisitorManager() { return Dov3VisitorManager::getInstance(); }
 
 Discoverer* TransportGetDiscoverer() { return nullptr; }
 

@@ -48,4 +48,10 @@ void Dov3Visitor::doAtDov3HidReportListener(LinkedComponent& component, LinkedCo
   doAtPrintAdapter(component, from);
 }
 
+void Dov3Visitor::doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from) {
+  doAtSession(component, from);
+}
+
+Dov3Visitor* Dov3Visitor::clone() const { return nullptr; }
+
 Dov3Visitor* asDov3Visitor(Visitor& visitor) { return dynamic_cast<Dov3Visitor*>(&visitor); }

@@ -14,6 +14,11 @@ class Dov3Visitor : public Visitor {
  public:
   explicit Dov3Visitor(const std::string& visitorName);
 
+  // A new unregistered visitor of the same class (what the visitor manager
+  // hands out for a registered prototype); null for a class that is never
+  // registered.
+  virtual Dov3Visitor* clone() const;
+
   virtual void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3TcpAdapter(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3UdpAdapter(LinkedComponent& component, LinkedComponent* from);
@@ -29,6 +34,8 @@ class Dov3Visitor : public Visitor {
   virtual void doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3HidReportLayer(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3HidReportListener(LinkedComponent& component, LinkedComponent* from);
+  // The configuration connection's only layer; a session.
+  virtual void doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from);
 };
 
 // The DOV3 visitor behind a visitor, or null for another kind.

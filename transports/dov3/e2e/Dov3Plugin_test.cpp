@@ -4,13 +4,19 @@
 // devices in a program of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
+#include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetStage.h"
+#include "service/model/ConnectionManager.h"
+#include "service/model/LinkedComponent.h"
+#include "service/model/Visitor.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/testing/SimProgram.h"
@@ -103,6 +109,72 @@ TEST(Dov3PluginTest, UninstallUnregistersTheHostFromEveryRecordedDevice) {
     EXPECT_EQ(registration.rfind("ok unregister ", 0), 0u) << registration;
   }
   Localize::destroyInstance();
+}
+
+// The core's road into the plug-in: its connection manager hands out one
+// shared print connection of a device for both print kinds (made by the
+// bidi request), which carries
+// a job to the device; its visitor manager answers a name it does not know
+// with a visitor that does nothing (result 1); a kind no factory makes is
+// the null connection.
+TEST(Dov3PluginTest, TheManagersOfTheLoadedPluginCarryAJobToTheDevice) {
+  platform::net::testing::NetStage stage(true);
+  PNQT_REQUIRE_STAGE(stage);
+  using platform::net::testing::dotted;
+  sim::testing::SimProgram device("dov3managers",
+                                  {"net add p dov3 " + dotted(stage.device), "net set p tickle 0", "net start p"});
+  ASSERT_TRUE(device.isReady());
+  Plugin plugin;
+  ASSERT_NE(plugin.module, nullptr) << GetLastError();
+  ASSERT_EQ(exportOf<PlainExport>(plugin.module, "TransportInitialize")(), 0);
+  auto* connections = exportOf<ConnectionManager* (*)()>(plugin.module, "TransportGetConnectionManager")();
+  auto* visitors = exportOf<VisitorManager* (*)()>(plugin.module, "TransportGetVisitorManager")();
+  ASSERT_NE(connections, nullptr);
+  ASSERT_NE(visitors, nullptr);
+  EXPECT_EQ(exportOf<ConnectionManager* (*)()>(plugin.module, "TransportGetConnectionManager")(), connections);
+
+  std::string text;
+  setStringProperty(text, PropertyKey::Device, "CpdPrinter");
+  setLongProperty(text, PropertyKey::IpAddress, static_cast<LONG>(stage.device));
+  setLongProperty(text, PropertyKey::IpPort, 9100);
+  setLongProperty(text, PropertyKey::ChannelId, 1);
+  EXPECT_EQ(connections->doGet(nullptr, text, "print")->getName(), "null") << "print shares what bidi made";
+  LinkedComponent* bidi = connections->doGet(nullptr, text, "bidi");
+  LinkedComponent* print = connections->doGet(nullptr, text, "print");
+  ASSERT_EQ(print, bidi);
+  EXPECT_EQ(print->getName(), "CpdPrinterbidi");
+  ASSERT_EQ(print->open(), 0);
+  std::vector<unsigned char> job(300000);
+  for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<unsigned char>(0x20 + (i * 7 + i / 509) % 0x5F);
+  for (size_t at = 0; at < job.size(); at += 65536) {
+    Data data(job.data() + at, static_cast<int>(std::min<size_t>(65536, job.size() - at)));
+    print->doWrite(data);
+    ASSERT_EQ(data.getErrorCode(), 0);
+    ASSERT_EQ(data.size(), 0);
+  }
+  EXPECT_EQ(device.command("on p wait print-size 300000 10000"), "ok");
+  std::string tail;
+  for (size_t i = job.size() - 8; i < job.size(); ++i) {
+    static const char digits[] = "0123456789ABCDEF";
+    if (!tail.empty()) tail += ' ';
+    tail += digits[job[i] >> 4];
+    tail += digits[job[i] & 15];
+  }
+  EXPECT_EQ(device.command("on p print-data 299992 8"), "ok " + tail);
+
+  Visitor* plain = visitors->doGet("noSuchVisitor");
+  print->doAccept(*plain);
+  EXPECT_EQ(plain->getErrorCode(), 1);
+  visitors->doRelease(plain);
+
+  EXPECT_EQ(print->close(), 0);
+  connections->doRelease(bidi);
+  connections->doRelease(print);
+
+  LinkedComponent* none = connections->doGet(nullptr, text, "report");
+  EXPECT_EQ(none->getName(), "null");
+  connections->doRelease(none);
+  EXPECT_EQ(exportOf<PlainExport>(plugin.module, "TransportUninitialize")(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "transports/dov3/connect/Dov3Visitors.h"
+
+#include "export/Common/Data.h"
+#include "transports/dov3/channel/Dov3Protocol.h"
+#include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/hid/Dov3HidSession.h"
+
+void Dov3CacheVisitor::doAtDov3Protocol(LinkedComponent& component, LinkedComponent*) {
+  auto trace = dov3Trace(2, [] { return "Dov3CacheVisitor::doAtDov3Protocol()"; });
+  setErrorCode(static_cast<Dov3Protocol&>(component).getCache());
+  trace.setResult(getErrorCode());
+}
+
+void Dov3OpenHidVisitor::doAtDov3HidSession(LinkedComponent& component, LinkedComponent*) {
+  setErrorCode(static_cast<Dov3HidSession&>(component).registerHost());
+}
+
+void Dov3SetIpAddressVisitor::doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent*) {
+  auto trace = dov3Trace(2, [] { return "Dov3SetIpAddressVisitor::atDov3ConfigurationSession()"; });
+  const Data* text = getData();
+  const std::string propertyText =
+      text ? std::string(reinterpret_cast<const char*>(text->getBuffer()), static_cast<size_t>(text->size())) : std::string();
+  setErrorCode(static_cast<Dov3ConfigurationSession&>(component).setIpAddress(propertyText));
+  trace.setResult(getErrorCode());
+}
+
+int Dov3ConfigurationSession::doOpen() { return static_cast<int>(ERROR_BUSY); }
+
+int Dov3ConfigurationSession::doClose() { return static_cast<int>(ERROR_BUSY); }
+
+void Dov3ConfigurationSession::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3ConfigurationSession(*this, getPeer(0));
+  else visitor.doAtSession(*this, getPeer(0));
+}
+
+int Dov3ConfigurationSession::setIpAddress(const std::string&) { return static_cast<int>(ERROR_NOT_SUPPORTED); }

@@ -1,0 +1,55 @@
+// The named visitors that the device core gets from the visitor manager,
+// and the configuration connection's session that the IpAddress visitor
+// works on. Each registered class is made once as a prototype at transport
+// start-up; the core gets clones.
+#pragma once
+
+#include "service/model/PropertyKeys.h"
+#include "transports/dov3/core/Dov3Visitor.h"
+#include "transports/dov3/session/Dov3Session.h"
+
+// Asks the DOV3 layer of a cache connection for the device cache; the
+// result is the request's.
+class Dov3CacheVisitor : public Dov3Visitor {
+ public:
+  Dov3CacheVisitor() : Dov3Visitor("cacheVisitor") {}
+  Dov3Visitor* clone() const override { return new Dov3CacheVisitor; }
+  void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) override;
+};
+
+// Registers this PC as scan host through the HID session of an alert
+// connection.
+class Dov3OpenHidVisitor : public Dov3Visitor {
+ public:
+  Dov3OpenHidVisitor() : Dov3Visitor("openHidVisitor") {}
+  Dov3Visitor* clone() const override { return new Dov3OpenHidVisitor; }
+  void doAtDov3HidSession(LinkedComponent& component, LinkedComponent* from) override;
+};
+
+// What the visitor manager hands out for a name without a prototype: it
+// does nothing anywhere, so the core reads its starting result 1.
+class Dov3PlainVisitor : public Dov3Visitor {
+ public:
+  Dov3PlainVisitor() : Dov3Visitor("") { setErrorCode(1); }
+};
+
+// Writes the device's address: its data are the device's property text.
+class Dov3SetIpAddressVisitor : public Dov3Visitor {
+ public:
+  static constexpr const char* kName = PNQT_PROPERTY_KEY("IpAddress", "Long", "Writeable");
+  Dov3SetIpAddressVisitor() : Dov3Visitor(kName) {}
+  Dov3Visitor* clone() const override { return new Dov3SetIpAddressVisitor; }
+  void doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from) override;
+};
+
+// The whole configuration connection: it opens nothing (open and close
+// answer busy) and only carries the IpAddress visitor.
+class Dov3ConfigurationSession : public Dov3Session {
+ public:
+  int doOpen() override;
+  int doClose() override;
+  void doAccept(Visitor& visitor) override;
+  // The device configurer is not part of this transport yet: the change is
+  // refused as not supported and the device is left alone.
+  int setIpAddress(const std::string& propertyText);
+};
