@@ -26,6 +26,8 @@
 #include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 
+#include "bench/RoundTrip.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/socket.h>
@@ -39,7 +41,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr std::size_t kSpoolerBuffer = 64 * 1024;
 constexpr std::size_t kPacket = 4096;
@@ -243,59 +245,11 @@ void ClientJob(benchmark::State& state) {
   Job<true>(state);
 }
 
-void report(benchmark::State& state, std::vector<double>& samples) {
-  std::sort(samples.begin(), samples.end());
-  state.counters["p50_us"] = samples[samples.size() / 2];
-  state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-}
-
 // The frames of getCurrentStatePrinter as the proxy and stub write them.
 constexpr std::size_t kRequestBytes = sizeof(platform::com::FrameHeader) + 3 * sizeof(LONG);
 constexpr std::size_t kReplyBytes = sizeof(platform::com::FrameHeader) + 2 * sizeof(LONG);
 
-bool readFully(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-void RawUnixPingPong(benchmark::State& state) {
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
-    state.SkipWithError("socketpair");
-    return;
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pair[0]);
-    char buffer[kRequestBytes];
-    char reply[kReplyBytes] = {};
-    while (readFully(pair[1], buffer, sizeof buffer))
-      if (::write(pair[1], reply, sizeof reply) != static_cast<ssize_t>(sizeof reply)) break;
-    ::_exit(0);
-  }
-  ::close(pair[1]);
-  char request[kRequestBytes] = {};
-  char reply[kReplyBytes];
-  std::vector<double> samples;
-  samples.reserve(kSamples);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (::write(pair[0], request, sizeof request) != static_cast<ssize_t>(sizeof request) ||
-        !readFully(pair[0], reply, sizeof reply)) {
-      state.SkipWithError("ping-pong failed");
-      break;
-    }
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  ::close(pair[0]);
-  ::waitpid(child, nullptr, 0);
-  if (!samples.empty()) report(state, samples);
-}
+void RawUnixPingPong(benchmark::State& state) { bench::rawUnixPingPong(state, kRequestBytes, kReplyBytes); }
 
 void ClientCallRoundTrip(benchmark::State& state) {
   Run& r = run();
@@ -317,7 +271,7 @@ void ClientCallRoundTrip(benchmark::State& state) {
       break;
     }
   }
-  if (!samples.empty()) report(state, samples);
+  bench::reportLatency(state, samples);
 }
 
 BENCHMARK(RawPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();

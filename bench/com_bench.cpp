@@ -7,6 +7,8 @@
 #include "platform/modules/modules.h"
 #include "server/testing/ComTestSetup.h"
 
+#include "bench/RoundTrip.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/socket.h>
@@ -21,7 +23,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 // The frames of getCurrentStatePrinter as the proxy and stub write them:
 // the request carries client id, handle and state, the reply result and
@@ -32,57 +34,7 @@ constexpr int kSamples = 20000;
 // A handle no store holds: the library answers 6 at once.
 constexpr LONG kNoDevice = 0x2fff;
 
-void report(benchmark::State& state, std::vector<double>& samples) {
-  std::sort(samples.begin(), samples.end());
-  state.counters["p50_us"] = samples[samples.size() / 2];
-  state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-}
-
-bool readFully(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-void RawUnixPingPongProcesses(benchmark::State& state) {
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
-    state.SkipWithError("socketpair");
-    return;
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pair[0]);
-    char buffer[kRequestBytes];
-    char reply[kReplyBytes] = {};
-    while (readFully(pair[1], buffer, sizeof buffer)) {
-      if (::write(pair[1], reply, sizeof reply) != static_cast<ssize_t>(sizeof reply)) break;
-    }
-    ::_exit(0);
-  }
-  ::close(pair[1]);
-  char request[kRequestBytes] = {};
-  char reply[kReplyBytes];
-  std::vector<double> samples;
-  samples.reserve(kSamples);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (::write(pair[0], request, sizeof request) != static_cast<ssize_t>(sizeof request) ||
-        !readFully(pair[0], reply, sizeof reply)) {
-      state.SkipWithError("ping-pong failed");
-      break;
-    }
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  ::close(pair[0]);
-  ::waitpid(child, nullptr, 0);
-  if (!samples.empty()) report(state, samples);
-  state.SetItemsProcessed(state.iterations());
-}
+void RawUnixPingPongProcesses(benchmark::State& state) { bench::rawUnixPingPong(state, kRequestBytes, kReplyBytes); }
 BENCHMARK(RawUnixPingPongProcesses)->Iterations(kSamples)->UseRealTime();
 
 // One activated server object for the benchmarks that call it.
@@ -119,7 +71,7 @@ void QmxCallRoundTrip(benchmark::State& state) {
       break;
     }
   }
-  if (!samples.empty()) report(state, samples);
+  bench::reportLatency(state, samples);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(QmxCallRoundTrip)->Iterations(kSamples)->UseRealTime();
@@ -140,7 +92,7 @@ void ComChannelRoundTrip(benchmark::State& state) {
     qmx->closeHid(&result, 1, kNoDevice);
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  if (!samples.empty()) report(state, samples);
+  bench::reportLatency(state, samples);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ComChannelRoundTrip)->Iterations(kSamples)->UseRealTime();
@@ -171,7 +123,7 @@ void ComChannelRoundTripWithSink(benchmark::State& state) {
     qmx->closeHid(&result, 1, kNoDevice);
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  if (!samples.empty()) report(state, samples);
+  bench::reportLatency(state, samples);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ComChannelRoundTripWithSink)->Iterations(kSamples)->UseRealTime();

@@ -1,7 +1,7 @@
 // The device simulator pnqtsim in a process of its own, for the transports'
-// end-to-end tests whose device must be able to die with its process:
-// started with its first commands (it inherits the test's root), waited for through its ready
-// event and driven through its control socket. The destructor quits a
+// end-to-end tests whose device must be able to die with its process: started
+// with its first commands (it inherits the test's root), waited for through its
+// ready event and driven through its control socket. The destructor quits a
 // program still running and waits for it; one that does not end in time is
 // killed, never left running.
 #pragma once

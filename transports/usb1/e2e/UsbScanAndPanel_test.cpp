@@ -22,7 +22,7 @@
 #include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
-#include "transports/usb1/e2e/SimProgram.h"
+#include "sim/testing/SimProgram.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ class CpdScanLossTest : public UsbScanAndPanelTest, public ::testing::WithParamI
   void startProgram() {
     ASSERT_NE(lib.handle, nullptr);
     usb1_e2e::useUsbTransport({"CpdPrinter", "CpdScanner", "CpdHid"});
-    program = std::make_unique<usb1_e2e::SimProgram>(
+    program = std::make_unique<sim::testing::SimProgram>(
         "scan-loss", std::vector<std::string>{"config port " + std::to_string(kPort), "config serial AIO0005"});
     ASSERT_TRUE(program->isReady());
     ASSERT_EQ(QMX(QmxInitialize)(), 0u);
@@ -340,7 +340,7 @@ class CpdScanLossTest : public UsbScanAndPanelTest, public ::testing::WithParamI
     return stream;
   }
 
-  std::unique_ptr<usb1_e2e::SimProgram> program;
+  std::unique_ptr<sim::testing::SimProgram> program;
 };
 
 TEST_P(CpdScanLossTest, TheClientGetsEveryImageByteReadBeforeTheLossThenTheLossStatus) {
