@@ -76,4 +76,18 @@ LONG BceEnumByUNC(DWORD reserved, DWORD requested, const char* name, BceEnumPort
 LONG BceQueryPrinterStatus(DWORD reserved, DWORD handle, DWORD reserved2, unsigned char* buffer, DWORD bufferSize,
                            DWORD* needed);
 LONG BceGetCache(DWORD reserved, DWORD handle, unsigned char* buffer, DWORD bufferSize, DWORD* length);
+
+// A few of the fixed, unsupported and forwarding exports, for their callers
+// in the tests; the others are defined with the same shapes.
+LONG BceOpenLM(DWORD reserved, DWORD handle, DWORD reserved2);
+LONG BceQueryAlertsLM(DWORD reserved, DWORD alertId, DWORD reserved2, DWORD reserved3, unsigned char* buffer,
+                      WORD* size);
+LONG BceUninstallQMX(DWORD, DWORD, DWORD);
+LONG BceGetVersion(DWORD);
+LONG BceStopTrace(void);
+LONG BceStartRpcServer(DWORD);
+LONG BceSetEndOfJobMode(DWORD, DWORD handle, DWORD, DWORD, DWORD);
+LONG BceEnumPrinters(DWORD, DWORD, DWORD);
+LONG BceWriteUNI(DWORD, DWORD, DWORD);
+LONG BceGetNetsLM(DWORD);
 }
