@@ -131,21 +131,19 @@ TEST_F(MonitorPrintTest, TheMonitorListsTheDeviceAsItsPortAndAJobReachesTheDevic
   EXPECT_EQ(device->count("nulBlocks"), 0u);
 }
 
-// The spoolers of the 9x line and of NT 4 load the monitor through their
-// own entries and print through its tables for them.
-TEST_F(MonitorPrintTest, TheOlderSpoolersPrintThroughTheirOwnTables) {
-  unsigned seed = 30;
-  for (const char* os : {"98", "nt4"}) {
-    SCOPED_TRACE(os);
-    ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
-    platform::setRootSetting("os", os);
-    EXPECT_EQ(ports(), std::vector<std::string>{std::string(kPortName) + "|" + kMonitorName});
-    const Bytes data = pattern(100000, ++seed);
-    const DWORD job = print(data);
-    ASSERT_NE(job, 0u);
-    EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
-    EXPECT_TRUE(contains(device->printData(), data));
-  }
+// The 9x line's spooler loads the monitor through InitializeMonitorEx and
+// prints through its ANSI table; that spooler ends the job itself. (NT 4
+// has no USB: the NT table is printed through with the spooler's test
+// monitor only.)
+TEST_F(MonitorPrintTest, The9xSpoolerPrintsThroughItsOwnTable) {
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  platform::setRootSetting("os", "98");
+  EXPECT_EQ(ports(), std::vector<std::string>{std::string(kPortName) + "|" + kMonitorName});
+  const Bytes data = pattern(100000, 31);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u) << platform::spooler::jobError(job);
+  EXPECT_TRUE(contains(device->printData(), data));
 }
 
 // Data that stop without the end-of-job sequence: the device is flushed
