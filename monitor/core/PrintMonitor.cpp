@@ -449,6 +449,9 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
   DWORD code = client ? client->endJobPrinter(port->handle) : ERROR_MOD_NOT_FOUND;
   if (code != ERROR_SUCCESS) {
     monitorLog(8, "QmxClient::endJobPrinter() failed, rc =" + text(code));
+    // The client library hands writes on and reports data that never
+    // reached the device only here: the document did not print.
+    if (port->jobFailure == 0) port->jobFailure = code;
     if (teoj) {
       std::lock_guard<std::mutex> guard(teojLock_);
       std::string entry = teojQueue_[port->currentJobId];
