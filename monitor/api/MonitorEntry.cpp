@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -46,38 +47,55 @@ void replaceUnderscores(std::string& text) {
     if (c == '_') c = ' ';
 }
 
-// -------------------------------------------------------- transceive table
+// The three tables: the 9x table takes ANSI texts and reaches the devices
+// through the client binding; the NT and transceive tables take wide texts
+// and enumerate through the service binding.
+struct Variant {
+  const char* name;
+  bool ansi;
+};
+constexpr Variant kWin9x{"PrintMonitor9x", true};
+constexpr Variant kNt{"PrintMonitorNT", false};
+constexpr Variant kXcv{"PrintMonitorXcv", false};
 
-BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+BasicLogger* loggerOrNull() {
+  try {
+    return BasicLogger::getInstance();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+BOOL enumPortsFor(const Variant& v, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
   if (!needed || !returned) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (size == 0) {
     *returned = 0;
-    *needed = kEmptyBufferNeeded;
+    *needed = v.ansi ? kEmptyBufferNeeded / 2 : kEmptyBufferNeeded;
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  BasicLogger* logger = nullptr;
-  try {
-    logger = BasicLogger::getInstance();
-  } catch (...) {
-  }
-  FunctionTrace scope(logger, &printMonitorChannel,
-                      "PrintMonitorXcv::enumPorts(level=" + text(level) + " portListSize=" + text(size) + ")", 2,
-                      isLogEnabled(printMonitorChannel, 2));
+  const std::string entry =
+      &v == &kWin9x ? "PrintMonitor9x::enumPorts(level=" + text(level) + ", portListSize=" + text(size) + ")"
+      : &v == &kNt  ? "PrintMonitorNT::enumPorts() level=" + text(level) + " portListSize=" + text(size)
+                    : "PrintMonitorXcv::enumPorts(level=" + text(level) + " portListSize=" + text(size) + ")";
+  FunctionTrace scope(loggerOrNull(), &printMonitorChannel, entry, 2, isLogEnabled(printMonitorChannel, 2));
   try {
     MonitorState& state = monitorState();
     if (!state.discoveryDone.exchange(true) && !state.laserBrand) {
-      monitorLog(8, "PrintMonitorXcv::enumPorts() calling discovery");
-      pm().discovery("ALL_TRANSPORT");
+      monitorLog(8, std::string(v.name) + "::enumPorts() calling discovery");
+      if (v.ansi) pm().clientDiscovery("ALL_TRANSPORT");
+      else pm().discovery("ALL_TRANSPORT");
     }
     // Local devices have no port monitor of the system here to own their
     // ports: every transport's devices are listed, not only the network's.
-    pm().enumeratePrinters("ALL_TRANSPORT");
+    if (v.ansi) pm().clientEnumPrinters("ALL_TRANSPORT");
+    else pm().enumeratePrinters("ALL_TRANSPORT");
   } catch (...) {
-    monitorLog(1, "PrintMonitorXcv::enumPorts() caught exception");
+    monitorLog(
+        1, v.ansi ? std::string("Exception in enumPorts()") : std::string(v.name) + "::enumPorts() caught exception");
   }
   const MonitorState& state = monitorState();
   std::vector<PortPointer> listed;
@@ -85,13 +103,17 @@ BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD
     PortPointer port = pm().findPort(handle);
     if (port && port->listed && !port->portName.empty()) listed.push_back(port);
   }
+  // Texts in characters of the table's width; records of this build's size.
+  const std::size_t unit = v.ansi ? 1 : 2;
+  const std::size_t record1 = v.ansi ? sizeof(PORT_INFO_1A) : sizeof(PORT_INFO_1W);
+  const std::size_t record2 = v.ansi ? sizeof(PORT_INFO_2A) : sizeof(PORT_INFO_2W);
   std::size_t total = 0;
   const std::size_t m = state.monitorName.size();
   const std::size_t d = state.portDescription.size();
   for (const PortPointer& port : listed) {
     const std::size_t n = port->portName.size();
-    if (level == 1) total += sizeof(PORT_INFO_1W) + 2 * (n + 1);
-    if (level == 2) total += sizeof(PORT_INFO_2W) + 2 * (n + m + d + 3);
+    if (level == 1) total += record1 + unit * (n + 1);
+    if (level == 2) total += record2 + unit * (n + m + d + 3);
   }
   *needed = static_cast<DWORD>(total);
   if (!ports || size < total) {
@@ -101,24 +123,41 @@ BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD
     return FALSE;
   }
   *returned = 0;
-  const std::size_t recordSize = level == 1 ? sizeof(PORT_INFO_1W) : level == 2 ? sizeof(PORT_INFO_2W) : 0;
+  const std::size_t recordSize = level == 1 ? record1 : level == 2 ? record2 : 0;
   LPBYTE end = ports + size;
-  auto place = [&end](const std::string& narrow) {
+  // Texts from the end of the buffer downwards, each with its terminator.
+  auto place = [&end, &v](const std::string& narrow) -> void* {
+    if (v.ansi) {
+      end -= narrow.size() + 1;
+      std::memcpy(end, narrow.c_str(), narrow.size() + 1);
+      return end;
+    }
     const std::u16string wide = wideText(narrow);
     end -= (wide.size() + 1) * 2;
     std::memcpy(end, wide.c_str(), (wide.size() + 1) * 2);
-    return reinterpret_cast<LPWSTR>(end);
+    return end;
   };
   for (std::size_t i = 0; i < listed.size() && recordSize != 0; ++i) {
-    if (level == 1) {
+    if (level == 1 && v.ansi) {
+      PORT_INFO_1A info{};
+      info.pName = static_cast<LPSTR>(place(listed[i]->portName));
+      std::memcpy(ports + i * recordSize, &info, sizeof info);
+    } else if (level == 1) {
       PORT_INFO_1W info{};
-      info.pName = place(listed[i]->portName);
+      info.pName = static_cast<LPWSTR>(place(listed[i]->portName));
+      std::memcpy(ports + i * recordSize, &info, sizeof info);
+    } else if (v.ansi) {
+      PORT_INFO_2A info{};
+      info.pPortName = static_cast<LPSTR>(place(listed[i]->portName));
+      info.pMonitorName = static_cast<LPSTR>(place(state.monitorName));
+      info.pDescription = static_cast<LPSTR>(place(state.portDescription));
+      info.fPortType = PORT_TYPE_WRITE | PORT_TYPE_READ;
       std::memcpy(ports + i * recordSize, &info, sizeof info);
     } else {
       PORT_INFO_2W info{};
-      info.pPortName = place(listed[i]->portName);
-      info.pMonitorName = place(state.monitorName);
-      info.pDescription = place(state.portDescription);
+      info.pPortName = static_cast<LPWSTR>(place(listed[i]->portName));
+      info.pMonitorName = static_cast<LPWSTR>(place(state.monitorName));
+      info.pDescription = static_cast<LPWSTR>(place(state.portDescription));
       info.fPortType = PORT_TYPE_WRITE | PORT_TYPE_READ;
       std::memcpy(ports + i * recordSize, &info, sizeof info);
     }
@@ -127,6 +166,12 @@ BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD
   scope.setResult("TRUE, portsReturned=" + text(*returned));
   SetLastError(0);
   return TRUE;
+}
+
+// -------------------------------------------------------- transceive table
+
+BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return enumPortsFor(kXcv, level, ports, size, needed, returned);
 }
 
 BOOL xcvOpenPort(HANDLE, LPWSTR name, PHANDLE port) {
@@ -193,13 +238,10 @@ BOOL xcvOpenPortEx(HANDLE, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerN
   return opened;
 }
 
-BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD, LPBYTE) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(1, "PrintMonitorXcv::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
-    return FALSE;
-  }
+// The own path of a document on the NT and transceive tables.
+BOOL startOwnDocument(const Variant& v, DWORD portHandle, PortInformation& portRecord, LPWSTR printerName,
+                      DWORD jobId) {
+  PortInformation* port = &portRecord;
   {
     auto job = std::make_unique<JobInfo>();
     job->jobId = jobId;
@@ -210,8 +252,8 @@ BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD, LPBY
   std::u16string name = printerName ? printerName : u"";
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, nullptr)) {
-    monitorLog(1, "PrintMonitorXcv::startDocPort(handle=" + text(portHandle) + ") returned rc=" +
-                      text(GetLastError()));
+    monitorLog(
+        1, std::string(v.name) + "::startDocPort(handle=" + text(portHandle) + ") returned rc=" + text(GetLastError()));
     return FALSE;
   }
   const BOOL started = pm().startDocPort(portHandle, jobId, printer);
@@ -219,6 +261,16 @@ BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD, LPBY
   ClosePrinter(printer);
   SetLastError(error);
   return started;
+}
+
+BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD, LPBYTE) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(1, "PrintMonitorXcv::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
+    return FALSE;
+  }
+  return startOwnDocument(kXcv, portHandle, *port, printerName, jobId);
 }
 
 BOOL xcvWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
@@ -232,32 +284,29 @@ BOOL xcvReadPort(HANDLE, LPBYTE, DWORD, LPDWORD) {
   return FALSE;
 }
 
-BOOL xcvEndDocPort(HANDLE handle) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(8, "PrintMonitorXcv::endDocPort() endDocPort() cannot find information on printer");
-    SetLastError(0);
-    return TRUE;
-  }
+// The end of a document on the NT and transceive tables: the spooler job is
+// sent to the printer, and its last page ejected unless the device's true
+// end is awaited. `own` is false for a port of another monitor, which
+// ended the document itself.
+BOOL endDocument(const Variant& v, DWORD portHandle, const PortPointer& port, bool own) {
   const DWORD jobId = port->currentJobId;
   std::u16string printerName;
   {
     std::lock_guard<std::mutex> guard(port->lock);
     auto it = port->jobs.find(jobId);
     if (it == port->jobs.end()) {
-      monitorLog(1, "PrintMonitorXcv::endDocPort fails, Don't have jobInfo for spoolerJobId: " + text(jobId));
+      monitorLog(1, std::string(v.name) + "::endDocPort fails, Don't have jobInfo for spoolerJobId: " + text(jobId));
       return FALSE;
     }
     printerName = it->second->printerNameW;
   }
-  pm().endDocPort(portHandle);
-  const DWORD failure = port->jobFailure;
+  if (own) pm().endDocPort(portHandle);
+  const DWORD failure = own ? port->jobFailure : 0;
   HANDLE printer = nullptr;
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
   if (OpenPrinterW(printerName.data(), &printer, &defaults)) {
     if (!SetJobA(printer, jobId, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER)) {
-      monitorLog(8, "PrintMonitorXcv::endDocPort() ::SetJob(SENT_TO_PRINTER) for jobId = " + text(jobId) +
+      monitorLog(8, std::string(v.name) + "::endDocPort() ::SetJob(SENT_TO_PRINTER) for jobId = " + text(jobId) +
                         " failed with error= " + text(GetLastError()));
       ClosePrinter(printer);
       SetLastError(0);
@@ -274,10 +323,12 @@ BOOL xcvEndDocPort(HANDLE handle) {
       // A document whose data the device lost never reports its last page.
       if (failure == 0) {
         if (SetJobA(printer, jobId, 0, nullptr, JOB_CONTROL_LAST_PAGE_EJECTED))
-          monitorLog(8, "PrintMonitorXcv::endDocPort() ::SetJob(LAST_PAGE_EJECTED) was successful for jobId = " +
-                            text(jobId));
+          monitorLog(8, &v == &kNt
+                            ? std::string("PrintMonitorNt::endDocPort() ::SetJob(LAST_PAGE_EJECTED) was successful")
+                            : "PrintMonitorXcv::endDocPort() ::SetJob(LAST_PAGE_EJECTED) was successful for jobId = " +
+                                  text(jobId));
         else
-          monitorLog(8, "PrintMonitorXcv::endDocPort() ::SetJob(LAST_PAGE_EJECTED) for jobId = " + text(jobId) +
+          monitorLog(8, std::string(v.name) + "::endDocPort() ::SetJob(LAST_PAGE_EJECTED) for jobId = " + text(jobId) +
                             " failed with error= " + text(GetLastError()));
       }
       std::lock_guard<std::mutex> guard(port->lock);
@@ -285,15 +336,28 @@ BOOL xcvEndDocPort(HANDLE handle) {
     }
     ClosePrinter(printer);
     if (pending != 0) pm().finishIfTrueEndReported(jobId);
+  } else if (&v == &kNt) {
+    monitorLog(8, "PrintMonitorNT::endDocPort() ::OpenPrinter() error=" + text(GetLastError()));
   }
   if (failure != 0) {
-    monitorLog(1, "PrintMonitorXcv::endDocPort() spoolerJobId " + text(jobId) + " lost data at the device, rc=" +
-                      text(failure));
+    monitorLog(1, std::string(v.name) + "::endDocPort() spoolerJobId " + text(jobId) +
+                      " lost data at the device, rc=" + text(failure));
     SetLastError(failure);
     return FALSE;
   }
   SetLastError(0);
   return TRUE;
+}
+
+BOOL xcvEndDocPort(HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(8, "PrintMonitorXcv::endDocPort() endDocPort() cannot find information on printer");
+    SetLastError(0);
+    return TRUE;
+  }
+  return endDocument(kXcv, portHandle, port, true);
 }
 
 BOOL xcvClosePortRoutine(HANDLE handle) {
@@ -316,8 +380,7 @@ BOOL xcvOpen(HANDLE, LPCWSTR object, DWORD access, PHANDLE xcv) {
   return pm().xcvOpenPort(narrowText(object), access, xcv);
 }
 
-DWORD xcvData(HANDLE xcv, LPCWSTR name, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
-              PDWORD needed) {
+DWORD xcvData(HANDLE xcv, LPCWSTR name, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed) {
   return pm().xcvDataPort(xcv, name, input, inputSize, output, outputSize, needed);
 }
 
@@ -357,6 +420,464 @@ MONITOR2 transceiveTable = [] {
   table.pfnSendRecvBidiDataFromPort = xcvSendRecvBidi;
   return table;
 }();
+
+// ------------------------------------------------ NT and 9x tables
+
+// A port that belongs to another monitor: that monitor's handle of it and
+// its routines. Each table keeps its own map; its lock is held only while
+// an entry is looked up or written, never across a call into the other
+// monitor.
+template <class Table>
+class OtherMonitorPorts {
+ public:
+  struct Entry {
+    HANDLE portHandle = nullptr;
+    Table* routines = nullptr;
+  };
+  void put(DWORD handle, const Entry& entry) {
+    std::lock_guard<std::mutex> guard(lock_);
+    entries_[handle] = entry;
+  }
+  bool find(DWORD handle, Entry& entry) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = entries_.find(handle);
+    if (it == entries_.end()) return false;
+    entry = it->second;
+    return true;
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<DWORD, Entry> entries_;
+};
+
+OtherMonitorPorts<MONITOR> ntOthers;
+OtherMonitorPorts<MONITOR9X> win9xOthers;
+
+std::string ansiText(LPCSTR text) { return text ? text : ""; }
+
+BOOL setPortTimeOuts(HANDLE, void*, DWORD) {
+  monitorLog(8, "setPortTimeOuts()");
+  return TRUE;
+}
+
+BOOL readPort(HANDLE, LPBYTE, DWORD, LPDWORD) {
+  monitorLog(8, "readPort()");
+  return FALSE;
+}
+
+// AddPort of the older spoolers: during a silent installation no dialog.
+BOOL addPortFor(const Variant& v, const std::u16string& server, HWND window, const std::u16string& monitor) {
+  try {
+    QmxSettings settings;
+    DWORD value = 0;
+    if (settings.getLong("Settings\\", "SilentInstall", value, 0)) {
+      if (&v == &kNt) monitorLog(8, "PrintMonitorNT::addport under spooler.  Silent Install");
+      return TRUE;
+    }
+  } catch (...) {
+  }
+  return pm().addPort(server, window, monitor);
+}
+
+// The lookup of openPortEx and of the NT startDocPort: a port of a device
+// the communication system knows.
+DWORD lookUpPort(const Variant& v, const std::string& name, DWORD* device) {
+  return v.ansi ? pm().clientEnumSpecificPrinter(name, device) : pm().enumerateSpecificPrinter(name, device);
+}
+
+void recordOwnPort(const Variant& v, DWORD device, const std::string& name) {
+  if (v.ansi) pm().enumCallback(device, false, name);
+  else pm().enumerationCallback(device, false, name);
+}
+
+// ---- NT table
+
+BOOL ntEnumPorts(LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return enumPortsFor(kNt, level, ports, size, needed, returned);
+}
+
+BOOL ntOpenPort(LPWSTR name, PHANDLE port) {
+  DWORD handle = 0;
+  const BOOL opened = pm().openPort(narrowText(name), port ? &handle : nullptr);
+  if (port) *port = handleOf(handle);
+  return opened;
+}
+
+BOOL ntOpenPortEx(LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR* otherTable) {
+  const std::string name = narrowText(portName);
+  FunctionTrace scope(loggerOrNull(), &printMonitorChannel, "PrintMonitorNT::openPortEx() portName=" + name, 2,
+                      isLogEnabled(printMonitorChannel, 2));
+  if (!portName || !printerName || !port || !otherTable) {
+    monitorLog(1, "openPortEx: invalid parameter, returning FALSE");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (name.compare(0, 2, "\\\\") == 0) {
+    *port = nullptr;
+    SetLastError(ERROR_UNKNOWN_PORT);
+    scope.setResult("FALSE, UNC name");
+    return FALSE;
+  }
+  DWORD device = 0;
+  const DWORD lookup = lookUpPort(kNt, name, &device);
+  if (lookup == ERROR_SUCCESS) {
+    *port = handleOf(device);
+    recordOwnPort(kNt, device, name);
+    scope.setResult("TRUE handle=" + text(device));
+    SetLastError(0);
+    return TRUE;
+  }
+  monitorLog(8, "PrintMonitorNT::openPortEx() Not our Port Monitor");
+  const DWORD fresh = pm().generatePortHandle();
+  *port = handleOf(fresh);
+  // Nothing is called through an absent entry of the other table.
+  if (!otherTable->pfnOpenPort || !otherTable->pfnClosePort) {
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  HANDLE other = nullptr;
+  const BOOL opened = otherTable->pfnOpenPort(portName, &other);
+  monitorLog(8, "OpenPortEx handle = " + text(portHandleOf(other)));
+  if (opened) {
+    // Open again for each document.
+    otherTable->pfnClosePort(other);
+    PortPointer record = pm().findOrMakePort(fresh);
+    record->portName = name;
+    record->listed = false;
+    record->ours = false;
+    ntOthers.put(fresh, {other, otherTable});
+  }
+  scope.setResult(std::string(opened ? "TRUE" : "FALSE") + " handle=" + text(fresh));
+  SetLastError(lookup);
+  return opened;
+}
+
+BOOL ntStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(1, "PrintMonitorNT::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
+    return FALSE;
+  }
+  if (!port->ours) {
+    DWORD device = 0;
+    if (lookUpPort(kNt, port->portName, &device) == ERROR_SUCCESS) {
+      monitorLog(8, "It's now our Port");
+      recordOwnPort(kNt, device, port->portName);
+      port->handle = device;
+      port->ours = true;
+    } else {
+      OtherMonitorPorts<MONITOR>::Entry other;
+      port->currentJobId = jobId;
+      std::u16string name = wideText(port->portName);
+      HANDLE reopened = nullptr;
+      if (ntOthers.find(portHandle, other) && other.routines->pfnOpenPort &&
+          other.routines->pfnOpenPort(name.data(), &reopened)) {
+        ntOthers.put(portHandle, {reopened, other.routines});
+        monitorLog(8, "StartDoc temp handle = " + text(portHandleOf(reopened)));
+        if (!other.routines->pfnStartDocPort ||
+            !other.routines->pfnStartDocPort(reopened, printerName, jobId, level, docInfo))
+          return FALSE;
+        auto job = std::make_unique<JobInfo>();
+        job->jobId = jobId;
+        job->printerNameW = printerName ? printerName : u"";
+        std::lock_guard<std::mutex> guard(port->lock);
+        port->jobs[jobId] = std::move(job);
+        return TRUE;
+      }
+    }
+  }
+  return startOwnDocument(kNt, portHandle, *port, printerName, jobId);
+}
+
+BOOL ntWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  OtherMonitorPorts<MONITOR>::Entry other;
+  if (!port->ours && ntOthers.find(portHandle, other)) {
+    monitorLog(8, "PrintMonitorNT::writePort -- not our Port Monitor");
+    if (!other.routines->pfnWritePort) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return FALSE;
+    }
+    return other.routines->pfnWritePort(other.portHandle, buffer, size, written);
+  }
+  return pm().writePort(portHandle, buffer, size, written);
+}
+
+BOOL ntEndDocPort(HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(8, "PrintMonitorNT::endDocPort() cannot find information on printer");
+    SetLastError(0);
+    return TRUE;
+  }
+  OtherMonitorPorts<MONITOR>::Entry other;
+  if (!port->ours && ntOthers.find(portHandle, other)) {
+    {
+      std::lock_guard<std::mutex> guard(port->lock);
+      if (port->jobs.count(port->currentJobId) == 0) {
+        monitorLog(
+            1, "PrintMonitorNT::endDocPort fails, Don't have jobInfo for spoolerJobId: " + text(port->currentJobId));
+        return FALSE;
+      }
+    }
+    monitorLog(8, "PrintMonitorNT::endDocPort -- not our Port Monitor");
+    if (other.routines->pfnEndDocPort) other.routines->pfnEndDocPort(other.portHandle);
+    if (other.routines->pfnClosePort) other.routines->pfnClosePort(other.portHandle);
+    return endDocument(kNt, portHandle, port, false);
+  }
+  return endDocument(kNt, portHandle, port, true);
+}
+
+BOOL ntClosePort(HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  if (!port->ours) {
+    // Its port is open only within documents.
+    monitorLog(8, "PrintMonitorNT::closePort -- not our Port Monitor");
+    return TRUE;
+  }
+  return pm().closePort(portHandle);
+}
+
+BOOL ntAddPort(LPWSTR server, HWND window, LPWSTR monitor) {
+  return addPortFor(kNt, server ? server : u"", window, monitor ? monitor : u"");
+}
+
+BOOL ntAddPortEx(LPWSTR server, DWORD, LPBYTE, LPWSTR monitor) {
+  FunctionTrace scope(loggerOrNull(), &printMonitorChannel, "PrintMonitor::addPortEx()", 2,
+                      isLogEnabled(printMonitorChannel, 2));
+  const BOOL added = pm().addPort(server ? server : u"", nullptr, monitor ? monitor : u"");
+  scope.setResult(static_cast<int>(added));
+  return added;
+}
+
+BOOL ntConfigurePort(LPWSTR server, HWND window, LPWSTR portName) {
+  return pm().configurePort(narrowText(server), window, narrowText(portName));
+}
+
+BOOL ntDeletePort(LPWSTR server, HWND window, LPWSTR portName) {
+  return pm().deletePort(narrowText(server), window, narrowText(portName));
+}
+
+BOOL ntGetPrinterDataFromPort(HANDLE, DWORD, LPWSTR, LPWSTR, DWORD, LPWSTR, DWORD, LPDWORD) {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+MONITOREX ntTable = [] {
+  MONITOREX table{};
+  table.dwMonitorSize = sizeof(MONITOR);
+  MONITOR& r = table.Monitor;
+  r.pfnEnumPorts = ntEnumPorts;
+  r.pfnOpenPort = ntOpenPort;
+  r.pfnOpenPortEx = ntOpenPortEx;
+  r.pfnStartDocPort = ntStartDocPort;
+  r.pfnWritePort = ntWritePort;
+  r.pfnReadPort = readPort;
+  r.pfnEndDocPort = ntEndDocPort;
+  r.pfnClosePort = ntClosePort;
+  r.pfnAddPort = ntAddPort;
+  r.pfnAddPortEx = ntAddPortEx;
+  r.pfnConfigurePort = ntConfigurePort;
+  r.pfnDeletePort = ntDeletePort;
+  r.pfnGetPrinterDataFromPort = ntGetPrinterDataFromPort;
+  r.pfnSetPortTimeOuts = setPortTimeOuts;
+  return table;
+}();
+
+// ---- 9x table
+
+BOOL win9xEnumPorts(LPSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return enumPortsFor(kWin9x, level, ports, size, needed, returned);
+}
+
+BOOL win9xOpenPort(LPSTR name, PHANDLE port) {
+  DWORD handle = 0;
+  const BOOL opened = pm().openPort(ansiText(name), port ? &handle : nullptr);
+  if (port) *port = handleOf(handle);
+  return opened;
+}
+
+BOOL win9xOpenPortEx(LPSTR portName, LPSTR printerName, PHANDLE port, MONITOR9X* otherTable) {
+  const std::string name = ansiText(portName);
+  FunctionTrace scope(loggerOrNull(), &printMonitorChannel, "PrintMonitor9x::openPortEx(portName=" + name + ")", 2,
+                      isLogEnabled(printMonitorChannel, 2));
+  if (!portName || !printerName || !port) {
+    monitorLog(1, "openPortEx: invalid parameter, returning FALSE");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (name.compare(0, 2, "\\\\") == 0) {
+    *port = nullptr;
+    SetLastError(ERROR_UNKNOWN_PORT);
+    scope.setResult("FALSE, UNC name");
+    return FALSE;
+  }
+  DWORD device = 0;
+  const DWORD lookup = lookUpPort(kWin9x, name, &device);
+  if (lookup == ERROR_SUCCESS) {
+    *port = handleOf(device);
+    recordOwnPort(kWin9x, device, name);
+    scope.setResult("TRUEhandle=" + text(device));
+    SetLastError(0);
+    return TRUE;
+  }
+  monitorLog(8, "Not our Port Monitor");
+  const DWORD fresh = pm().generatePortHandle();
+  *port = handleOf(fresh);
+  // A port of no known device without the owner's routines cannot be
+  // opened: nothing is called through an absent table or entry.
+  if (!otherTable || !otherTable->pfnOpenPort) {
+    scope.setResult("FALSEhandle=" + text(fresh));
+    SetLastError(otherTable ? ERROR_INVALID_FUNCTION : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HANDLE other = nullptr;
+  const BOOL opened = otherTable->pfnOpenPort(portName, &other);
+  if (opened) {
+    // Kept open until closePort.
+    PortPointer record = pm().findOrMakePort(fresh);
+    record->portName = name;
+    record->listed = false;
+    record->ours = false;
+    win9xOthers.put(fresh, {other, otherTable});
+  }
+  scope.setResult(std::string(opened ? "TRUE" : "FALSE") + "handle=" + text(fresh));
+  SetLastError(lookup);
+  return opened;
+}
+
+BOOL win9xStartDocPort(HANDLE handle, LPSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(1, "PrintMonitor9x::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
+    return FALSE;
+  }
+  {
+    auto job = std::make_unique<JobInfo>();
+    job->jobId = jobId;
+    job->printerName = ansiText(printerName);
+    std::lock_guard<std::mutex> guard(port->lock);
+    port->jobs[jobId] = std::move(job);
+    port->currentJobId = jobId;
+  }
+  OtherMonitorPorts<MONITOR9X>::Entry other;
+  if (!port->ours && win9xOthers.find(portHandle, other)) {
+    monitorLog(8, "PrintMonitor9x::startDocPort -- not our Port Monitor");
+    if (!other.routines->pfnStartDocPort) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return FALSE;
+    }
+    return other.routines->pfnStartDocPort(other.portHandle, printerName, jobId, level, docInfo);
+  }
+  std::string name = ansiText(printerName);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterA(name.data(), &printer, nullptr)) {
+    monitorLog(1, "PrintMonitor9x::startDocPort(handle=" + text(portHandle) + ") returned rc=" + text(GetLastError()));
+    return FALSE;
+  }
+  const BOOL started = pm().startDocPort(portHandle, jobId, printer);
+  const DWORD error = GetLastError();
+  ClosePrinter(printer);
+  SetLastError(error);
+  return started;
+}
+
+BOOL win9xWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  OtherMonitorPorts<MONITOR9X>::Entry other;
+  if (!port->ours && win9xOthers.find(portHandle, other)) {
+    monitorLog(8, "PrintMonitor9x::writePort -- not our Port Monitor");
+    if (!other.routines->pfnWritePort) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return FALSE;
+    }
+    return other.routines->pfnWritePort(other.portHandle, buffer, size, written);
+  }
+  return pm().writePort(portHandle, buffer, size, written);
+}
+
+BOOL win9xEndDocPort(HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  const DWORD jobId = port->currentJobId;
+  {
+    std::lock_guard<std::mutex> guard(port->lock);
+    if (port->jobs.count(jobId) == 0) {
+      monitorLog(1, "PrintMonitor9x::endDocPort fails, Don't have jobInfo for spoolerJobId: " + text(jobId));
+      return FALSE;
+    }
+  }
+  BOOL result = FALSE;
+  OtherMonitorPorts<MONITOR9X>::Entry other;
+  if (!port->ours && win9xOthers.find(portHandle, other)) {
+    monitorLog(8, "PrintMonitor9x::endDocPort(handle=" + text(portHandle) + "-- not our Port Monitor");
+    result = other.routines->pfnEndDocPort ? other.routines->pfnEndDocPort(other.portHandle) : FALSE;
+  } else {
+    result = pm().endDocPort(portHandle);
+    // This spooler ends the job when the document ends: data the device
+    // lost must not end as printed.
+    if (port->jobFailure != 0) {
+      monitorLog(1, "PrintMonitor9x::endDocPort() spoolerJobId " + text(jobId) +
+                        " lost data at the device, rc=" + text(port->jobFailure));
+      SetLastError(port->jobFailure);
+      result = FALSE;
+    }
+  }
+  std::lock_guard<std::mutex> guard(port->lock);
+  port->jobs.erase(jobId);
+  return result;
+}
+
+BOOL win9xClosePort(HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  OtherMonitorPorts<MONITOR9X>::Entry other;
+  if (!port->ours && win9xOthers.find(portHandle, other)) {
+    monitorLog(8, "PrintMonitor9x::closePort(handle=" + text(portHandle) + "-- not our Port Monitor");
+    return other.routines->pfnClosePort ? other.routines->pfnClosePort(other.portHandle) : FALSE;
+  }
+  return pm().closePort(portHandle);
+}
+
+BOOL win9xAddPort(LPSTR server, HWND window, LPSTR monitor) {
+  return addPortFor(kWin9x, wideText(ansiText(server)), window, wideText(ansiText(monitor)));
+}
+
+BOOL win9xConfigurePort(LPSTR server, HWND window, LPSTR portName) {
+  return pm().configurePort(ansiText(server), window, ansiText(portName));
+}
+
+BOOL win9xDeletePort(LPSTR server, HWND window, LPSTR portName) {
+  return pm().deletePort(ansiText(server), window, ansiText(portName));
+}
+
+void fillWin9xTable(MONITOR9X& r) {
+  r = MONITOR9X{};
+  r.pfnEnumPorts = win9xEnumPorts;
+  r.pfnOpenPort = win9xOpenPort;
+  r.pfnOpenPortEx = win9xOpenPortEx;
+  r.pfnStartDocPort = win9xStartDocPort;
+  r.pfnWritePort = win9xWritePort;
+  r.pfnReadPort = readPort;
+  r.pfnEndDocPort = win9xEndDocPort;
+  r.pfnClosePort = win9xClosePort;
+  r.pfnAddPort = win9xAddPort;
+  r.pfnConfigurePort = win9xConfigurePort;
+  r.pfnDeletePort = win9xDeletePort;
+  r.pfnSetPortTimeOuts = setPortTimeOuts;
+}
 
 std::mutex initializeLock;
 
@@ -399,6 +920,31 @@ DWORD Uninitialize() {
   Localize::destroyInstance();
   BasicLogger::destroyInstance();
   return 1;
+}
+
+BOOL InitializeMonitorEx(LPSTR, MONITOR9X* table) {
+  try {
+    Initialize();
+    if (isLogEnabled(printMonitorChannel, 8)) monitorLog(8, "InitializeMonitorEx() - Win9x");
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  if (!table) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  fillWin9xTable(*table);
+  return TRUE;
+}
+
+MONITOREX* InitializePrintMonitor(LPWSTR) {
+  try {
+    Initialize();
+    if (isLogEnabled(printMonitorChannel, 8)) monitorLog(8, "InitializePrintMonitor() - WinNT");
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  return &ntTable;
 }
 
 LPMONITOR2 InitializePrintMonitor2(MONITORINIT*, PHANDLE) {

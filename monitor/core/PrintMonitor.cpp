@@ -24,15 +24,12 @@ constexpr const char* kPortTypeKey = "<Name>PortType</Name><Type>String</Type><A
 constexpr const char* kSilentInstallKey = "<Name>SilentInstall</Name><Type>String</Type><Access>Writeable</Access>";
 constexpr const char* kUnverifiedAddressKey =
     "<Name>UnverifiedAddress</Name><Type>String</Type><Access>Writeable</Access>";
-constexpr const char* kDiscoveryMethodKey =
-    "<Name>DiscoveryMethod</Name><Type>String</Type><Access>Writeable</Access>";
-constexpr const char* kResolveAddressesKey =
-    "<Name>ResolveAddresses</Name><Type>Long</Type><Access>Writeable</Access>";
+constexpr const char* kDiscoveryMethodKey = "<Name>DiscoveryMethod</Name><Type>String</Type><Access>Writeable</Access>";
+constexpr const char* kResolveAddressesKey = "<Name>ResolveAddresses</Name><Type>Long</Type><Access>Writeable</Access>";
 constexpr const char* kTrueEndOfJobKey = "<Name>TrueEndOfJob</Name><Type>Long</Type><Access>Writeable</Access>";
 constexpr const char* kHandleKey = "<Name>Handle</Name><Type>Long</Type><Access>ReadOnly</Access>";
 constexpr const char* kTickCountKey = "<Name>TickCount</Name><Type>Long</Type><Access>Writeable</Access>";
-constexpr const char* kTeojTimeoutAsapKey =
-    "<Name>TeojTimeoutAsap</Name><Type>Long</Type><Access>Writeable</Access>";
+constexpr const char* kTeojTimeoutAsapKey = "<Name>TeojTimeoutAsap</Name><Type>Long</Type><Access>Writeable</Access>";
 
 constexpr DWORD kStartRetryInterval = 120000;
 constexpr DWORD kHoldTime = 5000;
@@ -421,8 +418,8 @@ BOOL PrintMonitor::writePort(DWORD handle, const BYTE* buffer, DWORD size, DWORD
   }
   if (port->showErrors) {
     // A write held inside the retry interval reports the failed start.
-    const DWORD error = code != ERROR_SUCCESS ? code : (port->lastStartError != 0 ? port->lastStartError
-                                                                                 : ERROR_NOT_READY);
+    const DWORD error =
+        code != ERROR_SUCCESS ? code : (port->lastStartError != 0 ? port->lastStartError : ERROR_NOT_READY);
     scope.setResult("FALSE " + text(error));
     SetLastError(error);
     return FALSE;
@@ -452,6 +449,9 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
   DWORD code = client ? client->endJobPrinter(port->handle) : ERROR_MOD_NOT_FOUND;
   if (code != ERROR_SUCCESS) {
     monitorLog(8, "QmxClient::endJobPrinter() failed, rc =" + text(code));
+    // The client library hands writes on and reports data that never
+    // reached the device only here: the document did not print.
+    if (port->jobFailure == 0) port->jobFailure = code;
     if (teoj) {
       std::lock_guard<std::mutex> guard(teojLock_);
       std::string entry = teojQueue_[port->currentJobId];
@@ -549,9 +549,8 @@ void PrintMonitor::controlTeojTimeouts() {
     std::vector<DWORD> ids;
     {
       std::unique_lock<std::mutex> guard(teojLock_);
-      teojWake_.wait_for(guard, std::chrono::milliseconds(interval), [&] {
-        return !teojRunning_ || (teojRunnable_ && teojRunnable_->isStopRequested());
-      });
+      teojWake_.wait_for(guard, std::chrono::milliseconds(interval),
+                         [&] { return !teojRunning_ || (teojRunnable_ && teojRunnable_->isStopRequested()); });
       const bool stop = teojRunnable_ == nullptr || teojRunnable_->isStopRequested();
       // The thread serves every port's queued jobs: it ends only when none
       // is left, not when one port's last document ends.
@@ -579,11 +578,12 @@ void PrintMonitor::controlTeojTimeouts() {
       if (now < start) start = now;
       const DWORD elapsed = now - start;
       if (asap != 0) {
-        monitorLog(8, "PrintMonitor::controlTeojTimeouts() to recover from an endJob failure, removing spoolerJobId = " +
-                          text(id));
+        monitorLog(8,
+                   "PrintMonitor::controlTeojTimeouts() to recover from an endJob failure, removing spoolerJobId = " +
+                       text(id));
       } else if (elapsed > teojTimeoutMilliseconds()) {
-        monitorLog(8, "PrintMonitor::controlTeojTimeouts() the timeout period has elapsed for spoolerJobId = " +
-                          text(id));
+        monitorLog(8,
+                   "PrintMonitor::controlTeojTimeouts() the timeout period has elapsed for spoolerJobId = " + text(id));
       } else {
         continue;
       }
@@ -717,6 +717,21 @@ DWORD PrintMonitor::enumeratePrinters(const char* transport) {
     return ERROR_MOD_NOT_FOUND;
   }
   return service->enumPrinters(transport, "", &enumerationCallbackEntry);
+}
+
+DWORD PrintMonitor::clientDiscovery(const char* transport) {
+  QmxClient* client = monitorState().client.get();
+  return client ? client->discovery(transport, "") : ERROR_MOD_NOT_FOUND;
+}
+
+DWORD PrintMonitor::clientEnumSpecificPrinter(const std::string& portName, DWORD* handle) {
+  QmxClient* client = monitorState().client.get();
+  return client ? client->enumSpecificPrinter(portName.c_str(), handle) : ERROR_MOD_NOT_FOUND;
+}
+
+DWORD PrintMonitor::clientEnumPrinters(const char* transport) {
+  QmxClient* client = monitorState().client.get();
+  return client ? client->enumPrinters(transport, "", &enumCallbackEntry) : ERROR_MOD_NOT_FOUND;
 }
 
 DWORD PrintMonitor::enumerationCallback(DWORD deviceHandle, bool listed, const std::string& portName) {
@@ -855,15 +870,13 @@ DWORD PrintMonitor::callUi(const char* function, const std::u16string& server, H
   if (portNameOut) {
     using AddPortUi = BOOL (*)(LPCWSTR, HWND, LPCWSTR, LPWSTR*);
     auto call = reinterpret_cast<AddPortUi>(reinterpret_cast<void*>(GetProcAddress(ui, function)));
-    if (!call)
-      result = GetLastError();
+    if (!call) result = GetLastError();
     else if (!call(serverCopy.c_str(), window, nameCopy.c_str(), nullptr))
       result = GetLastError() != 0 ? GetLastError() : ERROR_GEN_FAILURE;
   } else {
     using PortUi = BOOL (*)(LPCWSTR, HWND, LPCWSTR);
     auto call = reinterpret_cast<PortUi>(reinterpret_cast<void*>(GetProcAddress(ui, function)));
-    if (!call)
-      result = GetLastError();
+    if (!call) result = GetLastError();
     else if (!call(serverCopy.c_str(), window, nameCopy.c_str()))
       result = GetLastError() != 0 ? GetLastError() : ERROR_GEN_FAILURE;
   }
@@ -989,8 +1002,8 @@ DWORD PrintMonitor::doAddPort(const BYTE* input, DWORD inputSize, DWORD access) 
     // An input too short to hold that address is no port record.
     if (inputSize < kAddPortAddressOffset + 2) return ERROR_INVALID_PARAMETER;
     portName = inputText(input + kAddPortNameOffset, std::min<DWORD>(inputSize, kAddPortAddressOffset));
-    const std::string address = inputText(
-        input + kAddPortAddressOffset, std::min<DWORD>(inputSize - kAddPortAddressOffset, kAddPortAddressBytes));
+    const std::string address = inputText(input + kAddPortAddressOffset,
+                                          std::min<DWORD>(inputSize - kAddPortAddressOffset, kAddPortAddressBytes));
     std::string properties;
     setStringProperty(properties, kSilentInstallKey, address);
     const DWORD code = validateAndDiscover(properties, portName);
@@ -1017,10 +1030,8 @@ DWORD PrintMonitor::doDeletePort(const BYTE* input, DWORD inputSize, DWORD acces
   if (code != ERROR_SUCCESS) return code;
   bool read = false;
   const std::string kind = readString(client, device, kDeviceKey, read, 11);
-  if (read && kind == "BpdPrinter")
-    code = client->deletePrinter(device);
-  else
-    code = client->setStringPrinter(device, kPortnameKey, "", 1);
+  if (read && kind == "BpdPrinter") code = client->deletePrinter(device);
+  else code = client->setStringPrinter(device, kPortnameKey, "", 1);
   if (code == ERROR_SUCCESS) removePort(device);
   return code;
 }
@@ -1075,12 +1086,9 @@ DWORD PrintMonitor::doEnumExternalAdapter(const BYTE* input, DWORD inputSize, BY
       if (!port || port->address != address) continue;
       bool read = false;
       const std::string type = readString(client, handle, kPortTypeKey, read);
-      if (type.find("Lpt") != std::string::npos)
-        ++counts[0];
-      else if (type.find("Com") != std::string::npos)
-        ++counts[1];
-      else if (type.find("Usb") != std::string::npos)
-        ++counts[2];
+      if (type.find("Lpt") != std::string::npos) ++counts[0];
+      else if (type.find("Com") != std::string::npos) ++counts[1];
+      else if (type.find("Usb") != std::string::npos) ++counts[2];
       std::lock_guard<std::mutex> guard(xcvLock_);
       adapterPorts_[handle] = type;
     }

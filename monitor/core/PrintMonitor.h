@@ -146,6 +146,10 @@ class PrintMonitor {
   DWORD enumeratePrinters(const char* transport);
   DWORD enumerationCallback(DWORD deviceHandle, bool listed, const std::string& portName);
   DWORD enumCallback(DWORD deviceHandle, bool listed, const std::string& portName);
+  // The same through the client binding (the 9x table's road).
+  DWORD clientDiscovery(const char* transport);
+  DWORD clientEnumSpecificPrinter(const std::string& portName, DWORD* handle);
+  DWORD clientEnumPrinters(const char* transport);
 
  private:
   PrintMonitor() = default;

@@ -3,6 +3,14 @@
 // whose communication server drives a simulated USB all-in-one. Jobs are
 // printed through the spooler's calls and the print command; transceive
 // commands go through the spooler's XcvDataW.
+#include "export/Common/QmxSettings.h"
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+#include "server/testing/ComTestSetup.h"
+#include "sim/SimDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,14 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "export/Common/QmxSettings.h"
-#include "platform/base/scoped.h"
-#include "platform/kernel/kernel.h"
-#include "platform/registry/registry.h"
-#include "platform/spooler/spooler.h"
-#include "server/testing/ComTestSetup.h"
-#include "sim/SimDevice.h"
-
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -29,9 +29,16 @@ constexpr DWORD kBound = 60000;
 const char* const kPortName = "USB003";
 const char* const kMonitorName = "Test Model Port";
 
+// What a printer driver's document ends with. The service takes data that
+// stop without it for an aborted document and flushes the device with NUL
+// blocks until it acknowledges a cancel (about 13 s when it never does).
+const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+
+// A document of about `size` bytes that ends as a driver's does.
 Bytes pattern(std::size_t size, unsigned seed) {
   Bytes bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
+  bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
   return bytes;
 }
 
@@ -90,10 +97,10 @@ class MonitorPrintTest : public ::testing::Test {
     DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
     const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
     DWORD written = 0;
-    const bool good = job != 0 &&
-                      WritePrinter(printer, const_cast<unsigned char*>(data.data()), static_cast<DWORD>(data.size()),
-                                   &written) &&
-                      EndDocPrinter(printer);
+    const bool good =
+        job != 0 &&
+        WritePrinter(printer, const_cast<unsigned char*>(data.data()), static_cast<DWORD>(data.size()), &written) &&
+        EndDocPrinter(printer);
     ClosePrinter(printer);
     return good ? job : 0;
   }
@@ -120,6 +127,39 @@ TEST_F(MonitorPrintTest, TheMonitorListsTheDeviceAsItsPortAndAJobReachesTheDevic
   const DWORD status = endOf(job);
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
   EXPECT_TRUE(contains(device->printData(), data));
+  // A whole document is not flushed as an aborted one.
+  EXPECT_EQ(device->count("nulBlocks"), 0u);
+}
+
+// The 9x line's spooler loads the monitor through InitializeMonitorEx and
+// prints through its ANSI table; that spooler ends the job itself. (NT 4
+// has no USB: the NT table is printed through with the spooler's test
+// monitor only.)
+TEST_F(MonitorPrintTest, The9xSpoolerPrintsThroughItsOwnTable) {
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  platform::setRootSetting("os", "98");
+  EXPECT_EQ(ports(), std::vector<std::string>{std::string(kPortName) + "|" + kMonitorName});
+  const Bytes data = pattern(100000, 31);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u) << platform::spooler::jobError(job);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+// Data that stop without the end-of-job sequence: the device is flushed
+// with NUL blocks until it acknowledges the cancel, then the job ends.
+TEST_F(MonitorPrintTest, ADocumentWithoutItsEndIsFlushedUntilTheDeviceAcknowledgesAndEnds) {
+  device->setCancelAcknowledgeAfter(3);
+  Bytes data = pattern(40000, 12);
+  data.resize(data.size() - kEndOfJob.size());
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_TRUE(contains(device->printData(), data));
+  // The acknowledgement, not the flush's bound of 256 blocks, ended it.
+  EXPECT_GE(device->count("nulBlocks"), 3u);
+  EXPECT_LT(device->count("nulBlocks"), 256u);
 }
 
 TEST_F(MonitorPrintTest, AJobIsHeldPrintingUntilTheDevicesTrueEndOfJob) {
@@ -223,8 +263,8 @@ class Xcv {
   bool open() const { return handle_ != nullptr; }
   DWORD call(const char16_t* command, const Bytes& input, Bytes& output, DWORD& needed) {
     DWORD status = 0xFFFFFFFF;
-    if (!XcvDataW(handle_, command, const_cast<BYTE*>(input.data()), static_cast<DWORD>(input.size()),
-                  output.data(), static_cast<DWORD>(output.size()), &needed, &status))
+    if (!XcvDataW(handle_, command, const_cast<BYTE*>(input.data()), static_cast<DWORD>(input.size()), output.data(),
+                  static_cast<DWORD>(output.size()), &needed, &status))
       return 0xFFFFFFFE;
     return status;
   }
@@ -258,8 +298,7 @@ TEST_F(MonitorPrintTest, TransceiveCommandsAnswerBadRecordsAndWrongAccessWithThe
   Case cases[] = {
       {"unknown command", &admin, u"addport", wideBytes(u"NET1"), 0, ERROR_INVALID_PARAMETER, 0},
       {"AddPort without administration", &user, u"AddPort", wideBytes(u"NET1"), 0, ERROR_ACCESS_DENIED, 0},
-      {"DeletePort without administration", &user, u"DeletePort", wideBytes(u"USB003"), 0,
-       ERROR_ACCESS_DENIED, 0},
+      {"DeletePort without administration", &user, u"DeletePort", wideBytes(u"USB003"), 0, ERROR_ACCESS_DENIED, 0},
       {"port record too short for its address", &admin, u"AddPort", Bytes(record.begin(), record.begin() + 100), 0,
        ERROR_INVALID_PARAMETER, 0},
       {"no input", &admin, u"AddPort", Bytes(), 0, ERROR_INVALID_PARAMETER, 0},
@@ -286,14 +325,14 @@ TEST_F(MonitorPrintTest, TransceiveCommandsAnswerBadRecordsAndWrongAccessWithThe
 TEST_F(MonitorPrintTest, ThePrintCommandPrintsAFileToTheDevice) {
   const std::string file = platform::rootPath() + "/page.prn";
   const Bytes data = pattern(120000, 8);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                               static_cast<std::streamsize>(data.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   std::string commandLine = "pnqtprint -P Queue -J page -w 60 " + file;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
   platform::ScopedHandle processHandle(process.hProcess);
   platform::ScopedHandle threadHandle(process.hThread);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, kBound * 2), WAIT_OBJECT_0);

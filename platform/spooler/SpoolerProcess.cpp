@@ -77,17 +77,100 @@ bool failJob(JobRecord& job, DWORD error) {
 
 }  // namespace
 
-// A loaded monitor; the last owner gone (the map and every call in flight)
-// shuts it down and frees its library.
+// A loaded monitor, through whichever table its entry for the running
+// system handed over; the last owner gone (the map and every call in
+// flight) shuts it down and frees its library.
 struct SpoolerProcess::Monitor {
+  // Transceive: InitializePrintMonitor2; NT: InitializePrintMonitor;
+  // Win9x: InitializeMonitorEx (ANSI texts, and the spooler itself ends a
+  // job once its document is done).
+  enum class Kind { Transceive, NT, Win9x };
+
   std::string name;
+  Kind kind = Kind::Transceive;
   HMODULE module = nullptr;
   MONITOR2 table{};
+  MONITOR nt{};
+  MONITOR9X win9x{};
   HANDLE handle = nullptr;
 
   ~Monitor() {
-    if (hasRoutine(table, &MONITOR2::pfnShutdown)) table.pfnShutdown(handle);
+    if (kind == Kind::Transceive && hasRoutine(table, &MONITOR2::pfnShutdown)) table.pfnShutdown(handle);
     if (module) FreeLibrary(module);
+  }
+
+  bool canPrint() const {
+    switch (kind) {
+      case Kind::Transceive:
+        return hasRoutine(table, &MONITOR2::pfnOpenPort) && hasRoutine(table, &MONITOR2::pfnStartDocPort) &&
+               hasRoutine(table, &MONITOR2::pfnWritePort) && hasRoutine(table, &MONITOR2::pfnEndDocPort) &&
+               hasRoutine(table, &MONITOR2::pfnClosePort);
+      case Kind::NT:
+        return nt.pfnOpenPort && nt.pfnStartDocPort && nt.pfnWritePort && nt.pfnEndDocPort && nt.pfnClosePort;
+      case Kind::Win9x:
+        return win9x.pfnOpenPort && win9x.pfnStartDocPort && win9x.pfnWritePort && win9x.pfnEndDocPort &&
+               win9x.pfnClosePort;
+    }
+    return false;
+  }
+  bool canEnumPorts() const {
+    return kind == Kind::Transceive ? hasRoutine(table, &MONITOR2::pfnEnumPorts)
+                                    : (kind == Kind::NT ? nt.pfnEnumPorts != nullptr : win9x.pfnEnumPorts != nullptr);
+  }
+  // Level 2 records: PORT_INFO_2W, or PORT_INFO_2A from a 9x table.
+  BOOL enumPorts(LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+    if (kind == Kind::Transceive) return table.pfnEnumPorts(handle, nullptr, 2, buffer, size, needed, returned);
+    if (kind == Kind::NT) return nt.pfnEnumPorts(nullptr, 2, buffer, size, needed, returned);
+    return win9x.pfnEnumPorts(nullptr, 2, buffer, size, needed, returned);
+  }
+  BOOL openPort(const std::string& port, PHANDLE out) {
+    std::u16string wideName = wide(port);
+    std::string narrowName = port;
+    if (kind == Kind::Transceive) return table.pfnOpenPort(handle, wideName.data(), out);
+    if (kind == Kind::NT) return nt.pfnOpenPort(wideName.data(), out);
+    return win9x.pfnOpenPort(narrowName.data(), out);
+  }
+  BOOL startDocPort(HANDLE port, const std::string& printer, DWORD jobId, const std::string& document,
+                    const std::string& datatype) {
+    if (kind == Kind::Win9x) {
+      std::string printerText = printer;
+      std::string documentText = document;
+      std::string datatypeText = datatype;
+      DOC_INFO_1A doc{documentText.data(), nullptr, datatypeText.data()};
+      return win9x.pfnStartDocPort(port, printerText.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc));
+    }
+    std::u16string printerText = wide(printer);
+    std::u16string documentText = wide(document);
+    std::u16string datatypeText = wide(datatype);
+    DOC_INFO_1W doc{documentText.data(), nullptr, datatypeText.data()};
+    auto start = kind == Kind::Transceive ? table.pfnStartDocPort : nt.pfnStartDocPort;
+    return start(port, printerText.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc));
+  }
+  BOOL writePort(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written) {
+    auto write =
+        kind == Kind::Transceive ? table.pfnWritePort : (kind == Kind::NT ? nt.pfnWritePort : win9x.pfnWritePort);
+    return write(port, buffer, size, written);
+  }
+  BOOL endDocPort(HANDLE port) {
+    auto end =
+        kind == Kind::Transceive ? table.pfnEndDocPort : (kind == Kind::NT ? nt.pfnEndDocPort : win9x.pfnEndDocPort);
+    return end(port);
+  }
+  BOOL closePort(HANDLE port) {
+    auto close =
+        kind == Kind::Transceive ? table.pfnClosePort : (kind == Kind::NT ? nt.pfnClosePort : win9x.pfnClosePort);
+    return close(port);
+  }
+  bool canAddPort() const {
+    return kind == Kind::Transceive ? hasRoutine(table, &MONITOR2::pfnAddPort)
+                                    : (kind == Kind::NT ? nt.pfnAddPort != nullptr : win9x.pfnAddPort != nullptr);
+  }
+  BOOL addPort() {
+    std::u16string wideName = wide(name);
+    std::string narrowName = name;
+    if (kind == Kind::Transceive) return table.pfnAddPort(handle, nullptr, nullptr, wideName.data());
+    if (kind == Kind::NT) return nt.pfnAddPort(nullptr, nullptr, wideName.data());
+    return win9x.pfnAddPort(nullptr, nullptr, narrowName.data());
   }
 };
 
@@ -295,18 +378,54 @@ std::shared_ptr<SpoolerProcess::Monitor> SpoolerProcess::loadMonitor(const std::
                  GetLastError());
     return nullptr;
   }
-  auto initialize = reinterpret_cast<InitializePrintMonitor2Function>(
-      reinterpret_cast<void*>(GetProcAddress(monitor->module, "InitializePrintMonitor2")));
-  if (!initialize) {
-    std::fprintf(stderr, "spoolsv: monitor \"%s\": %s has no InitializePrintMonitor2\n", name.c_str(),
-                 library.c_str());
-    return nullptr;
+  // The entry the running system's spooler calls: the 9x line's, the NT 4
+  // spooler's, or from Windows 2000 on the one with the transceive channel
+  // (the older NT entry when a monitor lacks it).
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExA(&version);
+  const auto entry = [&monitor](const char* symbol) {
+    return reinterpret_cast<void*>(GetProcAddress(monitor->module, symbol));
+  };
+  if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+    auto initialize = reinterpret_cast<InitializeMonitorExFunction>(entry("InitializeMonitorEx"));
+    if (!initialize) {
+      std::fprintf(stderr, "spoolsv: monitor \"%s\": %s has no InitializeMonitorEx\n", name.c_str(), library.c_str());
+      return nullptr;
+    }
+    std::string root = std::string(kPrintKey) + "\\Monitors\\" + name;
+    if (!initialize(root.data(), &monitor->win9x)) {
+      std::fprintf(stderr, "spoolsv: monitor \"%s\" refused to start\n", name.c_str());
+      return nullptr;
+    }
+    monitor->kind = Monitor::Kind::Win9x;
+    return monitor;
+  }
+  auto initialize2 = version.dwMajorVersion >= 5
+                         ? reinterpret_cast<InitializePrintMonitor2Function>(entry("InitializePrintMonitor2"))
+                         : nullptr;
+  if (!initialize2) {
+    auto initialize = reinterpret_cast<InitializePrintMonitorFunction>(entry("InitializePrintMonitor"));
+    if (!initialize) {
+      std::fprintf(stderr, "spoolsv: monitor \"%s\": %s has no entry for this system\n", name.c_str(), library.c_str());
+      return nullptr;
+    }
+    std::u16string root = wide(std::string(kPrintKey) + "\\Monitors\\" + name);
+    const MONITOREX* table = initialize(root.data());
+    if (!table || table->dwMonitorSize == 0) {
+      std::fprintf(stderr, "spoolsv: monitor \"%s\" gave no routine table\n", name.c_str());
+      return nullptr;
+    }
+    // Routines past the size the monitor states are absent.
+    std::memcpy(&monitor->nt, &table->Monitor, std::min<std::size_t>(table->dwMonitorSize, sizeof(MONITOR)));
+    monitor->kind = Monitor::Kind::NT;
+    return monitor;
   }
   MONITORINIT init{};
   init.cbSize = sizeof init;
   init.bLocal = TRUE;
   HANDLE handle = nullptr;
-  const MONITOR2* table = initialize(&init, &handle);
+  const MONITOR2* table = initialize2(&init, &handle);
   if (!table || table->cbSize < sizeof(DWORD)) {
     std::fprintf(stderr, "spoolsv: monitor \"%s\" gave no routine table\n", name.c_str());
     return nullptr;
@@ -335,24 +454,31 @@ void SpoolerProcess::refreshPorts() {
 
 // The size query first, then the list, as the monitors expect.
 void SpoolerProcess::refreshPorts(Monitor& monitor) {
-  if (!hasRoutine(monitor.table, &MONITOR2::pfnEnumPorts)) return;
+  if (!monitor.canEnumPorts()) return;
   DWORD needed = 0;
   DWORD returned = 0;
-  if (!monitor.table.pfnEnumPorts(monitor.handle, nullptr, 2, nullptr, 0, &needed, &returned) &&
-      GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-    return;
+  if (!monitor.enumPorts(nullptr, 0, &needed, &returned) && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return;
   std::vector<PortRecord> ports;
   if (needed > 0) {
     std::vector<BYTE> buffer(needed);
-    if (!monitor.table.pfnEnumPorts(monitor.handle, nullptr, 2, buffer.data(), needed, &needed, &returned)) return;
-    if (static_cast<std::size_t>(returned) * sizeof(PORT_INFO_2W) > buffer.size()) return;
-    const auto* records = reinterpret_cast<const PORT_INFO_2W*>(buffer.data());
+    if (!monitor.enumPorts(buffer.data(), needed, &needed, &returned)) return;
+    const bool ansi = monitor.kind == Monitor::Kind::Win9x;
+    const std::size_t recordSize = ansi ? sizeof(PORT_INFO_2A) : sizeof(PORT_INFO_2W);
+    if (static_cast<std::size_t>(returned) * recordSize > buffer.size()) return;
     for (DWORD i = 0; i < returned; ++i) {
       PortRecord port;
-      port.name = narrow(records[i].pPortName);
+      if (ansi) {
+        const auto& record = reinterpret_cast<const PORT_INFO_2A*>(buffer.data())[i];
+        port.name = record.pPortName ? record.pPortName : "";
+        port.description = record.pDescription ? record.pDescription : "";
+        port.type = record.fPortType;
+      } else {
+        const auto& record = reinterpret_cast<const PORT_INFO_2W*>(buffer.data())[i];
+        port.name = narrow(record.pPortName);
+        port.description = narrow(record.pDescription);
+        port.type = record.fPortType;
+      }
       port.monitor = monitor.name;
-      port.description = narrow(records[i].pDescription);
-      port.type = records[i].fPortType;
       if (!port.name.empty()) ports.push_back(std::move(port));
     }
   }
@@ -391,7 +517,7 @@ void SpoolerProcess::xcvOpen(Message& request, Message& reply) {
       return;
     }
   }
-  if (!hasRoutine(monitor->table, &MONITOR2::pfnXcvOpenPort)) {
+  if (monitor->kind != Monitor::Kind::Transceive || !hasRoutine(monitor->table, &MONITOR2::pfnXcvOpenPort)) {
     reply.put(ERROR_INVALID_FUNCTION).put(0u);
     return;
   }
@@ -465,13 +591,12 @@ void SpoolerProcess::addPort(Message& request, Message& reply) {
     reply.put(ERROR_UNKNOWN_PRINT_MONITOR);
     return;
   }
-  if (!hasRoutine(monitor->table, &MONITOR2::pfnAddPort)) {
+  if (!monitor->canAddPort()) {
     reply.put(ERROR_NOT_SUPPORTED);
     return;
   }
-  std::u16string monitorName = wide(monitor->name);
   SetLastError(0);
-  const BOOL added = monitor->table.pfnAddPort(monitor->handle, nullptr, nullptr, monitorName.data());
+  const BOOL added = monitor->addPort();
   const DWORD error = GetLastError();
   refreshPorts(*monitor);
   reply.put(added ? ERROR_SUCCESS : (error != 0 ? error : ERROR_GEN_FAILURE));
@@ -494,8 +619,7 @@ void SpoolerProcess::wakeForQueuedJobs() {
       updateJob(job.id, [](JobRecord& record) {
         if ((record.status & JOB_STATUS_COMPLETE) != 0)
           record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
-        else
-          record.status &= ~JOB_STATUS_PRINTING;
+        else record.status &= ~JOB_STATUS_PRINTING;
         if ((record.status & JOB_STATUS_DELETING) != 0)
           record.status = (record.status & ~JOB_STATUS_DELETING) | JOB_STATUS_DELETED;
         return true;
@@ -571,10 +695,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     }
   }
   std::shared_ptr<Monitor> monitor = monitorNamed(port.monitor);
-  if (!monitor || !hasRoutine(monitor->table, &MONITOR2::pfnOpenPort) ||
-      !hasRoutine(monitor->table, &MONITOR2::pfnStartDocPort) ||
-      !hasRoutine(monitor->table, &MONITOR2::pfnWritePort) || !hasRoutine(monitor->table, &MONITOR2::pfnEndDocPort) ||
-      !hasRoutine(monitor->table, &MONITOR2::pfnClosePort)) {
+  if (!monitor || !monitor->canPrint()) {
     updateJob(jobId, &failJob, ERROR_UNKNOWN_PRINT_MONITOR);
     return;
   }
@@ -591,26 +712,20 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   });
   if (!taken) return;
 
-  const auto& table = monitor->table;
   ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) {
     updateJob(jobId, &failJob, ERROR_FILE_NOT_FOUND);
     return;
   }
-  std::u16string portText = wide(port.name);
   HANDLE portHandle = nullptr;
-  if (!table.pfnOpenPort(monitor->handle, portText.data(), &portHandle)) {
+  if (!monitor->openPort(port.name, &portHandle)) {
     const DWORD error = GetLastError();
     updateJob(jobId, &failJob, error != 0 ? error : ERROR_UNKNOWN_PORT);
     return;
   }
-  std::u16string printer = wide(job.printer);
-  std::u16string document = wide(job.document);
-  std::u16string datatype = wide(job.datatype);
-  DOC_INFO_1W doc{document.data(), nullptr, datatype.data()};
-  if (!table.pfnStartDocPort(portHandle, printer.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc))) {
+  if (!monitor->startDocPort(portHandle, job.printer, jobId, job.document, job.datatype)) {
     const DWORD error = GetLastError();
-    table.pfnClosePort(portHandle);
+    monitor->closePort(portHandle);
     updateJob(jobId, &failJob, error != 0 ? error : ERROR_GEN_FAILURE);
     return;
   }
@@ -643,7 +758,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
       if (outcome != Outcome::Sent) break;
       DWORD written = 0;
       SetLastError(0);
-      if (!table.pfnWritePort(portHandle, buffer.data() + offset, size - offset, &written)) {
+      if (!monitor->writePort(portHandle, buffer.data() + offset, size - offset, &written)) {
         error = GetLastError();
         if (error == 0) error = ERROR_GEN_FAILURE;
         outcome = Outcome::Failed;
@@ -664,12 +779,12 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   // last page it reports then does not make the job printed.
   if (outcome == Outcome::Failed) updateJob(jobId, &failJob, error);
   SetLastError(0);
-  if (!table.pfnEndDocPort(portHandle) && outcome == Outcome::Sent) {
+  if (!monitor->endDocPort(portHandle) && outcome == Outcome::Sent) {
     error = GetLastError();
     if (error == 0) error = ERROR_GEN_FAILURE;
     outcome = Outcome::Failed;
   }
-  table.pfnClosePort(portHandle);
+  monitor->closePort(portHandle);
   // A cancel that came after the last write ends the job all the same.
   JobRecord last;
   if (outcome == Outcome::Sent && readJob(jobId, last) && (last.status & JOB_STATUS_DELETING) != 0)
@@ -677,7 +792,19 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
 
   switch (outcome) {
     case Outcome::Sent:
-      // The job stays printing until the monitor reports its last page.
+      // The job stays printing until the monitor reports its last page; a
+      // monitor of the 9x line reports none, its spooler ends the job here.
+      if (monitor->kind == Monitor::Kind::Win9x) {
+        updateJob(
+            jobId,
+            [](JobRecord& record, DWORD) {
+              if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+                record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+              return true;
+            },
+            0);
+        ::unlink(job.spoolFile.c_str());
+      }
       break;
     case Outcome::Failed:
       if (error != 0) updateJob(jobId, &failJob, error);

@@ -6,6 +6,8 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +24,9 @@ constexpr DWORD kBound = 30000;
 
 void setTestMonitor(const char* name, DWORD value) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
             ERROR_SUCCESS);
   RegCloseKey(key);
@@ -32,9 +34,9 @@ void setTestMonitor(const char* name, DWORD value) {
 
 void setTestPorts(const std::string& ports) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\PNQTtmon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExA(key, "Ports", 0, REG_SZ, reinterpret_cast<const BYTE*>(ports.c_str()),
                            static_cast<DWORD>(ports.size() + 1)),
             ERROR_SUCCESS);
@@ -125,6 +127,45 @@ TEST_F(SpoolerProcessTest, AJobReachesTheMonitorWholeThroughItsRoutinesAndEndsPr
                                              "EndDocPort",
                                              "ClosePort"};
   EXPECT_EQ(calls(), expected);
+}
+
+// The spooler of each system calls the monitor's entry for that system and
+// prints through the table it hands over; the 9x line's monitor reports no
+// last page, so that spooler ends the job itself.
+TEST_F(SpoolerProcessTest, TheOsVersionSettingChoosesTheMonitorsEntryAndTable) {
+  struct Case {
+    const char* os;
+    const char* entry;
+    std::string printer;
+  };
+  const Case cases[] = {{"95", "InitializeMonitorEx", " Queue"},
+                        {"me", "InitializeMonitorEx", " Queue"},
+                        {"nt4", "InitializePrintMonitor", ""},
+                        {"2000", "InitializePrintMonitor2", ""},
+                        {"xp", "InitializePrintMonitor2", ""}};
+  unsigned seed = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    // A spooler process reads the setting when it loads the monitors.
+    ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+    platform::setRootSetting("os", c.os);
+    ::unlink((platform::rootPath() + "/tmon/calls.log").c_str());
+    ::unlink((platform::rootPath() + "/tmon/TEST1:.out").c_str());
+    const Bytes data = pattern(90000, ++seed);
+    const DWORD job = print(data);
+    ASSERT_NE(job, 0u);
+    EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+    EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+    const std::vector<std::string> expected = {c.entry,
+                                               "EnumPorts size",
+                                               "EnumPorts",
+                                               "OpenPort TEST1:",
+                                               "StartDocPort " + std::to_string(job) + c.printer,
+                                               "WritePort",
+                                               "EndDocPort",
+                                               "ClosePort"};
+    EXPECT_EQ(calls(), expected);
+  }
 }
 
 TEST_F(SpoolerProcessTest, WritesThatTakePartOfTheDataAreRepeatedUntilEveryByteIsTaken) {
@@ -239,8 +280,8 @@ TEST_F(SpoolerProcessTest, TransceiveCallsReachTheMonitorWithTheAccessAskedFor) 
     DWORD access = 0;
     DWORD needed = 0;
     DWORD status = 99;
-    ASSERT_TRUE(XcvDataW(xcv, u"Access", nullptr, 0, reinterpret_cast<PBYTE>(&access), sizeof access, &needed,
-                         &status));
+    ASSERT_TRUE(
+        XcvDataW(xcv, u"Access", nullptr, 0, reinterpret_cast<PBYTE>(&access), sizeof access, &needed, &status));
     EXPECT_EQ(status, 0u);
     EXPECT_EQ(access, c.access);
     BYTE input[5] = {1, 2, 3, 4, 5};
@@ -298,8 +339,8 @@ DWORD runPrintCommand(const std::string& arguments) {
 TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
   const std::string file = platform::rootPath() + "/document.bin";
   const Bytes data = pattern(250000, 9);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                               static_cast<std::streamsize>(data.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   struct Case {
     std::string arguments;
     DWORD exitCode;

@@ -119,8 +119,7 @@ BOOL AddMonitorA(LPSTR serverName, DWORD level, LPBYTE monitors);
 // unloads it.
 BOOL DeleteMonitorA(LPSTR serverName, LPSTR environment, LPSTR monitorName);
 // Level 2 (MONITOR_INFO_2A), as EnumPrintersA fills its buffer.
-BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed,
-                   LPDWORD returned);
+BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed, LPDWORD returned);
 
 // ------------------------------------------------------------- printers
 
@@ -253,8 +252,8 @@ BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferS
 // reports; LAST_PAGE_EJECTED makes a job that did not fail "printed".
 BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
 // Level 1, the printer's jobs in id order from the firstJob-th.
-BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize,
-               LPDWORD needed, LPDWORD returned);
+BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
+               LPDWORD returned);
 
 // --------------------------------------------------------------- ports
 
@@ -284,8 +283,7 @@ inline constexpr DWORD PORT_TYPE_READ = 0x0002;
 // Levels 1 and 2: the ports of every monitor, as the monitors listed them.
 // Outside the spooler process the spooler first asks each monitor again.
 BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned);
-BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed,
-                LPDWORD returned);
+BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned);
 // Has the monitor's AddPort routine add a port (its own dialog, or none).
 // A monitor without that routine: ERROR_NOT_SUPPORTED.
 BOOL AddPortA(LPSTR serverName, HWND window, LPSTR monitorName);
@@ -293,8 +291,8 @@ BOOL AddPortA(LPSTR serverName, HWND window, LPSTR monitorName);
 // The transceive call on a handle of OpenPrinter(",XcvMonitor ..." or
 // ",XcvPort ..."): the monitor's answer goes to *status, TRUE when it was
 // reached.
-BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
-              PDWORD needed, PDWORD status);
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed,
+              PDWORD status);
 
 // ------------------------------------------------- port monitor tables
 
@@ -313,11 +311,11 @@ struct MONITORINIT {
 // record (the monitor may give a smaller one: routines past it are absent).
 struct MONITOR2 {
   DWORD cbSize;
-  BOOL (*pfnEnumPorts)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed,
-                       LPDWORD returned);
+  BOOL (*pfnEnumPorts)
+  (HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned);
   BOOL (*pfnOpenPort)(HANDLE monitor, LPWSTR name, PHANDLE port);
-  BOOL (*pfnOpenPortEx)(HANDLE monitor, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port,
-                        MONITOR2* otherTable);
+  BOOL (*pfnOpenPortEx)
+  (HANDLE monitor, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR2* otherTable);
   BOOL (*pfnStartDocPort)(HANDLE port, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
   BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
   BOOL (*pfnReadPort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD read);
@@ -327,22 +325,70 @@ struct MONITOR2 {
   BOOL (*pfnAddPortEx)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
   BOOL (*pfnConfigurePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
   BOOL (*pfnDeletePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)(HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer,
-                                    DWORD inSize, LPWSTR outBuffer, DWORD outSize, LPDWORD returned);
+  BOOL (*pfnGetPrinterDataFromPort)
+  (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
+   LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
   BOOL (*pfnXcvOpenPort)(HANDLE monitor, LPCWSTR object, DWORD grantedAccess, PHANDLE xcv);
-  DWORD (*pfnXcvDataPort)(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output,
-                          DWORD outputSize, PDWORD needed);
+  DWORD (*pfnXcvDataPort)
+  (HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed);
   BOOL (*pfnXcvClosePort)(HANDLE xcv);
   void (*pfnShutdown)(HANDLE monitor);
-  DWORD (*pfnSendRecvBidiDataFromPort)(HANDLE port, DWORD access, LPCWSTR action, void* request,
-                                       void** response);
+  DWORD (*pfnSendRecvBidiDataFromPort)(HANDLE port, DWORD access, LPCWSTR action, void* request, void** response);
 };
 using PMONITOR2 = MONITOR2*;
 using LPMONITOR2 = MONITOR2*;
 
 // The monitor's entry, looked up by this name in its library.
 using InitializePrintMonitor2Function = LPMONITOR2 (*)(MONITORINIT* init, PHANDLE monitor);
+
+// The routines of a monitor for the NT spooler without the transceive
+// channel: wide texts, no monitor handle.
+struct MONITOR {
+  BOOL (*pfnEnumPorts)(LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned);
+  BOOL (*pfnOpenPort)(LPWSTR name, PHANDLE port);
+  BOOL (*pfnOpenPortEx)(LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR* otherTable);
+  BOOL (*pfnStartDocPort)(HANDLE port, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
+  BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
+  BOOL (*pfnReadPort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD read);
+  BOOL (*pfnEndDocPort)(HANDLE port);
+  BOOL (*pfnClosePort)(HANDLE port);
+  BOOL (*pfnAddPort)(LPWSTR name, HWND window, LPWSTR monitorName);
+  BOOL (*pfnAddPortEx)(LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
+  BOOL (*pfnConfigurePort)(LPWSTR name, HWND window, LPWSTR portName);
+  BOOL (*pfnDeletePort)(LPWSTR name, HWND window, LPWSTR portName);
+  BOOL (*pfnGetPrinterDataFromPort)
+  (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
+   LPDWORD returned);
+  BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
+};
+// What InitializePrintMonitor answers: the size of the routines, then them.
+struct MONITOREX {
+  DWORD dwMonitorSize;
+  MONITOR Monitor;
+};
+using InitializePrintMonitorFunction = MONITOREX* (*)(LPWSTR registryRoot);
+
+// The routines of a monitor for the 9x spooler, which InitializeMonitorEx
+// writes into the spooler's record: ANSI texts, no monitor handle.
+struct MONITOR9X {
+  BOOL (*pfnEnumPorts)(LPSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned);
+  BOOL (*pfnOpenPort)(LPSTR name, PHANDLE port);
+  BOOL (*pfnOpenPortEx)(LPSTR portName, LPSTR printerName, PHANDLE port, MONITOR9X* otherTable);
+  BOOL (*pfnStartDocPort)(HANDLE port, LPSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
+  BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
+  BOOL (*pfnReadPort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD read);
+  BOOL (*pfnEndDocPort)(HANDLE port);
+  BOOL (*pfnClosePort)(HANDLE port);
+  BOOL (*pfnAddPort)(LPSTR name, HWND window, LPSTR monitorName);
+  BOOL (*pfnConfigurePort)(LPSTR name, HWND window, LPSTR portName);
+  BOOL (*pfnDeletePort)(LPSTR name, HWND window, LPSTR portName);
+  BOOL (*pfnGetPrinterDataFromPort)
+  (HANDLE port, DWORD controlId, LPSTR valueName, LPSTR inBuffer, DWORD inSize, LPSTR outBuffer, DWORD outSize,
+   LPDWORD returned);
+  BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
+};
+using InitializeMonitorExFunction = BOOL (*)(LPSTR registryRoot, MONITOR9X* table);
 
 // ------------------------------------------------------ layer extensions
 

@@ -6,7 +6,9 @@
 // ERROR_DEVICE_NOT_CONNECTED, 0 never) and "HoldLastPage" (1: EndDocPort
 // does not report LAST_PAGE_EJECTED, the test does). It appends each port's
 // data to "tmon/<port>.out" under the root and every routine called to
-// "tmon/calls.log".
+// "tmon/calls.log". It has the entries of all three spooler lines: the
+// transceive table, the NT table and the 9x table (ANSI texts; its
+// EndDocPort reports nothing, the 9x spooler ends the job itself).
 #include "platform/base/base.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
@@ -50,8 +52,7 @@ DWORD setting(const char* name) {
   DWORD value = 0;
   DWORD size = sizeof value;
   DWORD type = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS)
-    value = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS) value = 0;
   RegCloseKey(key);
   return value;
 }
@@ -232,7 +233,89 @@ MONITOR2 table = [] {
   return routines;
 }();
 
+// The NT table: the same routines without the monitor handle.
+BOOL ntEnumPorts(LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return enumPorts(nullptr, name, level, ports, size, needed, returned);
+}
+BOOL ntOpenPort(LPWSTR name, PHANDLE port) { return openPort(nullptr, name, port); }
+
+MONITOREX ntTable = [] {
+  MONITOREX routines{};
+  routines.dwMonitorSize = sizeof(MONITOR);
+  routines.Monitor.pfnEnumPorts = ntEnumPorts;
+  routines.Monitor.pfnOpenPort = ntOpenPort;
+  routines.Monitor.pfnStartDocPort = startDocPort;
+  routines.Monitor.pfnWritePort = writePort;
+  routines.Monitor.pfnEndDocPort = endDocPort;
+  routines.Monitor.pfnClosePort = closePort;
+  return routines;
+}();
+
+// The 9x table: ANSI texts and records.
+BOOL win9xEnumPorts(LPSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  record(ports ? "EnumPorts" : "EnumPorts size");
+  if (level != 2) return fail(ERROR_INVALID_LEVEL);
+  const std::vector<std::string> names = portNames();
+  const std::string monitor = "TestMon";
+  const std::string description = "Test port";
+  std::size_t total = names.size() * sizeof(PORT_INFO_2A);
+  for (const std::string& name : names) total += name.size() + monitor.size() + description.size() + 3;
+  *needed = static_cast<DWORD>(total);
+  *returned = 0;
+  if (!ports || size < total) return fail(ERROR_INSUFFICIENT_BUFFER);
+  auto* records = reinterpret_cast<PORT_INFO_2A*>(ports);
+  char* texts = reinterpret_cast<char*>(ports + names.size() * sizeof(PORT_INFO_2A));
+  auto place = [&texts](const std::string& text) {
+    char* at = texts;
+    std::memcpy(at, text.c_str(), text.size() + 1);
+    texts += text.size() + 1;
+    return at;
+  };
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    records[i].pPortName = place(names[i]);
+    records[i].pMonitorName = place(monitor);
+    records[i].pDescription = place(description);
+    records[i].fPortType = PORT_TYPE_WRITE;
+    records[i].Reserved = 0;
+  }
+  *returned = static_cast<DWORD>(names.size());
+  return TRUE;
+}
+BOOL win9xOpenPort(LPSTR name, PHANDLE port) {
+  std::u16string text = wide(name ? name : "");
+  return openPort(nullptr, text.data(), port);
+}
+BOOL win9xStartDocPort(HANDLE handle, LPSTR printer, DWORD jobId, DWORD, LPBYTE) {
+  auto* port = static_cast<Port*>(handle);
+  record("StartDocPort " + std::to_string(jobId) + " " + (printer ? printer : ""));
+  port->jobId = jobId;
+  return TRUE;
+}
+BOOL win9xEndDocPort(HANDLE handle) {
+  record("EndDocPort");
+  static_cast<Port*>(handle)->taken = 0;
+  return TRUE;
+}
+
 }  // namespace
+
+extern "C" MONITOREX* InitializePrintMonitor(LPWSTR) {
+  record("InitializePrintMonitor");
+  return &ntTable;
+}
+
+extern "C" BOOL InitializeMonitorEx(LPSTR, MONITOR9X* table) {
+  record("InitializeMonitorEx");
+  if (!table) return FALSE;
+  *table = MONITOR9X{};
+  table->pfnEnumPorts = win9xEnumPorts;
+  table->pfnOpenPort = win9xOpenPort;
+  table->pfnStartDocPort = win9xStartDocPort;
+  table->pfnWritePort = writePort;
+  table->pfnEndDocPort = win9xEndDocPort;
+  table->pfnClosePort = closePort;
+  return TRUE;
+}
 
 extern "C" LPMONITOR2 InitializePrintMonitor2(MONITORINIT*, PHANDLE monitor) {
   record("InitializePrintMonitor2");
