@@ -12,6 +12,7 @@
 #include "transports/daz1/core/Daz1Settings.h"
 #include "transports/daz1/discovery/Daz1Discoverer.h"
 #include "transports/daz1/discovery/Daz1SetIpAddressVisitor.h"
+#include "transports/iplib/IpLibrary.h"
 
 #include <mutex>
 
@@ -84,4 +85,7 @@ void Daz1Main::stop() {
   PersistenceStore::destroyInstance();
   BasicLogger::destroyInstance();
   Localize::destroyInstance();
+  // Last: every socket of the transport is closed by now, and a later start
+  // binds Winsock afresh.
+  IpLibrary::destroyInstance();
 }

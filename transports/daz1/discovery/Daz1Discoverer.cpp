@@ -46,7 +46,7 @@ void Daz1Discoverer::destroyInstance() {
 }
 
 Daz1Discoverer::Daz1Discoverer()
-    : handles(daz1::kFirstHandle, daz1::kHandleKey, daz1::kHandleMutex, "Daz1DeviceHandles::get()") {
+    : handles(daz1::kFirstHandle, daz1::kHandleKey, daz1::kHandleMutex) {
   Discoverer::setName("DAZ1");
 }
 
@@ -129,7 +129,11 @@ void Daz1Discoverer::addDiscoveredDevice(const Daz1DiscoveredDevice& device) {
   try {
     const std::string key = daz1::deviceKey(device.reply.mac, device.port);
     DWORD handle = 0;
-    if (!handles.get(key, handle)) return;
+    if (const DWORD result = handles.get(key, handle); result != ERROR_SUCCESS) {
+      daz1Log(1, "Exception in Daz1DeviceHandles::get() context=no handle for " + key + " error=" +
+                     std::to_string(result));
+      return;
+    }
     std::string text;
     setLongProperty(text, PropertyKey::Handle, static_cast<LONG>(handle));
     setStringProperty(text, PropertyKey::Transport, "DAZ1");

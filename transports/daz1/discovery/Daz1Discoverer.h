@@ -17,7 +17,7 @@
 #include "service/model/Discoverer.h"
 #include "service/model/LinkedComponent.h"
 #include "transports/daz1/core/Daz1DeviceSink.h"
-#include "transports/daz1/discovery/DeviceHandleTable.h"
+#include "transports/iplib/DeviceHandleTable.h"
 
 #include <map>
 #include <mutex>

@@ -5,7 +5,6 @@
 #include "transports/daz1/discovery/Daz1Configurer.h"
 #include "transports/daz1/discovery/Daz1DeviceText.h"
 #include "transports/daz1/discovery/Daz1Discoverer.h"
-#include "transports/daz1/discovery/DeviceHandleTable.h"
 
 #include "export/Common/Exception.h"
 #include "export/Common/Localize.h"
@@ -136,43 +135,6 @@ TEST_F(Daz1DiscoveryTest, ADiscoveredDeviceHasItsHandleAddressesAndUsbIds) {
   const auto again = discover();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(longOf(again[0], PropertyKey::Handle), 0x4001);
-}
-
-TEST_F(Daz1DiscoveryTest, AHandleTakenIsNeverGivenToAnotherKey) {
-  DeviceHandleTable table(0x4000, "DAZ1test\\", "QZ__DAZ1HANDLESTEST", "test");
-  QmxSettings settings;
-  struct Case {
-    std::vector<std::pair<std::string, DWORD>> stored;
-    DWORD expected;
-  } cases[] = {
-      {{}, 0x4001},
-      {{{"a", 0x4001}}, 0x4002},
-      {{{"a", 0x4002}}, 0x4003},               // the counter's value is taken
-      {{{"a", 0x47FF}, {"b", 0x4002}}, 0x4003},
-  };
-  for (const Case& c : cases) {
-    try {
-      settings.deleteKey("DAZ1test\\", 1);
-    } catch (const Exception&) {
-      // Not there yet.
-    }
-    for (const auto& [name, value] : c.stored) ASSERT_TRUE(settings.setLong("DAZ1test\\", name, value, 1));
-    DWORD handle = 0;
-    ASSERT_TRUE(table.get("new", handle));
-    EXPECT_EQ(handle, c.expected);
-    DWORD again = 0;
-    ASSERT_TRUE(table.get("new", again));
-    EXPECT_EQ(again, handle);
-  }
-}
-
-TEST_F(Daz1DiscoveryTest, AllHandlesTakenGivesNone) {
-  DeviceHandleTable table(0x4000, "DAZ1full\\", "QZ__DAZ1HANDLESFULL", "test");
-  QmxSettings settings;
-  for (DWORD counter = 0; counter <= DeviceHandleTable::kCounterMask; ++counter)
-    ASSERT_TRUE(settings.setLong("DAZ1full\\", "k" + std::to_string(counter), 0x4000 | counter, 1));
-  DWORD handle = 0;
-  EXPECT_FALSE(table.get("one more", handle));
 }
 
 TEST_F(Daz1DiscoveryTest, AutomaticConfigurationOnlyOnLinkLocalAnd192168SubnetsAndOnlyWhenEnabled) {
