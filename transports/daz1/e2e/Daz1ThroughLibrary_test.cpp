@@ -91,11 +91,6 @@ class Daz1ThroughLibraryTest : public ::testing::Test {
   }
 
   void loadService() {
-    // The process's socket layer stands for the system's and lives as long
-    // as the process, as in the server process: held here, it is not
-    // unloaded with the plug-in (which frees all it made itself).
-    static HMODULE winsock = LoadLibraryA("ws2_32.dll");
-    ASSERT_NE(winsock, nullptr);
     lib = std::make_unique<LoadedService>();
     ASSERT_NE(lib->handle, nullptr);
     QmxSettings settings;
