@@ -1,13 +1,14 @@
-// pnqtdemo: the system's main job, shown once against the device simulator.
-// It registers the communication server in the root (its COM identities,
-// its program and the proxy library of its interfaces), loads the client
-// library PNQTcomc by name as a client program does, and through it, the
-// server PNQTcoms that activation starts and the service library PNQTserv in
-// that server (with "Transports\Local" naming the USB plug-in PNQTusb1 for
-// "USB1"), discovers the simulated all-in-one served by a running pnqtsim,
-// prints a job, runs a scan and receives a panel report, checks each against
-// what the simulator saw and prints an account. Exit code 0 when everything
-// held.
+// pnqtdemo: the system's road, shown once against the device simulator in a
+// fresh root. It installs the system as its installer does (the edition's
+// localisation file, then the communication server's "-install" and
+// "-addMonitor" commands), has the spooler list the ports that the print
+// monitor's discovery makes for the simulated all-in-one served by a
+// running pnqtsim, adds a printer on the device's port and prints a file
+// with the print command pnqtprint, which ends only at the device's true
+// end of job. Then, through the client library PNQTcomc loaded by name as a
+// client program does, it runs a scan and receives a panel report. Each is
+// checked against what the simulator saw, and an account printed. Exit code
+// 0 when everything held.
 //
 //   pnqtdemo [--control NAME] [--ready EVENT]
 //
@@ -21,6 +22,7 @@
 #include "platform/com/com.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 #include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
 #include "sim/Script.h"
@@ -31,6 +33,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -55,6 +58,9 @@ constexpr int kSimulatorMs = static_cast<int>(kBoundMs) + 10000;
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 const Bytes kPanelReport = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
 constexpr std::size_t kScanSize = 700000;
+// The edition's model: its monitor is "PNQT Model 1 Port".
+const char* const kModelName = "PNQT_Model_1";
+const char* const kPrinterName = "PNQT Model 1";
 
 // What the library's callbacks delivered; they run on its threads.
 struct Inbox {
@@ -141,19 +147,25 @@ class Demo {
 
   ~Demo() {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
+    platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs));
     if (library_) {
       Localize::destroyInstance();
       FreeLibrary(library_);
     }
   }
 
-  bool start() {
+  // The installer's steps: the edition's localisation file in the system
+  // folder (the server's identities and the model), "PNQTcoms -install",
+  // the transport settings, "PNQTcoms -addMonitor".
+  bool install() {
     const auto begin = Clock::now();
     library_ = LoadLibraryA("PNQTcomc.dll");
     if (!check(library_ != nullptr, "LoadLibraryA(\"PNQTcomc.dll\")")) return false;
+    Localize::createInstance(library_);
+    if (!check(writeLocalizationFile(), "writing the localisation file")) return false;
+    if (!command("PNQTcoms -install")) return false;
     // The settings written here are the system's, shared by the client
     // library, the server and the service library.
-    Localize::createInstance(library_);
     QmxSettings settings;
     bool ok = settings.setString("Transports\\Local", "USB1", "PNQTusb1.dll", 0);
     for (const char* kind : {"USB1CpdPrinter", "USB1CpdScanner", "USB1CpdHid"})
@@ -161,15 +173,64 @@ class Demo {
     // The true end of a job is asked for every 100 ms.
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
-    if (!check(registerServer(settings), "registering the communication server")) return false;
+    if (!command("PNQTcoms -addMonitor")) return false;
+    std::printf("install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
+                "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
+                monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
+    return true;
+  }
+
+  // The spooler process loads the monitor, whose discovery (through the
+  // client library, the service it activates and PNQTserv there) makes a
+  // port for the device; a printer is added on it.
+  bool ports() {
+    const auto begin = Clock::now();
+    DWORD needed = 0, returned = 0;
+    EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    if (!check(EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned) == TRUE, "EnumPortsA")) return false;
+    const auto* list = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+    std::vector<std::string> ports;
+    for (DWORD i = 0; i < returned; ++i)
+      if (list[i].pMonitorName && monitorName() == list[i].pMonitorName) ports.push_back(list[i].pPortName);
+    std::printf("ports      the spooler loaded %s; its ports:", monitorLibrary().c_str());
+    for (const std::string& port : ports) std::printf(" %s", port.c_str());
+    std::printf("  (%lld ms)\n", msSince(begin));
+    if (ports.size() != 1) {
+      std::printf("FAILED     %zu ports of the monitor, one expected\n", ports.size());
+      return false;
+    }
+    port_ = ports.front();
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = const_cast<LPSTR>(kPrinterName);
+    info.pPortName = port_.data();
+    info.pDriverName = const_cast<LPSTR>(kPrinterName);
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    if (!call(printer ? 0 : GetLastError(), "AddPrinterA")) return false;
+    ClosePrinter(printer);
+    std::printf("           printer \"%s\" added on %s\n", kPrinterName, port_.c_str());
+    return true;
+  }
+
+  // The client library: a client id from the running service.
+  bool start() {
+    const auto begin = Clock::now();
     if (!call(qmx<decltype(&QmxInitialize)>("QmxInitialize")(), "QmxInitialize")) return false;
     started_ = true;
-    // The first call for this machine activates the server program.
     if (!call(qmx<decltype(&QmxGetClientId)>("QmxGetClientId")(&client_, nullptr), "QmxGetClientId")) return false;
-    std::printf("client     PNQTcomc.dll loaded; client id %lu from the server PNQTcoms, started by activation,\n"
-                "           which hosts PNQTserv.dll; \"USB1\" served by PNQTusb1.dll  (%lld ms)\n",
+    std::printf("client     PNQTcomc.dll initialised; client id %lu from the service PNQTcoms, which hosts "
+                "PNQTserv.dll  (%lld ms)\n",
                 static_cast<unsigned long>(client_), msSince(begin));
     return true;
+  }
+
+  // Ends what the demo started: the spooler process (and the monitor's
+  // client in it), this client, then the service ("PNQTcoms -suspend").
+  bool finish() {
+    const bool stopped = check(platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs)), "stopping the spooler");
+    if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
+    started_ = false;
+    return command("PNQTcoms -suspend") && stopped;
   }
 
   bool discover() {
@@ -189,45 +250,50 @@ class Demo {
     return true;
   }
 
-  // A whole job: open, start, the writes and the end-of-job marker, end
-  // (waits for the true end of job), close; then every byte compared with
-  // what the simulator received.
+  // A file of about 1 MiB (ending in the driver's end-of-job marker) to the
+  // printer with the print command. The device holds its true end of job
+  // back at first: the command must still be waiting once every byte has
+  // arrived, and end (printed) only after the device lets the job go. Then
+  // every byte is compared with the file.
   bool print() {
     const auto begin = Clock::now();
     Bytes job((1 << 20) + 1000);
     for (std::size_t i = 0; i < job.size(); ++i) job[i] = static_cast<unsigned char>(i % 251);
-    const auto write = qmx<decltype(&QmxWritePrinter)>("QmxWritePrinter");
-    if (!call(qmx<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(client_, printer_), "QmxOpenPrinter")) return false;
-    bool ok = call(qmx<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(client_, printer_, 1, "demo", "host",
-                                                                            "demo job", "user"),
-                   "QmxStartJobPrinter");
-    int writes = 0;
-    const auto deadline = Clock::now() + kBound;
-    for (std::size_t done = 0; ok && done < job.size(); ++writes) {
-      if (!check(Clock::now() < deadline, "the job's writes in time")) {
-        ok = false;
-        break;
-      }
-      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(64 * 1024, job.size() - done));
-      DWORD written = 0;
-      const DWORD result = write(client_, printer_, job.data() + done, size, &written);
-      // A full queue takes part or nothing for now (the service pauses itself).
-      ok = result == 0 || result == ERROR_INSUFFICIENT_BUFFER || call(result, "QmxWritePrinter");
-      done += written;
-    }
-    DWORD written = 0;
-    ok = ok && call(write(client_, printer_, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()),
-                          &written),
-                    "QmxWritePrinter (end-of-job marker)");
     job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
-    ok = ok && call(qmx<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(client_, printer_), "QmxEndJobPrinter");
+    const std::string file = platform::rootPath() + "/demo-page.prn";
+    {
+      std::ofstream out(file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(job.data()), static_cast<std::streamsize>(job.size()));
+      if (!check(out.good(), "writing the file to print")) return false;
+    }
+    // Each poll of the device finds the job unfinished until released.
+    if (!simulator("jobs-pending 1000000")) return false;
+    std::string line = std::string("pnqtprint -P \"") + kPrinterName + "\" -J demo-page -w " +
+                       std::to_string(kBoundMs / 1000) + " " + file;
+    // The command's own lines follow the demo's.
+    std::fflush(stdout);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process) == TRUE,
+               "starting pnqtprint"))
+      return false;
+    CloseHandle(process.hThread);
+    const bool arrived = simulator("wait print-size " + std::to_string(job.size()) + " " + std::to_string(kBoundMs));
+    const long long arrivedMs = msSince(begin);
+    // Every byte is at the device, but its job is not done yet.
+    const bool held = arrived && WaitForSingleObject(process.hProcess, 1500) == WAIT_TIMEOUT;
+    const bool released = simulator("jobs-pending 0");
+    DWORD exitCode = STILL_ACTIVE;
+    // The command's own wait (-w) is as long: it ends by itself meanwhile.
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(kBoundMs) + 10000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
     const long long jobMs = msSince(begin);
-    ok = call(qmx<decltype(&QmxClosePrinter)>("QmxClosePrinter")(client_, printer_), "QmxClosePrinter") && ok;
-    if (!ok) return false;
 
     // What the device saw is told even when a check fails: each value the
     // simulator gives, "?" for one it does not.
-    const bool arrived = simulator("wait print-size " + std::to_string(job.size()) + " " + std::to_string(kBoundMs));
     std::string size = "?", jobs = "?", markers = "?";
     simulator("print-size", &size);
     simulator("count jobs", &jobs);
@@ -248,17 +314,21 @@ class Demo {
     }
     std::string comparison = "not compared (the data could not be read)";
     if (dataRead && received == job) {
-      comparison = "every one as sent";
+      comparison = "every one as in the file";
     } else if (dataRead) {
       const auto difference = std::mismatch(received.begin(), received.end(), job.begin(), job.end());
-      comparison = "NOT AS SENT from byte " + std::to_string(difference.first - received.begin()) + " on";
+      comparison = "NOT AS IN THE FILE from byte " + std::to_string(difference.first - received.begin()) + " on";
     }
-    std::printf("print      job of %zu bytes in %d writes + end-of-job marker, ended at its true end  (%lld ms)\n",
-                job.size() - kEndOfJobMarker.size(), writes, jobMs);
+    const std::string ending = exitCode == 0 ? "with the job printed" : "with exit code " + std::to_string(exitCode);
+    std::printf("print      pnqtprint -P \"%s\" -w: a file of %zu bytes, all at the device after %lld ms\n",
+                kPrinterName, job.size(), arrivedMs);
+    std::printf("           the job %s while the device reported it unfinished; pnqtprint ended %s  (%lld ms)\n",
+                held ? "was held" : "WAS NOT HELD", ending.c_str(), jobMs);
     std::printf("           the device received %s bytes, %s; jobs %s, end-of-job markers %s\n", size.c_str(),
                 comparison.c_str(), jobs.c_str(), markers.c_str());
-    return arrived && check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes") &&
-           check(jobs == "1" && markers == "1", "the job's records");
+    return check(arrived, "the printed bytes' arrival") && check(held, "the job held until its true end") &&
+           released && check(exitCode == 0, "pnqtprint's exit code") &&
+           check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes");
   }
 
   // The scanner's version by an ESC exchange, then one scan from scan go to
@@ -372,32 +442,49 @@ class Demo {
                 text(PropertyKey::SerialNumber).c_str());
   }
 
-  // What an installation registers for the server: the identities under
-  // "Runtime", the class's program, and the proxy library that marshals
-  // both interfaces.
-  static bool registerServer(QmxSettings& settings) {
-    auto setDefault = [](const std::string& path, const std::string& value) {
-      HKEY key = nullptr;
-      if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-          ERROR_SUCCESS)
-        return false;
-      const LONG result = RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                         static_cast<DWORD>(value.size() + 1));
-      RegCloseKey(key);
-      return result == ERROR_SUCCESS;
-    };
-    bool ok = settings.setString("Runtime", "ServerCLSID", kServerClsid, 0) &&
-              settings.setString("Runtime", "ServerIID", kServerIid, 0) &&
-              settings.setString("Runtime", "EventSinkIID", kEventSinkIid, 0);
-    ok = ok && setDefault(std::string("CLSID\\") + kServerClsid + "\\LocalServer32",
-                          "C:\\Program Files\\PNQT\\PNQTcoms.exe");
-    for (const auto& [iid, name] : {std::pair{kServerIid, "IQmx"}, std::pair{kEventSinkIid, "IEvents"}}) {
-      ok = ok && setDefault(std::string("Interface\\") + iid, name) &&
-           setDefault(std::string("Interface\\") + iid + "\\ProxyStubClsid32", kServerIid) &&
-           setDefault(std::string("CLSID\\") + kServerIid + "\\InprocServer32", "PNQTprox.dll");
-    }
-    return ok;
+  // The localisation file of the edition's installation media: the server's
+  // identities and the default model, which "-install" imports.
+  static bool writeLocalizationFile() {
+    char folder[MAX_PATH] = {};
+    if (GetSystemDirectoryA(folder, sizeof folder) == 0) return false;
+    Localize* localize = Localize::getInstance();
+    const std::string text = std::string("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\") + localize->getRegistryPath(0) +
+                             "Runtime]\r\n\"DefaultModelName\"=\"" + kModelName + "\"\r\n\"ServerCLSID\"=\"" +
+                             kServerClsid + "\"\r\n\"ServerIID\"=\"" + kServerIid + "\"\r\n\"EventSinkIID\"=\"" +
+                             kEventSinkIid + "\"\r\n";
+    HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE,
+                              0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size();
   }
+
+  // A program of the program folder, waited for (bounded); its exit code
+  // must be 0.
+  static bool command(const std::string& commandLine) {
+    std::string line = commandLine;
+    std::fflush(stdout);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+      return call(GetLastError(), commandLine.c_str());
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(kBoundMs) * 2) == WAIT_OBJECT_0)
+      GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return call(code, commandLine.c_str());
+  }
+
+  static std::string monitorName() {
+    std::string name = std::string(kModelName) + " Port";
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+  }
+  static std::string monitorLibrary() { return Localize::getInstance()->getLocalId() + "lmpm.dll"; }
 
   sim::ControlClient& simulator_;
   HMODULE library_ = nullptr;
@@ -406,6 +493,7 @@ class Demo {
   DWORD printer_ = 0;
   DWORD scanner_ = 0;
   DWORD panel_ = 0;
+  std::string port_;
 };
 
 }  // namespace
@@ -437,10 +525,12 @@ int main(int argc, char** argv) {
   bool ok;
   {
     Demo demo(simulator);
-    ok = demo.start() && demo.discover() && demo.print() && demo.scan() && demo.panel();
+    ok = demo.install() && demo.ports() && demo.print() && demo.start() && demo.discover() && demo.scan() &&
+         demo.panel();
+    ok = demo.finish() && ok;
   }
   ok = simulator.command("quit") == "ok" && ok;
-  std::printf("%s  (%lld ms in all)\n", ok ? "done       print, scan and panel report all checked" : "FAILED",
+  std::printf("%s  (%lld ms in all)\n", ok ? "done       install, print, scan and panel report all checked" : "FAILED",
               msSince(begin));
   return ok ? 0 : 1;
 }

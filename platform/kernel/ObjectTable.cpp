@@ -472,12 +472,48 @@ bool Table::checkOwner(Locked& locked, std::uint32_t object) {
   return false;
 }
 
-void Table::recordExit(Locked&, std::int32_t pid, std::uint64_t startTime, std::uint32_t exitCode) {
+namespace {
+
+void putExitRecord(SharedTable& shared, std::int32_t pid, std::uint64_t startTime, std::uint32_t exitCode) {
   ExitRecord* record = nullptr;
-  for (auto& entry : shared_->exits)
+  for (auto& entry : shared.exits)
     if (entry.inUse && entry.pid == pid) record = &entry;
-  if (!record) record = &shared_->exits[shared_->nextExitRecord++ % kExitRecords];
+  if (!record) record = &shared.exits[shared.nextExitRecord++ % kExitRecords];
   *record = ExitRecord{1, pid, startTime, exitCode};
+}
+
+}  // namespace
+
+void Table::recordExit(Locked&, std::int32_t pid, std::uint64_t startTime, std::uint32_t exitCode) {
+  putExitRecord(*shared_, pid, startTime, exitCode);
+}
+
+bool recordExitInRoot(const char* root, std::int32_t pid, std::uint64_t startTime, std::uint32_t exitCode) {
+  char path[PATH_MAX];
+  const int length = std::snprintf(path, sizeof path, "%s/kernel/objects", root);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return false;
+  const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  void* memory = MAP_FAILED;
+  if (::fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(sizeof(SharedTable)))
+    memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (memory == MAP_FAILED) return false;
+  auto* shared = static_cast<SharedTable*>(memory);
+  bool recorded = false;
+  if (__atomic_load_n(&shared->magic, __ATOMIC_ACQUIRE) == kMagic && shared->version == kVersion &&
+      shared->size == sizeof(SharedTable)) {
+    const int rc = pthread_mutex_lock(&shared->lock);
+    if (rc == EOWNERDEAD) pthread_mutex_consistent(&shared->lock);
+    if (rc == 0 || rc == EOWNERDEAD) {
+      putExitRecord(*shared, pid, startTime, exitCode);
+      pthread_mutex_unlock(&shared->lock);
+      recorded = true;
+    }
+  }
+  ::munmap(memory, sizeof(SharedTable));
+  return recorded;
 }
 
 bool Table::takeExit(Locked&, std::int32_t pid, std::uint64_t startTime, std::uint32_t& exitCode) {

@@ -235,6 +235,14 @@ class KernelObject : public HandleObject {
 bool readProcessStat(pid_t pid, std::uint64_t& startTime, char& state);
 std::uint64_t selfStartTime();
 
+// Leaves a process's exit code in the table under the root folder given,
+// for the parent that reaps it. It touches no object of this process (no
+// attachment, string or lock of its own), so it may run from the exit
+// handlers, after static and thread-local objects are gone. False when the
+// root holds no table of this build's layout (then no parent of this layer
+// waits for the code).
+bool recordExitInRoot(const char* root, std::int32_t pid, std::uint64_t startTime, std::uint32_t exitCode);
+
 // A handle's kernel object of the wanted kind (Kind::Free: any kind), or
 // null with ERROR_INVALID_HANDLE. Pseudo-handles resolve here too.
 std::shared_ptr<KernelObject> kernelObjectOf(HANDLE handle, Kind kind = Kind::Free);

@@ -190,13 +190,15 @@ void reap(pid_t pid, std::uint64_t startTime, std::shared_ptr<KernelObject> proc
 }
 
 // A Linux exit status keeps 8 bits: wider exit codes are left in the table
-// for the parent.
+// of the root for the parent. The exit handlers run after the program's
+// static and thread-local objects are destroyed, so this goes to the table
+// file itself (the root as the environment names it: a parent of this layer
+// sets it for its children) rather than through the process's attachment.
 void recordWideExitCode(DWORD exitCode) {
   if (exitCode <= 0xFF) return;
-  auto table = Table::current();
-  if (!table) return;
-  Locked locked(*table);
-  table->recordExit(locked, getpid(), selfStartTime(), exitCode);
+  const char* root = std::getenv("PNQT_ROOT");
+  if (!root || !*root) return;
+  recordExitInRoot(root, getpid(), selfStartTime(), exitCode);
 }
 
 void onProcessExit(int status, void*) { recordWideExitCode(static_cast<DWORD>(status)); }
@@ -209,6 +211,8 @@ std::string* commandLineGiven = [] {
     *text = given;
     ::unsetenv(kCommandLineVariable);
   }
+  // Read now: the exit handler must not be the first to ask.
+  selfStartTime();
   ::on_exit(&onProcessExit, nullptr);
   return text;
 }();

@@ -156,6 +156,10 @@ TEST(KernelProcesses, ExitCodes) {
       {"kernel_test_peer exit 3", 3},
       {"kernel_test_peer exit 255", 255},
       {"kernel_test_peer exit -1", 0xFFFFFFFFu},
+      // Codes wider than 8 bits returned from main reach the parent through
+      // the exit handlers, which run after the program's objects are gone.
+      {"kernel_test_peer exit 1063", 1063},
+      {"kernel_test_peer exit-owning 70000", 70000},
       {"kernel_test_peer exit-process 4", 4},
       {"kernel_test_peer exit-process 70000", 70000},
       {"kernel_test_peer unknown-command", 100},

@@ -12,8 +12,10 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/services/services.h"
+#include "platform/spooler/spooler.h"
 #include "server/install/LaunchPermission.h"
 #include "server/testing/ComTestSetup.h"
+#include "sim/SimDevice.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ namespace svc = platform::services;
 // The module prefix as the edition's Localize gives it.
 constexpr const char* kService = "pnqt_device";
 constexpr const char* kProgramId = "qmx.pnqt";
+constexpr const char* kMonitorName = "PNQT Model 1 Port";
 constexpr const char* kMonitorKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\PNQT Model 1 Port";
 
 std::string classesText(const std::string& path, const char* name = "") {
@@ -168,15 +171,66 @@ TEST_F(InstallCommandsTest, ACommandThatFailsSaysSoInItsExitCode) {
   ASSERT_EQ(command("-uninstall"), 0u);
 }
 
-TEST_F(InstallCommandsTest, AddAndDeleteMonitorGoThroughTheSpooler) {
+// The spooler's monitors as "name|library", and its ports as "port|monitor".
+std::vector<std::string> spoolerMonitors() {
+  DWORD needed = 0, returned = 0;
+  EnumMonitorsA(nullptr, 2, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed + 1);
+  std::vector<std::string> names;
+  if (!EnumMonitorsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return {"<failed>"};
+  const auto* list = reinterpret_cast<const MONITOR_INFO_2A*>(buffer.data());
+  for (DWORD i = 0; i < returned; ++i) names.push_back(std::string(list[i].pName) + "|" + list[i].pDLLName);
+  return names;
+}
+
+std::vector<std::string> spoolerPorts() {
+  DWORD needed = 0, returned = 0;
+  EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed + 1);
+  std::vector<std::string> names;
+  if (!EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return {"<failed>"};
+  const auto* list = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+  for (DWORD i = 0; i < returned; ++i) names.push_back(std::string(list[i].pPortName) + "|" + list[i].pMonitorName);
+  return names;
+}
+
+// The installation's road to a print queue: the spooler process loads the
+// monitor the command adds, the monitor reaches the device through the
+// installed service, and deleting the monitor takes its ports away again.
+TEST_F(InstallCommandsTest, AddMonitorHasTheSpoolerLoadTheMonitorAndDeleteMonitorRemovesIt) {
+  sim::Config config;
+  config.scanner = sim::Generation::None;
+  config.hid = false;
+  config.identity.portNumber = 4;
+  config.identity.serialNumber = "INS0004";
+  sim::SimDevice device(config);
+  ASSERT_EQ(device.plugIn(), 0u);
+  // The device's own keys are the machine's, there before and after.
+  const std::string registryBefore = registryListing();
+  const std::string filesBefore = fileListing();
+
   ASSERT_EQ(command("-install"), 0u);
+  ASSERT_TRUE(useUsbTransport());
   ASSERT_EQ(command("-addmonitor"), 0u);
-  EXPECT_TRUE(machineKeyExists(kMonitorKey));
-  // Adding it again is no failure.
+  EXPECT_EQ(spoolerMonitors(), std::vector<std::string>{std::string(kMonitorName) + "|pnqtlmpm.dll"});
+  EXPECT_EQ(spoolerPorts(), std::vector<std::string>{std::string("USB004|") + kMonitorName});
+  // Adding it again is no failure and changes nothing.
   EXPECT_EQ(command("/addmonitor"), 0u);
+  EXPECT_EQ(spoolerMonitors().size(), 1u);
+
   EXPECT_EQ(command("-deletemonitor"), 0u);
+  EXPECT_TRUE(spoolerMonitors().empty());
+  EXPECT_TRUE(spoolerPorts().empty());
   EXPECT_FALSE(machineKeyExists(kMonitorKey));
+  // Nothing left to delete is no failure either.
+  EXPECT_EQ(command("-deletemonitor"), 0u);
+
+  ASSERT_EQ(command("-addmonitor"), 0u);
   ASSERT_EQ(command("-uninstall"), 0u);
+  EXPECT_TRUE(spoolerMonitors().empty()) << "uninstalling removes the monitor";
+  EXPECT_TRUE(platform::spooler::stopSpooler(60000));
+  EXPECT_EQ(registryListing(), registryBefore);
+  EXPECT_EQ(fileListing(), filesBefore);
 }
 
 TEST_F(InstallCommandsTest, AClientReachesTheServiceAndSuspendAndResumeSwitchTheSystem) {

@@ -4,7 +4,7 @@
 #include "export/Common/Exception.h"
 #include "export/Common/Localize.h"
 #include "export/Common/OsVersion.h"
-#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 #include "server/events/EventFanOut.h"
 #include "server/install/Registration.h"
 #include "server/library/QmxSystem.h"
@@ -15,19 +15,17 @@
 
 namespace {
 
-constexpr DWORD kErrorUnknownPrintMonitor = 3000;
-
-class RegistryMonitorRemoval final : public MonitorRemoval {
+class SpoolerMonitorRemoval final : public MonitorRemoval {
  public:
-  DWORD deleteMonitor(const std::string&, const std::string& name) override {
-    const std::string path = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\" + name;
-    const LONG result = SHDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
-    return result == ERROR_FILE_NOT_FOUND ? kErrorUnknownPrintMonitor : static_cast<DWORD>(result);
+  DWORD deleteMonitor(const std::string& environment, const std::string& name) override {
+    std::string environmentText = environment;
+    std::string nameText = name;
+    return DeleteMonitorA(nullptr, environmentText.data(), nameText.data()) ? ERROR_SUCCESS : GetLastError();
   }
 };
 
-RegistryMonitorRemoval registryRemoval;
-MonitorRemoval* monitorRemoval = &registryRemoval;
+SpoolerMonitorRemoval spoolerRemoval;
+MonitorRemoval* monitorRemoval = &spoolerRemoval;
 
 void keepFirst(DWORD& first, DWORD result) {
   if (first == ERROR_SUCCESS) first = result;
@@ -83,7 +81,7 @@ DWORD UninstallPrintMonitorNT() {
     const DWORD result = monitorRemoval->deleteMonitor("W32X86", monitorName());
     if (result != ERROR_SUCCESS) ServiceLog::write("DeleteMonitor() error=", result);
     // A monitor that was never added leaves nothing to remove.
-    return result == kErrorUnknownPrintMonitor ? ERROR_SUCCESS : result;
+    return result == ERROR_UNKNOWN_PRINT_MONITOR ? ERROR_SUCCESS : result;
   } catch (const Exception& e) {
     ServiceLog::write("UninstallPrintMonitor() exception error=", codeOf(e));
     return codeOf(e);
@@ -167,7 +165,7 @@ bool plainModuleName(const std::string& name) {
 
 }  // namespace
 
-void setMonitorRemoval(MonitorRemoval* removal) { monitorRemoval = removal ? removal : &registryRemoval; }
+void setMonitorRemoval(MonitorRemoval* removal) { monitorRemoval = removal ? removal : &spoolerRemoval; }
 
 DWORD Install() { return ntLine() ? InstallNT() : unknownVersion("::Install() unknown Windows version"); }
 DWORD Uninstall() { return ntLine() ? UninstallNT() : unknownVersion("::Uninstall() unknown Windows version"); }

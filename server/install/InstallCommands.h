@@ -23,16 +23,14 @@ DWORD AddTransport(const std::string& name);
 DWORD AddMonitor();
 DWORD UninstallPrintMonitor();
 
-// The spooler's removal of a port monitor, behind a narrow interface: the
-// spooler stand-in does not offer DeleteMonitorA yet. Until it does, the
-// default removes the monitor's record where the spooler keeps it
-// (HKLM "SYSTEM\CurrentControlSet\Control\Print\Monitors\<name>"), and
-// answers ERROR_UNKNOWN_PRINT_MONITOR for a monitor that is not there.
+// The spooler's removal of a port monitor, behind a narrow interface so
+// that a unit test can answer for the spooler. The default is the spooler's
+// DeleteMonitorA, which also has the spooler process unload the monitor.
 class MonitorRemoval {
  public:
   virtual ~MonitorRemoval() = default;
   // 0 or the spooler's error.
   virtual DWORD deleteMonitor(const std::string& environment, const std::string& name) = 0;
 };
-// Tests put a double in place (null: the default again).
+// Tests put a double in place (null: the spooler again).
 void setMonitorRemoval(MonitorRemoval* removal);

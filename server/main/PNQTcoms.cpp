@@ -29,7 +29,7 @@ int main() {
     case ServerCommand::None: break;
   }
   Localize::destroyInstance();
-  // ExitProcess carries a Win32 code wider than 8 bits to the starter.
-  if (exitCode > 0xFF) ExitProcess(exitCode);
+  // A Win32 code wider than 8 bits still reaches the starter: the platform
+  // layer keeps it for the parent at exit.
   return static_cast<int>(exitCode);
 }

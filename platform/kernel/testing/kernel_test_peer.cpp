@@ -3,6 +3,9 @@
 // its first argument:
 //   exit <code>                      returns that code from main
 //   exit-process <code>              ends through ExitProcess
+//   exit-owning <code>               returns that code from main while it
+//                                    owns a mutex and holds an event and an
+//                                    ended thread's handle
 //   report <mapping> ...             writes its command line, its arguments
 //                                    and "value=" + $PNQT_TEST_VALUE into a
 //                                    named mapping, one per line
@@ -51,6 +54,15 @@ int main(int argc, char** argv) {
 
   if (command == "exit") return std::atoi(arg(2));
   if (command == "exit-process") ExitProcess(static_cast<UINT>(std::strtoul(arg(2), nullptr, 10)));
+  if (command == "exit-owning") {
+    // The objects' process-side state is destroyed before the exit handlers
+    // run that leave a wide code for the parent.
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, nullptr);
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    if (!mutex || !event || !thread || WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0) return 101;
+    return static_cast<int>(std::strtoul(arg(2), nullptr, 10));
+  }
 
   if (command == "report") {
     HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, arg(2));
