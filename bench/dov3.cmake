@@ -4,6 +4,6 @@
 # written on a plain host TCP socket into the same device's listener, in
 # one run.
 pnqt_benchmark(dov3
-  SOURCES dov3_bench.cpp ${PROJECT_SOURCE_DIR}/platform/net/testing/RawSocket.cpp
-  LIBS pnqt_dov3_session pnqt_sim Threads::Threads)
+  SOURCES dov3_bench.cpp
+  LIBS pnqt_dov3_session pnqt_sim platform_net_testing Threads::Threads)
 add_dependencies(bench_dov3 ws2_32)
