@@ -85,6 +85,15 @@ bool openChannel(LPCWSTR serverName, const std::string& name, const std::string&
   return pmui::openXcvHandle(OsVersion::getInstance().getMajorVersion(), openName, server);
 }
 
+// The library's own logger and edition object go with it when it is
+// unloaded: its copies of them are private to it.
+struct Unload {
+  ~Unload() {
+    BasicLogger::destroyInstance();
+    Localize::destroyInstance();
+  }
+} unload;
+
 void closeChannel() { pmui::closeXcvHandle(OsVersion::getInstance().getMajorVersion()); }
 
 }  // namespace

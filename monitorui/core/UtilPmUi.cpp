@@ -1,7 +1,5 @@
 #include "monitorui/core/UtilPmUi.h"
 
-#include "monitorui/core/PortMonitorUi.h"
-
 namespace pmui::UtilPmUi {
 
 namespace {
@@ -50,7 +48,6 @@ bool isHostName(const std::string& text) {
 }  // namespace
 
 bool IsValidInput(const std::string& text) {
-  uiLog(2, "UtilPmUi::IsValidInput");
   if (text.empty()) return false;
   const char first = text.front();
   if (first == ' ' || first == '_' || first == '-' || first == '.') return false;
