@@ -355,7 +355,9 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 // loaded, else taken as a host path (ERROR_DIRECTORY, 267, when it is no
 // folder).
 // The creation flags of console, window and priority class are recorded;
-// CREATE_SUSPENDED and the debug flags fail with ERROR_NOT_SUPPORTED.
+// a DETACHED_PROCESS child has no console: its standard streams are the null
+// device, none of the caller's. CREATE_SUSPENDED and the debug flags fail
+// with ERROR_NOT_SUPPORTED.
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                     LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -174,6 +176,25 @@ TEST(KernelProcesses, ExitCodes) {
     DWORD threadCode = 0;
     EXPECT_TRUE(GetExitCodeThread(child.info.hThread, &threadCode));
     EXPECT_EQ(threadCode, c.code);
+  }
+}
+
+TEST(KernelProcesses, ADetachedChildHasNoneOfTheCallersStreams) {
+  // A service or the spooler started detached must not hold the caller's
+  // output open after the caller ended.
+  Child detached("kernel_test_peer null-streams");
+  ASSERT_TRUE(detached.started) << detached.error;
+  EXPECT_EQ(detached.exitCode(), 0u);
+  // A console child shares them, unless the test's own output is the null
+  // device too.
+  struct stat out {};
+  struct stat null {};
+  const bool ownOutputIsNull = ::fstat(STDOUT_FILENO, &out) == 0 && ::stat("/dev/null", &null) == 0 &&
+                               S_ISCHR(out.st_mode) && out.st_rdev == null.st_rdev;
+  Child attached("kernel_test_peer null-streams", nullptr, nullptr, nullptr, NORMAL_PRIORITY_CLASS);
+  ASSERT_TRUE(attached.started) << attached.error;
+  if (!ownOutputIsNull) {
+    EXPECT_EQ(attached.exitCode(), 1u);
   }
 }
 

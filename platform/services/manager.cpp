@@ -343,7 +343,8 @@ BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (line.empty() ||
-        !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                        &startup, &process)) {
       const DWORD error = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
       ::unlink(argumentsPath.c_str());
       return fail(error);

@@ -72,7 +72,8 @@ void startSpooler() {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   char commandLine[] = "spoolsv";
-  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                      &process))
     return;
   ScopedHandle processHandle(process.hProcess);
   ScopedHandle threadHandle(process.hThread);

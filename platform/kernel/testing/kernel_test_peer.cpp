@@ -30,6 +30,7 @@
 
 #include "platform/kernel/ObjectTable.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,6 +63,17 @@ int main(int argc, char** argv) {
     HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
     if (!mutex || !event || !thread || WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0) return 101;
     return static_cast<int>(std::strtoul(arg(2), nullptr, 10));
+  }
+
+  if (command == "null-streams") {
+    // 0 when standard input, output and error are all the null device.
+    struct stat null {};
+    if (::stat("/dev/null", &null) != 0) return 101;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      struct stat stream {};
+      if (::fstat(fd, &stream) != 0 || stream.st_rdev != null.st_rdev || !S_ISCHR(stream.st_mode)) return 1;
+    }
+    return 0;
   }
 
   if (command == "report") {
