@@ -8,7 +8,7 @@
 
 #include "legacy/core/AlertRouter.h"
 #include "legacy/core/LegacyCodes.h"
-#include "legacy/core/QmxClient.h"
+#include "monitor/binding/QmxClient.h"
 
 #include <atomic>
 #include <map>
