@@ -12,12 +12,12 @@
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
 #include "sim/testing/NetPeer.h"
-#include "transports/daz1/testing/ComponentProbe.h"
+#include "service/model/testing/ComponentProbe.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using namespace daz1::testing;
+using namespace model_testing;
 
 namespace {
 

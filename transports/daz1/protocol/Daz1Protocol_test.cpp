@@ -10,14 +10,14 @@
 #include "sim/NetDevice.h"
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/protocol/Daz1UdpAdapter.h"
-#include "transports/daz1/testing/ComponentProbe.h"
+#include "service/model/testing/ComponentProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using namespace std::chrono_literals;
-using namespace daz1::testing;
+using namespace model_testing;
 using platform::net::testing::kLoopback;
 using platform::net::testing::RawSocket;
 

@@ -9,7 +9,7 @@
 #include "transports/daz1/protocol/Daz1Protocol.h"
 #include "transports/daz1/protocol/Daz1UdpAdapter.h"
 #include "transports/daz1/session/Daz1NpaProtocol.h"
-#include "transports/daz1/testing/ComponentProbe.h"
+#include "service/model/testing/ComponentProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-using namespace daz1::testing;
+using namespace model_testing;
 
 namespace {
 

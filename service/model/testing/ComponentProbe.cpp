@@ -1,8 +1,8 @@
-#include "transports/daz1/testing/ComponentProbe.h"
+#include "service/model/testing/ComponentProbe.h"
 
 #include "service/model/Visitor.h"
 
-namespace daz1::testing {
+namespace model_testing {
 
 Bytes bytesOf(const Data& data) { return Bytes(data.getBuffer(), data.getBuffer() + data.size()); }
 
@@ -84,4 +84,4 @@ bool ComponentProbe::waitFor(const std::function<bool()>& condition, std::chrono
   });
 }
 
-}  // namespace daz1::testing
+}  // namespace model_testing

@@ -1,6 +1,6 @@
-// A component to put above or below a DAZ1 layer under test: it records the
-// data, writes and visitors it gets, answers opens and writes as the test
-// sets, and lets the test wait (bounded) for what it expects.
+// A component to put above or below a transport's layer under test: it
+// records the data, writes and visitors it gets, answers opens and writes as
+// the test sets, and lets the test wait (bounded) for what it expects.
 #pragma once
 
 #include "export/Common/Data.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace daz1::testing {
+namespace model_testing {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -54,5 +54,4 @@ class ComponentProbe : public LinkedComponent {
   int closeCount = 0;
 };
 
-
-}  // namespace daz1::testing
+}  // namespace model_testing
