@@ -8,11 +8,10 @@
 #include "platform/classlib/testing/ids.h"
 #include "platform/user/presenter/Presenter.h"
 #include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <set>
@@ -49,38 +48,7 @@ class CopiesPage : public CPropertyPage {
   void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_COPIES, m_copies); }
 };
 
-// The test's own connection: screenshots and a click through XTEST.
-class Display {
- public:
-  explicit Display(const std::string& name) : connection_(xcb_connect(name.c_str(), nullptr)) {
-    if (!xcb_connection_has_error(connection_)) screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  }
-  ~Display() { xcb_disconnect(connection_); }
-  bool open() const { return screen_ != nullptr; }
-  std::vector<std::uint32_t> screenshot() {
-    std::vector<std::uint32_t> pixels;
-    auto* image = xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0, kWidth, kHeight, 0xFFFFFFFFu),
-        nullptr);
-    if (!image) return pixels;
-    const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
-    pixels.assign(data, data + xcb_get_image_data_length(image) / 4);
-    std::free(image);
-    return pixels;
-  }
-  void clickAt(POINT screen) {
-    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root,
-                        static_cast<std::int16_t>(screen.x), static_cast<std::int16_t>(screen.y), 0);
-    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection_);
-  }
-
- private:
-  xcb_connection_t* connection_;
-  xcb_screen_t* screen_ = nullptr;
-};
+using Display = platform::user::testing::XDisplay;
 
 bool savePixels(const std::vector<std::uint32_t>& pixels, const std::string& hostPath) {
   BITMAPINFO header{};
