@@ -1,8 +1,5 @@
 #include "service/bpd/BpdScanAsyncDataTask.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "export/Common/CriticalSection.h"
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
@@ -13,6 +10,9 @@
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
 #include "service/model/ServiceLog.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string hexNumber(DWORD value) {
 }
 
 void line(const LogChannel& channel, const std::string& text) {
-  if (serviceLogEnabled(channel, 8)) serviceLog(channel, 8, text);
+  serviceLog(channel, 8, [&] { return text; });
 }
 
 }  // namespace

@@ -86,8 +86,7 @@ void BpdScanEndJobTask::doUpdate(Data& block) {
   BpdScan::readEvent(block.getBuffer(), block.size(), event);
   if (event.observer == BpdScan::kSystemObserver && event.value == BpdScan::kHostModeExited) {
     hostModeOn.store(false);
-    if (serviceLogEnabled(logChannelServer, 8))
-      serviceLog(logChannelServer, 8, "BpdScanAsyncDataTask::doUpdate() Host Mode Exited");
+    serviceLog(logChannelServer, 8, [&] { return "BpdScanAsyncDataTask::doUpdate() Host Mode Exited"; });
     answerEvent.set();
   }
 }

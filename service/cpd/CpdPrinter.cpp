@@ -209,11 +209,10 @@ void CpdPrinter::doDeliverNotification(Notification& notification) {
 }
 
 bool CpdPrinter::setBidiAllowed(bool allowed) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               std::string("CpdPrinter::setBidiAllowed(") + (allowed ? "true" : "false") +
-                   ") handle=" + std::to_string(getHandle()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return std::string("CpdPrinter::setBidiAllowed(") + (allowed ? "true" : "false") +
+           ") handle=" + std::to_string(getHandle());
+  });
   setBidiAllowedFlag(allowed);
   return isBidiAllowed();
 }

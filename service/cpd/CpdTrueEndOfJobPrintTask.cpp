@@ -41,19 +41,17 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
       request = Data(kQueryJobsCompleted, sizeof kQueryJobsCompleted);
       const int result = query.doExecute();
       if (result != 0) {
-        if (serviceLogEnabled(logChannelServer, 8))
-          serviceLog(logChannelServer, 8, "QueryJobsCompleted failed, rc=" + std::to_string(result));
+        serviceLog(logChannelServer, 8, [&] { return "QueryJobsCompleted failed, rc=" + std::to_string(result); });
         // A printer that went away never reports the job done.
         if (Printer::isDeviceGone(result)) {
           outcome = result;
           break;
         }
       } else {
-        if (serviceLogEnabled(logChannelServer, 8)) {
-          serviceLog(logChannelServer, 8,
-                     "QueryJobsCompleted response from printer handle=" + handle + " " +
-                         toHexString(reply.getBuffer(), reply.size()));
-        }
+        serviceLog(logChannelServer, 8, [&] {
+          return "QueryJobsCompleted response from printer handle=" + handle + " " +
+                 toHexString(reply.getBuffer(), reply.size());
+        });
         if (reply.size() == kCompletedReplySize) break;
       }
       Sleep(interval);
