@@ -11,6 +11,8 @@
 #include "transports/dov3/datagram/Dov3UdpListener.h"
 #include "transports/dov3/hid/Dov3HidReportLayer.h"
 #include "transports/dov3/hid/Dov3HidSession.h"
+#include "transports/dov3/session/Dov3EscCommandLayer.h"
+#include "transports/dov3/session/Dov3EscFilterLayer.h"
 #include "transports/dov3/session/Dov3NpaProtocol.h"
 #include "transports/dov3/session/Dov3PrintSession.h"
 #include "transports/dov3/session/Dov3ScanSession.h"
@@ -209,7 +211,7 @@ void Dov3ConnectionFactories::addStandardFactories() {
                                    return layers;
                                  }));
   addFactory(std::make_unique<F>(
-      "CpdHidalert", "Dov3CpdHidBidiConnectionFactory", F::kAddress | F::kPort, 5,
+      "CpdHidalert", "Dov3CpdHidBidiConnectionFactory", F::kAddress | F::kPort, 6,
       nameRule({"alert", "report"}, "CpdHid", "CpdHidAlert_"),
       [](const std::string& key, const std::string& text, const Endpoint& at) {
         return guarded("Dov3CpdHidBidiConnectionFactory", [&] {
@@ -217,6 +219,7 @@ void Dov3ConnectionFactories::addStandardFactories() {
           layers.push_back(make<Dov3HidSession>(text));
           layers.push_back(make<Dov3NpaProtocol>());
           layers.push_back(make<Dov3HidReportLayer>(text));
+          layers.push_back(make<Dov3EscCommandLayer>());
           layers.push_back(make<Dov3Protocol>(text));
           layers.push_back(tcpAdapter(at));
           nameAll(layers, key);
@@ -224,12 +227,14 @@ void Dov3ConnectionFactories::addStandardFactories() {
         });
       }));
   addFactory(std::make_unique<F>(
-      "CpdScannerbidi", "Dov3CpdScanBidiConnectionFactory", F::kAddress | F::kPort, 3,
+      "CpdScannerbidi", "Dov3CpdScanBidiConnectionFactory", F::kAddress | F::kPort, 5,
       nameRule({"bidi"}, "CpdScanner", "CpdScanBidi_"),
       [](const std::string& key, const std::string& text, const Endpoint& at) {
         return guarded("Dov3CpdScanBidiConnectionFactory", [&] {
           Layers layers;
           layers.push_back(make<Dov3ScanSession>(text));
+          layers.push_back(make<Dov3EscCommandLayer>());
+          layers.push_back(make<Dov3EscFilterLayer>());
           layers.push_back(make<Dov3Protocol>(text));
           layers.push_back(tcpAdapter(at));
           nameAll(layers, key);
