@@ -72,8 +72,18 @@ void EscProtocol::endRequest() {
   pendingRequest.reset();
   keptReply.reset();
   otherPacket.reset();
+  abandoned = false;
   if (pendingCommand) EscCommandFactory::getInstance()->releaseCommand(pendingCommand);
   pendingCommand = nullptr;
+}
+
+void EscProtocol::abandonRequest() {
+  {
+    CriticalSectionLock guard(replyLock);
+    if (!pendingRequest) return;
+    abandoned = true;
+  }
+  replyEvent.set();
 }
 
 void EscProtocol::doWriteEsc(Data& command) {
@@ -98,6 +108,7 @@ void EscProtocol::doWriteEsc(Data& command) {
     pendingCommand = object;
     keptReply.reset();
     otherPacket.reset();
+    abandoned = false;
   }
   doWrite(command);
   if (command.getErrorCode() != 0 || command.getTransferred() != size) {
@@ -120,6 +131,11 @@ void EscProtocol::doWriteEsc(Data& command) {
       log("EscProtocol::doWriteEsc(): response:\t" + dump(*otherPacket) + " does not match a request");
     }
     otherPacket.reset();
+    if (abandoned) {
+      log("EscProtocol::doWriteEsc(): connection lost");
+      command.setErrorCode(ERROR_TIMEOUT);
+      break;
+    }
     if (!woken || left == 0) {
       log("EscProtocol::doWriteEsc(): request timed out");
       command.setErrorCode(ERROR_TIMEOUT);

@@ -49,6 +49,11 @@ class EscProtocol : public Protocol {
   // it, or the lower layers' code (then no wait).
   virtual void doWriteEsc(Data& command);
 
+  // The connection below is gone: a request waiting for its reply stops
+  // waiting now and fails with 1460, as if its time-out had passed (the
+  // reply cannot come any more). Nothing when no request waits.
+  void abandonRequest();
+
   // The time-out that every ESC protocol of the process uses.
   static DWORD getEscTimeout() { return escTimeout.load(); }
 
@@ -78,4 +83,6 @@ class EscProtocol : public Protocol {
   std::unique_ptr<Data> keptReply;
   // The latest packet that came while waiting and was not the reply.
   std::unique_ptr<Data> otherPacket;
+  // Set by abandonRequest while a request waits.
+  bool abandoned = false;
 };

@@ -17,6 +17,7 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
+#include "transports/dov3/session/Dov3PrintSession.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
 
@@ -345,6 +346,25 @@ TEST_F(Dov3ConnectSimTest, AnNpaRequestOnThePrinterConnectionEndsWithItsReply) {
   EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobStart});
   EXPECT_EQ(connection->close(), 0);
   connections().doRelease(connection);
+}
+
+// The last release of a printer connection whose device went away while
+// it was open: the print session is recovering (reopening the layers
+// below), and taking the chain apart ends the recovery before any layer
+// goes (the sanitizer build reports a layer used after it was freed).
+TEST_F(Dov3ConnectSimTest, APrintConnectionTakenApartDuringItsRecoveryEndsTheRecoveryFirst) {
+  auto device = std::make_unique<sim::NetDevice>(simConfig(stage, 0ms));
+  ASSERT_EQ(device->start(), "");
+  const std::string text = deviceText("CpdPrinter", static_cast<LONG>(stage.device), stage.tcpPort, 1);
+  ComponentProbe owner;
+  LinkedComponent* connection = connections().get(&owner, text, "bidi");
+  ASSERT_NE(connection, &NullDevice::getInstance());
+  ASSERT_EQ(connection->open(), 0);
+  device.reset();
+  auto* session = static_cast<Dov3PrintSession*>(connection);
+  ASSERT_TRUE(session->waitForReopenAttempts(2, 10000)) << "the recovery runs";
+  connections().doRelease(connection);
+  EXPECT_EQ(connections().getConnectionCount(), 0u);
 }
 
 }  // namespace

@@ -73,10 +73,13 @@ class TableFactory : public Dov3ConnectionFactory {
  public:
   using Build = std::function<Layers(const std::string& key, const std::string& transportString, const Endpoint&)>;
   using Name = std::function<std::string(const std::string& kind, const std::string& transportString)>;
+  // Stops what the top layer runs on the layers below it, before they go.
+  using Stop = std::function<void(LinkedComponent* top)>;
 
-  TableFactory(std::string key, std::string className, int required, size_t depth, Name name, Build build)
+  TableFactory(std::string key, std::string className, int required, size_t depth, Name name, Build build,
+               Stop stop = {})
       : key(std::move(key)), className(std::move(className)), required(required), depth(depth), name(std::move(name)),
-        build(std::move(build)) {}
+        build(std::move(build)), stop(std::move(stop)) {}
 
   // Bits of `required`: the properties doMake needs.
   static constexpr int kAddress = 1, kPort = 2, kMask = 4;
@@ -104,6 +107,9 @@ class TableFactory : public Dov3ConnectionFactory {
     if (dov3LogEnabled(8)) dov3Log(8, className + "::doUnMake() name=" + top->getName());
     std::vector<LinkedComponent*> chain{top};
     while (chain.size() < depth && chain.back()->getPeer(1)) chain.push_back(chain.back()->getPeer(1));
+    if (stop) stop(top);
+    // Bottom up: each layer's receiving or watching thread has ended before
+    // the layer above it, which that thread calls, goes.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) delete *it;
   }
 
@@ -119,6 +125,7 @@ class TableFactory : public Dov3ConnectionFactory {
   const size_t depth;
   const Name name;
   const Build build;
+  const Stop stop;
 };
 
 template <class Layer, class... Args>
@@ -252,7 +259,11 @@ void Dov3ConnectionFactories::addStandardFactories() {
                                    layers.front()->setName(key);
                                    layers.front()->setNumber(at.port);
                                    return layers;
-                                 }));
+                                 },
+                                 // A recovery still running (the device is
+                                 // away) reopens the layers below: it ends,
+                                 // and the channel closes, first.
+                                 [](LinkedComponent* top) { static_cast<Dov3PrintSession*>(top)->doClose(); }));
   addFactory(std::make_unique<F>(
       "HidReportListener", "Dov3HidReportListenerFactory", 0, 2,
       [](const std::string& kind, const std::string&) {

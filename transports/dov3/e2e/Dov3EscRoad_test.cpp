@@ -41,7 +41,7 @@ Function exportOf(HMODULE module, const char* name) {
 
 const Bytes kVersion = {0x1B, 0x53, 0x56, 0, 0, 0, 0, 0};
 const Bytes kScanGo = {0x1B, 0x53, 0x47, 0, 0, 0, 0, 0};
-constexpr DWORD kReplyTimeout = 1500;
+constexpr DWORD kReplyTimeout = 8000;
 
 // A device record as the discoverer makes one per device kind: the same
 // address and port, the kind's channel and its own handle.
@@ -147,7 +147,7 @@ TEST_F(Dov3EscRoadTest, EscRequestsGetTheirRepliesAndTheScanAfterTheHidChannelOp
   request(scan, kScanGo);
   ASSERT_TRUE(core.waitFor([&] {
     const auto all = core.accepted();
-    return isReply(all.back(), 0x53, 0x53);
+    return !all.empty() && isReply(all.back(), 0x53, 0x53);
   })) << "the status after the scan data";
   size_t image = 0;
   for (const Bytes& data : core.accepted())
@@ -165,7 +165,7 @@ TEST_F(Dov3EscRoadTest, EscRequestsGetTheirRepliesAndTheScanAfterTheHidChannelOp
 }
 
 // The device takes a request and resets the scan channel without an
-// answer: the request fails (it is not reported answered), a request while
+// answer: the request fails at once (it is not reported answered), a request while
 // the channel is down fails with nothing counted and reaches no device, and
 // once the connection is opened again the same request is answered. The
 // device holds exactly the requests reported sent, each whole.
@@ -180,7 +180,7 @@ TEST_F(Dov3EscRoadTest, AResetBetweenRequestAndReplyFailsTheRequestAndLosesNothi
   const Outcome lost = request(scan, kVersion);
   EXPECT_NE(lost.result, 0);
   EXPECT_EQ(lost.transferred, 8) << "the device took the request";
-  EXPECT_LT(lost.took, milliseconds(kReplyTimeout + 3000));
+  EXPECT_LT(lost.took, milliseconds(kReplyTimeout / 2)) << "the loss ends the wait, not the time-out";
   EXPECT_EQ(device.command("on s requests esc"), "ok 1");
   ASSERT_TRUE(core.waitFor([&] {
     for (const std::string& name : core.visitors())

@@ -38,6 +38,11 @@ void Dov3EscCommandLayer::doWrite(Data& data) {
   dov3WriteAll(getPeer(1), data);
 }
 
+int Dov3EscCommandLayer::onConnectionLost() {
+  abandonRequest();
+  return 0;
+}
+
 void Dov3EscCommandLayer::doAccept(Visitor& visitor) {
   if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3EscCommandLayer(*this, getPeer(0));
   else visitor.doAtPrintProtocol(*this, getPeer(0));

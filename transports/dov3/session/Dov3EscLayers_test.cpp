@@ -16,6 +16,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/net/net.h"
+#include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 
 using namespace dov3::testing;
@@ -35,7 +36,8 @@ const Bytes kAlert = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00};
 // The device side of the connection: takes at most `piece` bytes a write
 // (as a TCP send may), fails once `failAfter` bytes went, and answers each
 // whole request it recognises with its scripted bytes, handed up in pieces
-// of `answerPiece`.
+// of `answerPiece`, or instead reports the connection lost up the chain, as
+// the TCP adapter does.
 class DeviceSide : public LinkedComponent {
  public:
   using LinkedComponent::doAccept;
@@ -56,7 +58,11 @@ class DeviceSide : public LinkedComponent {
     ++writes;
     data.setTransferred(take);
     data.setErrorCode(0);
-    if (received == answerAfter && !answer.empty()) {
+    if (received == answerAfter && loseAfterRequest) {
+      Dov3ConnectionLostVisitor lost;
+      lost.setTarget(this);
+      getPeer(0)->doAccept(lost);
+    } else if (received == answerAfter && !answer.empty()) {
       for (size_t at = 0; at < answer.size(); at += static_cast<size_t>(answerPiece)) {
         Data bytes(answer.data() + at, static_cast<int>(std::min(answer.size() - at, static_cast<size_t>(answerPiece))));
         getPeer(0)->doAccept(bytes);
@@ -71,6 +77,7 @@ class DeviceSide : public LinkedComponent {
   Bytes answerAfter;
   Bytes answer;
   int answerPiece = 1 << 20;
+  bool loseAfterRequest = false;
   Bytes received;
   int writes = 0;
 };
@@ -207,6 +214,43 @@ TEST_F(Dov3EscLayersTest, AReopenStartsTheReplyStreamAfresh) {
   stack->filter.doAccept(status);
   EXPECT_EQ(stack->core.accepted(), std::vector<Bytes>{kStatus});
   EXPECT_EQ(stack->command.close(), 0);
+}
+
+// The connection is lost while a request waits for its reply: the request
+// layers fail it at once (1460) instead of waiting out the time-out, and the
+// loss goes on up to the core.
+TEST(Dov3RequestLossTest, ALossEndsTheWaitForAReplyAtOnce) {
+  Localize::createInstance(nullptr);
+  {
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setLong("Dov3\\Settings\\", "NpaTimeout", 20000, 1));
+  }
+  {
+    Stack esc;
+    esc.device.answerAfter = kVersionRequest;
+    esc.device.loseAfterRequest = true;
+    const Stack::Outcome outcome = esc.exchange(kVersionRequest);
+    EXPECT_EQ(outcome.error, static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_EQ(outcome.transferred, 8);
+    EXPECT_LT(outcome.took, milliseconds(10000));
+    EXPECT_EQ(esc.core.visitors(), std::vector<std::string>{"ConnectionLost"});
+  }
+  {
+    ComponentProbe core;
+    Dov3NpaProtocol npa;
+    DeviceSide device;
+    npa.setPeer(0, &core);
+    npa.setPeer(1, &device);
+    device.setPeer(0, &npa);
+    device.answerAfter = kNpaRequest;
+    device.loseAfterRequest = true;
+    Data request(kNpaRequest.data(), static_cast<int>(kNpaRequest.size()));
+    const auto start = Clock::now();
+    EXPECT_EQ(npa.exchange(request), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_LT(Clock::now() - start, milliseconds(10000));
+    EXPECT_EQ(core.visitors(), std::vector<std::string>{"ConnectionLost"});
+  }
+  Localize::destroyInstance();
 }
 
 // The NPA layer's exchange on the same kind of device side: the request

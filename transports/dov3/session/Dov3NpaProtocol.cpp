@@ -57,14 +57,24 @@ void Dov3NpaProtocol::doAccept(Visitor& visitor) {
 void Dov3NpaProtocol::passUp(const unsigned char* bytes, int size) {
   if (size <= 0) return;
   Data piece(bytes, size);
+  bool answers = false;
+  std::uint64_t answered = 0;
   {
     std::lock_guard<std::mutex> hold(replyLock);
-    if (awaited && !arrived && awaited->matchesReply(piece)) {
+    answers = awaited && !arrived && awaited->matchesReply(piece);
+    answered = exchangeNumber;
+  }
+  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(piece);
+  // The waiter learns of its reply only once the reply has gone up: the
+  // core takes it from what came up when the exchange ends. (An exchange
+  // that ended meanwhile is not told: a later one has its own reply.)
+  if (answers) {
+    std::lock_guard<std::mutex> hold(replyLock);
+    if (exchangeNumber == answered) {
       arrived = true;
       replied.notify_all();
     }
   }
-  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(piece);
 }
 
 int Dov3NpaProtocol::exchange(Data& request) {
@@ -78,6 +88,8 @@ int Dov3NpaProtocol::exchange(Data& request) {
     std::lock_guard<std::mutex> hold(replyLock);
     awaited = replyWanted ? &command : nullptr;
     arrived = false;
+    lost = false;
+    ++exchangeNumber;
   }
   Data sent(request);
   {
@@ -86,16 +98,28 @@ int Dov3NpaProtocol::exchange(Data& request) {
   }
   int result = sent.getErrorCode();
   std::unique_lock<std::mutex> hold(replyLock);
-  if (result == 0 && replyWanted &&
-      !replied.wait_for(hold, std::chrono::milliseconds(npaTimeout.load()), [this] { return arrived; })) {
-    if (dov3LogEnabled(8)) dov3Log(8, "Dov3NpaProtocol::exchange() request timed out");
-    result = ERROR_TIMEOUT;
+  if (result == 0 && replyWanted) {
+    replied.wait_for(hold, std::chrono::milliseconds(npaTimeout.load()), [this] { return arrived || lost; });
+    if (!arrived) {
+      if (dov3LogEnabled(8))
+        dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") + (lost ? "connection lost" : "request timed out"));
+      result = ERROR_TIMEOUT;
+    }
   }
   awaited = nullptr;
   hold.unlock();
   request.setTransferred(sent.getTransferred());
   request.setErrorCode(result);
   return result;
+}
+
+int Dov3NpaProtocol::onConnectionLost() {
+  std::lock_guard<std::mutex> hold(replyLock);
+  if (awaited) {
+    lost = true;
+    replied.notify_all();
+  }
+  return 0;
 }
 
 void Dov3NpaProtocol::doAccept(Data& data) {

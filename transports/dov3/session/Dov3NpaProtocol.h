@@ -22,16 +22,18 @@
 #pragma once
 
 #include "export/Common/Data.h"
+#include "transports/dov3/core/Dov3ConnectionLossHandler.h"
 #include "service/model/LinkedComponent.h"
 #include "platform/base/base.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 class NpaCommand;
 
-class Dov3NpaProtocol : public LinkedComponent {
+class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler {
  public:
   static constexpr int kHeadSize = 3;
   static constexpr int kMaxPacketSize = 0xFFFF + kHeadSize;
@@ -48,8 +50,11 @@ class Dov3NpaProtocol : public LinkedComponent {
   static DWORD getNpaTimeout() { return npaTimeout.load(); }
 
   // The request's error code, also returned: 0; the write's failure (with
-  // the count that went); 1460 when the reply it asks for does not come.
+  // the count that went); 1460 when the reply it asks for does not come
+  // (at once when the connection is lost meanwhile).
   int exchange(Data& request);
+  // A request waiting for its reply fails now; 0.
+  int onConnectionLost() override;
 
  private:
   void passUp(const unsigned char* bytes, int size);
@@ -65,4 +70,7 @@ class Dov3NpaProtocol : public LinkedComponent {
   // The request waiting for its reply, and whether it came.
   const NpaCommand* awaited = nullptr;
   bool arrived = false;
+  bool lost = false;
+  // Counts the exchanges, so that a reply is told only to its own.
+  std::uint64_t exchangeNumber = 0;
 };
