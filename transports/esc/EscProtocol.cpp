@@ -1,19 +1,19 @@
-#include "transports/usb1/scan/EscProtocol.h"
+#include "transports/esc/EscProtocol.h"
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscCommandFactory.h"
-#include "transports/usb1/core/Usb1Log.h"
+#include "service/model/ServiceLog.h"
 
 namespace {
 
 constexpr const char* kSettingsKey = "Settings\\";
 
-void log(const std::string& text) { usb1Log(logChannelTransport, 8, text); }
+void log(const std::string& text) { serviceLog(logChannelTransport, 8, text); }
 
-bool logging() { return usb1LogEnabled(logChannelTransport, 8); }
+bool logging() { return serviceLogEnabled(logChannelTransport, 8); }
 
 std::string dump(const Data& data) { return hexDump(data.getBuffer(), data.size(), true); }
 
@@ -72,8 +72,18 @@ void EscProtocol::endRequest() {
   pendingRequest.reset();
   keptReply.reset();
   otherPacket.reset();
+  abandoned = false;
   if (pendingCommand) EscCommandFactory::getInstance()->releaseCommand(pendingCommand);
   pendingCommand = nullptr;
+}
+
+void EscProtocol::abandonRequest() {
+  {
+    CriticalSectionLock guard(replyLock);
+    if (!pendingRequest) return;
+    abandoned = true;
+  }
+  replyEvent.set();
 }
 
 void EscProtocol::doWriteEsc(Data& command) {
@@ -85,7 +95,7 @@ void EscProtocol::doWriteEsc(Data& command) {
     factory->releaseCommand(object);
     // The layers below take the bytes they write.
     const Data written = logging() ? command : Data();
-    passDownWrite(command);
+    doWrite(command);
     if (logging()) log("EscProtocol::doWriteEsc(): this command does not require response: " + dump(written));
     return;
   }
@@ -98,8 +108,9 @@ void EscProtocol::doWriteEsc(Data& command) {
     pendingCommand = object;
     keptReply.reset();
     otherPacket.reset();
+    abandoned = false;
   }
-  passDownWrite(command);
+  doWrite(command);
   if (command.getErrorCode() != 0 || command.getTransferred() != size) {
     endRequest();
     return;
@@ -120,6 +131,11 @@ void EscProtocol::doWriteEsc(Data& command) {
       log("EscProtocol::doWriteEsc(): response:\t" + dump(*otherPacket) + " does not match a request");
     }
     otherPacket.reset();
+    if (abandoned) {
+      log("EscProtocol::doWriteEsc(): connection lost");
+      command.setErrorCode(ERROR_TIMEOUT);
+      break;
+    }
     if (!woken || left == 0) {
       log("EscProtocol::doWriteEsc(): request timed out");
       command.setErrorCode(ERROR_TIMEOUT);

@@ -1,6 +1,7 @@
 // The base of the protocol components of the USB connection chains (the NPA
-// and raw print protocols, the trace file protocol, the ESC and object-store
-// engines): a linked component with no state of its own. It keeps every
+// and raw print protocols, the trace file protocol, the object-store engine)
+// and of the ESC layers that the USB and DOV3 chains share: a linked
+// component with no state of its own. It keeps every
 // default of LinkedComponent and offers the forwarding operations that most
 // protocols put in their slots: writes pass down to peer 1, data from the
 // device passes up to peer 0, a visitor gets the generic protocol visit, and

@@ -1,4 +1,4 @@
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"

@@ -1,14 +1,15 @@
-// The base of the ESC data protocols: a byte stream received from a Cpd
-// scanner is cut into whole ESC packets (FilterEscCommands), each handed up
-// on its own; writes, opens and closes pass down to the adapter.
-// Usb1EscDataProtocol replaces the receive side.
+// The ESC reply filter, base of the ESC data protocols: a byte stream
+// received from a Cpd scanner is cut into whole ESC packets
+// (FilterEscCommands), each handed up on its own; writes, opens and closes
+// pass down. The USB transport's Usb1EscDataProtocol replaces the receive
+// side; the DOV3 transport's Dov3EscFilterLayer keeps it.
 #pragma once
 
 #include <vector>
 
 #include "export/Common/CriticalSection.h"
-#include "transports/usb1/scan/FilterEscCommands.h"
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/FilterEscCommands.h"
+#include "transports/esc/Protocol.h"
 
 class EscDataProtocol : public Protocol {
  public:

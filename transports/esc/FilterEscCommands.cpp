@@ -1,11 +1,11 @@
-#include "transports/usb1/scan/FilterEscCommands.h"
+#include "transports/esc/FilterEscCommands.h"
 
 #include <cstring>
 
 #include "export/Common/BasicLogger.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscCommandFactory.h"
-#include "transports/usb1/core/Usb1Log.h"
+#include "service/model/ServiceLog.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ bool FilterEscCommands::doFilterDataStream() {
     if (bytes[0] != kEscape) {
       const void* next = std::memchr(bytes, kEscape, static_cast<std::size_t>(stream.size()));
       const int count = next ? static_cast<int>(static_cast<const unsigned char*>(next) - bytes) : stream.size();
-      if (usb1LogEnabled(logChannelUtility, 8))
-        usb1Log(logChannelUtility, 8,
+      if (serviceLogEnabled(logChannelUtility, 8))
+        serviceLog(logChannelUtility, 8,
                 "FilterEscCommands::doFilterDataStream: discarding " + std::to_string(count) +
                     " bytes, data=" + hexDump(bytes, count, true) + ".");
       stream.consume(count, true);
@@ -61,8 +61,8 @@ bool FilterEscCommands::doFilterDataStream() {
     ScopedEscCommand command(factory->makeCommand(Data(bytes, kHeader)));
     if (!command.get() || command->getName() == "NullEscCommand") {
       stream.consume(1, true);
-      if (usb1LogEnabled(logChannelUtility, 8))
-        usb1Log(logChannelUtility, 8,
+      if (serviceLogEnabled(logChannelUtility, 8))
+        serviceLog(logChannelUtility, 8,
                 "FilterEscCommands::doFilterDataStream: unknown Esc command dataStream size=" +
                     std::to_string(stream.size()) + " after consumeing 1.");
       continue;

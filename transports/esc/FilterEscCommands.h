@@ -1,5 +1,5 @@
 // Cuts a byte stream received from a Cpd scanner into whole ESC commands:
-// the owner (the ESC data protocol of the scanner chain) adds every buffer
+// the owner (the ESC data protocol of a scanner chain) adds every buffer
 // it receives and then takes the ready commands one by one; bytes that
 // cannot start a command are dropped, an incomplete command waits for the
 // rest of its bytes.

@@ -1,4 +1,4 @@
-#include "transports/usb1/scan/EscDataProtocol.h"
+#include "transports/esc/EscDataProtocol.h"
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"

@@ -1,5 +1,6 @@
-// The ESC request and reply engine of the Cpd scanner chain (base of
-// Usb1EscProtocol): a request goes down, and when its command expects an
+// The ESC request and reply engine of the Cpd scanner chains (base of the
+// USB transport's Usb1EscProtocol and the DOV3 transport's
+// Dov3EscCommandLayer): a request goes down, and when its command expects an
 // answer the caller waits, up to the ESC reply time-out, until a packet that
 // the command accepts as its reply has come up. Every packet from below goes
 // up unchanged, whether it answers the request, is a status report of its
@@ -20,7 +21,7 @@
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 class EscCommand;
 
@@ -42,16 +43,26 @@ class EscProtocol : public Protocol {
   void doWrite(Data& data) override;
   int doOpen() override;
   int doClose() override;
-  // Writes one ESC command; when it expects a reply, waits for it. The
+  // Writes one ESC command through doWrite (so a derived layer's write
+  // rules apply to it); when it expects a reply, waits for it. The
   // command's error code tells the outcome: 0 with the reply, 1460 without
   // it, or the lower layers' code (then no wait).
   virtual void doWriteEsc(Data& command);
+
+  // The connection below is gone: a request waiting for its reply stops
+  // waiting now and fails with 1460, as if its time-out had passed (the
+  // reply cannot come any more). Nothing when no request waits.
+  void abandonRequest();
 
   // The time-out that every ESC protocol of the process uses.
   static DWORD getEscTimeout() { return escTimeout.load(); }
 
   // Whether a request is waiting (for tests).
   bool isWaiting();
+
+ protected:
+  // A transport that keeps its ESC time-out in a setting of its own.
+  static void setEscTimeout(DWORD timeout) { escTimeout = timeout; }
 
  private:
   // Frees the pending request's slot and the kept reply.
@@ -72,4 +83,6 @@ class EscProtocol : public Protocol {
   std::unique_ptr<Data> keptReply;
   // The latest packet that came while waiting and was not the reply.
   std::unique_ptr<Data> otherPacket;
+  // Set by abandonRequest while a request waits.
+  bool abandoned = false;
 };
