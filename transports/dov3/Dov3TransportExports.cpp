@@ -1,7 +1,5 @@
 // The nine exports of the DOV3 transport plug-in, as the service library's
 // transport loader calls them.
-#include <cstring>
-
 #include "platform/modules/modules.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/Discoverer.h"
@@ -9,7 +7,10 @@
 #include "transports/dov3/Dov3Main.h"
 #include "transports/dov3/connect/Dov3Managers.h"
 #include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/discovery/Dov3Discoverer.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
+
+#include <cstring>
 
 namespace {
 
@@ -89,6 +90,6 @@ ConnectionManager* TransportGetConnectionManager() { return Dov3ConnectionManage
 
 VisitorManager* TransportGetVisitorManager() { return Dov3VisitorManager::getInstance(); }
 
-Discoverer* TransportGetDiscoverer() { return nullptr; }
+Discoverer* TransportGetDiscoverer() { return Dov3Discoverer::getInstance(); }
 
 }  // extern "C"

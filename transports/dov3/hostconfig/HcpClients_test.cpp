@@ -1,14 +1,13 @@
 // The host-configuration clients over their channels against the simulated
 // device in a private network namespace (the query is a broadcast, the
 // set-address datagram too).
-#include "transports/dov3/hostconfig/HcpConfigurationClient.h"
-#include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
-
 #include "platform/net/testing/NetStage.h"
 #include "platform/net/testing/RawSocket.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
+#include "transports/dov3/hostconfig/HcpConfigurationClient.h"
+#include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/testing/SimDevices.h"
 
 #include <gtest/gtest.h>

@@ -91,10 +91,10 @@ void readAddress(const std::string& value, AddressReader toAddress, void (HcpDev
 
 std::unique_ptr<Data> makeQuery() {
   static const unsigned char query[kQuerySize] = {
-      0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,                                    // header: one question
-      12, '_', 'h', 'o', 's', 't', '-', 'c', 'o', 'n', 'f', 'i', 'g',        // service
-      4, '_', 'u', 'd', 'p', 5, 'l', 'o', 'c', 'a', 'l', 0,                  // protocol, domain
-      0, 33, 0, 1};                                                          // SRV, IN
+      0,  0,   0,   0,   0,   1,   0,   0,   0,   0,   0,   0,         // header: one question
+      12, '_', 'h', 'o', 's', 't', '-', 'c', 'o', 'n', 'f', 'i', 'g',  // service
+      4,  '_', 'u', 'd', 'p', 5,   'l', 'o', 'c', 'a', 'l', 0,         // protocol, domain
+      0,  33,  0,   1};                                                // SRV, IN
   return std::make_unique<Data>(query, static_cast<int>(kQuerySize));
 }
 

@@ -2,9 +2,9 @@
 // (not by the simulator), including lying lengths and hostile strings.
 #include "transports/dov3/hostconfig/HcpMessages.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ void label(Bytes& out, const std::string& text) {
 // of `type` for "<instance>.<service>._udp.local" with the strings.
 Bytes answer(const std::vector<std::string>& strings, int questions = 0, const std::string& service = "_host-config",
              int type = 16, int answers = 1) {
-  Bytes out = {0, 0, 0x84, 0, 0, static_cast<unsigned char>(questions), 0, static_cast<unsigned char>(answers), 0, 0, 0, 0};
+  Bytes out = {0, 0, 0x84, 0, 0, static_cast<unsigned char>(questions), 0, static_cast<unsigned char>(answers),
+               0, 0, 0,    0};
   for (int i = 0; i < questions; ++i) {
     label(out, "_host-config");
     label(out, "_udp");
@@ -66,13 +67,13 @@ TEST(HcpMessagesTest, TheQueryIsTheFixed41Bytes) {
 TEST(HcpMessagesTest, AnAnswerFillsTheRecordFromItsKeys) {
   HcpDeviceRecord record;
   // The MAC as the device sends it: each byte's bits reversed.
-  ASSERT_TRUE(read(answer({"IPADDRESS \"192.168.1.20\"", "IPNETMASK \"255.255.255.0\"",
-                           "PRINTERVIDPID 1\"0ABC0005\"", "IPGATEWAY \"192.168.1.1\"", "IPNAME \"printer one\"",
-                           "MACUAA \"00005588DD44\"", "IPADDRSOURCE \"1\"", "PASSWORDSET \"TRUE\"",
-                           "1284STRID MFG:X;\"MDL:Y;\"", "CPDATTACHED \"A 1\"", "CPDATTACHED \"A 2\"",
-                           "ADAPTERNAME \"eth\"", "ipaddress \"10.0.0.1\"", "NOBLANK"},
-                          1),
-                   record));
+  ASSERT_TRUE(
+      read(answer({"IPADDRESS \"192.168.1.20\"", "IPNETMASK \"255.255.255.0\"", "PRINTERVIDPID 1\"0ABC0005\"",
+                   "IPGATEWAY \"192.168.1.1\"", "IPNAME \"printer one\"", "MACUAA \"00005588DD44\"",
+                   "IPADDRSOURCE \"1\"", "PASSWORDSET \"TRUE\"", "1284STRID MFG:X;\"MDL:Y;\"", "CPDATTACHED \"A 1\"",
+                   "CPDATTACHED \"A 2\"", "ADAPTERNAME \"eth\"", "ipaddress \"10.0.0.1\"", "NOBLANK"},
+                  1),
+           record));
   EXPECT_EQ(record.getAddress(), 0xC0A80114u);
   EXPECT_EQ(record.getNetMask(), 0xFFFFFF00u);
   EXPECT_EQ(record.getGateway(), 0xC0A80101u);
@@ -97,17 +98,17 @@ TEST(HcpMessagesTest, KeyValueStringsFollowTheirRules) {
     LONG attached;  // -1: none added
     LONG port;
   } cases[] = {
-      {"IPADDRESS 10.0.0.9", "", 0x0A000009, 0, -1, 1},           // unquoted
-      {"IPADDRESS \"not an address\"", "", 0, 0, -1, 1},          // ignored
+      {"IPADDRESS 10.0.0.9", "", 0x0A000009, 0, -1, 1},   // unquoted
+      {"IPADDRESS \"not an address\"", "", 0, 0, -1, 1},  // ignored
       {"IPADDRESS \"255.255.255.255\"", "", 0xFFFFFFFF, 0, -1, 1},
-      {"MACUAA \"0000AA11BB2\"", "", 0, 0, -1, 1},                // 11 digits: no MAC
+      {"MACUAA \"0000AA11BB2\"", "", 0, 0, -1, 1},  // 11 digits: no MAC
       {"MACUAA \"0000AA11BBZZ\"", "", 0, 0, -1, 1},
       {"MACUAA 00005588DD44", "0000AA11BB22", 0, 0, -1, 1},
-      {"1284STRID MFG:X;", "", 0, 0, -1, 1},                      // no quote: nothing
-      {"CPDATTACHED \"1\"", "", 0, 0, 0, 1},                      // no blank: not attached
+      {"1284STRID MFG:X;", "", 0, 0, -1, 1},  // no quote: nothing
+      {"CPDATTACHED \"1\"", "", 0, 0, 0, 1},  // no blank: not attached
       {"CPDATTACHED \"x 1\"", "", 0, 0, 1, 1},
       {"PRINTERVIDPID 2\"0ABC0005\"", "", 0, 0, -1, 2},
-      {"PRINTERVIDPID X\"0ABC0005\"", "", 0, 0, -1, 1},           // no port digit: ignored
+      {"PRINTERVIDPID X\"0ABC0005\"", "", 0, 0, -1, 1},  // no port digit: ignored
   };
   for (const auto& c : cases) {
     HcpDeviceRecord record;
@@ -191,7 +192,8 @@ TEST(HcpMessagesTest, SetAddressDatagramsCarryThePermutedMacAndTheirText) {
     ASSERT_TRUE(datagram);
     const Bytes bytes(datagram->getBuffer(), datagram->getBuffer() + datagram->size());
     ASSERT_EQ(bytes.size(), 34 + c.text.size());
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12), (Bytes{'H', 'C', 'P', '1', 0, 1, 0, 0, 0x55, 0x88, 0xDD, 0x44}));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12),
+              (Bytes{'H', 'C', 'P', '1', 0, 1, 0, 0, 0x55, 0x88, 0xDD, 0x44}));
     EXPECT_EQ(Bytes(bytes.begin() + 22, bytes.begin() + 28), (Bytes{0xC0, 0xA8, 0x01, 0x14, 0, 1}));
     EXPECT_EQ(bytes[33], c.text.size());
     EXPECT_EQ(std::string(bytes.begin() + 34, bytes.end()), c.text);

@@ -43,7 +43,8 @@ DWORD HcpConfigurationProtocol::setAddress(const HcpDeviceRecord& request) {
   std::lock_guard<std::mutex> hold(pendingLock);
   waiting = false;
   if (dov3LogEnabled(8))
-    dov3Log(8, "HcpConfigurationProtocol::setAddress() mac=" + request.getMacAddress() + " rc=" + std::to_string(result));
+    dov3Log(8,
+            "HcpConfigurationProtocol::setAddress() mac=" + request.getMacAddress() + " rc=" + std::to_string(result));
   return result;
 }
 

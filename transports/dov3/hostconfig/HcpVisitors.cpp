@@ -9,9 +9,7 @@ void HcpVisitor::doAtHcpDiscoveryClient(HcpDiscoveryClient&) {}
 
 HcpVisitor* asHcpVisitor(Visitor& visitor) { return dynamic_cast<HcpVisitor*>(&visitor); }
 
-void HcpQueryVisitor::doAtHcpDiscoveryProtocol(HcpDiscoveryProtocol& protocol) {
-  setErrorCode(protocol.sendQuery());
-}
+void HcpQueryVisitor::doAtHcpDiscoveryProtocol(HcpDiscoveryProtocol& protocol) { setErrorCode(protocol.sendQuery()); }
 
 void HcpSetAddressVisitor::doAtHcpConfigurationProtocol(HcpConfigurationProtocol& protocol) {
   setErrorCode(static_cast<int>(protocol.setAddress(request)));
