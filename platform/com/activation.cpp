@@ -253,7 +253,11 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD context, COSER
   }
   IUnknown* object = nullptr;
   HRESULT hr = REGDB_E_CLASSNOTREG;
-  if (platform::com::InprocCreate create = (context & CLSCTX_INPROC_SERVER) ? platform::com::inprocClass(clsid) : nullptr)
+  // The platform's own in-process classes first: a system component that
+  // the layer stands in for is never a local server.
+  const platform::com::InprocCreate create =
+      (context & CLSCTX_INPROC_SERVER) ? platform::com::inprocClass(clsid) : nullptr;
+  if (create)
     hr = create(*results[0].pIID, reinterpret_cast<void**>(&object));
   else if (context & CLSCTX_LOCAL_SERVER)
     hr = platform::com::activateLocal(clsid, *results[0].pIID, &object);
