@@ -111,7 +111,7 @@ TEST_F(Dov3ConnectTest, AKeyWithoutFactoryOrAMissingPropertyBuildsNothing) {
   EXPECT_EQ(NullDevice::getInstance().getCount(), 0);
 }
 
-TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndRefusesTheAddressChange) {
+TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddressChangeToTheConfigurer) {
   const std::string text = deviceText("CpdPrinter", kAddress, 9100);
   LinkedComponent* connection = connections().doGet(nullptr, text, "configuration");
   ASSERT_NE(connection, &NullDevice::getInstance());
@@ -119,10 +119,11 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndRefusesTheAddre
   EXPECT_EQ(connection->open(), static_cast<int>(ERROR_BUSY));
 
   Visitor* visitor = Dov3VisitorManager::getInstance()->doGet(Dov3SetIpAddressVisitor::kName);
-  Data data(text);
+  // A text without the address to set: the configurer's answer.
+  Data data(deviceText("CpdPrinter", 0, 9100));
   visitor->setData(&data);
   connection->doAccept(*visitor);
-  EXPECT_EQ(visitor->getErrorCode(), static_cast<int>(ERROR_NOT_SUPPORTED));
+  EXPECT_EQ(visitor->getErrorCode(), static_cast<int>(ERROR_INVALID_PARAMETER));
   Dov3VisitorManager::getInstance()->doRelease(visitor);
 
   // Only the full descriptor names the address visitor: the short name gets

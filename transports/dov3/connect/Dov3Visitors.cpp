@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
+#include "transports/dov3/connect/Dov3Configurer.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/hid/Dov3HidSession.h"
 #include "transports/dov3/session/Dov3EscCommandLayer.h"
@@ -50,7 +51,8 @@ void Dov3SetIpAddressVisitor::doAtDov3ConfigurationSession(LinkedComponent& comp
   auto trace = dov3Trace(2, [] { return "Dov3SetIpAddressVisitor::atDov3ConfigurationSession()"; });
   const Data* text = getData();
   const std::string propertyText =
-      text ? std::string(reinterpret_cast<const char*>(text->getBuffer()), static_cast<size_t>(text->size())) : std::string();
+      text ? std::string(reinterpret_cast<const char*>(text->getBuffer()), static_cast<size_t>(text->size()))
+           : std::string();
   setErrorCode(static_cast<Dov3ConfigurationSession&>(component).setIpAddress(propertyText));
   trace.setResult(getErrorCode());
 }
@@ -64,4 +66,7 @@ void Dov3ConfigurationSession::doAccept(Visitor& visitor) {
   else visitor.doAtSession(*this, getPeer(0));
 }
 
-int Dov3ConfigurationSession::setIpAddress(const std::string&) { return static_cast<int>(ERROR_NOT_SUPPORTED); }
+int Dov3ConfigurationSession::setIpAddress(const std::string& propertyText) {
+  Dov3Configurer configurer;
+  return configurer.setIpAddress(propertyText);
+}

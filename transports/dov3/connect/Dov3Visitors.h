@@ -71,7 +71,6 @@ class Dov3ConfigurationSession : public Dov3Session {
   int doOpen() override;
   int doClose() override;
   void doAccept(Visitor& visitor) override;
-  // The device configurer is not part of this transport yet: the change is
-  // refused as not supported and the device is left alone.
+  // What a Dov3Configurer made for the request answers.
   int setIpAddress(const std::string& propertyText);
 };
