@@ -6,6 +6,8 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
+#include "platform/kernel/kernel.h"
+#include "server/testing/ComTestSetup.h"
 #include "platform/spooler/spooler.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,9 @@ class MonitorTablesTest : public ::testing::Test {
   }
   void TearDown() override {
     if (uninitialize) uninitialize();
+    // Initialize installed the server as a service, which the 9x table's
+    // lookups through the client library started: it is stopped here.
+    EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
     Localize::destroyInstance();
     if (module) FreeLibrary(module);
   }
