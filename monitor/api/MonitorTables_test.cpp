@@ -45,9 +45,14 @@ std::string narrow(const char16_t* text) {
 }
 std::string port(HANDLE handle) { return handle == kOtherPort ? "" : " (wrong handle)"; }
 
+// Whether the other monitor refuses the next documents.
+bool refuseDocuments = false;
+
 BOOL otherStartDoc(HANDLE handle, DWORD jobId) {
   record("StartDocPort " + std::to_string(jobId) + port(handle));
-  return TRUE;
+  if (!refuseDocuments) return TRUE;
+  SetLastError(ERROR_NOT_READY);
+  return FALSE;
 }
 BOOL otherWrite(HANDLE handle, DWORD size, LPDWORD written) {
   record("WritePort " + std::to_string(size) + port(handle));
@@ -288,6 +293,29 @@ TEST_F(MonitorTablesTest, ADocumentOnAnotherMonitorsPortGoesThroughThatMonitorsR
     EXPECT_TRUE(table.endDocPort(handle)) << table.name;
     EXPECT_TRUE(table.closePort(handle)) << table.name;
     EXPECT_EQ(takeCalls(), *c.expected) << table.name;
+    uninitialize();
+  }
+}
+
+// A document that the other monitor refuses to start on the NT line has no
+// EndDocPort to close the port opened for it: it is closed at once.
+TEST_F(MonitorTablesTest, APortOpenedForADocumentThatTheOtherMonitorRefusesIsClosedAgain) {
+  for (auto make : {&MonitorTablesTest::nt, &MonitorTablesTest::xcv}) {
+    Table table = (this->*make)();
+    HANDLE handle = nullptr;
+    ASSERT_TRUE(table.openPortEx("LPT8:", &handle)) << table.name;
+    takeCalls();
+    refuseDocuments = true;
+    SetLastError(0);
+    EXPECT_FALSE(table.startDocPort(handle, "Queue", 13)) << table.name;
+    EXPECT_EQ(GetLastError(), ERROR_NOT_READY) << table.name;
+    refuseDocuments = false;
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"OpenPort LPT8:", "StartDocPort 13", "ClosePort"})) << table.name;
+    // The next document goes through.
+    EXPECT_TRUE(table.startDocPort(handle, "Queue", 14)) << table.name;
+    EXPECT_TRUE(table.endDocPort(handle)) << table.name;
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"OpenPort LPT8:", "StartDocPort 14", "EndDocPort", "ClosePort"}))
+        << table.name;
     uninitialize();
   }
 }
