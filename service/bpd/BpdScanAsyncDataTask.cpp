@@ -166,7 +166,7 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
         ++blockCount;
         line(logChannelBidi, "BpdScanAsyncDataTask::updateClients: data callback " + std::to_string(blockCount.load()) +
                                  ", size " + std::to_string(payload) + ", bytes " + std::to_string(byteTotal.load()));
-        scanner->setWatchStage(ScanJobWatchdog::kStageData);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::Data);
         if (scanningNow) handleScanDataCallbacks(bytes + consumed, static_cast<DWORD>(payload));
         scanner->incrementBlockCount();
         break;
@@ -182,11 +182,11 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
         sendJobEndIfDone();
         break;
       case BpdScan::kTagPageStart:
-        scanner->setWatchStage(ScanJobWatchdog::kStagePageStart);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::PageStart);
         if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
         break;
       case BpdScan::kTagPageEnd:
-        scanner->setWatchStage(ScanJobWatchdog::kStagePageEnd);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::PageEnd);
         if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
         break;
       default:
@@ -197,7 +197,7 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
   }
   if (block.getErrorCode() != 0) {
     // The transport's read failed.
-    scanner->setWatchStage(ScanJobWatchdog::kStageReadError);
+    scanner->setWatchStage(ScanJobWatchdog::Stage::ReadError);
     if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getErrorCode()));
   }
 }
@@ -211,7 +211,7 @@ void BpdScanAsyncDataTask::handleEvent(const unsigned char* bytes, int length) {
   if (observer == scanner->getHandle() && event.observer != BpdScan::kSystemObserver) {
     if (event.jobType == BpdScan::kScanJobType) {
       if (event.value == BpdScan::kWarming) {
-        scanner->setWatchStage(ScanJobWatchdog::kStageWarming);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::Warming);
         doScanAlertCallbacks(kStateText, "Lamp.Warming");
         return;
       }

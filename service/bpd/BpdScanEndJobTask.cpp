@@ -36,7 +36,7 @@ int BpdScanEndJobTask::doExecute() {
     const int cancelled = send(cancel, requestId);
     if (cancelled != 0) trace.setResult(cancelled);
     if (waitForData) {
-      scanner->setWatchStage(ScanJobWatchdog::kStageEndRequested);
+      scanner->setWatchStage(ScanJobWatchdog::Stage::EndRequested);
       // The data task clears the scanning flag when the job has finished and
       // the watchdog sets timedOut when the data stopped; both wake us.
       while (scanner->isScanning() && !scanner->isTimedOut() && !scanner->isClosing()) {

@@ -153,7 +153,7 @@ bool BpdScanner::isScanning() {
   return scanning.load();
 }
 
-void BpdScanner::setWatchStage(DWORD stage) { watchdog->setStage(stage); }
+void BpdScanner::setWatchStage(ScanJobWatchdog::Stage stage) { watchdog->setStage(stage); }
 
 std::string BpdScanner::getJobName() {
   std::lock_guard<std::mutex> guard(jobNameLock);

@@ -11,6 +11,7 @@
 #include "service/cpd/CpdPrinterOpen.h"
 #include "service/cpd/CpdPrinterState.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/NotificationTask.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -219,7 +220,7 @@ bool CpdPrinter::setBidiAllowed(bool allowed) {
 
 void CpdPrinter::sendNotification(DWORD id) {
   Notification notification;
-  notification.setCategory(1);
+  notification.setCategory(kPrinterNotification);
   notification.setId(id);
   doDeliverNotification(notification);
 }
