@@ -69,6 +69,11 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b);
 // (its name as stored goes to *storedName when given).
 bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr);
 std::vector<std::string> printerNames();
+// Deletes the printer's record, or, while jobs of it have not ended, marks
+// it PRINTER_STATUS_PENDING_DELETION for the end of its last job (under the
+// job lock, so that no job is made for it meanwhile). 0, or
+// ERROR_INVALID_PRINTER_NAME when it does not exist.
+DWORD deletePrinterRecord(const std::string& printer);
 
 std::vector<MonitorRecord> readMonitors();
 bool findMonitor(const std::string& name, MonitorRecord& monitor);
@@ -80,13 +85,16 @@ bool findPort(const std::string& name, PortRecord& port);
 
 // Jobs. Each change runs under the named job lock, so that a cancel from
 // one process and a state change of the spooler process never undo each
-// other.
+// other. A job for a printer marked for deletion (or gone) is not made:
+// ERROR_PRINTER_DELETED.
 DWORD createJob(JobRecord& job);
 bool readJob(DWORD id, JobRecord& job);
 std::vector<JobRecord> readJobs();
 // Applies a change to the stored record under the job lock and writes it
 // back; the change answers false to leave the record as it was. Signals the
-// job's end event when the change makes the job end.
+// job's end event when the change makes the job end, and then deletes its
+// printer when that was its last job and the printer is marked for
+// deletion.
 DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change);
 DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD argument);
 // A job ends printed, failed or deleted.

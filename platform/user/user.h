@@ -341,6 +341,18 @@ inline constexpr UINT WM_SIZING = 0x0214;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_POWERBROADCAST = 0x0218;
+// WM_POWERBROADCAST events (wParam).
+inline constexpr WPARAM PBT_APMQUERYSUSPEND = 0x0000;
+inline constexpr WPARAM PBT_APMSUSPEND = 0x0004;
+inline constexpr WPARAM PBT_APMSTANDBY = 0x0005;
+inline constexpr WPARAM PBT_APMRESUMESUSPEND = 0x0007;
+inline constexpr WPARAM PBT_APMBATTERYLOW = 0x0009;
+inline constexpr WPARAM PBT_APMPOWERSTATUSCHANGE = 0x000A;
+inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
+// WM_QUERYENDSESSION and WM_ENDSESSION flags (lParam).
+inline constexpr LPARAM ENDSESSION_CLOSEAPP = 0x00000001;
+inline constexpr LPARAM ENDSESSION_CRITICAL = 0x40000000;
+inline constexpr LPARAM ENDSESSION_LOGOFF = static_cast<LPARAM>(0x80000000u);
 inline constexpr UINT WM_DEVICECHANGE = 0x0219;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -3172,6 +3184,18 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+// The system's power and session broadcasts. Nothing here suspends the
+// machine or ends the session, so a test (or a tool standing in for the
+// system) delivers what Windows sends before it does: `message`
+// (WM_POWERBROADCAST, WM_QUERYENDSESSION or WM_ENDSESSION, whose
+// parameters are numbers; any other fails with ERROR_INVALID_PARAMETER) is
+// sent to every top-level window, hidden ones included, message-only ones
+// not, of the process `processId` (0: of every process of the root), one
+// after another, each with the bound `milliseconds` as SendMessageTimeoutA.
+// Answers the number of windows that handled it in time; 0 with
+// ERROR_NOT_FOUND when the process has no such window.
+int sendSystemBroadcast(DWORD processId, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds);
 
 // What an animation control was asked to play: the clip ACM_OPENA named
 // ("#12" for a resource number, empty when closed), whether it plays, and
