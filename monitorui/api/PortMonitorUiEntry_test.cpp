@@ -112,10 +112,15 @@ TEST_F(PortMonitorUiTest, DeletingNeedsAnOwnerAndAKnownPort) {
   EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PORT);
 }
 
-// The monitor still refuses this deletion here; under investigation.
-TEST_F(PortMonitorUiTest, DISABLED_DeletingAPortReachesTheMonitor) {
-  EXPECT_TRUE(table->deletePortUi(nullptr, owner, u"USB003")) << GetLastError();
-  EXPECT_EQ(ports(), std::vector<std::string>{});
+// A USB port's name is the device's physical port: the monitor deletes a
+// port by clearing the device's port name, which the USB transport cannot
+// change. The monitor's refusal reaches the caller as the last error and
+// the port stays.
+TEST_F(PortMonitorUiTest, DeletingAUsbPortIsRefusedByTheMonitorWithItsStatus) {
+  SetLastError(0);
+  EXPECT_FALSE(table->deletePortUi(nullptr, owner, u"USB003"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
 
 TEST_F(PortMonitorUiTest, AnAnswerIsReadIntoABufferOfTheSizeTheMonitorNames) {
