@@ -2738,6 +2738,25 @@ inline constexpr UINT LVN_SETDISPINFOA = LVN_FIRST - 51;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETINFOTIPA = LVN_FIRST - 57;
 
+// ------------------------------------------------------- IP address control
+// "SysIPAddress32": four dotted fields typed as an edit's text ("10.1.0.0").
+// IPM_GETADDRESS writes the address (first field in the high byte) with each
+// field clamped into its range (blank fields 0) and answers the number of
+// fields that are not blank; IPM_SETRANGE (wParam: field 0-3) takes
+// MAKEIPRANGE(low, high). Everything else is the edit control's.
+inline constexpr char WC_IPADDRESSA[] = "SysIPAddress32";
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+inline constexpr UINT IPM_SETRANGE = WM_USER + 103;
+inline constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr LPARAM MAKEIPRANGE(int low, int high) { return static_cast<LPARAM>(((high & 0xFF) << 8) | (low & 0xFF)); }
+constexpr LPARAM MAKEIPADDRESS(int b1, int b2, int b3, int b4) {
+  return static_cast<LPARAM>((static_cast<DWORD>(b1 & 0xFF) << 24) | (static_cast<DWORD>(b2 & 0xFF) << 16) |
+                             (static_cast<DWORD>(b3 & 0xFF) << 8) | static_cast<DWORD>(b4 & 0xFF));
+}
+
 // ------------------------------------------------------------ tree views
 struct HTREEITEM__;
 using HTREEITEM = HTREEITEM__*;
