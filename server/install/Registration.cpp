@@ -34,60 +34,18 @@ void keepFirst(DWORD& first, DWORD result) {
   if (first == ERROR_SUCCESS) first = result;
 }
 
-// The proxy library's entries for the two interfaces, as its registration
-// export writes them: the interface keys naming the proxy class (the
-// server interface's id) and that class's library.
-struct Interfaces {
-  std::string serverIid, sinkIid;
-};
-
-bool interfaceIds(Interfaces& ids) {
-  try {
-    Localize* localize = Localize::getInstance();
-    ids.serverIid = localize->getServerIID();
-    ids.sinkIid = localize->getEventsIID();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-DWORD writeProxyEntries(const std::string& library) {
-  Interfaces ids;
-  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
-  DWORD first = ERROR_SUCCESS;
-  for (const auto& [iid, name] : {std::pair{ids.serverIid, "IQmx"}, std::pair{ids.sinkIid, "IEvents"}}) {
-    keepFirst(first, setText("Interface\\" + iid, "", name));
-    keepFirst(first, setText("Interface\\" + iid + "\\ProxyStubClsid32", "", ids.serverIid));
-  }
-  keepFirst(first, setText("CLSID\\" + ids.serverIid + "\\InprocServer32", "", library));
-  return first;
-}
-
-DWORD removeProxyEntries() {
-  Interfaces ids;
-  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
-  DWORD first = ERROR_SUCCESS;
-  keepFirst(first, removeTree("Interface\\" + ids.serverIid));
-  keepFirst(first, removeTree("Interface\\" + ids.sinkIid));
-  keepFirst(first, removeTree("CLSID\\" + ids.serverIid));
-  return first;
-}
-
-// Runs the proxy library's registration export. Until the library has its
-// own ("DllRegisterServer", "DllUnregisterServer"), the server writes the
-// entries the export would.
+// Runs the proxy library's registration export, which writes (or removes)
+// the interface and proxy class entries under the edition's identities.
 DWORD runProxyRegistration(const std::string& library, bool install) {
   HMODULE proxy = LoadLibraryA(library.c_str());
   if (!proxy) return GetLastError();
   DWORD result = ERROR_SUCCESS;
   auto entry = reinterpret_cast<Entry>(
       reinterpret_cast<void (*)()>(GetProcAddress(proxy, install ? "DllRegisterServer" : "DllUnregisterServer")));
-  if (entry) {
-    const HRESULT hr = entry();
-    result = SUCCEEDED(hr) ? ERROR_SUCCESS : (HRESULT_CODE(hr) != 0 ? HRESULT_CODE(hr) : ERROR_GEN_FAILURE);
-  } else {
-    result = install ? writeProxyEntries(library) : removeProxyEntries();
+  if (!entry) {
+    result = GetLastError();
+  } else if (const HRESULT hr = entry(); FAILED(hr)) {
+    result = HRESULT_CODE(hr) != 0 ? HRESULT_CODE(hr) : ERROR_GEN_FAILURE;
   }
   FreeLibrary(proxy);
   return result;
