@@ -30,6 +30,7 @@
 #include "platform/registry/registry.h"
 #include "platform/rpc/rpc.h"
 #include "server/testing/ComTestSetup.h"
+#include "tools/ppls/LoaderServer.h"
 #include "tools/ppls/PeerToPeerLoaderInterface.h"
 
 namespace {
@@ -355,6 +356,31 @@ TEST_F(PeerToPeerLoaderTest, The9xInstallationStartsTheLoaderAtLogonAndItsRemova
   ASSERT_EQ(runProgram("PNQTcoms -uninstall"), 0u);
   EXPECT_EQ(runAtLogon(), "other.exe");
   EXPECT_TRUE(waitProcessEnd(static_cast<DWORD>(started[0]), 30s));
+}
+
+TEST(PeerAccess, LoopbackAndOnlyTheNamedAddressesAreServed) {
+  struct Case {
+    const char* setting;
+    const char* caller;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"", "127.0.0.1", true},
+      {"", "127.8.9.10", true},
+      {"", "10.77.0.2", false},
+      {"", "", false},
+      {"10.77.0.2", "10.77.0.2", true},
+      {"10.77.0.2", "10.77.0.20", false},
+      {"10.77.0.2,10.77.0.5", "10.77.0.5", true},
+      {"10.77.0.2 ; 10.77.0.5", "10.77.0.5", true},
+      {"host.example, 10.77.0.256, 1.2.3", "10.77.0.256", false},
+      {"10.77.0.2", "::ffff:10.77.0.2", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PeerAccess(c.setting).allows(c.caller), c.allowed) << c.setting << " / " << c.caller;
+  EXPECT_FALSE(PeerAccess("").servesOtherComputers());
+  EXPECT_FALSE(PeerAccess("host.example, 10.77.0.256").servesOtherComputers()) << "nothing valid named";
+  EXPECT_TRUE(PeerAccess("10.77.0.2").servesOtherComputers());
 }
 
 }  // namespace
