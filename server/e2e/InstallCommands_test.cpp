@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/connection/testing/PeerToPeerLoaderDouble.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
@@ -289,6 +290,16 @@ TEST_F(InstallCommandsTest, AKilledServiceProgramIsSeenStoppedAndStartedAgainByT
   ASSERT_EQ(command("-uninstall"), 0u);
 }
 
+std::string machineText(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  char value[1024] = {};
+  DWORD size = sizeof value - 1;
+  const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::string(value) : "<no value>";
+}
+
 std::string runAtLogon() {
   char value[261] = {};
   GetProfileStringA("windows", "run", "", value, sizeof value);
@@ -347,6 +358,10 @@ TEST_F(InstallCommandsTest, OnThe9xLineTheServerIsALocalServerThatActivationStar
   ASSERT_EQ(command("-install"), 0u);
   ASSERT_EQ(command("-uninstall"), 0u);
   EXPECT_EQ(runAtLogon(), "other.exe");
+  // The removal asked this computer's loader to stop, through the loader's
+  // client library (its double keeps the record of its calls in the root).
+  EXPECT_EQ(machineText(pplc_double::kDoubleKey, "Calls"), "Initialize;StopPeerToPeerLoaderServer();");
+  SHDeleteKeyA(HKEY_LOCAL_MACHINE, pplc_double::kDoubleKey);
   EXPECT_EQ(registryListing(), registryBefore);
   EXPECT_EQ(fileListing(), filesBefore);
 }
