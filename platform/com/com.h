@@ -271,6 +271,33 @@ void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
 
+// ---------------------------------------------------- proxy registration
+//
+// What a proxy/stub library's registration exports write (the RPC run
+// time's NdrDllRegisterProxy and NdrDllUnregisterProxy): under
+// HKEY_CLASSES_ROOT, "CLSID\<proxy class>" (default "PSFactoryBuffer") with
+// "InprocServer32" (default: the library's file name, GetModuleFileNameA;
+// "ThreadingModel" "Both"), and for each interface "Interface\<iid>"
+// (default: its name) with "NumMethods" (decimal, IUnknown's three
+// included) and "ProxyStubClsid32" (default: the proxy class). Activation
+// finds the marshalling through exactly these entries.
+struct ProxyInterfaceInfo {
+  const IID* iid;
+  const char* name;
+  DWORD methods;
+};
+struct ProxyFileInfo {
+  const ProxyInterfaceInfo* interfaces;
+  DWORD count;
+};
+// S_OK, or HRESULT_FROM_WIN32 of the first registry failure (the later
+// entries are still written); E_INVALIDARG for a null argument or a module
+// whose file name cannot be read.
+HRESULT NdrDllRegisterProxy(HMODULE module, const ProxyFileInfo* file, const CLSID* proxyClass);
+// Removes the keys above with everything below them; keys that are missing
+// are no failure. The module is not looked at.
+HRESULT NdrDllUnregisterProxy(HMODULE module, const ProxyFileInfo* file, const CLSID* proxyClass);
+
 // ------------------------------------------------- the layer's own calls
 
 namespace platform::com {
