@@ -32,6 +32,19 @@ std::vector<std::string> subkeys(HKEY key) {
   return names;
 }
 
+std::vector<std::string> localPortNames() {
+  std::vector<std::string> names;
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return names;
+  for (DWORD index = 0;; ++index) {
+    char name[kMaxKeyName + 1] = {};
+    DWORD length = sizeof name;
+    if (RegEnumValueA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 std::string jobKeyName(DWORD id) {
   char name[16];
   std::snprintf(name, sizeof name, "%08u", id);
@@ -227,7 +240,30 @@ std::vector<PortRecord> readPorts() {
       ports.push_back({name, monitor.name, readString(one.get(), "Description"), readDword(one.get(), "Type")});
     }
   }
+  for (const std::string& name : localPortNames())
+    ports.push_back({name, "Local Port", "Local Port", PORT_TYPE_WRITE | PORT_TYPE_READ});
   return ports;
+}
+
+DWORD addLocalPort(const std::string& name) {
+  PortRecord existing;
+  if (findPort(name, existing)) return ERROR_ALREADY_EXISTS;
+  RegistryKeyHandle key;
+  const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return static_cast<DWORD>(writeString(key.get(), name.c_str(), ""));
+}
+
+DWORD deleteLocalPort(const std::string& name) {
+  for (const std::string& stored : localPortNames()) {
+    if (!equalsIgnoringCase(stored, name)) continue;
+    RegistryKeyHandle key;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, KEY_ALL_ACCESS, key.out());
+    if (result == ERROR_SUCCESS) result = RegDeleteValueA(key.get(), stored.c_str());
+    return static_cast<DWORD>(result);
+  }
+  return ERROR_UNKNOWN_PORT;
 }
 
 bool findPort(const std::string& name, PortRecord& port) {

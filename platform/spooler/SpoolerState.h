@@ -17,6 +17,9 @@ inline constexpr const char* kPrintKey = "SYSTEM\\CurrentControlSet\\Control\\Pr
 inline constexpr const char* kPrintersKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
 inline constexpr const char* kMonitorsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors";
 inline constexpr const char* kJobsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Jobs";
+// The ports of the standard local port monitor: one value each, named after
+// the port, where the system keeps them.
+inline constexpr const char* kLocalPortsKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Ports";
 
 struct PortRecord {
   std::string name;
@@ -79,7 +82,12 @@ std::vector<MonitorRecord> readMonitors();
 bool findMonitor(const std::string& name, MonitorRecord& monitor);
 // Replaces the ports recorded for a monitor.
 DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& ports);
+// Every monitor's ports, those of the local port monitor last.
 std::vector<PortRecord> readPorts();
+// The local port monitor's ports: a name taken already (any case) gives
+// ERROR_ALREADY_EXISTS, an unknown one ERROR_UNKNOWN_PORT.
+DWORD addLocalPort(const std::string& name);
+DWORD deleteLocalPort(const std::string& name);
 // The port of that name (any case), with its owning monitor.
 bool findPort(const std::string& name, PortRecord& port);
 
