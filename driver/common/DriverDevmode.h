@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/gdi/engine/ddi.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,48 +19,8 @@
 
 namespace driver {
 
-// The public part, the system's wide device mode.
-struct DEVMODEW {
-  WCHAR dmDeviceName[32];
-  WORD dmSpecVersion;
-  WORD dmDriverVersion;
-  WORD dmSize;
-  WORD dmDriverExtra;
-  DWORD dmFields;
-  SHORT dmOrientation;
-  SHORT dmPaperSize;
-  SHORT dmPaperLength;
-  SHORT dmPaperWidth;
-  SHORT dmScale;
-  SHORT dmCopies;
-  SHORT dmDefaultSource;
-  SHORT dmPrintQuality;
-  SHORT dmColor;
-  SHORT dmDuplex;
-  SHORT dmYResolution;
-  SHORT dmTTOption;
-  SHORT dmCollate;
-  WCHAR dmFormName[32];
-  WORD dmLogPixels;
-  DWORD dmBitsPerPel;
-  DWORD dmPelsWidth;
-  DWORD dmPelsHeight;
-  DWORD dmNup;
-  DWORD dmDisplayFrequency;
-  DWORD dmICMMethod;
-  DWORD dmICMIntent;
-  DWORD dmMediaType;
-  DWORD dmDitherType;
-  DWORD dmReserved1;
-  DWORD dmReserved2;
-  DWORD dmPanningWidth;
-  DWORD dmPanningHeight;
-};
-static_assert(sizeof(DEVMODEW) == 220);
-static_assert(offsetof(DEVMODEW, dmFields) == 72);
-static_assert(offsetof(DEVMODEW, dmColor) == 92);
-static_assert(offsetof(DEVMODEW, dmFormName) == 102);
-static_assert(offsetof(DEVMODEW, dmMediaType) == 196);
+// The public part is the system's wide device mode (platform DDI header).
+using ::DEVMODEW;
 
 // The preferences library's narrow record. The named fields come in this
 // order; the job settings that the print-engine gate reads follow them, and
