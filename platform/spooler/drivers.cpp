@@ -54,11 +54,16 @@ BOOL tooSmall(std::size_t size, LPBYTE buffer, DWORD bufferSize, LPDWORD needed)
   return TRUE;
 }
 
+// A file of the driver folder is kept by its name; a file elsewhere (the
+// program folder of an installation that runs the driver in place) by its
+// full path.
 std::string fileOf(const char* path) {
   if (!path) return "";
   std::string text = path;
-  const auto slash = text.find_last_of("\\/");
-  return slash == std::string::npos ? text : text.substr(slash + 1);
+  const std::string folder = std::string(kDriverDirectory) + "\\3\\";
+  if (text.size() > folder.size() && equalsIgnoringCase(text.substr(0, folder.size()), folder))
+    return text.substr(folder.size());
+  return text;
 }
 
 }  // namespace
@@ -111,6 +116,7 @@ BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE dr
   const std::string folder = std::string(kDriverDirectory) + "\\3\\";
   auto path = [&](const char* value) {
     const std::string file = readString(key.get(), value);
+    if (file.find_first_of("\\/") != std::string::npos) return file;
     return file.empty() ? std::string() : folder + file;
   };
   const std::vector<std::string> texts{driver, kEnvironment, path("Driver"), path("Data File"), path("Config File")};

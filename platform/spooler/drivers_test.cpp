@@ -36,8 +36,8 @@ TEST(SpoolerDrivers, APrintersDriverAnswersItsFilesInTheDriverFolder) {
   DRIVER_INFO_3A driver{};
   driver.cVersion = 3;
   driver.pName = text("Test Driver");
-  driver.pDriverPath = text("C:\\source\\PNQTDR5C.dll");
-  driver.pDataFile = text("PNQTDR5C.dll");
+  driver.pDriverPath = text("C:\\Program Files\\PNQT\\PNQTDR5C.dll");
+  driver.pDataFile = text("C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTDR5C.dll");
   driver.pConfigFile = text("PNQTUI5C.dll");
   ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
   HANDLE printer = addPrinter("Driven", "Test Driver");
@@ -49,7 +49,8 @@ TEST(SpoolerDrivers, APrintersDriverAnswersItsFilesInTheDriverFolder) {
   ASSERT_TRUE(GetPrinterDriverA(printer, nullptr, 2, buffer.data(), needed, &needed));
   const auto* info = reinterpret_cast<const DRIVER_INFO_2A*>(buffer.data());
   EXPECT_STREQ(info->pName, "Test Driver");
-  EXPECT_STREQ(info->pDriverPath, "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTDR5C.dll");
+  EXPECT_STREQ(info->pDriverPath, "C:\\Program Files\\PNQT\\PNQTDR5C.dll");
+  EXPECT_STREQ(info->pDataFile, "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTDR5C.dll");
   EXPECT_STREQ(info->pConfigFile, "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTUI5C.dll");
   ClosePrinter(printer);
 

@@ -431,8 +431,10 @@ struct PRINTER_INFO_4A {
 BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
                                 DWORD bufferSize, LPDWORD needed);
 // Levels 2 and 3: records a driver (name, environment and driver file
-// required: ERROR_INVALID_PARAMETER); its files are named by their file
-// names. A driver of that name is replaced.
+// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\"
+// (or given by bare names) are kept by their names, files elsewhere by their
+// full paths, so that a driver can run from the program folder. A driver of
+// that name is replaced.
 BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
 // Level 2 of the printer's driver, with the file names as full paths of the
 // driver directory's "\3\" folder. A printer whose driver is not recorded:

@@ -193,6 +193,8 @@ class EnginePrinter : public PrinterDriverSession {
       return false;
     }
     surfaceObject_ = &record->object;
+    // The driver's calls on the surface find its device through it.
+    surfaceObject_->dhpdev = pdev_;
     banding_ = record->banding;
     if (banding_ && !nextBand_) {
       SetLastError(ERROR_BAD_DRIVER_LEVEL);
