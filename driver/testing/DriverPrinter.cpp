@@ -6,6 +6,7 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -178,6 +179,10 @@ class Reader {
     return true;
   }
   bool done() const { return at_ == bytes_.size(); }
+  bool rest(const std::vector<BYTE>& expected) const {
+    return bytes_.size() - at_ == expected.size() &&
+           std::equal(expected.begin(), expected.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_));
+  }
 
  private:
   const std::vector<BYTE>& bytes_;
@@ -212,7 +217,7 @@ Stream ParseStream(const std::vector<BYTE>& bytes) {
       if (stream.pages.empty() || !reader.value(stream.pages.back().linesSent)) return stream;
     } else if (tag == "ENDD") {
       if (!reader.value(stream.cancelled)) return stream;
-      stream.complete = reader.done();
+      stream.complete = reader.rest({0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC});
       return stream;
     } else {
       return stream;

@@ -6,6 +6,8 @@
 //   "LINE" line number, first pixel, pixel count, then the pixels (blue,
 //          green, red) from the first to the last inked pixel
 //   "ENDP" lines sent                            "ENDD" cancel flag
+// and, as every document of the device's printer language does, the
+// end-of-job command (ESC * 0x82 with an empty body).
 // It counts drops per page (pixels with cyan, magenta, yellow and black ink)
 // and records the names of the calls it receives; tests can make one
 // function answer a status of their choice.
@@ -102,7 +104,10 @@ LONG RVKStartDoc(RvkEngine handle, RvkOutputRoutine output, const char*, DWORD, 
 
 LONG RVKEndDoc(RvkEngine handle, DWORD cancel) {
   const LONG status = record("RVKEndDoc");
-  emit(engineOf(handle), "ENDD", {cancel});
+  Engine* engine = engineOf(handle);
+  emit(engine, "ENDD", {cancel});
+  static const BYTE kEndOfJob[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+  if (engine->output) engine->output(engine->context, kEndOfJob, sizeof kEndOfJob);
   return status;
 }
 
