@@ -478,6 +478,7 @@ void GetDrops(DEVICE& device) {
 BOOL FinishPage(DEVICE& device) {
   if (!(device.fsJob & JOB_ENGINE_PAGE)) return TRUE;
   device.fsJob &= ~JOB_ENGINE_PAGE;
+  if (!device.pEngineState) return FALSE;
   const GateState& gate = *device.pEngineState;
   const LONG status = engine.endPage ? engine.endPage(gate.engine, gate.cancel) : -1;
   GetDrops(device);
@@ -507,10 +508,11 @@ BOOL FinishDoc(DEVICE& device) {
 }
 
 LONG SendLine(DEVICE& device, const BYTE* pixels, LONG, LONG, LONG line) {
-  const GateState& gate = *device.pEngineState;
-  const LONG status = engine.sendBand ? engine.sendBand(gate.engine, 0, static_cast<DWORD>(line), 1, gate.pixelsPerLine,
-                                                        gate.bytesPerLine, pixels)
-                                      : -1;
+  const GateState* gate = device.pEngineState.get();
+  const LONG status = engine.sendBand && gate && gate->engine
+                          ? engine.sendBand(gate->engine, 0, static_cast<DWORD>(line), 1, gate->pixelsPerLine,
+                                            gate->bytesPerLine, pixels)
+                          : -1;
   if (status == 0) return 0;
   device.fsJob |= JOB_CANCELLED;
   if (status == RVK_STATUS_HELP && device.devmode.dmHelpTopic)
