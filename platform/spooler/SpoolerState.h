@@ -110,6 +110,8 @@ bool jobHasEnded(DWORD status);
 std::string jobEndEventName(DWORD id);
 // Set at every change of the job's record.
 std::string jobChangedEventName(DWORD id);
+// The printer that a printer handle names (spooler.cpp).
+bool printerOfHandle(HANDLE printer, std::string& name);
 // The folder of the spool files (made when missing).
 std::string spoolFolder();
 // The folder of the spooler process's socket and lock.

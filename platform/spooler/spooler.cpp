@@ -96,6 +96,19 @@ PrinterHandle* lookup(HANDLE printer) {
   return printerHandles.count(printer) != 0 ? static_cast<PrinterHandle*>(printer) : nullptr;
 }
 
+}  // namespace
+
+// The printer a handle of OpenPrinter names, for the driver calls
+// (drivers.cpp); false for another handle or a transceive channel.
+bool platform::spooler::printerOfHandle(HANDLE printer, std::string& name) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return false;
+  name = handle->printerName;
+  return true;
+}
+
+namespace {
+
 HANDLE addHandle(std::unique_ptr<PrinterHandle> handle) {
   std::lock_guard<std::mutex> guard(handlesLock);
   printerHandles.insert(handle.get());
