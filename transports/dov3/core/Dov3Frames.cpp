@@ -15,6 +15,10 @@ bool hasMagic(const unsigned char* bytes) { return std::memcmp(bytes, kMagic, si
 
 bool isChannelWord(DWORD value) { return value == 1 || value == 2 || value == 4; }
 
+// One bit per print-server port: a device's fourth port answers with 8,
+// which must pass as its TCP port (9103) does.
+bool isPortIdWord(DWORD value) { return value == 1 || value == 2 || value == 4 || value == 8; }
+
 bool isKnownType(DWORD type) {
   switch (type) {
     case kCacheRequest:
@@ -77,7 +81,7 @@ bool isDov3Message(const Data& data, DWORD& type) {
   if (data.size() < kMessageHeaderSize) return false;
   const unsigned char* bytes = data.getBuffer();
   if (!hasMagic(bytes)) return false;
-  if (!isChannelWord(readWord(bytes, 8)) || !isChannelWord(readWord(bytes, 4))) return false;
+  if (!isChannelWord(readWord(bytes, 8)) || !isPortIdWord(readWord(bytes, 4))) return false;
   const DWORD candidate = readWord(bytes, 16);
   if (!isKnownType(candidate)) return false;
   type = candidate;

@@ -46,8 +46,8 @@ void writeWord(unsigned char* bytes, int offset, DWORD value);
 // Between wire order and host order.
 DWORD swapWord32(DWORD value);
 
-// The message test: at least 24 bytes, the magic, channel and port id each
-// 1, 2 or 4, and a known type (yielded).
+// The message test: at least 24 bytes, the magic, the channel 1, 2 or 4,
+// the port id 1, 2, 4 or 8, and a known type (yielded).
 bool isDov3Message(const Data& data, DWORD& type);
 // The message test, and the buffer is exactly one message: its length word
 // accounts for every byte after the 24-byte header, and it holds the header

@@ -49,7 +49,10 @@ TEST(Dov3FramesTest, MessageTestAcceptsOnlyKnownChannelsPortsAndTypes) {
       {message(1, 1, 0, 2, Bytes(8, 0)), true, false},
       // Bytes after the stated length: stream data, not one message.
       {concat({message(1, 1, 0, 3, {}), {1}}), true, false},
-      {message(8, 1, 0, 3, {}), false, false},
+      // The fourth print-server port.
+      {message(8, 1, 0, 3, {}), true, true},
+      {message(16, 1, 0, 3, {}), false, false},
+      {message(3, 1, 0, 3, {}), false, false},
       {message(1, 3, 0, 3, {}), false, false},
       {message(1, 1, 0, 6, {}), false, false},
       {message(1, 1, 0, 0x80000002, {}), false, false},
