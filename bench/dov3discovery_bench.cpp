@@ -16,6 +16,8 @@
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/hostconfig/HcpMessages.h"
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +38,13 @@ std::uint32_t deviceAddress(int index) { return ipv4("10.9.1.0") + 1 + static_ca
 // any socket and taken down after the run.
 struct Network {
   explicit Network(int count) {
+    // Each simulated device holds several sockets: 250 of them need more
+    // than the usual 1024 descriptors.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = files.rlim_max;
+      ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     TestSubnet subnet{"t0", "10.9.0.1/16"};
     for (int i = 0; i < count; ++i) subnet.more.push_back(platform::net::testing::dotted(deviceAddress(i)));
     space = std::make_unique<NetNamespace>(std::vector<TestSubnet>{subnet});
@@ -77,7 +86,8 @@ void Client(benchmark::State& state) {
   }
   Localize::destroyInstance();
   state.counters["found"] = static_cast<double>(found);
-  if (found != static_cast<size_t>(count)) state.SkipWithError("not every device was found");
+  if (found != static_cast<size_t>(count))
+    state.SkipWithError(("not every device was found: " + std::to_string(found)).c_str());
 }
 BENCHMARK(Client)
     ->Name("Dov3Discovery/Client")
@@ -105,7 +115,8 @@ void RawSocketQuery(benchmark::State& state) {
     while (found < static_cast<size_t>(count) && socket.receiveFrom(answer, sizeof answer, 2000) > 0) ++found;
   }
   state.counters["found"] = static_cast<double>(found);
-  if (found != static_cast<size_t>(count)) state.SkipWithError("not every device answered");
+  if (found != static_cast<size_t>(count))
+    state.SkipWithError(("not every device answered: " + std::to_string(found)).c_str());
 }
 BENCHMARK(RawSocketQuery)
     ->Name("Dov3Discovery/RawSocket")

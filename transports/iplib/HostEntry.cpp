@@ -5,6 +5,7 @@
 #include "transports/iplib/Socket.h"
 
 #include <cstring>
+#include <vector>
 
 bool HostEntry::load() {
   IpLibrary& ip = IpLibrary::getInstance();
@@ -46,13 +47,21 @@ bool HostEntry::getNetMask(int index, ULONG& out) {
     IpLibrary& ip = IpLibrary::getInstance();
     UdpSocket socket;
     socket.bind(SocketAddress(address, 0));
-    INTERFACE_INFO list[1024 / sizeof(INTERFACE_INFO)];
+    // 1024 bytes hold 13 entries: a computer with more addresses would find
+    // the mask of none, and discovery no local subnet. The list grows until
+    // it fits (a bounded number of times).
+    std::vector<INTERFACE_INFO> list(1024 / sizeof(INTERFACE_INFO));
     DWORD returned = 0;
-    if (ip.WSAIoctl(socket.getHandle(), SIO_GET_INTERFACE_LIST, nullptr, 0, list, sizeof list, &returned, nullptr,
-                    nullptr) == SOCKET_ERROR)
-      socket.throwError();
+    for (int attempt = 0;; ++attempt) {
+      const DWORD size = static_cast<DWORD>(list.size() * sizeof(INTERFACE_INFO));
+      if (ip.WSAIoctl(socket.getHandle(), SIO_GET_INTERFACE_LIST, nullptr, 0, list.data(), size, &returned, nullptr,
+                      nullptr) != SOCKET_ERROR)
+        break;
+      if (ip.WSAGetLastError() != WSAEFAULT || attempt >= 8) socket.throwError();
+      list.resize(list.size() * 4);
+    }
     const DWORD count = returned / sizeof(INTERFACE_INFO);
-    for (DWORD i = 0; i < count && i < sizeof list / sizeof list[0]; ++i) {
+    for (DWORD i = 0; i < count && i < list.size(); ++i) {
       if ((list[i].iiFlags & IFF_UP) == 0) continue;
       if (ip.ntohl(list[i].iiAddress.AddressIn.sin_addr.s_addr) != address) continue;
       out = ip.ntohl(list[i].iiNetmask.AddressIn.sin_addr.s_addr);

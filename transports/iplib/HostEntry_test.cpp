@@ -47,3 +47,19 @@ TEST(HostEntryTest, AnIndexPastTheListHasNoAddressAndMaskZero) {
   EXPECT_FALSE(host.getBroadcastAddress(count + 3, value));
   EXPECT_EQ(value, 0u);
 }
+
+TEST(HostEntryTest, AComputerWithMoreAddressesThanTheFirstListHoldsStillFindsItsMasks) {
+  // 40 addresses: the interface list outgrows its first 1024 bytes.
+  platform::net::testing::TestSubnet subnet{"t0", "10.3.0.1/16"};
+  for (int i = 0; i < 40; ++i) subnet.more.push_back("10.3.1." + std::to_string(i + 1));
+  NetNamespace network({subnet});
+  PNQT_REQUIRE_NAMESPACE(network);
+  HostEntry host;
+  ASSERT_GT(host.getAddressCount(), 13);
+  for (int i = 0; i < host.getAddressCount(); ++i) {
+    ULONG mask = 0, broadcast = 0;
+    EXPECT_TRUE(host.getNetMask(i, mask)) << i;
+    EXPECT_TRUE(host.getBroadcastAddress(i, broadcast)) << i;
+    EXPECT_EQ(broadcast, 0x0A03FFFFu) << i;
+  }
+}

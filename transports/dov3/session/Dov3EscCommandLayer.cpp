@@ -1,25 +1,11 @@
 #include "transports/dov3/session/Dov3EscCommandLayer.h"
 
 #include "export/Common/Data.h"
-#include "export/Common/QmxSettings.h"
 #include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/core/Dov3WriteAll.h"
+#include "transports/dov3/session/Dov3NpaProtocol.h"
 
-namespace {
-
-constexpr int kSharedScope = 1;
-
-}  // namespace
-
-Dov3EscCommandLayer::Dov3EscCommandLayer() {
-  try {
-    QmxSettings settings;
-    DWORD value = getEscTimeout();
-    if (settings.getLongOrDefault("Dov3\\Settings\\", kTimeoutValue, value, value, kSharedScope)) setEscTimeout(value);
-  } catch (...) {
-    // Without the settings the time-out stays as it is.
-  }
-}
+Dov3EscCommandLayer::Dov3EscCommandLayer() { setEscTimeout(Dov3NpaProtocol::readTimeoutSetting(getEscTimeout())); }
 
 Dov3EscCommandLayer::~Dov3EscCommandLayer() = default;
 

@@ -3,10 +3,11 @@
 // and waits for the matching reply, which goes up like every packet.
 //
 // What differs from the USB engine: open and close are the counted ones of
-// the layer below, as everywhere in the DOV3 chains; the reply time-out is the transport's "NpaTimeout" under
-// "Dov3\Settings\" of the shared section; and a write goes down whole or
-// fails (dov3WriteAll): no byte is reported sent that the socket did not
-// take. A lost connection ends a wait for a reply at once (1460).
+// the layer below, as everywhere in the DOV3 chains; the reply time-out is
+// the transport's "NpaTimeout" setting (the NPA layer's); a write goes down
+// whole or fails (dov3WriteAll): no byte is reported sent that the socket
+// did not take; and a lost connection ends a wait for a reply at once
+// (1460).
 //
 // Lock order: the engine's exchange lock (one request at a time), then the
 // write lock (one whole write at a time, requests and the session's writes
@@ -20,9 +21,6 @@
 
 class Dov3EscCommandLayer : public EscProtocol, public Dov3ConnectionLossHandler {
  public:
-  // Under "Dov3\Settings\" of the shared section.
-  static constexpr const char* kTimeoutValue = "NpaTimeout";
-
   Dov3EscCommandLayer();
   ~Dov3EscCommandLayer() override;
 

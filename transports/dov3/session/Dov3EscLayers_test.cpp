@@ -113,6 +113,19 @@ struct Stack {
   DeviceSide device;
 };
 
+// The NPA layer of a printer or HID connection over the same device side.
+struct NpaStack {
+  NpaStack() {
+    npa.setPeer(0, &core);
+    npa.setPeer(1, &device);
+    device.setPeer(0, &npa);
+  }
+
+  ComponentProbe core;
+  Dov3NpaProtocol npa;
+  DeviceSide device;
+};
+
 class Dov3EscLayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -236,19 +249,14 @@ TEST(Dov3RequestLossTest, ALossEndsTheWaitForAReplyAtOnce) {
     EXPECT_EQ(esc.core.visitors(), std::vector<std::string>{"ConnectionLost"});
   }
   {
-    ComponentProbe core;
-    Dov3NpaProtocol npa;
-    DeviceSide device;
-    npa.setPeer(0, &core);
-    npa.setPeer(1, &device);
-    device.setPeer(0, &npa);
-    device.answerAfter = kNpaRequest;
-    device.loseAfterRequest = true;
+    NpaStack at;
+    at.device.answerAfter = kNpaRequest;
+    at.device.loseAfterRequest = true;
     Data request(kNpaRequest.data(), static_cast<int>(kNpaRequest.size()));
     const auto start = Clock::now();
-    EXPECT_EQ(npa.exchange(request), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_EQ(at.npa.exchange(request), static_cast<int>(ERROR_TIMEOUT));
     EXPECT_LT(Clock::now() - start, milliseconds(10000));
-    EXPECT_EQ(core.visitors(), std::vector<std::string>{"ConnectionLost"});
+    EXPECT_EQ(at.core.visitors(), std::vector<std::string>{"ConnectionLost"});
   }
   Localize::destroyInstance();
 }
@@ -277,24 +285,19 @@ TEST(Dov3NpaExchangeTest, RequestsGoWholeAndEndWithTheirReplyATimeOutOrTheLoss) 
       {"lost after 4 bytes", 3, 4, {}, WSAECONNRESET, 4, {}},
   };
   for (const auto& c : cases) {
-    ComponentProbe core;
-    Dov3NpaProtocol npa;
-    DeviceSide device;
-    npa.setPeer(0, &core);
-    npa.setPeer(1, &device);
-    device.setPeer(0, &npa);
-    device.piece = c.piece;
-    device.failAfter = c.failAfter;
-    device.failure = WSAECONNRESET;
-    device.answerAfter = kNpaRequest;
-    device.answer = c.answer;
-    device.answerPiece = 3;
+    NpaStack at;
+    at.device.piece = c.piece;
+    at.device.failAfter = c.failAfter;
+    at.device.failure = WSAECONNRESET;
+    at.device.answerAfter = kNpaRequest;
+    at.device.answer = c.answer;
+    at.device.answerPiece = 3;
     Data request(kNpaRequest.data(), static_cast<int>(kNpaRequest.size()));
-    EXPECT_EQ(npa.exchange(request), c.error) << c.name;
+    EXPECT_EQ(at.npa.exchange(request), c.error) << c.name;
     EXPECT_EQ(request.getErrorCode(), c.error) << c.name;
     EXPECT_EQ(request.getTransferred(), c.transferred) << c.name;
     EXPECT_EQ(request.size(), static_cast<int>(kNpaRequest.size())) << c.name << ": the caller's request stays";
-    EXPECT_EQ(core.accepted(), c.up) << c.name;
+    EXPECT_EQ(at.core.accepted(), c.up) << c.name;
   }
   Localize::destroyInstance();
 }

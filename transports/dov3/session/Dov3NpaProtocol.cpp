@@ -20,15 +20,18 @@ int packetSize(const unsigned char* bytes) { return Dov3NpaProtocol::kHeadSize +
 
 std::atomic<DWORD> Dov3NpaProtocol::npaTimeout{4000};
 
-Dov3NpaProtocol::Dov3NpaProtocol() {
+DWORD Dov3NpaProtocol::readTimeoutSetting(DWORD current) {
   try {
     QmxSettings settings;
-    DWORD value = npaTimeout.load();
-    if (settings.getLongOrDefault("Dov3\\Settings\\", "NpaTimeout", value, value, kSharedScope)) npaTimeout = value;
+    DWORD value = current;
+    if (settings.getLongOrDefault("Dov3\\Settings\\", "NpaTimeout", value, current, kSharedScope)) return value;
   } catch (...) {
     // Without the settings the time-out stays as it is.
   }
+  return current;
 }
+
+Dov3NpaProtocol::Dov3NpaProtocol() { npaTimeout = readTimeoutSetting(npaTimeout.load()); }
 
 Dov3NpaProtocol::~Dov3NpaProtocol() = default;
 

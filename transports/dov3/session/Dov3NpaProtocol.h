@@ -48,6 +48,9 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   void doAccept(Visitor& visitor) override;
 
   static DWORD getNpaTimeout() { return npaTimeout.load(); }
+  // "NpaTimeout" under "Dov3\Settings\" of the shared section, written with
+  // `current` when absent; `current` when the settings cannot be read.
+  static DWORD readTimeoutSetting(DWORD current);
 
   // The request's error code, also returned: 0; the write's failure (with
   // the count that went); 1460 when the reply it asks for does not come
