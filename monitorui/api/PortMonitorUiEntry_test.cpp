@@ -4,6 +4,8 @@
 // the spooler's transceive channel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "monitorui/core/XcvCalls.h"
 #include "monitorui/dialogs/PortDialogs.h"
 #include "export/Common/Localize.h"
+#include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 #include "platform/shell/shell.h"
@@ -393,6 +396,66 @@ TEST_F(PortMonitorUiTest, TheAddPortDialogTellsADeviceThatIsNotFound) {
   });
   EXPECT_TRUE(result);
   EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+}
+
+// The device list editor, opened from the add-port dialog: a list file
+// with a bad line imports nothing and says which line, and a discovery of
+// a host runs through the wait window back to the idle editor.
+TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
+  const std::string path = "C:\\bad.lst";
+  std::string host;
+  ASSERT_EQ(platform::toHostPath(path, host), ERROR_SUCCESS);
+  {
+    std::ofstream file(host);
+    file << "<Address>10.9.0.21</Address><PortType>Lpt1</PortType>\n"
+         << "<Address>10.9.0.22</Address><PortType>Lpt1</PortType><TrueEndOfJob>7</TrueEndOfJob>\n";
+  }
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    ui.click(ui.child(dialog, 1008));
+    HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(ui.isEnabled(ui.child(editor, 1015)));  // nothing to export
+    EXPECT_FALSE(ui.isEnabled(ui.child(editor, 1016)));
+    // Import: the path prompt, then the refusal with the bad line.
+    ui.click(ui.child(editor, 1014));
+    HWND prompt = ui.waitFor(Query::ofText("Select Import File"));
+    ASSERT_NE(prompt, nullptr);
+    ui.type(ui.child(prompt, 1043), path);
+    ui.click(ui.child(prompt, IDOK));
+    const std::string told = answerBox(ui);
+    EXPECT_EQ(told.rfind("Cannot read from File", 0), 0u) << told;
+    EXPECT_NE(told.find("Line 2"), std::string::npos) << told;
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(ui.child(editor, IDOK)); }));
+    EXPECT_TRUE(ui.items(ui.child(editor, 1013)).empty());
+    // A file that is not there is refused by the prompt itself.
+    ui.click(ui.child(editor, 1014));
+    prompt = ui.waitFor(Query::ofText("Select Import File"));
+    ASSERT_NE(prompt, nullptr);
+    ui.type(ui.child(prompt, 1043), path + ".none");
+    ui.click(ui.child(prompt, IDOK));
+    EXPECT_EQ(answerBox(ui), "Cannot read from File");
+    ui.click(ui.child(prompt, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+    // Discovery of one host: the wait window comes and goes by itself.
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), "printer-nowhere");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+    ui.click(ui.child(editor, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(editor));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
 }
 
 }  // namespace
