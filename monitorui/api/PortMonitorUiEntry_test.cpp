@@ -229,6 +229,21 @@ TEST_F(PortMonitorUiTest, DeletingAUsbPortIsRefusedByTheMonitorWithItsStatus) {
   EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
 
+// The spooler's own port calls load the library that the monitor names
+// into the caller and run its table's functions with the caller's window.
+TEST_F(PortMonitorUiTest, TheSpoolersPortCallsRunTheLibraryTheMonitorNames) {
+  SetLastError(0);
+  EXPECT_FALSE(DeletePortA(nullptr, owner, const_cast<LPSTR>("USB003")));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);  // the monitor's answer, through deletePortUi
+  EXPECT_FALSE(DeletePortA(nullptr, owner, const_cast<LPSTR>("NOPORT")));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PORT);
+  // Deleting needs the caller's window, as the library's function has it.
+  EXPECT_FALSE(DeletePortA(nullptr, nullptr, const_cast<LPSTR>("USB003")));
+  EXPECT_FALSE(DeletePortA(const_cast<LPSTR>("\\\\elsewhere"), owner, const_cast<LPSTR>("USB003")));
+  EXPECT_EQ(GetLastError(), RPC_S_SERVER_UNAVAILABLE);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+}
+
 TEST_F(PortMonitorUiTest, AnAnswerIsReadIntoABufferOfTheSizeTheMonitorNames) {
   pmui::uiState().xcvHandle = nullptr;
   ASSERT_TRUE(pmui::openXcvHandle(5, pmui::buildXcvName("", kMonitorName, "XcvMonitor"), ""));
