@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -106,39 +108,37 @@ class PortMonitorUiTest : public ::testing::Test {
 
   // Calls an export on a thread of its own, as the spooler's caller does
   // (its owner window made there), while `drive` acts on the dialogs from
-  // the test's thread. Whatever the driving left open is cancelled, so a
-  // failed step never leaves the export waiting.
-  // `bound` bounds each wait of the driver: a device search that finds
-  // nothing takes its time on a loaded machine.
+  // the test's thread. Whatever the driving left open, or what shows only
+  // after it gave up, is cancelled until the export has returned (bounded),
+  // so a failed step never leaves the export waiting. `bound` bounds each
+  // wait of the driver: a loaded machine starts the services slowly.
   BOOL runExport(const std::function<BOOL(HWND)>& call, const std::function<void(UiDriver&)>& drive,
-                 DWORD bound = 10000) {
+                 DWORD bound = 30000) {
     BOOL result = FALSE;
-    DWORD uiThread = 0;
+    std::atomic<DWORD> uiThread{0};
+    std::atomic<bool> done{false};
     std::thread ui([&] {
       uiThread = GetCurrentThreadId();
       HWND window = CreateWindowExA(0, "STATIC", "spooler caller", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                     nullptr, nullptr);
       result = call(window);
-      DestroyWindow(window);
+      done = true;
+      DestroyWindow(window);  // a window change: wakes the driver's wait
     });
     UiDriver driver(bound);
     drive(driver);
-    for (int round = 0; round < 3 && ui.joinable(); ++round) {
-      bool open = false;
+    auto openDialogs = [&] {
+      std::vector<HWND> open;
       for (HWND window : driver.topLevelWindows())
-        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.className(window) == "#32770" &&
-            driver.isVisible(window)) {
-          open = true;
-          PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        }
-      if (!open) break;
-      driver.waitUntil([&] {
-        for (HWND window : driver.topLevelWindows())
-          if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
-              driver.className(window) == "#32770")
-            return false;
-        return true;
-      });
+        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
+            driver.className(window) == "#32770")
+          open.push_back(window);
+      return open;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      for (HWND window : openDialogs()) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+      driver.waitUntil([&] { return done || !openDialogs().empty(); });
     }
     ui.join();
     return result;
