@@ -417,8 +417,9 @@ TEST_F(PortMonitorUiTest, TheAddPortDialogTellsADeviceThatIsNotFound) {
 }
 
 // The device list editor, opened from the add-port dialog: a list file
-// with a bad line imports nothing and says which line.
-TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadListFileWhole) {
+// with a bad line imports nothing and says which line, and a discovery of
+// a host runs through the wait window back to the idle editor.
+TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
   const std::string path = "C:\\bad.lst";
   std::string host;
   ASSERT_EQ(platform::toHostPath(path, host), ERROR_SUCCESS);
@@ -456,6 +457,17 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadListFileWhole) {
     EXPECT_EQ(answerBox(ui), "Cannot read from File");
     ui.click(ui.child(prompt, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(prompt));
+    // Discovery of one host: the wait window comes and goes by itself.
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), "printer-nowhere");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
     ui.click(ui.child(editor, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(editor));
     ui.click(ui.child(dialog, IDCANCEL));
