@@ -4,6 +4,10 @@
 // the spooler's transceive channel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -16,6 +20,7 @@
 #include "monitorui/core/XcvCalls.h"
 #include "monitorui/dialogs/PortDialogs.h"
 #include "export/Common/Localize.h"
+#include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 #include "platform/shell/shell.h"
@@ -103,36 +108,37 @@ class PortMonitorUiTest : public ::testing::Test {
 
   // Calls an export on a thread of its own, as the spooler's caller does
   // (its owner window made there), while `drive` acts on the dialogs from
-  // the test's thread. Whatever the driving left open is cancelled, so a
-  // failed step never leaves the export waiting.
-  BOOL runExport(const std::function<BOOL(HWND)>& call, const std::function<void(UiDriver&)>& drive) {
+  // the test's thread. Whatever the driving left open, or what shows only
+  // after it gave up, is cancelled until the export has returned (bounded),
+  // so a failed step never leaves the export waiting. `bound` bounds each
+  // wait of the driver: a loaded machine starts the services slowly.
+  BOOL runExport(const std::function<BOOL(HWND)>& call, const std::function<void(UiDriver&)>& drive,
+                 DWORD bound = 30000) {
     BOOL result = FALSE;
-    DWORD uiThread = 0;
+    std::atomic<DWORD> uiThread{0};
+    std::atomic<bool> done{false};
     std::thread ui([&] {
       uiThread = GetCurrentThreadId();
       HWND window = CreateWindowExA(0, "STATIC", "spooler caller", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                     nullptr, nullptr);
       result = call(window);
-      DestroyWindow(window);
+      done = true;
+      DestroyWindow(window);  // a window change: wakes the driver's wait
     });
-    UiDriver driver;
+    UiDriver driver(bound);
     drive(driver);
-    for (int round = 0; round < 20 && ui.joinable(); ++round) {
-      bool open = false;
+    auto openDialogs = [&] {
+      std::vector<HWND> open;
       for (HWND window : driver.topLevelWindows())
-        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.className(window) == "#32770" &&
-            driver.isVisible(window)) {
-          open = true;
-          PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        }
-      if (!open) break;
-      driver.waitUntil([&] {
-        for (HWND window : driver.topLevelWindows())
-          if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
-              driver.className(window) == "#32770")
-            return false;
-        return true;
-      });
+        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
+            driver.className(window) == "#32770")
+          open.push_back(window);
+      return open;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      for (HWND window : openDialogs()) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+      driver.waitUntil([&] { return done || !openDialogs().empty(); });
     }
     ui.join();
     return result;
@@ -223,6 +229,21 @@ TEST_F(PortMonitorUiTest, DeletingAUsbPortIsRefusedByTheMonitorWithItsStatus) {
   SetLastError(0);
   EXPECT_FALSE(table->deletePortUi(nullptr, owner, u"USB003"));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+}
+
+// The spooler's own port calls load the library that the monitor names
+// into the caller and run its table's functions with the caller's window.
+TEST_F(PortMonitorUiTest, TheSpoolersPortCallsRunTheLibraryTheMonitorNames) {
+  SetLastError(0);
+  EXPECT_FALSE(DeletePortA(nullptr, owner, const_cast<LPSTR>("USB003")));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);  // the monitor's answer, through deletePortUi
+  EXPECT_FALSE(DeletePortA(nullptr, owner, const_cast<LPSTR>("NOPORT")));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PORT);
+  // Deleting needs the caller's window, as the library's function has it.
+  EXPECT_FALSE(DeletePortA(nullptr, nullptr, const_cast<LPSTR>("USB003")));
+  EXPECT_FALSE(DeletePortA(const_cast<LPSTR>("\\\\elsewhere"), owner, const_cast<LPSTR>("USB003")));
+  EXPECT_EQ(GetLastError(), RPC_S_SERVER_UNAVAILABLE);
   EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
 
@@ -390,9 +411,69 @@ TEST_F(PortMonitorUiTest, TheAddPortDialogTellsADeviceThatIsNotFound) {
     EXPECT_TRUE(ui.isVisible(dialog));
     ui.click(ui.child(dialog, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(dialog));
-  });
+  }, 60000);
   EXPECT_TRUE(result);
   EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+}
+
+// The device list editor, opened from the add-port dialog: a list file
+// with a bad line imports nothing and says which line, and a discovery of
+// a host runs through the wait window back to the idle editor.
+TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
+  const std::string path = "C:\\bad.lst";
+  std::string host;
+  ASSERT_EQ(platform::toHostPath(path, host), ERROR_SUCCESS);
+  {
+    std::ofstream file(host);
+    file << "<Address>10.9.0.21</Address><PortType>Lpt1</PortType>\n"
+         << "<Address>10.9.0.22</Address><PortType>Lpt1</PortType><TrueEndOfJob>7</TrueEndOfJob>\n";
+  }
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    ui.click(ui.child(dialog, 1008));
+    HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(ui.isEnabled(ui.child(editor, 1015)));  // nothing to export
+    EXPECT_FALSE(ui.isEnabled(ui.child(editor, 1016)));
+    // Import: the path prompt, then the refusal with the bad line.
+    ui.click(ui.child(editor, 1014));
+    HWND prompt = ui.waitFor(Query::ofText("Select Import File"));
+    ASSERT_NE(prompt, nullptr);
+    ui.type(ui.child(prompt, 1043), path);
+    ui.click(ui.child(prompt, IDOK));
+    const std::string told = answerBox(ui);
+    EXPECT_EQ(told.rfind("Cannot read from File", 0), 0u) << told;
+    EXPECT_NE(told.find("Line 2"), std::string::npos) << told;
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(ui.child(editor, IDOK)); }));
+    EXPECT_TRUE(ui.items(ui.child(editor, 1013)).empty());
+    // A file that is not there is refused by the prompt itself.
+    ui.click(ui.child(editor, 1014));
+    prompt = ui.waitFor(Query::ofText("Select Import File"));
+    ASSERT_NE(prompt, nullptr);
+    ui.type(ui.child(prompt, 1043), path + ".none");
+    ui.click(ui.child(prompt, IDOK));
+    EXPECT_EQ(answerBox(ui), "Cannot read from File");
+    ui.click(ui.child(prompt, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+    // Discovery of one host: the wait window comes and goes by itself.
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), "printer-nowhere");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+    ui.click(ui.child(editor, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(editor));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "monitorui/dialogs/AddPortDlg.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "export/Common/QmxSettings.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/UtilPmUi.h"
@@ -163,15 +162,14 @@ BOOL AddPortDlg::OnInitDialog() {
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_TIMEOUT, EM_LIMITTEXT, 4, 0);
     SetDlgItemText(IDC_EDIT_TIMEOUT, "");
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CHECK_ENABLETEOJ), TRUE);
-    QmxSettings settings;
     DWORD value = 0;
-    if (settings.getLong(kIpSettings, "EnableTeoj", value, kSharedScope)) teojEnabled_ = value != 0;
+    if (readIpSetting("EnableTeoj", value)) teojEnabled_ = value != 0;
     std::string field;
     if (teojEnabled_) {
       CheckDlgButton(IDC_CHECK_ENABLETEOJ, BST_CHECKED);
       ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CHECK_TIMEOUT), TRUE);
       DWORD minutes = 0;
-      if (settings.getLong(kIpSettings, "TeojTimeout", minutes, kSharedScope)) timeoutMinutes_ = static_cast<LONG>(minutes);
+      if (readIpSetting("TeojTimeout", minutes)) timeoutMinutes_ = static_cast<LONG>(minutes);
       if (timeoutMinutes_ != -1) {
         CheckDlgButton(IDC_CHECK_TIMEOUT, BST_CHECKED);
         timeoutEnabled_ = true;
@@ -404,8 +402,7 @@ DWORD AddPortDlg::SetTEOJ() {
       timeoutMinutes_ = -1;
       uiLog(8, "Timeout set to INFINITE_TEOJ_TIMEOUT");
     }
-    QmxSettings settings;
-    settings.setLong(kIpSettings, "TeojTimeout", static_cast<DWORD>(timeoutMinutes_), kSharedScope);
+    writeIpSetting("TeojTimeout", static_cast<DWORD>(timeoutMinutes_));
   }
   return result;
 }

@@ -1,7 +1,6 @@
 #include "monitorui/dialogs/ConfigurePortDlg.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "export/Common/QmxSettings.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/UtilPmUi.h"
@@ -170,9 +169,8 @@ LRESULT ConfigurePortDlg::DisplayPrinterProperties(WPARAM, LPARAM) {
     teoj = 0;
   }
   timeoutField_.SetWindowText("");
-  QmxSettings settings;
   DWORD minutes = 0;
-  if (settings.getLong(kIpSettings, "TeojTimeout", minutes, kSharedScope)) timeoutMinutes_ = minutes;
+  if (readIpSetting("TeojTimeout", minutes)) timeoutMinutes_ = minutes;
   if (teoj != 0) {
     keepJobs_.SetCheck(BST_CHECKED);
     teojOn_ = true;
@@ -316,8 +314,7 @@ void ConfigurePortDlg::OnOK() {
       return;
     }
   }
-  QmxSettings settings;
-  settings.setLong(kIpSettings, "TeojTimeout", minutes, kSharedScope);
+  writeIpSetting("TeojTimeout", minutes);
   EndDialog(IDOK);
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LogChannel.h"
+#include "export/Common/QmxSettings.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/PrintServerList.h"
@@ -17,6 +18,24 @@ namespace pmui {
 SharedUi& sharedUi() {
   static SharedUi shared;
   return shared;
+}
+
+bool readIpSetting(const char* name, DWORD& value) {
+  try {
+    QmxSettings settings;
+    return settings.getLong(kIpSettings, name, value, kSharedScope);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool writeIpSetting(const char* name, DWORD value) {
+  try {
+    QmxSettings settings;
+    return settings.setLong(kIpSettings, name, value, kSharedScope);
+  } catch (...) {
+    return false;
+  }
 }
 
 CString loadString(UINT id) {

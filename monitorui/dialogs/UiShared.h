@@ -45,6 +45,11 @@ struct SharedUi {
 };
 SharedUi& sharedUi();
 
+// The DWORD settings of the network ports (section "Ip1\Settings\", shared
+// scope); false when missing or unreadable, never an exception.
+bool readIpSetting(const char* name, DWORD& value);
+bool writeIpSetting(const char* name, DWORD value);
+
 CString loadString(UINT id);
 // A message box over `owner` with texts of the string table.
 int messageBox(CWnd* owner, UINT textId, UINT captionId, UINT type);

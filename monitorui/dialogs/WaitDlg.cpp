@@ -1,7 +1,6 @@
 #include "monitorui/dialogs/WaitDlg.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "export/Common/QmxSettings.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/dialogs/UiShared.h"
@@ -122,9 +121,8 @@ LRESULT WaitDlg::OnDiscoverPrinter(WPARAM, LPARAM) {
 
 DWORD WaitDlg::DiscoverDevicesThreadFunc() {
   FunctionTrace scope = handlerTrace("DiscoverDevicesThreadFunc");
-  QmxSettings settings;
   DWORD resolve = 0;
-  if (!settings.getLong(kIpSettings, "ResolveIpAddress", resolve, kSharedScope)) resolve = 0;
+  if (!readIpSetting("ResolveIpAddress", resolve)) resolve = 0;
   const DiscoveryRequests requests = buildDiscoveryRequests(items_, resolve);
   if (QmxClient* client = sharedQmxClient()) {
     if (!requests.addresses.empty()) {

@@ -3,6 +3,7 @@
 
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/SpoolerState.h"
@@ -849,6 +850,63 @@ BOOL AddPortA(LPSTR serverName, HWND, LPSTR monitorName) {
   if (reply.bad()) return fail(RPC_S_SERVER_UNAVAILABLE);
   if (result != ERROR_SUCCESS) return fail(result);
   return TRUE;
+}
+
+namespace {
+
+// The spooler's table of a monitor's user-interface library.
+struct MonitorUiTable {
+  DWORD size;
+  BOOL (*addPortUi)(LPCWSTR, HWND, LPCWSTR, LPWSTR*);
+  BOOL (*configurePortUi)(LPCWSTR, HWND, LPCWSTR);
+  BOOL (*deletePortUi)(LPCWSTR, HWND, LPCWSTR);
+};
+
+// Runs the port's dialog function of its monitor's user-interface library.
+BOOL runPortUi(LPSTR serverName, HWND window, LPSTR portName, bool deleting) {
+  if (!isLocalServer(serverName)) return fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!portName || !*portName) return fail(ERROR_INVALID_PARAMETER);
+  std::string object = std::string(",XcvPort ") + portName;
+  PRINTER_DEFAULTSA defaults{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+  HANDLE xcv = nullptr;
+  if (!OpenPrinterA(object.data(), &xcv, &defaults)) return FALSE;
+  WCHAR name[MAX_PATH] = {};
+  DWORD needed = 0;
+  DWORD status = 0;
+  const BOOL reached = XcvDataW(xcv, u"MonitorUI", nullptr, 0, reinterpret_cast<PBYTE>(name), sizeof name - sizeof(WCHAR),
+                                &needed, &status);
+  ClosePrinter(xcv);
+  if (!reached) return FALSE;
+  if (status != ERROR_SUCCESS || !name[0]) return fail(ERROR_NOT_SUPPORTED);
+  const std::string library = narrow(name);
+  HMODULE module = LoadLibraryA(library.c_str());
+  if (!module) return FALSE;
+  BOOL result = FALSE;
+  auto initialize = reinterpret_cast<const MonitorUiTable* (*)()>(
+      reinterpret_cast<void*>(GetProcAddress(module, "InitializePrintMonitorUI")));
+  const MonitorUiTable* table = initialize ? initialize() : nullptr;
+  if (!table || table->size < sizeof(MonitorUiTable)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+  } else {
+    const std::u16string server = serverName ? wide(serverName) : std::u16string();
+    const std::u16string port = wide(portName);
+    auto call = deleting ? table->deletePortUi : table->configurePortUi;
+    result = call(serverName ? server.c_str() : nullptr, window, port.c_str());
+  }
+  const DWORD error = GetLastError();
+  FreeLibrary(module);
+  SetLastError(error);
+  return result;
+}
+
+}  // namespace
+
+BOOL ConfigurePortA(LPSTR serverName, HWND window, LPSTR portName) {
+  return runPortUi(serverName, window, portName, false);
+}
+
+BOOL DeletePortA(LPSTR serverName, HWND window, LPSTR portName) {
+  return runPortUi(serverName, window, portName, true);
 }
 
 BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,

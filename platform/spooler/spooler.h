@@ -305,6 +305,17 @@ BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, 
 // A monitor without that routine: ERROR_NOT_SUPPORTED.
 BOOL AddPortA(LPSTR serverName, HWND window, LPSTR monitorName);
 
+// The port's monitor shows its own dialog for the port, as the NT spooler
+// has it: the user-interface library that the monitor names ("MonitorUI"
+// on ",XcvPort <port>") is loaded into the calling process, and the
+// function of its InitializePrintMonitorUI table is called with the window
+// (configure: pfnConfigurePortUI, delete: pfnDeletePortUI). Errors: the
+// port's (ERROR_UNKNOWN_PORT), ERROR_NOT_SUPPORTED for a monitor without a
+// user-interface library, the library's load error, or FALSE with the last
+// error that the library's function left.
+BOOL ConfigurePortA(LPSTR serverName, HWND window, LPSTR portName);
+BOOL DeletePortA(LPSTR serverName, HWND window, LPSTR portName);
+
 // The transceive call on a handle of OpenPrinter(",XcvMonitor ..." or
 // ",XcvPort ..."): the monitor's answer goes to *status, TRUE when it was
 // reached.

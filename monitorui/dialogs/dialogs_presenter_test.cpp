@@ -1,0 +1,109 @@
+// The add-port dialog on a real (virtual) display: it shows through the
+// presenter with its texts on the screen, keys typed at the X server reach
+// its port name field, and a click at the X server on Cancel ends it. Its
+// own program, since the presenter looks at DISPLAY once per process.
+#include "monitorui/core/PortMonitorUi.h"
+#include "monitorui/dialogs/AddPortDlg.h"
+#include "monitorui/dialogs/resource.h"
+#include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/XDisplay.h"
+#include "platform/user/testing/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using platform::user::testing::Xvfb;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+bool savePixels(const std::vector<std::uint32_t>& pixels, const std::string& hostPath) {
+  BITMAPINFO header{};
+  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  header.bmiHeader.biWidth = kWidth;
+  header.bmiHeader.biHeight = -kHeight;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  header.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return false;
+  auto* data = static_cast<std::uint32_t*>(bits);
+  for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
+  const bool saved = platform::saveBitmapAsPng(bitmap, hostPath) == ERROR_SUCCESS;
+  DeleteObject(bitmap);
+  return saved;
+}
+
+int darkPixels(const std::vector<std::uint32_t>& shot, HWND control) {
+  RECT box{};
+  GetWindowRect(control, &box);
+  int dark = 0;
+  for (LONG y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, kHeight); ++y)
+    for (LONG x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, kWidth); ++x) {
+      const std::uint32_t pixel = shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+      if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && ((pixel >> 16) & 0xFF) < 0x40) ++dark;
+    }
+  return dark;
+}
+
+TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesRealInput) {
+  Xvfb server(kWidth, kHeight);
+  ASSERT_TRUE(server.ready()) << server.failure();
+  setenv("DISPLAY", server.display().c_str(), 1);
+  platform::user::testing::XDisplay display(server.display());
+  ASSERT_TRUE(display.open());
+
+  pmui::uiState().addPortTemplateId = pmui::kAddPortTemplate;
+  INT_PTR result = 0;
+  std::thread owner([&] {
+    pmui::AddPortDlg dialog;
+    result = dialog.DoModal();
+  });
+  struct Join {
+    std::thread& thread;
+    ~Join() {
+      if (thread.joinable()) thread.join();
+    }
+  } join{owner};
+
+  UiDriver ui;
+  HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(platform::user::presenter::running());
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
+  // The port name field has the focus: keys typed at the server land there.
+  HWND name = ui.child(dialog, IDC_EDIT_PORTNAME);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.focus(dialog) == name; }));
+  for (char c : std::string("office1")) ASSERT_TRUE(display.type(c));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "office1"; })) << ui.text(name);
+
+  const std::vector<std::uint32_t> shot = display.screenshot();
+  ASSERT_EQ(shot.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  const char* kept = std::getenv("PNQT_SCREENSHOT");
+  const char* root = std::getenv("PNQT_ROOT");
+  EXPECT_TRUE(savePixels(shot, kept ? kept : std::string(root ? root : ".") + "/add-port.png"));
+  for (HWND control : {ui.find(Query::ofText("&Port Name:").in(dialog)), ui.child(dialog, IDC_RADIO_SINGLE),
+                       ui.child(dialog, IDCANCEL), name}) {
+    ASSERT_NE(control, nullptr);
+    EXPECT_GT(darkPixels(shot, control), 5) << ui.text(control);
+  }
+
+  RECT cancel{};
+  GetWindowRect(ui.child(dialog, IDCANCEL), &cancel);
+  display.clickAt(POINT{(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  owner.join();
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The dialogs of the port monitor user interface driven as a person would,
+// on their own (no monitor behind them): the discovery targets, the port
+// choice of a multi-port print server, the discovery requests, and the
+// add-port dialog's checks before anything is sent.
+#include "monitorui/core/PortMonitorUi.h"
+#include "monitorui/dialogs/AddPortDlg.h"
+#include "monitorui/dialogs/DiscoverDevices.h"
+#include "monitorui/dialogs/WaitDlg.h"
+#include "monitorui/dialogs/resource.h"
+#include "platform/user/testing/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+namespace {
+
+// Runs the dialog's modal loop on this thread while `drive` acts from
+// another; whatever the driving left open is cancelled.
+template <class Dialog>
+INT_PTR runModal(Dialog& dialog, const std::function<void(UiDriver&)>& drive) {
+  const DWORD thread = GetCurrentThreadId();
+  std::thread driver([&] {
+    UiDriver ui;
+    drive(ui);
+    for (HWND window : ui.topLevelWindows())
+      if (GetWindowThreadProcessId(window, nullptr) == thread && ui.isVisible(window))
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  const INT_PTR result = dialog.DoModal();
+  driver.join();
+  return result;
+}
+
+std::string answerBox(UiDriver& ui) {
+  HWND box = ui.waitForMessageBox();
+  if (!box) return "(no message box)";
+  const std::string text = ui.messageBoxText(box);
+  ui.answerMessageBox(box, IDOK);
+  ui.waitUntilGone(box);
+  return text;
+}
+
+// A click on a row, as a person picks it.
+void clickRow(UiDriver& ui, HWND list, int row) {
+  RECT box{};
+  box.left = 0;  // LVIR_BOUNDS
+  SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
+  ui.clickAt(list, POINT{box.left + 5, (box.top + box.bottom) / 2});
+}
+
+void replaceText(UiDriver& ui, HWND edit, const std::string& text) {
+  ui.focusOn(edit);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  ui.pressKey(edit, VK_DELETE);
+  if (!text.empty()) ui.type(edit, text);
+}
+
+TEST(DiscoverDevicesTest, TargetsAreCheckedAndComeBackInKeyOrder) {
+  pmui::DiscoverDevices dialog;
+  const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(window, nullptr);
+    HWND ok = ui.child(window, IDOK);
+    HWND add = ui.child(window, IDC_BUTTON_ADD);
+    HWND host = ui.child(window, IDC_EDIT_HOST);
+    EXPECT_FALSE(ui.isEnabled(ok));
+    EXPECT_TRUE(ui.isEnabled(add));
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_IP_SUBNET)));
+    const struct {
+      const char* typed;
+      const char* told;
+    } hosts[] = {
+        {"printer2", nullptr},
+        {"10.0.0.5", nullptr},
+        {"Printer2", nullptr},  // letter case makes another target
+        {"printer2", "Item Already Added"},
+        {"", "Invalid IP Address/Hostname"},
+        {"-printer", "Invalid IP Address/Hostname"},
+        {"a/b", "Invalid IP Address/Hostname"},
+    };
+    for (const auto& each : hosts) {
+      replaceText(ui, host, each.typed);
+      ui.click(add);
+      if (each.told) {
+        EXPECT_EQ(answerBox(ui), each.told) << each.typed;
+      }
+    }
+    EXPECT_TRUE(ui.isEnabled(ok));
+    // Subnets: the first octet not 0, the mask's first two octets 255.
+    ui.click(ui.child(window, IDC_RADIO_SUBNET));
+    HWND subnet = ui.child(window, IDC_IP_SUBNET);
+    HWND mask = ui.child(window, IDC_IP_MASK);
+    EXPECT_TRUE(ui.isEnabled(subnet));
+    EXPECT_FALSE(ui.isEnabled(host));
+    EXPECT_EQ(ui.text(mask), "255.255.255.0");
+    const struct {
+      const char* subnet;
+      const char* mask;
+      const char* told;
+    } subnets[] = {
+        {"10.1.0.0", "255.255.0.0", nullptr},
+        {"10.2.0.0", "255.0.0.0", "Invalid Subnet Address or Mask"},
+        {".1.2.0", "255.255.255.0", "Invalid Subnet Address or Mask"},  // a blank first field
+        {"0.4.0.0", "255.255.0.0", nullptr},  // 0 is below the field's range: 1.4.0.0
+        {"10.3.0.0", "255.255.0.255", nullptr},
+        {"10.1.0.0", "255.255.255.0", "Item Already Added"},
+    };
+    for (const auto& each : subnets) {
+      replaceText(ui, subnet, each.subnet);
+      replaceText(ui, mask, each.mask);
+      ui.click(add);
+      if (each.told) {
+        EXPECT_EQ(answerBox(ui), each.told) << each.subnet << " " << each.mask;
+      }
+    }
+    HWND list = ui.child(window, IDC_LIST_DISCOVERLIST);
+    EXPECT_EQ(ui.items(list),
+              (std::vector<std::string>{"printer2", "10.0.0.5", "Printer2", "10.1.0.0", "1.4.0.0", "10.3.0.0"}));
+    // Removing a row takes its target away.
+    clickRow(ui, list, 1);
+    ASSERT_TRUE(ui.isEnabled(ui.child(window, IDC_BUTTON_REMOVE)));
+    ui.click(ui.child(window, IDC_BUTTON_REMOVE));
+    ui.click(ok);
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  });
+  EXPECT_EQ(result, IDOK);
+  std::map<std::string, std::string> targets;
+  dialog.GetDiscoverItems(targets);
+  EXPECT_EQ(targets, (std::map<std::string, std::string>{{"1.4.0.0", "255.255.0.0"},
+                                                         {"10.1.0.0", "255.255.0.0"},
+                                                         {"10.3.0.0", "255.255.0.255"},
+                                                         {"Printer2", ""},
+                                                         {"printer2", ""}}));
+}
+
+TEST(DiscoverDevicesTest, RemovingTheLastRowDisablesOk) {
+  pmui::DiscoverDevices dialog;
+  runModal(dialog, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(window, nullptr);
+    ui.type(ui.child(window, IDC_EDIT_HOST), "printer1");
+    ui.click(ui.child(window, IDC_BUTTON_ADD));
+    EXPECT_TRUE(ui.isEnabled(ui.child(window, IDOK)));
+    clickRow(ui, ui.child(window, IDC_LIST_DISCOVERLIST), 0);
+    ui.click(ui.child(window, IDC_BUTTON_REMOVE));
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDOK)));
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_BUTTON_REMOVE)));
+    ui.click(ui.child(window, IDCANCEL));
+  });
+}
+
+TEST(DiscoveryRequestsTest, AddressesAndSubnetsMakeTheirOwnRequests) {
+  const struct {
+    std::vector<pmui::DiscoverItem> items;
+    std::string addresses;
+    std::string subnets;
+  } cases[] = {
+      {{{"10.0.0.5", ""}, {"printer1", ""}},
+       "<Address>10.0.0.5;printer1</Address><DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod>"
+       "<ResolveAddresses>0</ResolveAddresses>",
+       ""},
+      {{{"10.0.0.0", "255.255.255.0"}},
+       "",
+       "<DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod><ResolveAddresses>1</ResolveAddresses>"
+       "<Subnets>10.0.0.0:255.255.255.0</Subnets>"},
+      {{}, "", ""},
+  };
+  for (const auto& each : cases) {
+    const pmui::DiscoveryRequests requests = pmui::buildDiscoveryRequests(each.items, 1);
+    EXPECT_EQ(requests.addresses, each.addresses);
+    EXPECT_EQ(requests.subnets, each.subnets);
+  }
+}
+
+TEST(WaitDlgTest, NothingToDiscoverClosesOnceShown) {
+  pmui::WaitDlg dialog;
+  dialog.SetDiscoverItems({});
+  EXPECT_EQ(runModal(dialog, [](UiDriver&) {}), IDOK);
+}
+
+// A print server with two parallel ports and one serial port offers them
+// in that order; the choice names the port the monitor knows.
+TEST(SelectPortPageTest, TheAdapterPortsAreOfferedByKindAndNumber) {
+  const struct {
+    BYTE counts[3];
+    std::vector<std::string> offered;
+    int chosen;
+    std::string port;
+  } cases[] = {
+      {{2, 1, 0}, {"Parallel 1", "Parallel 2", "Serial 1"}, 2, "Com1"},
+      {{1, 0, 0}, {"Parallel 1", "", ""}, 0, "Lpt1"},
+      {{3, 0, 1}, {"Parallel 1", "Parallel 2", "Parallel 3"}, 1, "Lpt2"},
+  };
+  for (const auto& each : cases) {
+    pmui::SelectPortPage page;
+    page.Initialize(each.counts);
+    pmui::AddPortSheet sheet("Select Port");
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.AddPage(&page);
+    const INT_PTR result = runModal(sheet, [&](UiDriver& ui) {
+      HWND window = ui.waitFor(Query::ofText("Select Port"));
+      ASSERT_NE(window, nullptr);
+      HWND combo = ui.waitFor(Query::ofClass("ComboBox").in(window).withId(IDC_COMBO_PORTS));
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(ui.items(combo), each.offered);
+      EXPECT_EQ(ui.selection(combo), 0);
+      ui.select(combo, each.chosen);
+      ui.click(ui.child(window, IDOK));
+      EXPECT_TRUE(ui.waitUntilGone(window));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(page.GetSelectedPort(), each.port);
+  }
+}
+
+// Without a monitor the add-port dialog still checks what was typed and
+// keeps OK for complete input.
+TEST(AddPortDlgTest, OkWaitsForANameAndADevice) {
+  pmui::uiState().addPortTemplateId = pmui::kAddPortTemplate;
+  pmui::AddPortDlg dialog;
+  const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(window, nullptr);
+    HWND ok = ui.child(window, IDOK);
+    EXPECT_EQ(ui.focus(window), ui.child(window, IDC_EDIT_PORTNAME));
+    EXPECT_EQ(ui.checkState(ui.child(window, IDC_RADIO_SINGLE)), static_cast<UINT>(BST_CHECKED));
+    ui.type(ui.child(window, IDC_EDIT_ADDRESS), "10.0.0.5");
+    EXPECT_FALSE(ui.isEnabled(ok));
+    ui.type(ui.child(window, IDC_EDIT_PORTNAME), "Office");
+    EXPECT_TRUE(ui.isEnabled(ok));
+    // The list mode needs a row, and the list is empty.
+    ui.click(ui.child(window, IDC_RADIO_LIST));
+    EXPECT_FALSE(ui.isEnabled(ok));
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_EDIT_ADDRESS)));
+    EXPECT_TRUE(ui.isEnabled(ui.child(window, IDC_BUTTON_EDITLIST)));
+    ui.click(ui.child(window, IDC_RADIO_SINGLE));
+    EXPECT_TRUE(ui.isEnabled(ok));
+    // The time-out follows its check boxes.
+    HWND keep = ui.child(window, IDC_CHECK_ENABLETEOJ);
+    HWND timeout = ui.child(window, IDC_CHECK_TIMEOUT);
+    EXPECT_FALSE(ui.isEnabled(timeout));
+    ui.click(keep);
+    EXPECT_TRUE(ui.isEnabled(timeout));
+    ui.click(timeout);
+    EXPECT_TRUE(ui.isEnabled(ui.child(window, IDC_EDIT_TIMEOUT)));
+    // A time-out of 0 is refused before the monitor is asked.
+    ui.click(ok);
+    EXPECT_EQ(answerBox(ui), "Invalid Timeout Value");
+    EXPECT_EQ(ui.focus(window), ui.child(window, IDC_EDIT_TIMEOUT));
+    ui.click(ui.child(window, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+}  // namespace
