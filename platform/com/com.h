@@ -213,9 +213,11 @@ struct MULTI_QI {
   HRESULT hr;
 };
 
-// Only local servers are activated (CLSCTX_LOCAL_SERVER in context, else
-// REGDB_E_CLASSNOTREG); an outer object: CLASS_E_NOAGGREGATION. Without
-// CoInitializeEx on the thread: CO_E_NOTINITIALIZED.
+// Local servers are activated (CLSCTX_LOCAL_SERVER in context), and the
+// platform's own in-process classes (registerInprocClass) when the context
+// has CLSCTX_INPROC_SERVER; any other class: REGDB_E_CLASSNOTREG. An outer
+// object: CLASS_E_NOAGGREGATION. Without CoInitializeEx on the thread:
+// CO_E_NOTINITIALIZED.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, LPVOID* object);
 // The first interface is the object's; each further one is asked of it
 // (its proxy answers its own interface and IUnknown).
@@ -243,6 +245,16 @@ HRESULT CoSuspendClassObjects();
 // that a client arriving later starts a new server.
 ULONG CoAddRefServerProcess();
 ULONG CoReleaseServerProcess();
+
+namespace platform::com {
+// An in-process class of the platform (a stand-in of a system component):
+// `create` makes a new object and answers its interface riid (AddRef'ed),
+// or E_NOINTERFACE. A later registration of the class replaces the earlier;
+// unregister before the code of `create` goes (a module being unloaded).
+using InprocCreate = HRESULT (*)(REFIID riid, void** object);
+void registerInprocClass(REFCLSID clsid, InprocCreate create);
+void unregisterInprocClass(REFCLSID clsid);
+}  // namespace platform::com
 
 // ---------------------------------------------------------------- memory
 

@@ -193,6 +193,10 @@ PrintPageSink& printSink() {
   return *sink;
 }
 std::atomic<int> lastJob{0};
+PrinterDriverFactory& driverFactory() {
+  static PrinterDriverFactory* factory = new PrinterDriverFactory;
+  return *factory;
+}
 
 constexpr int kPrinterDpi = 300;
 
@@ -309,6 +313,16 @@ void setPrintPageSink(PrintPageSink sink) {
   printSink() = std::move(sink);
 }
 
+void setPrinterDriverFactory(PrinterDriverFactory factory) {
+  std::lock_guard lock(printMutex);
+  driverFactory() = std::move(factory);
+}
+
+PrinterDriverSession* printerDriverSession(HDC handle) {
+  auto dc = lookupDC(handle);
+  return dc && dc->dcKind == DcKind::Printer ? dc->driver.get() : nullptr;
+}
+
 std::string printerDeviceName(HDC handle) {
   auto dc = lookupDC(handle);
   return dc && dc->dcKind == DcKind::Printer ? dc->device : std::string();
@@ -357,6 +371,30 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devMode
     dc->pageWidth = kPrinterDpi * 17 / 2;
     dc->pageHeight = kPrinterDpi * 11;
     dc->pageOffsetX = dc->pageOffsetY = kPrinterDpi / 4;
+    PrinterDriverFactory factory;
+    {
+      std::lock_guard lock(printMutex);
+      factory = driverFactory();
+    }
+    if (factory) {
+      SetLastError(0);
+      dc->driver = factory(dc->device, devMode);
+      if (!dc->driver && GetLastError() != 0) return nullptr;
+    }
+    if (dc->driver) {
+      const PrinterPageLayout layout = dc->driver->layout();
+      dc->dpiX = layout.dpiX;
+      dc->dpiY = layout.dpiY;
+      dc->pageWidth = layout.physicalWidth;
+      dc->pageHeight = layout.physicalHeight;
+      dc->pageOffsetX = layout.offsetX;
+      dc->pageOffsetY = layout.offsetY;
+      dc->printableWidth = layout.printableWidth;
+      dc->printableHeight = layout.printableHeight;
+    } else {
+      dc->printableWidth = dc->pageWidth - 2 * dc->pageOffsetX;
+      dc->printableHeight = dc->pageHeight - 2 * dc->pageOffsetY;
+    }
   }
   return makeDC(dc);
 }
@@ -403,8 +441,8 @@ int GetDeviceCaps(HDC handle, int index) {
   if (!dc) return 0;
   const bool printer = dc->dcKind == DcKind::Printer;
   const bool palette = !printer && paletteDisplay();
-  const int width = printer ? dc->pageWidth - 2 * dc->pageOffsetX : screenSetting("screenwidth", 1024);
-  const int height = printer ? dc->pageHeight - 2 * dc->pageOffsetY : screenSetting("screenheight", 768);
+  const int width = printer ? dc->printableWidth : screenSetting("screenwidth", 1024);
+  const int height = printer ? dc->printableHeight : screenSetting("screenheight", 768);
   switch (index) {
     case DRIVERVERSION: return 0x400;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
@@ -800,6 +838,7 @@ int StartDocA(HDC handle, const DOCINFOA* info) {
     SetLastError(ERROR_INVALID_HANDLE);
     return SP_ERROR;
   }
+  if (dc->driver && !dc->driver->startDoc(info && info->lpszDocName ? info->lpszDocName : "")) return SP_ERROR;
   dc->job = ++lastJob;
   dc->page = 0;
   dc->inDoc = true;
@@ -813,12 +852,12 @@ int StartPage(HDC handle) {
     return SP_ERROR;
   }
   if (!dc->pageBitmap) {
-    dc->pageBitmap = makeBitmap(dc->pageWidth - 2 * dc->pageOffsetX, dc->pageHeight - 2 * dc->pageOffsetY, 32, false,
-                                true, BI_RGB, nullptr, {});
+    dc->pageBitmap = makeBitmap(dc->printableWidth, dc->printableHeight, 32, false, true, BI_RGB, nullptr, {});
     if (!dc->pageBitmap) return SP_ERROR;
   }
   std::memset(dc->pageBitmap->bits, 0xFF, dc->pageBitmap->bytes);
   dc->page += 1;
+  if (dc->driver && !dc->driver->startPage()) return SP_ERROR;
   return 1;
 }
 
@@ -827,6 +866,10 @@ int EndPage(HDC handle) {
   if (!dc || dc->dcKind != DcKind::Printer || !dc->inDoc || !dc->pageBitmap) {
     SetLastError(ERROR_INVALID_HANDLE);
     return SP_ERROR;
+  }
+  if (dc->driver) {
+    const Bitmap& page = *dc->pageBitmap;
+    return dc->driver->endPage(page.bits, page.width, page.height, page.rowBytes) ? 1 : SP_ERROR;
   }
   PrintPageSink sink;
   {
@@ -849,7 +892,18 @@ int EndDoc(HDC handle) {
   }
   dc->inDoc = false;
   dc->pageBitmap.reset();
+  if (dc->driver && !dc->driver->endDoc(false)) return SP_ERROR;
   return 1;
 }
 
-int AbortDoc(HDC handle) { return EndDoc(handle); }
+int AbortDoc(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc || dc->dcKind != DcKind::Printer || !dc->inDoc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return SP_ERROR;
+  }
+  dc->inDoc = false;
+  dc->pageBitmap.reset();
+  if (dc->driver && !dc->driver->endDoc(true)) return SP_ERROR;
+  return 1;
+}

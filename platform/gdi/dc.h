@@ -10,6 +10,7 @@
 // region, visible region, surface).
 #pragma once
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/objects.h"
 
 #include <functional>
@@ -78,6 +79,9 @@ struct DC : Object {
   int pageHeight = 0;
   int pageOffsetX = 0;
   int pageOffsetY = 0;
+  int printableWidth = 0;   // the page bitmap
+  int printableHeight = 0;
+  std::unique_ptr<PrinterDriverSession> driver;  // the printer's driver, or none
 
   // The bitmap the context draws into (null: nothing to draw into).
   Bitmap* target() const;

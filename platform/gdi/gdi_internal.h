@@ -8,7 +8,9 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform::gdi {
@@ -45,6 +47,41 @@ BOOL resetDC(HDC dc);
 // One sink per process; null removes it.
 using PrintPageSink = std::function<void(const std::string& device, int job, int page, HBITMAP pageBitmap)>;
 void setPrintPageSink(PrintPageSink sink);
+
+// A printer's driver behind a printer context: the graphics engine
+// (platform/gdi/engine) makes one for each printer context whose printer
+// has a driver. The context draws each page into a page bitmap of the
+// printable area at the layout's resolution and hands it to the session.
+struct PrinterPageLayout {
+  int dpiX = 300;
+  int dpiY = 300;
+  int physicalWidth = 0;
+  int physicalHeight = 0;
+  int offsetX = 0;
+  int offsetY = 0;
+  int printableWidth = 0;
+  int printableHeight = 0;
+};
+class PrinterDriverSession {
+ public:
+  virtual ~PrinterDriverSession() = default;
+  virtual PrinterPageLayout layout() const = 0;
+  // Each answers false with the thread's last error set.
+  virtual bool startDoc(const char* documentName) = 0;
+  virtual bool startPage() = 0;
+  // The page: 32-bit pixels (0x00RRGGBB), top row first.
+  virtual bool endPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) = 0;
+  virtual bool endDoc(bool abort) = 0;
+  virtual HMODULE driverModule() const = 0;
+};
+// Asked at CreateDCA for a printer context (the device name and the devmode
+// given). Null with the last error 0: the printer has no driver, and the
+// pages go to the page sink; null with an error: CreateDCA fails with it.
+using PrinterDriverFactory =
+    std::function<std::unique_ptr<PrinterDriverSession>(const std::string& device, const void* devMode)>;
+void setPrinterDriverFactory(PrinterDriverFactory factory);
+// The session of a printer context, or null.
+PrinterDriverSession* printerDriverSession(HDC dc);
 
 // The device name a printer context was made with; empty for another kind.
 std::string printerDeviceName(HDC dc);

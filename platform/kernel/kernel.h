@@ -404,6 +404,24 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWOR
 BOOL UnmapViewOfFile(LPCVOID address);
 BOOL FlushViewOfFile(LPCVOID address, SIZE_T bytes);
 
+// -------------------------------------------------------------- memory
+
+struct MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile;
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+};
+using LPMEMORYSTATUS = MEMORYSTATUS*;
+// The machine's memory. The root's setting "availablememory" (bytes), when
+// set, stands for the free physical memory, so that tests can make memory
+// scarce; otherwise the host's figures.
+void GlobalMemoryStatus(LPMEMORYSTATUS buffer);
+
 // ------------------------------------------------- the layer's own calls
 
 namespace platform {

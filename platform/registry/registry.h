@@ -140,6 +140,20 @@ LONG RegSetKeySecurity(HKEY key, DWORD securityInformation, void* descriptor);
 
 // ------------------------------------------------ the layer's own calls
 
+// ------------------------------------------------------------- locale
+// The user's locale settings live where the system keeps them: HKCU
+// "Control Panel\International" (a test or an installer sets them there).
+using LCID = DWORD;
+using LCTYPE = DWORD;
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+inline constexpr LCTYPE LOCALE_ICOUNTRY = 0x00000005;
+// LOCALE_ICOUNTRY only ("iCountry", the telephone country code as text;
+// "1" when not set). Answers the characters written with the terminator;
+// size 0 asks for that count. A short buffer: 0 and
+// ERROR_INSUFFICIENT_BUFFER; another type: 0 and ERROR_INVALID_FLAGS.
+int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);
+
 namespace platform {
 
 // The database of the current root (rootPath() + "/registry.db").

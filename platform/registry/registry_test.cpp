@@ -744,3 +744,22 @@ TEST(Registry, AForkedChildUsesAConnectionOfItsOwn) {
 }
 
 }  // namespace
+
+TEST(Registry, TheUserCountryComesFromTheInternationalKeyWithOneAsDefault) {
+  char text[8] = {};
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, text, sizeof text), 2);
+  EXPECT_STREQ(text, "1");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "iCountry", 0, REG_SZ, reinterpret_cast<const BYTE*>("49"), 3), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, nullptr, 0), 3);
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, text, 2), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, text, sizeof text), 3);
+  EXPECT_STREQ(text, "49");
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, 0x1234, text, sizeof text), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+}

@@ -131,6 +131,12 @@ inline constexpr DWORD SERVER_ACCESS_ADMINISTER = 0x00000001;
 inline constexpr DWORD SERVER_ACCESS_ENUMERATE = 0x00000002;
 inline constexpr DWORD PRINTER_ACCESS_ADMINISTER = 0x00000004;
 inline constexpr DWORD PRINTER_ACCESS_USE = 0x00000008;
+// Every right of a printer handle, DELETE among them (AddPrinterA's handle
+// has them).
+inline constexpr DWORD PRINTER_ALL_ACCESS = 0x000F0000 | PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
+
+// A printer's Status bit while DeletePrinter waits for its jobs.
+inline constexpr DWORD PRINTER_STATUS_PENDING_DELETION = 0x00000004;
 
 struct PRINTER_DEFAULTSA {
   LPSTR pDatatype;
@@ -151,6 +157,17 @@ struct PRINTER_DEFAULTSW {
 // an unknown port: ERROR_UNKNOWN_PORT.
 BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults);
+
+// Removes the handle's printer with its printer data. The handle needs
+// DELETE access (OpenPrinter with PRINTER_ALL_ACCESS, or AddPrinterA's
+// handle): ERROR_ACCESS_DENIED otherwise. A handle that names no printer
+// (none given, a transceive channel, the spooler itself):
+// ERROR_INVALID_HANDLE; a printer deleted already: ERROR_INVALID_PRINTER_NAME.
+// While jobs of the printer have not ended, it is only marked
+// PRINTER_STATUS_PENDING_DELETION: it takes no new document (StartDocPrinterA:
+// ERROR_PRINTER_DELETED) and goes when its last job ends. The handle is
+// closed with ClosePrinter as ever.
+BOOL DeletePrinter(HANDLE printer);
 
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
@@ -389,6 +406,62 @@ struct MONITOR9X {
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
 };
 using InitializeMonitorExFunction = BOOL (*)(LPSTR registryRoot, MONITOR9X* table);
+
+// -------------------------------------------------------------- drivers
+// Printer drivers are kept under the Print key's
+// "Environments\Windows NT x86\Drivers\Version-3" + "\" + driver name ("Driver", "Data File", "Config File", "Help
+// File" as file names of the driver directory's "\3\" folder). The driver
+// directory is "C:\WINDOWS\system32\spool\drivers\w32x86" of the root;
+// the installer (or a test) copies the driver's files into its "\3\"
+// folder, from which the graphics engine loads them.
+
+inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
+
+struct DRIVER_INFO_2A {
+  DWORD cVersion;
+  LPSTR pName;
+  LPSTR pEnvironment;
+  LPSTR pDriverPath;
+  LPSTR pDataFile;
+  LPSTR pConfigFile;
+};
+struct DRIVER_INFO_3A {
+  DWORD cVersion;
+  LPSTR pName;
+  LPSTR pEnvironment;
+  LPSTR pDriverPath;
+  LPSTR pDataFile;
+  LPSTR pConfigFile;
+  LPSTR pHelpFile;
+  LPSTR pDependentFiles;
+  LPSTR pMonitorName;
+  LPSTR pDefaultDataType;
+};
+struct PRINTER_INFO_4A {
+  LPSTR pPrinterName;
+  LPSTR pServerName;
+  DWORD Attributes;
+};
+
+// Level 1 only; the environment none, "" or "Windows NT x86". A short
+// buffer: ERROR_INSUFFICIENT_BUFFER with *needed (the length with its NUL).
+BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
+                                DWORD bufferSize, LPDWORD needed);
+// Levels 2 and 3: records a driver (name, environment and driver file
+// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\"
+// (or given by bare names) are kept by their names, files elsewhere by their
+// full paths, so that a driver can run from the program folder. A driver of
+// that name is replaced.
+BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
+// Level 2 of the printer's driver, with the file names as full paths of the
+// driver directory's "\3\" folder. A printer whose driver is not recorded:
+// ERROR_UNKNOWN_PRINTER_DRIVER.
+BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,
+                       LPDWORD needed);
+// Levels 2 (names, port, driver, processor, datatype, attributes and status;
+// no devmode) and 4. Texts follow the record in the buffer; a short buffer:
+// ERROR_INSUFFICIENT_BUFFER with *needed.
+BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
 
 // ------------------------------------------------------ layer extensions
 

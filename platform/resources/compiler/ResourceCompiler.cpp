@@ -323,12 +323,45 @@ class Compiler {
       } else {
         type = name();
       }
-      const std::string full = fileName();
-      endOfLine();
-      add(type, key, fileBytes(full));
+      if (more()) {
+        const std::string full = fileName();
+        endOfLine();
+        add(type, key, fileBytes(full));
+      } else {
+        add(type, key, dataLines());
+      }
     } else {
       fail("unknown statement \"" + word + "\"");
     }
+  }
+
+  // The lines of an inline data block up to its END: "WORDS" and a list of
+  // 16-bit numbers (little-endian, -32768 to 65535), "TEXTS" and quoted
+  // texts (each ended by a zero byte).
+  std::vector<BYTE> dataLines() {
+    std::vector<BYTE> bytes;
+    while (nextLine()) {
+      const std::string kind = keyword();
+      if (kind == "WORDS") {
+        if (!more()) fail("WORDS without numbers");
+        while (more()) {
+          const auto word = static_cast<WORD>(ranged("word", -32768, 0xFFFF));
+          bytes.push_back(static_cast<BYTE>(word & 0xFF));
+          bytes.push_back(static_cast<BYTE>(word >> 8));
+        }
+      } else if (kind == "TEXTS") {
+        if (!more()) fail("TEXTS without texts");
+        while (more()) {
+          const std::string each = ansi(text("text"));
+          bytes.insert(bytes.end(), each.begin(), each.end());
+          bytes.push_back(0);
+        }
+      } else {
+        fail("unknown data line \"" + kind + "\"");
+      }
+    }
+    if (bytes.empty()) fail("a data block without data");
+    return bytes;
   }
 
   void include(const std::string& full) {

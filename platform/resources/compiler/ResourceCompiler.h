@@ -37,6 +37,10 @@
 //   ICON IDI_MAIN "main.png"     a BMP or PNG picture (CURSOR the same)
 //   DATA IDR_X RCDATA "x.bin"    raw bytes; the type is RCDATA, a number
 //   DATA "LAYOUT" "XML" "x.xml"  or a quoted name
+//   DATA 10402 RCDATA            or inline data up to END: 16-bit numbers
+//     WORDS 4 300 600 0x258      (little-endian) and zero-ended texts, in
+//     TEXTS "first" "second"     the order of their lines
+//   END
 //
 // Names of resources are numbers, DEFINEd names or quoted strings. Control
 // kinds: PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX, AUTOCHECKBOX, RADIOBUTTON,

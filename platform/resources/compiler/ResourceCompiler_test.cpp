@@ -121,6 +121,19 @@ TEST(ResourceCompilerTest, IncludedHeadersNameIdsAndFilesAreFoundBesideTheResour
   EXPECT_EQ(compiled.inputs, (std::vector<std::string>{folder() + "/x.rc", folder() + "/ids.h", folder() + "/blob.bin"}));
 }
 
+TEST(ResourceCompilerTest, InlineDataKeepsWordsLittleEndianAndTextsZeroEndedInLineOrder) {
+  const auto compiled = compileResourceText(
+      "DEFINE COUNT 2\nDATA 10402 RCDATA\n  WORDS COUNT 0x1234 -1\n  TEXTS \"ab\" \"\"\n  WORDS 65535\nEND\n",
+      folder() + "/x.rc");
+  const auto entries = entriesOf(compiled.block);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].type.number, 10);
+  EXPECT_EQ(entries[0].name.number, 10402);
+  const std::vector<BYTE> expected{2, 0, 0x34, 0x12, 0xFF, 0xFF, 'a', 'b', 0, 0, 0xFF, 0xFF};
+  ASSERT_EQ(entries[0].size, expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), compiled.block.begin() + entries[0].offset));
+}
+
 TEST(ResourceCompilerTest, FaultsAreRefusedWithTheFileAndLine) {
   writeFile(folder() + "/notapicture.bmp", "BM but not really");
   const struct {
@@ -152,6 +165,11 @@ TEST(ResourceCompilerTest, FaultsAreRefusedWithTheFileAndLine) {
       {"\n\nBITMAP 1 \"notapicture.bmp\"\n", 3, "no readable picture"},
       {"ICON 1 \"notapicture.bmp\"\n", 1, "no BMP or PNG picture"},
       {"DATA 0 RCDATA \"x\"\n", 1, "out of range"},
+      {"DATA 1 RCDATA\n WORDS 65536\nEND\n", 2, "out of range"},
+      {"DATA 1 RCDATA\n WORDS\nEND\n", 2, "without numbers"},
+      {"DATA 1 RCDATA\n BYTES 1\nEND\n", 2, "unknown data line"},
+      {"DATA 1 RCDATA\nEND\n", 2, "without data"},
+      {"DATA 1 RCDATA\n WORDS 1\n", 2, "END is missing"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.text);

@@ -1,0 +1,222 @@
+// The rendering library as the graphics engine drives it: a printer context
+// on a printer whose driver is PNQTDR5C, pages drawn by an application,
+// rendered band by band into the print engine double, whose printer data
+// reaches the spooler's test monitor. Each page is checked line by line
+// against the same page drawn into a bitmap by the drawing module.
+#include "driver/render/EngineLibrary.h"
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
+#include "platform/files/files.h"
+#include "platform/gdi/engine/ddi.h"
+#include "platform/modules/modules.h"
+#include "platform/spooler/spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+namespace driver {
+namespace {
+
+using namespace driver::testing;
+
+constexpr const char* kPrinter = "Render Printer";
+constexpr const char* kPort = "TMON1:";
+constexpr DWORD kBound = 60000;
+
+class RenderLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InstallTestMonitorPort(kPort));
+    ASSERT_TRUE(InstallDriverPrinter(kPrinter, kPort));
+  }
+  void TearDown() override { EXPECT_TRUE(platform::spooler::stopSpooler(kBound)); }
+
+  static DriverDevmode devmode(SHORT paper, WORD quality, SHORT orientation, DWORD halftoning) {
+    DriverDevmode record = DefaultDevmode(kDriverName);
+    record.pub.dmPaperSize = paper;
+    record.tz.dmPaperSize = static_cast<DWORD>(paper);
+    record.pub.dmOrientation = orientation;
+    record.tz.dmHalftoning = halftoning;
+    record.dmQualityId = quality;
+    record.dmResolution = quality == 1 ? 300 : 600;
+    record.dmSpoolMode = SPOOL_RAW;
+    ComputePageGeometry(record);
+    return record;
+  }
+
+  // Prints `pages` test pages and answers what the device received.
+  // `calls`, when given, receives the engine double's record of calls
+  // (read before the context goes, which unloads the engine).
+  Stream print(const DriverDevmode& record, int pages, int* width = nullptr, int* height = nullptr,
+               std::string* calls = nullptr) {
+    std::remove((platform::rootPath() + "/tmon/" + kPort + ".out").c_str());
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    EXPECT_NE(dc, nullptr) << GetLastError();
+    if (!dc) return {};
+    EXPECT_NE(platform::gdi::printerDriverModule(dc), nullptr);
+    const int w = GetDeviceCaps(dc, HORZRES);
+    const int h = GetDeviceCaps(dc, VERTRES);
+    if (width) *width = w;
+    if (height) *height = h;
+    DOCINFOA doc{sizeof(DOCINFOA), "Test page", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    for (int page = 0; page < pages; ++page) {
+      EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      DrawTestPage(dc, w, h);
+      EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    }
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    if (calls) {
+      HMODULE engine = GetModuleHandleA("PNQTRVKC.dll");
+      EXPECT_NE(engine, nullptr);
+      auto read = reinterpret_cast<const char* (*)()>(
+          reinterpret_cast<void (*)()>(GetProcAddress(engine, "RvkDoubleCalls")));
+      if (read) *calls = read();
+    }
+    DeleteDC(dc);
+    const DWORD job = NewestJob(kPrinter);
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+    return ParseStream(TestMonitorOutput(kPort));
+  }
+};
+
+TEST_F(RenderLibraryTest, TheDriverTableAndItsLevels) {
+  HMODULE module = LoadLibraryA("PNQTDR5C.dll");
+  ASSERT_NE(module, nullptr);
+  auto enable = reinterpret_cast<PFN_DrvEnableDriver>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DrvEnableDriver")));
+  auto query = reinterpret_cast<PFN_DrvQueryDriverInfo>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DrvQueryDriverInfo")));
+  ASSERT_NE(enable, nullptr);
+  DRVENABLEDATA data{};
+  EXPECT_FALSE(enable(0x10000, sizeof data, &data));
+  EXPECT_EQ(GetLastError(), ERROR_BAD_DRIVER_LEVEL);
+  EXPECT_FALSE(enable(DDI_DRIVER_VERSION_NT5, 8, &data));
+  ASSERT_TRUE(enable(DDI_DRIVER_VERSION_NT5, sizeof data, &data));
+  EXPECT_EQ(data.iDriverVersion, DDI_DRIVER_VERSION_NT5);
+  ASSERT_EQ(data.c, 25u);
+  EXPECT_EQ(data.pdrvfn[0].iFunc, INDEX_DrvEnablePDEV);
+  EXPECT_EQ(data.pdrvfn[24].iFunc, INDEX_DrvQuerySpoolType);
+  DWORD value = 0;
+  DWORD needed = 0;
+  EXPECT_FALSE(query(DRVQUERY_USERMODE, &value, 2, &needed));
+  EXPECT_EQ(needed, 4u);
+  EXPECT_TRUE(query(DRVQUERY_USERMODE, &value, 4, &needed));
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(query(2, &value, 4, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_BAD_DRIVER_LEVEL);
+  FreeLibrary(module);
+}
+
+TEST_F(RenderLibraryTest, PagesOfSeveralSizesAndLayoutsReachTheDeviceLineByLine) {
+  const struct {
+    const char* what;
+    SHORT paper;
+    SHORT orientation;
+    DWORD halftoning;
+    const char* memory;  // free memory the driver sees ("" the host's)
+  } cases[] = {
+      {"A5 portrait, one band", 11, DMORIENT_PORTRAIT, 2, ""},
+      {"A5 portrait, many bands", 11, DMORIENT_PORTRAIT, 2, "700000"},
+      {"A6 landscape, vertical bands", 266, DMORIENT_LANDSCAPE, 2, "600000"},
+      {"A6 portrait, one bit a pixel", 266, DMORIENT_PORTRAIT, 4, "400000"},
+      {"A6 landscape, one bit a pixel", 266, DMORIENT_LANDSCAPE, 4, "400000"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    platform::setRootSetting("availablememory", each.memory);
+    const DriverDevmode record = devmode(each.paper, 1, each.orientation, each.halftoning);
+    int width = 0;
+    int height = 0;
+    const Stream stream = print(record, 1, &width, &height);
+    ASSERT_TRUE(stream.complete);
+    ASSERT_EQ(stream.pages.size(), 1u);
+    EXPECT_EQ(stream.cancelled, 0u);
+    const StreamPage& page = stream.pages[0];
+    EXPECT_EQ(page.resolution, 300u);
+    EXPECT_EQ(width, record.geometry.cxPrintable);
+    EXPECT_EQ(height, record.geometry.cyPrintable);
+    const bool landscape = each.orientation == DMORIENT_LANDSCAPE;
+    EXPECT_EQ(page.width, static_cast<DWORD>(landscape ? height : width));
+    const PageImage expected = ReferencePage(width, height);
+    const PageImage received = StreamPageImage(page, width, height, landscape);
+    long wrong = 0;
+    long inked = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t want = expected.at(x, y);
+        const std::uint32_t got = received.at(x, y);
+        const bool same = each.halftoning == 4 ? IsDark(want) == IsDark(got) : want == got;
+        if (!same && wrong++ < 3) ADD_FAILURE() << "pixel " << x << "," << y << " " << std::hex << want << " " << got;
+        inked += want != 0xFFFFFF;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(page.linesSent, page.lines.size());
+  }
+}
+
+TEST_F(RenderLibraryTest, TheEngineGateCallsComeInOrder) {
+  const DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  std::string log;
+  const Stream stream = print(record, 2, nullptr, nullptr, &log);
+  ASSERT_TRUE(stream.complete);
+  EXPECT_EQ(stream.pages.size(), 2u);
+  // Lines are many: count them, then look at the order of the rest.
+  std::string order;
+  int lines = 0;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find(';', at);
+    const std::string name = log.substr(at, end - at);
+    at = end + 1;
+    if (name == "RVKSendBand") {
+      ++lines;
+      if (order.size() < 12 || order.compare(order.size() - 12, 12, "RVKSendBand;") != 0) order += name + ";";
+      continue;
+    }
+    if (name.rfind("Set", 0) == 0 || name == "ValidateProperties") {
+      if (order.size() < 9 || order.compare(order.size() - 9, 9, "Settings;") != 0) order += "Settings;";
+      continue;
+    }
+    order += name + ";";
+  }
+  EXPECT_EQ(order,
+            "CreateRvkEngine;RVKInitialize;RVKStartDoc;Settings;RVKStartPage;RVKSendBand;RVKEndPage;GetDropCounts;"
+            "Settings;RVKStartPage;RVKSendBand;RVKEndPage;GetDropCounts;RVKEndDoc;DestroyRvkEngine;");
+  EXPECT_GT(lines, 100);
+}
+
+TEST_F(RenderLibraryTest, UsageCountersAddUpAcrossJobs) {
+  const DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  ASSERT_TRUE(print(record, 2).complete);
+  ASSERT_TRUE(print(record, 1).complete);
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  const std::string file = std::string(windows) + "\\dvstat.ini";
+  const std::string section = std::string(kDriverName) + ", " + kPort;
+  auto count = [&](const char* key) { return GetPrivateProfileIntA(section.c_str(), key, -1, file.c_str()); };
+  EXPECT_EQ(count("TP"), 3);
+  EXPECT_EQ(count("TPJ"), 2);
+  EXPECT_EQ(count("PS 266"), 3);
+  EXPECT_EQ(count("PT1"), 3);
+  EXPECT_EQ(count("TPD"), 3);  // draft quality: print mode 1
+  EXPECT_EQ(count("TBCP"), 3) << "black text on every page";
+}
+
+TEST_F(RenderLibraryTest, AMissingDevmodeOrJobStatusValueFailsTheContext) {
+  EXPECT_EQ(CreateDCA("WINSPOOL", kPrinter, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  record.dmPrivateVersion = 311;
+  EXPECT_EQ(CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+}  // namespace driver

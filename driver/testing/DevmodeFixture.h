@@ -1,0 +1,49 @@
+// Helpers of the driver's tests: the model libraries of the tests' printer
+// and a default devmode made from them, as the interface library makes it.
+#pragma once
+
+#include "driver/common/DriverDevmode.h"
+#include "platform/modules/modules.h"
+
+namespace driver::testing {
+
+// The preferences library's defaults for the tests: A4 portrait, one copy,
+// sheet feeder, normal quality (id 2), colour, plain paper, no error
+// diffusion.
+inline void TestPreferenceDefaults(TZDEVMODE* tz) {
+  tz->dmOrientation = 1;
+  tz->dmPaperSize = DMPAPER_A4;
+  tz->dmCopies = 1;
+  tz->dmDefaultSource = 7;
+  tz->dmPrintQuality = 2;
+  tz->dmColor = 2;
+  tz->dmMediaType = 1;
+  tz->dmHalftoning = 2;
+  tz->dmCustomPaperUnits = 2;
+}
+
+// The tests' model libraries, loaded while the object lives.
+struct ModelLibraries {
+  HMODULE resources = LoadLibraryA("PNQTPCFG.dll");
+  HMODULE config = LoadLibraryA("wxhdcfg.dll");
+  ModelLibraries() = default;
+  ModelLibraries(const ModelLibraries&) = delete;
+  ModelLibraries& operator=(const ModelLibraries&) = delete;
+  ~ModelLibraries() {
+    if (resources) FreeLibrary(resources);
+    if (config) FreeLibrary(config);
+  }
+};
+
+// A default record of the tests' model with the named driver, its page
+// geometry filled.
+inline DriverDevmode DefaultDevmode(const char* driverName = "PNQT Test Driver") {
+  ModelLibraries libraries;
+  DriverDevmode record{};
+  SetDefaultDevmode(record, libraries.resources, libraries.config, TestPreferenceDefaults);
+  for (int i = 0; driverName[i] && i < 31; ++i) record.dmDriverName[i] = driverName[i];
+  ComputePageGeometry(record);
+  return record;
+}
+
+}  // namespace driver::testing

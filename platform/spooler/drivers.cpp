@@ -1,0 +1,186 @@
+// Printer drivers of the spooler: the driver directory, driver records and
+// the printer calls that the graphics engine and the driver make.
+#include "platform/registry/registry.h"
+#include "platform/spooler/SpoolerState.h"
+#include "platform/spooler/spooler.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::spooler;
+using Key = RegistryKeyHandle;
+
+constexpr const char* kDriverDirectory = "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86";
+constexpr const char* kEnvironment = "Windows NT x86";
+constexpr const char* kDriversKey =
+    "SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Drivers\\Version-3";
+
+BOOL fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+bool knownEnvironment(LPCSTR environment) {
+  return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
+}
+
+// Places a record and its texts into a caller's buffer.
+class Packer {
+ public:
+  Packer(std::size_t recordSize, const std::vector<std::string>& texts) : recordSize_(recordSize) {
+    size_ = recordSize;
+    for (const auto& text : texts) size_ += text.size() + 1;
+  }
+  std::size_t size() const { return size_; }
+  char* place(LPBYTE buffer, const std::string& text) {
+    char* at = reinterpret_cast<char*>(buffer) + recordSize_ + used_;
+    std::memcpy(at, text.c_str(), text.size() + 1);
+    used_ += text.size() + 1;
+    return at;
+  }
+
+ private:
+  std::size_t recordSize_;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+};
+
+BOOL tooSmall(std::size_t size, LPBYTE buffer, DWORD bufferSize, LPDWORD needed) {
+  *needed = static_cast<DWORD>(size);
+  if (!buffer || bufferSize < size) return fail(ERROR_INSUFFICIENT_BUFFER);
+  return TRUE;
+}
+
+// A file of the driver folder is kept by its name; a file elsewhere (the
+// program folder of an installation that runs the driver in place) by its
+// full path.
+std::string fileOf(const char* path) {
+  if (!path) return "";
+  std::string text = path;
+  const std::string folder = std::string(kDriverDirectory) + "\\3\\";
+  if (text.size() > folder.size() && equalsIgnoringCase(text.substr(0, folder.size()), folder))
+    return text.substr(folder.size());
+  return text;
+}
+
+}  // namespace
+
+BOOL GetPrinterDriverDirectoryA(LPSTR, LPSTR environment, DWORD level, LPBYTE driverDirectory, DWORD bufferSize,
+                                LPDWORD needed) {
+  if (level != 1) return fail(ERROR_INVALID_LEVEL);
+  if (!knownEnvironment(environment)) return fail(ERROR_INVALID_ENVIRONMENT);
+  if (!needed) return fail(ERROR_INVALID_PARAMETER);
+  const std::size_t size = std::strlen(kDriverDirectory) + 1;
+  if (!tooSmall(size, driverDirectory, bufferSize, needed)) return FALSE;
+  std::memcpy(driverDirectory, kDriverDirectory, size);
+  return TRUE;
+}
+
+BOOL AddPrinterDriverA(LPSTR, DWORD level, LPBYTE driverInfo) {
+  if (level != 2 && level != 3) return fail(ERROR_INVALID_LEVEL);
+  const auto* info = reinterpret_cast<const DRIVER_INFO_3A*>(driverInfo);
+  if (!info || !info->pName || !*info->pName || !info->pDriverPath || !*info->pDriverPath)
+    return fail(ERROR_INVALID_PARAMETER);
+  if (!knownEnvironment(info->pEnvironment)) return fail(ERROR_INVALID_ENVIRONMENT);
+  Key key;
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kDriversKey) + "\\" + info->pName).c_str(), 0,
+                                nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result == ERROR_SUCCESS) result = writeString(key.get(), "Driver", fileOf(info->pDriverPath));
+  if (result == ERROR_SUCCESS) result = writeString(key.get(), "Data File", fileOf(info->pDataFile));
+  if (result == ERROR_SUCCESS) result = writeString(key.get(), "Config File", fileOf(info->pConfigFile));
+  if (result == ERROR_SUCCESS && level == 3) result = writeString(key.get(), "Help File", fileOf(info->pHelpFile));
+  if (result == ERROR_SUCCESS) result = writeDword(key.get(), "Version", 3);
+  if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  return TRUE;
+}
+
+BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,
+                       LPDWORD needed) {
+  std::string name;
+  if (!printerOfHandle(printer, name)) return fail(ERROR_INVALID_HANDLE);
+  if (level != 2) return fail(ERROR_INVALID_LEVEL);
+  if (!knownEnvironment(environment)) return fail(ERROR_INVALID_ENVIRONMENT);
+  if (!needed) return fail(ERROR_INVALID_PARAMETER);
+  Key printerKey;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + name).c_str(), 0, KEY_READ,
+                    printerKey.out()) != ERROR_SUCCESS)
+    return fail(ERROR_INVALID_PRINTER_NAME);
+  const std::string driver = readString(printerKey.get(), "Printer Driver");
+  Key key;
+  if (driver.empty() || RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kDriversKey) + "\\" + driver).c_str(), 0,
+                                      KEY_READ, key.out()) != ERROR_SUCCESS)
+    return fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+  const std::string folder = std::string(kDriverDirectory) + "\\3\\";
+  auto path = [&](const char* value) {
+    const std::string file = readString(key.get(), value);
+    if (file.find_first_of("\\/") != std::string::npos) return file;
+    return file.empty() ? std::string() : folder + file;
+  };
+  const std::vector<std::string> texts{driver, kEnvironment, path("Driver"), path("Data File"), path("Config File")};
+  Packer packer(sizeof(DRIVER_INFO_2A), texts);
+  if (!tooSmall(packer.size(), driverInfo, bufferSize, needed)) return FALSE;
+  DRIVER_INFO_2A record{};
+  record.cVersion = 3;
+  record.pName = packer.place(driverInfo, texts[0]);
+  record.pEnvironment = packer.place(driverInfo, texts[1]);
+  record.pDriverPath = packer.place(driverInfo, texts[2]);
+  record.pDataFile = packer.place(driverInfo, texts[3]);
+  record.pConfigFile = packer.place(driverInfo, texts[4]);
+  std::memcpy(driverInfo, &record, sizeof record);
+  return TRUE;
+}
+
+BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed) {
+  std::string name;
+  if (!printerOfHandle(printer, name)) return fail(ERROR_INVALID_HANDLE);
+  if (level != 2 && level != 4) return fail(ERROR_INVALID_LEVEL);
+  if (!needed) return fail(ERROR_INVALID_PARAMETER);
+  Key key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + name).c_str(), 0, KEY_READ, key.out()) !=
+      ERROR_SUCCESS)
+    return fail(ERROR_INVALID_PRINTER_NAME);
+  std::string stored = readString(key.get(), "Name");
+  if (stored.empty()) stored = name;
+  const DWORD attributes = readDword(key.get(), "Attributes");
+  if (level == 4) {
+    Packer packer(sizeof(PRINTER_INFO_4A), {stored});
+    if (!tooSmall(packer.size(), info, bufferSize, needed)) return FALSE;
+    PRINTER_INFO_4A record{};
+    record.pPrinterName = packer.place(info, stored);
+    record.Attributes = attributes;
+    std::memcpy(info, &record, sizeof record);
+    return TRUE;
+  }
+  const std::vector<std::string> texts{stored,
+                                       readString(key.get(), "Share Name"),
+                                       readString(key.get(), "Port"),
+                                       readString(key.get(), "Printer Driver"),
+                                       readString(key.get(), "Description"),
+                                       readString(key.get(), "Location"),
+                                       readString(key.get(), "Separator File"),
+                                       readString(key.get(), "Print Processor"),
+                                       readString(key.get(), "Datatype"),
+                                       readString(key.get(), "Parameters")};
+  Packer packer(sizeof(PRINTER_INFO_2A), texts);
+  if (!tooSmall(packer.size(), info, bufferSize, needed)) return FALSE;
+  PRINTER_INFO_2A record{};
+  record.pPrinterName = packer.place(info, texts[0]);
+  record.pShareName = packer.place(info, texts[1]);
+  record.pPortName = packer.place(info, texts[2]);
+  record.pDriverName = packer.place(info, texts[3]);
+  record.pComment = packer.place(info, texts[4]);
+  record.pLocation = packer.place(info, texts[5]);
+  record.pSepFile = packer.place(info, texts[6]);
+  record.pPrintProcessor = packer.place(info, texts[7]);
+  record.pDatatype = packer.place(info, texts[8]);
+  record.pParameters = packer.place(info, texts[9]);
+  record.Attributes = attributes;
+  record.Priority = readDword(key.get(), "Priority");
+  record.DefaultPriority = readDword(key.get(), "Default Priority");
+  record.Status = readDword(key.get(), "Status");
+  std::memcpy(info, &record, sizeof record);
+  return TRUE;
+}

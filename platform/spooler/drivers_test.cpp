@@ -1,0 +1,88 @@
+// Printer drivers of the spooler: the driver directory, a recorded driver
+// as a printer's driver, and the printer's levels 2 and 4.
+#include "platform/spooler/spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LPSTR text(const char* value) { return const_cast<LPSTR>(value); }
+
+HANDLE addPrinter(const char* name, const char* driver) {
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = text(name);
+  info.pPortName = text("LPT1:");
+  info.pDriverName = text(driver);
+  return AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+TEST(SpoolerDrivers, TheDriverDirectoryIsOneFolderOfTheRoot) {
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterDriverDirectoryA(nullptr, text("Windows NT x86"), 1, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  std::vector<char> buffer(needed);
+  ASSERT_TRUE(GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+  EXPECT_STREQ(buffer.data(), "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86");
+  EXPECT_FALSE(GetPrinterDriverDirectoryA(nullptr, text("Windows 4.0"), 1, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_ENVIRONMENT);
+  EXPECT_FALSE(GetPrinterDriverDirectoryA(nullptr, nullptr, 2, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+}
+
+TEST(SpoolerDrivers, APrintersDriverAnswersItsFilesInTheDriverFolder) {
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = text("Test Driver");
+  driver.pDriverPath = text("C:\\Program Files\\PNQT\\PNQTDR5C.dll");
+  driver.pDataFile = text("C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTDR5C.dll");
+  driver.pConfigFile = text("PNQTUI5C.dll");
+  ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  HANDLE printer = addPrinter("Driven", "Test Driver");
+  ASSERT_NE(printer, nullptr);
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterDriverA(printer, nullptr, 2, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterDriverA(printer, nullptr, 2, buffer.data(), needed, &needed));
+  const auto* info = reinterpret_cast<const DRIVER_INFO_2A*>(buffer.data());
+  EXPECT_STREQ(info->pName, "Test Driver");
+  EXPECT_STREQ(info->pDriverPath, "C:\\Program Files\\PNQT\\PNQTDR5C.dll");
+  EXPECT_STREQ(info->pDataFile, "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTDR5C.dll");
+  EXPECT_STREQ(info->pConfigFile, "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\PNQTUI5C.dll");
+  ClosePrinter(printer);
+
+  HANDLE orphan = addPrinter("Orphan", "Unknown Driver");
+  EXPECT_FALSE(GetPrinterDriverA(orphan, nullptr, 2, buffer.data(), needed, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTER_DRIVER);
+  ClosePrinter(orphan);
+
+  driver.pDriverPath = nullptr;
+  EXPECT_FALSE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(SpoolerDrivers, PrinterLevelsTwoAndFourNameThePrinterAndItsPort) {
+  HANDLE printer = addPrinter("Levels", "Any");
+  ASSERT_NE(printer, nullptr);
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterA(printer, 4, nullptr, 0, &needed));
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterA(printer, 4, buffer.data(), needed, &needed));
+  EXPECT_STREQ(reinterpret_cast<const PRINTER_INFO_4A*>(buffer.data())->pPrinterName, "Levels");
+  EXPECT_FALSE(GetPrinterA(printer, 2, buffer.data(), needed, &needed));
+  buffer.resize(needed);
+  ASSERT_TRUE(GetPrinterA(printer, 2, buffer.data(), needed, &needed));
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+  EXPECT_STREQ(info->pPortName, "LPT1:");
+  EXPECT_STREQ(info->pDriverName, "Any");
+  EXPECT_FALSE(GetPrinterA(printer, 3, buffer.data(), needed, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ClosePrinter(printer);
+  EXPECT_FALSE(GetPrinterA(nullptr, 2, buffer.data(), needed, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+}  // namespace
