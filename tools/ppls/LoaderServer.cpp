@@ -309,6 +309,11 @@ int runPeerToPeerLoader() {
     return 0;
   }
   HANDLE instance = CreateEventA(nullptr, FALSE, FALSE, instanceName.c_str());
+  // Two loaders started at once: the one that did not make the event leaves.
+  if (instance && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(instance);
+    return 0;
+  }
 
   BasicLogger::createInstance();
   const PeerAccess access = PeerAccess::fromSettings();
