@@ -27,11 +27,12 @@ class ConfigUtilityDialog : public CDialog {
   // A text of the resource library (empty when missing).
   std::string text(UINT id) const;
 
-  // A record's text field as a string, never past the field's end.
+  // A record's text field as a string: up to its NUL, and never more than
+  // the field holds with one.
   template <std::size_t N>
   static std::string field(const char (&value)[N]) {
     std::size_t length = 0;
-    while (length < N && value[length] != '\0') ++length;
+    while (length + 1 < N && value[length] != '\0') ++length;
     return std::string(value, length);
   }
   // Four decimal numbers from 0 to 255 joined by dots, nothing else.
