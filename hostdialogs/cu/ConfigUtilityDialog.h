@@ -16,9 +16,10 @@
 
 class ConfigUtilityDialog : public CDialog {
  public:
-  // `strings`: the module whose string table holds the texts.
   ConfigUtilityDialog() = default;
 
+  // `strings`: the module whose string table holds the texts; `picture`
+  // the device's picture (none: no picture).
   void setup(HINSTANCE strings, HBITMAP picture, bool install, CUCALLBACK callback);
   // Copies the records: the caller's arrays need not outlive the call.
   void setLists(const PRINTERPORTINFO* ports, int portCount, const SUBNETINFO* subnets, int subnetCount);
