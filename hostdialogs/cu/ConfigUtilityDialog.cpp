@@ -80,7 +80,7 @@ BOOL ConfigUtilityDialog::OnInitDialog() {
   subnetList_.SubclassDlgItem(IDC_SUBNETS, this);
   devices_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   const UINT columns[] = {IDS_COLUMN_PORT, IDS_COLUMN_ADDRESS, IDS_COLUMN_MODEL, IDS_COLUMN_MAC, IDS_COLUMN_STATE};
-  const int widths[] = {110, 90, 110, 100, 80};
+  const int widths[] = {140, 90, 100, 100, 70};
   for (int i = 0; i < 5; ++i) devices_.InsertColumn(i, text(columns[i]).c_str(), LVCFMT_LEFT, widths[i]);
   const std::string title = text(IDS_TITLE);
   if (!title.empty()) SetWindowText(title.c_str());

@@ -16,9 +16,10 @@
 
 class ConfigUtilityDialog : public CDialog {
  public:
-  // `strings`: the module whose string table holds the texts.
   ConfigUtilityDialog() = default;
 
+  // `strings`: the module whose string table holds the texts; `picture`
+  // the device's picture (none: no picture).
   void setup(HINSTANCE strings, HBITMAP picture, bool install, CUCALLBACK callback);
   // Copies the records: the caller's arrays need not outlive the call.
   void setLists(const PRINTERPORTINFO* ports, int portCount, const SUBNETINFO* subnets, int subnetCount);
@@ -27,11 +28,12 @@ class ConfigUtilityDialog : public CDialog {
   // A text of the resource library (empty when missing).
   std::string text(UINT id) const;
 
-  // A record's text field as a string, never past the field's end.
+  // A record's text field as a string: up to its NUL, and never more than
+  // the field holds with one.
   template <std::size_t N>
   static std::string field(const char (&value)[N]) {
     std::size_t length = 0;
-    while (length < N && value[length] != '\0') ++length;
+    while (length + 1 < N && value[length] != '\0') ++length;
     return std::string(value, length);
   }
   // Four decimal numbers from 0 to 255 joined by dots, nothing else.

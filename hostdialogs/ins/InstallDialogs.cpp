@@ -7,9 +7,10 @@
 
 namespace {
 
+// A field's text: up to its NUL, and never more than the field holds with one.
 template <std::size_t N>
 std::string fieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return std::string(field, strnlen(field, N - 1));
 }
 
 template <std::size_t N>

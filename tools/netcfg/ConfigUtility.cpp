@@ -32,9 +32,10 @@ void copyField(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
+// A field's text: up to its NUL, and never more than the field holds with one.
 template <std::size_t N>
 std::string fieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return std::string(field, strnlen(field, N - 1));
 }
 
 std::string hex(DWORD value) {
@@ -246,7 +247,7 @@ std::int32_t ConfigUtility::guiCallback(std::int32_t request, void* data, std::i
 }
 
 bool ConfigUtility::parseAddress(const char* text, std::size_t size, ULONG& address) {
-  const std::string value(text, strnlen(text, size));
+  const std::string value(text, strnlen(text, size > 0 ? size - 1 : 0));
   ULONG result = 0;
   std::size_t at = 0;
   for (int part = 0; part < 4; ++part) {

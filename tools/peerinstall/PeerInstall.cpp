@@ -52,9 +52,10 @@ void copyField(char (&field)[N], const char* text, std::size_t size) {
   std::memcpy(field, text, std::min(strnlen(text, size), N - 1));
 }
 
+// A field's text: up to its NUL, and never more than the field holds with one.
 template <std::size_t N>
 std::string fieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return std::string(field, strnlen(field, N - 1));
 }
 
 std::string modulePrefix() { return Localize::getInstance()->getLocalId(); }

@@ -41,6 +41,8 @@ struct Script {
   std::map<DWORD, DWORD> openAnswers;      // panel handle -> openHid answer
   std::vector<std::string> windowsHids;    // panel device names
   std::vector<DWORD> opened;
+  std::map<DWORD, std::string> printerPorts;  // enumerated printers and their Portname
+  std::vector<std::string> transports;
 };
 Script script;
 
@@ -84,6 +86,19 @@ class ScriptedClient : public QmxClient {
     return answer == script.openAnswers.end() ? ERROR_SUCCESS : answer->second;
   }
   DWORD closeHid(DWORD) override { return ERROR_SUCCESS; }
+  DWORD enumPrinters(const char* transport, const char*, EnumCallback callback) override {
+    script.transports.push_back(transport);
+    for (const auto& [handle, port] : script.printerPorts) callback(1, handle);
+    return ERROR_SUCCESS;
+  }
+  DWORD getStringPrinter(DWORD handle, const char*, char* buffer, DWORD size, DWORD* needed) override {
+    const std::string& port = script.printerPorts.at(handle);
+    if (port == "<unreadable>") return ERROR_GEN_FAILURE;
+    *needed = static_cast<DWORD>(port.size() + 1);
+    if (size < *needed) return ERROR_MORE_DATA;
+    std::memcpy(buffer, port.c_str(), *needed);
+    return ERROR_SUCCESS;
+  }
 };
 
 std::unique_ptr<QmxClient> scripted(const std::string& server) { return std::make_unique<ScriptedClient>(server); }
@@ -227,6 +242,14 @@ TEST_F(PeerInstallCallbackTest, ThePcNameIsReadAndAppliedAndANameTakenElsewhereI
   EXPECT_EQ(script.names, (std::vector<std::string>{"NEWPC"}));
   EXPECT_EQ(script.hostInfo[kPinKey], "9876");
   EXPECT_EQ(script.hostInfo[kCodePageKey], "437");
+}
+
+TEST_F(PeerInstallCallbackTest, TheSilentCountIsTheNumberOfNetworkPrintersWithoutAPort) {
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setString("Transports\\Network", "DAZ1", "PNQThbn1.dll", 0));
+  script.printerPorts = {{0x4001, ""}, {0x4002, "NET2"}, {0x4003, ""}, {0x4004, "<unreadable>"}};
+  EXPECT_EQ(peer_install::countUnconfiguredDevices(), 2);
+  EXPECT_EQ(script.transports, (std::vector<std::string>{"DAZ1"}));
 }
 
 TEST(InstallOptionsTest, TheCommandLineOptionsAreReadWithoutRegardToCase) {

@@ -52,7 +52,10 @@ class XDisplay {
   }
 
   // Presses and releases the key of an unshifted character.
-  bool type(char character) {
+  bool type(char character) { return pressKeysym(static_cast<xcb_keysym_t>(static_cast<unsigned char>(character))); }
+
+  // Presses and releases the key that makes the keysym (0xff1b Escape ...).
+  bool pressKeysym(xcb_keysym_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     auto* mapping = xcb_get_keyboard_mapping_reply(
         connection_,
@@ -64,7 +67,7 @@ class XDisplay {
     const int count = xcb_get_keyboard_mapping_keysyms_length(mapping);
     xcb_keycode_t code = 0;
     for (int i = 0; i < count && !code; i += mapping->keysyms_per_keycode)
-      if (symbols[i] == static_cast<xcb_keysym_t>(character))
+      if (symbols[i] == keysym)
         code = static_cast<xcb_keycode_t>(setup->min_keycode + i / mapping->keysyms_per_keycode);
     std::free(mapping);
     if (!code) return false;

@@ -60,8 +60,9 @@ void NetCfgFixture::SetUp() {
   ASSERT_TRUE(settings.setString("Transports\\Network", "DAZ1", "PNQThbn1.dll", 0));
   ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "PNQT Model 5", 0));
   setDefaultModel(kModel);
-  // The DAZ1 transport names the ports of the models it finds under the
-  // product key's own "Local\" (not the system's): the model is known there too.
+  // The DAZ1 transport looks the models up under the product key itself
+  // (not under its Qmx root, where the editions keep their Runtime values):
+  // the model is written there too, so that the printer gets its port name.
   const std::string daz1Models = Localize::getInstance()->getProductKeyPath() + "Local\\pnqt\\Runtime";
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, daz1Models.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
