@@ -2,6 +2,7 @@
 // status cache and state, alert and notification registration.
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
+#include "service/model/BorrowedData.h"
 #include "service/model/ClientNpaRequestFilter.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
@@ -26,52 +27,6 @@ using AcquiredPrinter = AcquiredInterface<PrinterStore>;
 // The largest NPA packet: a 16-bit length and the three bytes before it.
 constexpr DWORD kMaxNpaPacket = 0xFFFF + 3;
 constexpr int kCacheSize = 1024;
-
-// The caller's bytes as a Data, without a copy: the write chain reads them
-// (and consumes from the front) while the export runs, and the print
-// writer copies what it queues. Only a change of the content makes a copy
-// of its own first, so that the caller's buffer is never written.
-class BorrowedData final : public Data {
- public:
-  BorrowedData(const unsigned char* source, int n) : view(source), length(source && n > 0 ? n : 0) {}
-  BorrowedData(const BorrowedData&) = delete;
-  BorrowedData& operator=(const BorrowedData&) = delete;
-
-  int size() const override { return borrowed ? length - position : Data::size(); }
-  const unsigned char* getBuffer() const override { return borrowed ? view + position : Data::getBuffer(); }
-  void consume(int n, bool compact) override {
-    if (!borrowed) return Data::consume(n, compact);
-    if (n >= 0 && n <= size()) position += n;
-  }
-  const unsigned char* append(const unsigned char* source, int n) override {
-    own();
-    return Data::append(source, n);
-  }
-  const unsigned char* append(const Data& other) override {
-    own();
-    return Data::append(other);
-  }
-  void clear() override {
-    borrowed = false;
-    Data::clear();
-  }
-  bool putBytes(const unsigned char* source, int n) override {
-    own();
-    return Data::putBytes(source, n);
-  }
-
- private:
-  void own() {
-    if (!borrowed) return;
-    borrowed = false;
-    Data::append(view + position, length - position);
-  }
-
-  const unsigned char* view;
-  int length;
-  int position = 0;
-  bool borrowed = true;
-};
 
 std::string deviceText(const char* name, DWORD handle, DWORD clientId) {
   return ExportTrace::deviceText(name, handle, clientId);
