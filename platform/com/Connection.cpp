@@ -141,12 +141,20 @@ void Connection::sendRelease(DWORD object, LONG count) {
 // Under `lock`: wakes one that may read next, callers first (they read
 // their own replies without a hand-over).
 void Connection::passTurn() {
-  if (ended) return;
+  if (passTurnLater()) workerWake.notify_one();
+}
+
+// Under `lock`: as passTurn, but a waiting worker is not woken here: true
+// when the caller owes it the wake once it has let go of `lock` (woken
+// under the lock, it would only block on the lock at once and be woken a
+// second time by the unlock).
+bool Connection::passTurnLater() {
+  if (ended) return false;
   if (!turnWaiters.empty()) {
     turnWaiters.front()->wake.notify_one();
-  } else if (workersWaiting > 0) {
-    workerWake.notify_one();
+    return false;
   }
+  return workersWaiting > 0;
 }
 
 // Under `lock`.
@@ -171,7 +179,7 @@ void Connection::end(HRESULT hr) {
   workerWake.notify_all();
 }
 
-bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine) {
+bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine, bool* wakeOwed) {
   reading = true;
   guard.unlock();
   FrameHeader header{};
@@ -240,7 +248,11 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
     guard.lock();
     return false;
   }
-  passTurn();
+  if (served && wakeOwed) {
+    *wakeOwed = passTurnLater();
+  } else {
+    passTurn();
+  }
   return served;
 }
 
@@ -259,8 +271,11 @@ void Connection::workerLoop() {
     if (ended) return;
     if (!reading && turnWaiters.empty()) {
       Work item;
-      if (readTurn(guard, true, item)) {
+      bool wakeOwed = false;
+      if (readTurn(guard, true, item, &wakeOwed)) {
         guard.unlock();
+        // A spare wake is harmless: a worker looks again and waits.
+        if (wakeOwed) workerWake.notify_one();
         serve(item);
         guard.lock();
       }

@@ -112,8 +112,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool send(const FrameHeader& header, const std::vector<BYTE>& payload);
   // Reads one frame in the caller's turn (taken here, `lock` held on entry
   // and exit). A call is returned when `worker`, else queued for a worker.
-  bool readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine);
+  // A worker's call passes the turn on to a waiting worker only after
+  // `lock` is let go: `wakeOwed` then tells it to wake one.
+  bool readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine, bool* wakeOwed = nullptr);
   void passTurn();
+  bool passTurnLater();
   void spawnWorker();
   void end(HRESULT hr);
   void workerLoop();

@@ -90,6 +90,22 @@ class Reader {
     at += static_cast<std::size_t>(size);
     return true;
   }
+  // The same block seen in place, without a copy: valid while the reader
+  // and its bytes live (a stub's whole call).
+  bool viewBlock(const BYTE*& data, std::size_t& size) {
+    data = nullptr;
+    size = 0;
+    if (getByte() == 0) return false;
+    const LONG length = getLong();
+    if (length < 0 || static_cast<DWORD>(length) > kMaxBlock || buffer.size() - at < static_cast<std::size_t>(length)) {
+      bad = true;
+      return false;
+    }
+    data = buffer.data() + at;
+    size = static_cast<std::size_t>(length);
+    at += size;
+    return true;
+  }
   bool isBad() const { return bad; }
   void markBad() { bad = true; }
   std::vector<BYTE>& bytes() { return buffer; }
@@ -270,8 +286,11 @@ template <std::size_t I, class T> LONG sizeAtPointer(const T& tuple) {
 template <std::size_t N>
 struct BytesIn {
   using type = const unsigned char*;
+  // The bytes stay in the request frame, which outlives the call: a print
+  // block is not copied once more on its way to the method.
   struct storage {
-    std::vector<BYTE> bytes;
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
     bool present = false;
   };
   template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
@@ -282,13 +301,13 @@ struct BytesIn {
     return S_OK;
   }
   template <class A> static void proxyReply(Reader&, const A&, type) {}
-  static void stubRead(Reader& r, Connection&, storage& s) { s.present = r.getBlock(s.bytes); }
+  static void stubRead(Reader& r, Connection&, storage& s) { s.present = r.viewBlock(s.data, s.size); }
   // The size argument must describe exactly the bytes that came.
   template <class S> static bool stubPrepare(storage& s, const S& all) {
     const LONG size = std::get<N>(all);
-    return s.present ? size >= 0 && static_cast<std::size_t>(size) == s.bytes.size() : size == 0;
+    return s.present ? size >= 0 && static_cast<std::size_t>(size) == s.size : size == 0;
   }
-  static type stubArgument(storage& s) { return s.present ? s.bytes.data() : nullptr; }
+  static type stubArgument(storage& s) { return s.present ? s.data : nullptr; }
   template <class S> static void stubReply(Writer&, storage&, const S&) {}
 };
 

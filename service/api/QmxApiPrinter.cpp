@@ -2,6 +2,7 @@
 // status cache and state, alert and notification registration.
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
+#include "service/model/BorrowedData.h"
 #include "service/model/ClientNpaRequestFilter.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
@@ -124,7 +125,7 @@ DWORD QmxWritePrinter(DWORD clientId, DWORD handle, const unsigned char* data, D
   // Held for the whole write, also when the job is ended meanwhile.
   const std::shared_ptr<JobState> state = JobStateStore::getInstance()->hold(handle);
   if (state) state->setWriting(true);
-  Data buffer(data, static_cast<int>(size));
+  BorrowedData buffer(data, static_cast<int>(size));
   FoundPrinter printer(PrinterStore::getInstance(), handle);
   DWORD result = static_cast<DWORD>(printer->write(clientId, buffer));
   *written = static_cast<DWORD>(std::max(0, buffer.getTransferred()));

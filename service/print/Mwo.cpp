@@ -237,7 +237,17 @@ int Mwo::write() {
     if (result == 0 && (sent > 0 || done)) {
       lastWriteMs = elapsed;
       attempts = 0;
-      progress.notify_all();
+      // Only who can go on is woken: a held caller once the queue is down
+      // to a mark, stop() at every step, waitIdle() at the empty queue. A
+      // caller woken at each buffer would only wait again, taking the CPU
+      // from this thread each time. The wake is given outside the lock, so
+      // that the woken thread does not block on it at once.
+      const std::size_t left = buffers.size();
+      if (left <= lowWaterMark.load() || left == highWaterMark.load() || stopWaiters > 0) {
+        guard.unlock();
+        progress.notify_all();
+        guard.lock();
+      }
       continue;
     }
     ++attempts;
@@ -273,6 +283,7 @@ int Mwo::stop() {
   if (running) {
     wake.notify_all();
     std::uint64_t seen = attemptsMade;
+    ++stopWaiters;
     while (!(buffers.empty() && !writing)) {
       const bool moved = progress.wait_for(guard, ms(stallTimeoutMs),
                                            [&] { return (buffers.empty() && !writing) || attemptsMade != seen; });
@@ -288,6 +299,7 @@ int Mwo::stop() {
       }
       seen = attemptsMade;
     }
+    --stopWaiters;
     stopRequested = true;
     wake.notify_all();
     if (!reapStoppedThread(guard, stallTimeoutMs)) {

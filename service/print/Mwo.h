@@ -110,6 +110,8 @@ class Mwo {
   std::condition_variable progress;
   bool purgeMode = false;
   bool stopRequested = false;
+  // stop() watches every attempt of the writer.
+  int stopWaiters = 0;
   bool running = false;
   bool writing = false;
   bool directNextWrite = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/base.h"
+#include "service/model/BorrowedData.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Settings.h"
@@ -60,7 +61,8 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   }
   int sum = 0;
   while (static_cast<unsigned>(data.size()) > w && !flushPrintData_) {
-    Data piece(data.getBuffer(), static_cast<int>(w));
+    // A view of the piece: it is only read on its way down.
+    BorrowedData piece(data.getBuffer(), static_cast<int>(w));
     lower->doWrite(piece);
     const int written = piece.getTransferred();
     sum += written;

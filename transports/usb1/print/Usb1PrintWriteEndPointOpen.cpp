@@ -110,6 +110,20 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
       log8(std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(code));
     return cancel(code);
   }
+  // Most pieces are complete as soon as they are handed over (the pipe has
+  // room): their result is taken without a wait on the event. The event
+  // stays signalled and is reset before the next write.
+  if (GetOverlappedResult(file, &overlapped, &written, FALSE)) {
+    if (written != size && usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0");
+    return 0;
+  }
+  if (const DWORD early = GetLastError(); early != ERROR_IO_INCOMPLETE) {
+    if (usb1LogEnabled(logChannelUsb1Transport, 8))
+      log8(std::string(kOverlappedPrefix) + "GetOverlappedResult failed, lastErr=rc=" + std::to_string(early));
+    return cancel(early);
+  }
+  written = 0;
   if (!event->wait(timeout)) {
     // The write did not end in time: it is cancelled and reported as the
     // pending write it still was.
