@@ -653,7 +653,13 @@ CWinThread::CWinThread() {
 
 CWinThread::~CWinThread() {
   if (threadObject == this) threadObject = nullptr;
+  if (m_hThread) ::CloseHandle(m_hThread);
 }
+
+// The calling thread's object, for the threads AfxBeginThread starts (and
+// to unbind a creator that its constructor bound to the object it made).
+void AfxBindThreadObject(CWinThread* thread) { threadObject = thread; }
+CWinThread* AfxBoundThreadObject() { return threadObject; }
 
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
