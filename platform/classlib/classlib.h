@@ -1695,3 +1695,4 @@ class CFile : public CObject {
 #include "platform/classlib/threads.h"
 #include "platform/classlib/modulechain.h"
 #include "platform/classlib/commandline.h"
+#include "platform/classlib/morecontrols.h"

@@ -72,3 +72,16 @@ void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
   CWnd* main = AfxGetMainWnd();
   ::WinHelpA(main ? main->m_hWnd : nullptr, m_pszHelpFilePath, command, data);
 }
+
+CPropertyPageEx::CPropertyPageEx(UINT templateId, UINT captionId, UINT headerTitleId, UINT headerSubTitleId)
+    : CPropertyPage(templateId, captionId) {
+  // The page record points into the strings; they stay as loaded.
+  if (headerTitleId && m_strHeaderTitle.LoadString(headerTitleId)) {
+    m_psp.dwFlags |= PSP_USEHEADERTITLE;
+    m_psp.pszHeaderTitle = m_strHeaderTitle;
+  }
+  if (headerSubTitleId && m_strHeaderSubTitle.LoadString(headerSubTitleId)) {
+    m_psp.dwFlags |= PSP_USEHEADERSUBTITLE;
+    m_psp.pszHeaderSubTitle = m_strHeaderSubTitle;
+  }
+}

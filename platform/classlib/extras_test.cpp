@@ -1,6 +1,8 @@
 // Drag frames, point fonts from a LOGFONT, wrapped image lists.
 #include "platform/classlib/classlib.h"
 
+#include "platform/classlib/testing/ids.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -102,6 +104,41 @@ TEST(CImageListTest, ADetachedListOutlivesTheObject) {
   }
   EXPECT_EQ(ImageList_GetImageCount(shared), 0);  // still alive
   EXPECT_TRUE(ImageList_Destroy(shared));
+}
+
+TEST(CAnimateCtrlTest, OpenPlayStopAndCloseReachTheControl) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Host", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  CAnimateCtrl clip;
+  ASSERT_TRUE(clip.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER, CRect(0, 0, 32, 32), &host, 5));
+  platform::user::AnimationRecord record;
+  EXPECT_TRUE(clip.Open(12));
+  ASSERT_TRUE(platform::user::animationOf(clip, record));
+  EXPECT_EQ(record.clip, "#12");
+  EXPECT_FALSE(record.playing);
+  EXPECT_TRUE(clip.Play(0, 0xFFFF, 1));
+  ASSERT_TRUE(platform::user::animationOf(clip, record));
+  EXPECT_TRUE(record.playing);
+  EXPECT_EQ(record.plays, 1);
+  clip.Stop();
+  ASSERT_TRUE(platform::user::animationOf(clip, record));
+  EXPECT_FALSE(record.playing);
+  clip.Close();
+  ASSERT_TRUE(platform::user::animationOf(clip, record));
+  EXPECT_EQ(record.clip, "");
+  host.DestroyWindow();
+}
+
+TEST(CPropertyPageExTest, HeaderTextsComeFromTheResourceHandle) {
+  CPropertyPageEx titled(IDD_PAGE_ONE, 0, IDS_TITLE, IDS_FORMAT);
+  EXPECT_EQ(titled.m_psp.dwFlags & (PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE),
+            PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE);
+  EXPECT_STREQ(titled.m_psp.pszHeaderTitle, "Printer settings");
+  EXPECT_STREQ(titled.m_psp.pszHeaderSubTitle, "%d of %s");
+  // An id without a string leaves the header as the sheet draws it.
+  CPropertyPageEx plain(IDD_PAGE_ONE, 0, 99);
+  EXPECT_EQ(plain.m_psp.dwFlags & PSP_USEHEADERTITLE, 0u);
+  EXPECT_EQ(plain.m_psp.pszHeaderTitle, nullptr);
 }
 
 }  // namespace
