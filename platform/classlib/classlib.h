@@ -613,6 +613,18 @@ class CRgn : public CGdiObject {
 
 class CPalette : public CGdiObject {
  public:
+  BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+  // The number of entries; 0 without a palette.
+  int GetEntryCount() const;
+  UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+    return ::GetPaletteEntries(*this, start, count, entries);
+  }
+  UINT SetPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries) {
+    return ::SetPaletteEntries(*this, start, count, entries);
+  }
+  UINT GetNearestPaletteIndex(COLORREF colour) const { return ::GetNearestPaletteIndex(*this, colour); }
+  // A temporary object for a handle (freed when the thread idles).
+  static CPalette* FromHandle(HPALETTE palette);
   operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
 };
 
@@ -687,6 +699,10 @@ class CDC : public CObject {
   int IntersectClipRect(const RECT* rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int SelectClipRgn(CRgn* region) { return SelectObject(region); }
   HPALETTE SelectPalette(HPALETTE palette, BOOL background) { return ::SelectPalette(m_hDC, palette, background); }
+  // Answers the palette that was selected (a temporary wrapper).
+  CPalette* SelectPalette(CPalette* palette, BOOL background) {
+    return CPalette::FromHandle(::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, background));
+  }
   UINT RealizePalette() { return ::RealizePalette(m_hDC); }
 };
 
@@ -913,6 +929,22 @@ class CWnd : public CCmdTarget {
   afx_msg LRESULT OnNcHitTest(CPoint) { return Default(); }
   afx_msg void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
   afx_msg void OnCaptureChanged(CWnd*) { Default(); }
+  afx_msg void OnSysColorChange() { Default(); }
+  afx_msg void OnMouseLeave() { Default(); }
+  afx_msg BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+  afx_msg BOOL OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
+  afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+  afx_msg void OnActivateApp(BOOL, DWORD) { Default(); }
+  afx_msg void OnSettingChange(UINT, LPCSTR) { Default(); }
+  afx_msg void OnWindowPosChanged(WINDOWPOS*) { Default(); }
+  afx_msg void OnEnable(BOOL) { Default(); }
+  afx_msg void OnRButtonDblClk(UINT, CPoint) { Default(); }
+  afx_msg void OnMButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnMButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+  afx_msg void OnCancelMode() { Default(); }
+  afx_msg BOOL OnQueryEndSession() { return static_cast<BOOL>(Default()); }
+  afx_msg void OnEndSession(BOOL) { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -1497,6 +1529,29 @@ class CWinApp : public CWinThread {
   // window as owner.
   LPCSTR m_pszHelpFilePath = nullptr;
   virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+
+  // The application's profile. After SetRegistryKey("Maker\\Product") it
+  // lives under HKEY_CURRENT_USER\Software\Maker\Product\<profile
+  // name>\<section> (the profile name is the application's name), else in
+  // the INI file m_pszProfileName ("<application name>.INI" by default).
+  // Numbers are REG_DWORD values, texts REG_SZ; a value of the other type
+  // reads as absent. Writing a NULL text removes the entry, a NULL entry
+  // the whole section.
+  void SetRegistryKey(LPCSTR key);
+  void SetRegistryKey(UINT keyId);
+  LPCSTR m_pszRegistryKey = nullptr;
+  LPCSTR m_pszProfileName = nullptr;
+  UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+  CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+  BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+  BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+
+ private:
+  // What m_pszRegistryKey and m_pszProfileName point at once set.
+  CString registryKey_;
+  CString profileName_;
+
+ public:
   HCURSOR LoadStandardCursor(LPCSTR name) const { return ::LoadCursorA(nullptr, name); }
 };
 
@@ -1696,3 +1751,4 @@ class CFile : public CObject {
 #include "platform/classlib/modulechain.h"
 #include "platform/classlib/commandline.h"
 #include "platform/classlib/morecontrols.h"
+#include "platform/classlib/moremessages.h"

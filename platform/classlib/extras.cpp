@@ -85,3 +85,9 @@ CPropertyPageEx::CPropertyPageEx(UINT templateId, UINT captionId, UINT headerTit
     m_psp.pszHeaderSubTitle = m_strHeaderSubTitle;
   }
 }
+
+int CPalette::GetEntryCount() const {
+  WORD count = 0;
+  if (!m_hObject || ::GetObjectA(m_hObject, sizeof count, &count) != sizeof count) return 0;
+  return count;
+}

@@ -106,6 +106,33 @@ TEST(CImageListTest, ADetachedListOutlivesTheObject) {
   EXPECT_TRUE(ImageList_Destroy(shared));
 }
 
+TEST(CPaletteTest, ABuiltPaletteAnswersItsEntriesAndGoesInAndOutOfAContext) {
+  std::vector<BYTE> storage(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* ramp = reinterpret_cast<LOGPALETTE*>(storage.data());
+  ramp->palVersion = 0x300;
+  ramp->palNumEntries = 256;
+  for (int i = 0; i < 256; ++i) {
+    const BYTE level = static_cast<BYTE>(i);
+    ramp->palPalEntry[i] = PALETTEENTRY{level, level, level, 0};
+  }
+  CPalette palette;
+  EXPECT_EQ(palette.GetEntryCount(), 0);
+  ASSERT_TRUE(palette.CreatePalette(ramp));
+  EXPECT_EQ(palette.GetEntryCount(), 256);
+  EXPECT_EQ(palette.GetNearestPaletteIndex(RGB(130, 128, 126)), 128u);
+  PALETTEENTRY entry{};
+  EXPECT_EQ(palette.GetPaletteEntries(200, 1, &entry), 1u);
+  EXPECT_EQ(entry.peGreen, 200);
+
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CPalette* previous = dc.SelectPalette(&palette, FALSE);
+  ASSERT_NE(previous, nullptr);
+  CPalette* mine = dc.SelectPalette(previous, FALSE);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->m_hObject, palette.m_hObject);
+}
+
 TEST(CAnimateCtrlTest, OpenPlayStopAndCloseReachTheControl) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, "Host", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));

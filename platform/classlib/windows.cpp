@@ -125,6 +125,9 @@ CDC* CDC::FromHandle(HDC dc) { return dc ? AfxWindowAccess::temporaryDC(dc) : nu
 CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
   return bitmap ? AfxWindowAccess::temporaryObject<CBitmap>(bitmap) : nullptr;
 }
+CPalette* CPalette::FromHandle(HPALETTE palette) {
+  return palette ? AfxWindowAccess::temporaryObject<CPalette>(palette) : nullptr;
+}
 CMenu* CMenu::FromHandle(HMENU menu) { return menu ? AfxWindowAccess::temporaryMenu(menu) : nullptr; }
 
 CPen* CDC::SelectObject(CPen* pen) {
