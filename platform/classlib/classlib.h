@@ -268,10 +268,28 @@ class CObject {
 
 class CException : public CObject {
  public:
-  // Whether the exception object was made with new and the catcher frees it
-  // with Delete() (the class library's own exceptions are thrown by value
-  // here; Delete is then a no-op).
-  void Delete() {}
+  // The class library's own exceptions are thrown by value; code that
+  // throws its exceptions made with new (`throw new CMyException`) catches
+  // the pointer and frees it with Delete(). Delete frees only an object
+  // made with new (and not constructed with autoDelete FALSE), so it is
+  // safe on any exception object.
+  explicit CException(BOOL autoDelete = TRUE);
+  CException(const CException& other);
+  CException& operator=(const CException&) { return *this; }
+  void Delete();
+  // The message of the exception (FALSE when it has none); `helpId`, when
+  // given, gets 0.
+  virtual BOOL GetErrorMessage(LPSTR buffer, UINT size, UINT* helpId = nullptr) const;
+  // Tells the user: a message box with GetErrorMessage's text, or
+  // `messageId`'s string when it has none. Answers the box's result.
+  virtual int ReportError(UINT type = MB_OK, UINT messageId = 0);
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object) noexcept;
+
+  BOOL m_bAutoDelete;
+
+ private:
+  bool m_bHeap;
 };
 // Thrown by CDataExchange::Fail after the user was told what is wrong.
 class CUserException : public CException {};
@@ -550,6 +568,8 @@ class CBrush : public CGdiObject {
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
+class CDC;
+
 class CFont : public CGdiObject {
  public:
   BOOL CreateFontIndirect(const LOGFONTA* font) { return Attach(::CreateFontIndirectA(font)); }
@@ -558,6 +578,8 @@ class CFont : public CGdiObject {
                   BYTE pitchAndFamily, LPCSTR faceName);
   // Tenths of a point at the screen's 96 dots per inch.
   BOOL CreatePointFont(int pointSizeTenths, LPCSTR faceName);
+  // The font's lfHeight in tenths of a point (as CreatePointFont).
+  BOOL CreatePointFontIndirect(const LOGFONTA* font, CDC* dc = nullptr);
   int GetLogFont(LOGFONTA* font) const { return GetObject(sizeof(LOGFONTA), font); }
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
@@ -591,6 +613,18 @@ class CRgn : public CGdiObject {
 
 class CPalette : public CGdiObject {
  public:
+  BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+  // The number of entries; 0 without a palette.
+  int GetEntryCount() const;
+  UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+    return ::GetPaletteEntries(*this, start, count, entries);
+  }
+  UINT SetPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries) {
+    return ::SetPaletteEntries(*this, start, count, entries);
+  }
+  UINT GetNearestPaletteIndex(COLORREF colour) const { return ::GetNearestPaletteIndex(*this, colour); }
+  // A temporary object for a handle (freed when the thread idles).
+  static CPalette* FromHandle(HPALETTE palette);
   operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
 };
 
@@ -655,10 +689,20 @@ class CDC : public CObject {
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
+  // The rubber-band frame of a drag: the frame of `rect` (`size` thick)
+  // inverted with the brush (NULL: a halftone), after the previous frame
+  // (`lastRect`, `lastSize`, `lastBrush`) was inverted back. An empty
+  // `size` only erases the last frame.
+  void DrawDragRect(const RECT* rect, SIZE size, const RECT* lastRect, SIZE lastSize, CBrush* brush = nullptr,
+                    CBrush* lastBrush = nullptr);
   int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
   int IntersectClipRect(const RECT* rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int SelectClipRgn(CRgn* region) { return SelectObject(region); }
   HPALETTE SelectPalette(HPALETTE palette, BOOL background) { return ::SelectPalette(m_hDC, palette, background); }
+  // Answers the palette that was selected (a temporary wrapper).
+  CPalette* SelectPalette(CPalette* palette, BOOL background) {
+    return CPalette::FromHandle(::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, background));
+  }
   UINT RealizePalette() { return ::RealizePalette(m_hDC); }
 };
 
@@ -885,6 +929,22 @@ class CWnd : public CCmdTarget {
   afx_msg LRESULT OnNcHitTest(CPoint) { return Default(); }
   afx_msg void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
   afx_msg void OnCaptureChanged(CWnd*) { Default(); }
+  afx_msg void OnSysColorChange() { Default(); }
+  afx_msg void OnMouseLeave() { Default(); }
+  afx_msg BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+  afx_msg BOOL OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
+  afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+  afx_msg void OnActivateApp(BOOL, DWORD) { Default(); }
+  afx_msg void OnSettingChange(UINT, LPCSTR) { Default(); }
+  afx_msg void OnWindowPosChanged(WINDOWPOS*) { Default(); }
+  afx_msg void OnEnable(BOOL) { Default(); }
+  afx_msg void OnRButtonDblClk(UINT, CPoint) { Default(); }
+  afx_msg void OnMButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnMButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+  afx_msg void OnCancelMode() { Default(); }
+  afx_msg BOOL OnQueryEndSession() { return static_cast<BOOL>(Default()); }
+  afx_msg void OnEndSession(BOOL) { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -1120,6 +1180,10 @@ class CImageList {
   // Strips of `cx`-wide pictures from the resource handle's bitmap.
   BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
   BOOL DeleteImageList();
+  // Wraps a list it does not own (the system's, say); Detach gives it
+  // back without destroying it.
+  BOOL Attach(HIMAGELIST list);
+  HIMAGELIST Detach();
   int Add(CBitmap* bitmap, CBitmap* mask) {
     return ImageList_Add(m_hImageList, *bitmap, mask ? static_cast<HBITMAP>(*mask) : nullptr);
   }
@@ -1408,10 +1472,24 @@ class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
 
   CWinThread();
+  // A worker thread object of AfxBeginThread's first form.
+  CWinThread(UINT (*procedure)(LPVOID), LPVOID parameter);
   ~CWinThread() override;
   CWnd* m_pMainWnd = nullptr;
   DWORD m_nThreadID = 0;
   BOOL m_bAutoDelete = TRUE;
+  // The thread's handle once CreateThread made it (closed with the object).
+  HANDLE m_hThread = nullptr;
+  UINT (*m_pfnThreadProc)(LPVOID) = nullptr;
+  LPVOID m_pThreadParams = nullptr;
+
+  // Starts the object's thread (see AfxBeginThread); FALSE when it cannot.
+  BOOL CreateThread(DWORD flags = 0, UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+  DWORD ResumeThread();
+  DWORD SuspendThread();
+  BOOL SetThreadPriority(int priority);
+  int GetThreadPriority();
+  operator HANDLE() const { return m_hThread; }
 
   virtual BOOL InitInstance() { return FALSE; }
   virtual int ExitInstance();
@@ -1431,6 +1509,8 @@ class CWinThread : public CCmdTarget {
   MSG m_msgCur{};
 };
 
+class CCommandLineInfo;
+
 class CWinApp : public CWinThread {
  public:
   DECLARE_DYNAMIC(CWinApp)
@@ -1442,7 +1522,36 @@ class CWinApp : public CWinThread {
   LPCSTR m_lpCmdLine = "";
   int m_nCmdShow = SW_SHOWNORMAL;
   HICON LoadIcon(UINT id) const;
+  // Each token of m_lpCmdLine to info.ParseParam ('-' and '/' mark flags).
+  void ParseCommandLine(CCommandLineInfo& info);
   HICON LoadStandardIcon(LPCSTR name) const { return ::LoadIconA(nullptr, name); }
+  // The program's help file (NULL: none); WinHelp opens it with the main
+  // window as owner.
+  LPCSTR m_pszHelpFilePath = nullptr;
+  virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+
+  // The application's profile. After SetRegistryKey("Maker\\Product") it
+  // lives under HKEY_CURRENT_USER\Software\Maker\Product\<profile
+  // name>\<section> (the profile name is the application's name), else in
+  // the INI file m_pszProfileName ("<application name>.INI" by default).
+  // Numbers are REG_DWORD values, texts REG_SZ; a value of the other type
+  // reads as absent. Writing a NULL text removes the entry, a NULL entry
+  // the whole section.
+  void SetRegistryKey(LPCSTR key);
+  void SetRegistryKey(UINT keyId);
+  LPCSTR m_pszRegistryKey = nullptr;
+  LPCSTR m_pszProfileName = nullptr;
+  UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+  CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+  BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+  BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+
+ private:
+  // What m_pszRegistryKey and m_pszProfileName point at once set.
+  CString registryKey_;
+  CString profileName_;
+
+ public:
   HCURSOR LoadStandardCursor(LPCSTR name) const { return ::LoadCursorA(nullptr, name); }
 };
 
@@ -1579,6 +1688,8 @@ class CFileException : public CException {
   static int OsErrorToException(LONG error);
 };
 
+struct CFileStatus;
+
 // A file of the root (Windows paths, platform/files). Read and Write throw
 // CFileException on failure, as Open does when made with a name.
 class CFile : public CObject {
@@ -1620,6 +1731,9 @@ class CFile : public CObject {
   virtual ULONGLONG GetPosition() const;
   virtual void Flush();
   CString GetFilePath() const { return m_strFileName; }
+  // FALSE when the file does not exist (or the name is a pattern).
+  static BOOL GetStatus(LPCSTR fileName, CFileStatus& status);
+  BOOL GetStatus(CFileStatus& status) const;
   static void Remove(LPCSTR fileName);
   static void Rename(LPCSTR oldName, LPCSTR newName);
 
@@ -1628,3 +1742,13 @@ class CFile : public CObject {
  protected:
   CString m_strFileName;
 };
+
+// Collection templates; files, times and archives; threads and their locks;
+// resource chain.
+#include "platform/classlib/collections.h"
+#include "platform/classlib/storage.h"
+#include "platform/classlib/threads.h"
+#include "platform/classlib/modulechain.h"
+#include "platform/classlib/commandline.h"
+#include "platform/classlib/morecontrols.h"
+#include "platform/classlib/moremessages.h"

@@ -125,6 +125,9 @@ CDC* CDC::FromHandle(HDC dc) { return dc ? AfxWindowAccess::temporaryDC(dc) : nu
 CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
   return bitmap ? AfxWindowAccess::temporaryObject<CBitmap>(bitmap) : nullptr;
 }
+CPalette* CPalette::FromHandle(HPALETTE palette) {
+  return palette ? AfxWindowAccess::temporaryObject<CPalette>(palette) : nullptr;
+}
 CMenu* CMenu::FromHandle(HMENU menu) { return menu ? AfxWindowAccess::temporaryMenu(menu) : nullptr; }
 
 CPen* CDC::SelectObject(CPen* pen) {
@@ -653,7 +656,13 @@ CWinThread::CWinThread() {
 
 CWinThread::~CWinThread() {
   if (threadObject == this) threadObject = nullptr;
+  if (m_hThread) ::CloseHandle(m_hThread);
 }
+
+// The calling thread's object, for the threads AfxBeginThread starts (and
+// to unbind a creator that its constructor bound to the object it made).
+void AfxBindThreadObject(CWinThread* thread) { threadObject = thread; }
+CWinThread* AfxBoundThreadObject() { return threadObject; }
 
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 

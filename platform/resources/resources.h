@@ -83,6 +83,38 @@ BOOL FreeResource(HGLOBAL data);
 // lookup) or a bufferMax of 0 or less (ERROR_INSUFFICIENT_BUFFER).
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 
+// The version API. A file's version record (RT_VERSION 1 of the module
+// that the name loads, as LoadLibraryExA finds it) copied into the
+// caller's buffer: GetFileVersionInfoSizeA answers the size that copy
+// needs (0 with the last error when the file is no module, has no record
+// (FindResourceA's error) or a damaged one (ERROR_INVALID_DATA)); GetFileVersionInfoA fills a buffer of at least that
+// size (ERROR_INSUFFICIENT_BUFFER, and a zeroed buffer, when shorter).
+// VerQueryValueA answers pointers into that copy: "\\" the
+// VS_FIXEDFILEINFO, "\\VarFileInfo\\Translation" the language and code
+// page pairs (bytes), "\\StringFileInfo\\<table>\\<name>" the ANSI
+// text (length in characters with the NUL); names compare without case.
+// The handle argument is unused (0). Loading the module runs its start-up
+// code as LoadLibraryA would.
+struct VS_FIXEDFILEINFO {
+  DWORD dwSignature;  // 0xFEEF04BD
+  DWORD dwStrucVersion;
+  DWORD dwFileVersionMS;
+  DWORD dwFileVersionLS;
+  DWORD dwProductVersionMS;
+  DWORD dwProductVersionLS;
+  DWORD dwFileFlagsMask;
+  DWORD dwFileFlags;
+  DWORD dwFileOS;
+  DWORD dwFileType;
+  DWORD dwFileSubtype;
+  DWORD dwFileDateMS;
+  DWORD dwFileDateLS;
+};
+static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
+DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle);
+BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD size, LPVOID data);
+BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length);
+
 namespace platform::resources {
 
 // A module's compiled block, registered for the module that holds `data`

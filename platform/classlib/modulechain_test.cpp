@@ -1,0 +1,65 @@
+// The resource chain: resources found by id in whichever joined library
+// holds them, in the documented order, and no longer once it left.
+#include "platform/classlib/classlib.h"
+
+#include "platform/classlib/testing/ids.h"
+#include "platform/modules/modules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr LPCSTR kChainBitmap = "#310";  // only in the chain library
+constexpr UINT kChainString = 200;
+
+TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
+  const HINSTANCE program = GetModuleHandleA(nullptr);
+  HMODULE library = LoadLibraryA("PNQTclasschain.dll");
+  ASSERT_NE(library, nullptr);
+  HMODULE language = LoadLibraryA("PNQTlang.dll");
+  ASSERT_NE(language, nullptr);
+
+  // Not joined: nowhere to be found, the answer is the current handle.
+  EXPECT_EQ(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), program);
+  EXPECT_EQ(FindResourceA(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), kChainBitmap, RT_BITMAP), nullptr);
+  {
+    AFX_EXTENSION_MODULE state;
+    ASSERT_TRUE(AfxInitExtensionModule(state, library));
+    CDynLinkLibrary joined(state);
+    struct Case {
+      LPCSTR name;
+      LPCSTR type;
+      HINSTANCE current;  // the resource handle while looking
+      HINSTANCE expected;
+    };
+    const Case cases[] = {
+        {kChainBitmap, RT_BITMAP, program, library},
+        {MAKEINTRESOURCEA(IDB_DOT), RT_BITMAP, program, program},
+        // The program's own module is the last resort, after the chain.
+        {MAKEINTRESOURCEA(IDB_DOT), RT_BITMAP, language, program},
+        {MAKEINTRESOURCEA(kChainString / 16 + 1), RT_STRING, language, library},
+        // The current handle comes first when it has the resource.
+        {MAKEINTRESOURCEA(IDS_TITLE / 16 + 1), RT_STRING, language, language},
+        {"#999", RT_BITMAP, language, language},
+    };
+    for (const Case& c : cases) {
+      AfxSetResourceHandle(c.current);
+      EXPECT_EQ(AfxFindResourceHandle(c.name, c.type), c.expected) << c.name;
+    }
+    AfxSetResourceHandle(program);
+    // What a library's region or bitmap code does with the answer.
+    HBITMAP bitmap = LoadBitmapA(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), kChainBitmap);
+    EXPECT_NE(bitmap, nullptr);
+    DeleteObject(bitmap);
+    CString text;
+    EXPECT_TRUE(text.LoadString(AfxFindResourceHandle(MAKEINTRESOURCEA(kChainString / 16 + 1), RT_STRING),
+                                kChainString));
+    EXPECT_EQ(text, "From the chain");
+  }
+  // Left the chain with its object.
+  EXPECT_EQ(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), program);
+  FreeLibrary(language);
+  FreeLibrary(library);
+}
+
+}  // namespace
