@@ -12,12 +12,6 @@ namespace daz1 {
 inline constexpr const char* kSettingsKey = "Daz1\\Settings\\";
 inline constexpr DWORD kDefaultNpaTimeout = 4000;
 
-// Win32 numbers of the address configuration that platform/base does not
-// name yet: the address is taken by another node; the device answers from
-// outside its subnet.
-inline constexpr DWORD ERROR_ADDRESS_ALREADY_ASSOCIATED = 1227;
-inline constexpr DWORD ERROR_HOST_UNREACHABLE = 1232;
-
 // The DWORD setting; created with the default when it is missing.
 DWORD settingOrDefault(const char* name, DWORD defaultValue);
 // The string setting; false when it is missing or cannot be read.

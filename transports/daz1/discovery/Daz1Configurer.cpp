@@ -139,7 +139,7 @@ int Daz1Configurer::setIpAddressDevice(std::string& deviceText, ULONG address) {
   });
   int result = 0;
   if (isSpecial(address)) result = enableDhcp(deviceText, address);
-  else if (isAddressInUse(address)) result = daz1::ERROR_ADDRESS_ALREADY_ASSOCIATED;
+  else if (isAddressInUse(address)) result = ERROR_ADDRESS_ALREADY_ASSOCIATED;
   else if ((result = staticSetUp(deviceText, address)) == 0) result = confirmOverNpa(deviceText, address);
   trace.setResult(result);
   return result;
@@ -193,7 +193,7 @@ int Daz1Configurer::staticSetUp(std::string& deviceText, ULONG address) {
   ULONG now = 0;
   if (!readLong(found, PropertyKey::IpAddress, now)) return ERROR_INTERNAL_ERROR;
   setLongProperty(deviceText, PropertyKey::IpAddress, static_cast<LONG>(now));
-  return (now & subnet) == (mask & subnet) ? 0 : static_cast<int>(daz1::ERROR_HOST_UNREACHABLE);
+  return (now & subnet) == (mask & subnet) ? 0 : static_cast<int>(ERROR_HOST_UNREACHABLE);
 }
 
 int Daz1Configurer::confirmOverNpa(std::string& deviceText, ULONG address) {

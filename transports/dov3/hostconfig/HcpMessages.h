@@ -57,7 +57,4 @@ std::unique_ptr<Data> makeSetAddress(const HcpDeviceRecord& request);
 // 1117 (any other status).
 bool checkSetAddressReply(const unsigned char* bytes, size_t size, const HcpDeviceRecord& request, DWORD& result);
 
-// Win32 number of a device that refuses the new settings.
-inline constexpr DWORD ERROR_PASSWORD_RESTRICTION = 1325;
-
 }  // namespace hcp
