@@ -5,12 +5,17 @@
 // monitor's discovery makes for the simulated all-in-one served by a
 // running pnqtsim, adds a printer on the device's port and prints a file
 // with the print command pnqtprint, which ends only at the device's true
-// end of job. Then, through the client library PNQTcomc loaded by name as a
-// client program does, it runs a scan and receives a panel report. Each is
-// checked against what the simulator saw, and an account printed. Exit code
+// end of job. A page it draws on a second printer, whose driver is the
+// rendering library PNQTDR5C, reaches the device line by line; with
+// --pictures, the page the device received and the scanned image are saved
+// there as PNG files. Then, through the client library PNQTcomc loaded by name as a
+// client program does, it runs a scan and receives a panel report. At the
+// end it uninstalls as the system's uninstaller does (the printer, the
+// monitor, the server's installation). Each is checked against what the
+// simulator saw or the spooler lists, and an account printed. Exit code
 // 0 when everything held.
 //
-//   pnqtdemo [--control NAME] [--ready EVENT]
+//   pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER]
 //
 // pnqtsim is started beside it (scripts/demo) with the same control socket
 // and ready event names; pnqtdemo waits for the event, drives the simulator
@@ -249,13 +254,41 @@ class Demo {
     return true;
   }
 
-  // Ends what the demo started: the spooler process (and the monitor's
-  // client in it), this client, then the service ("PNQTcoms -suspend").
+  // Takes the system away again as its uninstaller does: the printer goes
+  // (DeletePrinter), then the spooler's monitor ("PNQTcoms -deleteMonitor",
+  // which has the spooler unload it), the spooler process, this client,
+  // and the rest of the installation ("PNQTcoms -uninstall": the service,
+  // its registration and the system's settings). Neither the printer nor
+  // the monitor may be left.
   bool finish() {
-    const bool stopped = check(platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs)), "stopping the spooler");
+    const auto begin = Clock::now();
+    bool ok = true;
+    // Both printers on the monitor's port go, the driver's when it was made.
+    for (const char* each : {kPrinterName, kDriverPrinterName}) {
+      if (each == kDriverPrinterName && !listedPrinter(each)) continue;
+      HANDLE printer = nullptr;
+      PRINTER_DEFAULTSA defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      std::string name = each;
+      if (call(OpenPrinterA(name.data(), &printer, &defaults) ? 0 : GetLastError(), "OpenPrinterA")) {
+        ok = call(DeletePrinter(printer) ? 0 : GetLastError(), "DeletePrinter") && ok;
+        ClosePrinter(printer);
+      } else {
+        ok = false;
+      }
+    }
+    ok = command("PNQTcoms -deleteMonitor") && ok;
+    ok = check(platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs)), "stopping the spooler") && ok;
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
     started_ = false;
-    return command("PNQTcoms -suspend") && stopped;
+    ok = command("PNQTcoms -uninstall") && ok;
+    const bool printerGone = !listedPrinter(kPrinterName) && !listedPrinter(kDriverPrinterName);
+    const bool monitorGone = !listedMonitor(monitorName());
+    ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
+    if (ok)
+      std::printf("uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
+                  "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
+                  kPrinterName, monitorName().c_str(), msSince(begin));
+    return ok;
   }
 
   bool discover() {
@@ -587,6 +620,28 @@ class Demo {
   }
   static std::string monitorLibrary() { return Localize::getInstance()->getLocalId() + "lmpm.dll"; }
 
+  // Whether the spooler lists a printer or monitor of that name.
+  static bool listedPrinter(const char* printerName) {
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &returned)) return false;
+    const auto* list = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i)
+      if (list[i].pPrinterName && std::string(list[i].pPrinterName) == printerName) return true;
+    return false;
+  }
+  static bool listedMonitor(const std::string& name) {
+    DWORD needed = 0, returned = 0;
+    EnumMonitorsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    if (!EnumMonitorsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return false;
+    const auto* list = reinterpret_cast<const MONITOR_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i)
+      if (list[i].pName && name == list[i].pName) return true;
+    return false;
+  }
+
   sim::ControlClient& simulator_;
   std::string pictures_;
   HMODULE library_ = nullptr;
@@ -634,7 +689,8 @@ int main(int argc, char** argv) {
     ok = demo.finish() && ok;
   }
   ok = simulator.command("quit") == "ok" && ok;
-  std::printf("%s  (%lld ms in all)\n", ok ? "done       install, print, driver page, scan and panel report all checked" : "FAILED",
+  std::printf("%s  (%lld ms in all)\n",
+              ok ? "done       install, print, driver page, scan, panel report and uninstall all checked" : "FAILED",
               msSince(begin));
   return ok ? 0 : 1;
 }

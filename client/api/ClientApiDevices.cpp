@@ -3,7 +3,7 @@
 #include "client/api/ClientForward.h"
 #include "client/connection/ComClient.h"
 #include "export/Common/Exception.h"
-#include "export/Common/Localize.h"
+#include "export/Common/RegistryPaths.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
@@ -33,10 +33,14 @@ std::string keyText(DWORD result, const char* key) { return number(result) + " k
 // the answer.
 DWORD runServerProgram(const std::string& arguments) {
   try {
-    Localize::createInstance(ownModule());
+    // The prefix straight from the module's name: the process-wide Localize
+    // belongs to the connection, and one made here would outlive a library
+    // loaded only for this command.
+    char prefix[MAX_PATH] = {};
+    if (!getModulePrefix(ownModule(), prefix)) return ERROR_MOD_NOT_FOUND;
     char directory[MAX_PATH + 1] = {};
     if (GetSystemDirectoryA(directory, MAX_PATH) == 0) return GetLastError();
-    std::string line = std::string(directory) + "\\" + Localize::getInstance()->getLocalId() + "coms " + arguments;
+    std::string line = std::string(directory) + "\\" + prefix + "coms " + arguments;
     std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
     STARTUPINFOA startup{};

@@ -1,6 +1,7 @@
 // Alerts and printer notifications delivered to the legacy client's window.
 #include "legacy/api/LegacyLibrary.h"
 #include "legacy/core/LegacyTrace.h"
+#include "service/model/NotificationIds.h"
 
 #include <strings.h>
 
@@ -60,7 +61,7 @@ void BceNotificationCallback(DWORD handle, DWORD category, DWORD id, const unsig
     trace.result("0, No clients are registered for alerts, so we cannot send notifications.");
     return;
   }
-  if (category != 1) return;
+  if (category != kPrinterNotification) return;
   static const char* const kNotes[] = {
       " id=unknown",
       " id=PRINTER_PRINTING_AND_OKAY",
@@ -72,12 +73,12 @@ void BceNotificationCallback(DWORD handle, DWORD category, DWORD id, const unsig
       " id=NOTIFICATION_JOB_CANCELED, not sent to client",
       " id=NOTIFICATION_TRUE_END_OF_JOB",
   };
-  trace.note(kNotes[id <= 8 ? id : 0]);
+  trace.note(kNotes[id <= kTrueEndOfJob ? id : 0]);
   const DWORD h = handle16(handle);
   if (const int state = printerStateOfNotification(id); state >= 0) {
     trace.note(" Posting message to hwnd=" + windowText(window));
     postToLiveWindow(window, WM_BCE_PRINTERSTATE, (static_cast<DWORD>(state) << 16) | h, 0);
-  } else if (id == 8) {
+  } else if (id == kTrueEndOfJob) {
     const DWORD portType = getRealNetType(*client, handle);
     trace.note(" Posting message to hwnd=" + windowText(window));
     postToLiveWindow(window, WM_BCE_TRUEENDOFJOB, 0x10000 | h, static_cast<std::intptr_t>(portType));

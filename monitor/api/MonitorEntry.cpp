@@ -1,7 +1,8 @@
 // The entries of PNQTlmpm: Initialize and Uninitialize, the spooler's
-// InitializePrintMonitor2 with its routine table (the transceive table),
-// the silent installation and the transceive exports for hosts other than
-// the spooler. The routines are thin adapters: they convert the spooler's
+// InitializePrintMonitor2, InitializePrintMonitor and InitializeMonitorEx
+// with their routine tables (transceive, NT and 9x), the silent
+// installation and the transceive exports for hosts other than the
+// spooler. The routines are thin adapters: they convert the spooler's
 // texts, find the port record and call the PrintMonitor.
 #include "export/Common/BasicLogger.h"
 #include "export/Common/FunctionTrace.h"
@@ -10,6 +11,7 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryPaths.h"
 #include "export/Common/Win32Exception.h"
+#include "monitor/core/PowerManager.h"
 #include "monitor/core/PrintMonitor.h"
 #include "platform/modules/modules.h"
 #include "service/model/PropertyText.h"
@@ -168,76 +170,6 @@ BOOL enumPortsFor(const Variant& v, DWORD level, LPBYTE ports, DWORD size, LPDWO
   return TRUE;
 }
 
-// -------------------------------------------------------- transceive table
-
-BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
-  return enumPortsFor(kXcv, level, ports, size, needed, returned);
-}
-
-BOOL xcvOpenPort(HANDLE, LPWSTR name, PHANDLE port) {
-  DWORD handle = 0;
-  const BOOL opened = pm().openPort(narrowText(name), port ? &handle : nullptr);
-  if (port) *port = handleOf(handle);
-  return opened;
-}
-
-// A language monitor's entry: the spooler names the port and the table of
-// the port monitor that owns it.
-BOOL xcvOpenPortEx(HANDLE, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port,
-                   MONITOR2* otherTable) {
-  const std::string name = narrowText(portName);
-  BasicLogger* logger = nullptr;
-  try {
-    logger = BasicLogger::getInstance();
-  } catch (...) {
-  }
-  FunctionTrace scope(logger, &printMonitorChannel, "PrintMonitorXcv::openPortEx  portName= " + name, 2,
-                      isLogEnabled(printMonitorChannel, 2));
-  if (!portName || !printerName || !port || !otherTable) {
-    monitorLog(1, "openPortEx: invalid parameter, returning FALSE");
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (name.compare(0, 2, "\\\\") == 0) {
-    *port = nullptr;
-    SetLastError(ERROR_UNKNOWN_PORT);
-    scope.setResult("FALSE, UNC name");
-    return FALSE;
-  }
-  DWORD device = 0;
-  const DWORD lookup = pm().enumerateSpecificPrinter(name, &device);
-  if (lookup == ERROR_SUCCESS) {
-    *port = handleOf(device);
-    pm().enumerationCallback(device, false, name);
-    scope.setResult("TRUE handle=" + text(device));
-    SetLastError(0);
-    return TRUE;
-  }
-  monitorLog(8, "Not our Port Monitor");
-  const DWORD fresh = pm().generatePortHandle();
-  *port = handleOf(fresh);
-  // The other monitor's table may lack the routines: nothing is called
-  // through an absent entry.
-  if (!otherTable->pfnOpenPort || !otherTable->pfnClosePort) {
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return FALSE;
-  }
-  HANDLE other = nullptr;
-  const BOOL opened = otherTable->pfnOpenPort(otherMonitor, portName, &other);
-  monitorLog(8, "OpenPortEx handle = " + text(portHandleOf(other)));
-  if (opened) {
-    otherTable->pfnClosePort(other);
-    PortPointer record = pm().findOrMakePort(fresh);
-    record->portName = name;
-    record->listed = false;
-    record->ours = false;
-    record->otherMonitorHandle = portHandleOf(otherMonitor);
-  }
-  scope.setResult(std::string(opened ? "TRUE" : "FALSE") + " handle=" + text(fresh));
-  SetLastError(lookup);
-  return opened;
-}
-
 // The own path of a document on the NT and transceive tables.
 BOOL startOwnDocument(const Variant& v, DWORD portHandle, PortInformation& portRecord, LPWSTR printerName,
                       DWORD jobId) {
@@ -261,27 +193,6 @@ BOOL startOwnDocument(const Variant& v, DWORD portHandle, PortInformation& portR
   ClosePrinter(printer);
   SetLastError(error);
   return started;
-}
-
-BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD, LPBYTE) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(1, "PrintMonitorXcv::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
-    return FALSE;
-  }
-  return startOwnDocument(kXcv, portHandle, *port, printerName, jobId);
-}
-
-BOOL xcvWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
-  const DWORD portHandle = portHandleOf(handle);
-  if (!pm().findPort(portHandle)) return FALSE;
-  return pm().writePort(portHandle, buffer, size, written);
-}
-
-BOOL xcvReadPort(HANDLE, LPBYTE, DWORD, LPDWORD) {
-  monitorLog(8, "readPort()");
-  return FALSE;
 }
 
 // The end of a document on the NT and transceive tables: the spooler job is
@@ -349,90 +260,19 @@ BOOL endDocument(const Variant& v, DWORD portHandle, const PortPointer& port, bo
   return TRUE;
 }
 
-BOOL xcvEndDocPort(HANDLE handle) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(8, "PrintMonitorXcv::endDocPort() endDocPort() cannot find information on printer");
-    SetLastError(0);
-    return TRUE;
-  }
-  return endDocument(kXcv, portHandle, port, true);
-}
+// ------------------------------------------- ports of another monitor
 
-BOOL xcvClosePortRoutine(HANDLE handle) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) return FALSE;
-  if (!port->ours) {
-    monitorLog(8, "PrintMonitorXcv::closePort() -- not our Port Monitor");
-    return TRUE;
-  }
-  return pm().closePort(portHandle);
-}
-
-BOOL xcvGetPrinterDataFromPort(HANDLE, DWORD, LPWSTR, LPWSTR, DWORD, LPWSTR, DWORD, LPDWORD) {
-  SetLastError(ERROR_INVALID_PARAMETER);
-  return FALSE;
-}
-
-BOOL xcvOpen(HANDLE, LPCWSTR object, DWORD access, PHANDLE xcv) {
-  return pm().xcvOpenPort(narrowText(object), access, xcv);
-}
-
-DWORD xcvData(HANDLE xcv, LPCWSTR name, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed) {
-  return pm().xcvDataPort(xcv, name, input, inputSize, output, outputSize, needed);
-}
-
-BOOL xcvClose(HANDLE xcv) { return pm().xcvClosePort(xcv); }
-
-extern "C" DWORD Uninitialize();
-
-// The spooler is done with the monitor: the true-end-of-job thread is
-// stopped and joined and what Initialize made is given back before the
-// library goes.
-void xcvShutdown(HANDLE) {
-  pm().stopTeojThread();
-  Uninitialize();
-}
-
-DWORD xcvSendRecvBidi(HANDLE, DWORD, LPCWSTR, void*, void**) {
-  monitorLog(8, "sendRcvBidiDataFromPort");
-  return 0;
-}
-
-MONITOR2 transceiveTable = [] {
-  MONITOR2 table{};
-  table.cbSize = sizeof(MONITOR2);
-  table.pfnEnumPorts = xcvEnumPorts;
-  table.pfnOpenPort = xcvOpenPort;
-  table.pfnOpenPortEx = xcvOpenPortEx;
-  table.pfnStartDocPort = xcvStartDocPort;
-  table.pfnWritePort = xcvWritePort;
-  table.pfnReadPort = xcvReadPort;
-  table.pfnEndDocPort = xcvEndDocPort;
-  table.pfnClosePort = xcvClosePortRoutine;
-  table.pfnGetPrinterDataFromPort = xcvGetPrinterDataFromPort;
-  table.pfnXcvOpenPort = xcvOpen;
-  table.pfnXcvDataPort = xcvData;
-  table.pfnXcvClosePort = xcvClose;
-  table.pfnShutdown = xcvShutdown;
-  table.pfnSendRecvBidiDataFromPort = xcvSendRecvBidi;
-  return table;
-}();
-
-// ------------------------------------------------ NT and 9x tables
-
-// A port that belongs to another monitor: that monitor's handle of it and
-// its routines. Each table keeps its own map; its lock is held only while
-// an entry is looked up or written, never across a call into the other
-// monitor.
+// A port that belongs to another monitor: that monitor's handle of it, its
+// routines and (transceive table) the monitor's own handle. Each table
+// keeps its own map; its lock is held only while an entry is looked up or
+// written, never across a call into the other monitor.
 template <class Table>
 class OtherMonitorPorts {
  public:
   struct Entry {
     HANDLE portHandle = nullptr;
     Table* routines = nullptr;
+    HANDLE monitorHandle = nullptr;
   };
   void put(DWORD handle, const Entry& entry) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -452,6 +292,7 @@ class OtherMonitorPorts {
 };
 
 OtherMonitorPorts<MONITOR> ntOthers;
+OtherMonitorPorts<MONITOR2> xcvOthers;
 OtherMonitorPorts<MONITOR9X> win9xOthers;
 
 std::string ansiText(LPCSTR text) { return text ? text : ""; }
@@ -491,6 +332,284 @@ void recordOwnPort(const Variant& v, DWORD device, const std::string& name) {
   else pm().enumerationCallback(device, false, name);
 }
 
+
+// The other monitor's routines as the NT and transceive tables call them:
+// a transceive table's OpenPort takes that monitor's handle first, and a
+// transceive table handed over may end before a routine (its size says).
+template <class Field>
+bool present(const MONITOR& table, Field MONITOR::*field) {
+  return table.*field != nullptr;
+}
+template <class Field>
+bool present(const MONITOR2& table, Field MONITOR2::*field) {
+  const MONITOR2 probe{};
+  const std::size_t end = static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*field)) -
+                                                   reinterpret_cast<const char*>(&probe)) +
+                          sizeof(Field);
+  return table.cbSize >= end && table.*field != nullptr;
+}
+BOOL otherOpenPort(MONITOR& table, HANDLE, LPWSTR name, PHANDLE port) { return table.pfnOpenPort(name, port); }
+BOOL otherOpenPort(MONITOR2& table, HANDLE monitor, LPWSTR name, PHANDLE port) {
+  return table.pfnOpenPort(monitor, name, port);
+}
+
+// OpenPortEx of the NT and transceive tables: a language monitor's entry,
+// naming the port and the table of the port monitor that owns it. A port
+// of another monitor is opened and closed once here (a test) and opened
+// again for each document.
+template <class Table>
+BOOL openPortExNtLine(const Variant& v, OtherMonitorPorts<Table>& others, HANDLE otherMonitor, LPWSTR portName,
+                      LPWSTR printerName, PHANDLE port, Table* otherTable) {
+  const bool xcv = &v == &kXcv;
+  const std::string name = narrowText(portName);
+  FunctionTrace scope(loggerOrNull(), &printMonitorChannel,
+                      xcv ? "PrintMonitorXcv::openPortEx  portName= " + name
+                          : "PrintMonitorNT::openPortEx() portName=" + name,
+                      2, isLogEnabled(printMonitorChannel, 2));
+  if (!portName || !printerName || !port || !otherTable) {
+    monitorLog(1, "openPortEx: invalid parameter, returning FALSE");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (name.compare(0, 2, "\\\\") == 0) {
+    *port = nullptr;
+    SetLastError(ERROR_UNKNOWN_PORT);
+    scope.setResult("FALSE, UNC name");
+    return FALSE;
+  }
+  DWORD device = 0;
+  const DWORD lookup = lookUpPort(v, name, &device);
+  if (lookup == ERROR_SUCCESS) {
+    *port = handleOf(device);
+    recordOwnPort(v, device, name);
+    scope.setResult("TRUE handle=" + text(device));
+    SetLastError(0);
+    return TRUE;
+  }
+  monitorLog(8, xcv ? "Not our Port Monitor" : "PrintMonitorNT::openPortEx() Not our Port Monitor");
+  const DWORD fresh = pm().generatePortHandle();
+  *port = handleOf(fresh);
+  // Nothing is called through an absent entry of the other table.
+  if (!present(*otherTable, &Table::pfnOpenPort) || !present(*otherTable, &Table::pfnClosePort)) {
+    scope.setResult("FALSE handle=" + text(fresh));
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  HANDLE other = nullptr;
+  const BOOL opened = otherOpenPort(*otherTable, otherMonitor, portName, &other);
+  monitorLog(8, "OpenPortEx handle = " + text(portHandleOf(other)));
+  if (opened) {
+    // Open again for each document.
+    otherTable->pfnClosePort(other);
+    PortPointer record = pm().findOrMakePort(fresh);
+    record->portName = name;
+    record->listed = false;
+    record->ours = false;
+    if (xcv) record->otherMonitorHandle = portHandleOf(otherMonitor);
+    others.put(fresh, {other, otherTable, otherMonitor});
+  }
+  scope.setResult(std::string(opened ? "TRUE" : "FALSE") + " handle=" + text(fresh));
+  SetLastError(lookup);
+  return opened;
+}
+
+// StartDocPort of the NT and transceive tables. A port of another monitor
+// becomes the monitor's own when a device with its name is known now;
+// otherwise the document goes to the other monitor on a port opened for it.
+template <class Table>
+BOOL startDocPortNtLine(const Variant& v, OtherMonitorPorts<Table>& others, HANDLE handle, LPWSTR printerName,
+                        DWORD jobId, DWORD level, LPBYTE docInfo) {
+  const bool xcv = &v == &kXcv;
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(1, std::string(v.name) + "::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
+    return FALSE;
+  }
+  if (!port->ours) {
+    DWORD device = 0;
+    if (lookUpPort(v, port->portName, &device) == ERROR_SUCCESS) {
+      monitorLog(8, "It's now our Port");
+      recordOwnPort(v, device, port->portName);
+      port->handle = device;
+      port->ours = true;
+    } else {
+      if (xcv) monitorLog(8, "PrintMonitorXcv::startDocPort -- not our Port Monitor");
+      typename OtherMonitorPorts<Table>::Entry other;
+      port->currentJobId = jobId;
+      std::u16string name = wideText(port->portName);
+      HANDLE reopened = nullptr;
+      if (others.find(portHandle, other) && present(*other.routines, &Table::pfnOpenPort) &&
+          otherOpenPort(*other.routines, other.monitorHandle, name.data(), &reopened)) {
+        others.put(portHandle, {reopened, other.routines, other.monitorHandle});
+        monitorLog(8, "StartDoc temp handle = " + text(portHandleOf(reopened)));
+        if (!present(*other.routines, &Table::pfnStartDocPort) ||
+            !other.routines->pfnStartDocPort(reopened, printerName, jobId, level, docInfo)) {
+          const DWORD error = present(*other.routines, &Table::pfnStartDocPort) ? GetLastError() : ERROR_INVALID_FUNCTION;
+          if (xcv)
+            monitorLog(1, "PrintMonitorXcv::startDocPort(handle=" + text(portHandle) + ") returned rc=" + text(error));
+          // No EndDocPort follows a document that did not start: the port
+          // opened for it is closed here.
+          if (present(*other.routines, &Table::pfnClosePort)) other.routines->pfnClosePort(reopened);
+          SetLastError(error);
+          return FALSE;
+        }
+        auto job = std::make_unique<JobInfo>();
+        job->jobId = jobId;
+        job->printerNameW = printerName ? printerName : u"";
+        std::lock_guard<std::mutex> guard(port->lock);
+        port->jobs[jobId] = std::move(job);
+        return TRUE;
+      }
+    }
+  }
+  return startOwnDocument(v, portHandle, *port, printerName, jobId);
+}
+
+template <class Table>
+BOOL writePortNtLine(const Variant& v, OtherMonitorPorts<Table>& others, HANDLE handle, LPBYTE buffer, DWORD size,
+                     LPDWORD written) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  typename OtherMonitorPorts<Table>::Entry other;
+  if (!port->ours && others.find(portHandle, other)) {
+    monitorLog(8, std::string(v.name) + "::writePort -- not our Port Monitor");
+    if (!present(*other.routines, &Table::pfnWritePort)) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return FALSE;
+    }
+    return other.routines->pfnWritePort(other.portHandle, buffer, size, written);
+  }
+  return pm().writePort(portHandle, buffer, size, written);
+}
+
+// EndDocPort of the NT and transceive tables: the other monitor's port is
+// ended and closed (it was opened for this document); the spooler job is
+// set as for an own port.
+template <class Table>
+BOOL endDocPortNtLine(const Variant& v, OtherMonitorPorts<Table>& others, HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) {
+    monitorLog(8, &v == &kXcv ? "PrintMonitorXcv::endDocPort() endDocPort() cannot find information on printer"
+                              : "PrintMonitorNT::endDocPort() cannot find information on printer");
+    SetLastError(0);
+    return TRUE;
+  }
+  typename OtherMonitorPorts<Table>::Entry other;
+  if (!port->ours && others.find(portHandle, other)) {
+    {
+      std::lock_guard<std::mutex> guard(port->lock);
+      if (port->jobs.count(port->currentJobId) == 0) {
+        monitorLog(1, std::string(v.name) + "::endDocPort fails, Don't have jobInfo for spoolerJobId: " +
+                          text(port->currentJobId));
+        return FALSE;
+      }
+    }
+    monitorLog(8, std::string(v.name) + "::endDocPort -- not our Port Monitor");
+    if (present(*other.routines, &Table::pfnEndDocPort)) other.routines->pfnEndDocPort(other.portHandle);
+    if (present(*other.routines, &Table::pfnClosePort)) other.routines->pfnClosePort(other.portHandle);
+    return endDocument(v, portHandle, port, false);
+  }
+  return endDocument(v, portHandle, port, true);
+}
+
+// The other monitor's port is open only within documents: nothing to pass
+// on.
+BOOL closePortNtLine(const Variant& v, HANDLE handle) {
+  const DWORD portHandle = portHandleOf(handle);
+  PortPointer port = pm().findPort(portHandle);
+  if (!port) return FALSE;
+  if (!port->ours) {
+    monitorLog(8, &v == &kXcv ? "PrintMonitorXcv::closePort() -- not our Port Monitor"
+                              : "PrintMonitorNT::closePort -- not our Port Monitor");
+    return TRUE;
+  }
+  return pm().closePort(portHandle);
+}
+
+// -------------------------------------------------------- transceive table
+
+BOOL xcvEnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return enumPortsFor(kXcv, level, ports, size, needed, returned);
+}
+
+BOOL xcvOpenPort(HANDLE, LPWSTR name, PHANDLE port) {
+  DWORD handle = 0;
+  const BOOL opened = pm().openPort(narrowText(name), port ? &handle : nullptr);
+  if (port) *port = handleOf(handle);
+  return opened;
+}
+
+BOOL xcvOpenPortEx(HANDLE, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port,
+                   MONITOR2* otherTable) {
+  return openPortExNtLine(kXcv, xcvOthers, otherMonitor, portName, printerName, port, otherTable);
+}
+
+BOOL xcvStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo) {
+  return startDocPortNtLine(kXcv, xcvOthers, handle, printerName, jobId, level, docInfo);
+}
+
+BOOL xcvWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
+  return writePortNtLine(kXcv, xcvOthers, handle, buffer, size, written);
+}
+
+BOOL xcvEndDocPort(HANDLE handle) { return endDocPortNtLine(kXcv, xcvOthers, handle); }
+
+BOOL xcvClosePortRoutine(HANDLE handle) { return closePortNtLine(kXcv, handle); }
+
+BOOL xcvGetPrinterDataFromPort(HANDLE, DWORD, LPWSTR, LPWSTR, DWORD, LPWSTR, DWORD, LPDWORD) {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+BOOL xcvOpen(HANDLE, LPCWSTR object, DWORD access, PHANDLE xcv) {
+  return pm().xcvOpenPort(narrowText(object), access, xcv);
+}
+
+DWORD xcvData(HANDLE xcv, LPCWSTR name, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed) {
+  return pm().xcvDataPort(xcv, name, input, inputSize, output, outputSize, needed);
+}
+
+BOOL xcvClose(HANDLE xcv) { return pm().xcvClosePort(xcv); }
+
+extern "C" DWORD Uninitialize();
+
+// The spooler is done with the monitor: the true-end-of-job and power
+// window threads are stopped and joined and what Initialize made is given
+// back before the library goes (outside the loader's lock).
+void xcvShutdown(HANDLE) {
+  PowerManager::shutdown();
+  pm().stopTeojThread();
+  Uninitialize();
+}
+
+DWORD xcvSendRecvBidi(HANDLE, DWORD, LPCWSTR, void*, void**) {
+  monitorLog(8, "sendRcvBidiDataFromPort");
+  return 0;
+}
+
+MONITOR2 transceiveTable = [] {
+  MONITOR2 table{};
+  table.cbSize = sizeof(MONITOR2);
+  table.pfnEnumPorts = xcvEnumPorts;
+  table.pfnOpenPort = xcvOpenPort;
+  table.pfnOpenPortEx = xcvOpenPortEx;
+  table.pfnStartDocPort = xcvStartDocPort;
+  table.pfnWritePort = xcvWritePort;
+  table.pfnReadPort = readPort;
+  table.pfnEndDocPort = xcvEndDocPort;
+  table.pfnClosePort = xcvClosePortRoutine;
+  table.pfnGetPrinterDataFromPort = xcvGetPrinterDataFromPort;
+  table.pfnXcvOpenPort = xcvOpen;
+  table.pfnXcvDataPort = xcvData;
+  table.pfnXcvClosePort = xcvClose;
+  table.pfnShutdown = xcvShutdown;
+  table.pfnSendRecvBidiDataFromPort = xcvSendRecvBidi;
+  return table;
+}();
+
 // ---- NT table
 
 BOOL ntEnumPorts(LPWSTR, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned) {
@@ -505,145 +624,20 @@ BOOL ntOpenPort(LPWSTR name, PHANDLE port) {
 }
 
 BOOL ntOpenPortEx(LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR* otherTable) {
-  const std::string name = narrowText(portName);
-  FunctionTrace scope(loggerOrNull(), &printMonitorChannel, "PrintMonitorNT::openPortEx() portName=" + name, 2,
-                      isLogEnabled(printMonitorChannel, 2));
-  if (!portName || !printerName || !port || !otherTable) {
-    monitorLog(1, "openPortEx: invalid parameter, returning FALSE");
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (name.compare(0, 2, "\\\\") == 0) {
-    *port = nullptr;
-    SetLastError(ERROR_UNKNOWN_PORT);
-    scope.setResult("FALSE, UNC name");
-    return FALSE;
-  }
-  DWORD device = 0;
-  const DWORD lookup = lookUpPort(kNt, name, &device);
-  if (lookup == ERROR_SUCCESS) {
-    *port = handleOf(device);
-    recordOwnPort(kNt, device, name);
-    scope.setResult("TRUE handle=" + text(device));
-    SetLastError(0);
-    return TRUE;
-  }
-  monitorLog(8, "PrintMonitorNT::openPortEx() Not our Port Monitor");
-  const DWORD fresh = pm().generatePortHandle();
-  *port = handleOf(fresh);
-  // Nothing is called through an absent entry of the other table.
-  if (!otherTable->pfnOpenPort || !otherTable->pfnClosePort) {
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return FALSE;
-  }
-  HANDLE other = nullptr;
-  const BOOL opened = otherTable->pfnOpenPort(portName, &other);
-  monitorLog(8, "OpenPortEx handle = " + text(portHandleOf(other)));
-  if (opened) {
-    // Open again for each document.
-    otherTable->pfnClosePort(other);
-    PortPointer record = pm().findOrMakePort(fresh);
-    record->portName = name;
-    record->listed = false;
-    record->ours = false;
-    ntOthers.put(fresh, {other, otherTable});
-  }
-  scope.setResult(std::string(opened ? "TRUE" : "FALSE") + " handle=" + text(fresh));
-  SetLastError(lookup);
-  return opened;
+  return openPortExNtLine(kNt, ntOthers, nullptr, portName, printerName, port, otherTable);
 }
 
 BOOL ntStartDocPort(HANDLE handle, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(1, "PrintMonitorNT::startDocPort(handle=" + text(portHandle) + ") PortInformation not found");
-    return FALSE;
-  }
-  if (!port->ours) {
-    DWORD device = 0;
-    if (lookUpPort(kNt, port->portName, &device) == ERROR_SUCCESS) {
-      monitorLog(8, "It's now our Port");
-      recordOwnPort(kNt, device, port->portName);
-      port->handle = device;
-      port->ours = true;
-    } else {
-      OtherMonitorPorts<MONITOR>::Entry other;
-      port->currentJobId = jobId;
-      std::u16string name = wideText(port->portName);
-      HANDLE reopened = nullptr;
-      if (ntOthers.find(portHandle, other) && other.routines->pfnOpenPort &&
-          other.routines->pfnOpenPort(name.data(), &reopened)) {
-        ntOthers.put(portHandle, {reopened, other.routines});
-        monitorLog(8, "StartDoc temp handle = " + text(portHandleOf(reopened)));
-        if (!other.routines->pfnStartDocPort ||
-            !other.routines->pfnStartDocPort(reopened, printerName, jobId, level, docInfo))
-          return FALSE;
-        auto job = std::make_unique<JobInfo>();
-        job->jobId = jobId;
-        job->printerNameW = printerName ? printerName : u"";
-        std::lock_guard<std::mutex> guard(port->lock);
-        port->jobs[jobId] = std::move(job);
-        return TRUE;
-      }
-    }
-  }
-  return startOwnDocument(kNt, portHandle, *port, printerName, jobId);
+  return startDocPortNtLine(kNt, ntOthers, handle, printerName, jobId, level, docInfo);
 }
 
 BOOL ntWritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) return FALSE;
-  OtherMonitorPorts<MONITOR>::Entry other;
-  if (!port->ours && ntOthers.find(portHandle, other)) {
-    monitorLog(8, "PrintMonitorNT::writePort -- not our Port Monitor");
-    if (!other.routines->pfnWritePort) {
-      SetLastError(ERROR_INVALID_FUNCTION);
-      return FALSE;
-    }
-    return other.routines->pfnWritePort(other.portHandle, buffer, size, written);
-  }
-  return pm().writePort(portHandle, buffer, size, written);
+  return writePortNtLine(kNt, ntOthers, handle, buffer, size, written);
 }
 
-BOOL ntEndDocPort(HANDLE handle) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) {
-    monitorLog(8, "PrintMonitorNT::endDocPort() cannot find information on printer");
-    SetLastError(0);
-    return TRUE;
-  }
-  OtherMonitorPorts<MONITOR>::Entry other;
-  if (!port->ours && ntOthers.find(portHandle, other)) {
-    {
-      std::lock_guard<std::mutex> guard(port->lock);
-      if (port->jobs.count(port->currentJobId) == 0) {
-        monitorLog(
-            1, "PrintMonitorNT::endDocPort fails, Don't have jobInfo for spoolerJobId: " + text(port->currentJobId));
-        return FALSE;
-      }
-    }
-    monitorLog(8, "PrintMonitorNT::endDocPort -- not our Port Monitor");
-    if (other.routines->pfnEndDocPort) other.routines->pfnEndDocPort(other.portHandle);
-    if (other.routines->pfnClosePort) other.routines->pfnClosePort(other.portHandle);
-    return endDocument(kNt, portHandle, port, false);
-  }
-  return endDocument(kNt, portHandle, port, true);
-}
+BOOL ntEndDocPort(HANDLE handle) { return endDocPortNtLine(kNt, ntOthers, handle); }
 
-BOOL ntClosePort(HANDLE handle) {
-  const DWORD portHandle = portHandleOf(handle);
-  PortPointer port = pm().findPort(portHandle);
-  if (!port) return FALSE;
-  if (!port->ours) {
-    // Its port is open only within documents.
-    monitorLog(8, "PrintMonitorNT::closePort -- not our Port Monitor");
-    return TRUE;
-  }
-  return pm().closePort(portHandle);
-}
+BOOL ntClosePort(HANDLE handle) { return closePortNtLine(kNt, handle); }
 
 BOOL ntAddPort(LPWSTR server, HWND window, LPWSTR monitor) {
   return addPortFor(kNt, server ? server : u"", window, monitor ? monitor : u"");
@@ -908,6 +902,7 @@ DWORD Initialize() {
   state.monitorName = model + " Port";
   replaceUnderscores(state.portDescription);
   replaceUnderscores(state.monitorName);
+  if (!state.laserBrand) PowerManager::getInstance();
   return 1;
 }
 

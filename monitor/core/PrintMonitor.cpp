@@ -5,6 +5,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/PropertyText.h"
 
 #include <chrono>
@@ -35,8 +36,6 @@ constexpr DWORD kStartRetryInterval = 120000;
 constexpr DWORD kHoldTime = 5000;
 constexpr DWORD kJobRecordSize = 1024;
 constexpr DWORD kTeojPassInterval = 10000;
-constexpr DWORD kTeojCategory = 1;
-constexpr DWORD kTrueEndOfJob = 8;
 constexpr DWORD kAddPortNameOffset = 0;
 constexpr DWORD kAddPortAddressOffset = 144;
 constexpr DWORD kAddPortAddressBytes = 128;
@@ -660,7 +659,7 @@ void PrintMonitor::finishIfTrueEndReported(DWORD jobId) {
 
 DWORD PrintMonitor::teojNotification(DWORD deviceHandle, DWORD category, DWORD id, const unsigned char* payload,
                                      DWORD length) {
-  if (category != kTeojCategory || id != kTrueEndOfJob) return 0;
+  if (category != kPrinterNotification || id != kTrueEndOfJob) return 0;
   if (!payload || length < 2) return 0;
   const DWORD jobId = static_cast<DWORD>(payload[0] | (payload[1] << 8));
   monitorLog(8, "::teojNotificationCallback() jobId = " + text(jobId));

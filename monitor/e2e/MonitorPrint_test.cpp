@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
+#include "platform/user/user.h"
 #include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
@@ -28,6 +29,9 @@ constexpr std::uint32_t kPort = 3;
 constexpr DWORD kBound = 60000;
 const char* const kPortName = "USB003";
 const char* const kMonitorName = "Test Model Port";
+// The hidden window's class (names of classes compare without case).
+const char* const kPowerWindow = "Power Management Window PNQT";
+const Bytes kPowerOff = {0xA5, 0x00, 0x05, 0x40, 0xE0, 0x83, 0x00, 0x02};
 
 // What a printer driver's document ends with. The service takes data that
 // stop without it for an aborted document and flushes the device with NUL
@@ -40,6 +44,11 @@ Bytes pattern(std::size_t size, unsigned seed) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
   bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
   return bytes;
+}
+
+std::size_t powerOffs(const sim::SimDevice& device) {
+  const auto requests = device.npaRequests();
+  return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), kPowerOff));
 }
 
 bool contains(const Bytes& whole, const Bytes& part) {
@@ -76,6 +85,9 @@ class MonitorPrintTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
+    // The monitor's start installed the server as a service, which the
+    // client library then started: it is stopped (and removed) here.
+    EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
     device.reset();
   }
 
@@ -319,6 +331,54 @@ TEST_F(MonitorPrintTest, TransceiveCommandsAnswerBadRecordsAndWrongAccessWithThe
   DWORD needed = 0;
   ASSERT_EQ(admin.call(u"MonitorUI", Bytes(), output, needed), 0u);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(output.data())), u"pnqtpmui.dll");
+}
+
+// Power management: the monitor's hidden window in the spooler process
+// hears the system's broadcasts and switches the local device off when the
+// computer suspends, goes to standby, runs low on battery or shuts down;
+// never at a resume or the end of a log-on. Each broadcast is handled
+// before the next is sent, so a packet counted comes from its own case.
+TEST_F(MonitorPrintTest, APowerBroadcastSwitchesTheLocalDeviceOffOnlyForSuspendStandbyLowBatteryAndShutdown) {
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "EnablePowerManagement", 1, 0));
+  ASSERT_EQ(ports().size(), 1u);  // the spooler has loaded the monitor
+  ASSERT_NE(FindWindowA(kPowerWindow, nullptr), nullptr);
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool powersOff;
+  };
+  const Case cases[] = {
+      {"resume", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, false},
+      {"query suspend", WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0, false},
+      {"end of a log-on", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
+      {"session goes on", WM_ENDSESSION, FALSE, 0, false},
+      {"suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, 0, true},
+      {"standby", WM_POWERBROADCAST, PBT_APMSTANDBY, 0, true},
+      {"battery low", WM_POWERBROADCAST, PBT_APMBATTERYLOW, 0, true},
+      {"shutdown", WM_ENDSESSION, TRUE, 0, true},
+  };
+  std::size_t expected = 0;
+  for (const Case& c : cases) {
+    EXPECT_GE(platform::user::sendSystemBroadcast(0, c.message, c.wParam, c.lParam, kBound), 1) << c.what;
+    if (c.powersOff) ++expected;
+    EXPECT_TRUE(device->waitUntil([expected](const sim::SimDevice& d) { return powerOffs(d) >= expected; },
+                                  std::chrono::milliseconds(kBound)))
+        << c.what;
+    EXPECT_EQ(powerOffs(*device), expected) << c.what;
+  }
+}
+
+TEST_F(MonitorPrintTest, WithoutTheSettingNoPowerWindowIsMadeAndTheSettingIsWrittenOff) {
+  ASSERT_EQ(ports().size(), 1u);
+  EXPECT_EQ(FindWindowA(kPowerWindow, nullptr), nullptr);
+  QmxSettings settings;
+  DWORD value = 7;
+  EXPECT_TRUE(settings.getLong("Settings\\", "EnablePowerManagement", value, 0));
+  EXPECT_EQ(value, 0u);
 }
 
 // The print command as a person runs it, through the whole system.

@@ -10,6 +10,8 @@
 #include "export/Common/RegistryPaths.h"
 #include "monitorui/core/ManifestUI.h"
 #include "monitorui/core/PortMonitorUi.h"
+#include "monitorui/dialogs/PortDialogs.h"
+#include "platform/classlib/classlib.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
@@ -119,37 +121,31 @@ const MonitorUi* InitializePrintMonitorUI() {
 BOOL addPortUi(LPCWSTR serverName, HWND window, LPCWSTR monitorName, LPWSTR* /*portName: never written*/) {
   InitializePrintMonitorUI();
   FunctionTrace scope = trace("addPortUi");
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BOOL result = FALSE;
   if (runsConfigurationProgram(result)) return result;
   if (!window) return FALSE;
   if (!openChannel(serverName, narrow(monitorName), "XcvMonitor")) return FALSE;
   ManifestUI manifest(OsVersion::getInstance());
-  pmui::acquireQmxClient();
-  uiState().addPortTemplateId =
-      OsVersion::getInstance().isWindows9x() ? pmui::kAddPortTemplate9x : pmui::kAddPortTemplate;
-  // The add-port dialog is not part of this library yet: nothing is added.
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  pmui::releaseQmxClient();
+  result = pmui::showAddPortDialog(window);
+  const DWORD error = GetLastError();
   closeChannel();
-  return FALSE;
+  SetLastError(error);
+  return result;
 }
 
 BOOL configurePortUi(LPCWSTR serverName, HWND window, LPCWSTR portName) {
   InitializePrintMonitorUI();
   FunctionTrace scope = trace("configurePortUI portname=" + narrow(portName));
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BOOL result = FALSE;
   if (runsConfigurationProgram(result)) return result;
   if (!window) return FALSE;
   if (!openChannel(serverName, narrow(portName), "XcvPort")) return FALSE;
   ManifestUI manifest(OsVersion::getInstance());
-  pmui::acquireQmxClient();
-  uiState().configurePortTemplateId =
-      OsVersion::getInstance().isWindows9x() ? pmui::kConfigurePortTemplate9x : pmui::kConfigurePortTemplate;
-  // The configure-port dialog is not part of this library yet.
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  pmui::releaseQmxClient();
+  pmui::showConfigurePortDialog(window, portName ? std::u16string(portName) : std::u16string());
   closeChannel();
-  return FALSE;
+  return TRUE;
 }
 
 BOOL deletePortUi(LPCWSTR serverName, HWND window, LPCWSTR portName) {

@@ -4,20 +4,30 @@
 // the spooler's transceive channel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "export/Common/QmxSettings.h"
+#include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/XcvCalls.h"
+#include "monitorui/dialogs/PortDialogs.h"
+#include "export/Common/Localize.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
+#include "platform/shell/shell.h"
+#include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
 namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
 
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kBound = 60000;
@@ -63,12 +73,17 @@ class PortMonitorUiTest : public ::testing::Test {
     ASSERT_NE(initialize, nullptr);
     table = initialize();
     ASSERT_NE(table, nullptr);
+    // The dialogs below run from this program's own copy of the library's
+    // code and resources, bound to the client library as PNQTpmui is.
+    pmui::uiState().moduleInstance = library;
+    Localize::createInstance(library);
     owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
   }
 
   void TearDown() override {
     if (owner) DestroyWindow(owner);
+    Localize::destroyInstance();
     if (library) FreeLibrary(library);
     EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
     device.reset();
@@ -84,6 +99,94 @@ class PortMonitorUiTest : public ::testing::Test {
     const auto* list = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
     for (DWORD i = 0; i < returned; ++i) names.push_back(list[i].pPortName);
     return names;
+  }
+
+  // Calls an export on a thread of its own, as the spooler's caller does
+  // (its owner window made there), while `drive` acts on the dialogs from
+  // the test's thread. Whatever the driving left open is cancelled, so a
+  // failed step never leaves the export waiting.
+  BOOL runExport(const std::function<BOOL(HWND)>& call, const std::function<void(UiDriver&)>& drive) {
+    BOOL result = FALSE;
+    DWORD uiThread = 0;
+    std::thread ui([&] {
+      uiThread = GetCurrentThreadId();
+      HWND window = CreateWindowExA(0, "STATIC", "spooler caller", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                    nullptr, nullptr);
+      result = call(window);
+      DestroyWindow(window);
+    });
+    UiDriver driver;
+    drive(driver);
+    for (int round = 0; round < 20 && ui.joinable(); ++round) {
+      bool open = false;
+      for (HWND window : driver.topLevelWindows())
+        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.className(window) == "#32770" &&
+            driver.isVisible(window)) {
+          open = true;
+          PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
+      if (!open) break;
+      driver.waitUntil([&] {
+        for (HWND window : driver.topLevelWindows())
+          if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
+              driver.className(window) == "#32770")
+            return false;
+        return true;
+      });
+    }
+    ui.join();
+    return result;
+  }
+
+  // The text of a message box that must come, and its answer.
+  static std::string answerBox(UiDriver& ui) {
+    HWND box = ui.waitForMessageBox();
+    if (!box) return "(no message box)";
+    const std::string text = ui.messageBoxText(box);
+    ui.answerMessageBox(box, IDOK);
+    ui.waitUntilGone(box);
+    return text;
+  }
+
+  static std::vector<std::vector<std::string>> rows(HWND list) {
+    std::vector<std::vector<std::string>> out;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      std::vector<std::string> cells;
+      for (int column = 0; column < 2; ++column) {
+        char buffer[128] = {};
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = buffer;
+        item.cchTextMax = sizeof buffer;
+        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        cells.push_back(buffer);
+      }
+      out.push_back(cells);
+    }
+    return out;
+  }
+
+  static void replaceText(UiDriver& ui, HWND edit, const std::string& text) {
+    ui.focusOn(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    ui.pressKey(edit, VK_DELETE);
+    if (!text.empty()) ui.type(edit, text);
+  }
+
+  // The dialog flows of the entries, on their open transceive channel.
+  static BOOL addPortFlow(HWND window) {
+    if (!pmui::openXcvHandle(5, pmui::buildXcvName("", kMonitorName, "XcvMonitor"), "")) return FALSE;
+    const BOOL result = pmui::showAddPortDialog(window);
+    pmui::closeXcvHandle(5);
+    return result;
+  }
+  static BOOL configureFlow(HWND window, const std::u16string& port) {
+    std::string name(port.begin(), port.end());
+    if (!pmui::openXcvHandle(5, pmui::buildXcvName("", name, "XcvPort"), "")) return FALSE;
+    const BOOL result = pmui::showConfigurePortDialog(window, port);
+    pmui::closeXcvHandle(5);
+    return result;
   }
 
   std::unique_ptr<sim::SimDevice> device;
@@ -112,10 +215,15 @@ TEST_F(PortMonitorUiTest, DeletingNeedsAnOwnerAndAKnownPort) {
   EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PORT);
 }
 
-// The monitor still refuses this deletion here; under investigation.
-TEST_F(PortMonitorUiTest, DISABLED_DeletingAPortReachesTheMonitor) {
-  EXPECT_TRUE(table->deletePortUi(nullptr, owner, u"USB003")) << GetLastError();
-  EXPECT_EQ(ports(), std::vector<std::string>{});
+// A USB port's name is the device's physical port: the monitor deletes a
+// port by clearing the device's port name, which the USB transport cannot
+// change. The monitor's refusal reaches the caller as the last error and
+// the port stays.
+TEST_F(PortMonitorUiTest, DeletingAUsbPortIsRefusedByTheMonitorWithItsStatus) {
+  SetLastError(0);
+  EXPECT_FALSE(table->deletePortUi(nullptr, owner, u"USB003"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
 
 TEST_F(PortMonitorUiTest, AnAnswerIsReadIntoABufferOfTheSizeTheMonitorNames) {
@@ -135,6 +243,156 @@ TEST_F(PortMonitorUiTest, AnAnswerIsReadIntoABufferOfTheSizeTheMonitorNames) {
     EXPECT_TRUE(calls.output().empty());
   }
   EXPECT_TRUE(pmui::closeXcvHandle(5));
+}
+
+// The ink-jet brand configures its network ports with the network
+// configuration program, never with these dialogs: where that program
+// cannot be started the entries fail and nothing shows.
+TEST_F(PortMonitorUiTest, TheInkJetBrandLeavesPortsToTheConfigurationProgram) {
+  UiDriver ui;
+  const std::size_t before = ui.topLevelWindows().size();
+  EXPECT_FALSE(table->addPortUi(nullptr, owner, u"Test Model Port", nullptr));
+  EXPECT_FALSE(table->configurePortUi(nullptr, owner, u"USB003"));
+  EXPECT_EQ(ui.topLevelWindows().size(), before);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+}
+
+// The configure-port dialog shows the stored properties of the port's
+// printer, finds the device active on a worker thread once it shows, and
+// writes the true-end-of-job time-out that all ports share.
+TEST_F(PortMonitorUiTest, TheConfigureDialogShowsThePrinterAndWritesTheTimeout) {
+  platform::shell::clearRequests();
+  const BOOL result = runExport([&](HWND window) { return configureFlow(window, u"USB003"); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("USB003 Properties"));
+    ASSERT_NE(dialog, nullptr);
+    HWND list = ui.child(dialog, 1010);
+    ASSERT_TRUE(ui.waitUntil([&] { return rows(list).size() == 6 && rows(list)[5][1] == "Active"; }))
+        << (rows(list).empty() ? "no rows" : rows(list).back()[1]);
+    const auto shown = rows(list);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"Port Name", "USB003"}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"IP Address/Hostname", "Not Available"}));
+    EXPECT_EQ(shown[4][0], "MAC Address");
+    EXPECT_EQ(shown[5][0], "Communication Status");
+    // Refresh reads everything again and finds the status anew.
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(ui.child(dialog, 1012)); }));
+    ui.click(ui.child(dialog, 1012));
+    ASSERT_TRUE(ui.waitUntil([&] { return rows(list).size() == 6 && rows(list)[5][1] == "Active"; }));
+    // No address: the web page is not opened on "Not Available".
+    ui.click(ui.child(dialog, 1011));
+    // True end of job on, with a time-out of 15 minutes.
+    HWND keep = ui.child(dialog, 1028);
+    if (ui.checkState(keep) != BST_CHECKED) ui.click(keep);
+    HWND timeout = ui.child(dialog, 1034);
+    ASSERT_TRUE(ui.isEnabled(timeout));
+    if (ui.checkState(timeout) != BST_CHECKED) ui.click(timeout);
+    HWND minutes = ui.child(dialog, 1036);
+    ASSERT_TRUE(ui.isEnabled(minutes));
+    // An empty time-out is refused and the dialog stays.
+    replaceText(ui, minutes, "");
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_EQ(answerBox(ui), "Invalid Timeout Value");
+    EXPECT_TRUE(ui.isVisible(dialog));
+    replaceText(ui, minutes, "15");
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(platform::shell::requests().empty());
+  QmxSettings settings;
+  DWORD minutes = 0;
+  ASSERT_TRUE(settings.getLong("Ip1\\Settings\\", "TeojTimeout", minutes, 1));
+  EXPECT_EQ(minutes, 15u);
+}
+
+TEST_F(PortMonitorUiTest, TheConfigureDialogWithTheTimeoutOffWritesNone) {
+  const BOOL result = runExport([&](HWND window) { return configureFlow(window, u"USB003"); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("USB003 Properties"));
+    ASSERT_NE(dialog, nullptr);
+    HWND list = ui.child(dialog, 1010);
+    ASSERT_TRUE(ui.waitUntil([&] { return rows(list).size() == 6 && rows(list)[5][1] == "Active"; }));
+    HWND keep = ui.child(dialog, 1028);
+    if (ui.checkState(keep) != BST_CHECKED) ui.click(keep);
+    HWND timeout = ui.child(dialog, 1034);
+    if (ui.checkState(timeout) == BST_CHECKED) ui.click(timeout);
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, 1036)));
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
+  QmxSettings settings;
+  DWORD minutes = 0;
+  ASSERT_TRUE(settings.getLong("Ip1\\Settings\\", "TeojTimeout", minutes, 1));
+  EXPECT_EQ(minutes, 0xFFFFFFFFu);
+}
+
+// The add-port dialog refuses bad input before anything reaches the
+// monitor, and a name the spooler already has after asking it; Cancel
+// then adds nothing.
+TEST_F(PortMonitorUiTest, TheAddPortDialogRefusesBadNamesAndADuplicatePort) {
+  platform::shell::clearRequests();
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    HWND ok = ui.child(dialog, IDOK);
+    HWND name = ui.child(dialog, 1000);
+    HWND address = ui.child(dialog, 1002);
+    EXPECT_FALSE(ui.isEnabled(ok));
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, 1013)));
+    ui.type(name, "NetPort");
+    EXPECT_FALSE(ui.isEnabled(ok));  // no address yet
+    ui.type(address, "10.9.0.99");
+    EXPECT_TRUE(ui.isEnabled(ok));
+    const struct {
+      const char* port;
+      const char* address;
+      const char* told;
+      int focused;
+    } refused[] = {
+        {" NetPort", "10.9.0.99", "Invalid Input", 1000},
+        {"_NetPort", "10.9.0.99", "Invalid Input", 1000},
+        {"NetPort", "10.9.0.99/24", "Invalid Input", 1002},
+        {"usb003", "10.9.0.99", "Duplicate Logical Port Name. Please Re-enter.", 1000},
+    };
+    for (const auto& each : refused) {
+      replaceText(ui, name, each.port);
+      replaceText(ui, address, each.address);
+      ui.click(ok);
+      EXPECT_EQ(answerBox(ui), each.told) << each.port << " " << each.address;
+      EXPECT_TRUE(ui.isVisible(dialog));
+      EXPECT_EQ(ui.focus(dialog), ui.child(dialog, each.focused)) << each.port;
+    }
+    ui.click(ui.child(dialog, 1029));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
+  const auto opened = platform::shell::requests();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].file, "iexplore.exe");
+  EXPECT_NE(opened[0].parameters.find("pnqtpmui.htm#addport_hlp"), std::string::npos) << opened[0].parameters;
+}
+
+// A device that nobody finds at the address is told to the user, and the
+// dialog stays open for another address.
+TEST_F(PortMonitorUiTest, TheAddPortDialogTellsADeviceThatIsNotFound) {
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.type(ui.child(dialog, 1000), "NetPort");
+    ui.type(ui.child(dialog, 1002), "printer-nowhere");
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_EQ(answerBox(ui), "Failed to locate the printer you specified.");
+    EXPECT_TRUE(ui.isVisible(dialog));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
+  EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
 
 }  // namespace

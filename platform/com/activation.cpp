@@ -16,8 +16,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace platform::com {
+
+// The registered in-process class, or null.
+InprocCreate inprocClass(REFCLSID clsid);
 
 bool threadInitialized();
 
@@ -246,9 +251,16 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD context, COSER
                  : E_ACCESSDENIED;
     }
   }
-  if (!(context & CLSCTX_LOCAL_SERVER)) return REGDB_E_CLASSNOTREG;
   IUnknown* object = nullptr;
-  const HRESULT hr = platform::com::activateLocal(clsid, *results[0].pIID, &object);
+  HRESULT hr = REGDB_E_CLASSNOTREG;
+  // The platform's own in-process classes first: a system component that
+  // the layer stands in for is never a local server.
+  const platform::com::InprocCreate create =
+      (context & CLSCTX_INPROC_SERVER) ? platform::com::inprocClass(clsid) : nullptr;
+  if (create)
+    hr = create(*results[0].pIID, reinterpret_cast<void**>(&object));
+  else if (context & CLSCTX_LOCAL_SERVER)
+    hr = platform::com::activateLocal(clsid, *results[0].pIID, &object);
   if (FAILED(hr)) return hr;
   results[0].pItf = object;
   results[0].hr = S_OK;
@@ -261,6 +273,41 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD context, COSER
 }
 
 namespace platform::com {
+
+namespace {
+std::mutex inprocLock;
+std::vector<std::pair<CLSID, InprocCreate>>& inprocClasses() {
+  static std::vector<std::pair<CLSID, InprocCreate>> classes;
+  return classes;
+}
+}  // namespace
+
+void registerInprocClass(REFCLSID clsid, InprocCreate create) {
+  std::lock_guard<std::mutex> hold(inprocLock);
+  for (auto& [id, made] : inprocClasses())
+    if (id == clsid) {
+      made = create;
+      return;
+    }
+  inprocClasses().emplace_back(clsid, create);
+}
+
+void unregisterInprocClass(REFCLSID clsid) {
+  std::lock_guard<std::mutex> hold(inprocLock);
+  auto& classes = inprocClasses();
+  for (auto it = classes.begin(); it != classes.end(); ++it)
+    if (it->first == clsid) {
+      classes.erase(it);
+      return;
+    }
+}
+
+InprocCreate inprocClass(REFCLSID clsid) {
+  std::lock_guard<std::mutex> hold(inprocLock);
+  for (const auto& [id, create] : inprocClasses())
+    if (id == clsid) return create;
+  return nullptr;
+}
 
 namespace {
 RemoteObject* remoteOf(IUnknown* object) {

@@ -213,9 +213,11 @@ struct MULTI_QI {
   HRESULT hr;
 };
 
-// Only local servers are activated (CLSCTX_LOCAL_SERVER in context, else
-// REGDB_E_CLASSNOTREG); an outer object: CLASS_E_NOAGGREGATION. Without
-// CoInitializeEx on the thread: CO_E_NOTINITIALIZED.
+// Local servers are activated (CLSCTX_LOCAL_SERVER in context), and the
+// platform's own in-process classes (registerInprocClass) when the context
+// has CLSCTX_INPROC_SERVER; any other class: REGDB_E_CLASSNOTREG. An outer
+// object: CLASS_E_NOAGGREGATION. Without CoInitializeEx on the thread:
+// CO_E_NOTINITIALIZED.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, LPVOID* object);
 // The first interface is the object's; each further one is asked of it
 // (its proxy answers its own interface and IUnknown).
@@ -244,6 +246,16 @@ HRESULT CoSuspendClassObjects();
 ULONG CoAddRefServerProcess();
 ULONG CoReleaseServerProcess();
 
+namespace platform::com {
+// An in-process class of the platform (a stand-in of a system component):
+// `create` makes a new object and answers its interface riid (AddRef'ed),
+// or E_NOINTERFACE. A later registration of the class replaces the earlier;
+// unregister before the code of `create` goes (a module being unloaded).
+using InprocCreate = HRESULT (*)(REFIID riid, void** object);
+void registerInprocClass(REFCLSID clsid, InprocCreate create);
+void unregisterInprocClass(REFCLSID clsid);
+}  // namespace platform::com
+
 // ---------------------------------------------------------------- memory
 
 LPVOID CoTaskMemAlloc(SIZE_T size);
@@ -258,6 +270,33 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
+
+// ---------------------------------------------------- proxy registration
+//
+// What a proxy/stub library's registration exports write (the RPC run
+// time's NdrDllRegisterProxy and NdrDllUnregisterProxy): under
+// HKEY_CLASSES_ROOT, "CLSID\<proxy class>" (default "PSFactoryBuffer") with
+// "InprocServer32" (default: the library's file name, GetModuleFileNameA;
+// "ThreadingModel" "Both"), and for each interface "Interface\<iid>"
+// (default: its name) with "NumMethods" (decimal, IUnknown's three
+// included) and "ProxyStubClsid32" (default: the proxy class). Activation
+// finds the marshalling through exactly these entries.
+struct ProxyInterfaceInfo {
+  const IID* iid;
+  const char* name;
+  DWORD methods;
+};
+struct ProxyFileInfo {
+  const ProxyInterfaceInfo* interfaces;
+  DWORD count;
+};
+// S_OK, or HRESULT_FROM_WIN32 of the first registry failure (the later
+// entries are still written); E_INVALIDARG for a null argument or a module
+// whose file name cannot be read.
+HRESULT NdrDllRegisterProxy(HMODULE module, const ProxyFileInfo* file, const CLSID* proxyClass);
+// Removes the keys above with everything below them; keys that are missing
+// are no failure. The module is not looked at.
+HRESULT NdrDllUnregisterProxy(HMODULE module, const ProxyFileInfo* file, const CLSID* proxyClass);
 
 // ------------------------------------------------- the layer's own calls
 

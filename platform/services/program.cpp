@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -81,6 +84,27 @@ void serveControl(int listener, Served& service) {
   ::close(fd);
 }
 
+// A watch that becomes readable when an entry of the root's parent folder
+// is removed or moved away (the root's own deletion event would wait for
+// the last reference to it, and the dispatcher's socket inside holds one);
+// -1 when the system gives none.
+int watchRoot() {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  std::filesystem::path root = std::filesystem::path(platform::rootPath()).lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();
+  const std::string parent = root.parent_path().string();
+  if (fd >= 0 && ::inotify_add_watch(fd, parent.c_str(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool rootExists() {
+  struct stat info {};
+  return ::stat(platform::rootPath().c_str(), &info) == 0;
+}
+
 }  // namespace
 
 BOOL StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table) {
@@ -116,11 +140,28 @@ BOOL StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table) {
   argv.push_back(nullptr);
   std::thread main([&] { entry->lpServiceProc(static_cast<DWORD>(arguments.size()), argv.data()); });
 
-  while (!service.stopped.load()) {
-    pollfd waits[2] = {{listener, POLLIN, 0}, {service.wake[0], POLLIN, 0}};
-    if (::poll(waits, 2, -1) < 0 && errno != EINTR) break;
+  // With its root removed (a sandbox deleted under a running service) no
+  // manager is left to stop the service: it is stopped as the manager
+  // would, and the dispatcher returns even when the stopped state can no
+  // longer be recorded.
+  const int rootWatch = watchRoot();
+  bool rootGone = !rootExists();
+  while (!service.stopped.load() && !rootGone) {
+    pollfd waits[3] = {{listener, POLLIN, 0}, {service.wake[0], POLLIN, 0}, {rootWatch, POLLIN, 0}};
+    if (::poll(waits, rootWatch >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
     if (waits[0].revents & POLLIN) serveControl(listener, service);
+    if (waits[2].revents & POLLIN) {
+      alignas(inotify_event) char events[256];
+      while (::read(rootWatch, events, sizeof events) > 0) {
+      }
+      rootGone = !rootExists();
+    }
   }
+  if (rootGone && !service.stopped.load()) {
+    if (LPHANDLER_FUNCTION handler = service.handler.load()) handler(SERVICE_CONTROL_STOP);
+    service.stopped.store(true);
+  }
+  if (rootWatch >= 0) ::close(rootWatch);
   ::close(listener);
   ::unlink(socketPath.c_str());
   main.join();

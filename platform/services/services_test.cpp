@@ -206,6 +206,15 @@ TEST_F(ServicesTest, AProgramThatDiesIsSeenAsStoppedAndCanBeStartedAgain) {
   EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
 }
 
+TEST_F(ServicesTest, AServiceWhoseRootIsRemovedIsStoppedAndEnds) {
+  ScopedService service = create("orphan", "service_double orphan");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  const DWORD pid = query(service.get()).dwProcessId;
+  ASSERT_NE(pid, 0u);
+  std::filesystem::remove_all(platform::rootPath());
+  EXPECT_TRUE(processEnds(pid)) << "a service outlived its root";
+}
+
 TEST_F(ServicesTest, ARunningServiceIsDeletedOnlyOnceItHasStopped) {
   ScopedService service = create("marked", "service_double marked");
   ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();

@@ -1,5 +1,7 @@
 #include "platform/spooler/SpoolerProcess.h"
 
+#include "platform/spooler/LocalPortMonitor.h"
+
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -175,6 +177,9 @@ struct SpoolerProcess::Monitor {
 };
 
 SpoolerProcess::SpoolerProcess() {
+  localPorts_ = std::make_shared<Monitor>();
+  localPorts_->name = kLocalPortMonitorName;
+  localPorts_->table = localPortMonitorTable();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     wakePipeRead_.reset(fds[0]);
@@ -498,6 +503,9 @@ void SpoolerProcess::xcvOpen(Message& request, Message& reply) {
   std::shared_ptr<Monitor> monitor;
   if (kind == 0) {
     monitor = monitorNamed(name);
+    // The standard local monitor is the spooler's own; an installed monitor
+    // of that name would take its place.
+    if (!monitor && equalsIgnoringCase(name, kLocalPortMonitorName)) monitor = localPorts_;
     if (!monitor) {
       reply.put(ERROR_UNKNOWN_PRINT_MONITOR).put(0u);
       return;

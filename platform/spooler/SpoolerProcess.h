@@ -86,6 +86,9 @@ class SpoolerProcess final : public Host {
   std::mutex monitorsLock_;
   std::map<std::string, std::shared_ptr<Monitor>> monitors_;  // by upper-case name
   std::map<DWORD, XcvChannel> xcvChannels_;
+  // The standard local port monitor, built in; it lists no ports of its own
+  // to refresh and delivers no jobs.
+  std::shared_ptr<Monitor> localPorts_;
   DWORD nextXcvHandle_ = 1;
 
   std::mutex despoolLock_;

@@ -297,6 +297,64 @@ TEST_F(SpoolerProcessTest, TransceiveCallsReachTheMonitorWithTheAccessAskedFor) 
   }
 }
 
+// The standard local port monitor: a port added through its transceive
+// channel is listed with the installed monitors' ports, is refused a second
+// time, and goes again; names it cannot take and a channel opened without
+// the right to administer are refused with their errors.
+TEST_F(SpoolerProcessTest, TheLocalPortMonitorAddsListsAndDeletesPortsThroughItsChannel) {
+  const auto xcv = [](LPCWSTR command, const std::u16string& name, HANDLE channel) {
+    DWORD needed = 0;
+    DWORD status = 99;
+    BOOL exists = FALSE;
+    const auto* input = reinterpret_cast<const BYTE*>(name.c_str());
+    const DWORD size = static_cast<DWORD>((name.size() + 1) * sizeof(char16_t));
+    if (!XcvDataW(channel, command, const_cast<PBYTE>(input), size, reinterpret_cast<PBYTE>(&exists), sizeof exists,
+                  &needed, &status))
+      return DWORD{0xFFFFFFFF};
+    return std::u16string(command) == u"PortExists" && status == 0 ? DWORD(exists ? 1000 : 1001) : status;
+  };
+  const auto portsOf = [] {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    Bytes buffer(needed + 1);
+    std::vector<std::string> names;
+    if (!EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return names;
+    const auto* ports = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) names.push_back(std::string(ports[i].pPortName) + "|" + ports[i].pMonitorName);
+    return names;
+  };
+  HANDLE channel = nullptr;
+  PRINTER_DEFAULTSA admin{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(",XcvMonitor Local Port"), &channel, &admin));
+  EXPECT_EQ(xcv(u"AddPort", u"\\\\PEER\\Shared", channel), 0u);
+  EXPECT_EQ(xcv(u"PortExists", u"\\\\peer\\shared", channel), 1000u);
+  EXPECT_EQ(portsOf(), (std::vector<std::string>{"TEST1:|TestMon", "TEST2:|TestMon", "\\\\PEER\\Shared|Local Port"}));
+
+  struct Case {
+    LPCWSTR command;
+    std::u16string name;
+    DWORD status;
+  };
+  const Case cases[] = {{u"AddPort", u"\\\\peer\\SHARED", ERROR_ALREADY_EXISTS},
+                        {u"AddPort", u"TEST1:", ERROR_ALREADY_EXISTS},
+                        {u"AddPort", u"", ERROR_INVALID_PARAMETER},
+                        {u"AddPort", std::u16string(261, u'x'), ERROR_INVALID_PARAMETER},
+                        {u"DeletePort", u"NOPORT:", ERROR_UNKNOWN_PORT},
+                        {u"Unknown", u"X", ERROR_INVALID_PARAMETER}};
+  for (const Case& c : cases) EXPECT_EQ(xcv(c.command, c.name, channel), c.status) << std::string(c.name.begin(), c.name.end());
+
+  EXPECT_EQ(xcv(u"DeletePort", u"\\\\PEER\\SHARED", channel), 0u);
+  EXPECT_EQ(xcv(u"PortExists", u"\\\\PEER\\Shared", channel), 1001u);
+  EXPECT_EQ(portsOf().size(), 2u);
+  EXPECT_TRUE(ClosePrinter(channel));
+
+  PRINTER_DEFAULTSA user{nullptr, nullptr, SERVER_ACCESS_ENUMERATE};
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(",XcvMonitor local port"), &channel, &user));
+  EXPECT_EQ(xcv(u"AddPort", u"LPT9:", channel), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(ClosePrinter(channel));
+}
+
 TEST_F(SpoolerProcessTest, AMonitorInUseStaysAndAnUnusedOneIsRemovedWithItsPorts) {
   EXPECT_FALSE(DeleteMonitorA(nullptr, nullptr, const_cast<LPSTR>("TestMon")));
   EXPECT_EQ(GetLastError(), ERROR_PRINT_MONITOR_IN_USE);

@@ -32,6 +32,19 @@ std::vector<std::string> subkeys(HKEY key) {
   return names;
 }
 
+std::vector<std::string> localPortNames() {
+  std::vector<std::string> names;
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return names;
+  for (DWORD index = 0;; ++index) {
+    char name[kMaxKeyName + 1] = {};
+    DWORD length = sizeof name;
+    if (RegEnumValueA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 std::string jobKeyName(DWORD id) {
   char name[16];
   std::snprintf(name, sizeof name, "%08u", id);
@@ -227,7 +240,30 @@ std::vector<PortRecord> readPorts() {
       ports.push_back({name, monitor.name, readString(one.get(), "Description"), readDword(one.get(), "Type")});
     }
   }
+  for (const std::string& name : localPortNames())
+    ports.push_back({name, "Local Port", "Local Port", PORT_TYPE_WRITE | PORT_TYPE_READ});
   return ports;
+}
+
+DWORD addLocalPort(const std::string& name) {
+  PortRecord existing;
+  if (findPort(name, existing)) return ERROR_ALREADY_EXISTS;
+  RegistryKeyHandle key;
+  const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return static_cast<DWORD>(writeString(key.get(), name.c_str(), ""));
+}
+
+DWORD deleteLocalPort(const std::string& name) {
+  for (const std::string& stored : localPortNames()) {
+    if (!equalsIgnoringCase(stored, name)) continue;
+    RegistryKeyHandle key;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalPortsKey, 0, KEY_ALL_ACCESS, key.out());
+    if (result == ERROR_SUCCESS) result = RegDeleteValueA(key.get(), stored.c_str());
+    return static_cast<DWORD>(result);
+  }
+  return ERROR_UNKNOWN_PORT;
 }
 
 bool findPort(const std::string& name, PortRecord& port) {
@@ -240,9 +276,68 @@ bool findPort(const std::string& name, PortRecord& port) {
   return false;
 }
 
+namespace {
+
+// The printer's "Status"; false when the printer does not exist.
+bool printerStatusOf(const std::string& printer, DWORD& status) {
+  if (printer.empty() || printer.find('\\') != std::string::npos) return false;
+  RegistryKeyHandle all;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return false;
+  RegistryKeyHandle key;
+  if (RegOpenKeyExA(all.get(), printer.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
+  status = readDword(key.get(), "Status");
+  return true;
+}
+
+bool hasOpenJobs(const std::string& printer) {
+  for (const JobRecord& job : readJobs())
+    if (equalsIgnoringCase(job.printer, printer) && !jobHasEnded(job.status)) return true;
+  return false;
+}
+
+// Under the job lock: the record goes, or is marked while jobs remain.
+DWORD deleteOrMarkPrinterLocked(const std::string& printer, bool onlyWhenMarked) {
+  DWORD status = 0;
+  if (!printerStatusOf(printer, status)) return ERROR_INVALID_PRINTER_NAME;
+  if (onlyWhenMarked && (status & PRINTER_STATUS_PENDING_DELETION) == 0) return ERROR_SUCCESS;
+  RegistryKeyHandle all;
+  LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_ALL_ACCESS, all.out());
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  if (hasOpenJobs(printer)) {
+    if ((status & PRINTER_STATUS_PENDING_DELETION) != 0) return ERROR_SUCCESS;
+    RegistryKeyHandle key;
+    result = RegOpenKeyExA(all.get(), printer.c_str(), 0, KEY_ALL_ACCESS, key.out());
+    if (result == ERROR_SUCCESS) result = writeDword(key.get(), "Status", status | PRINTER_STATUS_PENDING_DELETION);
+    return static_cast<DWORD>(result);
+  }
+  // With its printer data.
+  return static_cast<DWORD>(SHDeleteKeyA(all.get(), printer.c_str()));
+}
+
+}  // namespace
+
+DWORD deletePrinterRecord(const std::string& printer) {
+  JobLock lock;
+  if (!lock.held()) return ERROR_TIMEOUT;
+  return deleteOrMarkPrinterLocked(printer, false);
+}
+
+namespace {
+
+// A printer marked for deletion goes with the end of its last job.
+void deletePrinterIfMarked(const std::string& printer) {
+  JobLock lock;
+  if (lock.held()) deleteOrMarkPrinterLocked(printer, true);
+}
+
+}  // namespace
+
 DWORD createJob(JobRecord& job) {
   JobLock lock;
   if (!lock.held()) return ERROR_TIMEOUT;
+  DWORD printerStatus = 0;
+  if (!printerStatusOf(job.printer, printerStatus) || (printerStatus & PRINTER_STATUS_PENDING_DELETION) != 0)
+    return ERROR_PRINTER_DELETED;
   RegistryKeyHandle print;
   LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, print.out(), nullptr);
@@ -282,6 +377,7 @@ DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD 
 
 DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
   bool ended = false;
+  std::string printer;
   {
     JobLock lock;
     if (!lock.held()) return ERROR_TIMEOUT;
@@ -292,7 +388,9 @@ DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
     const LONG result = writeJob(job);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     ended = !endedBefore && jobHasEnded(job.status);
+    if (ended) printer = job.printer;
   }
+  if (ended) deletePrinterIfMarked(printer);
   // Waiters made the events before they read the state, so none misses
   // these signals.
   if (ended) {

@@ -17,6 +17,9 @@ inline constexpr const char* kPrintKey = "SYSTEM\\CurrentControlSet\\Control\\Pr
 inline constexpr const char* kPrintersKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
 inline constexpr const char* kMonitorsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors";
 inline constexpr const char* kJobsKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Jobs";
+// The ports of the standard local port monitor: one value each, named after
+// the port, where the system keeps them.
+inline constexpr const char* kLocalPortsKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Ports";
 
 struct PortRecord {
   std::string name;
@@ -69,24 +72,37 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b);
 // (its name as stored goes to *storedName when given).
 bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr);
 std::vector<std::string> printerNames();
+// Deletes the printer's record, or, while jobs of it have not ended, marks
+// it PRINTER_STATUS_PENDING_DELETION for the end of its last job (under the
+// job lock, so that no job is made for it meanwhile). 0, or
+// ERROR_INVALID_PRINTER_NAME when it does not exist.
+DWORD deletePrinterRecord(const std::string& printer);
 
 std::vector<MonitorRecord> readMonitors();
 bool findMonitor(const std::string& name, MonitorRecord& monitor);
 // Replaces the ports recorded for a monitor.
 DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& ports);
+// Every monitor's ports, those of the local port monitor last.
 std::vector<PortRecord> readPorts();
+// The local port monitor's ports: a name taken already (any case) gives
+// ERROR_ALREADY_EXISTS, an unknown one ERROR_UNKNOWN_PORT.
+DWORD addLocalPort(const std::string& name);
+DWORD deleteLocalPort(const std::string& name);
 // The port of that name (any case), with its owning monitor.
 bool findPort(const std::string& name, PortRecord& port);
 
 // Jobs. Each change runs under the named job lock, so that a cancel from
 // one process and a state change of the spooler process never undo each
-// other.
+// other. A job for a printer marked for deletion (or gone) is not made:
+// ERROR_PRINTER_DELETED.
 DWORD createJob(JobRecord& job);
 bool readJob(DWORD id, JobRecord& job);
 std::vector<JobRecord> readJobs();
 // Applies a change to the stored record under the job lock and writes it
 // back; the change answers false to leave the record as it was. Signals the
-// job's end event when the change makes the job end.
+// job's end event when the change makes the job end, and then deletes its
+// printer when that was its last job and the printer is marked for
+// deletion.
 DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change);
 DWORD updateJob(DWORD id, bool (*change)(JobRecord& job, DWORD argument), DWORD argument);
 // A job ends printed, failed or deleted.

@@ -349,7 +349,7 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
   }
   auto* handle = new PrinterHandle;
   handle->printerName = name;
-  handle->access = PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
+  handle->access = PRINTER_ALL_ACCESS;
   std::lock_guard<std::mutex> guard(handlesLock);
   printerHandles.insert(handle);
   return handle;
@@ -370,6 +370,15 @@ BOOL ClosePrinter(HANDLE printer) {
   }
   // A document left open is given up: its job is deleted.
   if (handle->jobId != 0) abandonDocument(*handle);
+  return TRUE;
+}
+
+BOOL DeletePrinter(HANDLE printer) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return fail(ERROR_INVALID_HANDLE);
+  if ((handle->access & DELETE) == 0) return fail(ERROR_ACCESS_DENIED);
+  const DWORD result = deletePrinterRecord(handle->printerName);
+  if (result != ERROR_SUCCESS) return fail(result);
   return TRUE;
 }
 

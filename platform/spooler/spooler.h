@@ -131,6 +131,12 @@ inline constexpr DWORD SERVER_ACCESS_ADMINISTER = 0x00000001;
 inline constexpr DWORD SERVER_ACCESS_ENUMERATE = 0x00000002;
 inline constexpr DWORD PRINTER_ACCESS_ADMINISTER = 0x00000004;
 inline constexpr DWORD PRINTER_ACCESS_USE = 0x00000008;
+// Every right of a printer handle, DELETE among them (AddPrinterA's handle
+// has them).
+inline constexpr DWORD PRINTER_ALL_ACCESS = 0x000F0000 | PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
+
+// A printer's Status bit while DeletePrinter waits for its jobs.
+inline constexpr DWORD PRINTER_STATUS_PENDING_DELETION = 0x00000004;
 
 struct PRINTER_DEFAULTSA {
   LPSTR pDatatype;
@@ -151,6 +157,17 @@ struct PRINTER_DEFAULTSW {
 // an unknown port: ERROR_UNKNOWN_PORT.
 BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults);
+
+// Removes the handle's printer with its printer data. The handle needs
+// DELETE access (OpenPrinter with PRINTER_ALL_ACCESS, or AddPrinterA's
+// handle): ERROR_ACCESS_DENIED otherwise. A handle that names no printer
+// (none given, a transceive channel, the spooler itself):
+// ERROR_INVALID_HANDLE; a printer deleted already: ERROR_INVALID_PRINTER_NAME.
+// While jobs of the printer have not ended, it is only marked
+// PRINTER_STATUS_PENDING_DELETION: it takes no new document (StartDocPrinterA:
+// ERROR_PRINTER_DELETED) and goes when its last job ends. The handle is
+// closed with ClosePrinter as ever.
+BOOL DeletePrinter(HANDLE printer);
 
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);

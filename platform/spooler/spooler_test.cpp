@@ -244,4 +244,92 @@ TEST(Spooler, AddMonitorRefusals) {
   EXPECT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&info)));
 }
 
+HANDLE openPrinter(const char* name, DWORD access) {
+  PRINTER_DEFAULTSA defaults{nullptr, nullptr, access};
+  std::string copy = name ? name : "";
+  HANDLE printer = nullptr;
+  if (!OpenPrinterA(name ? copy.data() : nullptr, &printer, &defaults)) return nullptr;
+  return printer;
+}
+
+TEST(Spooler, DeletePrinterRemovesThePrinterWithItsDataAndRefusesWhatItMust) {
+  ASSERT_EQ(addPrinter("Gone", "USB001"), 0u);
+  ASSERT_EQ(addPrinter("Stays", "USB002"), 0u);
+  HANDLE user = openPrinter("Gone", PRINTER_ACCESS_USE);
+  HANDLE admin = openPrinter("Gone", PRINTER_ACCESS_ADMINISTER);
+  HANDLE all = openPrinter("Gone", PRINTER_ALL_ACCESS);
+  HANDLE server = openPrinter(nullptr, SERVER_ACCESS_ADMINISTER);
+  ASSERT_TRUE(user && admin && all && server);
+  char value[] = "Setting";
+  DWORD data = 5;
+  ASSERT_EQ(SetPrinterDataA(all, value, REG_DWORD, reinterpret_cast<LPBYTE>(&data), sizeof data), 0u);
+  int notAPrinter = 0;
+  struct Case {
+    const char* what;
+    HANDLE handle;
+    DWORD error;
+  } cases[] = {
+      {"not a handle", &notAPrinter, ERROR_INVALID_HANDLE},
+      {"the spooler's own handle", server, ERROR_INVALID_HANDLE},
+      {"use access only", user, ERROR_ACCESS_DENIED},
+      {"administration without DELETE", admin, ERROR_ACCESS_DENIED},
+      {"all access", all, 0},
+      {"deleted already", all, ERROR_INVALID_PRINTER_NAME},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(DeletePrinter(c.handle), c.error == 0 ? TRUE : FALSE) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+  const auto listed = listPrinters();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].name, "Stays");
+  for (HANDLE handle : {user, admin, all, server}) EXPECT_TRUE(ClosePrinter(handle));
+  // A printer of the same name is a new one: nothing of the old data.
+  ASSERT_EQ(addPrinter("Gone", "USB003"), 0u);
+  HANDLE again = openPrinter("Gone", PRINTER_ACCESS_USE);
+  DWORD type = 0;
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataA(again, value, &type, reinterpret_cast<LPBYTE>(&data), sizeof data, &needed),
+            static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(ClosePrinter(again));
+}
+
+// A printer with a job that has not ended goes when the job ends, and
+// takes no new document meanwhile.
+TEST(Spooler, DeletePrinterWaitsForThePrintersLastJob) {
+  PRINTER_INFO_2A info = printerInfo("Busy", "USB001", "D");
+  HANDLE owner = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(owner, nullptr);
+  HANDLE writer = openPrinter("Busy", PRINTER_ACCESS_USE);
+  ASSERT_NE(writer, nullptr);
+  DOC_INFO_1A doc{const_cast<LPSTR>("open document"), nullptr, nullptr};
+  ASSERT_NE(StartDocPrinterA(writer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+
+  ASSERT_TRUE(DeletePrinter(owner));
+  ASSERT_EQ(listPrinters().size(), 1u);
+  const std::string key = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Busy";
+  HKEY handle = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle), ERROR_SUCCESS);
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  EXPECT_EQ(RegQueryValueExA(handle, "Status", nullptr, nullptr, reinterpret_cast<LPBYTE>(&status), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(handle);
+  EXPECT_NE(status & PRINTER_STATUS_PENDING_DELETION, 0u);
+  HANDLE late = openPrinter("Busy", PRINTER_ACCESS_USE);
+  ASSERT_NE(late, nullptr);
+  SetLastError(0);
+  EXPECT_EQ(StartDocPrinterA(late, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_PRINTER_DELETED);
+  EXPECT_TRUE(DeletePrinter(owner));  // marked already: nothing more to do
+
+  // The open document is given up with its handle: its job ends, and the
+  // printer goes with it.
+  EXPECT_TRUE(ClosePrinter(writer));
+  EXPECT_TRUE(listPrinters().empty());
+  EXPECT_TRUE(ClosePrinter(late));
+  EXPECT_TRUE(ClosePrinter(owner));
+}
+
 }  // namespace

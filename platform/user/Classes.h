@@ -35,6 +35,7 @@ LRESULT toolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT listViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT treeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT animateProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ipAddressProc(HWND, UINT, WPARAM, LPARAM);
 
 // A system class: registered once per process at first use of the table.
 struct SystemClass {

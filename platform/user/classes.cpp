@@ -48,6 +48,7 @@ const SystemClass kStandardClasses[] = {
     {"SysListView32", listViewProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysTreeView32", treeViewProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysAnimate32", animateProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"SysIPAddress32", ipAddressProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM},
 };
 
 void registerSystemLocked(const SystemClass& system) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -360,6 +361,52 @@ TEST_F(MessagesTest, TrackMouseEventTellsRestingOnceAndLeaving) {
   EXPECT_FALSE(TrackMouseEvent(&bad));
   DestroyWindow(tracked);
   DestroyWindow(other);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in for the system's power broadcasts reaches every top-level
+// window of the process named, hidden ones and those of other threads
+// included, and no message-only window and no child.
+TEST_F(MessagesTest, APowerBroadcastReachesEveryTopLevelWindowOfTheProcessNamed) {
+  LoggingClass logging("Powered");
+  HWND hidden = nullptr;
+  WindowThread thread(
+      [&] { hidden = CreateWindowExA(0, "Powered", "", WS_OVERLAPPEDWINDOW, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); });
+  ASSERT_NE(hidden, nullptr);
+  HWND shown = CreateWindowExA(0, "Powered", "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "Powered", "", WS_CHILD, 0, 0, 1, 1, shown, nullptr, nullptr, nullptr);
+  HWND messageOnly = CreateWindowExA(0, "Powered", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(shown && child && messageOnly);
+
+  EXPECT_EQ(platform::user::sendSystemBroadcast(GetCurrentProcessId(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0, 5000), 2);
+  std::vector<HWND> got = logging.log.windowsThatGot(WM_POWERBROADCAST);
+  std::sort(got.begin(), got.end());
+  std::vector<HWND> expected{hidden, shown};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(got, expected);
+  for (const auto& m : logging.log.all())
+    if (m.message == WM_POWERBROADCAST) {
+      EXPECT_EQ(m.wParam, PBT_APMSUSPEND);
+      // Each window hears it on its own thread.
+      EXPECT_EQ(m.threadId, m.hwnd == hidden ? thread.threadId() : GetCurrentThreadId());
+    }
+
+  // Another process's windows only: none here.
+  SetLastError(0);
+  EXPECT_EQ(platform::user::sendSystemBroadcast(GetCurrentProcessId() + 100000, WM_ENDSESSION, TRUE, 0, 5000), 0);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND);
+  // Only the system's broadcasts, whose parameters are numbers.
+  EXPECT_EQ(platform::user::sendSystemBroadcast(0, WM_SETTEXT, 0, 0, 5000), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(logging.log.windowsThatGot(WM_ENDSESSION).size(), 0u);
+
+  DestroyWindow(messageOnly);
+  DestroyWindow(shown);
+  PostMessageA(hidden, WM_CLOSE, 0, 0);
+  thread.stop();
 }
 
 }  // namespace

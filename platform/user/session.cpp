@@ -1,5 +1,6 @@
 // Help requests and the end of the session: recorded under the root, since
-// nothing here shows help or ends a session.
+// nothing here shows help or ends a session; the system's power and
+// session broadcasts, delivered when a test stands in for the system.
 #include "platform/user/user.h"
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,4 +37,35 @@ BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   std::snprintf(line, sizeof line, "0x%08X\t0x%08X", flags, reason);
   append("session.log", line);
   return TRUE;
+}
+
+int platform::user::sendSystemBroadcast(DWORD processId, UINT message, WPARAM wParam, LPARAM lParam,
+                                        DWORD milliseconds) {
+  if (message != WM_POWERBROADCAST && message != WM_QUERYENDSESSION && message != WM_ENDSESSION) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The windows are collected first: a procedure may make or destroy
+  // windows while it handles the broadcast.
+  std::vector<HWND> targets;
+  struct Walk {
+    DWORD processId;
+    std::vector<HWND>* targets;
+  } walk{processId, &targets};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* w = reinterpret_cast<Walk*>(parameter);
+        DWORD owner = 0;
+        if (w->processId == 0 || (GetWindowThreadProcessId(window, &owner) != 0 && owner == w->processId))
+          w->targets->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  int handled = 0;
+  for (HWND window : targets) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, milliseconds, &result)) ++handled;
+  }
+  if (targets.empty()) SetLastError(ERROR_NOT_FOUND);
+  return handled;
 }

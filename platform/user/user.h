@@ -341,6 +341,18 @@ inline constexpr UINT WM_SIZING = 0x0214;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_POWERBROADCAST = 0x0218;
+// WM_POWERBROADCAST events (wParam).
+inline constexpr WPARAM PBT_APMQUERYSUSPEND = 0x0000;
+inline constexpr WPARAM PBT_APMSUSPEND = 0x0004;
+inline constexpr WPARAM PBT_APMSTANDBY = 0x0005;
+inline constexpr WPARAM PBT_APMRESUMESUSPEND = 0x0007;
+inline constexpr WPARAM PBT_APMBATTERYLOW = 0x0009;
+inline constexpr WPARAM PBT_APMPOWERSTATUSCHANGE = 0x000A;
+inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
+// WM_QUERYENDSESSION and WM_ENDSESSION flags (lParam).
+inline constexpr LPARAM ENDSESSION_CLOSEAPP = 0x00000001;
+inline constexpr LPARAM ENDSESSION_CRITICAL = 0x40000000;
+inline constexpr LPARAM ENDSESSION_LOGOFF = static_cast<LPARAM>(0x80000000u);
 inline constexpr UINT WM_DEVICECHANGE = 0x0219;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -2726,6 +2738,25 @@ inline constexpr UINT LVN_SETDISPINFOA = LVN_FIRST - 51;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETINFOTIPA = LVN_FIRST - 57;
 
+// ------------------------------------------------------- IP address control
+// "SysIPAddress32": four dotted fields typed as an edit's text ("10.1.0.0").
+// IPM_GETADDRESS writes the address (first field in the high byte) with each
+// field clamped into its range (blank fields 0) and answers the number of
+// fields that are not blank; IPM_SETRANGE (wParam: field 0-3) takes
+// MAKEIPRANGE(low, high). Everything else is the edit control's.
+inline constexpr char WC_IPADDRESSA[] = "SysIPAddress32";
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+inline constexpr UINT IPM_SETRANGE = WM_USER + 103;
+inline constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr LPARAM MAKEIPRANGE(int low, int high) { return static_cast<LPARAM>(((high & 0xFF) << 8) | (low & 0xFF)); }
+constexpr LPARAM MAKEIPADDRESS(int b1, int b2, int b3, int b4) {
+  return static_cast<LPARAM>((static_cast<DWORD>(b1 & 0xFF) << 24) | (static_cast<DWORD>(b2 & 0xFF) << 16) |
+                             (static_cast<DWORD>(b3 & 0xFF) << 8) | static_cast<DWORD>(b4 & 0xFF));
+}
+
 // ------------------------------------------------------------ tree views
 struct HTREEITEM__;
 using HTREEITEM = HTREEITEM__*;
@@ -3172,6 +3203,18 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+// The system's power and session broadcasts. Nothing here suspends the
+// machine or ends the session, so a test (or a tool standing in for the
+// system) delivers what Windows sends before it does: `message`
+// (WM_POWERBROADCAST, WM_QUERYENDSESSION or WM_ENDSESSION, whose
+// parameters are numbers; any other fails with ERROR_INVALID_PARAMETER) is
+// sent to every top-level window, hidden ones included, message-only ones
+// not, of the process `processId` (0: of every process of the root), one
+// after another, each with the bound `milliseconds` as SendMessageTimeoutA.
+// Answers the number of windows that handled it in time; 0 with
+// ERROR_NOT_FOUND when the process has no such window.
+int sendSystemBroadcast(DWORD processId, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds);
 
 // What an animation control was asked to play: the clip ACM_OPENA named
 // ("#12" for a resource number, empty when closed), whether it plays, and

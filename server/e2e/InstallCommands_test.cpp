@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/connection/testing/PeerToPeerLoaderDouble.h"
+#include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/services/services.h"
@@ -286,6 +288,82 @@ TEST_F(InstallCommandsTest, AKilledServiceProgramIsSeenStoppedAndStartedAgainByT
   EXPECT_NE(platform::com::serverProcessId(qmx), pid);
   qmx->Release();
   ASSERT_EQ(command("-uninstall"), 0u);
+}
+
+std::string machineText(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  char value[1024] = {};
+  DWORD size = sizeof value - 1;
+  const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::string(value) : "<no value>";
+}
+
+std::string runAtLogon() {
+  char value[261] = {};
+  GetProfileStringA("windows", "run", "", value, sizeof value);
+  return value;
+}
+
+// The 9x line has no services: the server is a local server that COM
+// starts with "-embedding", its class naming the program.
+TEST_F(InstallCommandsTest, OnThe9xLineTheServerIsALocalServerThatActivationStartsAndUninstallLeavesTheRootAsItWas) {
+  platform::setRootSetting("os", "98");
+  // Another program runs at logon; the peer-to-peer loader is not installed.
+  ASSERT_TRUE(WriteProfileStringA("windows", "run", "other.exe"));
+  const std::string registryBefore = registryListing();
+  const std::string filesBefore = fileListing();
+
+  ASSERT_EQ(command("-install"), 0u);
+  EXPECT_EQ(serviceText("ImagePath"), "<no service>");
+  EXPECT_EQ(classesText("CLSID\\" + clsid), kProgramId);
+  EXPECT_EQ(classesText("CLSID\\" + clsid, "AppId"), clsid);
+  const std::string program = classesText("CLSID\\" + clsid + "\\LocalServer32");
+  EXPECT_NE(program.find("\\PNQTcoms"), std::string::npos) << program;
+  EXPECT_EQ(classesText("CLSID\\" + clsid + "\\ProgID"), kProgramId);
+  EXPECT_EQ(classesText("CLSID\\" + clsid + "\\LocalService"), "<no key>");
+  EXPECT_EQ(classesText(kProgramId), kProgramId);
+  EXPECT_EQ(classesText(std::string(kProgramId) + "\\CLSID"), clsid);
+  EXPECT_EQ(classesText("AppId\\" + clsid), kProgramId);
+  EXPECT_EQ(classesText("AppId\\" + clsid, "LocalService"), "<no value>");
+  EXPECT_TRUE(launchPermission(clsid).empty());
+  const std::string iid = platform::com::textFromGuid(kServerIid);
+  EXPECT_EQ(classesText("Interface\\" + platform::com::textFromGuid(kEventSinkIid) + "\\ProxyStubClsid32"), iid);
+  EXPECT_EQ(runAtLogon(), "other.exe");
+
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  LONG result = -1, clientId = 0;
+  EXPECT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
+  EXPECT_EQ(result, 0);
+  DWORD pid = platform::com::serverProcessId(qmx);
+  qmx->Release();
+  // Its last client gone, the server started by activation ends.
+  EXPECT_TRUE(waitProcessEnd(pid, 30s));
+
+  ASSERT_EQ(command("-suspend"), 0u);
+  EXPECT_EQ(classesText("CLSID\\" + clsid), "<no key>");
+  EXPECT_EQ(classesText(kProgramId), "<no key>");
+  EXPECT_EQ(activate(REGDB_E_CLASSNOTREG), nullptr);
+  ASSERT_EQ(command("-resume"), 0u);
+  qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  EXPECT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
+  pid = platform::com::serverProcessId(qmx);
+  qmx->Release();
+  EXPECT_TRUE(waitProcessEnd(pid, 30s));
+
+  // Installing again finds the system installed and changes nothing.
+  ASSERT_EQ(command("-install"), 0u);
+  ASSERT_EQ(command("-uninstall"), 0u);
+  EXPECT_EQ(runAtLogon(), "other.exe");
+  // The removal asked this computer's loader to stop, through the loader's
+  // client library (its double keeps the record of its calls in the root).
+  EXPECT_EQ(machineText(pplc_double::kDoubleKey, "Calls"), "Initialize;StopPeerToPeerLoaderServer();");
+  SHDeleteKeyA(HKEY_LOCAL_MACHINE, pplc_double::kDoubleKey);
+  EXPECT_EQ(registryListing(), registryBefore);
+  EXPECT_EQ(fileListing(), filesBefore);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "export/Common/OsVersion.h"
 #include "platform/spooler/spooler.h"
 #include "server/events/EventFanOut.h"
+#include "server/install/PeerToPeerLoaderEntry.h"
 #include "server/install/Registration.h"
 #include "server/library/QmxSystem.h"
 #include "server/log/ServerLog.h"
 #include "server/main/ServiceMode.h"
+#include "platform/user/user.h"
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -20,7 +23,10 @@ class SpoolerMonitorRemoval final : public MonitorRemoval {
   DWORD deleteMonitor(const std::string& environment, const std::string& name) override {
     std::string environmentText = environment;
     std::string nameText = name;
-    return DeleteMonitorA(nullptr, environmentText.data(), nameText.data()) ? ERROR_SUCCESS : GetLastError();
+    // An empty environment is the spooler's own.
+    return DeleteMonitorA(nullptr, environment.empty() ? nullptr : environmentText.data(), nameText.data())
+               ? ERROR_SUCCESS
+               : GetLastError();
   }
 };
 
@@ -39,12 +45,16 @@ bool installed() {
   }
 }
 
-bool ntLine() {
+enum class Line { nt, windows9x, other };
+
+Line platformLine() {
   try {
-    return OsVersion::getInstance().isWindowsNT();
+    const OsVersion& version = OsVersion::getInstance();
+    if (version.isWindowsNT()) return Line::nt;
+    if (version.isWindows9x()) return Line::windows9x;
   } catch (...) {
-    return false;
   }
+  return Line::other;
 }
 
 DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_GEN_FAILURE; }
@@ -151,6 +161,106 @@ DWORD UninstallNT() {
   }
 }
 
+// ------------------------------------------------------------ 9x line
+
+// The monitor's key, removed directly when the spooler does not.
+DWORD deleteMonitorKey() {
+  const std::string path = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\" + monitorName();
+  const LONG result = SHDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : static_cast<DWORD>(result);
+}
+
+DWORD deleteMonitor9x(const std::string& name) {
+  try {
+    const DWORD result = monitorRemoval->deleteMonitor("", name);
+    if (result == ERROR_SUCCESS || result == ERROR_UNKNOWN_PRINT_MONITOR) return ERROR_SUCCESS;
+    ServiceLog::write("deleteMonitor9x() ::DeleteMonitor() error=", result);
+    return deleteMonitorKey();
+  } catch (const Exception& e) {
+    ServiceLog::write("deleteMonitor9x() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
+// How long the spooler may take to remove the monitor before its key is
+// removed directly.
+constexpr auto kMonitorRemovalBound = std::chrono::milliseconds(5000);
+
+DWORD UninstallPrintMonitor9x() {
+  try {
+    // The monitor's power window holds the monitor in the spooler: close it
+    // first.
+    const std::string window = "Power Management Window " + Localize::getInstance()->getLocalId();
+    if (HWND power = FindWindowA(window.c_str(), window.c_str())) SendMessageA(power, WM_CLOSE, 0, 0);
+    const std::string name = monitorName();
+    std::future<DWORD> removal = std::async(std::launch::async, [name] { return deleteMonitor9x(name); });
+    if (removal.wait_for(kMonitorRemovalBound) == std::future_status::ready) return removal.get();
+    // A spooler that hangs: the key goes at once. The thread is never
+    // killed; the spooler's channel bounds its wait, and the future's end
+    // joins it.
+    ServiceLog::write("UninstallPrintMonitor9x() the spooler did not answer, error=", WAIT_TIMEOUT);
+    const DWORD result = deleteMonitorKey();
+    removal.wait();
+    return result;
+  } catch (const Exception& e) {
+    ServiceLog::write("UninstallPrintMonitor9x() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
+DWORD Resume9x() {
+  try {
+    DWORD first = RegisterProxyCom();
+    keepFirst(first, callLibrary("QmxResume", "::Resume() Server::QmxResume() error="));
+    return first;
+  } catch (const Exception& e) {
+    ServiceLog::write("Resume() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
+DWORD Suspend9x() {
+  try {
+    DWORD first = UnregisterProxyCom();
+    keepFirst(first, callLibrary("QmxSuspend", "::Suspend9x() Server::QmxSuspend() error="));
+    return first;
+  } catch (const Exception& e) {
+    ServiceLog::write("::Suspend9x() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
+DWORD Install9x() {
+  try {
+    // Installed already: only the loader's entry is renewed (by the caller).
+    if (installed()) return ERROR_SUCCESS;
+    DWORD first = callLibrary("QmxInstall", "::Install9x() Server::QmxInstall() error=");
+    keepFirst(first, Resume9x());
+    return first;
+  } catch (const Exception& e) {
+    ServiceLog::write("::Install9x() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
+DWORD Uninstall9x() {
+  try {
+    if (!installed()) {
+      ServiceLog::write("::Uninstall9x() - Qmx is not installed");
+      return ERROR_SUCCESS;
+    }
+    ServerObjects objects;
+    DWORD first = UninstallPrintMonitor9x();
+    keepFirst(first, Suspend9x());
+    BasicLogger::disable();
+    keepFirst(first, QmxSystem::getInstance().call("QmxUninstall"));
+    return first;
+  } catch (const Exception& e) {
+    ServiceLog::write("::Uninstall9x() exception error=", codeOf(e));
+    return codeOf(e);
+  }
+}
+
 DWORD unknownVersion(const char* text) {
   ServiceLog::write(text);
   return ERROR_NOT_SUPPORTED;
@@ -167,13 +277,70 @@ bool plainModuleName(const std::string& name) {
 
 void setMonitorRemoval(MonitorRemoval* removal) { monitorRemoval = removal ? removal : &spoolerRemoval; }
 
-DWORD Install() { return ntLine() ? InstallNT() : unknownVersion("::Install() unknown Windows version"); }
-DWORD Uninstall() { return ntLine() ? UninstallNT() : unknownVersion("::Uninstall() unknown Windows version"); }
-DWORD Resume() { return ntLine() ? ResumeNT() : unknownVersion("::Resume() unknown Windows version"); }
-DWORD Suspend() { return ntLine() ? SuspendNT() : unknownVersion("::Suspend() unknown Windows version"); }
+DWORD Install() {
+  switch (platformLine()) {
+    case Line::nt:
+      return InstallNT();
+    case Line::windows9x: {
+      DWORD first = Install9x();
+      keepFirst(first, InstallPeerToPeerLoader());
+      return first;
+    }
+    case Line::other:
+      break;
+  }
+  return unknownVersion("::Install() unknown Windows version");
+}
+
+DWORD Uninstall() {
+  switch (platformLine()) {
+    case Line::nt:
+      return UninstallNT();
+    case Line::windows9x: {
+      DWORD first = UninstallPeerToPeerLoader();
+      keepFirst(first, Uninstall9x());
+      return first;
+    }
+    case Line::other:
+      break;
+  }
+  return unknownVersion("::Uninstall() unknown Windows version");
+}
+
+DWORD Resume() {
+  switch (platformLine()) {
+    case Line::nt:
+      return ResumeNT();
+    case Line::windows9x:
+      return Resume9x();
+    case Line::other:
+      break;
+  }
+  return unknownVersion("::Resume() unknown Windows version");
+}
+
+DWORD Suspend() {
+  switch (platformLine()) {
+    case Line::nt:
+      return SuspendNT();
+    case Line::windows9x:
+      return Suspend9x();
+    case Line::other:
+      break;
+  }
+  return unknownVersion("::Suspend() unknown Windows version");
+}
 
 DWORD UninstallPrintMonitor() {
-  return ntLine() ? UninstallPrintMonitorNT() : unknownVersion("::UninstallPrintMonitor() unknown Windows version");
+  switch (platformLine()) {
+    case Line::nt:
+      return UninstallPrintMonitorNT();
+    case Line::windows9x:
+      return UninstallPrintMonitor9x();
+    case Line::other:
+      break;
+  }
+  return unknownVersion("::UninstallPrintMonitor() unknown Windows version");
 }
 
 DWORD AddTransport(const std::string& name) {

@@ -1,8 +1,10 @@
 // The server program's installation and control commands. Each runs in a
 // process of its own and answers the program's exit code: 0, or the code
 // of the first step that failed (every failure is also written to the
-// service log, and the later steps still run). The NT line only: on the
-// other platforms the commands log "unknown Windows version" and answer
+// service log, and the later steps still run). The NT line registers the
+// server as a service; the 9x line as a local server that COM starts, and
+// lists the peer-to-peer loader among the programs started at logon. On
+// any other platform the commands log "unknown Windows version" and answer
 // ERROR_NOT_SUPPORTED.
 #pragma once
 
@@ -29,7 +31,7 @@ DWORD UninstallPrintMonitor();
 class MonitorRemoval {
  public:
   virtual ~MonitorRemoval() = default;
-  // 0 or the spooler's error.
+  // 0 or the spooler's error; an empty environment is the spooler's own.
   virtual DWORD deleteMonitor(const std::string& environment, const std::string& name) = 0;
 };
 // Tests put a double in place (null: the spooler again).

@@ -34,60 +34,18 @@ void keepFirst(DWORD& first, DWORD result) {
   if (first == ERROR_SUCCESS) first = result;
 }
 
-// The proxy library's entries for the two interfaces, as its registration
-// export writes them: the interface keys naming the proxy class (the
-// server interface's id) and that class's library.
-struct Interfaces {
-  std::string serverIid, sinkIid;
-};
-
-bool interfaceIds(Interfaces& ids) {
-  try {
-    Localize* localize = Localize::getInstance();
-    ids.serverIid = localize->getServerIID();
-    ids.sinkIid = localize->getEventsIID();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-DWORD writeProxyEntries(const std::string& library) {
-  Interfaces ids;
-  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
-  DWORD first = ERROR_SUCCESS;
-  for (const auto& [iid, name] : {std::pair{ids.serverIid, "IQmx"}, std::pair{ids.sinkIid, "IEvents"}}) {
-    keepFirst(first, setText("Interface\\" + iid, "", name));
-    keepFirst(first, setText("Interface\\" + iid + "\\ProxyStubClsid32", "", ids.serverIid));
-  }
-  keepFirst(first, setText("CLSID\\" + ids.serverIid + "\\InprocServer32", "", library));
-  return first;
-}
-
-DWORD removeProxyEntries() {
-  Interfaces ids;
-  if (!interfaceIds(ids)) return ERROR_NOT_FOUND;
-  DWORD first = ERROR_SUCCESS;
-  keepFirst(first, removeTree("Interface\\" + ids.serverIid));
-  keepFirst(first, removeTree("Interface\\" + ids.sinkIid));
-  keepFirst(first, removeTree("CLSID\\" + ids.serverIid));
-  return first;
-}
-
-// Runs the proxy library's registration export. Until the library has its
-// own ("DllRegisterServer", "DllUnregisterServer"), the server writes the
-// entries the export would.
+// Runs the proxy library's registration export, which writes (or removes)
+// the interface and proxy class entries under the edition's identities.
 DWORD runProxyRegistration(const std::string& library, bool install) {
   HMODULE proxy = LoadLibraryA(library.c_str());
   if (!proxy) return GetLastError();
   DWORD result = ERROR_SUCCESS;
   auto entry = reinterpret_cast<Entry>(
       reinterpret_cast<void (*)()>(GetProcAddress(proxy, install ? "DllRegisterServer" : "DllUnregisterServer")));
-  if (entry) {
-    const HRESULT hr = entry();
-    result = SUCCEEDED(hr) ? ERROR_SUCCESS : (HRESULT_CODE(hr) != 0 ? HRESULT_CODE(hr) : ERROR_GEN_FAILURE);
-  } else {
-    result = install ? writeProxyEntries(library) : removeProxyEntries();
+  if (!entry) {
+    result = GetLastError();
+  } else if (const HRESULT hr = entry(); FAILED(hr)) {
+    result = HRESULT_CODE(hr) != 0 ? HRESULT_CODE(hr) : ERROR_GEN_FAILURE;
   }
   FreeLibrary(proxy);
   return result;
@@ -115,6 +73,7 @@ bool registrationNames(RegistrationNames& names, DWORD& error) {
     names.programId = "qmx." + localize->getLocalId();
     names.serviceName = comServiceName();
     names.proxyLibrary = localize->getLocalId() + "prox.dll";
+    names.serverProgram = localize->getModuleFileName();
     return true;
   } catch (const Exception& e) {
     error = e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_NOT_FOUND;
@@ -155,37 +114,102 @@ DWORD RemoveRegistryEntriesComService(const std::string& applicationId, const st
   return first;
 }
 
-DWORD RegisterProxyComService() {
+DWORD AddRegistryEntriesCom(const std::string& applicationId, const std::string& serverProgram,
+                            const std::string& classId, const std::string& description, const std::string& programId) {
+  RemoveRegistryEntriesCom(applicationId, classId, programId);
+  const std::string classKey = "CLSID\\" + classId;
+  DWORD first = ERROR_SUCCESS;
+  keepFirst(first, setText(classKey, "", description));
+  keepFirst(first, setText(classKey, "AppId", applicationId));
+  keepFirst(first, setText(classKey + "\\LocalServer32", "", serverProgram));
+  keepFirst(first, setText(classKey + "\\ProgID", "", programId));
+  keepFirst(first, setText(programId, "", description));
+  keepFirst(first, setText(programId + "\\CLSID", "", classId));
+  keepFirst(first, setText("AppId\\" + applicationId, "", description));
+  return first;
+}
+
+DWORD RemoveRegistryEntriesCom(const std::string& applicationId, const std::string& classId,
+                               const std::string& programId) {
+  DWORD first = ERROR_SUCCESS;
+  keepFirst(first, removeTree("CLSID\\" + classId));
+  keepFirst(first, removeTree(programId));
+  keepFirst(first, removeTree("AppId\\" + applicationId));
+  return first;
+}
+
+namespace {
+
+// The steps both lines share: the names, the thread in COM, the proxy
+// library's registration, then the class entries of the line.
+DWORD registerProxy(const char* caller, DWORD (*addEntries)(const RegistrationNames&), const char* addText) {
   RegistrationNames names;
   DWORD error = ERROR_SUCCESS;
   if (!registrationNames(names, error)) {
-    ServiceLog::write("RegisterProxyComService() exception error=", error);
+    ServiceLog::write(std::string(caller) + "() exception error=", error);
     return error;
   }
   ComScope com;
   // A proxy that cannot be registered leaves the class unwritten: clients
   // could not talk to it anyway.
   if (const DWORD proxy = runProxyRegistration(names.proxyLibrary, true); proxy != ERROR_SUCCESS) {
-    ServiceLog::write("RegisterProxyComService() DllRegisterServer() error=", proxy);
+    ServiceLog::write(std::string(caller) + "() DllRegisterServer() error=", proxy);
     return proxy;
   }
-  const DWORD result = AddRegistryEntriesComService(names.applicationId, names.classId, names.programId);
-  if (result != ERROR_SUCCESS)
-    ServiceLog::write("RegisterProxyComService::AddRegistryEntriesComService() error=", result);
+  const DWORD result = addEntries(names);
+  if (result != ERROR_SUCCESS) ServiceLog::write(addText, result);
   return result;
 }
 
-DWORD UnregisterProxyComService() {
+DWORD unregisterProxy(const char* caller, DWORD (*removeEntries)(const RegistrationNames&), const char* removeText) {
   RegistrationNames names;
   DWORD error = ERROR_SUCCESS;
   if (!registrationNames(names, error)) {
-    ServiceLog::write("UnregisterProxyComService() exception error=", error);
+    ServiceLog::write(std::string(caller) + "() exception error=", error);
     return error;
   }
   ComScope com;
   runProxyRegistration(names.proxyLibrary, false);
-  const DWORD result = RemoveRegistryEntriesComService(names.applicationId, names.classId, names.programId);
-  if (result != ERROR_SUCCESS)
-    ServiceLog::write("UnregisterProxyComService::RemoveRegistryEntriesComService() error=", result);
+  const DWORD result = removeEntries(names);
+  if (result != ERROR_SUCCESS) ServiceLog::write(removeText, result);
   return result;
+}
+
+}  // namespace
+
+DWORD RegisterProxyComService() {
+  return registerProxy(
+      "RegisterProxyComService",
+      [](const RegistrationNames& names) {
+        return AddRegistryEntriesComService(names.applicationId, names.classId, names.programId);
+      },
+      "RegisterProxyComService::AddRegistryEntriesComService() error=");
+}
+
+DWORD UnregisterProxyComService() {
+  return unregisterProxy(
+      "UnregisterProxyComService",
+      [](const RegistrationNames& names) {
+        return RemoveRegistryEntriesComService(names.applicationId, names.classId, names.programId);
+      },
+      "UnregisterProxyComService::RemoveRegistryEntriesComService() error=");
+}
+
+DWORD RegisterProxyCom() {
+  return registerProxy(
+      "RegisterProxyCom",
+      [](const RegistrationNames& names) {
+        return AddRegistryEntriesCom(names.applicationId, names.serverProgram, names.classId, names.programId,
+                                     names.programId);
+      },
+      "RegisterProxyCom::AddRegistryEntriesCom() error=");
+}
+
+DWORD UnregisterProxyCom() {
+  return unregisterProxy(
+      "UnregisterProxyCom",
+      [](const RegistrationNames& names) {
+        return RemoveRegistryEntriesCom(names.applicationId, names.classId, names.programId);
+      },
+      "RegisterProxyCom::RemoveRegistryEntriesCom() error=");
 }

@@ -5,11 +5,12 @@
 #include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
+#include "service/api/QmxApi.h"
 #include "service/model/HidNotificationManager.h"
 #include "service/model/HidReportManager.h"
 #include "service/model/HidStore.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/PersistentDeviceLoader.h"
-#include "service/api/QmxApi.h"
 
 using namespace qmx;
 
@@ -17,9 +18,6 @@ namespace {
 
 using FoundHid = FoundInterface<HidStore>;
 using AcquiredHid = AcquiredInterface<HidStore>;
-
-// Notifications of panels are always of this category.
-constexpr DWORD kHidCategory = 2;
 
 }  // namespace
 
@@ -101,7 +99,7 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
     result = !callback || clientId == 0
                  ? ERROR_INVALID_PARAMETER
                  : static_cast<DWORD>(HidNotificationManager::getInstance()->registerClient(
-                       handle, NotificationClient(clientId, kHidCategory, 0, nullptr, callback)));
+                       handle, NotificationClient(clientId, kHidNotification, 0, nullptr, callback)));
   }
   trace.setResult(static_cast<int>(result));
   return result;

@@ -14,10 +14,10 @@
 #include "platform/spooler/spooler.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
 #include "service/api/QmxApi.h"
 #include "service/api/ServiceCore.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/Transports.h"
 
@@ -154,7 +154,7 @@ DWORD QmxInstall() {
 }
 
 DWORD QmxUninstall() {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "QmxUninstall()");
+  serviceLog(logChannelServer, 8, [&] { return "QmxUninstall()"; });
   BasicLogger::disable();
   Localize::createInstance(serviceModuleHandle());
   Transports::getInstance()->uninstallRegisteredTransports();
@@ -185,8 +185,7 @@ DWORD QmxAddMonitor() {
   const BOOL added = AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor));
   const DWORD result = added ? ERROR_SUCCESS : GetLastError();
   if (added || result == ERROR_PRINT_MONITOR_ALREADY_INSTALLED || result == ERROR_ALREADY_EXISTS) {
-    if (serviceLogEnabled(logChannelCOMServer, 8))
-      serviceLog(logChannelCOMServer, 8, "Print Monitor installed successfully");
+    serviceLog(logChannelCOMServer, 8, [&] { return "Print Monitor installed successfully"; });
     // Gives the spooler time to take the monitor up before anyone uses it.
     Sleep(kMonitorSettleWait);
   } else {

@@ -9,9 +9,9 @@
 #include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
-#include "service/model/PropertyText.h"
 #include "service/api/QmxApi.h"
 #include "service/api/ServiceCore.h"
+#include "service/model/PropertyText.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/Transports.h"
 
@@ -40,8 +40,7 @@ std::string lowerCase(std::string text) {
 }
 
 void logCount(const char* function) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, std::string(function) + " initializeCount=" + text(initializeCount));
+  serviceLog(logChannelServer, 8, [&] { return std::string(function) + " initializeCount=" + text(initializeCount); });
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ DWORD QmxUninitialize() {
 
 DWORD QmxGetClientId(DWORD* clientId, const char*) {
   if (!clientId) {
-    if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "QmxGetClientId() bad parameter");
+    serviceLog(logChannelServer, 8, [&] { return "QmxGetClientId() bad parameter"; });
     return ERROR_INVALID_PARAMETER;
   }
   CriticalSectionLock guard(clientIdLock);
@@ -110,9 +109,8 @@ DWORD QmxSetClientInfo(DWORD clientId, const char* key, const char* value) {
     trace.setResult(ERROR_INVALID_PARAMETER);
     return ERROR_INVALID_PARAMETER;
   }
-  trace.setResultText([&] {
-    return text(ERROR_SUCCESS) + " key=" + key + " value=" + (isSecretKey(key) ? "<hidden>" : value);
-  });
+  trace.setResultText(
+      [&] { return text(ERROR_SUCCESS) + " key=" + key + " value=" + (isSecretKey(key) ? "<hidden>" : value); });
   return ERROR_SUCCESS;
 }
 

@@ -3,9 +3,9 @@
 #include "export/Common/Localize.h"
 #include "platform/base/base.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/DiscoveryManager.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
+#include "service/model/DiscoveryManager.h"
 #include "service/model/PersistentDeviceLoader.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -110,8 +110,7 @@ DWORD enumStored(const char* name, Enumerator enumerate, DWORD clientId, const s
   int count = 0;
   for (const std::string& record : records) {
     if (details)
-      serviceLog(logChannelServer, 8,
-                 std::string(name) + ": item " + text(++count) + " has transport: " + record);
+      serviceLog(logChannelServer, 8, std::string(name) + ": item " + text(++count) + " has transport: " + record);
     LONG handle = 0;
     std::string transport;
     if (getLongProperty(record, PropertyKey::Handle, handle) != 0) continue;
@@ -133,8 +132,7 @@ struct WindowsKind {
 };
 
 DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& word, WindowsEnumCallback callback) {
-  ExportTrace trace(
-      [&] { return std::string(kind.traceText) + text(clientId) + ", transport=" + word + ")"; });
+  ExportTrace trace([&] { return std::string(kind.traceText) + text(clientId) + ", transport=" + word + ")"; });
   const DWORD modelId = Localize::getInstance()->getDefaultModelId();
   std::vector<BYTE> buffer;
   DWORD count = 0;
@@ -212,10 +210,10 @@ DWORD System::QmxEnumPrinters(DWORD clientId, const std::string& transport, cons
     }
     if (getStringProperty(record, PropertyKey::Transport, recordTransport) != 0) continue;
     if (std::find(names.begin(), names.end(), recordTransport) == names.end()) continue;
-    if (serviceLogEnabled(logChannelServer, 8))
-      serviceLog(logChannelServer, 8,
-                 std::string("System::QmxEnumPrinters()") + " callback(" + text(clientId) + "," +
-                     text(static_cast<DWORD>(handle)) + ")");
+    serviceLog(logChannelServer, 8, [&] {
+      return std::string("System::QmxEnumPrinters()") + " callback(" + text(clientId) + "," +
+             text(static_cast<DWORD>(handle)) + ")";
+    });
     callback(clientId, static_cast<DWORD>(handle));
   }
   return ERROR_SUCCESS;

@@ -24,11 +24,10 @@ int BpdNamePrintJobTask::doExecute() {
   NamePrintJobCommand command;
   command.setJobInfo(&printerJobId, job.getHostName(), job.getJobName(), job.getUserName(), job.getQueueName(),
                      job.getAccountNumber(), kServiceText);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "BpdNamePrintJobTask::doExecute() data=" +
-                   hexDump(command.getPacket().getBuffer(), command.getPacket().size(), true));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "BpdNamePrintJobTask::doExecute() data=" +
+           hexDump(command.getPacket().getBuffer(), command.getPacket().size(), true);
+  });
   Data bytes(command.getPacket().getBuffer(), command.getPacket().size());
   const int result = runVisitor(printer, connection, VisitorName::namePrintJob, &bytes);
   trace.setResult(result);

@@ -1,8 +1,5 @@
 #include "service/bpd/BpdPrinter.h"
 
-#include <cstring>
-#include <new>
-
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
@@ -10,9 +7,12 @@
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterState.h"
 #include "service/model/NotificationTask.h"
-#include "service/print/PrinterAlertTask.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ServiceSettings.h"
+#include "service/print/PrinterAlertTask.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kAccountMarkerLength = sizeof kAccountMarker - 1;
 constexpr int kMaxAccountLength = 21;
 
 void line(const std::string& text) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
+  serviceLog(logChannelServer, 8, [&] { return text; });
 }
 
 }  // namespace

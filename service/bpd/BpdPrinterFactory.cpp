@@ -10,16 +10,14 @@ BpdPrinterFactory::BpdPrinterFactory(bool registerFactory) : DeviceFactory(Devic
 BpdPrinterFactory::~BpdPrinterFactory() = default;
 
 PrinterInterface* BpdPrinterFactory::doMakePrinter(const std::string& transportString) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakePrinter() " + transportString);
+  serviceLog(logChannelServer, 8, [&] { return "BpdPrinterFactory::doMakePrinter() " + transportString; });
   auto* printer = new BpdPrinterInterface();
   printer->setTransportString(transportString);
   return printer;
 }
 
 Device* BpdPrinterFactory::doMakeDevice(const std::string& transportString) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, "BpdPrinterFactory::doMakeDevice() " + transportString);
+  serviceLog(logChannelServer, 8, [&] { return "BpdPrinterFactory::doMakeDevice() " + transportString; });
   auto* printer = new BpdPrinter();
   printer->setTransportString(transportString);
   return printer;

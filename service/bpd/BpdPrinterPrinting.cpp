@@ -22,10 +22,9 @@ int BpdPrinterPrinting::doPrint(BpdPrinter& printer, Data& data) {
     std::string account;
     if (printer.getAccountNumber(data, account) == 0) {
       printer.getJobInfo().setAccountNumber(account);
-      if (serviceLogEnabled(logChannelServer, 8)) {
-        serviceLog(logChannelServer, 8,
-                   "BpdPrinterPrinting(handle=" + handleText(printer) + ") Found account number: " + account);
-      }
+      serviceLog(logChannelServer, 8, [&] {
+        return "BpdPrinterPrinting(handle=" + handleText(printer) + ") Found account number: " + account;
+      });
     }
     BpdNamePrintJobTask name(&printer, printer.printConnection);
     const int named = name.doExecute();

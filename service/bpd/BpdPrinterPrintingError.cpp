@@ -5,6 +5,7 @@
 #include "service/bpd/BpdPrinterPrintCanceled.h"
 #include "service/bpd/BpdPrinterPrinting.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/ServiceLog.h"
 
 BpdPrinterPrintingError& BpdPrinterPrintingError::instance() {
@@ -15,8 +16,8 @@ BpdPrinterPrintingError& BpdPrinterPrintingError::instance() {
 void BpdPrinterPrintingError::doEnterState(BpdPrinter& printer) {
   enterLine(printer);
   Notification notification;
-  notification.setCategory(1);
-  notification.setId(2);
+  notification.setCategory(kPrinterNotification);
+  notification.setId(kPrinterErrorState);
   printer.doDeliverNotification(notification);
 }
 

@@ -24,7 +24,7 @@ class VisitorExchange : public Task {
 };
 
 void line(const std::string& text) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
+  serviceLog(logChannelServer, 8, [&] { return text; });
 }
 
 }  // namespace

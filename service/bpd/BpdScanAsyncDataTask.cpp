@@ -1,8 +1,5 @@
 #include "service/bpd/BpdScanAsyncDataTask.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "export/Common/CriticalSection.h"
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
@@ -13,6 +10,9 @@
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
 #include "service/model/ServiceLog.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string hexNumber(DWORD value) {
 }
 
 void line(const LogChannel& channel, const std::string& text) {
-  if (serviceLogEnabled(channel, 8)) serviceLog(channel, 8, text);
+  serviceLog(channel, 8, [&] { return text; });
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
         ++blockCount;
         line(logChannelBidi, "BpdScanAsyncDataTask::updateClients: data callback " + std::to_string(blockCount.load()) +
                                  ", size " + std::to_string(payload) + ", bytes " + std::to_string(byteTotal.load()));
-        scanner->setWatchStage(ScanJobWatchdog::kStageData);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::Data);
         if (scanningNow) handleScanDataCallbacks(bytes + consumed, static_cast<DWORD>(payload));
         scanner->incrementBlockCount();
         break;
@@ -182,11 +182,11 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
         sendJobEndIfDone();
         break;
       case BpdScan::kTagPageStart:
-        scanner->setWatchStage(ScanJobWatchdog::kStagePageStart);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::PageStart);
         if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
         break;
       case BpdScan::kTagPageEnd:
-        scanner->setWatchStage(ScanJobWatchdog::kStagePageEnd);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::PageEnd);
         if (scanningNow) doScanAlertCallbacks(kJobAlert, tag);
         break;
       default:
@@ -197,7 +197,7 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
   }
   if (block.getErrorCode() != 0) {
     // The transport's read failed.
-    scanner->setWatchStage(ScanJobWatchdog::kStageReadError);
+    scanner->setWatchStage(ScanJobWatchdog::Stage::ReadError);
     if (scanner->isTraceOn()) doScanAlertCallbacks(kJobAlert, "Read Error=" + std::to_string(block.getErrorCode()));
   }
 }
@@ -211,7 +211,7 @@ void BpdScanAsyncDataTask::handleEvent(const unsigned char* bytes, int length) {
   if (observer == scanner->getHandle() && event.observer != BpdScan::kSystemObserver) {
     if (event.jobType == BpdScan::kScanJobType) {
       if (event.value == BpdScan::kWarming) {
-        scanner->setWatchStage(ScanJobWatchdog::kStageWarming);
+        scanner->setWatchStage(ScanJobWatchdog::Stage::Warming);
         doScanAlertCallbacks(kStateText, "Lamp.Warming");
         return;
       }

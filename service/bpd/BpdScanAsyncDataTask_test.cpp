@@ -90,18 +90,18 @@ TEST_F(BpdScanAsyncDataTaskTest, EventsAndTagsReachTheClientsOfTheirMask) {
                                       "client 7 state Flatbed", "client 7 state Paused",
                                       "client 7 state Enter HostSend Fail", "client 7 state Scanner.CommError",
                                       "client 7 job TimeoutX=2", "client 8 job TimeoutX=2"}));
-  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::kStagePageStart);
+  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::Stage::PageStart);
 }
 
 TEST_F(BpdScanAsyncDataTaskTest, AFailedReadMovesTheWatchdog) {
   Data failed;
   failed.setErrorCode(31);
   task->updateClients(failed);
-  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::kStageReadError);
+  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::Stage::ReadError);
   // Without the message trace the clients hear nothing of it.
   EXPECT_TRUE(Recorder::instance().take().empty());
   hand(block("Scan.Data", "x"));
-  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::kStageData);
+  EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::Stage::Data);
   EXPECT_EQ(task->getBlockCount(), 1);
   EXPECT_EQ(task->getByteTotal(), 1);
   EXPECT_EQ(scanner.getBlockCount(), 1);

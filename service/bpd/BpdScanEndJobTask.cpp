@@ -36,7 +36,7 @@ int BpdScanEndJobTask::doExecute() {
     const int cancelled = send(cancel, requestId);
     if (cancelled != 0) trace.setResult(cancelled);
     if (waitForData) {
-      scanner->setWatchStage(ScanJobWatchdog::kStageEndRequested);
+      scanner->setWatchStage(ScanJobWatchdog::Stage::EndRequested);
       // The data task clears the scanning flag when the job has finished and
       // the watchdog sets timedOut when the data stopped; both wake us.
       while (scanner->isScanning() && !scanner->isTimedOut() && !scanner->isClosing()) {
@@ -86,8 +86,7 @@ void BpdScanEndJobTask::doUpdate(Data& block) {
   BpdScan::readEvent(block.getBuffer(), block.size(), event);
   if (event.observer == BpdScan::kSystemObserver && event.value == BpdScan::kHostModeExited) {
     hostModeOn.store(false);
-    if (serviceLogEnabled(logChannelServer, 8))
-      serviceLog(logChannelServer, 8, "BpdScanAsyncDataTask::doUpdate() Host Mode Exited");
+    serviceLog(logChannelServer, 8, [&] { return "BpdScanAsyncDataTask::doUpdate() Host Mode Exited"; });
     answerEvent.set();
   }
 }

@@ -122,13 +122,11 @@ void BpdScanStartJobTask::doUpdate(Data& block) {
   if (event.observer != BpdScan::kSystemObserver) return;
   if (event.value == BpdScan::kHostModeEntered) {
     hostModeOk.store(true);
-    if (serviceLogEnabled(logChannelBidi, 8))
-      serviceLog(logChannelBidi, 8, "BpdScanAsyncDataTask::doUpdate: entered Host Mode");
+    serviceLog(logChannelBidi, 8, [&] { return "BpdScanAsyncDataTask::doUpdate: entered Host Mode"; });
     answerEvent.set();
   } else if (event.value == BpdScan::kHostModeFailed) {
     hostModeOk.store(false);
-    if (serviceLogEnabled(logChannelBidi, 8))
-      serviceLog(logChannelBidi, 8, "BpdScanAsyncDataTask::doUpdate: Host Mode Failed");
+    serviceLog(logChannelBidi, 8, [&] { return "BpdScanAsyncDataTask::doUpdate: Host Mode Failed"; });
     answerEvent.set();
   }
 }

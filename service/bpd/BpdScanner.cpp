@@ -1,7 +1,5 @@
 #include "service/bpd/BpdScanner.h"
 
-#include <chrono>
-
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
@@ -19,10 +17,12 @@
 #include "service/model/ServiceLog.h"
 #include "service/model/ThreadRunnable.h"
 
+#include <chrono>
+
 namespace {
 
 void line(const std::string& text) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
+  serviceLog(logChannelServer, 8, [&] { return text; });
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ bool BpdScanner::isScanning() {
   return scanning.load();
 }
 
-void BpdScanner::setWatchStage(DWORD stage) { watchdog->setStage(stage); }
+void BpdScanner::setWatchStage(ScanJobWatchdog::Stage stage) { watchdog->setStage(stage); }
 
 std::string BpdScanner::getJobName() {
   std::lock_guard<std::mutex> guard(jobNameLock);

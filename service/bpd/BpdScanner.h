@@ -83,7 +83,7 @@ class BpdScanner : public Scanner {
   void deliverText(const std::string& text);
   // Clears the scanning flag once the data task has seen the job finish.
   bool isScanning();
-  void setWatchStage(DWORD stage);
+  void setWatchStage(ScanJobWatchdog::Stage stage);
   bool isTimedOut() const { return timedOut.load(); }
   void incrementBlockCount() { ++blockCount; }
   LONG getBlockCount() const { return blockCount.load(); }

@@ -38,5 +38,5 @@ int BpdScannerClosed::doOpen(BpdScanner& scanner) {
 int BpdScannerClosed::doClose(BpdScanner&) { return 0; }
 
 void BpdScannerClosed::doEnterState(BpdScanner& scanner) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, lineStart(scanner, "doEnterState") + ")");
+  serviceLog(logChannelServer, 8, [&] { return lineStart(scanner, "doEnterState") + ")"; });
 }

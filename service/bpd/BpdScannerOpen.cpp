@@ -157,7 +157,7 @@ int BpdScannerOpen::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId
 }
 
 void BpdScannerOpen::doEnterState(BpdScanner& scanner) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, lineStart(scanner, "doEnterState") + ")");
+  serviceLog(logChannelServer, 8, [&] { return lineStart(scanner, "doEnterState") + ")"; });
 }
 
 void BpdScannerOpen::doAccept(BpdScanner& scanner, Data& data) { passToObservers(scanner, data); }

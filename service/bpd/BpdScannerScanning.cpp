@@ -33,7 +33,7 @@ int BpdScannerScanning::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clie
 }
 
 void BpdScannerScanning::doEnterState(BpdScanner& scanner) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, lineStart(scanner, "doEnterState") + ")");
+  serviceLog(logChannelServer, 8, [&] { return lineStart(scanner, "doEnterState") + ")"; });
 }
 
 void BpdScannerScanning::doAccept(BpdScanner& scanner, Data& data) { passToObservers(scanner, data); }

@@ -10,7 +10,7 @@
 namespace {
 
 void line(const std::string& text) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, text);
+  serviceLog(logChannelServer, 8, [&] { return text; });
 }
 
 }  // namespace

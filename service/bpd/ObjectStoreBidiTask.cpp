@@ -1,7 +1,5 @@
 #include "service/bpd/ObjectStoreBidiTask.h"
 
-#include <exception>
-
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
 #include "export/Common/FunctionTrace.h"
@@ -11,6 +9,8 @@
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
 #include "service/model/ServiceLog.h"
+
+#include <exception>
 
 ObjectStoreBidiTask::ObjectStoreBidiTask(Device* device, LinkedComponent* connection, int requestId,
                                          const std::string& request, std::string* reply)
@@ -32,10 +32,8 @@ void ObjectStoreBidiTask::startRun(bool waitForEnd) {
   running.store(true);
   thread = std::make_unique<Thread>(&runnable);
   try {
-    if (waitForEnd)
-      thread->startAndWait();
-    else
-      thread->launch();
+    if (waitForEnd) thread->startAndWait();
+    else thread->launch();
   } catch (...) {
     running.store(false);
     if (!waitForEnd) thread.reset();
@@ -73,7 +71,7 @@ int ObjectStoreBidiTask::shutdownThread() {
   FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::shutdownThread()", 2, true);
   if (thread) {
     if (running.load()) {
-      if (serviceLogEnabled(logChannelBidi, 8)) serviceLog(logChannelBidi, 8, "Need to stop thread");
+      serviceLog(logChannelBidi, 8, [&] { return "Need to stop thread"; });
       abandon();
     }
     // Waits for the run to leave the transport's visit.
@@ -117,10 +115,9 @@ int ObjectStoreBidiTask::runMethod() {
     return ERROR_OPERATION_ABORTED;
   }
   Data data(request);
-  if (serviceLogEnabled(logChannelBidi, 8)) {
-    serviceLog(logChannelBidi, 8,
-               "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") sent: " + request);
-  }
+  serviceLog(logChannelBidi, 8, [&] {
+    return "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") sent: " + request;
+  });
   int visitResult = 1;
   try {
     visitResult = runVisitor(device, connection, VisitorName::objectStoreData, &data);

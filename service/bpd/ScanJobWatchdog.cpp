@@ -9,10 +9,10 @@ ScanJobWatchdog::ScanJobWatchdog(BpdScanner* scanner) : scanner(scanner), runnab
 
 ScanJobWatchdog::~ScanJobWatchdog() { stopAndWait(); }
 
-void ScanJobWatchdog::setStage(DWORD value) {
-  const DWORD before = stage.exchange(value);
+void ScanJobWatchdog::setStage(Stage value) {
+  const Stage before = stage.exchange(value);
   previousStage.store(before);
-  if (value == kStageReadError && before == kStageReadError) return;
+  if (value == Stage::ReadError && before == Stage::ReadError) return;
   wake();
 }
 
@@ -32,7 +32,7 @@ void ScanJobWatchdog::start(DWORD owner) {
   std::lock_guard<std::mutex> guard(threadLock);
   jobOwner.store(owner);
   stopRequested.store(false);
-  stage.store(kStageData);
+  stage.store(Stage::Data);
   {
     std::lock_guard<std::mutex> progress(progressLock);
     timeoutsSet = 0;
@@ -116,33 +116,33 @@ int ScanJobWatchdog::run() {
       scanner->scanJobTimeout(jobOwner.load());
       break;
     }
-    const DWORD seen = stage.load();
+    const Stage seen = stage.load();
     // Back to scan data, unless another sign came meanwhile: its wake-up
     // must find its own stage.
     auto backToData = [&] {
-      DWORD expected = seen;
-      stage.compare_exchange_strong(expected, kStageData);
+      Stage expected = seen;
+      stage.compare_exchange_strong(expected, Stage::Data);
     };
     switch (seen) {
-      case kStageWarming:
+      case Stage::Warming:
         timeout = scaled(times.warming);
         backToData();
         break;
-      case kStagePageStart:
+      case Stage::PageStart:
         timeout = scaled(times.pageStart);
         backToData();
         shortened = false;
         break;
-      case kStagePageEnd:
+      case Stage::PageEnd:
         timeout = scaled(times.pageEnd);
         backToData();
         shortened = false;
         break;
-      case kStageEndRequested:
+      case Stage::EndRequested:
         timeout = scaled(times.endRequested);
         backToData();
         break;
-      case kStageReadError:
+      case Stage::ReadError:
         timeout = scaled(times.readError);
         break;
       default:

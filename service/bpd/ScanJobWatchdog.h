@@ -22,12 +22,7 @@ class Thread;
 class ScanJobWatchdog : public Task {
  public:
   // The stages, set by the signs of life.
-  static constexpr DWORD kStageWarming = 0;
-  static constexpr DWORD kStageData = 1;
-  static constexpr DWORD kStagePageStart = 2;
-  static constexpr DWORD kStagePageEnd = 3;
-  static constexpr DWORD kStageEndRequested = 4;
-  static constexpr DWORD kStageReadError = 5;
+  enum class Stage { Warming, Data, PageStart, PageEnd, EndRequested, ReadError };
 
   // Times in milliseconds, each multiplied by the multiplier except
   // endSignalWait.
@@ -51,8 +46,8 @@ class ScanJobWatchdog : public Task {
   void setMultiplier(DWORD value) { multiplier.store(value); }
   DWORD getMultiplier() const { return multiplier.load(); }
   // A sign of life; a second read error in a row does not count as one.
-  void setStage(DWORD value);
-  DWORD getStage() const { return stage.load(); }
+  void setStage(Stage value);
+  Stage getStage() const { return stage.load(); }
   void wake();
   // Starts a run for the job owner; nothing while a run goes on that was not
   // asked to stop.
@@ -86,8 +81,8 @@ class ScanJobWatchdog : public Task {
   std::atomic<bool> running{false};
   std::atomic<bool> stopRequested{false};
   std::atomic<DWORD> multiplier{1};
-  std::atomic<DWORD> stage{kStageData};
-  std::atomic<DWORD> previousStage{kStageData};
+  std::atomic<Stage> stage{Stage::Data};
+  std::atomic<Stage> previousStage{Stage::Data};
   std::mutex threadLock;
   std::unique_ptr<Thread> thread;
   MethodRunnable<ScanJobWatchdog> runnable;

@@ -24,12 +24,12 @@ using bpd_testing::kWait;
 using Timings = ScanJobWatchdog::Timings;
 
 constexpr DWORD kOwner = 7;
-constexpr DWORD kWarming = ScanJobWatchdog::kStageWarming;
-constexpr DWORD kData = ScanJobWatchdog::kStageData;
-constexpr DWORD kPageStart = ScanJobWatchdog::kStagePageStart;
-constexpr DWORD kPageEnd = ScanJobWatchdog::kStagePageEnd;
-constexpr DWORD kEndRequested = ScanJobWatchdog::kStageEndRequested;
-constexpr DWORD kReadError = ScanJobWatchdog::kStageReadError;
+constexpr ScanJobWatchdog::Stage kWarming = ScanJobWatchdog::Stage::Warming;
+constexpr ScanJobWatchdog::Stage kData = ScanJobWatchdog::Stage::Data;
+constexpr ScanJobWatchdog::Stage kPageStart = ScanJobWatchdog::Stage::PageStart;
+constexpr ScanJobWatchdog::Stage kPageEnd = ScanJobWatchdog::Stage::PageEnd;
+constexpr ScanJobWatchdog::Stage kEndRequested = ScanJobWatchdog::Stage::EndRequested;
+constexpr ScanJobWatchdog::Stage kReadError = ScanJobWatchdog::Stage::ReadError;
 // How long a sign that must not wake the run is given to do so.
 constexpr DWORD kQuiet = 100;
 
@@ -56,10 +56,10 @@ class ScanJobWatchdogTest : public ServiceFixture {
   }
 
   // Gives a sign and waits until the run has taken it in: the time it set.
-  DWORD sign(DWORD stage) {
+  DWORD sign(ScanJobWatchdog::Stage stage) {
     watchdog.setStage(stage);
     DWORD timeout = 0;
-    EXPECT_TRUE(watchdog.waitForTimeoutSet(++timeoutsSet, kWait, timeout)) << "stage " << stage;
+    EXPECT_TRUE(watchdog.waitForTimeoutSet(++timeoutsSet, kWait, timeout)) << "stage " << static_cast<int>(stage);
     return timeout;
   }
 
@@ -77,7 +77,7 @@ class ScanJobWatchdogTest : public ServiceFixture {
 TEST_F(ScanJobWatchdogTest, EachSignOfLifeSetsTheTimeOfItsStage) {
   // timeout 0: the sign does not wake the run.
   struct Step {
-    DWORD stage;
+    ScanJobWatchdog::Stage stage;
     DWORD timeout;
   };
   struct Case {
@@ -103,7 +103,7 @@ TEST_F(ScanJobWatchdogTest, EachSignOfLifeSetsTheTimeOfItsStage) {
       {"every time multiplied",
        3,
        {{kReadError, 18600}, {kData, 45000}, {kData, 18000}, {kPageEnd, 45300}, {kWarming, 270000}}},
-      {"an unknown stage counts as scan data", 1, {{9, 15000}, {9, 6000}}},
+      {"an unknown stage counts as scan data", 1, {{ScanJobWatchdog::Stage{9}, 15000}, {ScanJobWatchdog::Stage{9}, 6000}}},
   };
   watchdog.setTimings(distinctTimes());
   for (const Case& c : cases) {
@@ -113,7 +113,7 @@ TEST_F(ScanJobWatchdogTest, EachSignOfLifeSetsTheTimeOfItsStage) {
     ASSERT_TRUE(watchdog.waitForTimeoutSet(++timeoutsSet, kWait, timeout));
     EXPECT_EQ(timeout, 25000 * c.multiplier);
     for (const Step& step : c.steps) {
-      SCOPED_TRACE(step.stage);
+      SCOPED_TRACE(static_cast<int>(step.stage));
       if (step.timeout == 0) {
         watchdog.setStage(step.stage);
         EXPECT_FALSE(watchdog.waitForTimeoutSet(timeoutsSet + 1, kQuiet, timeout));
@@ -163,7 +163,7 @@ TEST_F(ScanJobWatchdogTest, TheTimeSetLastDecidesTheExpiry) {
     const char* name;
     DWORD Timings::*shortTime;
     DWORD multiplier;
-    std::vector<DWORD> signs;
+    std::vector<ScanJobWatchdog::Stage> signs;
     // The last sign given again and again until the run expires.
     bool repeatLast;
   } cases[] = {
@@ -192,7 +192,7 @@ TEST_F(ScanJobWatchdogTest, TheTimeSetLastDecidesTheExpiry) {
     start(c.multiplier);
     DWORD timeout = 0;
     ASSERT_TRUE(watchdog.waitForTimeoutSet(++timeoutsSet, kWait, timeout));
-    for (const DWORD stage : c.signs) {
+    for (const ScanJobWatchdog::Stage stage : c.signs) {
       lastSign = std::chrono::steady_clock::now();
       timeout = sign(stage);
     }

@@ -11,6 +11,7 @@
 #include "service/cpd/CpdPrinterOpen.h"
 #include "service/cpd/CpdPrinterState.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/NotificationTask.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -208,18 +209,17 @@ void CpdPrinter::doDeliverNotification(Notification& notification) {
 }
 
 bool CpdPrinter::setBidiAllowed(bool allowed) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               std::string("CpdPrinter::setBidiAllowed(") + (allowed ? "true" : "false") +
-                   ") handle=" + std::to_string(getHandle()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return std::string("CpdPrinter::setBidiAllowed(") + (allowed ? "true" : "false") +
+           ") handle=" + std::to_string(getHandle());
+  });
   setBidiAllowedFlag(allowed);
   return isBidiAllowed();
 }
 
 void CpdPrinter::sendNotification(DWORD id) {
   Notification notification;
-  notification.setCategory(1);
+  notification.setCategory(kPrinterNotification);
   notification.setId(id);
   doDeliverNotification(notification);
 }

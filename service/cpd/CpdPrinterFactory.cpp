@@ -10,16 +10,14 @@ CpdPrinterFactory::CpdPrinterFactory(bool registerFactory) : DeviceFactory(Devic
 CpdPrinterFactory::~CpdPrinterFactory() = default;
 
 PrinterInterface* CpdPrinterFactory::doMakePrinter(const std::string& transportString) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, "CpdPrinterFactory::doMakePrinter() " + transportString);
+  serviceLog(logChannelServer, 8, [&] { return "CpdPrinterFactory::doMakePrinter() " + transportString; });
   auto* printer = new CpdPrinterInterface();
   printer->setTransportString(transportString);
   return printer;
 }
 
 Device* CpdPrinterFactory::doMakeDevice(const std::string& transportString) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, "CpdPrinterFactory::doMakeDevice() " + transportString);
+  serviceLog(logChannelServer, 8, [&] { return "CpdPrinterFactory::doMakeDevice() " + transportString; });
   auto* printer = new CpdPrinter();
   printer->setTransportString(transportString);
   return printer;

@@ -3,19 +3,14 @@
 #include "export/Common/FunctionTrace.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/BidiTask.h"
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrinting.h"
 #include "service/cpd/CpdStartPrintJobTask.h"
+#include "service/model/BidiTask.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/ServiceLog.h"
-
-namespace {
-
-constexpr DWORD kJobStarting = 4;
-
-}  // namespace
 
 CpdPrinterOpen& CpdPrinterOpen::instance() {
   static CpdPrinterOpen state;
@@ -38,7 +33,7 @@ unsigned CpdPrinterOpen::doClose(CpdPrinter& printer) {
 unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterOpen::doStartJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  printer.sendNotification(kJobStarting);
+  printer.sendNotification(kStartJobRequested);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
   int result = connection->open();
   if (result != 0) {

@@ -4,14 +4,9 @@
 #include "export/Common/FunctionTrace.h"
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdPrinter.h"
-#include "service/print/FlushPrintDataTask.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/ServiceLog.h"
-
-namespace {
-
-constexpr DWORD kJobCancelled = 7;
-
-}  // namespace
+#include "service/print/FlushPrintDataTask.h"
 
 CpdPrinterPrintCanceled& CpdPrinterPrintCanceled::instance() {
   static CpdPrinterPrintCanceled state;
@@ -31,7 +26,7 @@ void CpdPrinterPrintCanceled::doEnterState(CpdPrinter& printer) {
     task.doExecute();
   }
   printer.releaseConnection(connection);
-  printer.sendNotification(kJobCancelled);
+  printer.sendNotification(kJobCanceled);
 }
 
 unsigned CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {

@@ -5,14 +5,8 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrintingError.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/ServiceLog.h"
-
-namespace {
-
-constexpr DWORD kFirstData = 5;
-constexpr DWORD kJobEnding = 6;
-
-}  // namespace
 
 CpdPrinterPrinting& CpdPrinterPrinting::instance() {
   static CpdPrinterPrinting state;
@@ -31,7 +25,7 @@ unsigned CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
   writeJobData(printer, data);
   if (!printer.getFirstDataNotified()) {
     printer.setFirstDataNotified(true);
-    printer.sendNotification(kFirstData);
+    printer.sendNotification(kFirstWrite);
   }
   const int result = data.getErrorCode();
   if (result != 0) printer.setState(CpdPrinterPrintingError::instance());
@@ -41,7 +35,7 @@ unsigned CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
 unsigned CpdPrinterPrinting::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrinting::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  printer.sendNotification(kJobEnding);
+  printer.sendNotification(kEndJobRequested);
   const unsigned result = endJob(printer);
   trace.setResult(static_cast<int>(result));
   return result;

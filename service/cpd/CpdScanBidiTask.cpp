@@ -28,9 +28,8 @@ void CpdScanBidiTask::doUpdate(Data& packet) {
   if (!requestCommand->matchesResponse(packet)) return;
   *reply = packet;
   releaseRequestCommand();
-  if (serviceLogEnabled(logChannelBidi, 8)) {
-    serviceLog(logChannelBidi, 8,
-               "CpdScanBidiTask::doUpdate() handle=" + std::to_string(device->getHandle()) +
-                   " response=" + toHexString(packet.getBuffer(), packet.size()));
-  }
+  serviceLog(logChannelBidi, 8, [&] {
+    return "CpdScanBidiTask::doUpdate() handle=" + std::to_string(device->getHandle()) +
+           " response=" + toHexString(packet.getBuffer(), packet.size());
+  });
 }

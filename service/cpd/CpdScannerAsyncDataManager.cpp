@@ -71,11 +71,10 @@ int CpdScannerAsyncDataManager::unregisterForAsyncData(DWORD handle, DWORD clien
 }
 
 void CpdScannerAsyncDataManager::accept(DWORD handle, const Data& data) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdScannerAsyncDataManager::accept(" + std::to_string(handle) + ")" +
-                   " dataSize=" + std::to_string(data.size()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdScannerAsyncDataManager::accept(" + std::to_string(handle) + ")" +
+           " dataSize=" + std::to_string(data.size());
+  });
   if (data.size() == 0) return;
   std::vector<DWORD> clientIds;
   {
@@ -109,9 +108,9 @@ void CpdScannerAsyncDataManager::accept(DWORD handle, const Data& data) {
                  "CpdScannerAsyncDataManager::accept() client " + std::to_string(client.clientId) +
                      " failed: " + e.toString());
     } catch (const std::exception& e) {
-      serviceLog(logChannelServer, 1,
-                 "CpdScannerAsyncDataManager::accept() client " + std::to_string(client.clientId) +
-                     " failed: " + e.what());
+      serviceLog(
+          logChannelServer, 1,
+          "CpdScannerAsyncDataManager::accept() client " + std::to_string(client.clientId) + " failed: " + e.what());
     } catch (...) {
       serviceLog(logChannelServer, 1,
                  "CpdScannerAsyncDataManager::accept() client " + std::to_string(client.clientId) + " failed");

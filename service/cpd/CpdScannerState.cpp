@@ -15,11 +15,10 @@ CpdScannerState::CpdScannerState(const char* name) : name(name) {}
 CpdScannerState::~CpdScannerState() = default;
 
 unsigned CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) +
-                   "rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) +
+           "rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+  });
   return 1;
 }
 
@@ -30,21 +29,19 @@ void CpdScannerState::logLine(CpdScanner& scanner, const std::string& text) {
 
 unsigned CpdScannerState::countUp(CpdScanner& scanner) {
   scanner.setOpenCount(scanner.getOpenCount() + 1);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               name + "::doOpen(handle=" + std::to_string(scanner.getHandle()) +
-                   ") new openCount=" + std::to_string(scanner.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return name + "::doOpen(handle=" + std::to_string(scanner.getHandle()) +
+           ") new openCount=" + std::to_string(scanner.getOpenCount());
+  });
   return 0;
 }
 
 unsigned CpdScannerState::close(CpdScanner& scanner) {
   if (scanner.getOpenCount() > 0) scanner.setOpenCount(scanner.getOpenCount() - 1);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               name + "::doClose(handle=" + std::to_string(scanner.getHandle()) +
-                   ") new openCount=" + std::to_string(scanner.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return name + "::doClose(handle=" + std::to_string(scanner.getHandle()) +
+           ") new openCount=" + std::to_string(scanner.getOpenCount());
+  });
   if (scanner.getOpenCount() != 0) return 0;
   // Nothing goes to the device, also when a scan or an abort is running.
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
@@ -92,21 +89,18 @@ unsigned CpdScannerState::doUnregisterForAsyncData(CpdScanner& scanner, LONG) {
 void CpdScannerState::doEnterState(CpdScanner& scanner) { logLine(scanner, "doEnterState"); }
 
 void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(
-        logChannelServer, 8,
-        std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return std::string("CpdScannerState::doAccept(Scanner,Data)") + " handle=" + std::to_string(scanner.getHandle());
+  });
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 LONG CpdScannerState::getStateCode() const { return 0; }
 
 unsigned CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
-                   " rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
+           " rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+  });
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "protocols/NpaCommand.h"
 #include "service/model/BidiTask.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/Printer.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/ServiceSettings.h"
@@ -13,7 +14,6 @@ namespace {
 
 // The jobs-completed query, always sent as it is.
 constexpr unsigned char kQueryJobsCompleted[] = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
-constexpr DWORD kTrueEndOfJob = 8;
 
 }  // namespace
 
@@ -41,19 +41,17 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
       request = Data(kQueryJobsCompleted, sizeof kQueryJobsCompleted);
       const int result = query.doExecute();
       if (result != 0) {
-        if (serviceLogEnabled(logChannelServer, 8))
-          serviceLog(logChannelServer, 8, "QueryJobsCompleted failed, rc=" + std::to_string(result));
+        serviceLog(logChannelServer, 8, [&] { return "QueryJobsCompleted failed, rc=" + std::to_string(result); });
         // A printer that went away never reports the job done.
         if (Printer::isDeviceGone(result)) {
           outcome = result;
           break;
         }
       } else {
-        if (serviceLogEnabled(logChannelServer, 8)) {
-          serviceLog(logChannelServer, 8,
-                     "QueryJobsCompleted response from printer handle=" + handle + " " +
-                         toHexString(reply.getBuffer(), reply.size()));
-        }
+        serviceLog(logChannelServer, 8, [&] {
+          return "QueryJobsCompleted response from printer handle=" + handle + " " +
+                 toHexString(reply.getBuffer(), reply.size());
+        });
         if (reply.size() == kCompletedReplySize) break;
       }
       Sleep(interval);
@@ -62,7 +60,7 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
     trace.log("CpdTrueEndOfJobPrintTask::doExecute: doQueryPrinter=false.");
   }
   Notification trueEnd;
-  trueEnd.setCategory(1);
+  trueEnd.setCategory(kPrinterNotification);
   trueEnd.setId(kTrueEndOfJob);
   printer->doDeliverNotification(trueEnd);
   trace.setResult(outcome);

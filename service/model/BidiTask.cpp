@@ -40,10 +40,9 @@ int BidiTask::runMethod() {
   }
   attachTo(device);
   const std::string handle = std::to_string(device->getHandle());
-  if (serviceLogEnabled(logChannelBidi, 8)) {
-    serviceLog(logChannelBidi, 8,
-               "BidiTask::runMethod() Device(" + handle + ") sent=" + toHexString(request->getBuffer(), request->size()));
-  }
+  serviceLog(logChannelBidi, 8, [&] {
+    return "BidiTask::runMethod() Device(" + handle + ") sent=" + toHexString(request->getBuffer(), request->size());
+  });
   int result = 1;
   try {
     result = runVisitor(device, connection, VisitorName::npaData, request);
@@ -70,9 +69,8 @@ void BidiTask::doUpdate(Data& packet) {
     *reply = packet;
     replied = true;
   }
-  if (serviceLogEnabled(logChannelBidi, 8)) {
-    serviceLog(logChannelBidi, 8,
-               "BidiTask::doUpdate() Device(" + std::to_string(device->getHandle()) +
-                   ") response=" + toHexString(packet.getBuffer(), packet.size()));
-  }
+  serviceLog(logChannelBidi, 8, [&] {
+    return "BidiTask::doUpdate() Device(" + std::to_string(device->getHandle()) +
+           ") response=" + toHexString(packet.getBuffer(), packet.size());
+  });
 }

@@ -71,7 +71,7 @@ int DiscoveryManager::discoverSpecific(std::string transportString) {
 }
 
 void DiscoveryManager::doUpdate(const std::string& propertyText) {
-  if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "Discovered device: " + propertyText);
+  serviceLog(logChannelServer, 8, [&] { return "Discovered device: " + propertyText; });
   std::unique_ptr<Device> device(DeviceFactories::getInstance()->makeDevice(propertyText));
   if (device) device->doUpdate();
 }

@@ -23,11 +23,10 @@ int GenericBidiTask::runMethod() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::runMethod()", 2, true);
   reply->clear();
   attachTo(device);
-  if (serviceLogEnabled(logChannelBidi, 8)) {
-    serviceLog(logChannelBidi, 8,
-               "GenericBidiTask::runMethod() handle=" + std::to_string(device->getHandle()) +
-                   " sent=" + toHexString(request->getBuffer(), request->size()));
-  }
+  serviceLog(logChannelBidi, 8, [&] {
+    return "GenericBidiTask::runMethod() handle=" + std::to_string(device->getHandle()) +
+           " sent=" + toHexString(request->getBuffer(), request->size());
+  });
   int result = 1;
   try {
     result = runVisitor(device, connection, visitorName, request);

@@ -4,6 +4,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/model/ClientCall.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/ServiceLog.h"
 
 #include <atomic>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr DWORD kDeliveredCategory = 2;
 
 CriticalSection instanceLock;
 std::atomic<HidNotificationManager*> instance{nullptr};
@@ -111,7 +110,7 @@ void HidNotificationManager::acceptNotification(const Notification& n) {
       call = std::make_unique<InFlightCalls::Call>(calls, clientCallKey(handle, clientId));
     }
     const ClientCallOutcome outcome =
-        callClient([&] { callback(handle, kDeliveredCategory, n.getId(), nullptr, 0, clientId); });
+        callClient([&] { callback(handle, kHidNotification, n.getId(), nullptr, 0, clientId); });
     if (!outcome.failed) {
       trace.log("Callback client handle=" + std::to_string(handle) + " clientID=" + std::to_string(clientId));
       continue;

@@ -41,11 +41,10 @@ HidReportManager::~HidReportManager() {
 }
 
 int HidReportManager::registerForReports(DWORD handle, const ReportCallback& client) {
-  if (serviceLogEnabled(logChannelServerHid, 8)) {
-    serviceLog(logChannelServerHid, 8,
-               "HidReportManager::registerForReports(handle=" + std::to_string(handle) +
-                   ", clientId=" + std::to_string(client.clientId) + ")");
-  }
+  serviceLog(logChannelServerHid, 8, [&] {
+    return "HidReportManager::registerForReports(handle=" + std::to_string(handle) +
+           ", clientId=" + std::to_string(client.clientId) + ")";
+  });
   CriticalSectionLock guard(lock);
   const auto range = clients.equal_range(handle);
   for (auto it = range.first; it != range.second; ++it) {
@@ -68,11 +67,10 @@ bool HidReportManager::removeEntry(DWORD clientId, DWORD handle) {
 }
 
 void HidReportManager::unregisterForReports(DWORD clientId, DWORD handle) {
-  if (serviceLogEnabled(logChannelServerHid, 8)) {
-    serviceLog(logChannelServerHid, 8,
-               "HidReportManager::unregisterForReports(handle=" + std::to_string(handle) +
-                   ", clientId=" + std::to_string(clientId) + ")");
-  }
+  serviceLog(logChannelServerHid, 8, [&] {
+    return "HidReportManager::unregisterForReports(handle=" + std::to_string(handle) +
+           ", clientId=" + std::to_string(clientId) + ")";
+  });
   removeEntry(clientId, handle);
   calls.waitUntilIdle(clientCallKey(handle, clientId));
 }

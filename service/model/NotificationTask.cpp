@@ -29,11 +29,10 @@ int NotificationTask::unregisterClient(DWORD clientId) {
 }
 
 void NotificationTask::notify(const Notification& n) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "NotificationTask handle=" + std::to_string(handle) + ", category=" + std::to_string(n.getCategory()) +
-                   ", notificationId=" + std::to_string(n.getId()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "NotificationTask handle=" + std::to_string(handle) + ", category=" + std::to_string(n.getCategory()) +
+           ", notificationId=" + std::to_string(n.getId());
+  });
   std::vector<DWORD> snapshot;
   {
     CriticalSectionLock guard(lock);

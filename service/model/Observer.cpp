@@ -42,7 +42,7 @@ void Observer::detachFrom(Subject* subject) {
   try {
     subject->detach(this);
   } catch (const Win32Exception&) {
-    if (serviceLogEnabled(logChannelServer, 8)) serviceLog(logChannelServer, 8, "Exception in Observer::detachFrom()");
+    serviceLog(logChannelServer, 8, [&] { return "Exception in Observer::detachFrom()"; });
     CriticalSectionLock guard(lock);
     subjects.push_back(subject);
     return;
@@ -61,8 +61,7 @@ void Observer::detachFromAll() {
       subject->detach(this);
       detached(subject);
     } catch (const Win32Exception&) {
-      if (serviceLogEnabled(logChannelServer, 8))
-        serviceLog(logChannelServer, 8, "Exception in Observer::detachFromAll()");
+      serviceLog(logChannelServer, 8, [&] { return "Exception in Observer::detachFromAll()"; });
     }
   }
 }

@@ -2,11 +2,11 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LockedCounter.h"
+#include "protocols/TransportNames.h"
 #include "service/model/PersistentDeviceLoader.h"
 #include "service/model/PropertyText.h"
 #include "service/model/ServiceLog.h"
 #include "service/model/SetPropertyTask.h"
-#include "protocols/TransportNames.h"
 
 Printer::Printer() = default;
 
@@ -29,10 +29,8 @@ int Printer::writeProperty(const char* key, std::string changedText) {
 
 int Printer::doSetByteArray(const char* key, const Data& value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetByteArray(") + key + ")", 2, true);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "Printer::doSetByteArray, value=" + toHexString(value.getBuffer(), value.size()));
-  }
+  serviceLog(logChannelServer, 8,
+             [&] { return "Printer::doSetByteArray, value=" + toHexString(value.getBuffer(), value.size()); });
   std::string text = getTransportString();
   setByteArrayPropertyIfWriteable(text, key, value.getBuffer(), static_cast<DWORD>(value.size()));
   const int result = writeProperty(key, std::move(text));
@@ -42,9 +40,7 @@ int Printer::doSetByteArray(const char* key, const Data& value) {
 
 int Printer::doSetLong(const char* key, LONG value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetLong(") + key + ")", 2, true);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8, "Printer::doSetLong, value=" + std::to_string(value));
-  }
+  serviceLog(logChannelServer, 8, [&] { return "Printer::doSetLong, value=" + std::to_string(value); });
   std::string text = getTransportString();
   setLongPropertyIfWriteable(text, key, value);
   const int result = writeProperty(key, std::move(text));
@@ -55,9 +51,7 @@ int Printer::doSetLong(const char* key, LONG value) {
 int Printer::doSetString(const char* key, const char* value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetString(") + key + ")", 2, true);
   const std::string valueText = value ? value : "";
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8, "Printer::doSetString, value=" + valueText);
-  }
+  serviceLog(logChannelServer, 8, [&] { return "Printer::doSetString, value=" + valueText; });
   std::string text = getTransportString();
   setStringPropertyIfWriteable(text, key, valueText);
   const int result = writeProperty(key, std::move(text));
@@ -109,11 +103,10 @@ int Printer::doRegisterForNotifications(const NotificationClient&) { return 1; }
 int Printer::doUnregisterForNotifications(DWORD) { return 1; }
 
 LinkedComponent* Printer::doGetConnection(std::string connectionName) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "Printer::doGetConnection() handle=" + std::to_string(getHandle()) + ", connectionName=\"" +
-                   connectionName + "\"");
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "Printer::doGetConnection() handle=" + std::to_string(getHandle()) + ", connectionName=\"" + connectionName +
+           "\"";
+  });
   return getTransportConnection(connectionName);
 }
 

@@ -5,7 +5,9 @@
 
 #include "export/Common/LogChannel.h"
 
+#include <concepts>
 #include <string>
+#include <utility>
 
 class BasicLogger;
 
@@ -14,3 +16,8 @@ BasicLogger* serviceLogger();
 // Whether a line of this level on the channel would be written.
 bool serviceLogEnabled(const LogChannel& channel, unsigned level);
 void serviceLog(const LogChannel& channel, unsigned level, const std::string& text);
+// The line is made only when it would be written.
+template <std::invocable MakeText>
+void serviceLog(const LogChannel& channel, unsigned level, MakeText&& makeText) {
+  if (serviceLogEnabled(channel, level)) serviceLog(channel, level, std::string(std::forward<MakeText>(makeText)()));
+}

@@ -3,13 +3,13 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/panel/CpdHidClosed.h"
-#include "service/panel/CpdHidState.h"
 #include "service/model/HidNotificationManager.h"
 #include "service/model/HidReportManager.h"
 #include "service/model/Notification.h"
 #include "service/model/PersistentDeviceLoader.h"
 #include "service/model/ServiceLog.h"
+#include "service/panel/CpdHidClosed.h"
+#include "service/panel/CpdHidState.h"
 
 namespace {
 
@@ -30,20 +30,18 @@ void CpdHid::setState(CpdHidState& next) {
 }
 
 void CpdHid::doAccept(Data& report) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               std::string("CpdHid::doAccept(Data)") + " handle=" + std::to_string(getHandle()) +
-                   " data=" + toHexString(report.getBuffer(), report.size()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return std::string("CpdHid::doAccept(Data)") + " handle=" + std::to_string(getHandle()) +
+           " data=" + toHexString(report.getBuffer(), report.size());
+  });
   HidReportManager::getInstance()->accept(getHandle(), report);
 }
 
 void CpdHid::doAccept(Notification& notification) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               std::string("CpdHid::doAccept(Notification)") + " handle=" + std::to_string(getHandle()) +
-                   " notificationId=" + std::to_string(notification.getId()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return std::string("CpdHid::doAccept(Notification)") + " handle=" + std::to_string(getHandle()) +
+           " notificationId=" + std::to_string(notification.getId());
+  });
   notification.setHandle(getHandle());
   HidNotificationManager::getInstance()->acceptNotification(notification);
   doSetCurrentState(static_cast<LONG>(notification.getId()));

@@ -1,11 +1,11 @@
 #include "service/panel/CpdHidOpen.h"
 
 #include "protocols/TransportNames.h"
+#include "service/model/ServiceLog.h"
+#include "service/model/Transports.h"
 #include "service/model/Visitor.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidClosed.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Transports.h"
 
 #include <functional>
 #include <memory>
@@ -32,11 +32,10 @@ unsigned CpdHidOpen::doOpen(CpdHid& hid) {
   // 1: the connection has no reopen of its own; the open counts all the same.
   if (result != 0 && result != 1) return static_cast<unsigned>(result);
   hid.setOpenCount(hid.getOpenCount() + 1);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidOpen::doOpen(handle=" + std::to_string(hid.getHandle()) +
-                   ") openCount=" + std::to_string(hid.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidOpen::doOpen(handle=" + std::to_string(hid.getHandle()) +
+           ") openCount=" + std::to_string(hid.getOpenCount());
+  });
   return 0;
 }
 
@@ -45,8 +44,8 @@ unsigned CpdHidOpen::doClose(CpdHid& hid) {
   if (before > 0) hid.setOpenCount(before - 1);
   int result = 0;
   if (before == 1) {
-    if (serviceLogEnabled(logChannelServer, 8))
-      serviceLog(logChannelServer, 8, "CpdHid::doClose(handle=" + std::to_string(hid.getHandle()) + ") opencount=0");
+    serviceLog(logChannelServer, 8,
+               [&] { return "CpdHid::doClose(handle=" + std::to_string(hid.getHandle()) + ") opencount=0"; });
     hid.setOpenCount(0);
     LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
     result = connection->close();
@@ -54,24 +53,21 @@ unsigned CpdHidOpen::doClose(CpdHid& hid) {
     hid.releaseConnection(connection);
     hid.setState(CpdHidClosed::instance());
   }
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidOpen::doClose(handle=" + std::to_string(hid.getHandle()) +
-                   "), openCount=" + std::to_string(hid.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidOpen::doClose(handle=" + std::to_string(hid.getHandle()) +
+           "), openCount=" + std::to_string(hid.getOpenCount());
+  });
   return static_cast<unsigned>(result);
 }
 
 unsigned CpdHidOpen::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
-  if (serviceLogEnabled(logChannelServer, 8))
-    serviceLog(logChannelServer, 8, "CpdHidOpen::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) + ")");
+  serviceLog(logChannelServer, 8,
+             [&] { return "CpdHidOpen::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) + ")"; });
   return 0;
 }
 
 unsigned CpdHidOpen::doUnregisterForReports(CpdHid& hid, LONG) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidOpen::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) + ")");
-  }
+  serviceLog(logChannelServer, 8,
+             [&] { return "CpdHidOpen::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) + ")"; });
   return 0;
 }

@@ -10,19 +10,16 @@ CpdHidState::CpdHidState(const char* name) : name(name) {}
 CpdHidState::~CpdHidState() = default;
 
 void CpdHidState::doEnterState(CpdHid& hid) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidState::doEnterState(handle=" + std::to_string(hid.getHandle()) + ") state=" + name);
-  }
+  serviceLog(logChannelServer, 8,
+             [&] { return "CpdHidState::doEnterState(handle=" + std::to_string(hid.getHandle()) + ") state=" + name; });
 }
 
 unsigned CpdHidState::doOpen(CpdHid& hid) {
   hid.setOpenCount(hid.getOpenCount() + 1);
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidState:doOpen(handle=" + std::to_string(hid.getHandle()) +
-                   ") openCount=" + std::to_string(hid.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidState:doOpen(handle=" + std::to_string(hid.getHandle()) +
+           ") openCount=" + std::to_string(hid.getOpenCount());
+  });
   return 0;
 }
 
@@ -31,28 +28,25 @@ unsigned CpdHidState::doClose(CpdHid& hid) {
     hid.setOpenCount(hid.getOpenCount() - 1);
     if (hid.getOpenCount() == 0) hid.setState(CpdHidClosed::instance());
   }
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidState:doClose(handle=" + std::to_string(hid.getHandle()) +
-                   ") openCount=" + std::to_string(hid.getOpenCount()));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidState:doClose(handle=" + std::to_string(hid.getHandle()) +
+           ") openCount=" + std::to_string(hid.getOpenCount());
+  });
   return 0;
 }
 
 unsigned CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidState::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) +
-                   "): rc=" + errorName(ERROR_INVALID_FUNCTION));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidState::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) +
+           "): rc=" + errorName(ERROR_INVALID_FUNCTION);
+  });
   return 1;
 }
 
 unsigned CpdHidState::doUnregisterForReports(CpdHid& hid, LONG) {
-  if (serviceLogEnabled(logChannelServer, 8)) {
-    serviceLog(logChannelServer, 8,
-               "CpdHidState::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) +
-                   "): rc=" + errorName(ERROR_INVALID_FUNCTION));
-  }
+  serviceLog(logChannelServer, 8, [&] {
+    return "CpdHidState::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) +
+           "): rc=" + errorName(ERROR_INVALID_FUNCTION);
+  });
   return 1;
 }

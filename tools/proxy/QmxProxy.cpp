@@ -1,12 +1,13 @@
 // The proxy library PNQTprox: the proxies and stubs of IQmx and IEvents,
-// made from their tables, and the export through which COM asks for them.
+// made from their tables, the export through which COM asks for them, and
+// the registration exports that the server's installation calls.
 #include "tools/proxy/QmxInterfaces.h"
 
-#include "platform/registry/registry.h"
+#include "platform/modules/modules.h"
+#include "tools/proxy/ProxyIdentifiers.h"
 
-#include <array>
-#include <cstring>
-#include <string>
+#include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -67,31 +68,86 @@ class TableMarshaller final : public InterfaceMarshaller {
 TableMarshaller<QmxProxy, std::size(kQmxStubs)> qmxMarshaller(kQmxStubs);
 TableMarshaller<EventsProxy, std::size(kEventsStubs)> eventsMarshaller(kEventsStubs);
 
-// The interface's name that the registration wrote for the id.
-std::string interfaceName(const GUID& iid) {
-  const std::string path = "Interface\\" + platform::com::textFromGuid(iid);
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  char value[64] = {};
-  DWORD size = sizeof value - 1;
-  const LONG result = RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS ? std::string(value) : std::string();
+// The library's identities, replaced from the installed edition's Runtime
+// values when the library loads and again before each registration.
+class Identities {
+ public:
+  Identities() : loadResult(patch()) {}
+
+  // ERROR_SUCCESS, or why the identities could not be read when the library
+  // was loaded: the library then serves and registers nothing, as one that
+  // failed to load.
+  DWORD loaded() const { return loadResult; }
+
+  DWORD patch() {
+    std::lock_guard guard(lock);
+    return patchIdentifiers(ownModule(), identifiers);
+  }
+
+  ProxyIdentifiers get() {
+    std::lock_guard guard(lock);
+    return identifiers;
+  }
+
+ private:
+  static HMODULE ownModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&placeholderIdentifiers), &module);
+    return module;
+  }
+
+  std::mutex lock;
+  ProxyIdentifiers identifiers = placeholderIdentifiers();
+  DWORD loadResult;
+};
+
+Identities identities;
+
+InterfaceMarshaller* marshallerOf(const ProxyIdentifiers& ids, const GUID& iid) {
+  if (iid == ids.serverIid) return &qmxMarshaller;
+  if (iid == ids.eventSinkIid) return &eventsMarshaller;
+  return nullptr;
+}
+
+HRESULT loadFailure() { return HRESULT_FROM_WIN32(identities.loaded()); }
+
+// The proxy file: both interfaces, served by the one proxy class whose id
+// is the server interface's.
+HRESULT registration(bool install) {
+  if (identities.loaded() != ERROR_SUCCESS) return loadFailure();
+  // A value that became unreadable since the load stops the patching where
+  // it failed; the registration goes on with what was read.
+  identities.patch();
+  const ProxyIdentifiers ids = identities.get();
+  const ProxyInterfaceInfo interfaces[] = {{&ids.serverIid, kQmxInterfaceName, 3 + std::size(kQmxStubs)},
+                                           {&ids.eventSinkIid, kEventsInterfaceName, 3 + std::size(kEventsStubs)}};
+  const ProxyFileInfo file{interfaces, static_cast<DWORD>(std::size(interfaces))};
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&registration), &module);
+  return install ? NdrDllRegisterProxy(module, &file, &ids.serverIid)
+                 : NdrDllUnregisterProxy(module, &file, &ids.serverIid);
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT PnqtGetInterfaceMarshaller(const GUID* iid,
-                                                                                    InterfaceMarshaller** marshaller) {
+#define PNQT_PROXY_EXPORT extern "C" __attribute__((visibility("default")))
+
+PNQT_PROXY_EXPORT HRESULT PnqtGetInterfaceMarshaller(const GUID* iid, InterfaceMarshaller** marshaller) {
   if (!iid || !marshaller) return E_POINTER;
   *marshaller = nullptr;
-  const std::string name = interfaceName(*iid);
-  if (name == kQmxInterfaceName) {
-    *marshaller = &qmxMarshaller;
-  } else if (name == kEventsInterfaceName) {
-    *marshaller = &eventsMarshaller;
-  } else {
-    return E_NOINTERFACE;
-  }
-  return S_OK;
+  if (identities.loaded() != ERROR_SUCCESS) return loadFailure();
+  *marshaller = marshallerOf(identities.get(), *iid);
+  // The edition may have been registered after this process loaded the
+  // library: read its identities once more before refusing.
+  if (!*marshaller && identities.patch() == ERROR_SUCCESS) *marshaller = marshallerOf(identities.get(), *iid);
+  return *marshaller ? S_OK : E_NOINTERFACE;
 }
+
+PNQT_PROXY_EXPORT HRESULT DllRegisterServer() { return registration(true); }
+
+PNQT_PROXY_EXPORT HRESULT DllUnregisterServer() { return registration(false); }
+
+// The marshallers are plain tables: nothing is held between calls.
+PNQT_PROXY_EXPORT HRESULT DllCanUnloadNow() { return S_OK; }

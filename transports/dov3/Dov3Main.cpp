@@ -4,7 +4,9 @@
 #include "export/Common/Localize.h"
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 #include "transports/dov3/connect/Dov3Managers.h"
+#include "transports/dov3/discovery/Dov3Discoverer.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
+#include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/identity/Dov3DeviceHandles.h"
 #include "transports/dov3/identity/HostAdapterAddress.h"
 #include "transports/iplib/IpLibrary.h"
@@ -27,11 +29,15 @@ int Dov3Main::initialize(HINSTANCE module) {
   Dov3ConnectionManager::getInstance();
   Dov3ConnectionFactories::getInstance()->addStandardFactories();
   Dov3VisitorManager::getInstance();
+  Dov3Discoverer::getInstance();
   started = true;
   return 0;
 }
 
 void Dov3Main::destroyTransportObjects() {
+  Dov3Discoverer::destroyInstance();
+  // The plug-in may be unloaded: the discovery client goes with it.
+  HcpDiscoveryClient::destroyInstance();
   Dov3VisitorManager::destroyInstance();
   Dov3HidReportListener::destroyInstance();
   // The connections still held are taken apart by their factories, so the

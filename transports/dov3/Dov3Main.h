@@ -5,9 +5,8 @@
 // and IP Helper bindings, the device-handle table), then the logger and the
 // localisation object.
 //
-// The connection manager (with the connection factories) and the visitor
-// manager are made at start; the discoverer is not part of the transport
-// yet: its getter answers null and the core uses its own empty one.
+// The connection manager (with the connection factories), the visitor
+// manager and the discoverer are made at start.
 #pragma once
 
 #include "platform/base/base.h"

@@ -1,7 +1,6 @@
 // The nine exports of the DOV3 transport plug-in, as the service library's
 // transport loader calls them.
-#include <cstring>
-
+#include "export/Common/Exception.h"
 #include "platform/modules/modules.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/Discoverer.h"
@@ -9,7 +8,11 @@
 #include "transports/dov3/Dov3Main.h"
 #include "transports/dov3/connect/Dov3Managers.h"
 #include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/discovery/Dov3Discoverer.h"
+#include "transports/dov3/firewall/Dov3Firewall.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
+
+#include <cstring>
 
 namespace {
 
@@ -62,10 +65,20 @@ int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   return result;
 }
 
+// Like uninstallation, called on a library loaded for the call only. The
+// firewall's own failures are not the installation's; a missing default
+// model name (the entries are named after it) is, and leaves as its code.
 int TransportInstall() {
-  auto trace = dov3Trace(2, [] { return "TransportInstall()"; });
-  trace.setResult(0);
-  return 0;
+  Dov3Main::ensureLocalize(ownModule());
+  int result = 0;
+  try {
+    dov3firewall::setUpFirewall();
+  } catch (const Exception& e) {
+    dov3Log(1, "TransportInstall() exception=" + std::to_string(static_cast<DWORD>(e.getCode())));
+    result = e.getCode();
+  }
+  if (!Dov3Main::isStarted()) Dov3Main::releaseLocalize();
+  return result;
 }
 
 // The core may call it on a library it loaded for this call only: the
@@ -89,6 +102,6 @@ ConnectionManager* TransportGetConnectionManager() { return Dov3ConnectionManage
 
 VisitorManager* TransportGetVisitorManager() { return Dov3VisitorManager::getInstance(); }
 
-Discoverer* TransportGetDiscoverer() { return nullptr; }
+Discoverer* TransportGetDiscoverer() { return Dov3Discoverer::getInstance(); }
 
 }  // extern "C"

@@ -1,15 +1,11 @@
 #include "transports/daz1/discovery/Daz1DeviceText.h"
 
-#include "export/Common/Exception.h"
-#include "export/Common/Localize.h"
-#include "export/Common/RegistryKey.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/daz1/core/Daz1Frames.h"
 #include "transports/daz1/core/Daz1Settings.h"
+#include "transports/iplib/ModelSettings.h"
 
-#include <list>
-#include <map>
 
 namespace daz1 {
 
@@ -45,42 +41,10 @@ bool readUsbIds(const Data& packet, LONG& vid, LONG& pid) {
   return false;
 }
 
-namespace {
-
-void addModels(const std::string& root, std::map<DWORD, std::string>& models) {
-  try {
-    RegistryKey key(root, false);
-    std::list<std::string> children;
-    key.getChildrenNames(children, 100);
-    for (const std::string& child : children) {
-      try {
-        RegistryKey runtime(root + child + "\\Runtime", false);
-        DWORD id = 0;
-        std::string name;
-        runtime.getValue("DefaultModelId", id);
-        runtime.getValue("DefaultModelName", name);
-        if (id != 0 && !name.empty()) models[id] = name;
-      } catch (const Exception&) {
-        // A product without Runtime settings names no model.
-      }
-    }
-  } catch (const Exception&) {
-  }
-}
-
-}  // namespace
-
 std::string defaultModelName(LONG vid, LONG pid) {
-  std::map<DWORD, std::string> models;
-  addModels("Software\\Corvexa\\Zpt\\Local\\", models);
-  try {
-    addModels(Localize::getInstance()->getProductKeyPath() + "Local\\", models);
-  } catch (...) {
-    // No localisation object here: the fixed root only.
-  }
-  const DWORD id = static_cast<DWORD>(vid) << 16 | (static_cast<DWORD>(pid) & 0xFFFF);
-  auto found = models.find(id);
-  return found == models.end() ? std::string() : found->second;
+  std::string name;
+  ModelSettings().getString(ModelSettings::modelId(static_cast<DWORD>(vid), static_cast<DWORD>(pid)), name);
+  return name;
 }
 
 std::string portName(const std::string& deviceText) {

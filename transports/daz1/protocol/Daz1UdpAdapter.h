@@ -5,11 +5,9 @@
 #pragma once
 
 #include "service/model/LinkedComponent.h"
-#include "transports/iplib/Socket.h"
+#include "transports/iplib/UdpChannel.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 class Daz1UdpAdapter : public LinkedComponent {
  public:
@@ -25,16 +23,10 @@ class Daz1UdpAdapter : public LinkedComponent {
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
 
-  USHORT getLocalPort() const { return localPort; }
+  USHORT getLocalPort() const { return channel->getLocalPort(); }
   // The local address the system chose for the device's route.
-  ULONG getLocalAddress() const { return localAddress; }
+  ULONG getLocalAddress() const { return channel->getLocalAddress(); }
 
  private:
-  void receiver();
-
-  std::unique_ptr<UdpSocket> socket;
-  USHORT localPort = 0;
-  ULONG localAddress = 0;
-  std::atomic<bool> running{false};
-  std::thread thread;
+  std::unique_ptr<UdpChannel> channel;
 };

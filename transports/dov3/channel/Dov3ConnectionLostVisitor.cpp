@@ -11,6 +11,18 @@ void Dov3ConnectionLostVisitor::doAtDov3Protocol(LinkedComponent& component, Lin
   doAtPrintProtocol(component, from);
 }
 
+// The request layers end their wait; the visit's result stays the
+// protocol's.
+void Dov3ConnectionLostVisitor::doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from) {
+  if (auto* layer = dynamic_cast<Dov3ConnectionLossHandler*>(&component)) layer->onConnectionLost();
+  doAtPrintProtocol(component, from);
+}
+
+void Dov3ConnectionLostVisitor::doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComponent* from) {
+  if (auto* layer = dynamic_cast<Dov3ConnectionLossHandler*>(&component)) layer->onConnectionLost();
+  doAtPrintProtocol(component, from);
+}
+
 void Dov3ConnectionLostVisitor::doAtDov3PrintSession(LinkedComponent& component, LinkedComponent*) {
   if (auto* session = dynamic_cast<Dov3ConnectionLossHandler*>(&component)) setErrorCode(session->onConnectionLost());
 }

@@ -1,7 +1,7 @@
 // The connection factories, the connection manager and the visitor
 // manager: connection names and factory keys, chains refused for want of a
-// property, sharing and counting, and the named visitors on chains made by
-// the factories against the simulated device.
+// property, sharing and counting, and the named visitors (cache, NPA and ESC
+// requests) on chains made by the factories against the simulated device.
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 #include "transports/dov3/connect/Dov3Managers.h"
 #include "transports/dov3/connect/Dov3Visitors.h"
@@ -17,6 +17,7 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
+#include "transports/dov3/session/Dov3PrintSession.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
 
@@ -110,7 +111,7 @@ TEST_F(Dov3ConnectTest, AKeyWithoutFactoryOrAMissingPropertyBuildsNothing) {
   EXPECT_EQ(NullDevice::getInstance().getCount(), 0);
 }
 
-TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndRefusesTheAddressChange) {
+TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddressChangeToTheConfigurer) {
   const std::string text = deviceText("CpdPrinter", kAddress, 9100);
   LinkedComponent* connection = connections().doGet(nullptr, text, "configuration");
   ASSERT_NE(connection, &NullDevice::getInstance());
@@ -118,10 +119,11 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndRefusesTheAddre
   EXPECT_EQ(connection->open(), static_cast<int>(ERROR_BUSY));
 
   Visitor* visitor = Dov3VisitorManager::getInstance()->doGet(Dov3SetIpAddressVisitor::kName);
-  Data data(text);
+  // A text without the address to set: the configurer's answer.
+  Data data(deviceText("CpdPrinter", 0, 9100));
   visitor->setData(&data);
   connection->doAccept(*visitor);
-  EXPECT_EQ(visitor->getErrorCode(), static_cast<int>(ERROR_NOT_SUPPORTED));
+  EXPECT_EQ(visitor->getErrorCode(), static_cast<int>(ERROR_INVALID_PARAMETER));
   Dov3VisitorManager::getInstance()->doRelease(visitor);
 
   // Only the full descriptor names the address visitor: the short name gets
@@ -254,6 +256,116 @@ TEST_F(Dov3ConnectSimTest, TheCacheVisitorBringsTheDeviceCacheUpTheCacheConnecti
   EXPECT_EQ(owner.accepted()[0].at(0), 0xA5);
   EXPECT_EQ(device.count("cacheRequests"), 1u);
   connections().doRelease(connection);
+}
+
+// The core's ESC requests on the scanner connection the factory builds:
+// the version request gets its reply, and a scan started by an ESC request
+// brings the whole image up, gathered into blocks by the scan session, and
+// the status behind it.
+TEST_F(Dov3ConnectSimTest, EscRequestsOnTheScannerConnectionGetTheirRepliesAndTheScan) {
+  sim::NetConfig config = simConfig(stage, 0ms);
+  sim::NetDevice device(config);
+  constexpr size_t kImage = 300000;
+  device.setCpdScan(Bytes(kImage, 0x5A), 16384);
+  ASSERT_EQ(device.start(), "");
+  const std::string text = deviceText("CpdScanner", static_cast<LONG>(stage.device), stage.tcpPort, 2);
+  ComponentProbe owner;
+  LinkedComponent* connection = connections().get(&owner, text, "bidi");
+  ASSERT_NE(connection, &NullDevice::getInstance());
+  ASSERT_EQ(connection->open(), 0);
+
+  const Bytes version = {0x1B, 0x53, 0x56, 0, 0, 0, 0, 0};
+  Data request(version.data(), static_cast<int>(version.size()));
+  Visitor* visitor = Dov3VisitorManager::getInstance()->doGet("escCommandVisitor");
+  ASSERT_EQ(visitor->getName(), "escCommandVisitor");
+  // As the core sends it: from the owner, down the chain.
+  visitor->setData(&request);
+  visitor->setTarget(&owner);
+  connection->doAccept(*visitor);
+  EXPECT_EQ(visitor->getErrorCode(), 0);
+  EXPECT_EQ(request.getErrorCode(), 0);
+  EXPECT_EQ(request.getTransferred(), 8);
+  EXPECT_EQ(request.size(), 8) << "the caller's request stays";
+  Dov3VisitorManager::getInstance()->doRelease(visitor);
+  const auto replies = owner.accepted();
+  ASSERT_EQ(replies.size(), 1u);
+  ASSERT_GE(replies[0].size(), 3u);
+  EXPECT_EQ(Bytes(replies[0].begin(), replies[0].begin() + 3), (Bytes{0x1B, 0x73, 0x76}));
+
+  const Bytes scan = {0x1B, 0x53, 0x47, 0, 0, 0, 0, 0};
+  Data go(scan.data(), static_cast<int>(scan.size()));
+  visitor = Dov3VisitorManager::getInstance()->doGet("escCommandVisitor");
+  visitor->setData(&go);
+  visitor->setTarget(&owner);
+  connection->doAccept(*visitor);
+  Dov3VisitorManager::getInstance()->doRelease(visitor);
+  // Scan data packets: an 8-byte header and up to 16384 image bytes each.
+  const auto imageBytes = [&] {
+    size_t total = 0;
+    for (const Bytes& data : owner.accepted())
+      for (size_t at = 0; at + 8 <= data.size() && data[at] == 0x1B && data[at + 1] == 0x73 && data[at + 2] == 0x64;) {
+        const size_t length = data[at + 3] | data[at + 4] << 8;
+        total += length;
+        at += 8 + length;
+      }
+    return total;
+  };
+  const auto statusCame = [&] {
+    const auto all = owner.accepted();
+    return !all.empty() && all.back().size() >= 3 && all.back()[1] == 0x53 && all.back()[2] == 0x53;
+  };
+  ASSERT_TRUE(owner.waitFor([&] { return statusCame(); }));
+  EXPECT_EQ(imageBytes(), kImage);
+  EXPECT_EQ(device.escRequests(), (std::vector<Bytes>{version, scan}));
+  EXPECT_EQ(connection->close(), 0);
+  connections().doRelease(connection);
+}
+
+// The core's NPA requests on the printer connection: the NPA layer's
+// exchange waits for the device's answer, which reaches the core.
+TEST_F(Dov3ConnectSimTest, AnNpaRequestOnThePrinterConnectionEndsWithItsReply) {
+  sim::NetDevice device(simConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  const std::string text = deviceText("CpdPrinter", static_cast<LONG>(stage.device), stage.tcpPort, 1);
+  ComponentProbe owner;
+  LinkedComponent* connection = connections().get(&owner, text, "bidi");
+  ASSERT_NE(connection, &NullDevice::getInstance());
+  ASSERT_EQ(connection->open(), 0);
+  const Bytes jobStart = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
+  Data request(jobStart.data(), static_cast<int>(jobStart.size()));
+  Visitor* visitor = Dov3VisitorManager::getInstance()->doGet("npaDataVisitor");
+  ASSERT_EQ(visitor->getName(), "npaDataVisitor");
+  visitor->setData(&request);
+  visitor->setTarget(&owner);
+  connection->doAccept(*visitor);
+  EXPECT_EQ(visitor->getErrorCode(), 0);
+  EXPECT_EQ(request.getErrorCode(), 0);
+  Dov3VisitorManager::getInstance()->doRelease(visitor);
+  const auto replies = owner.accepted();
+  ASSERT_EQ(replies.size(), 1u) << "the reply went up before the exchange ended";
+  EXPECT_EQ(replies[0].at(4), 0x05);
+  EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobStart});
+  EXPECT_EQ(connection->close(), 0);
+  connections().doRelease(connection);
+}
+
+// The last release of a printer connection whose device went away while
+// it was open: the print session is recovering (reopening the layers
+// below), and taking the chain apart ends the recovery before any layer
+// goes (the sanitizer build reports a layer used after it was freed).
+TEST_F(Dov3ConnectSimTest, APrintConnectionTakenApartDuringItsRecoveryEndsTheRecoveryFirst) {
+  auto device = std::make_unique<sim::NetDevice>(simConfig(stage, 0ms));
+  ASSERT_EQ(device->start(), "");
+  const std::string text = deviceText("CpdPrinter", static_cast<LONG>(stage.device), stage.tcpPort, 1);
+  ComponentProbe owner;
+  LinkedComponent* connection = connections().get(&owner, text, "bidi");
+  ASSERT_NE(connection, &NullDevice::getInstance());
+  ASSERT_EQ(connection->open(), 0);
+  device.reset();
+  auto* session = static_cast<Dov3PrintSession*>(connection);
+  ASSERT_TRUE(session->waitForReopenAttempts(2, 10000)) << "the recovery runs";
+  connections().doRelease(connection);
+  EXPECT_EQ(connections().getConnectionCount(), 0u);
 }
 
 }  // namespace

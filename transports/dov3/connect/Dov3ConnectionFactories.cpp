@@ -11,6 +11,8 @@
 #include "transports/dov3/datagram/Dov3UdpListener.h"
 #include "transports/dov3/hid/Dov3HidReportLayer.h"
 #include "transports/dov3/hid/Dov3HidSession.h"
+#include "transports/dov3/session/Dov3EscCommandLayer.h"
+#include "transports/dov3/session/Dov3EscFilterLayer.h"
 #include "transports/dov3/session/Dov3NpaProtocol.h"
 #include "transports/dov3/session/Dov3PrintSession.h"
 #include "transports/dov3/session/Dov3ScanSession.h"
@@ -71,10 +73,13 @@ class TableFactory : public Dov3ConnectionFactory {
  public:
   using Build = std::function<Layers(const std::string& key, const std::string& transportString, const Endpoint&)>;
   using Name = std::function<std::string(const std::string& kind, const std::string& transportString)>;
+  // Stops what the top layer runs on the layers below it, before they go.
+  using Stop = std::function<void(LinkedComponent* top)>;
 
-  TableFactory(std::string key, std::string className, int required, size_t depth, Name name, Build build)
+  TableFactory(std::string key, std::string className, int required, size_t depth, Name name, Build build,
+               Stop stop = {})
       : key(std::move(key)), className(std::move(className)), required(required), depth(depth), name(std::move(name)),
-        build(std::move(build)) {}
+        build(std::move(build)), stop(std::move(stop)) {}
 
   // Bits of `required`: the properties doMake needs.
   static constexpr int kAddress = 1, kPort = 2, kMask = 4;
@@ -102,6 +107,9 @@ class TableFactory : public Dov3ConnectionFactory {
     if (dov3LogEnabled(8)) dov3Log(8, className + "::doUnMake() name=" + top->getName());
     std::vector<LinkedComponent*> chain{top};
     while (chain.size() < depth && chain.back()->getPeer(1)) chain.push_back(chain.back()->getPeer(1));
+    if (stop) stop(top);
+    // Bottom up: each layer's receiving or watching thread has ended before
+    // the layer above it, which that thread calls, goes.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) delete *it;
   }
 
@@ -117,6 +125,7 @@ class TableFactory : public Dov3ConnectionFactory {
   const size_t depth;
   const Name name;
   const Build build;
+  const Stop stop;
 };
 
 template <class Layer, class... Args>
@@ -209,7 +218,7 @@ void Dov3ConnectionFactories::addStandardFactories() {
                                    return layers;
                                  }));
   addFactory(std::make_unique<F>(
-      "CpdHidalert", "Dov3CpdHidBidiConnectionFactory", F::kAddress | F::kPort, 5,
+      "CpdHidalert", "Dov3CpdHidBidiConnectionFactory", F::kAddress | F::kPort, 6,
       nameRule({"alert", "report"}, "CpdHid", "CpdHidAlert_"),
       [](const std::string& key, const std::string& text, const Endpoint& at) {
         return guarded("Dov3CpdHidBidiConnectionFactory", [&] {
@@ -217,6 +226,7 @@ void Dov3ConnectionFactories::addStandardFactories() {
           layers.push_back(make<Dov3HidSession>(text));
           layers.push_back(make<Dov3NpaProtocol>());
           layers.push_back(make<Dov3HidReportLayer>(text));
+          layers.push_back(make<Dov3EscCommandLayer>());
           layers.push_back(make<Dov3Protocol>(text));
           layers.push_back(tcpAdapter(at));
           nameAll(layers, key);
@@ -224,12 +234,14 @@ void Dov3ConnectionFactories::addStandardFactories() {
         });
       }));
   addFactory(std::make_unique<F>(
-      "CpdScannerbidi", "Dov3CpdScanBidiConnectionFactory", F::kAddress | F::kPort, 3,
+      "CpdScannerbidi", "Dov3CpdScanBidiConnectionFactory", F::kAddress | F::kPort, 5,
       nameRule({"bidi"}, "CpdScanner", "CpdScanBidi_"),
       [](const std::string& key, const std::string& text, const Endpoint& at) {
         return guarded("Dov3CpdScanBidiConnectionFactory", [&] {
           Layers layers;
           layers.push_back(make<Dov3ScanSession>(text));
+          layers.push_back(make<Dov3EscCommandLayer>());
+          layers.push_back(make<Dov3EscFilterLayer>());
           layers.push_back(make<Dov3Protocol>(text));
           layers.push_back(tcpAdapter(at));
           nameAll(layers, key);
@@ -247,7 +259,11 @@ void Dov3ConnectionFactories::addStandardFactories() {
                                    layers.front()->setName(key);
                                    layers.front()->setNumber(at.port);
                                    return layers;
-                                 }));
+                                 },
+                                 // A recovery still running (the device is
+                                 // away) reopens the layers below: it ends,
+                                 // and the channel closes, first.
+                                 [](LinkedComponent* top) { static_cast<Dov3PrintSession*>(top)->doClose(); }));
   addFactory(std::make_unique<F>(
       "HidReportListener", "Dov3HidReportListenerFactory", 0, 2,
       [](const std::string& kind, const std::string&) {

@@ -130,6 +130,8 @@ void Dov3VisitorManager::destroyInstance() {
 
 Dov3VisitorManager::Dov3VisitorManager() {
   registerVisitor(new Dov3CacheVisitor);
+  registerVisitor(new Dov3NpaDataVisitor);
+  registerVisitor(new Dov3EscCommandVisitor);
   registerVisitor(new Dov3SetIpAddressVisitor);
   registerVisitor(new Dov3OpenHidVisitor);
 }

@@ -17,6 +17,28 @@ class Dov3CacheVisitor : public Dov3Visitor {
   void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) override;
 };
 
+// "npaDataVisitor": its data, an NPA request, goes through the NPA layer's
+// exchange; the result and the data's error code are the exchange's (87
+// without data). The reply goes up to the device like every packet.
+class Dov3NpaDataVisitor : public Dov3Visitor {
+ public:
+  Dov3NpaDataVisitor() : Dov3Visitor("npaDataVisitor") {}
+  Dov3Visitor* clone() const override { return new Dov3NpaDataVisitor; }
+  void doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from) override;
+};
+
+// "escCommandVisitor": a copy of its data, an ESC request, goes through the
+// ESC layer's request exchange, which waits for the matching reply when the
+// command expects one. The result is the exchange's error code (0, 1460
+// without the reply, or the write's failure); the data take back that code
+// and the count of bytes that went (87 without data).
+class Dov3EscCommandVisitor : public Dov3Visitor {
+ public:
+  Dov3EscCommandVisitor() : Dov3Visitor("escCommandVisitor") {}
+  Dov3Visitor* clone() const override { return new Dov3EscCommandVisitor; }
+  void doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComponent* from) override;
+};
+
 // Registers this PC as scan host through the HID session of an alert
 // connection.
 class Dov3OpenHidVisitor : public Dov3Visitor {
@@ -49,7 +71,6 @@ class Dov3ConfigurationSession : public Dov3Session {
   int doOpen() override;
   int doClose() override;
   void doAccept(Visitor& visitor) override;
-  // The device configurer is not part of this transport yet: the change is
-  // refused as not supported and the device is left alone.
+  // What a Dov3Configurer made for the request answers.
   int setIpAddress(const std::string& propertyText);
 };

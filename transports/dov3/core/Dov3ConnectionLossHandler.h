@@ -1,6 +1,7 @@
 // What the layers above the DOV3 protocol do when their channel is lost
 // (the print session recovers it, the scan session drops its buffered
-// data). The "ConnectionLost" visitor reaches them through this, so the
+// data, the NPA and ESC request layers end a wait for a reply that cannot
+// come any more). The "ConnectionLost" visitor reaches them through this, so the
 // channel code below knows no session class.
 #pragma once
 

@@ -52,6 +52,10 @@ void Dov3Visitor::doAtDov3ConfigurationSession(LinkedComponent& component, Linke
   doAtSession(component, from);
 }
 
+void Dov3Visitor::doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintProtocol(component, from);
+}
+
 Dov3Visitor* Dov3Visitor::clone() const { return nullptr; }
 
 Dov3Visitor* asDov3Visitor(Visitor& visitor) { return dynamic_cast<Dov3Visitor*>(&visitor); }

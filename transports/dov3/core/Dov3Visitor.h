@@ -36,6 +36,10 @@ class Dov3Visitor : public Visitor {
   virtual void doAtDov3HidReportListener(LinkedComponent& component, LinkedComponent* from);
   // The configuration connection's only layer; a session.
   virtual void doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from);
+  // The ESC request layer of the scanner and HID connections; a protocol.
+  // (The ESC reply filter below it has no operation of its own: a visitor
+  // meets it as any protocol.)
+  virtual void doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComponent* from);
 };
 
 // The DOV3 visitor behind a visitor, or null for another kind.

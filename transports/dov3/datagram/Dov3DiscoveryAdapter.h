@@ -7,11 +7,9 @@
 
 #include "service/model/LinkedComponent.h"
 #include "transports/iplib/IpEndpoint.h"
-#include "transports/iplib/Socket.h"
+#include "transports/iplib/UdpChannel.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 class Dov3DiscoveryAdapter : public LinkedComponent {
  public:
@@ -27,13 +25,9 @@ class Dov3DiscoveryAdapter : public LinkedComponent {
   using LinkedComponent::doAccept;
 
  private:
-  void receiver();
-
   ULONG destinationAddress;
   USHORT destinationPort;
   ULONG mask;
   ULONG networkAddress;
-  std::unique_ptr<UdpSocket> socket;
-  std::atomic<bool> running{false};
-  std::thread thread;
+  std::unique_ptr<UdpChannel> channel;
 };

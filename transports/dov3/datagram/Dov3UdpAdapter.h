@@ -5,11 +5,9 @@
 #pragma once
 
 #include "service/model/LinkedComponent.h"
-#include "transports/iplib/Socket.h"
+#include "transports/iplib/UdpChannel.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 class Dov3UdpAdapter : public LinkedComponent {
  public:
@@ -24,13 +22,8 @@ class Dov3UdpAdapter : public LinkedComponent {
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
-  USHORT getLocalPort() const { return localPort; }
+  USHORT getLocalPort() const { return channel->getLocalPort(); }
 
  private:
-  void receiver();
-
-  std::unique_ptr<UdpSocket> socket;
-  USHORT localPort = 0;
-  std::atomic<bool> running{false};
-  std::thread thread;
+  std::unique_ptr<UdpChannel> channel;
 };

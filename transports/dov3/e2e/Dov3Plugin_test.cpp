@@ -2,24 +2,25 @@
 // loader loads it: its exports, and the uninstallation that unregisters
 // this host from every device it registered with, against simulated
 // devices in a program of their own.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
-#include <string>
-
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/firewall/firewall.h"
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetStage.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/LinkedComponent.h"
-#include "service/model/Visitor.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
+#include "service/model/Visitor.h"
 #include "sim/testing/SimProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,9 +44,9 @@ struct Plugin {
 TEST(Dov3PluginTest, TheNineExportsAnswerAsTheCoreExpects) {
   Plugin plugin;
   ASSERT_NE(plugin.module, nullptr) << GetLastError();
-  for (const char* name : {"TransportInitialize", "TransportUninitialize", "TransportGetName", "TransportGetInfo",
-                           "TransportInstall", "TransportUninstall", "TransportGetConnectionManager",
-                           "TransportGetVisitorManager", "TransportGetDiscoverer"})
+  for (const char* name :
+       {"TransportInitialize", "TransportUninitialize", "TransportGetName", "TransportGetInfo", "TransportInstall",
+        "TransportUninstall", "TransportGetConnectionManager", "TransportGetVisitorManager", "TransportGetDiscoverer"})
     EXPECT_NE(GetProcAddress(plugin.module, name), nullptr) << name;
 
   const std::string info = "<Transport>DOV3</Transport><TransportType>NETWORK_TRANSPORT</TransportType>";
@@ -71,8 +72,29 @@ TEST(Dov3PluginTest, TheNineExportsAnswerAsTheCoreExpects) {
     EXPECT_EQ(std::string(buffer), c.text) << c.name << c.size;
   }
   EXPECT_EQ(exportOf<PlainExport>(plugin.module, "TransportInitialize")(), 0);
-  EXPECT_EQ(exportOf<PlainExport>(plugin.module, "TransportInstall")(), 0);
   EXPECT_EQ(exportOf<PlainExport>(plugin.module, "TransportUninitialize")(), 0);
+}
+
+// Installation opens the (stand-in) firewall for the program that installs,
+// under the product's model name; without that name it fails with the
+// localisation's error and adds nothing.
+TEST(Dov3PluginTest, InstallationAddsTheInstallingProgramToTheFirewall) {
+  Plugin plugin;
+  ASSERT_NE(plugin.module, nullptr) << GetLastError();
+  const auto install = exportOf<PlainExport>(plugin.module, "TransportInstall");
+  EXPECT_NE(install(), 0);
+  EXPECT_TRUE(platform::firewall::authorizedApplications().empty());
+  Localize::createInstance(plugin.module);  // the settings the plug-in reads
+  ASSERT_TRUE(QmxSettings().setString("Runtime\\", "DefaultModelName", "Model X", 0));
+  Localize::destroyInstance();
+  EXPECT_EQ(install(), 0);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  const auto applications = platform::firewall::authorizedApplications();
+  ASSERT_EQ(applications.size(), 1u);
+  EXPECT_EQ(applications[0].path, path);
+  EXPECT_EQ(applications[0].name, "Model X Server");
+  EXPECT_FALSE(applications[0].enabled);
 }
 
 std::string deviceText(std::uint32_t address, DWORD handle) {

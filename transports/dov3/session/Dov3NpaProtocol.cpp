@@ -1,12 +1,17 @@
 #include "transports/dov3/session/Dov3NpaProtocol.h"
 
 #include "export/Common/QmxSettings.h"
+#include "protocols/NpaCommand.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/core/Dov3Visitor.h"
+#include "transports/dov3/core/Dov3WriteAll.h"
+
+#include <chrono>
 
 namespace {
 
 constexpr unsigned char kNpaStart = 0xA5;
+constexpr unsigned char kReplyWanted = 0x10;
 constexpr int kSharedScope = 1;
 
 int packetSize(const unsigned char* bytes) { return Dov3NpaProtocol::kHeadSize + (bytes[1] << 8 | bytes[2]); }
@@ -39,6 +44,7 @@ int Dov3NpaProtocol::doClose() {
 }
 
 void Dov3NpaProtocol::doWrite(Data& data) {
+  std::lock_guard<std::mutex> writing(writeLock);
   if (LinkedComponent* lower = getPeer(1)) lower->doWrite(data);
   else data.setErrorCode(ERROR_GEN_FAILURE);
 }
@@ -49,10 +55,71 @@ void Dov3NpaProtocol::doAccept(Visitor& visitor) {
 }
 
 void Dov3NpaProtocol::passUp(const unsigned char* bytes, int size) {
-  LinkedComponent* upper = getPeer(0);
-  if (!upper || size <= 0) return;
+  if (size <= 0) return;
   Data piece(bytes, size);
-  upper->doAccept(piece);
+  bool answers = false;
+  std::uint64_t answered = 0;
+  {
+    std::lock_guard<std::mutex> hold(replyLock);
+    answers = awaited && !arrived && awaited->matchesReply(piece);
+    answered = exchangeNumber;
+  }
+  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(piece);
+  // The waiter learns of its reply only once the reply has gone up: the
+  // core takes it from what came up when the exchange ends. (An exchange
+  // that ended meanwhile is not told: a later one has its own reply.)
+  if (answers) {
+    std::lock_guard<std::mutex> hold(replyLock);
+    if (exchangeNumber == answered) {
+      arrived = true;
+      replied.notify_all();
+    }
+  }
+}
+
+int Dov3NpaProtocol::exchange(Data& request) {
+  std::lock_guard<std::mutex> one(exchangeLock);
+  const NpaCommand command(request);
+  const int flags = NpaCommand::packetByte(request, NpaCommand::kFlagsOffset);
+  const bool replyWanted = flags >= 0 && (flags & kReplyWanted) != 0;
+  {
+    // Set before the write: a reply that comes before the wait begins
+    // counts.
+    std::lock_guard<std::mutex> hold(replyLock);
+    awaited = replyWanted ? &command : nullptr;
+    arrived = false;
+    lost = false;
+    ++exchangeNumber;
+  }
+  Data sent(request);
+  {
+    std::lock_guard<std::mutex> writing(writeLock);
+    dov3WriteAll(getPeer(1), sent);
+  }
+  int result = sent.getErrorCode();
+  std::unique_lock<std::mutex> hold(replyLock);
+  if (result == 0 && replyWanted) {
+    replied.wait_for(hold, std::chrono::milliseconds(npaTimeout.load()), [this] { return arrived || lost; });
+    if (!arrived) {
+      if (dov3LogEnabled(8))
+        dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") + (lost ? "connection lost" : "request timed out"));
+      result = ERROR_TIMEOUT;
+    }
+  }
+  awaited = nullptr;
+  hold.unlock();
+  request.setTransferred(sent.getTransferred());
+  request.setErrorCode(result);
+  return result;
+}
+
+int Dov3NpaProtocol::onConnectionLost() {
+  std::lock_guard<std::mutex> hold(replyLock);
+  if (awaited) {
+    lost = true;
+    replied.notify_all();
+  }
+  return 0;
 }
 
 void Dov3NpaProtocol::doAccept(Data& data) {

@@ -6,19 +6,34 @@
 // waits for the rest of its bytes; bytes that are not NPA packets go up as
 // they came.
 //
+// The "npaDataVisitor" sends one NPA request through exchange: it goes down
+// whole or fails (dov3WriteAll), and a request that asks for a reply (flag
+// 0x10) waits, up to the NPA time-out, for the packet that answers it,
+// which goes up like every packet.
+//
 // doAccept runs on the receiving thread only; the packet buffer is its own.
+// Exchanges come from the core's threads, one at a time (exchange lock);
+// they meet the receiving thread under the reply lock, a leaf. Lock order:
+// exchange lock, then write lock (a request never interleaves with print
+// data written meanwhile), then reply lock.
 // The NPA reply time-out of the process is read from "NpaTimeout" under
 // "Dov3\Settings\" of the shared section at each construction (written with
 // the current value when absent).
 #pragma once
 
 #include "export/Common/Data.h"
+#include "transports/dov3/core/Dov3ConnectionLossHandler.h"
 #include "service/model/LinkedComponent.h"
 #include "platform/base/base.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 
-class Dov3NpaProtocol : public LinkedComponent {
+class NpaCommand;
+
+class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler {
  public:
   static constexpr int kHeadSize = 3;
   static constexpr int kMaxPacketSize = 0xFFFF + kHeadSize;
@@ -34,10 +49,28 @@ class Dov3NpaProtocol : public LinkedComponent {
 
   static DWORD getNpaTimeout() { return npaTimeout.load(); }
 
+  // The request's error code, also returned: 0; the write's failure (with
+  // the count that went); 1460 when the reply it asks for does not come
+  // (at once when the connection is lost meanwhile).
+  int exchange(Data& request);
+  // A request waiting for its reply fails now; 0.
+  int onConnectionLost() override;
+
  private:
   void passUp(const unsigned char* bytes, int size);
 
   static std::atomic<DWORD> npaTimeout;
   // The beginning of a packet that the last frame cut off.
   Data partial;
+
+  std::mutex exchangeLock;
+  std::mutex writeLock;
+  std::mutex replyLock;
+  std::condition_variable replied;
+  // The request waiting for its reply, and whether it came.
+  const NpaCommand* awaited = nullptr;
+  bool arrived = false;
+  bool lost = false;
+  // Counts the exchanges, so that a reply is told only to its own.
+  std::uint64_t exchangeNumber = 0;
 };

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <string>
 
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 class TraceFileProtocol : public Protocol {
  public:

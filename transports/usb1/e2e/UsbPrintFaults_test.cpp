@@ -17,6 +17,7 @@
 
 #include "export/Common/QmxSettings.h"
 #include "service/api/QmxApi.h"
+#include "service/model/NotificationIds.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
 
@@ -32,7 +33,6 @@ constexpr std::uint32_t kPort = 4;
 constexpr auto kBound = 30s;
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 const Bytes kJobsCompletedQuery = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
-constexpr DWORD kTrueEndOfJob = 8;
 
 Bytes pattern(std::size_t size, unsigned char start) {
   Bytes bytes(size);
@@ -68,7 +68,7 @@ class TrueEnds {
 };
 
 void recordNotification(DWORD, DWORD category, DWORD id, const unsigned char*, DWORD, DWORD) {
-  if (category == 1 && id == kTrueEndOfJob) TrueEnds::instance().add();
+  if (category == kPrinterNotification && id == kTrueEndOfJob) TrueEnds::instance().add();
 }
 
 class UsbPrintFaultsTest : public ::testing::Test {

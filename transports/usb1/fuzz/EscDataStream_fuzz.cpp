@@ -21,7 +21,7 @@
 
 #include "export/Common/Data.h"
 #include "service/model/LinkedComponent.h"
-#include "transports/usb1/scan/EscDataProtocol.h"
+#include "transports/esc/EscDataProtocol.h"
 #include "transports/usb1/scan/Usb1EscDataProtocol.h"
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 

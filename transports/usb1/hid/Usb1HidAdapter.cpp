@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel.h"
 #include "service/model/ErrorName.h"
 #include "service/model/Notification.h"
+#include "service/model/NotificationIds.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
@@ -117,7 +118,7 @@ void Usb1HidAdapter::notify(DWORD id) {
   LinkedComponent* upper = getPeer(0);
   if (!upper) return;
   Notification notification;
-  notification.setCategory(kNotificationCategory);
+  notification.setCategory(kHidNotification);
   notification.setId(id);
   upper->doAccept(notification);
 }

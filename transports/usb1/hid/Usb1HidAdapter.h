@@ -35,9 +35,6 @@ class Usb1HidAdapter : public LinkedComponent {
   // The pause after a read that brought nothing, so that a device answering
   // empty reports cannot spin the reader.
   static constexpr DWORD kEmptyReadPause = 100;
-  static constexpr DWORD kNotificationCategory = 2;
-  static constexpr DWORD kNotificationOpen = 1;
-  static constexpr DWORD kNotificationError = 2;
 
   explicit Usb1HidAdapter(const UsbDevice& device);
   ~Usb1HidAdapter() override;

@@ -1,7 +1,8 @@
 #include "transports/usb1/hid/Usb1HidAdapterOpen.h"
 
-#include "transports/usb1/hid/Usb1HidAdapter.h"
+#include "service/model/NotificationIds.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/hid/Usb1HidAdapter.h"
 
 Usb1HidAdapterOpen& Usb1HidAdapterOpen::getInstance() {
   static Usb1HidAdapterOpen state;
@@ -22,4 +23,4 @@ int Usb1HidAdapterOpen::doClose(Usb1HidAdapter& adapter) {
   return adapter.closePanel();
 }
 
-void Usb1HidAdapterOpen::enter(Usb1HidAdapter& adapter) { adapter.notify(Usb1HidAdapter::kNotificationOpen); }
+void Usb1HidAdapterOpen::enter(Usb1HidAdapter& adapter) { adapter.notify(kHidOpened); }

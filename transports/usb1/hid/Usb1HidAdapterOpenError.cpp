@@ -1,7 +1,8 @@
 #include "transports/usb1/hid/Usb1HidAdapterOpenError.h"
 
-#include "transports/usb1/hid/Usb1HidAdapter.h"
+#include "service/model/NotificationIds.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/hid/Usb1HidAdapter.h"
 
 Usb1HidAdapterOpenError& Usb1HidAdapterOpenError::getInstance() {
   static Usb1HidAdapterOpenError state;
@@ -26,4 +27,4 @@ int Usb1HidAdapterOpenError::doClose(Usb1HidAdapter& adapter) {
   return adapter.closePanel();
 }
 
-void Usb1HidAdapterOpenError::enter(Usb1HidAdapter& adapter) { adapter.notify(Usb1HidAdapter::kNotificationError); }
+void Usb1HidAdapterOpenError::enter(Usb1HidAdapter& adapter) { adapter.notify(kHidOpenError); }

@@ -7,20 +7,21 @@
 #include "export/Common/Localize.h"
 #include "export/Common/PersistenceStore.h"
 #include "service/model/Notification.h"
-#include "transports/usb1/core/NullConnectable.h"
-#include "transports/usb1/hid/Usb1AlertHidConnectionFactory.h"
+#include "service/model/NotificationIds.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
+#include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
+#include "transports/usb1/core/Usb1Settings.h"
+#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/core/UsbHid.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/discovery/UsbIdentityProbes.h"
+#include "transports/usb1/hid/Usb1AlertHidConnectionFactory.h"
 #include "transports/usb1/hid/Usb1HidAdapterClosed.h"
 #include "transports/usb1/hid/Usb1HidAdapterOpen.h"
 #include "transports/usb1/hid/Usb1HidAdapterOpenError.h"
 #include "transports/usb1/hid/Usb1HidReadEndPoint.h"
-#include "transports/usb1/core/Usb1Settings.h"
-#include "transports/usb1/core/UsbDevices.h"
-#include "transports/usb1/core/UsbHid.h"
-#include "transports/usb1/discovery/UsbIdentityProbes.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 #include <gtest/gtest.h>
@@ -245,8 +246,8 @@ TEST_F(HidAdapterTest, ReportsGoUpBetweenTheOpenAndTheCloseNotification) {
   ASSERT_EQ(adapter->doOpen(), 0);
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpen::getInstance());
   EXPECT_TRUE(adapter->isReading());
-  ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationOpen));
-  EXPECT_EQ(upper.notificationList()[0].first, Usb1HidAdapter::kNotificationCategory);
+  ASSERT_TRUE(upper.waitForNotification(1, kHidOpened));
+  EXPECT_EQ(upper.notificationList()[0].first, kHidNotification);
   EXPECT_EQ(adapter->doOpen(), 0);  // already open: nothing more
 
   device.queueHidReport(hex("01 00 00 00 00 00 00 01"));
@@ -299,7 +300,7 @@ TEST_F(HidAdapterTest, AFailedOpenNotifiesTheErrorAndAnotherOpenTriesAgain) {
   EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpenError::getInstance());
   EXPECT_FALSE(adapter->isReading());
-  ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationError));
+  ASSERT_TRUE(upper.waitForNotification(1, kHidOpenError));
 
   // Nothing looks for the panel after a failed open: a second open does
   // the work again rather than answer success with nothing behind it.
@@ -307,7 +308,7 @@ TEST_F(HidAdapterTest, AFailedOpenNotifiesTheErrorAndAnotherOpenTriesAgain) {
   device.clearFaults();
   EXPECT_EQ(adapter->doOpen(), 0);
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpen::getInstance());
-  ASSERT_TRUE(upper.waitForNotification(3, Usb1HidAdapter::kNotificationOpen));
+  ASSERT_TRUE(upper.waitForNotification(3, kHidOpened));
   device.queueHidReport(hex("05 05 05 05 05 05 05 05"));
   ASSERT_TRUE(upper.waitForReports(1));
 
@@ -320,19 +321,19 @@ TEST_F(HidAdapterTest, ALostPanelIsFoundAgainAndReportsFlowOn) {
   UsbDevices::getInstance()->doUpdate(panelRecord(device).getAttributes());
   make();
   ASSERT_EQ(adapter->doOpen(), 0);
-  ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationOpen));
+  ASSERT_TRUE(upper.waitForNotification(1, kHidOpened));
   device.queueHidReport(hex("01 01 01 01 01 01 01 01"));
   ASSERT_TRUE(upper.waitForReports(1));
 
   device.unplug();
-  ASSERT_TRUE(upper.waitForNotification(2, Usb1HidAdapter::kNotificationError));
+  ASSERT_TRUE(upper.waitForNotification(2, kHidOpenError));
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpenError::getInstance());
   EXPECT_TRUE(adapter->isReading());
   // While the panel is away, an open changes nothing.
   EXPECT_EQ(adapter->doOpen(), 0);
 
   ASSERT_EQ(device.replug(false), 0u);
-  ASSERT_TRUE(upper.waitForNotification(3, Usb1HidAdapter::kNotificationOpen));
+  ASSERT_TRUE(upper.waitForNotification(3, kHidOpened));
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpen::getInstance());
   device.queueHidReport(hex("02 02 02 02 02 02 02 02"));
   ASSERT_TRUE(upper.waitForReports(2));
@@ -346,7 +347,7 @@ TEST_F(HidAdapterTest, CloseEndsTheSearchForALostPanelAtOnce) {
   adapter->setRecoveryInterval(Usb1HidAdapter::kRecoveryInterval);
   ASSERT_EQ(adapter->doOpen(), 0);
   device.unplug();
-  ASSERT_TRUE(upper.waitForNotification(2, Usb1HidAdapter::kNotificationError));
+  ASSERT_TRUE(upper.waitForNotification(2, kHidOpenError));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(adapter->doClose(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
@@ -385,7 +386,7 @@ TEST_F(HidAdapterTest, AnOperationThatCannotHaveTheMutexAnswers1460) {
   upper.hold();
   std::atomic<int> opened{-1};
   std::thread opener([&] { opened = adapter->doOpen(); });
-  ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationOpen));
+  ASSERT_TRUE(upper.waitForNotification(1, kHidOpened));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(adapter->doClose(), static_cast<int>(ERROR_TIMEOUT));
   EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_TIMEOUT));
@@ -452,15 +453,15 @@ TEST_F(HidTest, TheChainOfTheFactoryManagerCarriesReportsAndNotifications) {
     EXPECT_EQ(connection->getName(), "hidalert");
     dynamic_cast<Usb1HidAdapter&>(*connection).setRecoveryInterval(50);
     ASSERT_EQ(connection->open(), 0);
-    ASSERT_TRUE(upper.waitForNotification(1, Usb1HidAdapter::kNotificationOpen));
+    ASSERT_TRUE(upper.waitForNotification(1, kHidOpened));
     device.queueHidReport(hex("A1 A2 A3 A4 A5 A6 A7 A8"));
     ASSERT_TRUE(upper.waitForReports(1));
     EXPECT_EQ(upper.reportList()[0], hex("A1 A2 A3 A4 A5 A6 A7 A8"));
 
     device.unplug();
-    ASSERT_TRUE(upper.waitForNotification(2, Usb1HidAdapter::kNotificationError));
+    ASSERT_TRUE(upper.waitForNotification(2, kHidOpenError));
     ASSERT_EQ(device.replug(false), 0u);
-    ASSERT_TRUE(upper.waitForNotification(3, Usb1HidAdapter::kNotificationOpen));
+    ASSERT_TRUE(upper.waitForNotification(3, kHidOpened));
 
     EXPECT_EQ(connection->close(), 0);
     Usb1ConnectionFactoryManager::getInstance()->doUnMake(connection);

@@ -6,7 +6,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 class NpaWrapProtocol : public Protocol {
  public:

@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "export/Common/Data.h"
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 class Usb1PrintProtocol : public Protocol {

@@ -8,7 +8,7 @@
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 class ObjectStoreProtocol : public Protocol {
  public:

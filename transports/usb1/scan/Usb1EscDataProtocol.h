@@ -13,7 +13,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "transports/usb1/scan/EscDataProtocol.h"
+#include "transports/esc/EscDataProtocol.h"
 
 class Usb1ScanDataBuffer;
 

@@ -3,7 +3,7 @@
 // does its exchange here).
 #pragma once
 
-#include "transports/usb1/scan/EscProtocol.h"
+#include "transports/esc/EscProtocol.h"
 
 class Usb1EscProtocol : public EscProtocol {
  public:

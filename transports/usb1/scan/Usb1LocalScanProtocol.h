@@ -8,7 +8,7 @@
 // and data threads enter it at the same time.
 #pragma once
 
-#include "transports/usb1/core/Protocol.h"
+#include "transports/esc/Protocol.h"
 
 class Usb1LocalScanProtocol : public Protocol {
  public:

@@ -1,0 +1,194 @@
+#include "monitorui/dialogs/UiShared.h"
+
+#include "export/Common/FunctionTrace.h"
+#include "export/Common/LogChannel.h"
+#include "monitor/binding/QmxClient.h"
+#include "monitorui/core/PortMonitorUi.h"
+#include "monitorui/core/PrintServerList.h"
+#include "platform/files/files.h"
+#include "platform/shell/shell.h"
+#include "service/model/PropertyText.h"
+
+#include <array>
+#include <cstring>
+
+namespace pmui {
+
+SharedUi& sharedUi() {
+  static SharedUi shared;
+  return shared;
+}
+
+CString loadString(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+int messageBox(CWnd* owner, UINT textId, UINT captionId, UINT type) {
+  return ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, loadString(textId), loadString(captionId), type);
+}
+
+void focusAndSelectAll(CWnd* dialog, int id) {
+  HWND control = ::GetDlgItem(dialog->GetSafeHwnd(), id);
+  ::SetFocus(control);
+  ::SendMessageA(control, EM_SETSEL, 0, -1);
+  ::SendMessageA(control, EM_SCROLLCARET, 0, 0);
+}
+
+void autosizeColumn(CListCtrl& list, int column, bool toContents) {
+  list.SendMessage(LVM_SETCOLUMNWIDTH, column, toContents ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);
+  if (toContents) {
+    // Never narrower than the header.
+    const LRESULT contents = list.SendMessage(LVM_GETCOLUMNWIDTH, column);
+    list.SendMessage(LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
+    if (list.SendMessage(LVM_GETCOLUMNWIDTH, column) < contents) list.SendMessage(LVM_SETCOLUMNWIDTH, column, contents);
+  }
+}
+
+int findRow(const CListCtrl& list, const char* text) {
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING | LVFI_WRAP;
+  find.psz = text;
+  return static_cast<int>(list.SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+void focusRow(CListCtrl& list, int row) { list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED); }
+
+namespace {
+
+FunctionTrace callbackTrace(const std::string& name) {
+  BasicLogger* logger = nullptr;
+  try {
+    logger = BasicLogger::getInstance();
+  } catch (...) {
+  }
+  return FunctionTrace(logger, &portMonitorUiChannel, name, 2, isLogEnabled(portMonitorUiChannel, 2));
+}
+
+// A text property into a buffer of `size` bytes; false with `status` when
+// it cannot be read or does not fit.
+bool readText(QmxClient* client, DWORD handle, const char* key, std::size_t size, std::string& value,
+              DWORD& status) {
+  std::vector<char> buffer(size, '\0');
+  DWORD needed = 0;
+  status = client->getStringPrinter(handle, key, buffer.data(), static_cast<DWORD>(size), &needed);
+  if (status != ERROR_SUCCESS) return false;
+  buffer.back() = '\0';
+  value = buffer.data();
+  return true;
+}
+
+}  // namespace
+
+namespace UtilPmUi {
+
+void PrinterEnumCallback(DWORD, DWORD handle) {
+  FunctionTrace scope = callbackTrace("UtilPmUi::PrinterEnumCallback");
+  QmxClient* client = sharedQmxClient();
+  if (!client) return;
+  std::string address;
+  DWORD status = 0;
+  if (!readText(client, handle, kAddressKey, kMaxRowText + 1, address, status)) {
+    uiLog(8, " Error in getStringPrinter rc = " + std::to_string(status));
+    return;
+  }
+  SharedUi& shared = sharedUi();
+  if (address.empty() || address == shared.lastPostedAddress) return;
+  shared.lastPostedAddress = address;
+  // The row's text travels with the message; the receiver releases it.
+  char* text = new char[address.size() + 1];
+  std::memcpy(text, address.c_str(), address.size() + 1);
+  if (!shared.deviceListWindow ||
+      !::PostMessageA(shared.deviceListWindow, WM_POPULATE_PRINTER_LIST, reinterpret_cast<WPARAM>(text), 0))
+    delete[] text;
+}
+
+void ExportEnumPrinterCallBack(DWORD, DWORD handle) {
+  FunctionTrace scope = callbackTrace("UtilPmUi::ExportEnumPrinterCallBack");
+  QmxClient* client = sharedQmxClient();
+  SharedUi& shared = sharedUi();
+  if (!client || !shared.exportFile) return;
+  ServerRecord record;
+  DWORD status = 0;
+  if (!readText(client, handle, kAddressKey, kMaxAddress + 1, record.address, status)) {
+    uiLog(8, " Error in getStringPrinter() while retrieving KEY_ADDRESS ");
+    return;
+  }
+  if (record.address.empty()) {
+    uiLog(8, " IPAddress/Hostname is empty ");
+    return;
+  }
+  if (!readText(client, handle, kPortTypeKey, kMaxPortType + 1, record.portType, status)) {
+    uiLog(8, " Error in getStringPrinter() while retrieving KEYIP1_PORTTYPE ");
+    return;
+  }
+  if (record.portType.empty()) {
+    uiLog(8, " PortType is empty ");
+    return;
+  }
+  DWORD length = 0;
+  status = client->getByteArrayPrinter(handle, kMacAddressKey, record.macAddress.data(), 6, &length);
+  if (status != ERROR_SUCCESS) {
+    uiLog(8, " Error in getByteArrayPrinter() while retrieving KEY_MACADDRESS ");
+    return;
+  }
+  LONG teoj = 0;
+  if (client->getLongPrinter(handle, kTrueEndOfJobKey, &teoj) != ERROR_SUCCESS) {
+    uiLog(8, " Error in getLongPrinter() while retrieving KEY_TEOJ. ");
+    teoj = 0;
+  }
+  record.trueEndOfJob = teoj ? 1 : 0;
+  if (!readText(client, handle, kPortnameKey, kMaxPortName + 1, record.portName, status)) {
+    uiLog(8, " Error in getStringPrinter() while retrieving KEY_PORTNAME. ");
+    record.portName.clear();
+  }
+  std::fprintf(shared.exportFile, "%s\n", formatRecord(record).c_str());
+}
+
+void ImportEnumPrinterCallBack(DWORD, DWORD handle) {
+  FunctionTrace scope = callbackTrace("UtilPmUi::ImportEnumPrinterCallBack");
+  if (sharedQmxClient()) sharedUi().importedPrinterHandle = static_cast<LONG>(handle);
+}
+
+void DeleteEnumPrinterCallBack(DWORD, DWORD handle) {
+  FunctionTrace scope = callbackTrace("UtilPmUi::DeleteEnumPrinterCallBack");
+  QmxClient* client = sharedQmxClient();
+  if (!client) return;
+  std::string portName;
+  DWORD status = 0;
+  readText(client, handle, kPortnameKey, kMaxPortName + 1, portName, status);
+  SharedUi& shared = sharedUi();
+  if (!portName.empty() && status != ERROR_NOT_FOUND) {
+    std::string address;
+    readText(client, handle, kAddressKey, kMaxAddress + 1, address, status);
+    shared.undeletedPrinters.push_back({address, portName});
+    return;
+  }
+  LONG value = 0;
+  if (client->getLongPrinter(handle, kHandleKey, &value) != ERROR_SUCCESS) return;
+  status = client->deletePrinter(static_cast<DWORD>(value));
+  if (status != ERROR_SUCCESS) {
+    std::string address;
+    DWORD ignored = 0;
+    readText(client, handle, kAddressKey, kMaxAddress + 1, address, ignored);
+    shared.undeletedPrinters.push_back({address, portName});
+    uiLog(8, " Error in deletePrinter rc = " + std::to_string(status));
+  }
+}
+
+void LaunchHelpWebPage(const char* anchor) {
+  FunctionTrace scope = callbackTrace("UtilPmUi::LaunchHelpWebPage");
+  char system[MAX_PATH] = {};
+  ::GetSystemDirectoryA(system, MAX_PATH);
+  const std::string argument = std::string(system) + "\\" + modulePrefix() + "pmui.htm" + (anchor ? anchor : "");
+  if (argument.size() >= MAX_PATH) {
+    uiLog(1, "Help page path too long: " + argument);
+    return;
+  }
+  ::ShellExecuteA(nullptr, "open", "iexplore.exe", argument.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace UtilPmUi
+
+}  // namespace pmui

@@ -1,0 +1,71 @@
+// What the dialogs of the port monitor user interface share: the window
+// that receives device rows, the printer enumeration callbacks, the help
+// page, and small helpers for strings, message boxes and list views.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pmui {
+
+// Property key descriptors of the printers the dialogs read and write.
+inline constexpr const char* kAddressKey = "<Name>Address</Name><Type>String</Type><Access>Writeable</Access>";
+inline constexpr const char* kPortTypeKey = "<Name>PortType</Name><Type>String</Type><Access>Writeable</Access>";
+inline constexpr const char* kPortnameKey = "<Name>Portname</Name><Type>String</Type><Access>Writeable</Access>";
+inline constexpr const char* kTrueEndOfJobKey = "<Name>TrueEndOfJob</Name><Type>Long</Type><Access>Writeable</Access>";
+inline constexpr const char* kMacAddressKey = "<Name>MacAddress</Name><Type>ByteArray</Type><Access>ReadOnly</Access>";
+inline constexpr const char* kHandleKey = "<Name>Handle</Name><Type>Long</Type><Access>ReadOnly</Access>";
+inline constexpr const char* kAdapterModelKey =
+    "<Name>AdapterModelName</Name><Type>String</Type><Access>Writeable</Access>";
+inline constexpr const char* kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
+
+// The shared settings of the network ports: section and scope.
+inline constexpr const char* kIpSettings = "Ip1\\Settings\\";
+inline constexpr int kSharedScope = 1;
+// "TeojTimeout" for no time-out.
+inline constexpr DWORD kInfiniteTeojTimeout = 0xFFFFFFFFu;
+
+// Device rows carry at most this many characters.
+inline constexpr std::size_t kMaxRowText = 79;
+
+struct UndeletedPrinter {
+  std::string address;
+  std::string portName;
+};
+
+struct SharedUi {
+  HWND deviceListWindow = nullptr;
+  std::string lastPostedAddress;
+  FILE* exportFile = nullptr;
+  LONG importedPrinterHandle = -1;
+  std::vector<UndeletedPrinter> undeletedPrinters;
+};
+SharedUi& sharedUi();
+
+CString loadString(UINT id);
+// A message box over `owner` with texts of the string table.
+int messageBox(CWnd* owner, UINT textId, UINT captionId, UINT type);
+// Focuses an edit control and selects all its text.
+void focusAndSelectAll(CWnd* dialog, int id);
+
+// List view helpers the class library's control lacks.
+void autosizeColumn(CListCtrl& list, int column, bool toContents);
+int findRow(const CListCtrl& list, const char* text);
+void focusRow(CListCtrl& list, int row);
+
+namespace UtilPmUi {
+// Enumeration callbacks: each is called once per stored printer.
+void PrinterEnumCallback(DWORD clientId, DWORD handle);
+void ExportEnumPrinterCallBack(DWORD clientId, DWORD handle);
+void ImportEnumPrinterCallBack(DWORD clientId, DWORD handle);
+void DeleteEnumPrinterCallBack(DWORD clientId, DWORD handle);
+// Opens the library's help page (module prefix + "pmui.htm" in the system
+// folder) at the anchor; an argument longer than the shell's 259
+// characters is not opened.
+void LaunchHelpWebPage(const char* anchor);
+}  // namespace UtilPmUi
+
+}  // namespace pmui

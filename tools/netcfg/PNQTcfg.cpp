@@ -1,0 +1,90 @@
+// PNQTcfg: the network configuration program. Lists the product's network
+// devices in the dialog library pnqtcu, sets a device's address, stores
+// the remote subnets that discovery searches and, with "/install", records
+// the port chosen for an installation ("InstallToPort"; with "/n FILE" also
+// the ports that appeared meanwhile, in FILE's section "PORTS").
+//   PNQTcfg [/install] [/n FILE]
+// Exit codes: 0; 170 when another instance runs; the system error when
+// the dialog library cannot be loaded; the enumeration's error when the
+// first enumeration fails.
+#include "export/Common/BasicLogger.h"
+#include "export/Common/Localize.h"
+#include "export/Common/SecurityEveryone.h"
+#include "monitor/binding/QmxClient.h"
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "tools/netcfg/CfgLog.h"
+#include "tools/netcfg/ConfigUtility.h"
+#include "tools/netcfg/ConfigUtilityDll.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+constexpr const char* kInstanceEvent = "tzmo_configuration_utility_process_duplicate";
+
+std::string lowerCommandLine() {
+  std::string line = GetCommandLineA();
+  std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+  return line;
+}
+
+// The text after "/n" and one more character, up to the next blank.
+std::string portsFileName(const std::string& line) {
+  const std::size_t option = line.find("/n");
+  if (option == std::string::npos || option + 3 > line.size()) return {};
+  const std::string rest = line.substr(option + 3);
+  return rest.substr(0, rest.find(' '));
+}
+
+int runProgram() {
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  Localize::createInstance(module);
+  BasicLogger::createInstance();
+
+  platform::ScopedHandle existing(OpenEventA(SYNCHRONIZE, FALSE, kInstanceEvent));
+  if (existing) {
+    cfgLog(1, "ConfigUtility already running.  Exiting");
+    return static_cast<int>(ERROR_BUSY);
+  }
+  SecurityEveryone everyone(false);
+  platform::ScopedHandle instanceEvent(CreateEventA(everyone.getSecurityAttributes(), TRUE, TRUE, kInstanceEvent));
+  // Two starts at once: only one makes the event.
+  if (instanceEvent && GetLastError() == ERROR_ALREADY_EXISTS) {
+    cfgLog(1, "ConfigUtility already running.  Exiting");
+    return static_cast<int>(ERROR_BUSY);
+  }
+
+  ConfigUtilityDll dialogs;
+  const DWORD loaded = dialogs.load(Localize::getInstance()->getLocalId() + "cu.dll");
+  if (loaded != ERROR_SUCCESS) {
+    cfgLog(1, "Unable to load gui dll, rc=" + std::to_string(loaded));
+    return static_cast<int>(loaded);
+  }
+  const std::string line = lowerCommandLine();
+  const bool install = line.find("/install") != std::string::npos;
+  QmxClient client(static_cast<HMODULE>(nullptr), "", false);
+  int exitCode = 0;
+  {
+    ConfigUtility utility(module, client, dialogs, install);
+    exitCode = utility.start();
+    if (exitCode < 0) {
+      utility.run();
+      if (line.find("/n") != std::string::npos) utility.writePortsFile(portsFileName(lowerCommandLine()));
+      exitCode = 0;
+    }
+  }
+  dialogs.unload();
+  return exitCode;
+}
+
+}  // namespace
+
+// Font lookup keeps caches for the life of the process and never frees them:
+// not our leaks, and they must not change the exit code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+int main() { return runProgram(); }

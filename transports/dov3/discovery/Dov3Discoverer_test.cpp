@@ -1,0 +1,253 @@
+// The DOV3 discoverer against simulated devices in a private network: what
+// one answer becomes, the configured and unconfigured devices, the port
+// names, the search settings, and the rediscovery of one device.
+#include "transports/dov3/discovery/Dov3Discoverer.h"
+
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "export/Common/RegistryKey.h"
+#include "export/Common/Win32Exception.h"
+#include "platform/net/testing/NetStage.h"
+#include "service/model/Observer.h"
+#include "service/model/PropertyKeys.h"
+#include "service/model/PropertyText.h"
+#include "sim/NetDevice.h"
+#include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
+#include "transports/dov3/identity/Dov3DeviceHandles.h"
+#include "transports/dov3/testing/SimDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+using namespace std::chrono_literals;
+using platform::net::testing::ipv4;
+using platform::net::testing::NetStage;
+
+namespace {
+
+constexpr DWORD kDefaultModel = 0x0ABC0005;
+
+class Recorder : public Observer {
+ public:
+  using Observer::doUpdate;
+  void doUpdate(const std::string& text) override {
+    std::lock_guard<std::mutex> hold(lock);
+    texts.push_back(text);
+  }
+  std::vector<std::string> take() {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::move(texts);
+  }
+  std::mutex lock;
+  std::vector<std::string> texts;
+};
+
+LONG longOf(const std::string& text, const char* key) {
+  LONG value = -1;
+  getLongProperty(text, key, value);
+  return value;
+}
+
+std::string stringOf(const std::string& text, const char* key) {
+  std::string value = "(none)";
+  getStringProperty(text, key, value);
+  return value;
+}
+
+class Dov3DiscovererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Localize::createInstance(nullptr);
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", kDefaultModel, 0));
+    for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
+      ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("DOV3") + kind, 1, 0));
+    stage = std::make_unique<NetStage>(true);
+    PNQT_REQUIRE_STAGE(*stage);
+    HcpDiscoveryClient::getInstance()->answerWait = 500;
+    discoverer = std::make_unique<Dov3Discoverer>();
+    discoverer->attach(&recorder);
+  }
+
+  void TearDown() override {
+    if (discoverer) discoverer->detach(&recorder);
+    discoverer.reset();
+    devices.clear();
+    HcpDiscoveryClient::destroyInstance();
+    Dov3DeviceHandles::destroyInstance();
+    stage.reset();
+    Localize::destroyInstance();
+  }
+
+  void startDevice(std::uint32_t address, sim::Mac mac, int port, std::uint16_t vendor, std::uint16_t product) {
+    sim::NetConfig config = dov3::testing::simConfig(*stage, 0ms, address);
+    config.mac = mac;
+    config.printServerPort = port;
+    config.device.identity.vendorId = vendor;
+    config.device.identity.productId = product;
+    devices.push_back(std::make_unique<sim::NetDevice>(config));
+    ASSERT_EQ(devices.back()->start(), "");
+  }
+
+  std::unique_ptr<NetStage> stage;
+  std::unique_ptr<Dov3Discoverer> discoverer;
+  std::vector<std::unique_ptr<sim::NetDevice>> devices;
+  Recorder recorder;
+};
+
+}  // namespace
+
+TEST_F(Dov3DiscovererTest, ADeviceOfTheDefaultModelGivesOneRecordPerKindAndAnotherOnePrinter) {
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0ABC, 0x0005));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 2, 0x0444, 0x0001));
+  EXPECT_EQ(discoverer->doDiscover(""), 0);
+  const auto texts = recorder.take();
+  ASSERT_EQ(texts.size(), 4u);
+  std::map<std::string, std::string> byKind;  // MAC + kind
+  for (const auto& text : texts)
+    byKind[stringOf(text, PropertyKey::Address) + stringOf(text, PropertyKey::Device)] = text;
+  const struct {
+    const char* key;
+    LONG channel, ipPort, usbPort;
+    ULONG address;
+  } cases[] = {
+      {"0000AA11BB22CpdPrinter", 1, 9100, 1, stage->device},
+      {"0000AA11BB22CpdScanner", 2, 9100, 1, stage->device},
+      {"0000AA11BB22CpdHid", 4, 9100, 1, stage->device},
+      {"0000AA11BB33CpdPrinter", 1, 9101, 2, stage->otherDevice},  // print-server port 2
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(byKind.count(c.key), 1u) << c.key;
+    const std::string& text = byKind[c.key];
+    EXPECT_EQ(stringOf(text, PropertyKey::Transport), "DOV3") << c.key;
+    EXPECT_EQ(longOf(text, PropertyKey::ChannelId), c.channel) << c.key;
+    EXPECT_EQ(longOf(text, PropertyKey::IpPort), c.ipPort) << c.key;
+    EXPECT_EQ(longOf(text, PropertyKey::UsbPort), c.usbPort) << c.key;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)), c.address) << c.key;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Subnet)), ipv4("10.9.0.0")) << c.key;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpMask)), 0xFFFFFF00u) << c.key;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Handle)) & 0xFFFFF800u, 0x4800u) << c.key;
+    // No model of these ids is installed: no port name.
+    EXPECT_EQ(stringOf(text, PropertyKey::Portname), "") << c.key;
+  }
+  // One device, one handle: its kinds share it; the other device has its own.
+  EXPECT_EQ(longOf(byKind["0000AA11BB22CpdPrinter"], PropertyKey::Handle),
+            longOf(byKind["0000AA11BB22CpdHid"], PropertyKey::Handle));
+  EXPECT_NE(longOf(byKind["0000AA11BB22CpdPrinter"], PropertyKey::Handle),
+            longOf(byKind["0000AA11BB33CpdPrinter"], PropertyKey::Handle));
+}
+
+TEST_F(Dov3DiscovererTest, AnInstalledModelNamesTheConfiguredPrintersPort) {
+  {
+    RegistryKey model("Software\\Corvexa\\Zpt\\Local\\ModelX\\Runtime", true);
+    model.setValue("DefaultModelId", static_cast<DWORD>(0x04440001));
+    model.setValue("DefaultModelName", "Model X");
+  }
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 1, 0x0444, 0x0001));
+  EXPECT_EQ(discoverer->doDiscover(""), 0);
+  const auto texts = recorder.take();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(stringOf(texts[0], PropertyKey::Portname), "Model_X_12AB34_P1");
+}
+
+TEST_F(Dov3DiscovererTest, WithoutADefaultModelNothingIsReported) {
+  ASSERT_TRUE(QmxSettings().setLong("Runtime\\", "DefaultModelId", 0, 0));
+  HcpDeviceRecord answer;
+  answer.setMacAddress("0000AA11BB22");
+  Localize::destroyInstance();
+  Localize::createInstance(nullptr);  // the id is cached once read
+  EXPECT_TRUE(discoverer->deviceTexts(answer).empty());
+}
+
+TEST_F(Dov3DiscovererTest, AnAnswerWithoutAMacNamesNoDevice) {
+  HcpDeviceRecord answer;
+  answer.setVendorId(0x0ABC);
+  answer.setProductId(0x0005);
+  EXPECT_TRUE(discoverer->deviceTexts(answer).empty());
+}
+
+TEST_F(Dov3DiscovererTest, ConfiguredDevicesComeFirstAndAConfiguredOneReplacesItsUnconfiguredSelf) {
+  auto text = [](const char* mac6, ULONG address, ULONG subnet) {
+    std::string t;
+    const unsigned char mac[6] = {0, 0, 0xAA, 0x11, 0xBB, static_cast<unsigned char>(mac6[0])};
+    setByteArrayProperty(t, PropertyKey::MacAddress, mac, 6);
+    setLongProperty(t, PropertyKey::IpAddress, static_cast<LONG>(address));
+    setLongProperty(t, PropertyKey::Subnet, static_cast<LONG>(subnet));
+    setLongProperty(t, PropertyKey::IpMask, static_cast<LONG>(0xFFFFFF00));
+    setLongProperty(t, PropertyKey::IpPort, 9100);
+    setLongProperty(t, PropertyKey::PortId, 1);
+    setLongProperty(t, PropertyKey::ChannelId, 1);
+    return t;
+  };
+  const ULONG subnet = ipv4("192.168.1.0");
+  discoverer->accept(text("\x01", 0, subnet));                     // unconfigured
+  discoverer->accept(text("\x02", ipv4("192.168.1.10"), subnet));  // configured
+  discoverer->accept(text("\x01", ipv4("192.168.1.11"), subnet));  // now configured
+  discoverer->accept(text("\x02", ipv4("10.0.0.5"), subnet));      // stays configured
+  discoverer->accept(text("\x03", ipv4("10.0.0.5"), subnet));      // unconfigured
+  std::string noPortId = text("\x04", ipv4("192.168.1.12"), subnet);
+  setLongProperty(noPortId, PropertyKey::PortId, 0);
+  noPortId.erase(noPortId.find("<PortId>"), std::string("<PortId>0</PortId>").size());
+  discoverer->accept(noPortId);  // dropped
+  std::string noSubnet = text("\x05", ipv4("192.168.1.12"), subnet);
+  noSubnet.erase(noSubnet.find("<Subnet>"));
+  EXPECT_THROW(discoverer->accept(noSubnet + "<IpPort>9100</IpPort><PortId>1</PortId><ChannelId>1</ChannelId>"),
+               Win32Exception);
+  discoverer->notifyResults();
+  const auto texts = recorder.take();
+  std::vector<ULONG> addresses;
+  for (const auto& t : texts) addresses.push_back(static_cast<ULONG>(longOf(t, PropertyKey::IpAddress)));
+  EXPECT_EQ(addresses, (std::vector<ULONG>{ipv4("192.168.1.11"), ipv4("192.168.1.10"), ipv4("10.0.0.5")}));
+}
+
+TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
+  char buffer[128] = {};
+  DWORD needed = 0;
+  EXPECT_EQ(discoverer->doGetDiscoveryDefaults(buffer, 59, &needed), static_cast<int>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(needed, 60u);
+  EXPECT_EQ(discoverer->doGetDiscoveryDefaults(buffer, sizeof buffer, &needed), 0);
+  EXPECT_EQ(std::string(buffer), Dov3Discoverer::kDefaultSearch);
+  std::string stored;
+  EXPECT_TRUE(QmxSettings().getString("Dov3\\Settings\\", "Search", stored, 0));
+  EXPECT_EQ(stored, Dov3Discoverer::kDefaultSearch);
+
+  EXPECT_EQ(discoverer->doSetDiscoveryDefaults("<RemoteSubnets></RemoteSubnets>"),
+            static_cast<int>(ERROR_INVALID_PARAMETER));
+  const std::string search =
+      "<LocalSubnet>0</LocalSubnet><RemoteSubnets>10.1.2.0:255.255.255.0;10.7.0.0:255.255.0.0</RemoteSubnets>";
+  EXPECT_EQ(discoverer->doSetDiscoveryDefaults(search), 0);
+
+  // The listed network twice: as given and as the one next to it; no local
+  // one; the entry without its ';' is none.
+  discoverer->getDiscoveryParameters();
+  const auto networks = discoverer->getNetworks();
+  std::vector<ULONG> keys;
+  for (const auto& [key, text] : networks) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<ULONG>{ipv4("10.1.2.255"), ipv4("10.1.3.255")}));
+  EXPECT_EQ(longOf(networks.begin()->second, PropertyKey::IpPort), 9100);
+
+  // The discovery client asks the network twice the size besides the local ones.
+  discoverer->startDiscovery();
+  const auto targets = HcpDiscoveryClient::getInstance()->getTargets();
+  EXPECT_EQ(targets.count(ipv4("10.1.3.255")), 1u);
+  EXPECT_EQ(targets.count(ipv4("10.9.0.255")), 1u);
+  EXPECT_EQ(targets.count(ipv4("10.7.255.255")), 0u);
+}
+
+TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x0444, 0x0001));
+  EXPECT_EQ(discoverer->doDiscoverSpecific("<Device>CpdPrinter</Device>"), static_cast<int>(ERROR_INVALID_PARAMETER));
+  std::string wanted;
+  setStringProperty(wanted, PropertyKey::Address, "0000AA11BB33");
+  EXPECT_EQ(discoverer->doDiscoverSpecific(wanted), 0);
+  const auto texts = recorder.take();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(static_cast<ULONG>(longOf(texts[0], PropertyKey::IpAddress)), stage->otherDevice);
+  // Letter case counts here: the records carry upper-case MAC text.
+  setStringProperty(wanted, PropertyKey::Address, "0000aa11bb33");
+  EXPECT_EQ(discoverer->doDiscoverSpecific(wanted), 0);
+  EXPECT_TRUE(recorder.take().empty());
+}

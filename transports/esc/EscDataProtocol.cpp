@@ -1,0 +1,40 @@
+#include "transports/esc/EscDataProtocol.h"
+
+#include "export/Common/CriticalSectionLock.h"
+#include "export/Common/Data.h"
+
+EscDataProtocol::EscDataProtocol() = default;
+
+EscDataProtocol::~EscDataProtocol() = default;
+
+std::vector<Data> EscDataProtocol::takePackets(const Data& data) {
+  std::vector<Data> packets;
+  CriticalSectionLock guard(streamLock);
+  if (data.size() > 0) stream.addData(data);
+  for (;;) {
+    Data packet;
+    if (!stream.getNext(packet)) break;
+    packets.push_back(packet);
+  }
+  return packets;
+}
+
+void EscDataProtocol::doAccept(Data& data) {
+  for (Data& packet : takePackets(data)) passUpAccept(packet);
+}
+
+void EscDataProtocol::doWrite(Data& data) { passDownWrite(data); }
+
+int EscDataProtocol::doOpen() { return passDownOpen(); }
+
+int EscDataProtocol::doClose() { return passDownClose(); }
+
+void EscDataProtocol::resetStream() {
+  CriticalSectionLock guard(streamLock);
+  stream = FilterEscCommands();
+}
+
+Data EscDataProtocol::takeStreamRest() {
+  CriticalSectionLock guard(streamLock);
+  return stream.takeAll();
+}
