@@ -5,23 +5,30 @@
 // monitor's discovery makes for the simulated all-in-one served by a
 // running pnqtsim, adds a printer on the device's port and prints a file
 // with the print command pnqtprint, which ends only at the device's true
-// end of job. Then, through the client library PNQTcomc loaded by name as a
+// end of job. A page it draws on a second printer, whose driver is the
+// rendering library PNQTDR5C, reaches the device line by line; with
+// --pictures, the page the device received and the scanned image are saved
+// there as PNG files. Then, through the client library PNQTcomc loaded by name as a
 // client program does, it runs a scan and receives a panel report. At the
 // end it uninstalls as the system's uninstaller does (the printer, the
 // monitor, the server's installation). Each is checked against what the
 // simulator saw or the spooler lists, and an account printed. Exit code
 // 0 when everything held.
 //
-//   pnqtdemo [--control NAME] [--ready EVENT]
+//   pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER]
 //
 // pnqtsim is started beside it (scripts/demo) with the same control socket
 // and ready event names; pnqtdemo waits for the event, drives the simulator
 // through its control socket and ends it with "quit".
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/com/com.h"
+#include "platform/gdi/engine/ddi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
@@ -35,11 +42,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +72,7 @@ constexpr std::size_t kScanSize = 700000;
 // The edition's model: its monitor is "PNQT Model 1 Port".
 const char* const kModelName = "PNQT_Model_1";
 const char* const kPrinterName = "PNQT Model 1";
+const char* const kDriverPrinterName = "PNQT Model 1 (driver)";
 
 // What the library's callbacks delivered; they run on its threads.
 struct Inbox {
@@ -113,6 +123,24 @@ bool cpdImage(const Bytes& stream, Bytes& image, int& packets) {
   return false;
 }
 
+// Saves 32-bit pixels (0x00RRGGBB, top row first) as a PNG file.
+bool savePng(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return false;
+  std::memcpy(bits, pixels.data(), pixels.size() * 4);
+  const bool saved = platform::saveBitmapAsPng(bitmap, path) == ERROR_SUCCESS;
+  DeleteObject(bitmap);
+  return saved;
+}
+
 // The simulator's image for "cpd-scan SIZE" (sim/Script.cpp).
 Bytes simulatorImage(std::size_t size) {
   Bytes bytes(size);
@@ -145,7 +173,7 @@ long long msSince(Clock::time_point start) {
 
 class Demo {
  public:
-  explicit Demo(sim::ControlClient& simulator) : simulator_(simulator) {}
+  Demo(sim::ControlClient& simulator, std::string pictures) : simulator_(simulator), pictures_(std::move(pictures)) {}
 
   ~Demo() {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
@@ -235,21 +263,25 @@ class Demo {
   bool finish() {
     const auto begin = Clock::now();
     bool ok = true;
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    std::string name = kPrinterName;
-    if (call(OpenPrinterA(name.data(), &printer, &defaults) ? 0 : GetLastError(), "OpenPrinterA")) {
-      ok = call(DeletePrinter(printer) ? 0 : GetLastError(), "DeletePrinter") && ok;
-      ClosePrinter(printer);
-    } else {
-      ok = false;
+    // Both printers on the monitor's port go, the driver's when it was made.
+    for (const char* each : {kPrinterName, kDriverPrinterName}) {
+      if (each == kDriverPrinterName && !listedPrinter(each)) continue;
+      HANDLE printer = nullptr;
+      PRINTER_DEFAULTSA defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      std::string name = each;
+      if (call(OpenPrinterA(name.data(), &printer, &defaults) ? 0 : GetLastError(), "OpenPrinterA")) {
+        ok = call(DeletePrinter(printer) ? 0 : GetLastError(), "DeletePrinter") && ok;
+        ClosePrinter(printer);
+      } else {
+        ok = false;
+      }
     }
     ok = command("PNQTcoms -deleteMonitor") && ok;
     ok = check(platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs)), "stopping the spooler") && ok;
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
     started_ = false;
     ok = command("PNQTcoms -uninstall") && ok;
-    const bool printerGone = !listedPrinter(kPrinterName);
+    const bool printerGone = !listedPrinter(kPrinterName) && !listedPrinter(kDriverPrinterName);
     const bool monitorGone = !listedMonitor(monitorName());
     ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
     if (ok)
@@ -357,6 +389,72 @@ class Demo {
            check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes");
   }
 
+  // A page drawn by this program on a printer whose driver is the rendering
+  // library PNQTDR5C (on the same port): the library renders it band by
+  // band into the print engine (here the tests' double, whose printer data
+  // is a header per page and the lines), and its data reaches the device
+  // through the spooler and the monitor. The page the device received is
+  // rebuilt from its lines, compared with the same page drawn into a
+  // bitmap, and saved as a PNG for a person to look at.
+  bool driverPrint() {
+    const auto begin = Clock::now();
+    std::string before;
+    if (!simulator("print-size", &before)) return false;
+    const std::size_t offset = std::strtoull(before.c_str(), nullptr, 10);
+    if (!check(driver::testing::InstallDriverPrinter(kDriverPrinterName, port_), "installing the driver")) return false;
+    driver::DriverDevmode record = driver::testing::DefaultDevmode(driver::testing::kDriverName);
+    record.pub.dmPaperSize = 266;  // A6 at 300 dots per inch keeps the data small
+    record.dmQualityId = 1;
+    record.dmResolution = 300;
+    record.dmSpoolMode = driver::SPOOL_RAW;
+    driver::ComputePageGeometry(record);
+    HDC dc = CreateDCA("WINSPOOL", kDriverPrinterName, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    if (!check(dc && platform::gdi::printerDriverModule(dc), "a printer context with the driver")) return false;
+    const int width = GetDeviceCaps(dc, HORZRES);
+    const int height = GetDeviceCaps(dc, VERTRES);
+    DOCINFOA doc{sizeof(DOCINFOA), "demo drawing", nullptr, nullptr, 0};
+    bool ok = StartDocA(dc, &doc) > 0 && StartPage(dc) > 0;
+    if (ok) driver::testing::DrawTestPage(dc, width, height);
+    ok = ok && EndPage(dc) > 0 && EndDoc(dc) > 0;
+    DeleteDC(dc);
+    if (!check(ok, "printing the drawn page")) return false;
+    const DWORD job = driver::testing::NewestJob(kDriverPrinterName);
+    DWORD status = 0;
+    if (!check(platform::spooler::waitForJobEnd(job, static_cast<DWORD>(kBoundMs), status) &&
+                   (status & JOB_STATUS_PRINTED) != 0,
+               "the driver's job printed"))
+      return false;
+    std::string after;
+    if (!simulator("print-size", &after)) return false;
+    const std::size_t size = std::strtoull(after.c_str(), nullptr, 10);
+    Bytes received;
+    constexpr std::size_t kSlice = 64 * 1024;
+    for (std::size_t at = offset; at < size; at += kSlice) {
+      std::string data;
+      if (!simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, size - at)), &data))
+        return false;
+      const Bytes slice = parseHex(data);
+      received.insert(received.end(), slice.begin(), slice.end());
+    }
+    const driver::testing::Stream stream = driver::testing::ParseStream(received);
+    if (!check(stream.complete && stream.pages.size() == 1, "the printer data of one page")) return false;
+    const auto page = driver::testing::StreamPageImage(stream.pages[0], width, height, false);
+    const auto expected = driver::testing::ReferencePage(width, height);
+    long wrong = 0;
+    for (std::size_t i = 0; i < page.pixels.size(); ++i) wrong += page.pixels[i] != expected.pixels[i];
+    std::printf("driver     a drawn page (lines, shapes, text, a bitmap) of %d x %d pixels at 300 dpi printed through "
+                "PNQTDR5C\n           %zu printer data bytes, %zu lines at the device; %s the page drawn into a bitmap"
+                "  (%lld ms)\n",
+                width, height, received.size(), stream.pages[0].lines.size(),
+                wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
+    if (!pictures_.empty()) {
+      const std::string file = pictures_ + "/printed-page.png";
+      if (!check(savePng(page.pixels, width, height, file), "saving the printed page")) return false;
+      std::printf("           the page the device received: %s\n", file.c_str());
+    }
+    return check(wrong == 0, "the printed page");
+  }
+
   // The scanner's version by an ESC exchange, then one scan from scan go to
   // the status packet, its image compared with the simulator's.
   bool scan() {
@@ -396,6 +494,16 @@ class Demo {
                 image.size(), packets, inbox.scan.size(), scanMs);
     std::printf("           image %s the simulator's  (%lld ms with open and close)\n",
                 image == simulatorImage(kScanSize) ? "matches" : "DIFFERS FROM", msSince(begin));
+    if (!pictures_.empty() && image.size() == kScanSize) {
+      // The scan's bytes as grey pixels, 700 to a row.
+      const int width = 700;
+      const int height = static_cast<int>(kScanSize / width);
+      std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+      for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = image[i] * 0x010101u;
+      const std::string file = pictures_ + "/scanned-image.png";
+      if (!check(savePng(pixels, width, height, file), "saving the scanned image")) return false;
+      std::printf("           the scanned image: %s\n", file.c_str());
+    }
     return check(image == simulatorImage(kScanSize), "the scanned image");
   }
 
@@ -535,6 +643,7 @@ class Demo {
   }
 
   sim::ControlClient& simulator_;
+  std::string pictures_;
   HMODULE library_ = nullptr;
   DWORD client_ = 0;
   bool started_ = false;
@@ -547,15 +656,17 @@ class Demo {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string control = "pnqtdemo", ready = "pnqtdemo-ready";
+  std::string control = "pnqtdemo", ready = "pnqtdemo-ready", pictures;
   for (int i = 1; i < argc; i += 2) {
     const std::string arg = argv[i];
     if (i + 1 < argc && arg == "--control") {
       control = argv[i + 1];
     } else if (i + 1 < argc && arg == "--ready") {
       ready = argv[i + 1];
+    } else if (i + 1 < argc && arg == "--pictures") {
+      pictures = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: pnqtdemo [--control NAME] [--ready EVENT]\n");
+      std::fprintf(stderr, "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER]\n");
       return 2;
     }
   }
@@ -572,13 +683,14 @@ int main(int argc, char** argv) {
 
   bool ok;
   {
-    Demo demo(simulator);
-    ok = demo.install() && demo.ports() && demo.print() && demo.start() && demo.discover() && demo.scan() &&
-         demo.panel();
+    Demo demo(simulator, pictures);
+    ok = demo.install() && demo.ports() && demo.print() && demo.driverPrint() && demo.start() && demo.discover() &&
+         demo.scan() && demo.panel();
     ok = demo.finish() && ok;
   }
   ok = simulator.command("quit") == "ok" && ok;
-  std::printf("%s  (%lld ms in all)\n", ok ? "done       install, print, scan, panel report and uninstall all checked" : "FAILED",
+  std::printf("%s  (%lld ms in all)\n",
+              ok ? "done       install, print, driver page, scan, panel report and uninstall all checked" : "FAILED",
               msSince(begin));
   return ok ? 0 : 1;
 }

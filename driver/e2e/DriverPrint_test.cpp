@@ -54,6 +54,9 @@ class DriverPrintTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
+    // The monitor's start installed the server as a service, which the
+    // client library then started: it is stopped (and removed) here.
+    EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
     device.reset();
   }
 

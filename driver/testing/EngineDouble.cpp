@@ -10,8 +10,10 @@
 // end-of-job command (ESC * 0x82 with an empty body).
 // It counts drops per page (pixels with cyan, magenta, yellow and black ink)
 // and records the names of the calls it receives; tests can make one
-// function answer a status of their choice.
+// function answer a status of their choice. With the root's setting
+// "rvkdiscard" 1 it sends nothing (benchmarks of the rendering alone).
 #include "driver/render/EngineLibrary.h"
+#include "platform/base/base.h"
 
 #include <cstring>
 #include <mutex>
@@ -31,6 +33,7 @@ struct Engine {
   DWORD media = 0;
   DWORD lines = 0;
   DWORD drops[4] = {};  // cyan, magenta, yellow, black
+  bool discard = platform::rootSetting("rvkdiscard") == "1";
 };
 
 std::mutex lock;
@@ -56,7 +59,7 @@ void emit(Engine* engine, const char tag[5], std::initializer_list<DWORD> values
   std::vector<BYTE> out(tag, tag + 4);
   for (DWORD value : values) put(out, value);
   if (data) out.insert(out.end(), data, data + size);
-  if (engine->output) engine->output(engine->context, out.data(), static_cast<DWORD>(out.size()));
+  if (engine->output && !engine->discard) engine->output(engine->context, out.data(), static_cast<DWORD>(out.size()));
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ LONG RVKEndDoc(RvkEngine handle, DWORD cancel) {
   Engine* engine = engineOf(handle);
   emit(engine, "ENDD", {cancel});
   static const BYTE kEndOfJob[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
-  if (engine->output) engine->output(engine->context, kEndOfJob, sizeof kEndOfJob);
+  if (engine->output && !engine->discard) engine->output(engine->context, kEndOfJob, sizeof kEndOfJob);
   return status;
 }
 
