@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_ADDRESS_ALREADY_ASSOCIATED = 1227;
 constexpr USHORT kProbePort = 38184;
 
 }  // namespace
