@@ -267,13 +267,13 @@ TEST_F(PortMonitorUiTest, AnAnswerIsReadIntoABufferOfTheSizeTheMonitorNames) {
 }
 
 // The ink-jet brand configures its network ports with the network
-// configuration program, never with these dialogs: where that program
-// cannot be started the entries fail and nothing shows.
+// configuration program, never with these dialogs: the entries run that
+// program to its end and show nothing of their own.
 TEST_F(PortMonitorUiTest, TheInkJetBrandLeavesPortsToTheConfigurationProgram) {
   UiDriver ui;
   const std::size_t before = ui.topLevelWindows().size();
-  EXPECT_FALSE(table->addPortUi(nullptr, owner, u"Test Model Port", nullptr));
-  EXPECT_FALSE(table->configurePortUi(nullptr, owner, u"USB003"));
+  EXPECT_TRUE(table->addPortUi(nullptr, owner, u"Test Model Port", nullptr));
+  EXPECT_TRUE(table->configurePortUi(nullptr, owner, u"USB003"));
   EXPECT_EQ(ui.topLevelWindows().size(), before);
   EXPECT_EQ(ports(), std::vector<std::string>{kPortName});
 }
