@@ -24,11 +24,11 @@ Device::~Device() = default;
 void Device::doAccept(Visitor& visitor) { visitor.doAtDevice(*this, getPeer(0)); }
 
 DWORD Device::getHandle() {
-  if (cachedHandle != 0) return cachedHandle;
+  if (const DWORD cached = cachedHandle.load()) return cached;
   LONG value = 0;
   if (getLongProperty(transportString, PropertyKey::Handle, value) != 0) value = 0;
-  cachedHandle = static_cast<DWORD>(value);
-  return cachedHandle;
+  cachedHandle.store(static_cast<DWORD>(value));
+  return static_cast<DWORD>(value);
 }
 
 std::string Device::getTransportString() { return transportString; }

@@ -11,6 +11,7 @@
 #include "service/model/LinkedComponent.h"
 #include "service/model/Subject.h"
 
+#include <atomic>
 #include <string>
 
 class Data;
@@ -58,6 +59,7 @@ class Device : public LinkedComponent, public Subject {
 
  private:
   bool bidiAllowed = false;
-  DWORD cachedHandle = 0;
+  // Read by the print writer's thread and by callers at once.
+  std::atomic<DWORD> cachedHandle{0};
   std::string transportString;
 };
