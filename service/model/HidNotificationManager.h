@@ -12,11 +12,8 @@
 // another thread, and any other exception of a callback is logged.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
-#include "service/model/InFlightCalls.h"
+#include "service/model/HandleClientTable.h"
 #include "service/model/NotificationClient.h"
-
-#include <map>
 
 class Notification;
 
@@ -35,9 +32,5 @@ class HidNotificationManager {
   void acceptNotification(const Notification& notification);
 
  private:
-  bool removeEntry(DWORD clientId, DWORD handle);
-
-  std::multimap<DWORD, NotificationClient> clients;
-  CriticalSection lock;
-  InFlightCalls calls;
+  HandleClientTable<NotificationClient> clients;
 };

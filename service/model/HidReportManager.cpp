@@ -3,12 +3,10 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ClientCall.h"
 #include "service/model/ServiceLog.h"
 
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -36,7 +34,6 @@ HidReportManager::HidReportManager() { serviceLog(logChannelServer, 8, "HidRepor
 
 HidReportManager::~HidReportManager() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "HidReportManager::~HidReportManager: ", 2, true);
-  CriticalSectionLock guard(lock);
   clients.clear();
 }
 
@@ -45,25 +42,8 @@ int HidReportManager::registerForReports(DWORD handle, const ReportCallback& cli
     return "HidReportManager::registerForReports(handle=" + std::to_string(handle) +
            ", clientId=" + std::to_string(client.clientId) + ")";
   });
-  CriticalSectionLock guard(lock);
-  const auto range = clients.equal_range(handle);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second.clientId == client.clientId) return 0;
-  }
-  clients.emplace(handle, client);
+  clients.add(handle, client);
   return 0;
-}
-
-bool HidReportManager::removeEntry(DWORD clientId, DWORD handle) {
-  CriticalSectionLock guard(lock);
-  const auto range = clients.equal_range(handle);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second.clientId == clientId) {
-      clients.erase(it);
-      return true;
-    }
-  }
-  return false;
 }
 
 void HidReportManager::unregisterForReports(DWORD clientId, DWORD handle) {
@@ -71,8 +51,7 @@ void HidReportManager::unregisterForReports(DWORD clientId, DWORD handle) {
     return "HidReportManager::unregisterForReports(handle=" + std::to_string(handle) +
            ", clientId=" + std::to_string(clientId) + ")";
   });
-  removeEntry(clientId, handle);
-  calls.waitUntilIdle(clientCallKey(handle, clientId));
+  clients.remove(clientId, handle);
 }
 
 void HidReportManager::accept(DWORD handle, const Data& report) {
@@ -91,27 +70,14 @@ void HidReportManager::accept(DWORD handle, const Data& report) {
     trace.log("Null HID report (01 01 00 00 00 00 00 00).");
     return;
   }
-  std::vector<DWORD> clientIds;
-  {
-    CriticalSectionLock guard(lock);
-    const auto range = clients.equal_range(handle);
-    for (auto it = range.first; it != range.second; ++it) clientIds.push_back(it->second.clientId);
-  }
+  const std::vector<DWORD> clientIds = clients.select(handle, [](const ReportCallback&) { return true; });
   std::vector<DWORD> dropped;
   for (DWORD clientId : clientIds) {
-    ReportFunction callback = nullptr;
-    std::unique_ptr<InFlightCalls::Call> call;
-    {
-      CriticalSectionLock guard(lock);
-      const auto range = clients.equal_range(handle);
-      for (auto it = range.first; it != range.second && !callback; ++it) {
-        if (it->second.clientId == clientId) callback = it->second.callback;
-      }
-      if (!callback) continue;
-      call = std::make_unique<InFlightCalls::Call>(calls, clientCallKey(handle, clientId));
-    }
-    const ClientCallOutcome outcome =
-        callClient([&] { callback(clientId, handle, report.getBuffer(), static_cast<DWORD>(report.size())); });
+    const std::optional<ClientCallOutcome> called = clients.call(handle, clientId, [&](ReportFunction callback) {
+      callback(clientId, handle, report.getBuffer(), static_cast<DWORD>(report.size()));
+    });
+    if (!called) continue;
+    const ClientCallOutcome& outcome = *called;
     if (!outcome.failed) {
       trace.log("Callback clientId=" + std::to_string(clientId));
       continue;
@@ -124,5 +90,5 @@ void HidReportManager::accept(DWORD handle, const Data& report) {
                  "HidReportManager::accept() clientId=" + std::to_string(clientId) + " failed: " + outcome.text);
     }
   }
-  for (DWORD clientId : dropped) removeEntry(clientId, handle);
+  for (DWORD clientId : dropped) clients.erase(clientId, handle);
 }

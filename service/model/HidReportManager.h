@@ -11,11 +11,8 @@
 // another thread, and any other exception of a callback is logged.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
-#include "service/model/InFlightCalls.h"
+#include "service/model/HandleClientTable.h"
 #include "service/model/ReportCallback.h"
-
-#include <map>
 
 class Data;
 
@@ -33,9 +30,5 @@ class HidReportManager {
   void accept(DWORD handle, const Data& report);
 
  private:
-  bool removeEntry(DWORD clientId, DWORD handle);
-
-  std::multimap<DWORD, ReportCallback> clients;
-  CriticalSection lock;
-  InFlightCalls calls;
+  HandleClientTable<ReportCallback> clients;
 };

@@ -1,8 +1,7 @@
 // The nine exports of the DAZ1 transport plug-in, as the service library's
 // transport loader calls them.
-#include <cstring>
-
 #include "platform/modules/modules.h"
+#include "service/model/TransportExportText.h"
 #include "transports/daz1/Daz1Main.h"
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"
@@ -26,14 +25,6 @@ void log8(const std::string& text) {
   if (daz1LogEnabled(8)) daz1Log(8, text);
 }
 
-int copyText(const char* text, char* buffer, DWORD size, DWORD* needed) {
-  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
-  if (needed) *needed = length;
-  if (!buffer || size < length) return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
-  std::memcpy(buffer, text, length);
-  return 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -52,12 +43,12 @@ int TransportUninitialize() {
 
 int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   auto trace = daz1Trace(2, [] { return "TransportGetName()"; });
-  return copyText(Daz1Main::kTransportName, buffer, size, needed);
+  return copyTransportText(Daz1Main::kTransportName, buffer, size, needed);
 }
 
 int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   auto trace = daz1Trace(2, [] { return "TransportGetInfo()"; });
-  return copyText(Daz1Main::kInfo, buffer, size, needed);
+  return copyTransportText(Daz1Main::kInfo, buffer, size, needed);
 }
 
 int TransportInstall() {

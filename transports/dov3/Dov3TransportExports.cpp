@@ -4,6 +4,7 @@
 #include "platform/modules/modules.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/Discoverer.h"
+#include "service/model/TransportExportText.h"
 #include "service/model/Visitor.h"
 #include "transports/dov3/Dov3Main.h"
 #include "transports/dov3/connect/Dov3Managers.h"
@@ -11,8 +12,6 @@
 #include "transports/dov3/discovery/Dov3Discoverer.h"
 #include "transports/dov3/firewall/Dov3Firewall.h"
 #include "transports/dov3/hid/Dov3HidReportListener.h"
-
-#include <cstring>
 
 namespace {
 
@@ -25,14 +24,6 @@ HINSTANCE ownModule() {
     return found;
   }();
   return module;
-}
-
-int copyText(const char* text, char* buffer, DWORD size, DWORD* needed) {
-  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
-  if (needed) *needed = length;
-  if (!buffer || size < length) return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
-  std::memcpy(buffer, text, length);
-  return 0;
 }
 
 }  // namespace
@@ -53,14 +44,14 @@ int TransportUninitialize() {
 
 int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   auto trace = dov3Trace(2, [] { return "TransportGetName() "; });
-  const int result = copyText(Dov3Main::kTransportName, buffer, size, needed);
+  const int result = copyTransportText(Dov3Main::kTransportName, buffer, size, needed);
   trace.setResult(result);
   return result;
 }
 
 int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   auto trace = dov3Trace(2, [] { return "TransportGetInfo() "; });
-  const int result = copyText(Dov3Main::kInfo, buffer, size, needed);
+  const int result = copyTransportText(Dov3Main::kInfo, buffer, size, needed);
   trace.setResult(result);
   return result;
 }

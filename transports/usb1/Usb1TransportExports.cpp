@@ -2,13 +2,12 @@
 // transport loader calls them.
 #include "platform/modules/modules.h"
 #include "service/model/ErrorName.h"
+#include "service/model/TransportExportText.h"
 #include "transports/usb1/Usb1Main.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
-
-#include <cstring>
 
 namespace {
 
@@ -28,17 +27,12 @@ void log8(const std::string& text) {
   if (usb1LogEnabled(logChannelUsb1Transport, 8)) usb1Log(logChannelUsb1Transport, 8, text);
 }
 
+// Logs the outcome of a text export.
 int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const std::string& tooSmall,
              const std::string& copied) {
-  const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
-  if (needed) *needed = length;
-  if (!buffer || size < length) {
-    log8(tooSmall);
-    return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
-  }
-  std::memcpy(buffer, text, length);
-  log8(copied);
-  return 0;
+  const int result = copyTransportText(text, buffer, size, needed);
+  log8(result == 0 ? copied : tooSmall);
+  return result;
 }
 
 }  // namespace
