@@ -131,7 +131,7 @@ TEST(DriverDevmodeTest, OnlyAValidRecordOfTheSameDriverIsTaken) {
     void (*damage)(DriverDevmode&);
   } cases[] = {
       {"private version 311", [](DriverDevmode& r) { r.dmPrivateVersion = 311; }},
-      {"spec version", [](DriverDevmode& r) { r.pub.dmSpecVersion = 0x400; }},
+      {"devmode version", [](DriverDevmode& r) { r.pub.dmSpecVersion = 0x400; }},
       {"size", [](DriverDevmode& r) { r.pub.dmSize = 156; }},
       {"extra", [](DriverDevmode& r) { r.pub.dmDriverExtra = 1000; }},
       {"signature", [](DriverDevmode& r) { r.dmPrivateSignature = 0; }},

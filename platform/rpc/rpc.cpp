@@ -206,11 +206,11 @@ class Server {
     return RPC_S_OK;
   }
 
-  RPC_STATUS registerInterface(RPC_IF_HANDLE spec, RPC_IF_CALLBACK_FN callback) {
+  RPC_STATUS registerInterface(RPC_IF_HANDLE definition, RPC_IF_CALLBACK_FN callback) {
     std::lock_guard guard(lock);
     for (const Registered& entry : interfaces)
-      if (entry.spec->InterfaceId.SyntaxGUID == spec->InterfaceId.SyntaxGUID) return RPC_S_ALREADY_REGISTERED;
-    interfaces.push_back({spec, callback});
+      if (entry.definition->InterfaceId.SyntaxGUID == definition->InterfaceId.SyntaxGUID) return RPC_S_ALREADY_REGISTERED;
+    interfaces.push_back({definition, callback});
     return RPC_S_OK;
   }
 
@@ -276,7 +276,7 @@ class Server {
 
  private:
   struct Registered {
-    RPC_IF_HANDLE spec;
+    RPC_IF_HANDLE definition;
     RPC_IF_CALLBACK_FN callback;
   };
 
@@ -350,18 +350,18 @@ class Server {
     {
       std::lock_guard guard(lock);
       for (const Registered& registered : interfaces) {
-        const RPC_SYNTAX_IDENTIFIER& served = registered.spec->InterfaceId;
+        const RPC_SYNTAX_IDENTIFIER& served = registered.definition->InterfaceId;
         if (served.SyntaxGUID == id.SyntaxGUID && served.SyntaxVersion.MajorVersion == id.SyntaxVersion.MajorVersion &&
             served.SyntaxVersion.MinorVersion >= id.SyntaxVersion.MinorVersion)
           entry = registered;
       }
     }
-    if (!entry.spec) return RPC_S_UNKNOWN_IF;
-    if (!entry.spec->Operations || operation >= entry.spec->OperationCount) return RPC_S_PROCNUM_OUT_OF_RANGE;
+    if (!entry.definition) return RPC_S_UNKNOWN_IF;
+    if (!entry.definition->Operations || operation >= entry.definition->OperationCount) return RPC_S_PROCNUM_OUT_OF_RANGE;
     Binding caller;
     caller.address = peerAddress;
-    if (entry.callback && entry.callback(entry.spec, &caller) != RPC_S_OK) return RPC_S_ACCESS_DENIED;
-    result = entry.spec->Operations[operation](&caller);
+    if (entry.callback && entry.callback(entry.definition, &caller) != RPC_S_OK) return RPC_S_ACCESS_DENIED;
+    result = entry.definition->Operations[operation](&caller);
     return RPC_S_OK;
   }
 

@@ -90,9 +90,9 @@ class RpcServerTest : public ::testing::Test {
     if (endpointEvent) CloseHandle(endpointEvent);
   }
 
-  LONG call(unsigned operation, RPC_STATUS expected = RPC_S_OK, RPC_IF_HANDLE spec = &kClient) {
+  LONG call(unsigned operation, RPC_STATUS expected = RPC_S_OK, RPC_IF_HANDLE definition = &kClient) {
     LONG result = -7;
-    EXPECT_EQ(platform::rpc::callOperation(client, spec, operation, &result), expected) << operation;
+    EXPECT_EQ(platform::rpc::callOperation(client, definition, operation, &result), expected) << operation;
     return result;
   }
 
