@@ -11,10 +11,15 @@
 //   string. Data offsets are 8-byte aligned, so that a dialog template can
 //   be handed to the Indirect calls where it lies.
 #include "platform/resources/resources.h"
+#include "platform/resources/VersionNode.h"
 
 #include <cstring>
 
 namespace platform::resources {
+
+using detail::VersionNode;
+using detail::readVersionNode;
+
 namespace {
 
 constexpr char kMagic[8] = {'P', 'N', 'Q', 'T', 'R', 'E', 'S', '1'};
@@ -165,47 +170,6 @@ bool readAccelerators(const void* data, std::size_t size, std::vector<Accelerato
   return false;
 }
 
-namespace {
-
-// One node of a version record: WORD length, WORD value length, WORD type,
-// the key (UTF-16, NUL), padding to 4, the value, padding, the children.
-struct VersionNode {
-  std::u16string key;
-  const BYTE* value = nullptr;
-  std::size_t valueBytes = 0;
-  const BYTE* children = nullptr;
-  std::size_t childBytes = 0;
-  std::size_t length = 0;
-};
-
-bool readVersionNode(const BYTE* p, std::size_t size, VersionNode& node) {
-  if (size < 6) return false;
-  node.length = wordAt(p);
-  const WORD valueLength = wordAt(p + 2);
-  const WORD type = wordAt(p + 4);
-  if (node.length < 6 || node.length > size) return false;
-  std::size_t at = 6;
-  node.key.clear();
-  for (;;) {
-    if (at + 2 > node.length) return false;
-    const char16_t c = wordAt(p + at);
-    at += 2;
-    if (!c) break;
-    node.key.push_back(c);
-  }
-  at = (at + 3) & ~std::size_t{3};
-  // Text values count characters, binary ones bytes.
-  node.valueBytes = type == 1 ? valueLength * std::size_t{2} : valueLength;
-  if (at > node.length || node.valueBytes > node.length - at) return false;
-  node.value = p + at;
-  at = (at + node.valueBytes + 3) & ~std::size_t{3};
-  if (at > node.length) at = node.length;
-  node.children = p + at;
-  node.childBytes = node.length - at;
-  return true;
-}
-
-}  // namespace
 
 bool versionValue(const void* data, std::size_t size, const std::string& key, std::string& value) {
   VersionNode root;

@@ -5,6 +5,7 @@
 #include "platform/resources/resources.h"
 
 #include "platform/modules/modules.h"
+#include "platform/resources/VersionNode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,51 +15,18 @@
 
 namespace {
 
+using platform::resources::detail::VersionNode;
+using platform::resources::detail::readVersionNode;
+
 WORD wordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 std::size_t align4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
-// One node of the tree: WORD length, WORD value length, WORD type, the key
-// (UTF-16, NUL), padding to 4, the value, padding to 4, the children.
-struct Node {
-  std::u16string key;
-  const BYTE* value = nullptr;
-  std::size_t valueBytes = 0;
-  const BYTE* children = nullptr;
-  std::size_t childBytes = 0;
-  std::size_t length = 0;
-};
-
-bool readNode(const BYTE* p, std::size_t size, Node& node) {
-  if (size < 6) return false;
-  node.length = wordAt(p);
-  const WORD valueLength = wordAt(p + 2);
-  const WORD type = wordAt(p + 4);
-  if (node.length < 6 || node.length > size) return false;
-  std::size_t at = 6;
-  node.key.clear();
-  for (;;) {
-    if (at + 2 > node.length) return false;
-    const char16_t c = wordAt(p + at);
-    at += 2;
-    if (!c) break;
-    node.key.push_back(c);
-  }
-  at = align4(at);
-  node.valueBytes = type == 1 ? valueLength * std::size_t{2} : valueLength;
-  if (at > node.length || node.valueBytes > node.length - at) return false;
-  node.value = p + at;
-  at = std::min(align4(at + node.valueBytes), node.length);
-  node.children = p + at;
-  node.childBytes = node.length - at;
-  return true;
-}
-
 // Calls `visit` for each child; false when one is damaged.
 template <class Visit>
-bool forEachChild(const Node& parent, Visit visit) {
+bool forEachChild(const VersionNode& parent, Visit visit) {
   for (std::size_t at = 0; at < parent.childBytes;) {
-    Node child;
-    if (!readNode(parent.children + at, parent.childBytes - at, child)) return false;
+    VersionNode child;
+    if (!readVersionNode(parent.children + at, parent.childBytes - at, child)) return false;
     if (!visit(child)) return true;
     at += align4(child.length);
   }
@@ -74,10 +42,10 @@ bool sameKey(const std::string& a, const std::string& b) {
 
 // "table\key\0value\0" for each string, then an empty key.
 bool ansiStrings(const BYTE* raw, std::size_t size, std::vector<BYTE>& out) {
-  Node root;
-  if (!readNode(raw, size, root)) return false;
+  VersionNode root;
+  if (!readVersionNode(raw, size, root)) return false;
   bool sound = true;
-  auto addString = [&](const Node& table, const Node& string) {
+  auto addString = [&](const VersionNode& table, const VersionNode& string) {
     std::u16string text(string.valueBytes / 2, u'\0');
     if (!text.empty()) std::memcpy(text.data(), string.value, text.size() * 2);
     while (!text.empty() && text.back() == u'\0') text.pop_back();
@@ -90,10 +58,10 @@ bool ansiStrings(const BYTE* raw, std::size_t size, std::vector<BYTE>& out) {
     out.push_back(0);
     return true;
   };
-  sound = forEachChild(root, [&](const Node& info) {
+  sound = forEachChild(root, [&](const VersionNode& info) {
     if (info.key != u"StringFileInfo") return true;
-    sound = sound && forEachChild(info, [&](const Node& table) {
-              sound = sound && forEachChild(table, [&](const Node& string) { return addString(table, string); });
+    sound = sound && forEachChild(info, [&](const VersionNode& table) {
+              sound = sound && forEachChild(table, [&](const VersionNode& string) { return addString(table, string); });
               return true;
             });
     return true;
@@ -115,9 +83,9 @@ bool versionCopy(LPCSTR fileName, std::vector<BYTE>& copy) {
   if (HRSRC resource = ::FindResourceA(module, reinterpret_cast<LPCSTR>(1), RT_VERSION)) {
     const auto* raw = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
     const DWORD size = ::SizeofResource(module, resource);
-    Node root;
+    VersionNode root;
     std::vector<BYTE> strings;
-    if (raw && readNode(raw, size, root) && ansiStrings(raw, root.length, strings)) {
+    if (raw && readVersionNode(raw, size, root) && ansiStrings(raw, root.length, strings)) {
       copy.assign(raw, raw + root.length);
       copy.resize(align4(copy.size()));
       copy.insert(copy.end(), strings.begin(), strings.end());
@@ -164,8 +132,8 @@ BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length
   if (length) *length = 0;
   if (!block || !subBlock || !buffer) return FALSE;
   const auto* raw = static_cast<const BYTE*>(block);
-  Node root;
-  if (!readNode(raw, wordAt(raw), root)) return FALSE;
+  VersionNode root;
+  if (!readVersionNode(raw, wordAt(raw), root)) return FALSE;
   std::string path(subBlock);
   while (!path.empty() && path.front() == '\\') path.erase(0, 1);
   if (path.empty()) {
@@ -178,9 +146,9 @@ BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length
   if (path.size() > varPrefix.size() && sameKey(path.substr(0, varPrefix.size()), varPrefix)) {
     const std::string name = path.substr(varPrefix.size());
     bool found = false;
-    forEachChild(root, [&](const Node& info) {
+    forEachChild(root, [&](const VersionNode& info) {
       if (!sameKey(platform::resources::toAnsi(info.key), "VarFileInfo")) return true;
-      forEachChild(info, [&](const Node& var) {
+      forEachChild(info, [&](const VersionNode& var) {
         if (!sameKey(platform::resources::toAnsi(var.key), name)) return true;
         *buffer = const_cast<BYTE*>(var.value);
         if (length) *length = static_cast<UINT>(var.valueBytes);
