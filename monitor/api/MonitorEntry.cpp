@@ -353,6 +353,30 @@ BOOL otherOpenPort(MONITOR2& table, HANDLE monitor, LPWSTR name, PHANDLE port) {
   return table.pfnOpenPort(monitor, name, port);
 }
 
+// What OpenPortEx does first in every table: a UNC name is refused and a
+// port of this monitor is opened. True when that decided the call (its
+// result in `opened`); false for a port of another monitor, with the
+// lookup's error in `lookup`.
+bool openOwnPort(const Variant& v, const std::string& name, PHANDLE port, FunctionTrace& scope,
+                 const char* openedText, BOOL& opened, DWORD& lookup) {
+  if (name.compare(0, 2, "\\\\") == 0) {
+    *port = nullptr;
+    SetLastError(ERROR_UNKNOWN_PORT);
+    scope.setResult("FALSE, UNC name");
+    opened = FALSE;
+    return true;
+  }
+  DWORD device = 0;
+  lookup = lookUpPort(v, name, &device);
+  if (lookup != ERROR_SUCCESS) return false;
+  *port = handleOf(device);
+  recordOwnPort(v, device, name);
+  scope.setResult(openedText + text(device));
+  SetLastError(0);
+  opened = TRUE;
+  return true;
+}
+
 // OpenPortEx of the NT and transceive tables: a language monitor's entry,
 // naming the port and the table of the port monitor that owns it. A port
 // of another monitor is opened and closed once here (a test) and opened
@@ -371,21 +395,8 @@ BOOL openPortExNtLine(const Variant& v, OtherMonitorPorts<Table>& others, HANDLE
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (name.compare(0, 2, "\\\\") == 0) {
-    *port = nullptr;
-    SetLastError(ERROR_UNKNOWN_PORT);
-    scope.setResult("FALSE, UNC name");
-    return FALSE;
-  }
-  DWORD device = 0;
-  const DWORD lookup = lookUpPort(v, name, &device);
-  if (lookup == ERROR_SUCCESS) {
-    *port = handleOf(device);
-    recordOwnPort(v, device, name);
-    scope.setResult("TRUE handle=" + text(device));
-    SetLastError(0);
-    return TRUE;
-  }
+  DWORD lookup = ERROR_SUCCESS;
+  if (BOOL opened = FALSE; openOwnPort(v, name, port, scope, "TRUE handle=", opened, lookup)) return opened;
   monitorLog(8, xcv ? "Not our Port Monitor" : "PrintMonitorNT::openPortEx() Not our Port Monitor");
   const DWORD fresh = pm().generatePortHandle();
   *port = handleOf(fresh);
@@ -707,21 +718,8 @@ BOOL win9xOpenPortEx(LPSTR portName, LPSTR printerName, PHANDLE port, MONITOR9X*
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (name.compare(0, 2, "\\\\") == 0) {
-    *port = nullptr;
-    SetLastError(ERROR_UNKNOWN_PORT);
-    scope.setResult("FALSE, UNC name");
-    return FALSE;
-  }
-  DWORD device = 0;
-  const DWORD lookup = lookUpPort(kWin9x, name, &device);
-  if (lookup == ERROR_SUCCESS) {
-    *port = handleOf(device);
-    recordOwnPort(kWin9x, device, name);
-    scope.setResult("TRUEhandle=" + text(device));
-    SetLastError(0);
-    return TRUE;
-  }
+  DWORD lookup = ERROR_SUCCESS;
+  if (BOOL opened = FALSE; openOwnPort(kWin9x, name, port, scope, "TRUEhandle=", opened, lookup)) return opened;
   monitorLog(8, "Not our Port Monitor");
   const DWORD fresh = pm().generatePortHandle();
   *port = handleOf(fresh);
