@@ -5,6 +5,8 @@
 // and moves but never copies.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/base/base.h"
 #include "platform/base/handles.h"
 
@@ -77,5 +79,12 @@ class ScopedFd {
  private:
   int fd_ = -1;
 };
+
+// Sends or receives all `size` bytes on a socket, across short transfers
+// and interruptions; false when the peer is gone, an error ends it or a
+// receive bound set on the socket expires (errno tells which). Sending
+// never raises SIGPIPE.
+bool sendAll(int fd, const void* bytes, std::size_t size);
+bool receiveAll(int fd, void* bytes, std::size_t size);
 
 }  // namespace platform

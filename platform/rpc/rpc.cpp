@@ -126,29 +126,6 @@ std::array<BYTE, kReplySize> encodeReply(RPC_STATUS status, LONG result) {
   return bytes;
 }
 
-bool sendAll(int fd, const BYTE* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes += sent;
-    size -= static_cast<std::size_t>(sent);
-  }
-  return true;
-}
-
-// Ends at the socket's receive bound.
-bool receiveAll(int fd, BYTE* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t received = ::recv(fd, bytes, size, 0);
-    if (received < 0 && errno == EINTR) continue;
-    if (received <= 0) return false;
-    bytes += received;
-    size -= static_cast<std::size_t>(received);
-  }
-  return true;
-}
-
 void setReceiveBound(int fd, DWORD milliseconds) {
   timeval bound{static_cast<time_t>(milliseconds / 1000), static_cast<suseconds_t>((milliseconds % 1000) * 1000)};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
@@ -209,7 +186,8 @@ class Server {
   RPC_STATUS registerInterface(RPC_IF_HANDLE definition, RPC_IF_CALLBACK_FN callback) {
     std::lock_guard guard(lock);
     for (const Registered& entry : interfaces)
-      if (entry.definition->InterfaceId.SyntaxGUID == definition->InterfaceId.SyntaxGUID) return RPC_S_ALREADY_REGISTERED;
+      if (entry.definition->InterfaceId.SyntaxGUID == definition->InterfaceId.SyntaxGUID)
+        return RPC_S_ALREADY_REGISTERED;
     interfaces.push_back({definition, callback});
     return RPC_S_OK;
   }
@@ -300,7 +278,7 @@ class Server {
       std::lock_guard guard(lock);
       if (active >= callLimit) {
         const auto reply = encodeReply(RPC_S_SERVER_TOO_BUSY, 0);
-        sendAll(call.get(), reply.data(), reply.size());
+        platform::sendAll(call.get(), reply.data(), reply.size());
         continue;
       }
       ++active;
@@ -332,11 +310,12 @@ class Server {
     std::array<BYTE, kRequestSize> request{};
     RPC_SYNTAX_IDENTIFIER id{};
     DWORD operation = 0;
-    if (receiveAll(call.get(), request.data(), request.size()) && decodeRequest(request.data(), id, operation)) {
+    if (platform::receiveAll(call.get(), request.data(), request.size()) &&
+        decodeRequest(request.data(), id, operation)) {
       LONG result = 0;
       const RPC_STATUS status = run(id, operation, peerAddress, result);
       const auto reply = encodeReply(status, result);
-      sendAll(call.get(), reply.data(), reply.size());
+      platform::sendAll(call.get(), reply.data(), reply.size());
     }
     call.close();
     std::lock_guard guard(lock);
@@ -357,7 +336,8 @@ class Server {
       }
     }
     if (!entry.definition) return RPC_S_UNKNOWN_IF;
-    if (!entry.definition->Operations || operation >= entry.definition->OperationCount) return RPC_S_PROCNUM_OUT_OF_RANGE;
+    if (!entry.definition->Operations || operation >= entry.definition->OperationCount)
+      return RPC_S_PROCNUM_OUT_OF_RANGE;
     Binding caller;
     caller.address = peerAddress;
     if (entry.callback && entry.callback(entry.definition, &caller) != RPC_S_OK) return RPC_S_ACCESS_DENIED;
@@ -656,7 +636,8 @@ RPC_STATUS callOperation(RPC_BINDING_HANDLE binding, RPC_IF_HANDLE interfaceSpec
   setReceiveBound(call.get(), callBound());
   const auto request = encodeRequest(id, operation);
   std::array<BYTE, kReplySize> reply{};
-  if (!sendAll(call.get(), request.data(), request.size()) || !receiveAll(call.get(), reply.data(), reply.size()))
+  if (!platform::sendAll(call.get(), request.data(), request.size()) ||
+      !platform::receiveAll(call.get(), reply.data(), reply.size()))
     return RPC_S_CALL_FAILED;
   if (std::memcmp(reply.data(), "PRP1", 4) != 0) return RPC_S_PROTOCOL_ERROR;
   const auto status = static_cast<RPC_STATUS>(get32(&reply[4]));

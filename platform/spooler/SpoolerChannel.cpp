@@ -26,28 +26,6 @@ constexpr int kStartTries = 3;
 // No message of the spooler is near this; a longer length is a broken peer.
 constexpr DWORD kMaxMessage = 64u << 20;
 
-bool writeAll(int fd, const BYTE* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes += sent;
-    size -= static_cast<std::size_t>(sent);
-  }
-  return true;
-}
-
-bool readAll(int fd, BYTE* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::recv(fd, bytes, size, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 int connectToSpooler() {
   const std::string path = socketPath();
   sockaddr_un address{};
@@ -133,16 +111,16 @@ bool sendMessage(int fd, const Message& message) {
   const DWORD size = static_cast<DWORD>(message.bytes().size());
   const BYTE header[4] = {static_cast<BYTE>(size), static_cast<BYTE>(size >> 8), static_cast<BYTE>(size >> 16),
                           static_cast<BYTE>(size >> 24)};
-  return writeAll(fd, header, 4) && writeAll(fd, message.bytes().data(), size);
+  return platform::sendAll(fd, header, 4) && platform::sendAll(fd, message.bytes().data(), size);
 }
 
 bool receiveMessage(int fd, Message& message) {
   BYTE header[4];
-  if (!readAll(fd, header, 4)) return false;
+  if (!platform::receiveAll(fd, header, 4)) return false;
   const DWORD size = header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<DWORD>(header[3]) << 24);
   if (size > kMaxMessage) return false;
   std::vector<BYTE> bytes(size);
-  if (size > 0 && !readAll(fd, bytes.data(), size)) return false;
+  if (size > 0 && !platform::receiveAll(fd, bytes.data(), size)) return false;
   message = Message(std::move(bytes));
   return true;
 }
