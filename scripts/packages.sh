@@ -4,7 +4,7 @@ pnqt_packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   fonts-liberation2 fonts-dejavu-core
   libxcb1-dev libxcb-xtest0-dev xvfb
