@@ -18,20 +18,16 @@ using client::asLong;
 using client::Call;
 using client::clientTraceName;
 using client::id;
+using client::keyText;
 using client::kNotInitialized;
 using client::LayerRef;
 using client::Names;
+using client::number;
 using client::registerSink;
+using client::text;
 using client::Worker;
 
 namespace {
-
-std::string text(const char* value) { return value ? value : ""; }
-std::string number(DWORD value) { return std::to_string(value); }
-std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
-
-// "result key=K" and its variants, the result texts of the property calls.
-std::string keyText(DWORD result, const char* key) { return number(result) + " key=" + text(key); }
 
 // The narrow value of a printer's text property (the wide variant's source).
 DWORD getStringPrinter(Call& call, DWORD clientId, DWORD handle, const char* key, char* buffer, DWORD size,
@@ -154,17 +150,10 @@ DWORD QmxSetDiscoveryDefaults(DWORD clientId, const char* transport, const char*
 DWORD QmxEnumPrinters(DWORD clientId, const char* transport, const char* filter, DeviceEnumCallback callback) {
   Call call(PNQT_CLIENT_NAMES(QmxEnumPrinters), clientId, [&] { return clientTraceName("QmxEnumPrinters", clientId); });
   if (!transport || !callback) return call.refuse();
-  const DWORD result = call.run([&] {
-    std::vector<char> list(2048, 0);
-    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->Enumprinters(r, id(clientId), transport, filter, reinterpret_cast<unsigned char*>(list.data()),
-                               id(static_cast<DWORD>(list.size())));
-    });
-    if (answer == 0) client::reportHandles(list, clientId, callback, "QmxEnumPrintersRunnable()");
-    return answer;
-  });
-  call.resultText([&] { return number(result) + " transport=" + transport; });
-  return result;
+  return client::enumerateHandles(call, clientId, transport, callback, "QmxEnumPrintersRunnable()",
+                                  [&](IQmx* qmx, LONG* r, unsigned char* list, LONG size) {
+                                    return qmx->Enumprinters(r, id(clientId), transport, filter, list, size);
+                                  });
 }
 
 DWORD QmxEnumSpecificPrinter(DWORD clientId, const char* portName, DWORD* handle) {

@@ -16,17 +16,15 @@ using client::asLong;
 using client::Call;
 using client::clientTraceName;
 using client::id;
+using client::keyText;
 using client::Names;
+using client::number;
 using client::ownModule;
 using client::registerSink;
+using client::text;
 using client::Worker;
 
 namespace {
-
-std::string text(const char* value) { return value ? value : ""; }
-std::string number(DWORD value) { return std::to_string(value); }
-std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
-std::string keyText(DWORD result, const char* key) { return number(result) + " key=" + text(key); }
 
 // The install commands are the server program's: it is run with the switch
 // and waited for, and its exit code (0, or the failure of the command) is
@@ -73,17 +71,10 @@ DWORD QmxEnumScanners(DWORD clientId, const char* transport, const char* unused,
   (void)unused;
   Call call(PNQT_CLIENT_NAMES(QmxEnumScanners), clientId, [&] { return clientTraceName("QmxEnumScanners", clientId); });
   if (!transport || !callback) return call.refuse();
-  const DWORD result = call.run([&] {
-    std::vector<char> list(2048, 0);
-    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->enumScanners(r, id(clientId), transport, reinterpret_cast<unsigned char*>(list.data()),
-                               id(static_cast<DWORD>(list.size())));
-    });
-    if (answer == 0) client::reportHandles(list, clientId, callback, "QmxEnumScannersRunnable()");
-    return answer;
-  });
-  call.resultText([&] { return number(result) + " transport=" + transport; });
-  return result;
+  return client::enumerateHandles(call, clientId, transport, callback, "QmxEnumScannersRunnable()",
+                                  [&](IQmx* qmx, LONG* r, unsigned char* list, LONG size) {
+                                    return qmx->enumScanners(r, id(clientId), transport, list, size);
+                                  });
 }
 
 DWORD QmxEnumSpecificScanner(DWORD clientId, const char* name, DWORD* handle) {
@@ -102,16 +93,10 @@ DWORD QmxEnumWindowsScanners(DWORD clientId, const char* transport, WindowsEnumC
   Call call(PNQT_CLIENT_NAMES(QmxEnumWindowsScanners), clientId,
             [&] { return clientTraceName("QmxEnumWindowsScanners", clientId); });
   if (!transport || !callback) return call.refuse();
-  const DWORD result = call.run([&] {
-    std::vector<unsigned char> list(65793, 0);
-    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->enumWindowsScanners(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
-    });
-    if (answer == 0) client::reportNamePairs(list, clientId, callback, "QmxEnumWindowsScannersRunnable()");
-    return answer;
-  });
-  call.resultText([&] { return number(result) + " transport=" + transport; });
-  return result;
+  return client::enumerateNamePairs(call, clientId, transport, callback, "QmxEnumWindowsScannersRunnable()",
+                                    [&](IQmx* qmx, LONG* r, unsigned char* list, LONG size) {
+                                      return qmx->enumWindowsScanners(r, id(clientId), transport, list, size);
+                                    });
 }
 
 DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
@@ -266,16 +251,10 @@ DWORD QmxEnumWindowsHids(DWORD clientId, const char* transport, WindowsEnumCallb
   Call call(PNQT_CLIENT_NAMES(QmxEnumWindowsHids), clientId,
             [&] { return clientTraceName("QmxEnumWindowsHids", clientId); });
   if (!transport || !callback) return call.refuse();
-  const DWORD result = call.run([&] {
-    std::vector<unsigned char> list(65793, 0);
-    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->enumWindowsHids(r, id(clientId), transport, list.data(), id(static_cast<DWORD>(list.size())));
-    });
-    if (answer == 0) client::reportNamePairs(list, clientId, callback, "QmxEnumWindowsHidsRunnable()");
-    return answer;
-  });
-  call.resultText([&] { return number(result) + " transport=" + transport; });
-  return result;
+  return client::enumerateNamePairs(call, clientId, transport, callback, "QmxEnumWindowsHidsRunnable()",
+                                    [&](IQmx* qmx, LONG* r, unsigned char* list, LONG size) {
+                                      return qmx->enumWindowsHids(r, id(clientId), transport, list, size);
+                                    });
 }
 
 // -------------------------------------------------- operator panels
@@ -283,17 +262,10 @@ DWORD QmxEnumWindowsHids(DWORD clientId, const char* transport, WindowsEnumCallb
 DWORD QmxEnumHids(DWORD clientId, const char* transport, const char* unused, DeviceEnumCallback callback) {
   Call call(PNQT_CLIENT_NAMES(QmxEnumHids), clientId, [&] { return clientTraceName("QmxEnumHids", clientId); });
   if (!transport || !callback) return call.refuse();
-  const DWORD result = call.run([&] {
-    std::vector<char> list(2048, 0);
-    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->enumHids(r, id(clientId), transport, unused, reinterpret_cast<unsigned char*>(list.data()),
-                           id(static_cast<DWORD>(list.size())));
-    });
-    if (answer == 0) client::reportHandles(list, clientId, callback, "QmxHidsRunnable()");
-    return answer;
-  });
-  call.resultText([&] { return number(result) + " transport=" + transport; });
-  return result;
+  return client::enumerateHandles(call, clientId, transport, callback, "QmxHidsRunnable()",
+                                  [&](IQmx* qmx, LONG* r, unsigned char* list, LONG size) {
+                                    return qmx->enumHids(r, id(clientId), transport, unused, list, size);
+                                  });
 }
 
 DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {

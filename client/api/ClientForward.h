@@ -162,4 +162,44 @@ void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCall
 void reportNamePairs(const std::vector<unsigned char>& list, DWORD clientId, WindowsEnumCallback callback,
                      const char* entryLine);
 
+// Result and trace texts of the exports.
+inline std::string text(const char* value) { return value ? value : ""; }
+inline std::string number(DWORD value) { return std::to_string(value); }
+inline std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
+// "result key=K", the result text of the property calls.
+inline std::string keyText(DWORD result, const char* key) { return number(result) + " key=" + text(key); }
+
+// The device enumerations: the server fills a list of `size` bytes (`ask`
+// forwards the call with the list and its size), whose entries reach the
+// client's callback; the exit line names the transport.
+template <class List, class Callback, class Report, class Ask>
+DWORD enumerate(Call& call, DWORD clientId, const char* transport, Callback callback, const char* entryLine,
+                std::size_t size, Report report, Ask&& ask) {
+  const DWORD result = call.run([&] {
+    List list(size, 0);
+    const DWORD answer = call.forward([&](IQmx* qmx, LONG* r) {
+      return ask(qmx, r, reinterpret_cast<unsigned char*>(list.data()), id(static_cast<DWORD>(list.size())));
+    });
+    if (answer == 0) report(list, clientId, callback, entryLine);
+    return answer;
+  });
+  call.resultText([&] { return number(result) + " transport=" + transport; });
+  return result;
+}
+
+// Device handles, the answer of the printer, scanner and panel lists.
+template <class Ask>
+DWORD enumerateHandles(Call& call, DWORD clientId, const char* transport, DeviceEnumCallback callback,
+                       const char* entryLine, Ask&& ask) {
+  return enumerate<std::vector<char>>(call, clientId, transport, callback, entryLine, 2048, reportHandles, ask);
+}
+
+// Print object and port name pairs, the answer of the system-device lists.
+template <class Ask>
+DWORD enumerateNamePairs(Call& call, DWORD clientId, const char* transport, WindowsEnumCallback callback,
+                         const char* entryLine, Ask&& ask) {
+  return enumerate<std::vector<unsigned char>>(call, clientId, transport, callback, entryLine, 65793,
+                                               reportNamePairs, ask);
+}
+
 }  // namespace client
