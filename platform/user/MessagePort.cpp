@@ -3,6 +3,7 @@
 // them. See MessagePort.h.
 #include "platform/user/MessagePort.h"
 
+#include "platform/base/scoped.h"
 #include "platform/user/Driving.h"
 #include "platform/user/MessageQueue.h"
 
@@ -118,44 +119,18 @@ struct Reader {
   }
 };
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 bool writeFrame(int fd, Frame& frame) {
   frame.header.length = static_cast<std::uint32_t>(sizeof(FrameHeader) - sizeof(std::uint32_t) + frame.payload.size());
-  return writeAll(fd, &frame.header, sizeof frame.header) &&
-         (frame.payload.empty() || writeAll(fd, frame.payload.data(), frame.payload.size()));
-}
-
-bool readAll(int fd, void* data, std::size_t size) {
-  auto* bytes = static_cast<std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t got = ::recv(fd, bytes, size, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
+  return platform::sendAll(fd, &frame.header, sizeof frame.header) &&
+         (frame.payload.empty() || platform::sendAll(fd, frame.payload.data(), frame.payload.size()));
 }
 
 bool readFrame(int fd, Frame& frame) {
-  if (!readAll(fd, &frame.header, sizeof frame.header)) return false;
+  if (!platform::receiveAll(fd, &frame.header, sizeof frame.header)) return false;
   const std::size_t rest = sizeof(FrameHeader) - sizeof(std::uint32_t);
   if (frame.header.length < rest || frame.header.length - rest > kMaxPayload) return false;
   frame.payload.resize(frame.header.length - rest);
-  return frame.payload.empty() || readAll(fd, frame.payload.data(), frame.payload.size());
+  return frame.payload.empty() || platform::receiveAll(fd, frame.payload.data(), frame.payload.size());
 }
 
 std::string portsFolder() { return rootPath() + "/user/ports"; }
