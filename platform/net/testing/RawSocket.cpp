@@ -1,5 +1,7 @@
 #include "platform/net/testing/RawSocket.h"
 
+#include "platform/base/scoped.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -101,17 +103,7 @@ RawSocket RawSocket::accept(int timeoutMs) {
   return RawSocket(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
 }
 
-bool RawSocket::sendAll(const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t sent = ::send(fd_, bytes, size, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes += sent;
-    size -= static_cast<std::size_t>(sent);
-  }
-  return true;
-}
+bool RawSocket::sendAll(const void* data, std::size_t size) { return platform::sendAll(fd_, data, size); }
 
 long RawSocket::receive(void* data, std::size_t size, int timeoutMs) {
   if (!await(timeoutMs)) return -1;
