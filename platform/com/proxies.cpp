@@ -8,22 +8,6 @@
 
 namespace {
 
-DWORD setText(const std::string& path, const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
-  result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
-  return static_cast<DWORD>(result);
-}
-
-DWORD removeTree(const std::string& path) {
-  const LONG result = SHDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
-  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : static_cast<DWORD>(result);
-}
-
 void keepFirst(DWORD& first, DWORD result) {
   if (first == ERROR_SUCCESS) first = result;
 }
@@ -44,15 +28,15 @@ HRESULT NdrDllRegisterProxy(HMODULE module, const ProxyFileInfo* file, const CLS
   if (length == 0 || length >= sizeof path) return E_INVALIDARG;
   const std::string proxyText = platform::com::textFromGuid(*proxyClass);
   DWORD first = ERROR_SUCCESS;
-  keepFirst(first, setText("CLSID\\" + proxyText, "", "PSFactoryBuffer"));
-  keepFirst(first, setText("CLSID\\" + proxyText + "\\InprocServer32", "", path));
-  keepFirst(first, setText("CLSID\\" + proxyText + "\\InprocServer32", "ThreadingModel", "Both"));
+  keepFirst(first, platform::setClassesText("CLSID\\" + proxyText, "", "PSFactoryBuffer"));
+  keepFirst(first, platform::setClassesText("CLSID\\" + proxyText + "\\InprocServer32", "", path));
+  keepFirst(first, platform::setClassesText("CLSID\\" + proxyText + "\\InprocServer32", "ThreadingModel", "Both"));
   for (DWORD i = 0; i < file->count; ++i) {
     const ProxyInterfaceInfo& entry = file->interfaces[i];
     const std::string key = "Interface\\" + platform::com::textFromGuid(*entry.iid);
-    keepFirst(first, setText(key, "", entry.name));
-    keepFirst(first, setText(key + "\\NumMethods", "", std::to_string(entry.methods)));
-    keepFirst(first, setText(key + "\\ProxyStubClsid32", "", proxyText));
+    keepFirst(first, platform::setClassesText(key, "", entry.name));
+    keepFirst(first, platform::setClassesText(key + "\\NumMethods", "", std::to_string(entry.methods)));
+    keepFirst(first, platform::setClassesText(key + "\\ProxyStubClsid32", "", proxyText));
   }
   return HRESULT_FROM_WIN32(first);
 }
@@ -61,7 +45,8 @@ HRESULT NdrDllUnregisterProxy(HMODULE, const ProxyFileInfo* file, const CLSID* p
   if (!proxyClass || !validFile(file)) return E_INVALIDARG;
   DWORD first = ERROR_SUCCESS;
   for (DWORD i = 0; i < file->count; ++i)
-    keepFirst(first, removeTree("Interface\\" + platform::com::textFromGuid(*file->interfaces[i].iid)));
-  keepFirst(first, removeTree("CLSID\\" + platform::com::textFromGuid(*proxyClass)));
+    keepFirst(first,
+              platform::deleteClassesTree("Interface\\" + platform::com::textFromGuid(*file->interfaces[i].iid)));
+  keepFirst(first, platform::deleteClassesTree("CLSID\\" + platform::com::textFromGuid(*proxyClass)));
   return HRESULT_FROM_WIN32(first);
 }

@@ -173,4 +173,11 @@ void closeRegistryDatabase();
 DWORD importRegistryFile(const std::string& hostPath, std::string* message = nullptr);
 DWORD importRegistryText(std::string_view text, std::string* message = nullptr);
 
+// Class registrations (HKEY_CLASSES_ROOT), as the install commands write
+// them: a text value written with its key made when missing; a key deleted
+// with everything below it, a missing key being no failure. Both answer a
+// Win32 number.
+DWORD setClassesText(const std::string& path, const char* name, const std::string& value);
+DWORD deleteClassesTree(const std::string& path);
+
 }  // namespace platform

@@ -13,23 +13,6 @@ namespace {
 
 using Entry = HRESULT (*)();
 
-DWORD setText(const std::string& path, const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
-  result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
-  return static_cast<DWORD>(result);
-}
-
-// Deletes the key with everything below it; a missing key is no failure.
-DWORD removeTree(const std::string& path) {
-  const LONG result = SHDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
-  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : static_cast<DWORD>(result);
-}
-
 void keepFirst(DWORD& first, DWORD result) {
   if (first == ERROR_SUCCESS) first = result;
 }
@@ -88,29 +71,29 @@ DWORD AddRegistryEntriesComService(const std::string& applicationId, const std::
   RemoveRegistryEntriesComService(applicationId, classId, programId);
   const std::string service = comServiceName();
   DWORD first = ERROR_SUCCESS;
-  keepFirst(first, setText(programId, "", programId));
-  keepFirst(first, setText(programId + "\\CLSID", "", classId));
+  keepFirst(first, platform::setClassesText(programId, "", programId));
+  keepFirst(first, platform::setClassesText(programId + "\\CLSID", "", classId));
   const std::string appKey = "AppId\\" + applicationId;
-  keepFirst(first, setText(appKey, "", programId));
-  keepFirst(first, setText(appKey, "LocalService", service));
-  keepFirst(first, setText(appKey, "ServiceParameters", ""));
+  keepFirst(first, platform::setClassesText(appKey, "", programId));
+  keepFirst(first, platform::setClassesText(appKey, "LocalService", service));
+  keepFirst(first, platform::setClassesText(appKey, "ServiceParameters", ""));
   // Recorded as the system writes it; the channel itself admits only the
   // same user (or root), whoever the descriptor names.
   setLaunchPermission(applicationId, "Everyone", true);
   const std::string classKey = "ClsId\\" + classId;
-  keepFirst(first, setText(classKey, "", programId));
-  keepFirst(first, setText(classKey, "AppId", applicationId));
-  keepFirst(first, setText(classKey + "\\LocalService", "", service));
-  keepFirst(first, setText(classKey + "\\ProgId", "", programId));
+  keepFirst(first, platform::setClassesText(classKey, "", programId));
+  keepFirst(first, platform::setClassesText(classKey, "AppId", applicationId));
+  keepFirst(first, platform::setClassesText(classKey + "\\LocalService", "", service));
+  keepFirst(first, platform::setClassesText(classKey + "\\ProgId", "", programId));
   return first;
 }
 
 DWORD RemoveRegistryEntriesComService(const std::string& applicationId, const std::string& classId,
                                       const std::string& programId) {
   DWORD first = ERROR_SUCCESS;
-  keepFirst(first, removeTree(programId));
-  keepFirst(first, removeTree("CLSID\\" + classId));
-  keepFirst(first, removeTree("AppId\\" + applicationId));
+  keepFirst(first, platform::deleteClassesTree(programId));
+  keepFirst(first, platform::deleteClassesTree("CLSID\\" + classId));
+  keepFirst(first, platform::deleteClassesTree("AppId\\" + applicationId));
   return first;
 }
 
@@ -119,22 +102,22 @@ DWORD AddRegistryEntriesCom(const std::string& applicationId, const std::string&
   RemoveRegistryEntriesCom(applicationId, classId, programId);
   const std::string classKey = "CLSID\\" + classId;
   DWORD first = ERROR_SUCCESS;
-  keepFirst(first, setText(classKey, "", description));
-  keepFirst(first, setText(classKey, "AppId", applicationId));
-  keepFirst(first, setText(classKey + "\\LocalServer32", "", serverProgram));
-  keepFirst(first, setText(classKey + "\\ProgID", "", programId));
-  keepFirst(first, setText(programId, "", description));
-  keepFirst(first, setText(programId + "\\CLSID", "", classId));
-  keepFirst(first, setText("AppId\\" + applicationId, "", description));
+  keepFirst(first, platform::setClassesText(classKey, "", description));
+  keepFirst(first, platform::setClassesText(classKey, "AppId", applicationId));
+  keepFirst(first, platform::setClassesText(classKey + "\\LocalServer32", "", serverProgram));
+  keepFirst(first, platform::setClassesText(classKey + "\\ProgID", "", programId));
+  keepFirst(first, platform::setClassesText(programId, "", description));
+  keepFirst(first, platform::setClassesText(programId + "\\CLSID", "", classId));
+  keepFirst(first, platform::setClassesText("AppId\\" + applicationId, "", description));
   return first;
 }
 
 DWORD RemoveRegistryEntriesCom(const std::string& applicationId, const std::string& classId,
                                const std::string& programId) {
   DWORD first = ERROR_SUCCESS;
-  keepFirst(first, removeTree("CLSID\\" + classId));
-  keepFirst(first, removeTree(programId));
-  keepFirst(first, removeTree("AppId\\" + applicationId));
+  keepFirst(first, platform::deleteClassesTree("CLSID\\" + classId));
+  keepFirst(first, platform::deleteClassesTree(programId));
+  keepFirst(first, platform::deleteClassesTree("AppId\\" + applicationId));
   return first;
 }
 
