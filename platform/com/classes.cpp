@@ -1,6 +1,8 @@
 // The server's side: class registrations, their listening sockets, the
 // connections of their clients and the server process's reference count.
 #include "platform/com/Connection.h"
+
+#include "platform/base/localsocket.h"
 #include "platform/com/sockets.h"
 
 #include <sys/socket.h>
@@ -32,24 +34,9 @@ bool peerAllowed(int fd, pid_t& peerPid) {
   return credentials.uid == ::geteuid() || credentials.uid == 0;
 }
 
-namespace {
-
-bool fillAddress(const std::string& path, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-}  // namespace
-
 int connectTo(const std::string& path) {
   sockaddr_un address;
-  if (!fillAddress(path, address)) return -1;
+  if (!platform::localSocketAddress(path, address)) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -111,7 +98,7 @@ class ClassRegistration : public Activator {
     }
     const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
     sockaddr_un address;
-    if (!fillAddress(temporary, address)) return E_FAIL;
+    if (!platform::localSocketAddress(temporary, address)) return E_FAIL;
     ::unlink(temporary.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return E_FAIL;

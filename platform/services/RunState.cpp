@@ -1,5 +1,7 @@
 #include "platform/services/RunState.h"
 
+#include "platform/base/localsocket.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -37,17 +39,6 @@ std::string nameHash(const std::string& name) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
-}
-
-bool fillAddress(const std::string& path, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return true;
 }
 
 }  // namespace
@@ -136,7 +127,7 @@ DWORD timeoutSetting(const char* name, DWORD fallback) {
 
 int connectSocket(const std::string& path) {
   sockaddr_un address;
-  if (!fillAddress(path, address)) return -1;
+  if (!platform::localSocketAddress(path, address)) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -150,7 +141,7 @@ int connectSocket(const std::string& path) {
 
 int listenSocket(const std::string& path) {
   sockaddr_un address;
-  if (!fillAddress(path, address)) return -1;
+  if (!platform::localSocketAddress(path, address)) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   ::unlink(path.c_str());

@@ -3,6 +3,7 @@
 // them. See MessagePort.h.
 #include "platform/user/MessagePort.h"
 
+#include "platform/base/localsocket.h"
 #include "platform/base/scoped.h"
 #include "platform/user/Driving.h"
 #include "platform/user/MessageQueue.h"
@@ -137,17 +138,9 @@ std::string portsFolder() { return rootPath() + "/user/ports"; }
 
 std::string portPath(std::uint32_t slot) { return portsFolder() + "/" + std::to_string(slot); }
 
-bool makeAddress(const std::string& path, sockaddr_un& address) {
-  std::memset(&address, 0, sizeof address);
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
 int connectTo(std::uint32_t slot) {
   sockaddr_un address{};
-  if (!makeAddress(portPath(slot), address)) return -1;
+  if (!platform::localSocketAddress(portPath(slot), address)) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -401,7 +394,7 @@ class Port {
         ::unlink(path.c_str());
       }
       sockaddr_un address{};
-      if (!makeAddress(path, address)) break;
+      if (!platform::localSocketAddress(path, address)) break;
       const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       if (fd < 0) break;
       if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
