@@ -654,6 +654,23 @@ std::shared_ptr<KernelObject> kernelObjectOf(HANDLE handle, Kind kind) {
   return object;
 }
 
+BOOL exitCodeOf(HANDLE handle, Kind kind, LPDWORD exitCode) {
+  auto object = kernelObjectOf(handle, kind);
+  if (!object) return FALSE;
+  if (!exitCode) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Locked locked(*object->table);
+  ObjectSlot* slot = object->slot(locked);
+  if (!slot) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *exitCode = slot->signalled ? slot->exitCode : STILL_ACTIVE;
+  return TRUE;
+}
+
 // ------------------------------------------- threads and processes
 
 std::shared_ptr<KernelObject> threadObject(const std::shared_ptr<Table>& table, std::int32_t pid,

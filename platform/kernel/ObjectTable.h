@@ -247,6 +247,10 @@ bool recordExitInRoot(const char* root, std::int32_t pid, std::uint64_t startTim
 // null with ERROR_INVALID_HANDLE. Pseudo-handles resolve here too.
 std::shared_ptr<KernelObject> kernelObjectOf(HANDLE handle, Kind kind = Kind::Free);
 
+// GetExitCodeProcess and GetExitCodeThread: the code of a process or thread
+// object once it has ended, STILL_ACTIVE before.
+BOOL exitCodeOf(HANDLE handle, Kind kind, LPDWORD exitCode);
+
 // Creates or opens a named object (or creates an unnamed one); `init` fills
 // a fresh slot under the lock (false: creation fails with the last error
 // it set). Sets ERROR_ALREADY_EXISTS when it opened an

@@ -474,22 +474,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   return TRUE;
 }
 
-BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
-  auto object = kernelObjectOf(process, Kind::Process);
-  if (!object) return FALSE;
-  if (!exitCode) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  Locked locked(*object->table);
-  ObjectSlot* slot = object->slot(locked);
-  if (!slot) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  *exitCode = slot->signalled ? slot->exitCode : STILL_ACTIVE;
-  return TRUE;
-}
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) { return exitCodeOf(process, Kind::Process, exitCode); }
 
 DWORD GetProcessId(HANDLE process) {
   auto object = kernelObjectOf(process, Kind::Process);

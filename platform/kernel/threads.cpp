@@ -207,22 +207,7 @@ void ExitThread(DWORD exitCode) {
   pthread_exit(nullptr);
 }
 
-BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
-  auto object = kernelObjectOf(thread, Kind::Thread);
-  if (!object) return FALSE;
-  if (!exitCode) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  Locked locked(*object->table);
-  ObjectSlot* slot = object->slot(locked);
-  if (!slot) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  *exitCode = slot->signalled ? slot->exitCode : STILL_ACTIVE;
-  return TRUE;
-}
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) { return exitCodeOf(thread, Kind::Thread, exitCode); }
 
 BOOL SetThreadPriority(HANDLE thread, int priority) {
   auto object = kernelObjectOf(thread, Kind::Thread);
