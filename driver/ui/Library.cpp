@@ -1,5 +1,7 @@
 #include "driver/ui/Library.h"
 
+#include "driver/ui/Preferences.h"
+
 #include "platform/modules/modules.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
@@ -36,6 +38,8 @@ BOOL InitializeLibrary(HMODULE module, DWORD reason) {
   LibraryState& state = Library();
   if (reason == kProcessDetach) {
     if (!state.initialized) return TRUE;
+    // The preferences' last PPInit is matched before the library goes.
+    EndPreferences();
     DeleteCriticalSection(&state.lock);
     if (state.strings) FreeLibrary(state.strings);
     state.strings = nullptr;

@@ -68,6 +68,16 @@ void loadLocked(PreferencesState& state) {
   if (savedLength > 0 && savedLength < sizeof saved) SetCurrentDirectoryA(saved);
 }
 
+void endLocked(PreferencesState& state) {
+  if (!state.module) return;
+  state.terminate();
+  // The libraries stay loaded: a page of another sheet of this process may
+  // still hold the entries.
+  forgetEntries(state);
+  state.module = nullptr;
+  state.bitmaps = nullptr;
+}
+
 }  // namespace
 
 PreferencesState& Preferences() {
@@ -82,15 +92,13 @@ void LoadPreferencesLibrary() {
 
 void TerminatePreferences() {
   std::lock_guard<std::mutex> guard(preferencesLock);
-  PreferencesState& state = Preferences();
-  loadLocked(state);
-  if (!state.module) return;
-  state.terminate();
-  // The libraries stay loaded: a page of another sheet of this process may
-  // still hold the entries.
-  forgetEntries(state);
-  state.module = nullptr;
-  state.bitmaps = nullptr;
+  loadLocked(Preferences());
+  endLocked(Preferences());
+}
+
+void EndPreferences() {
+  std::lock_guard<std::mutex> guard(preferencesLock);
+  endLocked(Preferences());
 }
 
 std::optional<std::string> PreferencesString(int id, TZDEVMODE* tz) {

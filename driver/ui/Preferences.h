@@ -64,6 +64,8 @@ void LoadPreferencesLibrary();
 // Ends this process's use (PPTerminate) and forgets the entries; the next
 // need loads and initialises again.
 void TerminatePreferences();
+// PPTerminate when the library is initialised, without loading it.
+void EndPreferences();
 // A preferences string ("&" removed), read with the working TZDEVMODE or
 // the given one; none when the library or the string is missing.
 std::optional<std::string> PreferencesString(int id, TZDEVMODE* tz = nullptr);
