@@ -450,3 +450,50 @@ TEST_F(InterfaceLibraryTest, DocumentPropertiesWithoutASheet) {
 
 }  // namespace
 }  // namespace driver::ui
+
+namespace driver::ui {
+namespace {
+
+using namespace driver::ui::testing;
+
+TEST_F(InterfaceLibraryTest, UpgradeQueryAndAdvancedEntries) {
+  using UpgradeFunction = BOOL (*)(DWORD, LPBYTE);
+  using QueryPrintFunction = BOOL (*)(DEVQUERYPRINT_INFO*);
+  using AdvancedFunction = LONG (*)(HWND, HANDLE, LPWSTR, void*, void*);
+  auto upgrade = ExportOf<UpgradeFunction>(library, "DrvUpgradePrinter");
+  auto queryPrint = ExportOf<QueryPrintFunction>(library, "DevQueryPrintEx");
+  auto advanced = ExportOf<AdvancedFunction>(library, "DrvAdvancedDocumentProperties");
+  ASSERT_TRUE(upgrade && queryPrint && advanced);
+
+  struct Case {
+    const char* name;
+    DWORD level;
+    const char16_t* printerName;
+    BOOL answer;
+  };
+  const Case cases[] = {
+      {"the printer", 1, kPrinterWide, TRUE},
+      {"another level", 2, kPrinterWide, FALSE},
+      {"an unknown printer", 1, u"No Such Printer", FALSE},
+      {"no name", 1, nullptr, FALSE},
+  };
+  for (const Case& c : cases) {
+    DRIVER_UPGRADE_INFO_1 info{const_cast<LPWSTR>(c.printerName), nullptr};
+    SetLastError(0);
+    EXPECT_EQ(upgrade(c.level, reinterpret_cast<LPBYTE>(&info)), c.answer) << c.name;
+    if (!c.answer) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.name;
+    }
+  }
+  EXPECT_FALSE(upgrade(1, nullptr));
+
+  DEVQUERYPRINT_INFO query{};
+  query.cbSize = sizeof query;
+  query.hPrinter = printer;
+  EXPECT_TRUE(queryPrint(&query));
+
+  EXPECT_EQ(advanced(nullptr, printer, const_cast<LPWSTR>(kPrinterWide), nullptr, nullptr), 1700);
+}
+
+}  // namespace
+}  // namespace driver::ui
