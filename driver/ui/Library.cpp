@@ -37,17 +37,22 @@ LibraryState& Library() {
 BOOL InitializeLibrary(HMODULE module, DWORD reason) {
   LibraryState& state = Library();
   if (reason == kProcessDetach) {
-    if (!state.initialized) return TRUE;
+    if (!state.lockReady) return TRUE;
     // The preferences' last PPInit is matched before the library goes.
     EndPreferences();
     DeleteCriticalSection(&state.lock);
+    state.lockReady = false;
     if (state.strings) FreeLibrary(state.strings);
     state.strings = nullptr;
     state.initialized = false;
     return TRUE;
   }
   if (reason != kProcessAttach) return TRUE;
-  if (state.initialized) return TRUE;
+  if (state.lockReady) return state.initialized ? TRUE : FALSE;
+  // The lock exists whatever else fails, so that the entries can refuse
+  // safely.
+  InitializeCriticalSection(&state.lock);
+  state.lockReady = true;
 
   state.module = module;
   char path[kModuleNameMax + 1] = {};
@@ -68,9 +73,14 @@ BOOL InitializeLibrary(HMODULE module, DWORD reason) {
   state.fontFace = face;
   state.fontCharset = ReadRcWord(state.strings, 502, 0);
   state.fontPointSize = ReadRcWord(state.strings, 501, 0);
-  InitializeCriticalSection(&state.lock);
   state.initialized = true;
   return TRUE;
+}
+
+bool LibraryReady() {
+  if (Library().initialized) return true;
+  SetLastError(ERROR_DLL_INIT_FAILED);
+  return false;
 }
 
 LibraryLock::LibraryLock() { EnterCriticalSection(&Library().lock); }

@@ -25,6 +25,9 @@ struct LibraryState {
   int fontPointSize = 0;
   int fontCharset = 0;
   CRITICAL_SECTION lock{};
+  bool lockReady = false;
+  // The load routine succeeded: the module name was read and the string
+  // library loaded.
   bool initialized = false;
 };
 
@@ -35,6 +38,14 @@ LibraryState& Library();
 // answers TRUE only when the module name was read and the string library
 // loaded; reason 0 (process detach) ends it; other reasons answer TRUE.
 BOOL InitializeLibrary(HMODULE module, DWORD reason);
+
+// The load routine failed its module (the system would not have loaded
+// it): the entries refuse.
+inline constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
+
+// True when the load routine succeeded; else false with
+// ERROR_DLL_INIT_FAILED.
+bool LibraryReady();
 
 // Holds the library's lock for a scope.
 class LibraryLock {

@@ -60,5 +60,30 @@ TEST(MissingPreferencesTest, EachLoadShowsTheMissingEntryAndTheLibraryGoesOnWith
   platform::spooler::stopSpooler(60000);
 }
 
+// Without its string library the library's load routine fails; where the
+// system would refuse to load it, its entries refuse.
+TEST(MissingPreferencesTest, WithoutItsStringLibraryTheEntriesRefuse) {
+  ASSERT_TRUE(driver::testing::InstallInterfacePrinter("Lone Printer", "LPT1:"));
+  const std::string folder = driver::testing::DriverFolder3();
+  ASSERT_TRUE(CopyFileA((driver::testing::ProgramFolder() + "PNQTUI5C.so").c_str(), (folder + "LONEUI5C.so").c_str(),
+                        FALSE));
+  HMODULE library = LoadLibraryA((folder + "LONEUI5C.dll").c_str());
+  ASSERT_NE(library, nullptr) << GetLastError();
+  auto capabilities = reinterpret_cast<DrvDeviceCapabilitiesFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "DrvDeviceCapabilities")));
+  auto properties = reinterpret_cast<DrvDocumentPropertiesFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "DrvDocumentProperties")));
+  ASSERT_TRUE(capabilities && properties);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Lone Printer"), &printer, nullptr));
+  EXPECT_EQ(capabilities(printer, nullptr, DC_COPIES, nullptr, nullptr), static_cast<DWORD>(-1));
+  EXPECT_EQ(GetLastError(), 1114u);
+  DriverDevmode output{};
+  EXPECT_EQ(properties(nullptr, printer, nullptr, &output, nullptr, DM_COPY), -1);
+  EXPECT_EQ(GetLastError(), 1114u);
+  ClosePrinter(printer);
+  FreeLibrary(library);
+}
+
 }  // namespace
 }  // namespace driver::ui
