@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/common/DriverDevmode.h"
+#include "platform/gdi/gdi.h"
 
 namespace driver::ui {
 
@@ -33,5 +34,10 @@ int SummaryValueString(int control, const DriverDevmode& record);
 int QualityPicture(const DriverDevmode& record);
 int PaperPicture(const DriverDevmode& record);
 int LayoutPicture(const DriverDevmode& record);
+
+// A copy of a picture whose pure green pixels (0x00FF00) take the
+// background colour, as the summary shows pictures; null when the picture
+// cannot be read.
+HBITMAP WithBackground(HBITMAP picture, COLORREF background);
 
 }  // namespace driver::ui

@@ -13,6 +13,7 @@
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,12 +81,14 @@ void setFont(HWND window, int control, HFONT font) {
   if (HWND item = GetDlgItem(window, control)) SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void setPicture(HWND window, int control, int slot, int bitmap) {
+void setPicture(HWND window, int control, int slot, int bitmap, COLORREF background) {
   HWND item = GetDlgItem(window, control);
   if (!item) return;
-  HBITMAP picture = bitmap && Preferences().bitmaps
-                        ? LoadBitmapA(Preferences().bitmaps, MAKEINTRESOURCEA(static_cast<WORD>(bitmap)))
-                        : nullptr;
+  HBITMAP loaded = bitmap && Preferences().bitmaps
+                       ? LoadBitmapA(Preferences().bitmaps, MAKEINTRESOURCEA(static_cast<WORD>(bitmap)))
+                       : nullptr;
+  HBITMAP picture = loaded ? WithBackground(loaded, background) : nullptr;
+  if (loaded) DeleteObject(loaded);
   HGDIOBJ old = reinterpret_cast<HGDIOBJ>(
       SendMessageA(item, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
   if (fonts.pictures[slot] && fonts.pictures[slot] != old) DeleteObject(fonts.pictures[slot]);
@@ -119,10 +122,11 @@ void showSummary(HWND window) {
   ShowWindow(GetDlgItem(window, kDuplexValue), duplex ? SW_SHOW : SW_HIDE);
   ShowWindow(GetDlgItem(window, 1136), SW_HIDE);
   ShowWindow(GetDlgItem(window, 1137), SW_HIDE);
-  setPicture(window, kLogoPicture, 0, kLogoBitmap);
-  setPicture(window, kQualityPicture, 1, QualityPicture(record));
-  setPicture(window, kPaperPicture, 2, PaperPicture(record));
-  setPicture(window, kLayoutPicture, 3, LayoutPicture(record));
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  setPicture(window, kLogoPicture, 0, kLogoBitmap, RGB(255, 255, 255));
+  setPicture(window, kQualityPicture, 1, QualityPicture(record), face);
+  setPicture(window, kPaperPicture, 2, PaperPicture(record), face);
+  setPicture(window, kLayoutPicture, 3, LayoutPicture(record), face);
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -328,6 +332,38 @@ INT_PTR summaryMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 }  // namespace
+
+HBITMAP WithBackground(HBITMAP picture, COLORREF background) {
+  BITMAP size{};
+  if (!GetObjectA(picture, sizeof size, &size) || size.bmWidth <= 0 || size.bmHeight <= 0) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.bmWidth;
+  info.bmiHeader.biHeight = -size.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!copy) return nullptr;
+  HDC source = CreateCompatibleDC(nullptr);
+  HDC target = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSource = SelectObject(source, picture);
+  HGDIOBJ oldTarget = SelectObject(target, copy);
+  BitBlt(target, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+  SelectObject(source, oldSource);
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  // Pixels are 0x00RRGGBB in the section; the colour is a COLORREF.
+  const std::uint32_t fill = (static_cast<std::uint32_t>(background & 0xFF) << 16) | (background & 0xFF00) |
+                             ((background >> 16) & 0xFF);
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  const std::size_t count = static_cast<std::size_t>(size.bmWidth) * static_cast<std::size_t>(size.bmHeight);
+  for (std::size_t i = 0; i < count; ++i)
+    if ((pixels[i] & 0xFFFFFF) == 0x00FF00) pixels[i] = fill;
+  return copy;
+}
 
 void LoadWorkingRecords() {
   PreferencesState& state = Preferences();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace driver::ui {
@@ -177,6 +178,41 @@ TEST(PageGeometryTest, PapersOrientationsAndResolutions) {
   ComputePageGeometry(geometry, *FindPaper(256), record, 1, 600);
   EXPECT_EQ(geometry.flPaper, PAPER_CUSTOM | 0x80000000u);
   EXPECT_EQ(geometry.bEnvelope, 1u);
+}
+
+}  // namespace
+}  // namespace driver::ui
+
+namespace driver::ui {
+namespace {
+
+TEST(SummaryTest, PicturesShowTheBackgroundWhereTheyArePureGreen) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = -1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  pixels[0] = 0x00FF00;  // pure green
+  pixels[1] = 0x00FE00;  // nearly
+  pixels[2] = 0x123456;
+  HBITMAP shown = WithBackground(picture, RGB(0x11, 0x22, 0x33));
+  ASSERT_NE(shown, nullptr);
+  std::uint32_t out[3] = {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_EQ(GetDIBits(dc, shown, 0, 1, out, &info, DIB_RGB_COLORS), 1);
+  DeleteDC(dc);
+  EXPECT_EQ(out[0] & 0xFFFFFF, 0x112233u);
+  EXPECT_EQ(out[1] & 0xFFFFFF, 0x00FE00u);
+  EXPECT_EQ(out[2] & 0xFFFFFF, 0x123456u);
+  DeleteObject(shown);
+  DeleteObject(picture);
+  EXPECT_EQ(WithBackground(nullptr, 0), nullptr);
 }
 
 }  // namespace
