@@ -315,6 +315,23 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
 
     ASSERT_TRUE(ui.click(ui.child(page, kHelpButton)));
     EXPECT_NE(helpLog().find("PNQTDRV.HLP\t1\t67"), std::string::npos) << helpLog();
+    // Context help: the button's and the pictures' pop-up topics; none for
+    // other controls.
+    for (const auto& [control, line] : std::vector<std::pair<int, std::string>>{
+             {kPreferencesButton, "PNQTDRV.HLP\t8\t72"}, {kSummaryArea, "PNQTDRV.HLP\t8\t74"}}) {
+      HELPINFO help{};
+      help.cbSize = sizeof help;
+      help.iContextType = HELPINFO_WINDOW;
+      help.iCtrlId = control;
+      SendMessageA(page, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+      EXPECT_NE(helpLog().find(line), std::string::npos) << helpLog();
+    }
+    const std::size_t lines = helpLog().size();
+    HELPINFO other{};
+    other.cbSize = sizeof other;
+    other.iCtrlId = kPaperValue;
+    SendMessageA(page, WM_HELP, 0, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(helpLog().size(), lines);
 
     ASSERT_TRUE(ui.click(ui.child(sheet, IDOK)));
     EXPECT_TRUE(ui.waitUntilGone(sheet));
