@@ -13,7 +13,7 @@ namespace driver::ui {
 namespace {
 
 // Guards the library's handles and entries; never held across the
-// preferences dialog.
+// preferences dialog or a message box.
 std::mutex preferencesLock;
 
 template <typename Function>
@@ -30,8 +30,10 @@ void forgetEntries(PreferencesState& state) {
   state.terminate = nullptr;
 }
 
-void loadLocked(PreferencesState& state) {
-  if (state.module) return;
+// Loads the library; a missing entry comes back as the message to show,
+// which the caller shows once the lock is released.
+std::string loadLocked(PreferencesState& state) {
+  if (state.module) return std::string();
   const LibraryState& library = Library();
   const std::string path = library.directory + library.prefix + "PRP.DLL";
   const std::string bitmapPath = library.directory + library.prefix + "PRPB.DLL";
@@ -40,6 +42,7 @@ void loadLocked(PreferencesState& state) {
   const DWORD savedLength = GetCurrentDirectoryA(sizeof saved, saved);
   if (!library.directory.empty()) SetCurrentDirectoryA(library.directory.c_str());
   HMODULE module = LoadLibraryA(path.c_str());
+  std::string missing;
   if (module) {
     // In this order, up to the first that is missing.
     bool complete = false;
@@ -60,12 +63,18 @@ void loadLocked(PreferencesState& state) {
       char text[96];
       std::snprintf(text, sizeof text, "Can not find function.  Using defaults.  Error: %d",
                     static_cast<int>(GetLastError()));
-      MessageBoxA(nullptr, text, text, MB_OK);
+      missing = text;
       forgetEntries(state);
       FreeLibrary(module);
     }
   }
   if (savedLength > 0 && savedLength < sizeof saved) SetCurrentDirectoryA(saved);
+  return missing;
+}
+
+// The missing entry's message box, as text and caption.
+void showMissing(const std::string& message) {
+  if (!message.empty()) MessageBoxA(nullptr, message.c_str(), message.c_str(), MB_OK);
 }
 
 void endLocked(PreferencesState& state) {
@@ -86,14 +95,22 @@ PreferencesState& Preferences() {
 }
 
 void LoadPreferencesLibrary() {
-  std::lock_guard<std::mutex> guard(preferencesLock);
-  loadLocked(Preferences());
+  std::string missing;
+  {
+    std::lock_guard<std::mutex> guard(preferencesLock);
+    missing = loadLocked(Preferences());
+  }
+  showMissing(missing);
 }
 
 void TerminatePreferences() {
-  std::lock_guard<std::mutex> guard(preferencesLock);
-  loadLocked(Preferences());
-  endLocked(Preferences());
+  std::string missing;
+  {
+    std::lock_guard<std::mutex> guard(preferencesLock);
+    missing = loadLocked(Preferences());
+    endLocked(Preferences());
+  }
+  showMissing(missing);
 }
 
 void EndPreferences() {
@@ -104,12 +121,14 @@ void EndPreferences() {
 std::optional<std::string> PreferencesString(int id, TZDEVMODE* tz) {
   PPGetStringSizeFunction getStringSize = nullptr;
   PPLoadStringFunction loadString = nullptr;
+  std::string missing;
   {
     std::lock_guard<std::mutex> guard(preferencesLock);
-    loadLocked(Preferences());
+    missing = loadLocked(Preferences());
     getStringSize = Preferences().getStringSize;
     loadString = Preferences().loadString;
   }
+  showMissing(missing);
   if (!getStringSize || !loadString) return std::nullopt;
   if (!tz) tz = &Preferences().tz;
   const int size = getStringSize(id, tz);
