@@ -391,8 +391,11 @@ void ComputePageGeometry(PageGeometry& geometry, const PaperRow& row, const Driv
   DWORD flags = row.kind;
   if (flags & PAPER_CUSTOM) {
     flags = record.dmCustomPaperFlags;
-    width = static_cast<LONG>(record.tz.dmCustomPaperWidth) * 4;
-    height = static_cast<LONG>(record.tz.dmCustomPaperLength) * 4;
+    // A record from elsewhere may hold any size: beyond 65535 (1/300 inch,
+    // eighteen feet) no paper goes, and the lengths stay computable.
+    constexpr DWORD kLongestCustom = 65535;
+    width = static_cast<LONG>(std::min(record.tz.dmCustomPaperWidth, kLongestCustom)) * 4;
+    height = static_cast<LONG>(std::min(record.tz.dmCustomPaperLength, kLongestCustom)) * 4;
   }
   geometry.ulPaperReserved = 0;
   geometry.bEnvelope = (flags & PAPER_ENVELOPE) ? 1 : 0;
