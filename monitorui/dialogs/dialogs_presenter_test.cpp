@@ -6,6 +6,7 @@
 #include "monitorui/dialogs/AddPortDlg.h"
 #include "monitorui/dialogs/resource.h"
 #include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using platform::user::testing::Query;
+using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::Xvfb;
 
@@ -25,37 +27,6 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-bool savePixels(const std::vector<std::uint32_t>& pixels, const std::string& hostPath) {
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = kWidth;
-  header.bmiHeader.biHeight = -kHeight;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return false;
-  auto* data = static_cast<std::uint32_t*>(bits);
-  for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
-  const bool saved = platform::saveBitmapAsPng(bitmap, hostPath) == ERROR_SUCCESS;
-  DeleteObject(bitmap);
-  return saved;
-}
-
-int darkPixels(const std::vector<std::uint32_t>& shot, HWND control) {
-  RECT box{};
-  GetWindowRect(control, &box);
-  int dark = 0;
-  for (LONG y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, kHeight); ++y)
-    for (LONG x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, kWidth); ++x) {
-      const std::uint32_t pixel = shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-      if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && ((pixel >> 16) & 0xFF) < 0x40) ++dark;
-    }
-  return dark;
-}
-
 TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesRealInput) {
   Xvfb server(kWidth, kHeight);
   ASSERT_TRUE(server.ready()) << server.failure();
@@ -87,15 +58,13 @@ TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesR
   for (char c : std::string("office1")) ASSERT_TRUE(display.type(c));
   ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "office1"; })) << ui.text(name);
 
-  const std::vector<std::uint32_t> shot = display.screenshot();
-  ASSERT_EQ(shot.size(), static_cast<std::size_t>(kWidth) * kHeight);
-  const char* kept = std::getenv("PNQT_SCREENSHOT");
-  const char* root = std::getenv("PNQT_ROOT");
-  EXPECT_TRUE(savePixels(shot, kept ? kept : std::string(root ? root : ".") + "/add-port.png"));
+  const Screenshot shot{kWidth, kHeight, display.screenshot()};
+  ASSERT_TRUE(shot.complete());
+  EXPECT_TRUE(shot.keep("add-port.png"));
   for (HWND control : {ui.find(Query::ofText("&Port Name:").in(dialog)), ui.child(dialog, IDC_RADIO_SINGLE),
                        ui.child(dialog, IDCANCEL), name}) {
     ASSERT_NE(control, nullptr);
-    EXPECT_GT(darkPixels(shot, control), 5) << ui.text(control);
+    EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
   }
 
   RECT cancel{};

@@ -7,6 +7,7 @@
 
 #include "platform/classlib/testing/ids.h"
 #include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using platform::user::testing::Query;
+using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::Xvfb;
 
@@ -49,24 +51,6 @@ class CopiesPage : public CPropertyPage {
 };
 
 using Display = platform::user::testing::XDisplay;
-
-bool savePixels(const std::vector<std::uint32_t>& pixels, const std::string& hostPath) {
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = kWidth;
-  header.bmiHeader.biHeight = -kHeight;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return false;
-  auto* data = static_cast<std::uint32_t*>(bits);
-  for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
-  const bool saved = platform::saveBitmapAsPng(bitmap, hostPath) == ERROR_SUCCESS;
-  DeleteObject(bitmap);
-  return saved;
-}
 
 TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick) {
   Xvfb server(kWidth, kHeight);
@@ -99,23 +83,13 @@ TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick
   ASSERT_NE(name, nullptr);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "Sample"; })) << ui.text(name);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(sheet, 10000));
-  const std::vector<std::uint32_t> shot = display.screenshot();
-  ASSERT_EQ(shot.size(), static_cast<std::size_t>(kWidth) * kHeight);
-  const char* kept = std::getenv("PNQT_SCREENSHOT");
-  const char* root = std::getenv("PNQT_ROOT");
-  EXPECT_TRUE(savePixels(shot, kept ? kept : std::string(root ? root : ".") + "/sample.png"));
+  const Screenshot shot{kWidth, kHeight, display.screenshot()};
+  ASSERT_TRUE(shot.complete());
+  EXPECT_TRUE(shot.keep("sample.png"));
   // The page's label and the sheet's buttons have text on the screen.
   for (HWND control : {ui.find(Query::ofText("&Name:").in(sheet)), ui.child(sheet, IDOK), ui.child(sheet, IDCANCEL)}) {
     ASSERT_NE(control, nullptr);
-    RECT box{};
-    GetWindowRect(control, &box);
-    int dark = 0;
-    for (LONG y = box.top; y < box.bottom; ++y)
-      for (LONG x = box.left; x < box.right; ++x) {
-        const std::uint32_t pixel = shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-        if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && ((pixel >> 16) & 0xFF) < 0x40) ++dark;
-      }
-    EXPECT_GT(dark, 5) << ui.text(control);
+    EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
   }
   RECT ok{};
   GetWindowRect(ui.child(sheet, IDOK), &ok);

@@ -8,6 +8,7 @@
 #include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
 
@@ -25,6 +26,7 @@ using platform::user::DialogItem;
 using platform::user::DialogTemplate;
 using platform::user::testing::MessageLog;
 using platform::user::testing::Query;
+using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::Xvfb;
 
@@ -106,18 +108,6 @@ std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
   return pixels;
 }
 
-// Saves 32-bit BGRX pixels as a PNG for a person to look at.
-bool savePixels(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& hostPath) {
-  void* bits = nullptr;
-  HBITMAP bitmap = topDownBitmap(width, height, bits);
-  if (!bitmap) return false;
-  auto* data = static_cast<std::uint32_t*>(bits);
-  for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
-  const bool saved = platform::saveBitmapAsPng(bitmap, hostPath) == ERROR_SUCCESS;
-  DeleteObject(bitmap);
-  return saved;
-}
-
 TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTakesClicksAndKeys) {
   Xvfb server(kWidth, kHeight);
   ASSERT_TRUE(server.ready()) << server.failure();
@@ -150,15 +140,13 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
   const std::vector<std::uint32_t> own = rendering(dialog, width, height);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-  const std::vector<std::uint32_t> shot = display.screenshot();
-  ASSERT_EQ(shot.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  const Screenshot screen{kWidth, kHeight, display.screenshot()};
+  ASSERT_TRUE(screen.complete());
+  const std::vector<std::uint32_t>& shot = screen.pixels;
   std::set<std::uint32_t> colours;
   for (std::uint32_t pixel : shot) colours.insert(pixel & 0xFFFFFF);
   EXPECT_GE(colours.size(), 4u) << "the screen is blank";
-  // PNQT_SCREENSHOT names a file that outlives the test's root.
-  const char* kept = std::getenv("PNQT_SCREENSHOT");
-  const char* root = std::getenv("PNQT_ROOT");
-  EXPECT_TRUE(savePixels(shot, kWidth, kHeight, kept ? kept : std::string(root ? root : ".") + "/screenshot.png"));
+  EXPECT_TRUE(screen.keep("screenshot.png"));
 
   // Each text where the driver finds it: the screen holds the control's own
   // pixels there, and they have text in them (dark pixels).
