@@ -6,6 +6,7 @@
 // its IPv4 address as "IpAddress"; the user names it by its IPv4 address.
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
+#include "monitor/binding/QmxClient.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "platform/spooler/spooler.h"
@@ -26,6 +27,7 @@ using platform::net::testing::ipv4;
 constexpr DWORD kBound = 60000;
 constexpr DWORD kModel = 0x0ABC0005;
 const char* const kMonitorName = "Test Model Port";
+const char* const kTrueEndOfJobKey = "<Name>TrueEndOfJob</Name><Type>Long</Type><Access>Writeable</Access>";
 
 Bytes wideBytes(const std::string& text) {
   Bytes bytes((text.size() + 1) * 2, 0);
@@ -124,6 +126,17 @@ class MonitorNetworkTest : public ::testing::Test {
     return false;
   }
 
+  // The device's TrueEndOfJob as the communication system holds it; -1
+  // when the port or the value cannot be read.
+  LONG trueEndOfJob(const std::string& portName) {
+    QmxClient client("PNQTcomc.dll", "", false);
+    DWORD handle = 0;
+    LONG value = -1;
+    if (client.enumSpecificPrinter(portName.c_str(), &handle) != ERROR_SUCCESS) return -1;
+    if (client.getLongPrinter(handle, kTrueEndOfJobKey, &value) != ERROR_SUCCESS) return -1;
+    return value;
+  }
+
   std::unique_ptr<platform::net::testing::NetNamespace> network;
   std::vector<std::unique_ptr<sim::NetDevice>> devices;
 };
@@ -160,21 +173,41 @@ TEST_F(MonitorNetworkTest, AKnownDeviceIsFoundByItsAddressOrItsMacTextAndHasItsP
   EXPECT_FALSE(hasPort("Test_Model_Silent"));
 }
 
-TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddress) {
+TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGetsThePortThatAddPortNames) {
   Xcv xcv;
   ASSERT_TRUE(xcv.open());
   ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
   startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
-  // Not yet known: the discovery finds it at the address and selects it.
-  // The result is then that of switching its true end of job on, which
-  // the DOV3 transport does not take (1): it keeps no setting of that name.
-  const DWORD found = xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21")));
-  EXPECT_NE(found, static_cast<DWORD>(ERROR_INCORRECT_ADDRESS));
-  EXPECT_NE(found, static_cast<DWORD>(ERROR_NOT_FOUND));
-  EXPECT_TRUE(hasPort("Test_Model_11BB33_P1"));
+  // Not yet known: the discovery finds it at the address and selects it,
+  // with true end of job switched on; AddPort gives it the chosen name.
+  ASSERT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), 0u);
+  ASSERT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), 0u);
+  ASSERT_EQ(xcv.call(u"AddPort", wideBytes("Test_Model_Office")), 0u);
+  EXPECT_TRUE(hasPort("Test_Model_Office"));
+  EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), static_cast<DWORD>(ERROR_DUP_NAME));
+  // Known now, with its port.
   EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
             static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
+TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecordsAddress) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  // The port record: the name at its start, the address at byte 144.
+  Bytes record(144 + 128, 0);
+  const Bytes name = wideBytes("Test_Model_Silent");
+  const Bytes address = wideBytes("192.168.77.21");
+  std::memcpy(record.data(), name.data(), name.size());
+  std::memcpy(record.data() + 144, address.data(), address.size());
+  ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
+  EXPECT_TRUE(hasPort("Test_Model_Silent"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  EXPECT_EQ(trueEndOfJob("Test_Model_Silent"), 1);
 }
 
 }  // namespace
