@@ -490,7 +490,7 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
 
   void SetUp() override {
     network = std::make_unique<platform::net::testing::NetNamespace>(std::vector<platform::net::testing::TestSubnet>{
-        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21"}}});
+        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22"}}});
     PNQT_REQUIRE_NAMESPACE(*network);
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
@@ -517,12 +517,12 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     network.reset();
   }
 
-  void startDevice(std::uint32_t address, sim::Mac mac) {
+  void startDevice(std::uint32_t address, sim::Mac mac, DWORD model = kModel) {
     sim::NetConfig config;
     config.address = address;
     config.mac = mac;
-    config.device.identity.vendorId = static_cast<std::uint16_t>(kModel >> 16);
-    config.device.identity.productId = static_cast<std::uint16_t>(kModel & 0xFFFF);
+    config.device.identity.vendorId = static_cast<std::uint16_t>(model >> 16);
+    config.device.identity.productId = static_cast<std::uint16_t>(model & 0xFFFF);
     netDevices.push_back(std::make_unique<sim::NetDevice>(config));
     ASSERT_EQ(netDevices.back()->start(), "");
   }
@@ -538,6 +538,21 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     replaceText(ui, ui.child(dialog, 1000), port);
     replaceText(ui, ui.child(dialog, 1002), address);
     ui.click(ui.child(dialog, IDOK));
+  }
+
+  static bool listed(UiDriver& ui, HWND list, const std::string& row) {
+    for (const std::string& item : ui.items(list))
+      if (item == row) return true;
+    return false;
+  }
+
+  // The DOV3 printers the communication system has stored.
+  static std::size_t storedPrinters() {
+    static std::vector<DWORD> handles;
+    handles.clear();
+    QmxClient client("PNQTcomc.dll", "", false);
+    client.enumPrinters("DOV3", "", [](DWORD, DWORD handle) { handles.push_back(handle); });
+    return handles.size();
   }
 
   std::unique_ptr<platform::net::testing::NetNamespace> network;
@@ -585,6 +600,65 @@ TEST_F(NetworkPortMonitorUiTest, ANetworkDeviceThatHasItsPortIsToldAndKeepsIt) {
   }, 60000);
   EXPECT_TRUE(result);
   EXPECT_FALSE(hasPort("Test_Model_Again"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+}
+
+// The device list shows the stored DOV3 printers under their IPv4
+// addresses; a discovery of a host through the wait window brings in a
+// device switched on later; removing both from the list deletes the one
+// without a port and keeps (and tells) the one that has its port.
+TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAndRemovesOnlyThoseWithoutAPort) {
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    HWND devices = ui.child(dialog, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.20"); })) << ui.items(devices).size();
+    ui.click(ui.child(dialog, 1008));
+    HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(editor, nullptr);
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, list, "192.168.77.20"); }));
+    EXPECT_FALSE(listed(ui, list, "0000AA11BB22"));
+    // A device of another model switched on now (the transport gives it no
+    // port name): unknown until a discovery of its host, whose wait window
+    // comes and goes by itself; then it is listed.
+    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+    EXPECT_FALSE(listed(ui, list, "192.168.77.22"));
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), "192.168.77.22");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+    // The editor's rows and then the add-port dialog's come through the
+    // queue in order: once the dialog lists the new device, the editor's
+    // list is complete.
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.22"); }));
+    EXPECT_EQ(ui.items(list).size(), 2u);
+    EXPECT_TRUE(listed(ui, list, "192.168.77.22"));
+    EXPECT_TRUE(listed(ui, list, "192.168.77.20"));
+    // Remove both; the editor's OK hands them to the add-port dialog.
+    ui.click(ui.child(editor, 1017));
+    ui.click(ui.child(editor, 1016));
+    EXPECT_FALSE(listed(ui, list, "192.168.77.20"));
+    ui.click(ui.child(editor, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(editor));
+    const std::string told = answerBox(ui);
+    EXPECT_EQ(told.rfind("One or more of the selected print servers has a port assigned", 0), 0u) << told;
+    // After the deletion the list holds only the printer with a port.
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return listed(ui, devices, "192.168.77.20") && !listed(ui, devices, "192.168.77.22");
+    }));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(storedPrinters(), 1u);
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
 }
 
