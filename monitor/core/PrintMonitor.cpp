@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -145,26 +144,6 @@ bool dottedAddress(const std::string& text, DWORD& address) {
   if (at != text.size()) return false;
   address = value;
   return true;
-}
-
-// The handles one enumeration of the network transport reports. The
-// callbacks may run on a thread of the communication system, so the list
-// has a lock of its own; `walkLock` keeps one walk at a time.
-struct NetworkWalk {
-  std::mutex walkLock;
-  std::mutex listLock;
-  std::vector<DWORD> handles;
-};
-
-NetworkWalk& networkWalk() {
-  static NetworkWalk walk;
-  return walk;
-}
-
-void networkWalkEntry(DWORD, DWORD handle) {
-  NetworkWalk& walk = networkWalk();
-  std::lock_guard<std::mutex> guard(walk.listLock);
-  walk.handles.push_back(handle);
 }
 
 }  // namespace
@@ -838,18 +817,8 @@ void PrintMonitor::enumerateNetworkAt(QmxClient& client, const std::string& tran
                                       std::set<DWORD>& found) {
   DWORD wanted = 0;
   const bool byNumber = dottedAddress(address, wanted);
-  NetworkWalk& walk = networkWalk();
   std::vector<DWORD> handles;
-  {
-    std::lock_guard<std::mutex> walking(walk.walkLock);
-    {
-      std::lock_guard<std::mutex> guard(walk.listLock);
-      walk.handles.clear();
-    }
-    client.enumPrinters(transport.c_str(), "", &networkWalkEntry);
-    std::lock_guard<std::mutex> guard(walk.listLock);
-    handles.swap(walk.handles);
-  }
+  client.collectPrinters(transport.c_str(), "", handles);
   for (DWORD handle : handles) {
     LONG number = 0;
     bool read = false;

@@ -13,7 +13,6 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 namespace pmui {
 
@@ -100,26 +99,6 @@ bool readText(QmxClient* client, DWORD handle, const char* key, std::size_t size
   return true;
 }
 
-// The handles one enumeration of the network transport reports. The
-// callbacks may run on a thread of the communication system, so the list
-// has a lock of its own; `walkLock` keeps one walk at a time.
-struct NetworkWalk {
-  std::mutex walkLock;
-  std::mutex listLock;
-  std::vector<DWORD> handles;
-};
-
-NetworkWalk& networkWalk() {
-  static NetworkWalk walk;
-  return walk;
-}
-
-void networkWalkEntry(DWORD, DWORD handle) {
-  NetworkWalk& walk = networkWalk();
-  std::lock_guard<std::mutex> guard(walk.listLock);
-  walk.handles.push_back(handle);
-}
-
 bool registeredNetworkTransport(std::string& name) {
   try {
     QmxSettings settings;
@@ -144,18 +123,8 @@ DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClie
   const DWORD result = client.enumPrinters("IPv4", filter.c_str(), callback);
   std::string network;
   if (!registeredNetworkTransport(network)) return result;
-  NetworkWalk& walk = networkWalk();
   std::vector<DWORD> handles;
-  {
-    std::lock_guard<std::mutex> walking(walk.walkLock);
-    {
-      std::lock_guard<std::mutex> guard(walk.listLock);
-      walk.handles.clear();
-    }
-    client.enumPrinters(network.c_str(), "", &networkWalkEntry);
-    std::lock_guard<std::mutex> guard(walk.listLock);
-    handles.swap(walk.handles);
-  }
+  client.collectPrinters(network.c_str(), "", handles);
   for (DWORD handle : handles) {
     std::string listed;
     DWORD status = 0;
