@@ -877,7 +877,8 @@ DWORD PrintMonitor::discoverPrintServer(const std::string& properties) {
     int count = 0;
     for (DWORD handle : portHandles()) {
       PortPointer port = findPort(handle);
-      if (port && (platform::toUpperAscii(port->address) == platform::toUpperAscii(address) || atAddress.count(handle))) {
+      if (port &&
+          (platform::toUpperAscii(port->address) == platform::toUpperAscii(address) || atAddress.count(handle))) {
         ++count;
         last = handle;
       }

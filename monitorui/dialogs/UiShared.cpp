@@ -128,8 +128,8 @@ DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClie
   for (DWORD handle : handles) {
     std::string listed;
     DWORD status = 0;
-    if (!address.empty() && (!printerAddress(client, handle, kMaxRowText + 1, listed, status) ||
-                             !sameAddress(listed, address)))
+    if (!address.empty() &&
+        (!printerAddress(client, handle, kMaxRowText + 1, listed, status) || !sameAddress(listed, address)))
       continue;
     callback(client.currentClientId(), handle);
   }
