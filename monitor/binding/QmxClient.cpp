@@ -5,6 +5,7 @@
 #include "service/api/QmxApi.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -297,6 +298,43 @@ DWORD QmxClient::endJobPrinter(DWORD handle) {
 DWORD QmxClient::enumPrinters(const char* transport, const char* filter, EnumCallback callback) {
   return systemCall<PNQT_TYPE(QmxEnumPrinters)>("QmxEnumPrinters", transport, filter, callback);
 }
+namespace {
+
+// What one collectPrinters gathers: `walkLock` keeps one collection at a
+// time, `listLock` guards the list against the callbacks' thread.
+struct PrinterCollection {
+  std::mutex walkLock;
+  std::mutex listLock;
+  std::vector<DWORD> handles;
+};
+
+PrinterCollection& printerCollection() {
+  static PrinterCollection collection;
+  return collection;
+}
+
+void collectPrinter(DWORD, DWORD handle) {
+  PrinterCollection& collection = printerCollection();
+  std::lock_guard<std::mutex> guard(collection.listLock);
+  collection.handles.push_back(handle);
+}
+
+}  // namespace
+
+DWORD QmxClient::collectPrinters(const char* transport, const char* filter, std::vector<DWORD>& handles) {
+  PrinterCollection& collection = printerCollection();
+  std::lock_guard<std::mutex> walking(collection.walkLock);
+  {
+    std::lock_guard<std::mutex> guard(collection.listLock);
+    collection.handles.clear();
+  }
+  const DWORD result = enumPrinters(transport, filter, &collectPrinter);
+  std::lock_guard<std::mutex> guard(collection.listLock);
+  handles.swap(collection.handles);
+  collection.handles.clear();
+  return result;
+}
+
 DWORD QmxClient::enumSpecificPrinter(const char* portName, DWORD* handle) {
   return systemCall<PNQT_TYPE(QmxEnumSpecificPrinter)>("QmxEnumSpecificPrinter", portName, handle);
 }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QmxClient {
  public:
@@ -57,6 +58,10 @@ class QmxClient {
   virtual DWORD discovery(const char* transport, const char* parameters);
   virtual DWORD endJobPrinter(DWORD handle);
   virtual DWORD enumPrinters(const char* transport, const char* filter, EnumCallback callback);
+  // The handles enumPrinters reports, in its order. The callbacks may run
+  // on a thread of the communication system; one collection runs at a time
+  // in the process.
+  DWORD collectPrinters(const char* transport, const char* filter, std::vector<DWORD>& handles);
   virtual DWORD enumSpecificPrinter(const char* portName, DWORD* handle);
   virtual DWORD exchangeNpaPrinter(DWORD handle, const unsigned char* request, DWORD requestSize,
                                    unsigned char* reply, DWORD replySize, DWORD* replyLength);

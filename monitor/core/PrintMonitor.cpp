@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <thread>
 
 LogChannel printMonitorChannel("PrintMonitor", 1);
@@ -31,6 +32,7 @@ constexpr const char* kTrueEndOfJobKey = "<Name>TrueEndOfJob</Name><Type>Long</T
 constexpr const char* kHandleKey = "<Name>Handle</Name><Type>Long</Type><Access>ReadOnly</Access>";
 constexpr const char* kTickCountKey = "<Name>TickCount</Name><Type>Long</Type><Access>Writeable</Access>";
 constexpr const char* kTeojTimeoutAsapKey = "<Name>TeojTimeoutAsap</Name><Type>Long</Type><Access>Writeable</Access>";
+constexpr const char* kIpAddressKey = "<Name>IpAddress</Name><Type>Long</Type><Access>Writeable</Access>";
 
 constexpr DWORD kStartRetryInterval = 120000;
 constexpr DWORD kHoldTime = 5000;
@@ -117,6 +119,31 @@ void enumCallbackEntry(DWORD, DWORD handle) { PrintMonitor::getInstance().enumCa
 
 void enumerationCallbackEntry(DWORD, DWORD handle) {
   PrintMonitor::getInstance().enumerationCallback(handle, true, "");
+}
+
+// Four decimal numbers of 0-255 separated by dots, nothing else; host order.
+bool dottedAddress(const std::string& text, DWORD& address) {
+  DWORD value = 0;
+  int parts = 0;
+  std::size_t at = 0;
+  while (parts < 4) {
+    std::size_t digits = 0;
+    DWORD part = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3) {
+      part = part * 10 + static_cast<DWORD>(text[at] - '0');
+      ++at;
+      ++digits;
+    }
+    if (digits == 0 || part > 255) return false;
+    value = (value << 8) | part;
+    if (++parts < 4) {
+      if (at >= text.size() || text[at] != '.') return false;
+      ++at;
+    }
+  }
+  if (at != text.size()) return false;
+  address = value;
+  return true;
 }
 
 }  // namespace
@@ -786,6 +813,26 @@ void PrintMonitor::removeUnnamedPorts() {
   }
 }
 
+void PrintMonitor::enumerateNetworkAt(QmxClient& client, const std::string& transport, const std::string& address,
+                                      std::set<DWORD>& found) {
+  DWORD wanted = 0;
+  const bool byNumber = dottedAddress(address, wanted);
+  std::vector<DWORD> handles;
+  client.collectPrinters(transport.c_str(), "", handles);
+  for (DWORD handle : handles) {
+    LONG number = 0;
+    bool read = false;
+    const std::string mac = readString(&client, handle, kAddressKey, read);
+    const bool same = (byNumber && client.getLongPrinter(handle, kIpAddressKey, &number) == ERROR_SUCCESS &&
+                       static_cast<DWORD>(number) == wanted) ||
+                      (read && !mac.empty() && platform::toUpperAscii(mac) == platform::toUpperAscii(address));
+    if (!same) continue;
+    monitorLog(8, "discoverPrintServer " + transport + " device " + text(handle) + " at " + address);
+    enumCallback(handle, true, "");
+    found.insert(handle);
+  }
+}
+
 DWORD PrintMonitor::discoverPrintServer(const std::string& properties) {
   std::string parameters;
   std::string address;
@@ -812,13 +859,26 @@ DWORD PrintMonitor::discoverPrintServer(const std::string& properties) {
   setStringProperty(filter, kAddressKey, address);
   QmxClient* client = monitorState().client.get();
   if (!client) return ERROR_MOD_NOT_FOUND;
-  DWORD code = client->enumPrinters("IPv4", filter.c_str(), &enumCallbackEntry);
+  // The network transports of this system (DOV3, DAZ1) keep the device's
+  // MAC text as "Address" and its IPv4 address as "IpAddress": a device
+  // asked for by its IPv4 address is found among their printers by the
+  // latter, besides the printers of "IPv4" whose Address is that text.
+  std::string network;
+  const bool haveNetwork = QmxSettings().getNetworkTransport(network) == ERROR_SUCCESS && !network.empty();
+  std::set<DWORD> atAddress;
+  auto enumerate = [&] {
+    const DWORD result = client->enumPrinters("IPv4", filter.c_str(), &enumCallbackEntry);
+    if (haveNetwork) enumerateNetworkAt(*client, network, address, atAddress);
+    return result;
+  };
+  DWORD code = enumerate();
 
   auto matches = [&](DWORD& last) {
     int count = 0;
     for (DWORD handle : portHandles()) {
       PortPointer port = findPort(handle);
-      if (port && platform::toUpperAscii(port->address) == platform::toUpperAscii(address)) {
+      if (port &&
+          (platform::toUpperAscii(port->address) == platform::toUpperAscii(address) || atAddress.count(handle))) {
         ++count;
         last = handle;
       }
@@ -830,8 +890,14 @@ DWORD PrintMonitor::discoverPrintServer(const std::string& properties) {
   bool foundByDiscovery = false;
   if (known == 0) {
     code = client->discovery("IPv4", parameters.c_str());
+    // A network transport's discovery counts when "IPv4" has none (no such
+    // transport registered): its failure is then the result.
+    if (haveNetwork) {
+      const DWORD networkCode = client->discovery(network.c_str(), parameters.c_str());
+      if (code != ERROR_SUCCESS) code = networkCode;
+    }
     if (code != ERROR_SUCCESS) return code;
-    code = client->enumPrinters("IPv4", filter.c_str(), &enumCallbackEntry);
+    code = enumerate();
     DWORD found = 0;
     const int count = matches(found);
     if (count == 0) return ERROR_INCORRECT_ADDRESS;

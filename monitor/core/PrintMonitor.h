@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,11 @@ class PrintMonitor {
   DWORD validateAndDiscover(const std::string& properties, const std::string& portName);
   DWORD discoverPrintServer(const std::string& properties);
   void removeUnnamedPorts();
+  // Records as ports the printers of a network transport whose IPv4
+  // address is `address` (dotted) or whose Address is that text (without
+  // regard to case); `found` gets their handles.
+  void enumerateNetworkAt(QmxClient& client, const std::string& transport, const std::string& address,
+                          std::set<DWORD>& found);
 
   // Device enumeration (Part of the NT tables through the service binding).
   DWORD discovery(const char* transport);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/Common/QmxSettings.h"
+#include "export/Common/RegistryKey.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/XcvCalls.h"
@@ -22,11 +23,14 @@
 #include "export/Common/Localize.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
+#include "platform/net/testing/NetNamespace.h"
+#include "platform/net/testing/NetStage.h"
 #include "platform/spooler/spooler.h"
 #include "platform/shell/shell.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "server/testing/ComTestSetup.h"
+#include "sim/NetDevice.h"
 #include "sim/SimDevice.h"
 
 namespace {
@@ -474,6 +478,188 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
     EXPECT_TRUE(ui.waitUntilGone(dialog));
   });
   EXPECT_TRUE(result);
+}
+
+// The same dialogs against simulated DOV3 network devices in a private
+// network: the spooler, the monitor's server and its DOV3 plug-in live in
+// the namespace, made before anything else starts. A DOV3 device is named
+// by its IPv4 address (its "Address" is its MAC text).
+class NetworkPortMonitorUiTest : public PortMonitorUiTest {
+ protected:
+  static constexpr DWORD kModel = 0x0ABC0005;
+
+  void SetUp() override {
+    network = std::make_unique<platform::net::testing::NetNamespace>(std::vector<platform::net::testing::TestSubnet>{
+        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22"}}});
+    PNQT_REQUIRE_NAMESPACE(*network);
+    ASSERT_TRUE(com_testing::registerServer());
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
+    ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", kModel, 0));
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "DOV3CpdPrinter", 1, 0));
+    // The transport's model table, which names a configured device's port.
+    RegistryKey model("Software\\Corvexa\\Zpt\\Local\\TestModel\\Runtime", true);
+    model.setValue("DefaultModelId", kModel);
+    model.setValue("DefaultModelName", "Test Model");
+    startDevice(platform::net::testing::ipv4("192.168.77.20"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22});
+    if (HasFatalFailure()) return;
+    PortMonitorUiTest::SetUp();
+  }
+
+  void TearDown() override {
+    if (network && network->ok()) {
+      PortMonitorUiTest::TearDown();
+      // The monitor's start installed the server as a service, which the
+      // client library then started: stopped (and removed) here.
+      EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
+    }
+    netDevices.clear();
+    network.reset();
+  }
+
+  void startDevice(std::uint32_t address, sim::Mac mac, DWORD model = kModel) {
+    sim::NetConfig config;
+    config.address = address;
+    config.mac = mac;
+    config.device.identity.vendorId = static_cast<std::uint16_t>(model >> 16);
+    config.device.identity.productId = static_cast<std::uint16_t>(model & 0xFFFF);
+    netDevices.push_back(std::make_unique<sim::NetDevice>(config));
+    ASSERT_EQ(netDevices.back()->start(), "");
+  }
+
+  bool hasPort(const std::string& name) {
+    for (const std::string& port : ports())
+      if (port == name) return true;
+    return false;
+  }
+
+  // Types a port name and an address into the add-port dialog and presses OK.
+  static void addByAddress(UiDriver& ui, HWND dialog, const std::string& port, const std::string& address) {
+    replaceText(ui, ui.child(dialog, 1000), port);
+    replaceText(ui, ui.child(dialog, 1002), address);
+    ui.click(ui.child(dialog, IDOK));
+  }
+
+  static bool listed(UiDriver& ui, HWND list, const std::string& row) {
+    for (const std::string& item : ui.items(list))
+      if (item == row) return true;
+    return false;
+  }
+
+  // The DOV3 printers the communication system has stored.
+  static std::size_t storedPrinters() {
+    static std::vector<DWORD> handles;
+    handles.clear();
+    QmxClient client("PNQTcomc.dll", "", false);
+    client.enumPrinters("DOV3", "", [](DWORD, DWORD handle) { handles.push_back(handle); });
+    return handles.size();
+  }
+
+  std::unique_ptr<platform::net::testing::NetNamespace> network;
+  std::vector<std::unique_ptr<sim::NetDevice>> netDevices;
+};
+
+// A device switched on after the monitor started: found by its address,
+// the dialog closes and the device has the port the user named, which the
+// spooler lists.
+TEST_F(NetworkPortMonitorUiTest, AddingANetworkPortByAddressReachesTheDeviceAndTheSpooler) {
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  startDevice(platform::net::testing::ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    addByAddress(ui, dialog, "Test_Model_Office", "192.168.77.21");
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(hasPort("Test_Model_Office"));
+  EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  pmui::openXcvHandle(5, pmui::buildXcvName("", kMonitorName, "XcvMonitor"), "");
+  EXPECT_EQ(pmui::PortMonitor::doValidatePortName("Test_Model_Office"), static_cast<DWORD>(ERROR_DUP_NAME));
+  pmui::closeXcvHandle(5);
+}
+
+// The device that was there at the monitor's start already has its port:
+// the user is told so by its address, the dialog stays for another one,
+// and nothing changes.
+TEST_F(NetworkPortMonitorUiTest, ANetworkDeviceThatHasItsPortIsToldAndKeepsIt) {
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); },
+                                [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    addByAddress(ui, dialog, "Test_Model_Again", "192.168.77.20");
+    EXPECT_EQ(answerBox(ui), "The print server already has a port defined");
+    EXPECT_TRUE(ui.isVisible(dialog));
+    addByAddress(ui, dialog, "Test_Model_Again", "192.168.77.99");
+    EXPECT_EQ(answerBox(ui), "Failed to locate the printer you specified.");
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_FALSE(hasPort("Test_Model_Again"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+}
+
+// The device list shows the stored DOV3 printers under their IPv4
+// addresses; a discovery of a host through the wait window brings in a
+// device switched on later; removing both from the list deletes the one
+// without a port and keeps (and tells) the one that has its port.
+TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAndRemovesOnlyThoseWithoutAPort) {
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    HWND devices = ui.child(dialog, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.20"); })) << ui.items(devices).size();
+    ui.click(ui.child(dialog, 1008));
+    HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(editor, nullptr);
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, list, "192.168.77.20"); }));
+    EXPECT_FALSE(listed(ui, list, "0000AA11BB22"));
+    // A device of another model switched on now (the transport gives it no
+    // port name): unknown until a discovery of its host, whose wait window
+    // comes and goes by itself; then it is listed.
+    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+    EXPECT_FALSE(listed(ui, list, "192.168.77.22"));
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), "192.168.77.22");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+    // The editor's rows and then the add-port dialog's come through the
+    // queue in order: once the dialog lists the new device, the editor's
+    // list is complete.
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.22"); }));
+    EXPECT_EQ(ui.items(list).size(), 2u);
+    EXPECT_TRUE(listed(ui, list, "192.168.77.22"));
+    EXPECT_TRUE(listed(ui, list, "192.168.77.20"));
+    // Remove both; the editor's OK hands them to the add-port dialog.
+    ui.click(ui.child(editor, 1017));
+    ui.click(ui.child(editor, 1016));
+    EXPECT_FALSE(listed(ui, list, "192.168.77.20"));
+    ui.click(ui.child(editor, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(editor));
+    const std::string told = answerBox(ui);
+    EXPECT_EQ(told.rfind("One or more of the selected print servers has a port assigned", 0), 0u) << told;
+    // After the deletion the list holds only the printer with a port.
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return listed(ui, devices, "192.168.77.20") && !listed(ui, devices, "192.168.77.22");
+    }));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(storedPrinters(), 1u);
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
 }
 
 }  // namespace

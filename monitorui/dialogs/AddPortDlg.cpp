@@ -108,6 +108,7 @@ void SelectPortPage::OnOK() {
 // --------------------------------------------------------------- the dialog
 
 BEGIN_MESSAGE_MAP(AddPortDlg, CDialog)
+  ON_WM_DESTROY()
   ON_BN_CLICKED(IDC_RADIO_SINGLE, OnBnClickedRadioSingle)
   ON_BN_CLICKED(IDC_RADIO_LIST, OnBnClickedRadioList)
   ON_BN_CLICKED(IDC_CHECK_ENABLETEOJ, OnBnClickedCheckEnableteoj)
@@ -129,6 +130,11 @@ BEGIN_MESSAGE_MAP(AddPortDlg, CDialog)
 END_MESSAGE_MAP()
 
 AddPortDlg::AddPortDlg(CWnd* parent) : CDialog(uiState().addPortTemplateId, parent) {}
+
+void AddPortDlg::OnDestroy() {
+  discardPostedRows(m_hWnd);
+  CDialog::OnDestroy();
+}
 
 AddPortDlg::~AddPortDlg() { deleteThread_.reset(); }
 
@@ -411,7 +417,7 @@ LRESULT AddPortDlg::RefreshPrinterList(WPARAM, LPARAM) {
   FunctionTrace scope = handlerTrace("RefreshPrinterList");
   sharedUi().lastPostedAddress.clear();
   QmxClient* client = sharedQmxClient();
-  return client ? client->enumPrinters("IPv4", "", &UtilPmUi::PrinterEnumCallback) : ERROR_MOD_NOT_FOUND;
+  return client ? enumNetworkPrinters(*client, "", &UtilPmUi::PrinterEnumCallback) : ERROR_MOD_NOT_FOUND;
 }
 
 LRESULT AddPortDlg::PopulatePrinterList(WPARAM text, LPARAM) {
@@ -477,11 +483,8 @@ DWORD AddPortDlg::DeletePrinterThreadFunc() {
   std::sort(removedAddresses_.begin(), removedAddresses_.end());
   removedAddresses_.erase(std::unique(removedAddresses_.begin(), removedAddresses_.end()), removedAddresses_.end());
   if (QmxClient* client = sharedQmxClient()) {
-    for (const std::string& address : removedAddresses_) {
-      std::string filter;
-      setStringProperty(filter, kAddressKey, address);
-      client->enumPrinters("IPv4", filter.c_str(), &UtilPmUi::DeleteEnumPrinterCallBack);
-    }
+    for (const std::string& address : removedAddresses_)
+      enumNetworkPrinters(*client, address, &UtilPmUi::DeleteEnumPrinterCallBack);
   }
   // The dialog's controls change on its own thread; it cannot end before
   // this send has been handled.

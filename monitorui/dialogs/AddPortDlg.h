@@ -64,6 +64,7 @@ class AddPortDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
 
+  afx_msg void OnDestroy();
   afx_msg void OnBnClickedRadioSingle();
   afx_msg void OnBnClickedRadioList();
   afx_msg void OnBnClickedCheckEnableteoj();

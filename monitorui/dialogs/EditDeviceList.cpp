@@ -120,6 +120,7 @@ bool askListFile(CWnd* parent, bool save, std::string& path) {
 }
 
 BEGIN_MESSAGE_MAP(EditDeviceList, CDialog)
+  ON_WM_DESTROY()
   ON_BN_CLICKED(IDC_BUTTON_DISCOVER, OnBnClickedButtonDiscover)
   ON_BN_CLICKED(IDC_BUTTON_IMPORT, OnBnClickedButtonImport)
   ON_BN_CLICKED(IDC_BUTTON_EXPORT, OnBnClickedButtonExport)
@@ -137,6 +138,11 @@ BEGIN_MESSAGE_MAP(EditDeviceList, CDialog)
 END_MESSAGE_MAP()
 
 EditDeviceList::EditDeviceList(CWnd* parent) : CDialog(IDD_EDIT_DEVICE_LIST, parent) {}
+
+void EditDeviceList::OnDestroy() {
+  discardPostedRows(m_hWnd);
+  CDialog::OnDestroy();
+}
 
 EditDeviceList::~EditDeviceList() {
   importThread_.reset();
@@ -182,7 +188,7 @@ void EditDeviceList::OnCancel() {
 LRESULT EditDeviceList::RefreshPrinterList(WPARAM, LPARAM) {
   sharedUi().lastPostedAddress.clear();
   QmxClient* client = sharedQmxClient();
-  return client ? client->enumPrinters("IPv4", "", &UtilPmUi::PrinterEnumCallback) : ERROR_MOD_NOT_FOUND;
+  return client ? enumNetworkPrinters(*client, "", &UtilPmUi::PrinterEnumCallback) : ERROR_MOD_NOT_FOUND;
 }
 
 LRESULT EditDeviceList::PopulatePrinterList(WPARAM text, LPARAM) {
@@ -327,11 +333,8 @@ void EditDeviceList::OnBnClickedButtonExport() {
 DWORD EditDeviceList::ExportPrintersThreadFunc() {
   FunctionTrace scope = handlerTrace("ExportPrintersThreadFunc");
   if (QmxClient* client = sharedQmxClient()) {
-    for (const std::string& address : exportAddresses_) {
-      std::string filter;
-      setStringProperty(filter, kAddressKey, address);
-      client->enumPrinters("IPv4", filter.c_str(), &UtilPmUi::ExportEnumPrinterCallBack);
-    }
+    for (const std::string& address : exportAddresses_)
+      enumNetworkPrinters(*client, address, &UtilPmUi::ExportEnumPrinterCallBack);
   }
   SharedUi& shared = sharedUi();
   std::fclose(shared.exportFile);

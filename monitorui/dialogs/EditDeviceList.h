@@ -33,6 +33,7 @@ class EditDeviceList : public CDialog {
   void OnOK() override;
   void OnCancel() override;
 
+  afx_msg void OnDestroy();
   afx_msg void OnBnClickedButtonDiscover();
   afx_msg void OnBnClickedButtonImport();
   afx_msg void OnBnClickedButtonExport();

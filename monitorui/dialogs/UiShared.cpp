@@ -11,6 +11,7 @@
 #include "service/model/PropertyText.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 namespace pmui {
@@ -98,7 +99,75 @@ bool readText(QmxClient* client, DWORD handle, const char* key, std::size_t size
   return true;
 }
 
+bool registeredNetworkTransport(std::string& name) {
+  try {
+    QmxSettings settings;
+    return settings.getNetworkTransport(name) == ERROR_SUCCESS && !name.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool sameAddress(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 }  // namespace
+
+DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback) {
+  std::string filter;
+  if (!address.empty()) setStringProperty(filter, kAddressKey, address);
+  const DWORD result = client.enumPrinters("IPv4", filter.c_str(), callback);
+  std::string network;
+  if (!registeredNetworkTransport(network)) return result;
+  std::vector<DWORD> handles;
+  client.collectPrinters(network.c_str(), "", handles);
+  for (DWORD handle : handles) {
+    std::string listed;
+    DWORD status = 0;
+    if (!address.empty() &&
+        (!printerAddress(client, handle, kMaxRowText + 1, listed, status) || !sameAddress(listed, address)))
+      continue;
+    callback(client.currentClientId(), handle);
+  }
+  return result;
+}
+
+bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status) {
+  std::string transport;
+  DWORD ignored = 0;
+  if (readText(&client, handle, kTransportKey, 32, transport, ignored) && !transport.empty() &&
+      !sameAddress(transport, "IPv4")) {
+    LONG number = 0;
+    status = client.getLongPrinter(handle, kIpAddressKey, &number);
+    if (status != ERROR_SUCCESS) return false;
+    const DWORD value = static_cast<DWORD>(number);
+    address = std::to_string(value >> 24) + "." + std::to_string((value >> 16) & 0xFF) + "." +
+              std::to_string((value >> 8) & 0xFF) + "." + std::to_string(value & 0xFF);
+    if (value == 0) address.clear();
+    if (address.size() + 1 > size) {
+      status = ERROR_INSUFFICIENT_BUFFER;
+      return false;
+    }
+    return true;
+  }
+  return readText(&client, handle, kAddressKey, size, address, status);
+}
+
+void discardPostedRows(HWND window) {
+  MSG message{};
+  while (::PeekMessageA(&message, window, WM_POPULATE_PRINTER_LIST, WM_POPULATE_PRINTER_LIST, PM_REMOVE))
+    delete[] reinterpret_cast<char*>(message.wParam);
+}
+
+DWORD discoverRegisteredNetwork(QmxClient& client) {
+  std::string network;
+  if (!registeredNetworkTransport(network)) return ERROR_NOT_FOUND;
+  return client.discovery(network.c_str(), "");
+}
 
 namespace UtilPmUi {
 
@@ -108,7 +177,7 @@ void PrinterEnumCallback(DWORD, DWORD handle) {
   if (!client) return;
   std::string address;
   DWORD status = 0;
-  if (!readText(client, handle, kAddressKey, kMaxRowText + 1, address, status)) {
+  if (!printerAddress(*client, handle, kMaxRowText + 1, address, status)) {
     uiLog(8, " Error in getStringPrinter rc = " + std::to_string(status));
     return;
   }
@@ -130,7 +199,7 @@ void ExportEnumPrinterCallBack(DWORD, DWORD handle) {
   if (!client || !shared.exportFile) return;
   ServerRecord record;
   DWORD status = 0;
-  if (!readText(client, handle, kAddressKey, kMaxAddress + 1, record.address, status)) {
+  if (!printerAddress(*client, handle, kMaxAddress + 1, record.address, status)) {
     uiLog(8, " Error in getStringPrinter() while retrieving KEY_ADDRESS ");
     return;
   }
@@ -180,7 +249,7 @@ void DeleteEnumPrinterCallBack(DWORD, DWORD handle) {
   SharedUi& shared = sharedUi();
   if (!portName.empty() && status != ERROR_NOT_FOUND) {
     std::string address;
-    readText(client, handle, kAddressKey, kMaxAddress + 1, address, status);
+    printerAddress(*client, handle, kMaxAddress + 1, address, status);
     shared.undeletedPrinters.push_back({address, portName});
     return;
   }
@@ -190,7 +259,7 @@ void DeleteEnumPrinterCallBack(DWORD, DWORD handle) {
   if (status != ERROR_SUCCESS) {
     std::string address;
     DWORD ignored = 0;
-    readText(client, handle, kAddressKey, kMaxAddress + 1, address, ignored);
+    printerAddress(*client, handle, kMaxAddress + 1, address, ignored);
     shared.undeletedPrinters.push_back({address, portName});
     uiLog(8, " Error in deletePrinter rc = " + std::to_string(status));
   }

@@ -3,6 +3,7 @@
 // page, and small helpers for strings, message boxes and list views.
 #pragma once
 
+#include "monitor/binding/QmxClient.h"
 #include "platform/classlib/classlib.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ inline constexpr const char* kHandleKey = "<Name>Handle</Name><Type>Long</Type><
 inline constexpr const char* kAdapterModelKey =
     "<Name>AdapterModelName</Name><Type>String</Type><Access>Writeable</Access>";
 inline constexpr const char* kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
+inline constexpr const char* kIpAddressKey = "<Name>IpAddress</Name><Type>Long</Type><Access>Writeable</Access>";
 
 // The shared settings of the network ports: section and scope.
 inline constexpr const char* kIpSettings = "Ip1\\Settings\\";
@@ -60,6 +62,27 @@ void focusAndSelectAll(CWnd* dialog, int id);
 void autosizeColumn(CListCtrl& list, int column, bool toContents);
 int findRow(const CListCtrl& list, const char* text);
 void focusRow(CListCtrl& list, int row);
+
+// The network printers the dialogs work on: those of the transport "IPv4",
+// whose "Address" is their network address, and those of the network
+// transport registered on this computer (DOV3 or DAZ1), whose "Address" is
+// their MAC text and whose network address is their "IpAddress". With an
+// empty `address` every printer, otherwise those listed under that address
+// (without regard to case). The callback runs once per printer; the result
+// is that of the "IPv4" enumeration.
+DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback);
+// The address a printer is listed under: the dotted "IpAddress" of a
+// printer of a network transport other than "IPv4", else its "Address";
+// false with `status` when it cannot be read or is longer than size - 1.
+bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status);
+// The registered network transport's discovery (DOV3 and DAZ1 search their
+// own networks and take no parameters of "IPv4"); ERROR_NOT_FOUND when none
+// is registered.
+DWORD discoverRegisteredNetwork(QmxClient& client);
+
+// Frees the rows still waiting in the queue for a device list window that
+// is going: each posted row owns its text, which only its handler frees.
+void discardPostedRows(HWND window);
 
 namespace UtilPmUi {
 // Enumeration callbacks: each is called once per stored printer.

@@ -133,6 +133,11 @@ DWORD WaitDlg::DiscoverDevicesThreadFunc() {
       const DWORD status = client->discovery("IPv4", requests.subnets.c_str());
       if (status != ERROR_SUCCESS) uiLog(8, " Subnet Discovery FAILED. rc = " + std::to_string(status));
     }
+    // The devices of the network transport registered here are found by
+    // its own search of its networks.
+    const DWORD status = discoverRegisteredNetwork(*client);
+    if (status != ERROR_SUCCESS && status != ERROR_NOT_FOUND)
+      uiLog(8, " Network transport discovery FAILED. rc = " + std::to_string(status));
   }
   ::SetEvent(event_);
   return 0;

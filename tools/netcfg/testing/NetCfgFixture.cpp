@@ -57,7 +57,13 @@ void NetCfgFixture::SetUp() {
   PNQT_REQUIRE_STAGE(*stage);
   ASSERT_TRUE(com_testing::registerServer());
   QmxSettings settings;
-  ASSERT_TRUE(settings.setString("Transports\\Network", "DAZ1", "PNQThbn1.dll", 0));
+  if (protocol == sim::NetProtocol::Dov3) {
+    ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
+    // The edition's own model brings the kinds listed for the transport.
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "DOV3CpdPrinter", 1, 0));
+  } else {
+    ASSERT_TRUE(settings.setString("Transports\\Network", "DAZ1", "PNQThbn1.dll", 0));
+  }
   ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "PNQT Model 5", 0));
   setDefaultModel(kModel);
   // The DAZ1 transport looks the models up under the product key itself
@@ -72,10 +78,8 @@ void NetCfgFixture::SetUp() {
   RegSetValueExA(key, "DefaultModelName", 0, REG_SZ, reinterpret_cast<const BYTE*>("PNQT Model 5"), 13);
   RegCloseKey(key);
 
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
+  sim::NetConfig config = deviceConfig();
   config.address = stage->device;
-  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
   config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22};
   config.name = "SIMPRN";
   config.device.identity.vendorId = static_cast<std::uint16_t>(kModel >> 16);
@@ -91,16 +95,24 @@ void NetCfgFixture::TearDown() {
 }
 
 void NetCfgFixture::startOtherDevice() {
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
+  sim::NetConfig config = deviceConfig();
   config.address = stage->otherDevice;
-  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
   config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33};
   config.name = "SIMOTHER";
   config.device.identity.vendorId = static_cast<std::uint16_t>(kModel >> 16);
   config.device.identity.productId = static_cast<std::uint16_t>(kModel & 0xFFFF);
   otherDevice = std::make_unique<sim::NetDevice>(config);
   ASSERT_EQ(otherDevice->start(), "");
+}
+
+sim::NetConfig NetCfgFixture::deviceConfig() const {
+  sim::NetConfig config;
+  config.protocol = protocol;
+  // DAZ1 uses only its own port; a DOV3 device keeps the network's
+  // defaults, which the namespace has to itself.
+  if (protocol == sim::NetProtocol::Daz1)
+    config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
+  return config;
 }
 
 void NetCfgFixture::setDefaultModel(DWORD model) {

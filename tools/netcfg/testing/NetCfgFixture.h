@@ -1,5 +1,5 @@
 // What the tool programs' end-to-end tests share: a private network with
-// simulated DAZ1 printers, the registration that lets the client library
+// simulated DAZ1 (or DOV3) printers, the registration that lets the client library
 // activate the server, the programs started as processes of the root, and
 // the values and files the programs write for an installer.
 #pragma once
@@ -58,6 +58,7 @@ class NetCfgFixture : public ::testing::Test {
   void TearDown() override;
 
   void startOtherDevice();
+  sim::NetConfig deviceConfig() const;
   void setDefaultModel(DWORD model);
   // "InstallToPort" of the edition, "<none>" when not written.
   std::string installToPort();
@@ -65,6 +66,9 @@ class NetCfgFixture : public ::testing::Test {
   // The ports file's contents ("" when it does not exist).
   std::string portsFileText() const;
 
+  // The network transport of the simulated printers; a derived fixture
+  // picks DOV3 in its constructor.
+  sim::NetProtocol protocol = sim::NetProtocol::Daz1;
   std::unique_ptr<sim::testing::Stage> stage;
   std::unique_ptr<sim::NetDevice> device;
   std::unique_ptr<sim::NetDevice> otherDevice;

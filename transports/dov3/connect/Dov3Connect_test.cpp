@@ -138,6 +138,38 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddress
   EXPECT_EQ(connections().getConnectionCount(), 0u);
 }
 
+// The port name and the true-end-of-job switch are the host's settings for
+// the device: the configuration connection takes them (the core then
+// stores them with the record); any other connection answers 1.
+TEST_F(Dov3ConnectTest, HostSettingsAreTakenOnlyByTheConfigurationConnection) {
+  const std::string text = deviceText("CpdPrinter", kAddress, 9100);
+  struct Case {
+    const char* connectionName;
+    const char* visitorName;
+    int result;
+  };
+  const Case cases[] = {
+      {"configuration", Dov3HostSettingVisitor::kPortname, 0},
+      {"configuration", Dov3HostSettingVisitor::kTrueEndOfJob, 0},
+      {"configuration", "Portname", 1},
+      {"configuration", PNQT_PROPERTY_KEY("Nickname", "String", "Writeable"), 1},
+      {"cache", Dov3HostSettingVisitor::kPortname, 1},
+      {"cache", Dov3HostSettingVisitor::kTrueEndOfJob, 1},
+  };
+  for (const Case& c : cases) {
+    LinkedComponent* connection = connections().doGet(nullptr, text, c.connectionName);
+    ASSERT_NE(connection, &NullDevice::getInstance()) << c.connectionName;
+    Visitor* visitor = Dov3VisitorManager::getInstance()->doGet(c.visitorName);
+    Data data(text);
+    visitor->setData(&data);
+    connection->doAccept(*visitor);
+    EXPECT_EQ(visitor->getErrorCode(), c.result) << c.connectionName << " " << c.visitorName;
+    Dov3VisitorManager::getInstance()->doRelease(visitor);
+    connections().doRelease(connection);
+  }
+  EXPECT_EQ(connections().getConnectionCount(), 0u);
+}
+
 TEST_F(Dov3ConnectTest, HoldersOfOneConnectionShareItAndTheLastReleaseUnmakesIt) {
   const std::string printer = deviceText("CpdPrinter", kAddress, 9100, 1);
   ComponentProbe first, second;

@@ -134,6 +134,8 @@ Dov3VisitorManager::Dov3VisitorManager() {
   registerVisitor(new Dov3EscCommandVisitor);
   registerVisitor(new Dov3SetIpAddressVisitor);
   registerVisitor(new Dov3OpenHidVisitor);
+  registerVisitor(new Dov3HostSettingVisitor(Dov3HostSettingVisitor::kPortname));
+  registerVisitor(new Dov3HostSettingVisitor(Dov3HostSettingVisitor::kTrueEndOfJob));
 }
 
 Dov3VisitorManager::~Dov3VisitorManager() {

@@ -64,6 +64,20 @@ class Dov3SetIpAddressVisitor : public Dov3Visitor {
   void doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from) override;
 };
 
+// A setting that the host keeps for the device, its port name or its true
+// end of job: no DOV3 device holds either, so the configuration connection
+// takes the write without a word to the device and the core stores the
+// value with the device's record. On any other connection it does nothing
+// and answers 1, as an unknown name does.
+class Dov3HostSettingVisitor : public Dov3Visitor {
+ public:
+  static constexpr const char* kPortname = PNQT_PROPERTY_KEY("Portname", "String", "Writeable");
+  static constexpr const char* kTrueEndOfJob = PNQT_PROPERTY_KEY("TrueEndOfJob", "Long", "Writeable");
+  explicit Dov3HostSettingVisitor(const std::string& name) : Dov3Visitor(name) { setErrorCode(1); }
+  Dov3Visitor* clone() const override { return new Dov3HostSettingVisitor(getName()); }
+  void doAtDov3ConfigurationSession(LinkedComponent&, LinkedComponent*) override { setErrorCode(0); }
+};
+
 // The whole configuration connection: it opens nothing (open and close
 // answer busy) and only carries the IpAddress visitor.
 class Dov3ConfigurationSession : public Dov3Session {

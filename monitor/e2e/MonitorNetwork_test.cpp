@@ -1,0 +1,213 @@
+// The print monitor's print-server discovery end to end: the spooler
+// process loads PNQTlmpm; "DiscoverPrintServer" and "AddPort" reach it
+// through the spooler's XcvDataW; its client library's server loads the
+// DOV3 plug-in PNQThbn3, which finds simulated DOV3 devices by broadcast in
+// a private network. A DOV3 device records its MAC text as "Address" and
+// its IPv4 address as "IpAddress"; the user names it by its IPv4 address.
+#include "export/Common/QmxSettings.h"
+#include "export/Common/RegistryKey.h"
+#include "monitor/binding/QmxClient.h"
+#include "platform/net/testing/NetNamespace.h"
+#include "platform/net/testing/NetStage.h"
+#include "platform/spooler/spooler.h"
+#include "server/testing/ComTestSetup.h"
+#include "sim/NetDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using platform::net::testing::ipv4;
+constexpr DWORD kBound = 60000;
+constexpr DWORD kModel = 0x0ABC0005;
+const char* const kMonitorName = "Test Model Port";
+const char* const kTrueEndOfJobKey = "<Name>TrueEndOfJob</Name><Type>Long</Type><Access>Writeable</Access>";
+
+Bytes wideBytes(const std::string& text) {
+  Bytes bytes((text.size() + 1) * 2, 0);
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i * 2] = static_cast<unsigned char>(text[i]);
+  return bytes;
+}
+
+// A property text with one String property.
+std::string property(const char* name, const std::string& value) {
+  return std::string("<") + name + ">" + value + "</" + name + ">";
+}
+
+class Xcv {
+ public:
+  Xcv() {
+    PRINTER_DEFAULTSA defaults{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+    std::string name = std::string(",XcvMonitor ") + kMonitorName;
+    if (!OpenPrinterA(name.data(), &handle_, &defaults)) handle_ = nullptr;
+  }
+  ~Xcv() {
+    if (handle_) ClosePrinter(handle_);
+  }
+  bool open() const { return handle_ != nullptr; }
+  DWORD call(const char16_t* command, const Bytes& input) {
+    DWORD status = 0xFFFFFFFF;
+    DWORD needed = 0;
+    if (!XcvDataW(handle_, command, const_cast<BYTE*>(input.data()), static_cast<DWORD>(input.size()), nullptr, 0,
+                  &needed, &status))
+      return 0xFFFFFFFE;
+    return status;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+class MonitorNetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The namespace first: the spooler and the server it starts live in it.
+    network = std::make_unique<platform::net::testing::NetNamespace>(
+        std::vector<platform::net::testing::TestSubnet>{{"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21"}}});
+    PNQT_REQUIRE_NAMESPACE(*network);
+    ASSERT_TRUE(com_testing::registerServer());
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
+    ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test Model", 0));
+    ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", kModel, 0));
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "DOV3CpdPrinter", 1, 0));
+    // The transport's model table, which names a configured device's port.
+    RegistryKey model("Software\\Corvexa\\Zpt\\Local\\TestModel\\Runtime", true);
+    model.setValue("DefaultModelId", kModel);
+    model.setValue("DefaultModelName", "Test Model");
+    startDevice(ipv4("192.168.77.20"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22});
+    if (HasFatalFailure()) return;
+    MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
+    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+  }
+
+  void TearDown() override {
+    if (network && network->ok()) {
+      EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
+      // The monitor's start installed the server as a service, which the
+      // client library then started: stopped (and removed) here.
+      EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
+    }
+    devices.clear();
+    network.reset();
+  }
+
+  void startDevice(std::uint32_t address, sim::Mac mac) {
+    sim::NetConfig config;
+    config.address = address;
+    config.mac = mac;
+    config.device.identity.vendorId = static_cast<std::uint16_t>(kModel >> 16);
+    config.device.identity.productId = static_cast<std::uint16_t>(kModel & 0xFFFF);
+    devices.push_back(std::make_unique<sim::NetDevice>(config));
+    ASSERT_EQ(devices.back()->start(), "");
+  }
+
+  std::vector<std::string> ports() {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    std::vector<std::string> names;
+    if (!EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &returned)) return names;
+    const auto* list = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) names.push_back(list[i].pPortName);
+    return names;
+  }
+
+  bool hasPort(const std::string& name) {
+    for (const std::string& port : ports())
+      if (port == name) return true;
+    return false;
+  }
+
+  // The device's TrueEndOfJob as the communication system holds it; -1
+  // when the port or the value cannot be read.
+  LONG trueEndOfJob(const std::string& portName) {
+    QmxClient client("PNQTcomc.dll", "", false);
+    DWORD handle = 0;
+    LONG value = -1;
+    if (client.enumSpecificPrinter(portName.c_str(), &handle) != ERROR_SUCCESS) return -1;
+    if (client.getLongPrinter(handle, kTrueEndOfJobKey, &value) != ERROR_SUCCESS) return -1;
+    return value;
+  }
+
+  std::unique_ptr<platform::net::testing::NetNamespace> network;
+  std::vector<std::unique_ptr<sim::NetDevice>> devices;
+};
+
+TEST_F(MonitorNetworkTest, AKnownDeviceIsFoundByItsAddressOrItsMacTextAndHasItsPortAlready) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  // The device that was there when the monitor started has the port that
+  // the transport names for its model.
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  struct Case {
+    const char* address;
+    DWORD result;
+  };
+  const Case cases[] = {
+      {"192.168.77.20", ERROR_ALREADY_EXISTS},
+      {"0000AA11BB22", ERROR_ALREADY_EXISTS},
+      {"0000aa11bb22", ERROR_ALREADY_EXISTS},
+      // Nothing answers on these: no other device is taken for them.
+      {"192.168.77.99", ERROR_INCORRECT_ADDRESS},
+      {"192.168.77.2", ERROR_INCORRECT_ADDRESS},
+      {"192.168.77.200", ERROR_INCORRECT_ADDRESS},
+      {"0000AA11BB99", ERROR_INCORRECT_ADDRESS},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", c.address))), c.result) << c.address;
+  // A port record naming the known device's address: refused the same way.
+  Bytes record(144 + 128, 0);
+  const Bytes name = wideBytes("Test_Model_Silent");
+  const Bytes address = wideBytes("192.168.77.20");
+  std::memcpy(record.data(), name.data(), name.size());
+  std::memcpy(record.data() + 144, address.data(), address.size());
+  EXPECT_EQ(xcv.call(u"AddPort", record), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(hasPort("Test_Model_Silent"));
+}
+
+TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGetsThePortThatAddPortNames) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  // Not yet known: the discovery finds it at the address and selects it,
+  // with true end of job switched on; AddPort gives it the chosen name.
+  ASSERT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), 0u);
+  ASSERT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), 0u);
+  ASSERT_EQ(xcv.call(u"AddPort", wideBytes("Test_Model_Office")), 0u);
+  EXPECT_TRUE(hasPort("Test_Model_Office"));
+  EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), static_cast<DWORD>(ERROR_DUP_NAME));
+  // Known now, with its port.
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
+            static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
+TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecordsAddress) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  // The port record: the name at its start, the address at byte 144.
+  Bytes record(144 + 128, 0);
+  const Bytes name = wideBytes("Test_Model_Silent");
+  const Bytes address = wideBytes("192.168.77.21");
+  std::memcpy(record.data(), name.data(), name.size());
+  std::memcpy(record.data() + 144, address.data(), address.size());
+  ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
+  EXPECT_TRUE(hasPort("Test_Model_Silent"));
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  EXPECT_EQ(trueEndOfJob("Test_Model_Silent"), 1);
+}
+
+}  // namespace
