@@ -79,11 +79,11 @@ void Usb1HidReadEndPoint::take(Data& data, const unsigned char* buffer, DWORD go
                std::to_string(data.size()) + " bytes)");
 }
 
-void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer) {
-  DWORD got = 0;
-  if (GetOverlappedResult(readHandle_, &overlapped, &got, TRUE) && got > 0) {
+void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer,
+                                           const OverlappedTransfer::Result& result) {
+  if (result.error == 0 && result.transferred > 0) {
     data.setErrorCode(0);
-    take(data, buffer, got);
+    take(data, buffer, result.transferred);
   }
 }
 
@@ -107,62 +107,49 @@ void Usb1HidReadEndPoint::read(Data& data) {
     return;
   }
 
-  readEvent.reset();
-  overlapped = OVERLAPPED{};
-  overlapped.hEvent = readEvent.getHandle();
-  DWORD got = 0;
-  if (ReadFile(readHandle_, buffer.data(), size, &got, &overlapped)) {
-    take(data, buffer.data(), got);
-    return;
-  }
-  const DWORD started = GetLastError();
-  if (started != ERROR_IO_PENDING) {
-    // Nothing is pending: waiting for the read event would only pass a
-    // lost device off as a quiet one.
-    log(8, std::string(kRead) + "ReadFile failed with rc=" + number(started) + ".");
-    data.setErrorCode(static_cast<int>(started));
-    return;
-  }
-
-  const HANDLE waits[2] = {readEvent.getHandle(), stopReadingEvent_.getHandle()};
-  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kReadWait);
-  switch (woke) {
-    case WAIT_OBJECT_0:
-      if (GetOverlappedResult(readHandle_, &overlapped, &got, FALSE)) {
-        take(data, buffer.data(), got);
+  const OverlappedTransfer::Result result = OverlappedTransfer::read(
+      readHandle_, readEvent.getHandle(), buffer.data(), size, {stopReadingEvent_.getHandle(), kReadWait});
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      // Nothing is pending: waiting for the read event would only pass a
+      // lost device off as a quiet one.
+      log(8, std::string(kRead) + "ReadFile failed with rc=" + number(result.error) + ".");
+      data.setErrorCode(static_cast<int>(result.error));
+      break;
+    case OverlappedTransfer::End::Completed:
+      if (result.error == 0) {
+        take(data, buffer.data(), result.transferred);
       } else {
-        const DWORD error = GetLastError();
-        log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(error) + ".");
-        data.setErrorCode(static_cast<int>(error));
+        log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(result.error) + ".");
+        data.setErrorCode(static_cast<int>(result.error));
       }
       break;
-    case WAIT_OBJECT_0 + 1:
+    case OverlappedTransfer::End::Stopped:
       log(8, std::string(kRead) + "got stopReadingEvent_");
-      if (!CancelIo(readHandle_)) {
-        const DWORD error = GetLastError();
-        log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(error) + ".");
-        data.setErrorCode(static_cast<int>(error));
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(result.cancelError) + ".");
+        data.setErrorCode(static_cast<int>(result.cancelError));
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    case WAIT_TIMEOUT:
+    case OverlappedTransfer::End::TimedOut:
       data.setErrorCode(ERROR_TIMEOUT);
-      if (!CancelIo(readHandle_)) {
-        log(8, std::string(kRead) + "WAIT_TIMEOUT - Error CancelIo(), error=" + number(GetLastError()) + ".");
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "WAIT_TIMEOUT - Error CancelIo(), error=" + number(result.cancelError) + ".");
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    default: {
-      data.setErrorCode(static_cast<int>(woke));
-      log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(woke) + " error=" + number(GetLastError()) + ".");
-      if (!CancelIo(readHandle_)) {
-        log(8, std::string(kRead) + "default - Error CancelIo(), error=" + number(GetLastError()) + ".");
+    case OverlappedTransfer::End::WaitFailed:
+      data.setErrorCode(static_cast<int>(result.waitResult));
+      log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(result.waitResult) +
+                 " error=" + number(result.waitError) + ".");
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "default - Error CancelIo(), error=" + number(result.cancelError) + ".");
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    }
   }
 }

@@ -5,14 +5,15 @@
 // closing and reopening it around every read; its recovery updates the
 // record when the panel comes back under another path.
 //
-// A read whose wait ends (time-out, stop) cancels the transfer and then
-// collects it: a report that completed just before the cancel is still
-// delivered, never dropped.
+// A read whose wait ends (time-out, stop) cancels the transfer and waits for
+// the cancel to land (OverlappedTransfer): a report that completed just
+// before the cancel is still delivered, never dropped.
 #pragma once
 
 #include "export/Common/Event.h"
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 class Data;
@@ -45,12 +46,10 @@ class Usb1HidReadEndPoint : public UsbDevice {
  private:
   // After a cancel: the transfer's own outcome (it may have completed
   // first).
-  void collectCancelled(Data& data, const unsigned char* buffer);
+  void collectCancelled(Data& data, const unsigned char* buffer, const OverlappedTransfer::Result& result);
   void take(Data& data, const unsigned char* buffer, DWORD got);
 
   Event readEvent;
   Event stopReadingEvent_;
   HANDLE readHandle_ = INVALID_HANDLE_VALUE;
-  // Lives as long as the end point: a transfer never outlives its record.
-  OVERLAPPED overlapped{};
 };

@@ -1,12 +1,11 @@
 #include "transports/usb1/scan/Usb1BpdScanReadEndPoint.h"
 
-#include <cstring>
-
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 namespace {
@@ -77,41 +76,33 @@ int Usb1BpdScanReadEndPoint::abort() {
 int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& count) {
   count = 0;
   if (!isOpen() || !ioEvent) return static_cast<int>(ERROR_INVALID_HANDLE);
-  OVERLAPPED overlapped;
-  std::memset(&overlapped, 0, sizeof overlapped);
-  overlapped.hEvent = ioEvent->getHandle();
-  DWORD got = 0;
-  if (ReadFile(handle, buffer, size, &got, &overlapped)) {
-    count = got;
-    return 0;
+  // A stop signalled together with the completion wins: an aborted scan
+  // ends even when data came at the same time.
+  const OverlappedTransfer::Result result =
+      OverlappedTransfer::read(handle, ioEvent->getHandle(), buffer, size, {abortEvent->getHandle(), INFINITE, true});
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      if (detailOn()) log8(name + "::read: error " + std::to_string(result.error) + ", readSize=" + std::to_string(size));
+      return static_cast<int>(result.error);
+    case OverlappedTransfer::End::Completed:
+      if (result.error == 0) {
+        count = result.transferred > size ? size : result.transferred;
+        if (result.waited && detailOn() && suffix == "\\1")
+          log8(name + "::read: " + hexDump(buffer, static_cast<int>(count), true));
+        return 0;
+      }
+      if (detailOn())
+        log8(name + "::read: Error overlapped rc=" + std::to_string(result.error) +
+             ", readSize=" + std::to_string(size));
+      return static_cast<int>(result.error);
+    case OverlappedTransfer::End::Stopped:
+      return static_cast<int>(ERROR_CANCELLED);
+    case OverlappedTransfer::End::TimedOut:
+    case OverlappedTransfer::End::WaitFailed:
+      break;
   }
-  DWORD code = GetLastError();
-  if (code != ERROR_IO_PENDING) {
-    if (detailOn()) log8(name + "::read: error " + std::to_string(code) + ", readSize=" + std::to_string(size));
-    return static_cast<int>(code);
-  }
-  const HANDLE waits[2] = {abortEvent->getHandle(), ioEvent->getHandle()};
-  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-  if (woke == WAIT_OBJECT_0 + 1) {
-    if (GetOverlappedResult(handle, &overlapped, &got, TRUE)) {
-      count = got > size ? size : got;
-      if (detailOn() && suffix == "\\1") log8(name + "::read: " + hexDump(buffer, static_cast<int>(count), true));
-      return 0;
-    }
-    code = GetLastError();
-    if (detailOn())
-      log8(name + "::read: Error overlapped rc=" + std::to_string(code) + ", readSize=" + std::to_string(size));
-    return static_cast<int>(code != 0 ? code : ERROR_GEN_FAILURE);
-  }
-  // Aborted, or the wait itself failed: the transfer is cancelled and
-  // completed here, on the thread that started it, so that nothing is left
-  // pending on the caller's buffer.
-  const DWORD waitError = woke == WAIT_OBJECT_0 ? ERROR_CANCELLED : GetLastError();
-  CancelIo(handle);
-  GetOverlappedResult(handle, &overlapped, &got, TRUE);
-  if (woke != WAIT_OBJECT_0 && detailOn())
-    log8(name + "::read: Error default case in WaitForMultipleObjects.");
-  return static_cast<int>(waitError != 0 ? waitError : ERROR_GEN_FAILURE);
+  if (detailOn()) log8(name + "::read: Error default case in WaitForMultipleObjects.");
+  return static_cast<int>(result.waitError != 0 ? result.waitError : ERROR_GEN_FAILURE);
 }
 
 int Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWORD& count) {
