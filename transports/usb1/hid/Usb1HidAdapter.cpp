@@ -36,14 +36,10 @@ class ReaderRunnable : public Runnable {
 // How often the reader looks at its flag while it waits for the mutex.
 constexpr DWORD kReaderLockSlice = 50;
 
-bool enabled(unsigned level) { return usb1LogEnabled(logChannelUsb1TransportHid, level); }
-
-void log(unsigned level, const std::string& text) {
-  if (enabled(level)) usb1Log(logChannelUsb1TransportHid, level, text);
-}
+void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1TransportHid, level, text); }
 
 FunctionTrace trace(const char* name) {
-  const bool on = enabled(2);
+  const bool on = usb1LogEnabled(logChannelUsb1TransportHid, 2);
   return FunctionTrace(usb1Logger(), &logChannelUsb1TransportHid, on ? name : "", 2, on);
 }
 

@@ -12,9 +12,7 @@
 
 namespace {
 
-void log(unsigned level, const std::string& text) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, level)) usb1Log(logChannelUsb1TransportHid, level, text);
-}
+void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1TransportHid, level, text); }
 
 std::string number(DWORD value) { return std::to_string(value); }
 
@@ -74,9 +72,10 @@ void Usb1HidReadEndPoint::take(Data& data, const unsigned char* buffer, DWORD go
   }
   data.append(buffer, static_cast<int>(got));
   data.setTransferred(static_cast<int>(got));
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 8))
-    log(8, std::string(kRead) + "read=" + hexDump(data.getBuffer(), data.size(), true) + "(" +
-               std::to_string(data.size()) + " bytes)");
+  usb1Log(logChannelUsb1TransportHid, 8, [&] {
+    return std::string(kRead) + "read=" + hexDump(data.getBuffer(), data.size(), true) + "(" +
+           std::to_string(data.size()) + " bytes)";
+  });
 }
 
 void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer,

@@ -13,7 +13,10 @@ namespace {
 
 constexpr const char* kOverlappedPrefix = "Usb1PrintWriteEndPointOpen::writeOverlappedData: ";
 
-void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
+template <class MakeText>
+void log8(MakeText&& makeText) {
+  usb1Log(logChannelUsb1Transport, 8, std::forward<MakeText>(makeText));
+}
 
 }  // namespace
 
@@ -27,9 +30,10 @@ Usb1PrintWriteEndPointOpen::Usb1PrintWriteEndPointOpen() : Usb1PrintWriteEndPoin
 int Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
   const DWORD result = endPoint.closeHandle();
   if (result != 0) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8("Usb1PrintWriteEndPointOpen::doClose: Unable to close handle, lastError=" + std::to_string(result) +
-           ". Changing to Error state.");
+    log8([&] {
+      return "Usb1PrintWriteEndPointOpen::doClose: Unable to close handle, lastError=" + std::to_string(result) +
+             ". Changing to Error state.";
+    });
     endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
     return static_cast<int>(result);
   }
@@ -49,13 +53,14 @@ int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& da
   const DWORD size = static_cast<DWORD>(data.size());
   const unsigned char* bytes = data.getBuffer();
   // Short NPA packets (requests, not print data) are worth a line.
-  if (size > 0 && size < 64 && bytes[0] == 0xA5 && usb1LogEnabled(logChannelUsb1Transport, 8)) {
-    const std::string hex = hexDump(bytes, static_cast<int>(size), true);
-    if (timed)
-      log8("Usb1PrintWriteEndPointOpen::doWrite(dataSize=" + std::to_string(size) +
-           ", timeout=" + std::to_string(timeout) + "): " + hex + ".");
-    else
-      log8("Usb1PrintWriteEndPointOpen::doWrite: " + hex);
+  if (size > 0 && size < 64 && bytes[0] == 0xA5) {
+    log8([&] {
+      const std::string hex = hexDump(bytes, static_cast<int>(size), true);
+      if (timed)
+        return "Usb1PrintWriteEndPointOpen::doWrite(dataSize=" + std::to_string(size) +
+               ", timeout=" + std::to_string(timeout) + "): " + hex + ".";
+      return "Usb1PrintWriteEndPointOpen::doWrite: " + hex;
+    });
   }
   DWORD written = 0;
   const DWORD result = endPoint.isOverlapped() ? writeOverlappedData(endPoint, bytes, size, written, timeout)
@@ -70,8 +75,7 @@ DWORD Usb1PrintWriteEndPointOpen::writeData(Usb1PrintWriteEndPoint& endPoint, co
                                             DWORD& written) {
   if (WriteFile(endPoint.getFileHandle(), bytes, size, &written, nullptr)) return 0;
   const DWORD code = GetLastError();
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    log8("Usb1PrintWriteEndPointOpen::writeData: Error - WriteFile lastErr=rc=" + std::to_string(code));
+  log8([&] { return "Usb1PrintWriteEndPointOpen::writeData: Error - WriteFile lastErr=rc=" + std::to_string(code); });
   return code;
 }
 
@@ -80,8 +84,10 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
   written = 0;
   Event* event = endPoint.writeEvent.get();
   if (!event) {
-    log8(std::string(kOverlappedPrefix) +
-         "Error - creating event handle, lastErr=rc=" + std::to_string(ERROR_INVALID_HANDLE));
+    log8([] {
+      return std::string(kOverlappedPrefix) +
+             "Error - creating event handle, lastErr=rc=" + std::to_string(ERROR_INVALID_HANDLE);
+    });
     return ERROR_INVALID_HANDLE;
   }
   const OverlappedTransfer::Result result =
@@ -89,20 +95,24 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
   written = result.transferred;
   switch (result.end) {
     case OverlappedTransfer::End::NotStarted:
-      if (usb1LogEnabled(logChannelUsb1Transport, 8))
-        log8(std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(result.error));
+      log8([&] {
+        return std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(result.error);
+      });
       return result.error;
     case OverlappedTransfer::End::Completed:
       if (result.error != 0) {
-        if (usb1LogEnabled(logChannelUsb1Transport, 8))
-          log8(std::string(kOverlappedPrefix) + "GetOverlappedResult failed, lastErr=rc=" + std::to_string(result.error));
+        log8([&] {
+          return std::string(kOverlappedPrefix) +
+                 "GetOverlappedResult failed, lastErr=rc=" + std::to_string(result.error);
+        });
         return result.error;
       }
       if (!result.waited) {
-        if (usb1LogEnabled(logChannelUsb1Transport, 8))
-          log8(std::string(kOverlappedPrefix) + "wrote without waiting" + std::to_string(written) + " bytes");
-      } else if (written != size && usb1LogEnabled(logChannelUsb1Transport, 8)) {
-        log8(std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0");
+        log8([&] {
+          return std::string(kOverlappedPrefix) + "wrote without waiting" + std::to_string(written) + " bytes";
+        });
+      } else if (written != size) {
+        log8([&] { return std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0"; });
       }
       return 0;
     case OverlappedTransfer::End::Stopped:
@@ -113,10 +123,13 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
   // The write did not end in time: it was cancelled and is reported as the
   // pending write it still was, with the bytes that went before the cancel
   // landed. A write that completed just before the cancel went out after all.
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    log8(std::string(kOverlappedPrefix) + "Event::wait failed, lastErr=" + std::to_string(ERROR_IO_PENDING));
-  if (result.cancelError != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
-    log8(std::string(kOverlappedPrefix) + "CancelIo failed with lastErr=" + std::to_string(result.cancelError) +
-         "rc=" + std::to_string(ERROR_IO_PENDING) + ".");
+  log8([&] {
+    return std::string(kOverlappedPrefix) + "Event::wait failed, lastErr=" + std::to_string(ERROR_IO_PENDING);
+  });
+  if (result.cancelError != 0)
+    log8([&] {
+      return std::string(kOverlappedPrefix) + "CancelIo failed with lastErr=" + std::to_string(result.cancelError) +
+             "rc=" + std::to_string(ERROR_IO_PENDING) + ".";
+    });
   return result.error == 0 ? 0 : ERROR_IO_PENDING;
 }

@@ -10,9 +10,10 @@
 
 namespace {
 
-void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
-
-bool detailOn() { return usb1LogEnabled(logChannelUsb1Transport, 8); }
+template <class MakeText>
+void log8(MakeText&& makeText) {
+  usb1Log(logChannelUsb1Transport, 8, std::forward<MakeText>(makeText));
+}
 
 }  // namespace
 
@@ -36,7 +37,7 @@ int Usb1BpdScanReadEndPoint::open() {
                               FILE_FLAG_OVERLAPPED, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (detailOn()) log8(name + "::open: Error opening file lastErr=" + std::to_string(code) + ".");
+    log8([&] { return name + "::open: Error opening file lastErr=" + std::to_string(code) + "."; });
     return static_cast<int>(code);
   }
   try {
@@ -44,7 +45,7 @@ int Usb1BpdScanReadEndPoint::open() {
   } catch (const Win32Exception& failure) {
     const int code = failure.getCode() != 0 ? failure.getCode() : static_cast<int>(ERROR_NO_SYSTEM_RESOURCES);
     CloseHandle(opened);
-    if (detailOn()) log8(name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + ".");
+    log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
     return code;
   }
   handle = opened;
@@ -58,8 +59,8 @@ int Usb1BpdScanReadEndPoint::open() {
 
 int Usb1BpdScanReadEndPoint::close() {
   auto trace = usb1Trace(2, [&] { return name + "::close: "; });
-  if (isOpen() && !CloseHandle(handle) && detailOn())
-    log8(name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + ".");
+  if (isOpen() && !CloseHandle(handle))
+    log8([&] { return name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + "."; });
   handle = INVALID_HANDLE_VALUE;
   ioEvent.reset();
   trace.setResult(0);
@@ -82,18 +83,21 @@ int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& coun
       OverlappedTransfer::read(handle, ioEvent->getHandle(), buffer, size, {abortEvent->getHandle(), INFINITE, true});
   switch (result.end) {
     case OverlappedTransfer::End::NotStarted:
-      if (detailOn()) log8(name + "::read: error " + std::to_string(result.error) + ", readSize=" + std::to_string(size));
+      log8([&] {
+        return name + "::read: error " + std::to_string(result.error) + ", readSize=" + std::to_string(size);
+      });
       return static_cast<int>(result.error);
     case OverlappedTransfer::End::Completed:
       if (result.error == 0) {
         count = result.transferred > size ? size : result.transferred;
-        if (result.waited && detailOn() && suffix == "\\1")
-          log8(name + "::read: " + hexDump(buffer, static_cast<int>(count), true));
+        if (result.waited && suffix == "\\1")
+          log8([&] { return name + "::read: " + hexDump(buffer, static_cast<int>(count), true); });
         return 0;
       }
-      if (detailOn())
-        log8(name + "::read: Error overlapped rc=" + std::to_string(result.error) +
-             ", readSize=" + std::to_string(size));
+      log8([&] {
+        return name + "::read: Error overlapped rc=" + std::to_string(result.error) +
+               ", readSize=" + std::to_string(size);
+      });
       return static_cast<int>(result.error);
     case OverlappedTransfer::End::Stopped:
       return static_cast<int>(ERROR_CANCELLED);
@@ -101,7 +105,7 @@ int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& coun
     case OverlappedTransfer::End::WaitFailed:
       break;
   }
-  if (detailOn()) log8(name + "::read: Error default case in WaitForMultipleObjects.");
+  log8([&] { return name + "::read: Error default case in WaitForMultipleObjects."; });
   return static_cast<int>(result.waitError != 0 ? result.waitError : ERROR_GEN_FAILURE);
 }
 
