@@ -138,12 +138,12 @@ int Usb1HidAdapter::openPanel() {
     openTrace.setResult(static_cast<int>(error));
     return static_cast<int>(error);
   }
-  const int rc = endPoint->open();
+  const DWORD rc = endPoint->open();
   if (rc != 0) {
     endPoint.reset();
     changeState(Usb1HidAdapterOpenError::getInstance());
-    openTrace.setResult(rc);
-    return rc;
+    openTrace.setResult(static_cast<int>(rc));
+    return static_cast<int>(rc);
   }
   readEndpoint_ = std::move(endPoint);
   startReading();

@@ -21,34 +21,34 @@ constexpr const char* kRead = "Usb1HidReadEndPoint::read: ";
 }  // namespace
 
 Usb1HidReadEndPoint::Usb1HidReadEndPoint(const UsbDevice& device)
-    : UsbDevice(device), readEvent(false, false), stopReadingEvent_(false, false) {}
+    : UsbDevice(device), readEvent(false, false), stopReadingEvent(false, false) {}
 
 Usb1HidReadEndPoint::~Usb1HidReadEndPoint() {
-  if (readHandle_ != INVALID_HANDLE_VALUE) CloseHandle(readHandle_);
+  if (readHandle != INVALID_HANDLE_VALUE) CloseHandle(readHandle);
 }
 
-int Usb1HidReadEndPoint::open() {
+DWORD Usb1HidReadEndPoint::open() {
   // A reopen keeps no stale handle behind.
-  if (readHandle_ != INVALID_HANDLE_VALUE) close();
+  if (readHandle != INVALID_HANDLE_VALUE) close();
   HANDLE file = CreateFileA(getDevicePath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     log(8, "Usb1HidReadEndPoint::open: Error opening file lastErr=" + number(error) + ".");
-    return static_cast<int>(error);
+    return error;
   }
-  readHandle_ = file;
+  readHandle = file;
   return 0;
 }
 
-int Usb1HidReadEndPoint::close() {
-  if (readHandle_ == INVALID_HANDLE_VALUE) {
+DWORD Usb1HidReadEndPoint::close() {
+  if (readHandle == INVALID_HANDLE_VALUE) {
     log(8, "Usb1HidReadEndPoint::close: file not open.");
     return 0;
   }
-  if (!CloseHandle(readHandle_))
+  if (!CloseHandle(readHandle))
     log(8, "Usb1HidReadEndPoint::close: Error closing file lastErr=" + number(GetLastError()) + ".");
-  readHandle_ = INVALID_HANDLE_VALUE;
+  readHandle = INVALID_HANDLE_VALUE;
   return 0;
 }
 
@@ -57,7 +57,7 @@ void Usb1HidReadEndPoint::setContinueReadingOff() {
                              "Usb1HidReadEndPoint::setContinueReadingOff()", 2,
                              usb1LogEnabled(logChannelUsb1TransportHid, 2));
   try {
-    stopReadingEvent_.set();
+    stopReadingEvent.set();
   } catch (const Win32Exception& e) {
     log(1, "Usb1HidReadEndPoint::setContinueReadingOff: exception " + e.toString());
   }
@@ -89,7 +89,7 @@ void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buff
 void Usb1HidReadEndPoint::read(Data& data) {
   data.setErrorCode(0);
   data.setTransferred(0);
-  if (readHandle_ == INVALID_HANDLE_VALUE) {
+  if (readHandle == INVALID_HANDLE_VALUE) {
     log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=" + errorName(ERROR_NOT_READY) + ".");
     data.setErrorCode(ERROR_NOT_READY);
     return;
@@ -107,7 +107,7 @@ void Usb1HidReadEndPoint::read(Data& data) {
   }
 
   const OverlappedTransfer::Result result = OverlappedTransfer::read(
-      readHandle_, readEvent.getHandle(), buffer.data(), size, {stopReadingEvent_.getHandle(), kReadWait});
+      readHandle, readEvent.getHandle(), buffer.data(), size, {stopReadingEvent.getHandle(), kReadWait});
   switch (result.end) {
     case OverlappedTransfer::End::NotStarted:
       // Nothing is pending: waiting for the read event would only pass a

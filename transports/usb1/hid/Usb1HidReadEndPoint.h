@@ -29,9 +29,9 @@ class Usb1HidReadEndPoint : public UsbDevice {
   Usb1HidReadEndPoint& operator=(const Usb1HidReadEndPoint&) = delete;
 
   // 0 or the Win32 error of the open.
-  int open();
+  DWORD open();
   // Always 0; a second close only logs.
-  int close();
+  DWORD close();
   // One report appended to the data. Error code 0 (also for a read ended by
   // the stop event, then with nothing), 1460 when no report came within a
   // second, 21 when not open, else the Win32 error of the transfer.
@@ -41,7 +41,7 @@ class Usb1HidReadEndPoint : public UsbDevice {
   void setContinueReadingOff();
   void updateRecord(const UsbDevice& device);
 
-  bool isOpen() const { return readHandle_ != INVALID_HANDLE_VALUE; }
+  bool isOpen() const { return readHandle != INVALID_HANDLE_VALUE; }
 
  private:
   // After a cancel: the transfer's own outcome (it may have completed
@@ -50,6 +50,6 @@ class Usb1HidReadEndPoint : public UsbDevice {
   void take(Data& data, const unsigned char* buffer, DWORD got);
 
   Event readEvent;
-  Event stopReadingEvent_;
-  HANDLE readHandle_ = INVALID_HANDLE_VALUE;
+  Event stopReadingEvent;
+  HANDLE readHandle = INVALID_HANDLE_VALUE;
 };
