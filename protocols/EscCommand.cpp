@@ -47,9 +47,9 @@ std::uint16_t EscCommand::getPayloadLength() const { return 0; }
 
 int EscCommand::getHeaderSize() const { return kHeaderSize; }
 
-EscCommand* EscCommand::make(const Data&) const { return nullptr; }
+std::unique_ptr<EscCommand> EscCommand::make(const Data&) const { return nullptr; }
 
-EscCommand* EscCommand::make() const { return nullptr; }
+std::unique_ptr<EscCommand> EscCommand::make() const { return nullptr; }
 
 bool EscCommand::appendPayload(Data&) { return false; }
 
@@ -100,11 +100,13 @@ std::uint16_t StandardEscCommand::getPayloadLength() const { return readHeaderWo
 
 int StandardEscCommand::getHeaderSize() const { return kHeaderSize; }
 
-EscCommand* StandardEscCommand::make(const Data& data) const {
-  return makeEscCommandOrNull([](const Data* source) -> EscCommand* { return new StandardEscCommand(*source); }, &data);
+std::unique_ptr<EscCommand> StandardEscCommand::make(const Data& data) const {
+  return makeEscCommandOrNull(
+      [](const Data* source) -> std::unique_ptr<EscCommand> { return std::make_unique<StandardEscCommand>(*source); },
+      &data);
 }
 
-EscCommand* StandardEscCommand::make() const { return nullptr; }
+std::unique_ptr<EscCommand> StandardEscCommand::make() const { return nullptr; }
 
 bool StandardEscCommand::appendPayload(Data&) { return false; }
 
@@ -124,9 +126,9 @@ std::uint16_t NullEscCommand::getPayloadLength() const { return 0; }
 
 int NullEscCommand::getHeaderSize() const { return 0; }
 
-EscCommand* NullEscCommand::make(const Data&) const { return new NullEscCommand(); }
+std::unique_ptr<EscCommand> NullEscCommand::make(const Data&) const { return std::make_unique<NullEscCommand>(); }
 
-EscCommand* NullEscCommand::make() const { return new NullEscCommand(); }
+std::unique_ptr<EscCommand> NullEscCommand::make() const { return std::make_unique<NullEscCommand>(); }
 
 bool NullEscCommand::appendPayload(Data&) { return false; }
 
@@ -198,7 +200,8 @@ bool TypedEscCommand::appendMissing(Data& source) {
 
 // ------------------------------------------------------------------- helpers
 
-EscCommand* makeEscCommandOrNull(EscCommand* (*construct)(const Data* data), const Data* data) {
+std::unique_ptr<EscCommand> makeEscCommandOrNull(std::unique_ptr<EscCommand> (*construct)(const Data* data),
+                                                 const Data* data) {
   try {
     return construct(data);
   } catch (const Win32Exception&) {

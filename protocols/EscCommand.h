@@ -18,6 +18,7 @@
 #include "export/Common/Data.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,9 @@ class EscCommand : public DataCommand {
   virtual bool isResponseCommand(const EscCommand& other) const;
   virtual std::uint16_t getPayloadLength() const;
   virtual int getHeaderSize() const;
-  // New objects owned by the caller (give them back through
-  // EscCommandFactory::releaseCommand); null when none can be made.
-  virtual EscCommand* make(const Data& data) const;
-  virtual EscCommand* make() const;
+  // New objects of this class; null when none can be made.
+  virtual std::unique_ptr<EscCommand> make(const Data& data) const;
+  virtual std::unique_ptr<EscCommand> make() const;
   // Completes the packet from a stream chunk; see TypedEscCommand.
   virtual bool appendPayload(Data& source);
 
@@ -99,8 +99,8 @@ class StandardEscCommand : public EscCommand {
   bool isResponseCommand(const EscCommand& other) const override;
   std::uint16_t getPayloadLength() const override;
   int getHeaderSize() const override;
-  EscCommand* make(const Data& data) const override;
-  EscCommand* make() const override;
+  std::unique_ptr<EscCommand> make(const Data& data) const override;
+  std::unique_ptr<EscCommand> make() const override;
   bool appendPayload(Data& source) override;
 
   // Bytes 1-3 of the packet it was made from.
@@ -122,8 +122,8 @@ class NullEscCommand : public EscCommand {
   bool isResponseCommand(const EscCommand& other) const override;
   std::uint16_t getPayloadLength() const override;
   int getHeaderSize() const override;
-  EscCommand* make(const Data& data) const override;
-  EscCommand* make() const override;
+  std::unique_ptr<EscCommand> make(const Data& data) const override;
+  std::unique_ptr<EscCommand> make() const override;
   bool appendPayload(Data& source) override;
   virtual bool isNullCommand(const EscCommand& other) const;
 };
@@ -191,18 +191,22 @@ class EscCommandOf : public TypedEscCommand {
   EscCommandOf() : TypedEscCommand(Derived::traits) {}
   explicit EscCommandOf(const Data& data) : TypedEscCommand(Derived::traits, data) {}
 
-  EscCommand* make(const Data& data) const override { return makeFrom(&data); }
-  EscCommand* make() const override { return makeFrom(nullptr); }
+  std::unique_ptr<EscCommand> make(const Data& data) const override { return makeFrom(&data); }
+  std::unique_ptr<EscCommand> make() const override { return makeFrom(nullptr); }
 
  private:
-  static EscCommand* makeFrom(const Data* data);
+  static std::unique_ptr<EscCommand> makeFrom(const Data* data);
 };
 
 // Constructs a command, turning its refusal (Win32Exception) into null.
-EscCommand* makeEscCommandOrNull(EscCommand* (*construct)(const Data* data), const Data* data);
+std::unique_ptr<EscCommand> makeEscCommandOrNull(std::unique_ptr<EscCommand> (*construct)(const Data* data),
+                                                 const Data* data);
 
 template <class Derived>
-EscCommand* EscCommandOf<Derived>::makeFrom(const Data* data) {
+std::unique_ptr<EscCommand> EscCommandOf<Derived>::makeFrom(const Data* data) {
   return makeEscCommandOrNull(
-      [](const Data* source) -> EscCommand* { return source ? new Derived(*source) : new Derived(); }, data);
+      [](const Data* source) -> std::unique_ptr<EscCommand> {
+        return source ? std::make_unique<Derived>(*source) : std::make_unique<Derived>();
+      },
+      data);
 }

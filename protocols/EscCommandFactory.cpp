@@ -57,23 +57,21 @@ EscCommandFactory::EscCommandFactory() {
   registerCommand(HScanStatusGetEscCommand());
 }
 
-EscCommand* EscCommandFactory::makeCommand(const Data& data) const {
+std::unique_ptr<EscCommand> EscCommandFactory::makeCommand(const Data& data) const {
   if (data.size() == 0 || data.getBuffer()[0] != EscCommand::kEscape) return nullCommand.make();
   for (const auto& registered : commands) {
     if (registered->isCommand(data)) {
-      EscCommand* command = registered->make(data);
-      return command ? command : nullCommand.make();
+      std::unique_ptr<EscCommand> command = registered->make(data);
+      return command ? std::move(command) : nullCommand.make();
     }
   }
   try {
-    return new StandardEscCommand(data);
+    return std::make_unique<StandardEscCommand>(data);
   } catch (const Win32Exception&) {
     // Fewer than 8 bytes: no packet yet.
     return nullCommand.make();
   }
 }
-
-void EscCommandFactory::releaseCommand(EscCommand* command) const { delete command; }
 
 void EscCommandFactory::registerCommand(const EscCommand& command) {
   CriticalSectionLock guard(lock);
@@ -81,6 +79,6 @@ void EscCommandFactory::registerCommand(const EscCommand& command) {
   for (const auto& registered : commands) {
     if (registered->getName() == name) return;
   }
-  std::unique_ptr<EscCommand> prototype(command.make());
+  std::unique_ptr<EscCommand> prototype = command.make();
   if (prototype) commands.push_back(std::move(prototype));
 }

@@ -16,12 +16,9 @@ class EscCommandFactory {
   // Creates the factory on the first call; it lives as long as its module.
   static EscCommandFactory* getInstance();
 
-  // A new command owned by the caller; never null. Takes no lock: the list
-  // of registered classes no longer changes once getInstance has returned.
-  EscCommand* makeCommand(const Data& data) const;
-  // Deletes a command made by this factory or by a command's make; null is
-  // ignored.
-  void releaseCommand(EscCommand* command) const;
+  // A new command; never null. Takes no lock: the list of registered
+  // classes no longer changes once getInstance has returned.
+  std::unique_ptr<EscCommand> makeCommand(const Data& data) const;
   // Adds a default object of the command's class unless a class of that
   // name is registered already or the class makes no default object.
   void registerCommand(const EscCommand& command);
@@ -39,20 +36,4 @@ class EscCommandFactory {
   CriticalSection lock;  // guards registration
   std::vector<std::unique_ptr<EscCommand>> commands;
   NullEscCommand nullCommand;
-};
-
-// Owns a command made by the factory and gives it back when it goes.
-class ScopedEscCommand {
- public:
-  explicit ScopedEscCommand(EscCommand* command) : command(command) {}
-  ~ScopedEscCommand() { EscCommandFactory::getInstance()->releaseCommand(command); }
-  ScopedEscCommand(const ScopedEscCommand&) = delete;
-  ScopedEscCommand& operator=(const ScopedEscCommand&) = delete;
-
-  EscCommand* get() const { return command; }
-  EscCommand* operator->() const { return command; }
-  EscCommand& operator*() const { return *command; }
-
- private:
-  EscCommand* command;
 };

@@ -99,7 +99,7 @@ TEST(EscCommandFactoryTest, EveryBufferBecomesTheRightCommand) {
   for (const MakeCase& c : kMakeCases) {
     SCOPED_TRACE(c.bytes);
     const Data bytes = hex(c.bytes);
-    ScopedEscCommand command(factory->makeCommand(bytes));
+    const std::unique_ptr<EscCommand> command(factory->makeCommand(bytes));
     ASSERT_NE(command.get(), nullptr);
     EXPECT_EQ(command->getName(), c.name);
     EXPECT_EQ(command->getHeaderSize(), c.headerSize);
@@ -111,14 +111,14 @@ TEST(EscCommandFactoryTest, EveryBufferBecomesTheRightCommand) {
 }
 
 TEST(EscCommandFactoryTest, GenericCommandKeepsTheIdentifierOfItsBytes) {
-  ScopedEscCommand command(EscCommandFactory::getInstance()->makeCommand(hex("1B 53 41 00 00 00 01 00")));
+  const std::unique_ptr<EscCommand> command(EscCommandFactory::getInstance()->makeCommand(hex("1B 53 41 00 00 00 01 00")));
   ASSERT_EQ(command->getName(), "StandardEscCommand");
   EXPECT_EQ(hexOf(static_cast<StandardEscCommand&>(*command).getCommandId(), 3), "53 41 00");
   EXPECT_FALSE(command->requiresResponse());
 }
 
 TEST(EscCommandFactoryTest, BufferOfTwoPacketsKeepsAllBytesAndTheFirstLength) {
-  ScopedEscCommand command(
+  const std::unique_ptr<EscCommand> command(
       EscCommandFactory::getInstance()->makeCommand(hex("1B 73 64 02 00 00 00 00 AA BB 1B 53 53 00 00 00 00 00")));
   EXPECT_EQ(command->getName(), "PScanDataEscCommand");
   EXPECT_EQ(command->size(), 18);
@@ -135,7 +135,6 @@ TEST(EscCommandFactoryTest, RegistrationKeepsOneObjectPerClass) {
   EXPECT_EQ(factory->getRegisteredCount(), 36);
   factory->registerCommand(NullEscCommand());
   EXPECT_EQ(factory->getRegisteredCount(), 37);
-  factory->releaseCommand(nullptr);
 }
 
 TEST(EscCommandFactoryTest, ThreadsRacingOnTheFirstCallShareOneFactory) {
@@ -149,7 +148,7 @@ TEST(EscCommandFactoryTest, ThreadsRacingOnTheFirstCallShareOneFactory) {
       ready.fetch_add(1);
       while (ready.load() < kThreads) std::this_thread::yield();
       seen[i] = EscCommandFactory::getInstance();
-      ScopedEscCommand command(seen[i]->makeCommand(hex("1B 53 53 00 00 00 00 00")));
+      const std::unique_ptr<EscCommand> command(seen[i]->makeCommand(hex("1B 53 53 00 00 00 00 00")));
       names[i] = command->getName();
     });
   }

@@ -131,7 +131,7 @@ TEST(EscCommandTest, EveryTypedClassBuildsItsTemplateAndKnowsItsAnswer) {
     if (*c.responseClass) {
       Data response = prefix;
       while (response.size() < 8) response.append(Data(1, 0x00));
-      ScopedEscCommand answer(EscCommandFactory::getInstance()->makeCommand(response));
+      const std::unique_ptr<EscCommand> answer(EscCommandFactory::getInstance()->makeCommand(response));
       EXPECT_EQ(answer->getName(), c.responseClass);
       EXPECT_TRUE(command->isResponseCommand(*answer));
     }
@@ -229,7 +229,7 @@ TEST(EscCommandTest, ResponsesAreMatchedByTheirPrefix) {
   };
   for (const ResponseCase& c : cases) {
     SCOPED_TRACE(std::string(c.request) + " <- " + c.response);
-    ScopedEscCommand request(EscCommandFactory::getInstance()->makeCommand(hex(c.request)));
+    const std::unique_ptr<EscCommand> request(EscCommandFactory::getInstance()->makeCommand(hex(c.request)));
     EXPECT_EQ(request->matchesResponse(hex(c.response)), c.matches);
   }
 }
@@ -327,7 +327,7 @@ TEST(EscCommandTest, PayloadLengthReadsTheFieldOfItsForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.packet);
-    ScopedEscCommand command(EscCommandFactory::getInstance()->makeCommand(hex(c.packet)));
+    const std::unique_ptr<EscCommand> command(EscCommandFactory::getInstance()->makeCommand(hex(c.packet)));
     EXPECT_EQ(command->getPayloadLength(), c.length);
   }
 }

@@ -210,7 +210,7 @@ void EventHandler::deliverAsyncData(const Event& event, void* callback) {
   std::size_t at = 0;
   while (event.bytes.size() - at >= 8) {
     const Data header(event.bytes.data() + at, 8);
-    ScopedEscCommand command(factory->makeCommand(header));
+    const std::unique_ptr<EscCommand> command(factory->makeCommand(header));
     EscCommand* made = command.get();
     if (dynamic_cast<StandardEscCommand*>(made) || dynamic_cast<NullEscCommand*>(made)) break;
     const std::size_t length = 8 + command->getPayloadLength();

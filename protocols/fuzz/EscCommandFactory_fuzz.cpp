@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   EscCommandFactory* factory = EscCommandFactory::getInstance();
 
   {
-    ScopedEscCommand command(factory->makeCommand(input));
+    const std::unique_ptr<EscCommand> command(factory->makeCommand(input));
     check(command.get() != nullptr);
     const int header = command->getHeaderSize();
     check(header == 0 || header == 8);
@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)command->isSameCommand(input);
     (void)command->isSameCommand(*command);
     (void)command->isResponseCommand(*command);
-    ScopedEscCommand copy(command->make(input));
-    ScopedEscCommand fresh(command->make());
+    const std::unique_ptr<EscCommand> copy(command->make(input));
+    const std::unique_ptr<EscCommand> fresh(command->make());
   }
 
   // Stream cutting: a command from the first 8 bytes takes exactly its
   // payload from the bytes after them, in two chunks, and never more.
   if (n >= 8) {
-    ScopedEscCommand command(factory->makeCommand(Data(bytes, 8)));
+    const std::unique_ptr<EscCommand> command(factory->makeCommand(Data(bytes, 8)));
     if (command->getHeaderSize() == 8) {
       const int promised = command->getPayloadLength();
       const int half = (n - 8) / 2;

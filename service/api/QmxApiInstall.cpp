@@ -42,7 +42,6 @@ constexpr const char* kHostInfoValue = "HostInfo";
 constexpr const char* kDefaultPinValue = "DefaultPinNumber";
 constexpr int kShared = 1;
 constexpr DWORD kRegeditWait = 15000;
-constexpr DWORD kMonitorSettleWait = 5000;
 constexpr DWORD kMaxComputerName = 261;
 constexpr std::size_t kPcNameLength = 13;
 constexpr DWORD kPcNameNeeded = 14;
@@ -185,9 +184,9 @@ DWORD QmxAddMonitor() {
   const BOOL added = AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor));
   const DWORD result = added ? ERROR_SUCCESS : GetLastError();
   if (added || result == ERROR_PRINT_MONITOR_ALREADY_INSTALLED || result == ERROR_ALREADY_EXISTS) {
+    // No wait follows: AddMonitorA returns once a running spooler has taken
+    // the monitor up (a spooler started later loads it at its start).
     serviceLog(logChannelCOMServer, 8, [&] { return "Print Monitor installed successfully"; });
-    // Gives the spooler time to take the monitor up before anyone uses it.
-    Sleep(kMonitorSettleWait);
   } else {
     serviceLog(logChannelServer, 1, "error installing Print Monitor code=" + text(result));
   }

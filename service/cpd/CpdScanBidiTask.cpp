@@ -10,24 +10,19 @@ CpdScanBidiTask::CpdScanBidiTask(Device* device, LinkedComponent* connection, Da
     : GenericBidiTask(device, connection, request, reply, VisitorName::escCommand),
       requestCommand(EscCommandFactory::getInstance()->makeCommand(*request)) {}
 
-CpdScanBidiTask::~CpdScanBidiTask() { releaseRequestCommand(); }
-
-void CpdScanBidiTask::releaseRequestCommand() {
-  EscCommandFactory::getInstance()->releaseCommand(requestCommand);
-  requestCommand = nullptr;
-}
+CpdScanBidiTask::~CpdScanBidiTask() = default;
 
 void CpdScanBidiTask::doUpdate(Data& packet) {
   std::lock_guard<std::mutex> guard(commandLock);
   if (!requestCommand) return;
   if (!requestCommand->requiresResponse()) {
-    releaseRequestCommand();
+    requestCommand.reset();
     serviceLog(logChannelBidi, 8, "CpdScanBidiTask::doUpdate() no response expected");
     return;
   }
   if (!requestCommand->matchesResponse(packet)) return;
   *reply = packet;
-  releaseRequestCommand();
+  requestCommand.reset();
   serviceLog(logChannelBidi, 8, [&] {
     return "CpdScanBidiTask::doUpdate() handle=" + std::to_string(device->getHandle()) +
            " response=" + toHexString(packet.getBuffer(), packet.size());

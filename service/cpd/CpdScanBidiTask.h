@@ -6,6 +6,7 @@
 
 #include "service/model/GenericBidiTask.h"
 
+#include <memory>
 #include <mutex>
 
 class EscCommand;
@@ -20,9 +21,7 @@ class CpdScanBidiTask : public GenericBidiTask {
   void doUpdate(Data& packet) override;
 
  private:
-  void releaseRequestCommand();
-
   std::mutex commandLock;
-  // Made of the request at construction; given back once answered.
-  EscCommand* requestCommand;
+  // Made of the request at construction; dropped once answered.
+  std::unique_ptr<EscCommand> requestCommand;
 };

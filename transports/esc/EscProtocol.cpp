@@ -33,8 +33,7 @@ EscProtocol::EscProtocol() : replyEvent(true, false) {
 
 EscProtocol::~EscProtocol() {
   CriticalSectionLock guard(replyLock);
-  if (pendingCommand) EscCommandFactory::getInstance()->releaseCommand(pendingCommand);
-  pendingCommand = nullptr;
+  pendingCommand.reset();
 }
 
 void EscProtocol::doAccept(Data& packet) {
@@ -73,8 +72,7 @@ void EscProtocol::endRequest() {
   keptReply.reset();
   otherPacket.reset();
   abandoned = false;
-  if (pendingCommand) EscCommandFactory::getInstance()->releaseCommand(pendingCommand);
-  pendingCommand = nullptr;
+  pendingCommand.reset();
 }
 
 void EscProtocol::abandonRequest() {
@@ -89,10 +87,8 @@ void EscProtocol::abandonRequest() {
 void EscProtocol::doWriteEsc(Data& command) {
   CriticalSectionLock exchange(exchangeLock);
   const int size = command.size();
-  EscCommandFactory* factory = EscCommandFactory::getInstance();
-  EscCommand* object = factory->makeCommand(command);
+  std::unique_ptr<EscCommand> object = EscCommandFactory::getInstance()->makeCommand(command);
   if (!object || !object->requiresResponse()) {
-    factory->releaseCommand(object);
     // The layers below take the bytes they write.
     const Data written = logging() ? command : Data();
     doWrite(command);
@@ -105,7 +101,7 @@ void EscProtocol::doWriteEsc(Data& command) {
     CriticalSectionLock guard(replyLock);
     replyEvent.reset();
     pendingRequest = std::make_unique<Data>(command);
-    pendingCommand = object;
+    pendingCommand = std::move(object);
     keptReply.reset();
     otherPacket.reset();
     abandoned = false;

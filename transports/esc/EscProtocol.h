@@ -78,7 +78,7 @@ class EscProtocol : public Protocol {
   std::unique_ptr<Data> pendingRequest;
   // The command object that knows the pending request's reply (owned, given
   // back to the command factory).
-  EscCommand* pendingCommand = nullptr;
+  std::unique_ptr<EscCommand> pendingCommand;
   // The reply that matched the pending request.
   std::unique_ptr<Data> keptReply;
   // The latest packet that came while waiting and was not the reply.

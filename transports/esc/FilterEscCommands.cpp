@@ -58,7 +58,7 @@ bool FilterEscCommands::doFilterDataStream() {
       continue;
     }
     EscCommandFactory* factory = EscCommandFactory::getInstance();
-    ScopedEscCommand command(factory->makeCommand(Data(bytes, kHeader)));
+    const std::unique_ptr<EscCommand> command(factory->makeCommand(Data(bytes, kHeader)));
     if (!command.get() || command->getName() == "NullEscCommand") {
       stream.consume(1, true);
       if (serviceLogEnabled(logChannelUtility, 8))

@@ -23,9 +23,7 @@ HINSTANCE ownModule() {
   return module;
 }
 
-void log8(const std::string& text) {
-  if (usb1LogEnabled(logChannelUsb1Transport, 8)) usb1Log(logChannelUsb1Transport, 8, text);
-}
+void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
 
 // Logs the outcome of a text export.
 int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const std::string& tooSmall,

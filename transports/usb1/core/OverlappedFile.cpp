@@ -4,9 +4,9 @@
 #include "export/Common/Win32Exception.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/ErrorName.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 
-#include <cstring>
 
 namespace {
 
@@ -15,10 +15,7 @@ void log(unsigned level, const std::string& text) { usb1Log(logChannelTransport,
 }  // namespace
 
 OverlappedFile::OverlappedFile(const std::string& path)
-    : path(path), ioEvent(false, false), cancelEvent(false, false) {
-  std::memset(&overlapped, 0, sizeof overlapped);
-  overlapped.hEvent = ioEvent.getHandle();
-}
+    : path(path), ioEvent(false, false), cancelEvent(false, false) {}
 
 OverlappedFile::~OverlappedFile() = default;
 
@@ -41,25 +38,6 @@ DWORD OverlappedFile::close() {
   return 0;
 }
 
-bool OverlappedFile::wait(DWORD timeout) {
-  const HANDLE events[2] = {ioEvent.getHandle(), cancelEvent.getHandle()};
-  const DWORD result = WaitForMultipleObjects(2, events, FALSE, timeout);
-  if (result == WAIT_OBJECT_0) return true;
-  if (result == WAIT_OBJECT_0 + 1) {
-    log(8, "OverlappedFile::wait(): got cancelEvent_");
-    SetLastError(ERROR_OPERATION_ABORTED);
-    return false;
-  }
-  if (result == WAIT_TIMEOUT) {
-    log(8, std::string("OverlappedFile::wait(): rc=") + errorName(ERROR_TIMEOUT));
-    SetLastError(ERROR_TIMEOUT);
-    return false;
-  }
-  log(8, "OverlappedFile::wait(): unexpected rc=" + std::to_string(result));
-  SetLastError(result);
-  return false;
-}
-
 void OverlappedFile::cancelIo() {
   HANDLE current = handle.load();
   if (current == INVALID_HANDLE_VALUE) return;
@@ -75,37 +53,39 @@ DWORD OverlappedFile::transfer(bool reading, void* buffer, DWORD size, DWORD& tr
   transferred = 0;
   HANDLE current = handle.load();
   if (current == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
-  std::memset(&overlapped, 0, sizeof overlapped);
-  overlapped.hEvent = ioEvent.getHandle();
-  // The completion of a transfer that was cancelled earlier may have left
-  // the event signalled.
-  ioEvent.reset();
-  DWORD count = 0;
-  const BOOL done = reading ? ReadFile(current, buffer, size, &count, &overlapped)
-                            : WriteFile(current, buffer, size, &count, &overlapped);
-  if (done) {
-    // Completed at once: the record holds the count.
-    if (GetOverlappedResult(current, &overlapped, &count, FALSE)) transferred = count;
+  const OverlappedTransfer::Wait wait{cancelEvent.getHandle(), timeout};
+  const OverlappedTransfer::Result result =
+      reading ? OverlappedTransfer::read(current, ioEvent.getHandle(), buffer, size, wait)
+              : OverlappedTransfer::write(current, ioEvent.getHandle(), buffer, size, wait);
+  DWORD reason = result.error;
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      return result.error;
+    case OverlappedTransfer::End::Completed:
+      if (result.error != 0) return result.error;
+      // A completion with no bytes is an empty transfer, not an error.
+      transferred = result.transferred;
+      return 0;
+    case OverlappedTransfer::End::Stopped:
+      log(8, "OverlappedFile::wait(): got cancelEvent_");
+      reason = ERROR_OPERATION_ABORTED;
+      break;
+    case OverlappedTransfer::End::TimedOut:
+      log(8, std::string("OverlappedFile::wait(): rc=") + errorName(ERROR_TIMEOUT));
+      reason = ERROR_TIMEOUT;
+      break;
+    case OverlappedTransfer::End::WaitFailed:
+      log(8, "OverlappedFile::wait(): unexpected rc=" + std::to_string(result.waitResult));
+      reason = result.waitResult;
+      break;
+  }
+  // A transfer that completed before the cancel keeps its bytes.
+  if (result.error == 0 && result.transferred > 0) {
+    transferred = result.transferred;
     return 0;
   }
-  const DWORD started = GetLastError();
-  if (started != ERROR_IO_PENDING) return started;
-  if (!wait(timeout)) {
-    const DWORD reason = GetLastError();
-    CancelIo(current);
-    // A transfer that completed before the cancel keeps its bytes.
-    if (GetOverlappedResult(current, &overlapped, &count, TRUE) && count > 0) {
-      transferred = count;
-      return 0;
-    }
-    SetLastError(reason);
-    return reason;
-  }
-  if (!GetOverlappedResult(current, &overlapped, &count, FALSE)) return GetLastError();
-  // A completion with no bytes is an empty transfer, not an error: the last
-  // error still holds the 997 of the start and means nothing now.
-  transferred = count;
-  return 0;
+  SetLastError(reason);
+  return reason;
 }
 
 DWORD OverlappedFile::read(unsigned char* buffer, DWORD size, DWORD& transferred, DWORD timeout) {

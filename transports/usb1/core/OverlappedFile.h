@@ -3,10 +3,9 @@
 // the cancel event. Used by the Cpd scan adapter for its bulk-in and
 // bulk-out pipes.
 //
-// Every transfer is over when read or write returns: a transfer that timed
-// out or was cancelled is cancelled on the calling thread (CancelIo only
-// reaches the caller's own transfers) and waited for, so the transfer record
-// and the buffer are free for the next one.
+// Every transfer is over when read or write returns (OverlappedTransfer): a
+// transfer that timed out or was cancelled is cancelled on the calling thread
+// and waited for, so the buffer is free for the next one.
 #pragma once
 
 #include <atomic>
@@ -36,9 +35,6 @@ class OverlappedFile {
   // The data's unread bytes as one transfer; on success the data's
   // transferred count is set and its error code becomes 0.
   DWORD write(Data& data, DWORD timeout);
-  // Waits for the pending transfer or the cancel event; false with the last
-  // error 995 (cancelled), 1460 (time-out) or the wait's result.
-  bool wait(DWORD timeout);
   // Ends the pending (or the next) wait with 995.
   void cancelIo();
 
@@ -52,5 +48,4 @@ class OverlappedFile {
   std::atomic<HANDLE> handle{INVALID_HANDLE_VALUE};
   Event ioEvent;
   Event cancelEvent;
-  OVERLAPPED overlapped;
 };

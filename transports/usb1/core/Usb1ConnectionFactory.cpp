@@ -10,15 +10,9 @@ LinkedComponent* Usb1ConnectionFactory::doForceMake(LinkedComponent*, const std:
   return &NullConnectable::getInstance();
 }
 
-LinkedComponent* Usb1ConnectionFactory::linkChain(std::vector<std::unique_ptr<LinkedComponent>>& chain,
-                                                 LinkedComponent* upperPeer, const std::string& name) {
-  LinkedComponent* top = chain.front().get();
-  top->setPeer(0, upperPeer);
-  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-    chain[i]->setPeer(1, chain[i + 1].get());
-    chain[i + 1]->setPeer(0, chain[i].get());
-  }
-  top->setName(name);
-  for (auto& component : chain) component.release();
-  return top;
+LinkedComponent* Usb1ConnectionFactory::keepChain(std::unique_ptr<ConnectionChain> chain, LinkedComponent* upperPeer,
+                                                  const std::string& name) {
+  return chains.keep(std::move(chain), upperPeer, name);
 }
+
+std::unique_ptr<ConnectionChain> Usb1ConnectionFactory::takeChain(LinkedComponent* top) { return chains.take(top); }

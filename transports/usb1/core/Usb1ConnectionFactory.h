@@ -3,11 +3,11 @@
 // serial-number readers of discovery use it).
 #pragma once
 
+#include "transports/usb1/core/ConnectionChain.h"
 #include "transports/usb1/core/ConnectionFactory.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class Usb1ConnectionFactory : public ConnectionFactory {
  public:
@@ -19,8 +19,16 @@ class Usb1ConnectionFactory : public ConnectionFactory {
                                        const std::string& transportString);
 
  protected:
-  // Links the components (top first) into one chain below `upperPeer`,
-  // names its top and hands the whole chain over to the connection; the top.
-  static LinkedComponent* linkChain(std::vector<std::unique_ptr<LinkedComponent>>& chain,
-                                    LinkedComponent* upperPeer, const std::string& name);
+  // Links the chain below `upperPeer`, names its top and keeps it until its
+  // unmake; the top.
+  LinkedComponent* keepChain(std::unique_ptr<ConnectionChain> chain, LinkedComponent* upperPeer,
+                             const std::string& name);
+  // The chain whose top that is, handed back to be taken apart; null when
+  // this factory did not make it (or gave it back already).
+  std::unique_ptr<ConnectionChain> takeChain(LinkedComponent* top);
+
+ private:
+  // The chains in use; a chain still made when the factory goes is taken
+  // apart with it.
+  ConnectionChains chains;
 };

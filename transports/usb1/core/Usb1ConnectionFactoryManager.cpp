@@ -43,9 +43,9 @@ void Usb1ConnectionFactoryManager::addFactory(const std::string& name, Usb1Conne
 
 void Usb1ConnectionFactoryManager::removeFactory(const std::string& name) {
   CriticalSectionLock guard(lock);
-  if (factories.erase(name) == 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
+  if (factories.erase(name) == 0)
     usb1Log(logChannelUsb1Transport, 8,
-            "Usb1ConnectionFactoryManager::removeFactory(" + name + ") unable to find factory");
+            [&] { return "Usb1ConnectionFactoryManager::removeFactory(" + name + ") unable to find factory"; });
 }
 
 std::string Usb1ConnectionFactoryManager::makeFactoryKey(const std::string& connectionName, const UsbDevice& device) {

@@ -17,9 +17,7 @@ namespace {
 CriticalSection instanceLock;
 std::atomic<Usb1ConnectionManager*> instance{nullptr};
 
-void log8(const std::string& text) {
-  if (usb1LogEnabled(logChannelUsb1Transport, 8)) usb1Log(logChannelUsb1Transport, 8, text);
-}
+void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
 
 // The registry key of a transport string: its Handle in signed decimal.
 bool handleKey(const std::string& transportString, std::string& key) {

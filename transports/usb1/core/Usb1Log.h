@@ -1,14 +1,15 @@
-// Log helpers of the USB transport's print, connection and visitor classes:
-// every line goes through the plug-in's own logger when it exists, never
-// throws, and nothing is built when the level is off (callers test
-// usb1LogEnabled before composing a line). Error lines (level 1) are written
-// whenever a logger exists.
+// Log helpers of the USB transport: every line goes through the plug-in's
+// own logger when it exists and never throws. A line that has to be composed
+// is given as a function (the lazy form), so that nothing is built when the
+// level is off. Error lines (level 1) are written whenever a logger exists.
 #pragma once
 
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LogChannel.h"
 
+#include <concepts>
 #include <string>
+#include <utility>
 
 class BasicLogger;
 
@@ -16,6 +17,11 @@ class BasicLogger;
 BasicLogger* usb1Logger();
 bool usb1LogEnabled(const LogChannel& channel, unsigned level);
 void usb1Log(const LogChannel& channel, unsigned level, const std::string& text);
+// The line is made only when it would be written.
+template <std::invocable MakeText>
+void usb1Log(const LogChannel& channel, unsigned level, MakeText&& makeText) {
+  if (usb1LogEnabled(channel, level)) usb1Log(channel, level, std::string(std::forward<MakeText>(makeText)()));
+}
 
 // A function trace on "Usb1Transport" whose name is built only when the
 // level is on.

@@ -60,15 +60,15 @@ Visitor* Usb1VisitorManager::doGet(const std::string& visitorName) {
   auto found = prototypes.find(visitorName);
   if (found != prototypes.end()) {
     Visitor* copy = found->second->clone();
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8,
-              "Usb1VisitorManager::doGet(" + visitorName + "): found, rc=" + found->second->getVisitorName());
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      return "Usb1VisitorManager::doGet(" + visitorName + "): found, rc=" + found->second->getVisitorName();
+    });
     return copy;
   }
   Usb1NullVisitor nullVisitor(Usb1Visitor::Registration::None);
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8,
-            "Usb1VisitorManager::doGet(" + visitorName + "): not found, rc=" + nullVisitor.getVisitorName());
+  usb1Log(logChannelUsb1Transport, 8, [&] {
+    return "Usb1VisitorManager::doGet(" + visitorName + "): not found, rc=" + nullVisitor.getVisitorName();
+  });
   return nullVisitor.clone();
 }
 

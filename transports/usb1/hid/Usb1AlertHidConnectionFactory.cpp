@@ -24,27 +24,27 @@ LinkedComponent* Usb1AlertHidConnectionFactory::doMake(LinkedComponent* upperPee
     trace.log("Invalid parameter connectionName=" + connectionName + ". ret NullConnectable");
     return &NullConnectable::getInstance();
   }
-  std::unique_ptr<Usb1HidAdapter> adapter;
+  auto chain = std::make_unique<ConnectionChain>();
   try {
-    adapter = std::make_unique<Usb1HidAdapter>(UsbDevice(transportString));
+    chain->add(std::make_unique<Usb1HidAdapter>(UsbDevice(transportString)));
   } catch (...) {
     usb1Log(logChannelUsb1Transport, 1,
             "Usb1AlertHidConnectionFactory::doMake(connName=" + connectionName + "): unable to make the adapter.");
     return &NullConnectable::getInstance();
   }
-  adapter->setPeer(0, upperPeer);
-  adapter->setName(getName());
-  return adapter.release();
+  return keepChain(std::move(chain), upperPeer, getName());
 }
 
 void Usb1AlertHidConnectionFactory::doUnMake(LinkedComponent* connection) {
   auto trace = usb1Trace(2, [] { return "Usb1AlertHidConnectionFactory::doUnMake: "; });
   const std::string connectionName = connection ? connection->getName() : std::string("null");
-  if (!connection || NullConnectable::isNull(connection) || connectionName != getName()) {
+  std::unique_ptr<ConnectionChain> chain;
+  if (connection && !NullConnectable::isNull(connection) && connectionName == getName()) chain = takeChain(connection);
+  if (!chain) {
     usb1Log(logChannelUsb1Transport, 1,
             std::string("Usb1AlertHidConnectionFactory::doUnMake: ") +
                 "Connection not made by this factory connectionName=" + connectionName + ". not deleting connection.");
     return;
   }
-  delete connection;
+  chain.reset();
 }

@@ -36,14 +36,10 @@ class ReaderRunnable : public Runnable {
 // How often the reader looks at its flag while it waits for the mutex.
 constexpr DWORD kReaderLockSlice = 50;
 
-bool enabled(unsigned level) { return usb1LogEnabled(logChannelUsb1TransportHid, level); }
-
-void log(unsigned level, const std::string& text) {
-  if (enabled(level)) usb1Log(logChannelUsb1TransportHid, level, text);
-}
+void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1TransportHid, level, text); }
 
 FunctionTrace trace(const char* name) {
-  const bool on = enabled(2);
+  const bool on = usb1LogEnabled(logChannelUsb1TransportHid, 2);
   return FunctionTrace(usb1Logger(), &logChannelUsb1TransportHid, on ? name : "", 2, on);
 }
 
@@ -142,12 +138,12 @@ int Usb1HidAdapter::openPanel() {
     openTrace.setResult(static_cast<int>(error));
     return static_cast<int>(error);
   }
-  const int rc = endPoint->open();
+  const DWORD rc = endPoint->open();
   if (rc != 0) {
     endPoint.reset();
     changeState(Usb1HidAdapterOpenError::getInstance());
-    openTrace.setResult(rc);
-    return rc;
+    openTrace.setResult(static_cast<int>(rc));
+    return static_cast<int>(rc);
   }
   readEndpoint_ = std::move(endPoint);
   startReading();

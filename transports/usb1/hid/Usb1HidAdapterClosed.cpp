@@ -13,7 +13,6 @@ Usb1HidAdapterClosed::Usb1HidAdapterClosed() : Usb1HidAdapterState("Usb1HidAdapt
 int Usb1HidAdapterClosed::doOpen(Usb1HidAdapter& adapter) { return adapter.openPanel(); }
 
 int Usb1HidAdapterClosed::doClose(Usb1HidAdapter&) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
-    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterClosed::doClose()");
+  usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterClosed::doClose()");
   return 0;
 }

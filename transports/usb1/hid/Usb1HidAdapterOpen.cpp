@@ -12,14 +12,12 @@ Usb1HidAdapterOpen& Usb1HidAdapterOpen::getInstance() {
 Usb1HidAdapterOpen::Usb1HidAdapterOpen() : Usb1HidAdapterState("Usb1HidAdapterOpen") {}
 
 int Usb1HidAdapterOpen::doOpen(Usb1HidAdapter&) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
-    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doOpen()");
+  usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doOpen()");
   return 0;
 }
 
 int Usb1HidAdapterOpen::doClose(Usb1HidAdapter& adapter) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
-    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doClose()");
+  usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doClose()");
   return adapter.closePanel();
 }
 

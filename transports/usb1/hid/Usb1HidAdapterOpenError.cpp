@@ -12,8 +12,7 @@ Usb1HidAdapterOpenError& Usb1HidAdapterOpenError::getInstance() {
 Usb1HidAdapterOpenError::Usb1HidAdapterOpenError() : Usb1HidAdapterState("Usb1HidAdapterOpenError") {}
 
 int Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
-    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doOpen()");
+  usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doOpen()");
   // A reader that is looking for the panel brings it back by itself; after
   // a failed first open nothing is looking, and answering 0 would leave the
   // caller holding a panel that never reports.
@@ -22,8 +21,7 @@ int Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
 }
 
 int Usb1HidAdapterOpenError::doClose(Usb1HidAdapter& adapter) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 2))
-    usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doClose()");
+  usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doClose()");
   return adapter.closePanel();
 }
 

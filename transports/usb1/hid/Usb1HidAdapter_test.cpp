@@ -145,7 +145,7 @@ TEST_F(HidTest, ReadEndPointReadsOneReportPerRead) {
   EXPECT_EQ(closed.getErrorCode(), static_cast<int>(ERROR_NOT_READY));
   EXPECT_EQ(closed.size(), 1);
 
-  ASSERT_EQ(reader.open(), 0);
+  ASSERT_EQ(reader.open(), 0u);
   device.queueHidReport(hex("01 02 03 04 05 06 07 08"));
   device.queueHidReport(hex("11 12 13 14 15 16 17 18"));
   Data first;
@@ -156,14 +156,14 @@ TEST_F(HidTest, ReadEndPointReadsOneReportPerRead) {
   Data second;
   reader.read(second);
   EXPECT_EQ(bytesOf(second), hex("11 12 13 14 15 16 17 18"));
-  EXPECT_EQ(reader.close(), 0);
-  EXPECT_EQ(reader.close(), 0);
+  EXPECT_EQ(reader.close(), 0u);
+  EXPECT_EQ(reader.close(), 0u);
   EXPECT_FALSE(reader.isOpen());
 }
 
 TEST_F(HidTest, ReadEndPointTimesOutAfterASecondWithNothing) {
   Usb1HidReadEndPoint reader(panelRecord(device));
-  ASSERT_EQ(reader.open(), 0);
+  ASSERT_EQ(reader.open(), 0u);
   Data data;
   const auto start = std::chrono::steady_clock::now();
   reader.read(data);
@@ -179,7 +179,7 @@ TEST_F(HidTest, ReadEndPointTimesOutAfterASecondWithNothing) {
 
 TEST_F(HidTest, ReadEndPointStopsAtOnce) {
   Usb1HidReadEndPoint reader(panelRecord(device));
-  ASSERT_EQ(reader.open(), 0);
+  ASSERT_EQ(reader.open(), 0u);
   // A stop given before the read ends the next read.
   reader.setContinueReadingOff();
   Data early;
@@ -205,9 +205,9 @@ TEST_F(HidTest, ReadEndPointReportsRefusedOpensAndLostDevices) {
   refuse.refuseOpen = ERROR_ACCESS_DENIED;
   device.setFault(sim::InterfaceKind::Hid, "", refuse);
   Usb1HidReadEndPoint reader(panelRecord(device));
-  EXPECT_EQ(reader.open(), static_cast<int>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(reader.open(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   device.clearFaults();
-  ASSERT_EQ(reader.open(), 0);
+  ASSERT_EQ(reader.open(), 0u);
   device.unplug();
   Data data;
   const auto start = std::chrono::steady_clock::now();
@@ -215,8 +215,8 @@ TEST_F(HidTest, ReadEndPointReportsRefusedOpensAndLostDevices) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
   EXPECT_NE(data.getErrorCode(), 0);
   EXPECT_NE(data.getErrorCode(), static_cast<int>(ERROR_TIMEOUT));
-  EXPECT_EQ(reader.close(), 0);
-  EXPECT_EQ(reader.open(), static_cast<int>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(reader.close(), 0u);
+  EXPECT_EQ(reader.open(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 // ------------------------------------------------------------------- adapter

@@ -12,9 +12,7 @@
 
 namespace {
 
-void log(unsigned level, const std::string& text) {
-  if (usb1LogEnabled(logChannelUsb1TransportHid, level)) usb1Log(logChannelUsb1TransportHid, level, text);
-}
+void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1TransportHid, level, text); }
 
 std::string number(DWORD value) { return std::to_string(value); }
 
@@ -23,34 +21,34 @@ constexpr const char* kRead = "Usb1HidReadEndPoint::read: ";
 }  // namespace
 
 Usb1HidReadEndPoint::Usb1HidReadEndPoint(const UsbDevice& device)
-    : UsbDevice(device), readEvent(false, false), stopReadingEvent_(false, false) {}
+    : UsbDevice(device), readEvent(false, false), stopReadingEvent(false, false) {}
 
 Usb1HidReadEndPoint::~Usb1HidReadEndPoint() {
-  if (readHandle_ != INVALID_HANDLE_VALUE) CloseHandle(readHandle_);
+  if (readHandle != INVALID_HANDLE_VALUE) CloseHandle(readHandle);
 }
 
-int Usb1HidReadEndPoint::open() {
+DWORD Usb1HidReadEndPoint::open() {
   // A reopen keeps no stale handle behind.
-  if (readHandle_ != INVALID_HANDLE_VALUE) close();
+  if (readHandle != INVALID_HANDLE_VALUE) close();
   HANDLE file = CreateFileA(getDevicePath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     log(8, "Usb1HidReadEndPoint::open: Error opening file lastErr=" + number(error) + ".");
-    return static_cast<int>(error);
+    return error;
   }
-  readHandle_ = file;
+  readHandle = file;
   return 0;
 }
 
-int Usb1HidReadEndPoint::close() {
-  if (readHandle_ == INVALID_HANDLE_VALUE) {
+DWORD Usb1HidReadEndPoint::close() {
+  if (readHandle == INVALID_HANDLE_VALUE) {
     log(8, "Usb1HidReadEndPoint::close: file not open.");
     return 0;
   }
-  if (!CloseHandle(readHandle_))
+  if (!CloseHandle(readHandle))
     log(8, "Usb1HidReadEndPoint::close: Error closing file lastErr=" + number(GetLastError()) + ".");
-  readHandle_ = INVALID_HANDLE_VALUE;
+  readHandle = INVALID_HANDLE_VALUE;
   return 0;
 }
 
@@ -59,7 +57,7 @@ void Usb1HidReadEndPoint::setContinueReadingOff() {
                              "Usb1HidReadEndPoint::setContinueReadingOff()", 2,
                              usb1LogEnabled(logChannelUsb1TransportHid, 2));
   try {
-    stopReadingEvent_.set();
+    stopReadingEvent.set();
   } catch (const Win32Exception& e) {
     log(1, "Usb1HidReadEndPoint::setContinueReadingOff: exception " + e.toString());
   }
@@ -74,23 +72,24 @@ void Usb1HidReadEndPoint::take(Data& data, const unsigned char* buffer, DWORD go
   }
   data.append(buffer, static_cast<int>(got));
   data.setTransferred(static_cast<int>(got));
-  if (usb1LogEnabled(logChannelUsb1TransportHid, 8))
-    log(8, std::string(kRead) + "read=" + hexDump(data.getBuffer(), data.size(), true) + "(" +
-               std::to_string(data.size()) + " bytes)");
+  usb1Log(logChannelUsb1TransportHid, 8, [&] {
+    return std::string(kRead) + "read=" + hexDump(data.getBuffer(), data.size(), true) + "(" +
+           std::to_string(data.size()) + " bytes)";
+  });
 }
 
-void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer) {
-  DWORD got = 0;
-  if (GetOverlappedResult(readHandle_, &overlapped, &got, TRUE) && got > 0) {
+void Usb1HidReadEndPoint::collectCancelled(Data& data, const unsigned char* buffer,
+                                           const OverlappedTransfer::Result& result) {
+  if (result.error == 0 && result.transferred > 0) {
     data.setErrorCode(0);
-    take(data, buffer, got);
+    take(data, buffer, result.transferred);
   }
 }
 
 void Usb1HidReadEndPoint::read(Data& data) {
   data.setErrorCode(0);
   data.setTransferred(0);
-  if (readHandle_ == INVALID_HANDLE_VALUE) {
+  if (readHandle == INVALID_HANDLE_VALUE) {
     log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=" + errorName(ERROR_NOT_READY) + ".");
     data.setErrorCode(ERROR_NOT_READY);
     return;
@@ -107,62 +106,49 @@ void Usb1HidReadEndPoint::read(Data& data) {
     return;
   }
 
-  readEvent.reset();
-  overlapped = OVERLAPPED{};
-  overlapped.hEvent = readEvent.getHandle();
-  DWORD got = 0;
-  if (ReadFile(readHandle_, buffer.data(), size, &got, &overlapped)) {
-    take(data, buffer.data(), got);
-    return;
-  }
-  const DWORD started = GetLastError();
-  if (started != ERROR_IO_PENDING) {
-    // Nothing is pending: waiting for the read event would only pass a
-    // lost device off as a quiet one.
-    log(8, std::string(kRead) + "ReadFile failed with rc=" + number(started) + ".");
-    data.setErrorCode(static_cast<int>(started));
-    return;
-  }
-
-  const HANDLE waits[2] = {readEvent.getHandle(), stopReadingEvent_.getHandle()};
-  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kReadWait);
-  switch (woke) {
-    case WAIT_OBJECT_0:
-      if (GetOverlappedResult(readHandle_, &overlapped, &got, FALSE)) {
-        take(data, buffer.data(), got);
+  const OverlappedTransfer::Result result = OverlappedTransfer::read(
+      readHandle, readEvent.getHandle(), buffer.data(), size, {stopReadingEvent.getHandle(), kReadWait});
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      // Nothing is pending: waiting for the read event would only pass a
+      // lost device off as a quiet one.
+      log(8, std::string(kRead) + "ReadFile failed with rc=" + number(result.error) + ".");
+      data.setErrorCode(static_cast<int>(result.error));
+      break;
+    case OverlappedTransfer::End::Completed:
+      if (result.error == 0) {
+        take(data, buffer.data(), result.transferred);
       } else {
-        const DWORD error = GetLastError();
-        log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(error) + ".");
-        data.setErrorCode(static_cast<int>(error));
+        log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(result.error) + ".");
+        data.setErrorCode(static_cast<int>(result.error));
       }
       break;
-    case WAIT_OBJECT_0 + 1:
+    case OverlappedTransfer::End::Stopped:
       log(8, std::string(kRead) + "got stopReadingEvent_");
-      if (!CancelIo(readHandle_)) {
-        const DWORD error = GetLastError();
-        log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(error) + ".");
-        data.setErrorCode(static_cast<int>(error));
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(result.cancelError) + ".");
+        data.setErrorCode(static_cast<int>(result.cancelError));
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    case WAIT_TIMEOUT:
+    case OverlappedTransfer::End::TimedOut:
       data.setErrorCode(ERROR_TIMEOUT);
-      if (!CancelIo(readHandle_)) {
-        log(8, std::string(kRead) + "WAIT_TIMEOUT - Error CancelIo(), error=" + number(GetLastError()) + ".");
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "WAIT_TIMEOUT - Error CancelIo(), error=" + number(result.cancelError) + ".");
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    default: {
-      data.setErrorCode(static_cast<int>(woke));
-      log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(woke) + " error=" + number(GetLastError()) + ".");
-      if (!CancelIo(readHandle_)) {
-        log(8, std::string(kRead) + "default - Error CancelIo(), error=" + number(GetLastError()) + ".");
+    case OverlappedTransfer::End::WaitFailed:
+      data.setErrorCode(static_cast<int>(result.waitResult));
+      log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(result.waitResult) +
+                 " error=" + number(result.waitError) + ".");
+      if (result.cancelError != 0) {
+        log(8, std::string(kRead) + "default - Error CancelIo(), error=" + number(result.cancelError) + ".");
         break;
       }
-      collectCancelled(data, buffer.data());
+      collectCancelled(data, buffer.data(), result);
       break;
-    }
   }
 }

@@ -5,14 +5,15 @@
 // closing and reopening it around every read; its recovery updates the
 // record when the panel comes back under another path.
 //
-// A read whose wait ends (time-out, stop) cancels the transfer and then
-// collects it: a report that completed just before the cancel is still
-// delivered, never dropped.
+// A read whose wait ends (time-out, stop) cancels the transfer and waits for
+// the cancel to land (OverlappedTransfer): a report that completed just
+// before the cancel is still delivered, never dropped.
 #pragma once
 
 #include "export/Common/Event.h"
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 class Data;
@@ -28,9 +29,9 @@ class Usb1HidReadEndPoint : public UsbDevice {
   Usb1HidReadEndPoint& operator=(const Usb1HidReadEndPoint&) = delete;
 
   // 0 or the Win32 error of the open.
-  int open();
+  DWORD open();
   // Always 0; a second close only logs.
-  int close();
+  DWORD close();
   // One report appended to the data. Error code 0 (also for a read ended by
   // the stop event, then with nothing), 1460 when no report came within a
   // second, 21 when not open, else the Win32 error of the transfer.
@@ -40,17 +41,15 @@ class Usb1HidReadEndPoint : public UsbDevice {
   void setContinueReadingOff();
   void updateRecord(const UsbDevice& device);
 
-  bool isOpen() const { return readHandle_ != INVALID_HANDLE_VALUE; }
+  bool isOpen() const { return readHandle != INVALID_HANDLE_VALUE; }
 
  private:
   // After a cancel: the transfer's own outcome (it may have completed
   // first).
-  void collectCancelled(Data& data, const unsigned char* buffer);
+  void collectCancelled(Data& data, const unsigned char* buffer, const OverlappedTransfer::Result& result);
   void take(Data& data, const unsigned char* buffer, DWORD got);
 
   Event readEvent;
-  Event stopReadingEvent_;
-  HANDLE readHandle_ = INVALID_HANDLE_VALUE;
-  // Lives as long as the end point: a transfer never outlives its record.
-  OVERLAPPED overlapped{};
+  Event stopReadingEvent;
+  HANDLE readHandle = INVALID_HANDLE_VALUE;
 };

@@ -128,7 +128,7 @@ void Usb1PrintAdapter::changeState(Usb1PrintAdapterState& next) {
     log(8, "Usb1PrintAdapter::changeState: Unable to acquire mutex_, state unchanged.");
     return;
   }
-  if (usb1LogEnabled(logChannelUsb1Transport, 8)) log(8, "Usb1PrintAdapter::changeState(" + next.getName() + "): ");
+  usb1Log(logChannelUsb1Transport, 8, [&] { return "Usb1PrintAdapter::changeState(" + next.getName() + "): "; });
   state = &next;
 }
 

@@ -52,9 +52,8 @@ bool Usb1PrintAdapterOpen::openEndpoint(Usb1PrintAdapter& adapter, Data& data) {
   if (rc != 0) {
     data.setErrorCode(rc);
     data.setTransferred(0);
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8,
-              "Usb1PrintAdapterOpen::openEndpoint(): Error opening Write handle." + std::to_string(rc));
+    usb1Log(logChannelUsb1Transport, 8,
+            [&] { return "Usb1PrintAdapterOpen::openEndpoint(): Error opening Write handle." + std::to_string(rc); });
     return false;
   }
   return true;
@@ -62,9 +61,10 @@ bool Usb1PrintAdapterOpen::openEndpoint(Usb1PrintAdapter& adapter, Data& data) {
 
 void Usb1PrintAdapterOpen::closeEndpoint(Usb1PrintAdapter& adapter) {
   const int rc = adapter.writeEndpoint_->close();
-  if (rc != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8,
-            "Usb1PrintAdapterOpen::closeEndpoint(): Error closing Write handle, rc=" + std::to_string(rc) + ".");
+  if (rc != 0)
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      return "Usb1PrintAdapterOpen::closeEndpoint(): Error closing Write handle, rc=" + std::to_string(rc) + ".";
+    });
 }
 
 int Usb1PrintAdapterOpen::doOpen(Usb1PrintAdapter&) {

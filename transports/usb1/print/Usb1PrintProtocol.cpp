@@ -15,9 +15,10 @@ namespace {
 
 constexpr unsigned char kStart = 0xA5;
 
-bool logLevel4() { return usb1LogEnabled(logChannelUsb1Transport, 4); }
-
-void log4(const std::string& text) { usb1Log(logChannelUsb1Transport, 4, text); }
+template <class MakeText>
+void log4(MakeText&& makeText) {
+  usb1Log(logChannelUsb1Transport, 4, std::forward<MakeText>(makeText));
+}
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   flushPrintData_ = false;
   const unsigned size = static_cast<unsigned>(data.size());
   const unsigned w = writePacketSize;
-  if (logLevel4()) log4("Usb1PrintProtocol::doWrite(" + std::to_string(size) + "): ");
+  log4([&] { return "Usb1PrintProtocol::doWrite(" + std::to_string(size) + "): "; });
   LinkedComponent* lower = getPeer(1);
   if (!lower) {
     data.setErrorCode(ERROR_INTERNAL_ERROR);
@@ -56,7 +57,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   if (size <= w) {
     lower->doWrite(data);
     data.consume(data.getTransferred(), false);
-    if (logLevel4()) log4("bytesWritten(<=4k)=" + std::to_string(data.getTransferred()));
+    log4([&] { return "bytesWritten(<=4k)=" + std::to_string(data.getTransferred()); });
     return;
   }
   int sum = 0;
@@ -67,9 +68,10 @@ void Usb1PrintProtocol::doWrite(Data& data) {
     const int written = piece.getTransferred();
     sum += written;
     data.consume(written, false);
-    if (logLevel4())
-      log4("Usb1PrintProtocol::doWrite: bytesWritten=" + std::to_string(written) +
-           " sum BytesWritten=" + std::to_string(sum));
+    log4([&] {
+      return "Usb1PrintProtocol::doWrite: bytesWritten=" + std::to_string(written) +
+             " sum BytesWritten=" + std::to_string(sum);
+    });
     int error = piece.getErrorCode();
     // A piece that moved nothing and reported nothing would be written
     // again for ever.
@@ -77,7 +79,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
     if (error != 0) {
       data.setTransferred(sum);
       data.setErrorCode(error);
-      if (logLevel4()) log4("Error, errorCode=" + std::to_string(error) + ", BytesWritten=" + std::to_string(sum));
+      log4([&] { return "Error, errorCode=" + std::to_string(error) + ", BytesWritten=" + std::to_string(sum); });
       flushPrintData_ = false;
       return;
     }
@@ -85,14 +87,14 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   if (flushPrintData_) {
     data.setTransferred(sum);
     flushPrintData_ = false;
-    if (logLevel4()) log4("bytesWritten(>4k, flushPrintData_==true)=" + std::to_string(sum));
+    log4([&] { return "bytesWritten(>4k, flushPrintData_==true)=" + std::to_string(sum); });
     return;
   }
   lower->doWrite(data);
   const int last = data.getTransferred();
   data.consume(last, false);
   data.setTransferred(sum + last);
-  if (logLevel4()) log4("bytesWritten(>4k)=" + std::to_string(sum + last));
+  log4([&] { return "bytesWritten(>4k)=" + std::to_string(sum + last); });
 }
 
 void Usb1PrintProtocol::cutPackets(std::vector<Data>& packets) {

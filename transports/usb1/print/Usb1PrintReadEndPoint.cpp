@@ -18,8 +18,7 @@ int Usb1PrintReadEndPoint::close() { return state->doClose(*this); }
 int Usb1PrintReadEndPoint::read(Data& data) { return state->doRead(*this, data); }
 
 void Usb1PrintReadEndPoint::changeState(Usb1PrintReadEndPointState& next) {
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8, "Usb1PrintReadEndPoint::changeState(" + next.getName() + "): ");
+  usb1Log(logChannelUsb1Transport, 8, [&] { return "Usb1PrintReadEndPoint::changeState(" + next.getName() + "): "; });
   state = &next;
   state->enter(*this);
 }

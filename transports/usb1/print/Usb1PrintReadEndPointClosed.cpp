@@ -21,9 +21,9 @@ int Usb1PrintReadEndPointClosed::doOpen(Usb1PrintReadEndPoint& endPoint) {
                               FILE_FLAG_OVERLAPPED, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8,
-              "Usb1PrintReadEndPointClosed::doOpen: CreateFile failed, lastErr=" + std::to_string(code) + ".");
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      return "Usb1PrintReadEndPointClosed::doOpen: CreateFile failed, lastErr=" + std::to_string(code) + ".";
+    });
     return static_cast<int>(code);
   }
   endPoint.handle = handle;

@@ -14,9 +14,9 @@ Usb1PrintReadEndPointError::Usb1PrintReadEndPointError() : Usb1PrintReadEndPoint
 int Usb1PrintReadEndPointError::doClose(Usb1PrintReadEndPoint& endPoint) {
   const DWORD result = endPoint.closeHandle();
   if (result != 0) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8,
-              "Usb1PrintReadEndPointError::doClose: CloseHandle failed, lastErr=" + std::to_string(result) + ".");
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      return "Usb1PrintReadEndPointError::doClose: CloseHandle failed, lastErr=" + std::to_string(result) + ".";
+    });
     return static_cast<int>(result);
   }
   endPoint.changeState(Usb1PrintReadEndPointClosed::getInstance());

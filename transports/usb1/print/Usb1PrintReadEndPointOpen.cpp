@@ -1,11 +1,10 @@
 #include "transports/usb1/print/Usb1PrintReadEndPointOpen.h"
 
-#include <cstring>
-
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintReadEndPoint.h"
 #include "transports/usb1/print/Usb1PrintReadEndPointClosed.h"
@@ -35,28 +34,20 @@ int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& dat
   DWORD size = endPoint.getReadPacketSize() > 0 ? static_cast<DWORD>(endPoint.getReadPacketSize())
                                                 : Usb1Settings::kDefaultReadSize;
   if (endPoint.buffer.size() < 2 * size) endPoint.buffer.resize(2 * size);
-  HANDLE file = endPoint.getFileHandle();
   Event* event = endPoint.readEvent.get();
 
   DWORD got = 0;
   DWORD result = ERROR_INVALID_HANDLE;
   if (event) {
-    event->reset();
-    OVERLAPPED overlapped;
-    std::memset(&overlapped, 0, sizeof overlapped);
-    overlapped.hEvent = event->getHandle();
-    if (ReadFile(file, endPoint.buffer.data(), size, &got, &overlapped)) {
-      result = 0;
-    } else if ((result = GetLastError()) == ERROR_IO_PENDING) {
-      const HANDLE waits[2] = {event->getHandle(), endPoint.stopEvent};
-      const DWORD count = endPoint.stopEvent ? 2 : 1;
-      const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
-      if (woke != WAIT_OBJECT_0) CancelIo(file);
-      // After a cancel the read is over: either it completed first (and its
-      // bytes count) or it ended with 995.
-      result = GetOverlappedResult(file, &overlapped, &got, woke == WAIT_OBJECT_0 ? FALSE : TRUE) ? 0 : GetLastError();
-      if (result == 0 && woke != WAIT_OBJECT_0 && got == 0) result = ERROR_OPERATION_ABORTED;
-    }
+    const OverlappedTransfer::Result transfer = OverlappedTransfer::read(
+        endPoint.getFileHandle(), event->getHandle(), endPoint.buffer.data(), size, {endPoint.stopEvent, INFINITE});
+    result = transfer.error;
+    got = transfer.transferred;
+    // After a cancel the read is over: either it completed first (and its
+    // bytes count) or it ended with 995.
+    const bool cancelled =
+        transfer.end != OverlappedTransfer::End::Completed && transfer.end != OverlappedTransfer::End::NotStarted;
+    if (result == 0 && cancelled && got == 0) result = ERROR_OPERATION_ABORTED;
   }
   if (result != 0) {
     data.setErrorCode(static_cast<int>(result));

@@ -23,8 +23,7 @@ int Usb1PrintWriteEndPoint::write(Data& data) { return state->doWrite(*this, dat
 int Usb1PrintWriteEndPoint::write(Data& data, unsigned timeout) { return state->doWrite(*this, data, timeout); }
 
 void Usb1PrintWriteEndPoint::changeState(Usb1PrintWriteEndPointState& next) {
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8, "Usb1PrintWriteEndPoint::changeState(" + next.getName() + "): ");
+  usb1Log(logChannelUsb1Transport, 8, [&] { return "Usb1PrintWriteEndPoint::changeState(" + next.getName() + "): "; });
   state = &next;
   state->enter(*this);
 }

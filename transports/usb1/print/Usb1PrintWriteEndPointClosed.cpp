@@ -25,9 +25,9 @@ int Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
                               overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8,
-              "Usb1PrintWriteEndPointClosed::doOpen: Error opening file=" + path + "rc=" + std::to_string(code) + ".");
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      return "Usb1PrintWriteEndPointClosed::doOpen: Error opening file=" + path + "rc=" + std::to_string(code) + ".";
+    });
     return static_cast<int>(code);
   }
   endPoint.handle = handle;
@@ -38,10 +38,10 @@ int Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
     } catch (...) {
       const DWORD code = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
       endPoint.closeHandle();
-      if (usb1LogEnabled(logChannelUsb1Transport, 8))
-        usb1Log(
-            logChannelUsb1Transport, 8,
-            "Usb1PrintWriteEndPointClosed::doOpen: Error - creating event handle, lastErr=rc=" + std::to_string(code));
+      usb1Log(logChannelUsb1Transport, 8, [&] {
+        return "Usb1PrintWriteEndPointClosed::doOpen: Error - creating event handle, lastErr=rc=" +
+               std::to_string(code);
+      });
       return static_cast<int>(code);
     }
   }

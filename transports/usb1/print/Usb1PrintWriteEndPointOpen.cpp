@@ -1,10 +1,9 @@
 #include "transports/usb1/print/Usb1PrintWriteEndPointOpen.h"
 
-#include <cstring>
-
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "platform/files/files.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/Usb1PrintWriteEndPoint.h"
 #include "transports/usb1/print/Usb1PrintWriteEndPointClosed.h"
@@ -14,7 +13,10 @@ namespace {
 
 constexpr const char* kOverlappedPrefix = "Usb1PrintWriteEndPointOpen::writeOverlappedData: ";
 
-void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
+template <class MakeText>
+void log8(MakeText&& makeText) {
+  usb1Log(logChannelUsb1Transport, 8, std::forward<MakeText>(makeText));
+}
 
 }  // namespace
 
@@ -28,9 +30,10 @@ Usb1PrintWriteEndPointOpen::Usb1PrintWriteEndPointOpen() : Usb1PrintWriteEndPoin
 int Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
   const DWORD result = endPoint.closeHandle();
   if (result != 0) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8("Usb1PrintWriteEndPointOpen::doClose: Unable to close handle, lastError=" + std::to_string(result) +
-           ". Changing to Error state.");
+    log8([&] {
+      return "Usb1PrintWriteEndPointOpen::doClose: Unable to close handle, lastError=" + std::to_string(result) +
+             ". Changing to Error state.";
+    });
     endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
     return static_cast<int>(result);
   }
@@ -50,13 +53,14 @@ int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& da
   const DWORD size = static_cast<DWORD>(data.size());
   const unsigned char* bytes = data.getBuffer();
   // Short NPA packets (requests, not print data) are worth a line.
-  if (size > 0 && size < 64 && bytes[0] == 0xA5 && usb1LogEnabled(logChannelUsb1Transport, 8)) {
-    const std::string hex = hexDump(bytes, static_cast<int>(size), true);
-    if (timed)
-      log8("Usb1PrintWriteEndPointOpen::doWrite(dataSize=" + std::to_string(size) +
-           ", timeout=" + std::to_string(timeout) + "): " + hex + ".");
-    else
-      log8("Usb1PrintWriteEndPointOpen::doWrite: " + hex);
+  if (size > 0 && size < 64 && bytes[0] == 0xA5) {
+    log8([&] {
+      const std::string hex = hexDump(bytes, static_cast<int>(size), true);
+      if (timed)
+        return "Usb1PrintWriteEndPointOpen::doWrite(dataSize=" + std::to_string(size) +
+               ", timeout=" + std::to_string(timeout) + "): " + hex + ".";
+      return "Usb1PrintWriteEndPointOpen::doWrite: " + hex;
+    });
   }
   DWORD written = 0;
   const DWORD result = endPoint.isOverlapped() ? writeOverlappedData(endPoint, bytes, size, written, timeout)
@@ -71,78 +75,61 @@ DWORD Usb1PrintWriteEndPointOpen::writeData(Usb1PrintWriteEndPoint& endPoint, co
                                             DWORD& written) {
   if (WriteFile(endPoint.getFileHandle(), bytes, size, &written, nullptr)) return 0;
   const DWORD code = GetLastError();
-  if (usb1LogEnabled(logChannelUsb1Transport, 8))
-    log8("Usb1PrintWriteEndPointOpen::writeData: Error - WriteFile lastErr=rc=" + std::to_string(code));
+  log8([&] { return "Usb1PrintWriteEndPointOpen::writeData: Error - WriteFile lastErr=rc=" + std::to_string(code); });
   return code;
 }
 
 DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes,
                                                       DWORD size, DWORD& written, unsigned timeout) {
   written = 0;
-  HANDLE file = endPoint.getFileHandle();
   Event* event = endPoint.writeEvent.get();
   if (!event) {
-    log8(std::string(kOverlappedPrefix) +
-         "Error - creating event handle, lastErr=rc=" + std::to_string(ERROR_INVALID_HANDLE));
+    log8([] {
+      return std::string(kOverlappedPrefix) +
+             "Error - creating event handle, lastErr=rc=" + std::to_string(ERROR_INVALID_HANDLE);
+    });
     return ERROR_INVALID_HANDLE;
   }
-  // A completion left over from a cancelled write must not end this wait.
-  event->reset();
-  OVERLAPPED overlapped;
-  std::memset(&overlapped, 0, sizeof overlapped);
-  overlapped.hEvent = event->getHandle();
-
-  auto cancel = [&](DWORD result) {
-    if (!CancelIo(file) && usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "CancelIo failed with lastErr=" + std::to_string(GetLastError()) +
-           "rc=" + std::to_string(result) + ".");
-    return result;
-  };
-
-  if (WriteFile(file, bytes, size, &written, &overlapped)) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "wrote without waiting" + std::to_string(written) + " bytes");
-    return 0;
+  const OverlappedTransfer::Result result =
+      OverlappedTransfer::write(endPoint.getFileHandle(), event->getHandle(), bytes, size, {nullptr, timeout});
+  written = result.transferred;
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      log8([&] {
+        return std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(result.error);
+      });
+      return result.error;
+    case OverlappedTransfer::End::Completed:
+      if (result.error != 0) {
+        log8([&] {
+          return std::string(kOverlappedPrefix) +
+                 "GetOverlappedResult failed, lastErr=rc=" + std::to_string(result.error);
+        });
+        return result.error;
+      }
+      if (!result.waited) {
+        log8([&] {
+          return std::string(kOverlappedPrefix) + "wrote without waiting" + std::to_string(written) + " bytes";
+        });
+      } else if (written != size) {
+        log8([&] { return std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0"; });
+      }
+      return 0;
+    case OverlappedTransfer::End::Stopped:
+    case OverlappedTransfer::End::TimedOut:
+    case OverlappedTransfer::End::WaitFailed:
+      break;
   }
-  const DWORD code = GetLastError();
-  if (code != ERROR_IO_PENDING) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "WriteFile not delayed, failed rc=" + std::to_string(code));
-    return cancel(code);
-  }
-  // Most pieces are complete as soon as they are handed over (the pipe has
-  // room): their result is taken without a wait on the event. The event
-  // stays signalled and is reset before the next write.
-  if (GetOverlappedResult(file, &overlapped, &written, FALSE)) {
-    if (written != size && usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0");
-    return 0;
-  }
-  if (const DWORD early = GetLastError(); early != ERROR_IO_INCOMPLETE) {
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "GetOverlappedResult failed, lastErr=rc=" + std::to_string(early));
-    return cancel(early);
-  }
-  written = 0;
-  if (!event->wait(timeout)) {
-    // The write did not end in time: it is cancelled and reported as the
-    // pending write it still was.
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "Event::wait failed, lastErr=" + std::to_string(ERROR_IO_PENDING));
-    cancel(ERROR_IO_PENDING);
-    // A write that completed just before the cancel went out after all.
-    DWORD taken = 0;
-    const BOOL completed = GetOverlappedResult(file, &overlapped, &taken, FALSE);
-    written = taken;
-    return completed ? 0 : ERROR_IO_PENDING;
-  }
-  if (!GetOverlappedResult(file, &overlapped, &written, FALSE)) {
-    const DWORD failed = GetLastError();
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      log8(std::string(kOverlappedPrefix) + "GetOverlappedResult failed, lastErr=rc=" + std::to_string(failed));
-    return cancel(failed);
-  }
-  if (written != size && usb1LogEnabled(logChannelUsb1Transport, 8))
-    log8(std::string(kOverlappedPrefix) + " wrote=" + std::to_string(written) + " bytes with rc=0");
-  return 0;
+  // The write did not end in time: it was cancelled and is reported as the
+  // pending write it still was, with the bytes that went before the cancel
+  // landed. A write that completed just before the cancel went out after all.
+  log8([&] {
+    return std::string(kOverlappedPrefix) + "Event::wait failed, lastErr=" + std::to_string(ERROR_IO_PENDING);
+  });
+  if (result.cancelError != 0)
+    log8([&] {
+      return std::string(kOverlappedPrefix) + "CancelIo failed with lastErr=" + std::to_string(result.cancelError) +
+             "rc=" + std::to_string(ERROR_IO_PENDING) + ".";
+    });
+  return result.error == 0 ? 0 : ERROR_IO_PENDING;
 }

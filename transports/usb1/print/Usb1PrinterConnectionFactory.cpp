@@ -107,45 +107,33 @@ LinkedComponent* Usb1PrinterConnectionFactory::buildPrintChain(const ChainForm& 
   }
   const UsbDevice device(transportString);
   // Top first; a failure part-way frees what was made.
-  std::vector<std::unique_ptr<LinkedComponent>> chain;
+  auto chain = std::make_unique<ConnectionChain>();
   try {
     if (form.wrapped)
-      chain.push_back(
-          std::make_unique<Usb1NpaWrapPrintProtocol>(static_cast<unsigned>(device.getWritePacketSize()), true));
-    chain.push_back(std::make_unique<Usb1NpaPrintProtocol>());
-    chain.push_back(std::make_unique<Usb1PrintProtocol>(device));
-    chain.push_back(std::make_unique<TraceFileProtocol>(transportString));
-    chain.push_back(std::make_unique<Usb1PrintAdapter>(device));
+      chain->add(std::make_unique<Usb1NpaWrapPrintProtocol>(static_cast<unsigned>(device.getWritePacketSize()), true));
+    chain->add(std::make_unique<Usb1NpaPrintProtocol>());
+    chain->add(std::make_unique<Usb1PrintProtocol>(device));
+    chain->add(std::make_unique<TraceFileProtocol>(transportString));
+    chain->add(std::make_unique<Usb1PrintAdapter>(device));
   } catch (...) {
     usb1Log(logChannelUsb1Transport, 1, std::string(form.makeTrace) + connectionName + "): unable to make the chain.");
     return &NullConnectable::getInstance();
   }
-  LinkedComponent* top = linkChain(chain, upperPeer, name);
-  return top;
+  return keepChain(std::move(chain), upperPeer, name);
 }
 
 void Usb1PrinterConnectionFactory::unmakePrintChain(const ChainForm& form, LinkedComponent* connection) {
   auto trace = usb1Trace(2, [&] { return std::string(form.unMakeTrace); });
   const std::string connectionName = connection ? connection->getName() : std::string("null");
-  if (!connection || connectionName != getName() || NullConnectable::isNull(connection)) {
+  std::unique_ptr<ConnectionChain> chain;
+  if (connection && connectionName == getName() && !NullConnectable::isNull(connection)) chain = takeChain(connection);
+  if (!chain) {
     usb1Log(logChannelUsb1Transport, 1,
             std::string(form.unMakeErrorPrefix) +
                 "Connection not made by this factory connectionName=" + connectionName + form.unMakeEnding);
     return;
   }
-  const std::size_t depth = form.wrapped ? 5 : 4;
-  std::vector<LinkedComponent*> chain;
-  for (LinkedComponent* component = connection; component && chain.size() < depth; component = component->getPeer(1))
-    chain.push_back(component);
-  if (chain.size() != depth) {
-    // Not a chain of this factory's form: deleting part of it would leave
-    // the rest dangling.
-    usb1Log(logChannelUsb1Transport, 1,
-            std::string(form.unMakeErrorPrefix) + "Connection of another depth connectionName=" + connectionName +
-                form.unMakeEnding);
-    return;
-  }
-  // The adapter goes first: its reader thread hands data to the components
-  // above it until it has stopped.
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) delete *it;
+  // Taken apart bottom first: the adapter's reader thread hands data to the
+  // components above it until it has stopped.
+  chain.reset();
 }

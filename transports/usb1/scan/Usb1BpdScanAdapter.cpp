@@ -81,7 +81,7 @@ void Usb1BpdScanAdapter::doWrite(Data& data) {
     data.setErrorCode(ERROR_TIMEOUT);
     return;
   }
-  if (usb1LogEnabled(logChannelUsb1Transport, 4)) log(4, "Usb1BpdScanAdapter::doWrite() calling " + state->getName());
+  usb1Log(logChannelUsb1Transport, 4, [&] { return "Usb1BpdScanAdapter::doWrite() calling " + state->getName(); });
   state->doWrite(*this, data);
 }
 

@@ -16,9 +16,8 @@ Usb1BpdScanAdapterOpen& Usb1BpdScanAdapterOpen::getInstance() {
 Usb1BpdScanAdapterOpen::Usb1BpdScanAdapterOpen() : Usb1BpdScanAdapterState("Usb1BpdScanAdapterOpen") {}
 
 void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
-  if (usb1LogEnabled(logChannelUsb1Transport, 4))
-    usb1Log(logChannelUsb1Transport, 4,
-            "Usb1BpdScanAdapterOpen::doWrite(dataSize=" + std::to_string(data.size()) + ") ");
+  usb1Log(logChannelUsb1Transport, 4,
+          [&] { return "Usb1BpdScanAdapterOpen::doWrite(dataSize=" + std::to_string(data.size()) + ") "; });
   Usb1BpdScanControlWriteEndPoint* writer = adapter.writeEndpoint_.get();
   if (!writer) {
     usb1Log(logChannelUsb1Transport, 1, "WriteEndPoint pointer is NULL.");
@@ -30,17 +29,15 @@ void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
   if (rc != 0) {
     data.setTransferred(0);
     data.setErrorCode(rc);
-    if (usb1LogEnabled(logChannelUsb1Transport, 8))
-      usb1Log(logChannelUsb1Transport, 8, "Error opening Write handle." + std::to_string(rc));
+    usb1Log(logChannelUsb1Transport, 8, [&] { return "Error opening Write handle." + std::to_string(rc); });
     return;
   }
   rc = writer->doWrite(data);
   data.setErrorCode(rc);
-  if (rc != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8, "Error writing, rc=" + std::to_string(rc));
+  if (rc != 0) usb1Log(logChannelUsb1Transport, 8, [&] { return "Error writing, rc=" + std::to_string(rc); });
   rc = writer->doClose();
-  if (rc != 0 && usb1LogEnabled(logChannelUsb1Transport, 8))
-    usb1Log(logChannelUsb1Transport, 8, "Error closing Write handle, rc=" + std::to_string(rc) + ".");
+  if (rc != 0)
+    usb1Log(logChannelUsb1Transport, 8, [&] { return "Error closing Write handle, rc=" + std::to_string(rc) + "."; });
 }
 
 int Usb1BpdScanAdapterOpen::doOpen(Usb1BpdScanAdapter&) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kChainDepth = 3;
-
 }  // namespace
 
 Usb1BpdScanBidiConnectionFactory::Usb1BpdScanBidiConnectionFactory() { registerAs(kConnectionName); }
@@ -47,17 +45,17 @@ LinkedComponent* Usb1BpdScanBidiConnectionFactory::doMake(LinkedComponent* upper
     return &NullConnectable::getInstance();
   }
   // Top first; a failure part-way frees what was made.
-  std::vector<std::unique_ptr<LinkedComponent>> chain;
+  auto chain = std::make_unique<ConnectionChain>();
   try {
-    chain.push_back(std::make_unique<Usb1ObjectStoreProtocol>());
-    chain.push_back(std::make_unique<Usb1LocalScanProtocol>());
-    chain.push_back(std::make_unique<Usb1BpdScanAdapter>(device));
+    chain->add(std::make_unique<Usb1ObjectStoreProtocol>());
+    chain->add(std::make_unique<Usb1LocalScanProtocol>());
+    chain->add(std::make_unique<Usb1BpdScanAdapter>(device));
   } catch (...) {
     usb1Log(logChannelUsb1Transport, 1,
             "Usb1BpdScanBidiConnectionFactory::doMake(connName=" + connectionName + "): unable to make the chain.");
     return &NullConnectable::getInstance();
   }
-  LinkedComponent* top = linkChain(chain, upperPeer, name);
+  LinkedComponent* top = keepChain(std::move(chain), upperPeer, name);
   if (trace.isEnabled()) trace.setResult(name);
   return top;
 }
@@ -70,20 +68,13 @@ void Usb1BpdScanBidiConnectionFactory::doUnMake(LinkedComponent* connection) {
             std::string("Usb1BpdScanBidiConnectionFactory::doUnMake: ") + what + connectionName +
                 ". not deleting connection.");
   };
-  if (!connection || NullConnectable::isNull(connection) || connectionName != getName()) {
+  std::unique_ptr<ConnectionChain> chain;
+  if (connection && !NullConnectable::isNull(connection) && connectionName == getName()) chain = takeChain(connection);
+  if (!chain) {
     refuse("Connection not made by this factory connectionName=");
     return;
   }
-  std::vector<LinkedComponent*> chain;
-  for (LinkedComponent* component = connection; component && chain.size() < kChainDepth;
-       component = component->getPeer(1))
-    chain.push_back(component);
-  if (chain.size() != kChainDepth) {
-    // Deleting part of a chain of another form would leave the rest dangling.
-    refuse("Connection of another depth connectionName=");
-    return;
-  }
-  // The adapter goes first: its reader threads hand packets to the
-  // protocols above it until they have stopped.
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) delete *it;
+  // Taken apart bottom first: the adapter's reader threads hand packets to
+  // the protocols above it until they have stopped.
+  chain.reset();
 }

@@ -1,19 +1,19 @@
 #include "transports/usb1/scan/Usb1BpdScanReadEndPoint.h"
 
-#include <cstring>
-
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 namespace {
 
-void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
-
-bool detailOn() { return usb1LogEnabled(logChannelUsb1Transport, 8); }
+template <class MakeText>
+void log8(MakeText&& makeText) {
+  usb1Log(logChannelUsb1Transport, 8, std::forward<MakeText>(makeText));
+}
 
 }  // namespace
 
@@ -37,7 +37,7 @@ int Usb1BpdScanReadEndPoint::open() {
                               FILE_FLAG_OVERLAPPED, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (detailOn()) log8(name + "::open: Error opening file lastErr=" + std::to_string(code) + ".");
+    log8([&] { return name + "::open: Error opening file lastErr=" + std::to_string(code) + "."; });
     return static_cast<int>(code);
   }
   try {
@@ -45,7 +45,7 @@ int Usb1BpdScanReadEndPoint::open() {
   } catch (const Win32Exception& failure) {
     const int code = failure.getCode() != 0 ? failure.getCode() : static_cast<int>(ERROR_NO_SYSTEM_RESOURCES);
     CloseHandle(opened);
-    if (detailOn()) log8(name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + ".");
+    log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
     return code;
   }
   handle = opened;
@@ -59,8 +59,8 @@ int Usb1BpdScanReadEndPoint::open() {
 
 int Usb1BpdScanReadEndPoint::close() {
   auto trace = usb1Trace(2, [&] { return name + "::close: "; });
-  if (isOpen() && !CloseHandle(handle) && detailOn())
-    log8(name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + ".");
+  if (isOpen() && !CloseHandle(handle))
+    log8([&] { return name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + "."; });
   handle = INVALID_HANDLE_VALUE;
   ioEvent.reset();
   trace.setResult(0);
@@ -77,41 +77,36 @@ int Usb1BpdScanReadEndPoint::abort() {
 int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& count) {
   count = 0;
   if (!isOpen() || !ioEvent) return static_cast<int>(ERROR_INVALID_HANDLE);
-  OVERLAPPED overlapped;
-  std::memset(&overlapped, 0, sizeof overlapped);
-  overlapped.hEvent = ioEvent->getHandle();
-  DWORD got = 0;
-  if (ReadFile(handle, buffer, size, &got, &overlapped)) {
-    count = got;
-    return 0;
+  // A stop signalled together with the completion wins: an aborted scan
+  // ends even when data came at the same time.
+  const OverlappedTransfer::Result result =
+      OverlappedTransfer::read(handle, ioEvent->getHandle(), buffer, size, {abortEvent->getHandle(), INFINITE, true});
+  switch (result.end) {
+    case OverlappedTransfer::End::NotStarted:
+      log8([&] {
+        return name + "::read: error " + std::to_string(result.error) + ", readSize=" + std::to_string(size);
+      });
+      return static_cast<int>(result.error);
+    case OverlappedTransfer::End::Completed:
+      if (result.error == 0) {
+        count = result.transferred > size ? size : result.transferred;
+        if (result.waited && suffix == "\\1")
+          log8([&] { return name + "::read: " + hexDump(buffer, static_cast<int>(count), true); });
+        return 0;
+      }
+      log8([&] {
+        return name + "::read: Error overlapped rc=" + std::to_string(result.error) +
+               ", readSize=" + std::to_string(size);
+      });
+      return static_cast<int>(result.error);
+    case OverlappedTransfer::End::Stopped:
+      return static_cast<int>(ERROR_CANCELLED);
+    case OverlappedTransfer::End::TimedOut:
+    case OverlappedTransfer::End::WaitFailed:
+      break;
   }
-  DWORD code = GetLastError();
-  if (code != ERROR_IO_PENDING) {
-    if (detailOn()) log8(name + "::read: error " + std::to_string(code) + ", readSize=" + std::to_string(size));
-    return static_cast<int>(code);
-  }
-  const HANDLE waits[2] = {abortEvent->getHandle(), ioEvent->getHandle()};
-  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-  if (woke == WAIT_OBJECT_0 + 1) {
-    if (GetOverlappedResult(handle, &overlapped, &got, TRUE)) {
-      count = got > size ? size : got;
-      if (detailOn() && suffix == "\\1") log8(name + "::read: " + hexDump(buffer, static_cast<int>(count), true));
-      return 0;
-    }
-    code = GetLastError();
-    if (detailOn())
-      log8(name + "::read: Error overlapped rc=" + std::to_string(code) + ", readSize=" + std::to_string(size));
-    return static_cast<int>(code != 0 ? code : ERROR_GEN_FAILURE);
-  }
-  // Aborted, or the wait itself failed: the transfer is cancelled and
-  // completed here, on the thread that started it, so that nothing is left
-  // pending on the caller's buffer.
-  const DWORD waitError = woke == WAIT_OBJECT_0 ? ERROR_CANCELLED : GetLastError();
-  CancelIo(handle);
-  GetOverlappedResult(handle, &overlapped, &got, TRUE);
-  if (woke != WAIT_OBJECT_0 && detailOn())
-    log8(name + "::read: Error default case in WaitForMultipleObjects.");
-  return static_cast<int>(waitError != 0 ? waitError : ERROR_GEN_FAILURE);
+  log8([&] { return name + "::read: Error default case in WaitForMultipleObjects."; });
+  return static_cast<int>(result.waitError != 0 ? result.waitError : ERROR_GEN_FAILURE);
 }
 
 int Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWORD& count) {

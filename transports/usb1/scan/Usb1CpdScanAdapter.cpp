@@ -27,8 +27,6 @@ class ReaderRunnable : public Runnable {
 
 void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1Transport, level, text); }
 
-bool logging(unsigned level) { return usb1LogEnabled(logChannelUsb1Transport, level); }
-
 }  // namespace
 
 Usb1CpdScanAdapter::Usb1CpdScanAdapter(const std::string& transportString) {
@@ -182,11 +180,11 @@ int Usb1CpdScanAdapter::readThread() {
       return rc;
     }
     emptyReads = 0;
-    if (logging(8)) {
+    usb1Log(logChannelUsb1Transport, 8, [&] {
       const int shown = std::min(static_cast<int>(transferred), 32);
-      log(8, "Usb1CpdScanAdapter::readThread: " + hexDump(readBuffer.data(), shown, true) + " ...(" +
-                 std::to_string(transferred) + " bytes).");
-    }
+      return "Usb1CpdScanAdapter::readThread: " + hexDump(readBuffer.data(), shown, true) + " ...(" +
+             std::to_string(transferred) + " bytes).";
+    });
     if (stopFlag) break;
     Data data(readBuffer.data(), static_cast<int>(transferred));
     if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
@@ -210,10 +208,12 @@ void Usb1CpdScanAdapter::doWrite(Data& data) {
   if (rc != 0) {
     log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=" + std::to_string(rc));
     data.setErrorCode(static_cast<int>(rc));
-  } else if (logging(8)) {
-    const int shown = std::min(data.getTransferred(), 64);
-    log(8, "Usb1CpdScanAdapter::doWrite: " + hexDump(data.getBuffer(), shown, true) + " ...(" +
-               std::to_string(data.getTransferred()) + " bytes)");
+  } else {
+    usb1Log(logChannelUsb1Transport, 8, [&] {
+      const int shown = std::min(data.getTransferred(), 64);
+      return "Usb1CpdScanAdapter::doWrite: " + hexDump(data.getBuffer(), shown, true) + " ...(" +
+             std::to_string(data.getTransferred()) + " bytes)";
+    });
   }
   bulkOut->close();
 }

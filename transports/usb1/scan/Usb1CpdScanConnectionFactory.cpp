@@ -25,22 +25,20 @@ LinkedComponent* Usb1CpdScanConnectionFactory::doMake(LinkedComponent* upperPeer
     return &NullConnectable::getInstance();
   }
   // Top first; a failure part-way frees what was made.
-  std::vector<std::unique_ptr<LinkedComponent>> chain;
+  auto chain = std::make_unique<ConnectionChain>();
   try {
-    chain.push_back(std::make_unique<Usb1Session>(transportString));
-    chain.push_back(std::make_unique<Usb1EscProtocol>());
-    chain.push_back(std::make_unique<TraceFileProtocol>(transportString));
-    chain.push_back(std::make_unique<Usb1EscDataProtocol>(transportString));
-    chain.push_back(std::make_unique<Usb1CpdScanAdapter>(transportString));
+    chain->add(std::make_unique<Usb1Session>(transportString));
+    chain->add(std::make_unique<Usb1EscProtocol>());
+    chain->add(std::make_unique<TraceFileProtocol>(transportString));
+    chain->add(std::make_unique<Usb1EscDataProtocol>(transportString));
+    chain->add(std::make_unique<Usb1CpdScanAdapter>(transportString));
   } catch (...) {
     usb1Log(logChannelUsb1Transport, 1,
             "Usb1CpdScanConnectionFactory::doMake(connectionName=" + connectionName + "): unable to make the chain.");
-    // The adapter first: nothing above it runs once it has gone.
-    while (!chain.empty()) chain.pop_back();
     return &NullConnectable::getInstance();
   }
-  if (upperPeer) upperPeer->setPeer(0, chain.front().get());
-  LinkedComponent* top = linkChain(chain, upperPeer, name);
+  if (upperPeer) upperPeer->setPeer(0, chain->top());
+  LinkedComponent* top = keepChain(std::move(chain), upperPeer, name);
   trace.setResult(name);
   return top;
 }
@@ -53,24 +51,16 @@ void Usb1CpdScanConnectionFactory::doUnMake(LinkedComponent* connection) {
             "Usb1CpdScanConnectionFactory::doUnMake: " + why + " connectionName=" + connectionName +
                 ". not deleting connection.");
   };
-  if (!connection || NullConnectable::isNull(connection) || connectionName != getName()) {
+  std::unique_ptr<ConnectionChain> chain;
+  if (connection && !NullConnectable::isNull(connection) && connectionName == getName()) chain = takeChain(connection);
+  if (!chain) {
     refuse("Connection not made by this factory");
     return;
   }
-  std::vector<LinkedComponent*> chain;
-  for (LinkedComponent* component = connection; component && chain.size() < kChainDepth;
-       component = component->getPeer(1))
-    chain.push_back(component);
-  auto* session = dynamic_cast<Usb1Session*>(connection);
-  if (chain.size() != kChainDepth || !session) {
-    // Deleting part of a chain of another form would leave the rest dangling.
-    refuse("Connection of another form");
-    return;
-  }
   // A recovery would open the chain beneath the deletion.
-  session->stopRecovery(true);
-  // The adapter goes first: its reader thread hands data to the components
-  // above it until it has stopped.
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) delete *it;
+  if (auto* session = dynamic_cast<Usb1Session*>(chain->top())) session->stopRecovery(true);
+  // Taken apart bottom first: the adapter's reader thread hands data to the
+  // components above it until it has stopped.
+  chain.reset();
   trace.setResult(0);
 }

@@ -10,7 +10,6 @@
 class Usb1CpdScanConnectionFactory : public Usb1ScanConnectionFactory {
  public:
   static constexpr const char* kConnectionName = "scannerbidi";
-  static constexpr std::size_t kChainDepth = 5;
 
   Usb1CpdScanConnectionFactory();
   ~Usb1CpdScanConnectionFactory() override;
