@@ -11,6 +11,7 @@
 #include "driver/render/PageOutput.h"
 #include "driver/render/Settings.h"
 #include "driver/render/UsageCounters.h"
+#include "driver/render/journal/JournalHooks.h"
 #include "platform/resources/resources.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
@@ -42,14 +43,6 @@ DEVICE* deviceOf(SURFOBJ* surface) { return surface ? deviceOf(surface->dhpdev) 
 
 BOOL invalid() {
   SetLastError(ERROR_INVALID_PARAMETER);
-  return FALSE;
-}
-
-// The page journal's routines belong to the spooling phase, which this
-// library does not record yet.
-BOOL journalNotAvailable() {
-  Log(LOG_FAILURE, "STUBS: page journal mode is not available");
-  SetLastError(ERROR_NOT_SUPPORTED);
   return FALSE;
 }
 
@@ -284,7 +277,7 @@ BOOL DrvResetPDEV(DHPDEV oldPdev, DHPDEV newPdev) {
   DEVICE* oldDevice = deviceOf(oldPdev);
   DEVICE* newDevice = deviceOf(newPdev);
   if (!oldDevice || !newDevice) return invalid();
-  if (newDevice->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (newDevice->bSpoolMode == SPOOL_JOURNAL) return DrvResetPDEVQEMF(*oldDevice, *newDevice);
   if (static_cast<SHORT>(newDevice->fsJob) > 0) FinishDoc(*newDevice);
   newDevice->fsJob = oldDevice->fsJob;
   newDevice->cPages = oldDevice->cPages;
@@ -338,28 +331,28 @@ void DrvDisableSurface(DHPDEV pdev) {
 BOOL DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvStartDocQEMF(*device, documentName, jobId);
   return DirectStartDoc(*device, surface, documentName, jobId);
 }
 
 BOOL DrvEndDoc(SURFOBJ* surface, FLONG flags) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvEndDocQEMF(*device);
   return DirectEndDoc(*device, surface, flags);
 }
 
 BOOL DrvStartPage(SURFOBJ* surface) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvStartPageQEMF(*device);
   return DirectStartPage(*device, surface);
 }
 
 BOOL DrvSendPage(SURFOBJ* surface) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvSendPageQEMF(*device);
   return DirectSendPage(*device, surface);
 }
 
