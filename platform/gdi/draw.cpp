@@ -514,6 +514,16 @@ PixelPath onSurface(const DC& dc, const PixelPath& path) {
   return moved;
 }
 
+// The rows of the shape that show, over its whole width: the rasterizer
+// cuts edges that start left of its area slightly differently, so a part
+// of a page (a band) is rasterized as the whole page would be. Shapes wider
+// than any page keep to the area.
+RECT maskArea(const RECT& shape, const RECT& shown) {
+  const RECT rows = intersection(shape, shown);
+  if (isEmpty(rows) || shape.right - shape.left > 65536) return rows;
+  return RECT{shape.left, rows.top, shape.right, rows.bottom};
+}
+
 }  // namespace
 
 PixelPath capturePath(const std::function<void(cairo_t*)>& draw) {
@@ -556,7 +566,7 @@ BOOL fillPixelPath(HDC handle, const PixelPath& devicePath, bool winding, std::u
   const RECT area = pathBounds(path, 1);
   Canvas canvas(*dc, area);
   if (!canvas.valid()) return TRUE;
-  Mask mask = rasterize(intersection(area, canvas.area()), [&](cairo_t* cr) {
+  Mask mask = rasterize(maskArea(area, canvas.area()), [&](cairo_t* cr) {
     cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     appendPath(cr, path);
     cairo_fill(cr);
@@ -586,7 +596,7 @@ BOOL strokePixelPath(HDC handle, const PixelPath& devicePath, int width, std::ui
     paintMask(canvas, lines.on, solidPaint(color), rop2);
     return TRUE;
   }
-  Mask mask = rasterize(cut, [&](cairo_t* cr) {
+  Mask mask = rasterize(maskArea(area, canvas.area()), [&](cairo_t* cr) {
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

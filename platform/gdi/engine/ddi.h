@@ -245,7 +245,10 @@ inline constexpr FLONG GCAPS_DONTJOURNAL = 0x00002000;
 
 // Bitmap formats.
 inline constexpr ULONG BMF_1BPP = 1;
-inline constexpr ULONG BMF_24BPP = 4;
+inline constexpr ULONG BMF_4BPP = 2;
+inline constexpr ULONG BMF_8BPP = 3;
+inline constexpr ULONG BMF_16BPP = 4;
+inline constexpr ULONG BMF_24BPP = 5;
 inline constexpr ULONG BMF_32BPP = 6;
 inline constexpr ULONG BMF_TOPDOWN = 0x0001;
 inline constexpr ULONG BMF_USERMEM = 0x0008;
