@@ -553,6 +553,15 @@ PixelPath capturePath(const std::function<void(cairo_t*)>& draw) {
   if (copy) cairo_path_destroy(copy);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  // Moves that start no line (cairo adds one after each closing) are
+  // dropped.
+  std::vector<PixelPath::Element> kept;
+  for (std::size_t i = 0; i < path.elements.size(); ++i) {
+    const bool lastMove = path.elements[i].op == PixelPath::Op::Move &&
+                          (i + 1 == path.elements.size() || path.elements[i + 1].op == PixelPath::Op::Move);
+    if (!lastMove) kept.push_back(path.elements[i]);
+  }
+  path.elements = std::move(kept);
   return path;
 }
 

@@ -127,6 +127,17 @@ struct PrinterText {
 BOOL blitPixels(HDC dc, const PrinterBlit& blit);
 BOOL textPixels(HDC dc, const PrinterText& text);
 
+// The outline of code page text in a font, as the drawing module lays it
+// out: the path with the first character's origin on the base line at
+// (0, 0) (pixel centres at half units), the advance of the whole text and
+// the font's ascent, in device pixels.
+struct TextOutline {
+  PixelPath path;
+  int advance = 0;
+  int ascent = 0;
+};
+TextOutline textOutline(const LOGFONTA& font, const char* text, std::size_t count);
+
 class PrinterDriverSession {
  public:
   virtual ~PrinterDriverSession() = default;

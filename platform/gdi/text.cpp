@@ -638,6 +638,35 @@ BOOL textPixels(HDC handle, const PrinterText& call) {
   return done;
 }
 
+TextOutline textOutline(const LOGFONTA& logFont, const char* text, std::size_t count) {
+  TextOutline outline;
+  HDC handle = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontIndirectA(&logFont);
+  if (!handle || !font) {
+    if (font) DeleteObject(font);
+    if (handle) DeleteDC(handle);
+    return outline;
+  }
+  HGDIOBJ old = SelectObject(handle, font);
+  if (auto dc = lookupDC(handle)) {
+    const Resolved r = resolve(*dc);
+    const std::string utf8 = toUtf8(text, count);
+    PangoLayout* layout = makeLayout(r, utf8, false);
+    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    outline.path = capturePath([&](cairo_t* cr) {
+      cairo_move_to(cr, 0, -baseline);
+      pango_cairo_layout_path(cr, layout);
+    });
+    g_object_unref(layout);
+    outline.advance = textWidth(*dc, r, text, count);
+    outline.ascent = r.metrics.tmAscent;
+  }
+  SelectObject(handle, old);
+  DeleteObject(font);
+  DeleteDC(handle);
+  return outline;
+}
+
 std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
   auto font = std::make_shared<Font>();
   font->logFont = logFont;

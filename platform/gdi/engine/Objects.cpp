@@ -3,6 +3,8 @@
 // object; the services reach the engine object from it.
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/engine/Surfaces.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/resources/resources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -483,37 +485,45 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs,
   GLYPHDATA& glyph = engine->glyph;
   glyph = GLYPHDATA{};
   glyph.hg = glyphs[0];
-  const LONG em = engine->height;
-  // The glyph as its cell: an advance of half the em and a box from the
-  // ascent to the base line. Drivers that draw text themselves ask for the
-  // outline of each glyph; the engine's own text goes through the drawing
-  // module, which lays out whole strings.
-  const LONG advance = std::max<LONG>(1, em / 2);
+  // The glyph as the drawing module lays it out in this font.
+  LOGFONTA description{};
+  description.lfHeight = -engine->height;
+  description.lfWeight = engine->weight;
+  description.lfItalic = engine->italic ? 1 : 0;
+  description.lfCharSet = engine->charSet;
+  description.lfPitchAndFamily = engine->pitchAndFamily;
+  const std::string face = platform::resources::toAnsi(engine->family);
+  std::strncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  const char character = glyph.hg < 0x100 ? static_cast<char>(glyph.hg) : '?';
+  const platform::gdi::TextOutline outline = platform::gdi::textOutline(description, &character, 1);
+  const LONG advance = std::max(0, outline.advance);
   glyph.fxD = advance * 16;
-  glyph.fxA = 0;
   glyph.fxAB = advance * 16;
-  glyph.fxInkTop = -em * 16 * 3 / 4;
-  glyph.fxInkBottom = 0;
-  glyph.rclInk = RECTL{0, -em * 3 / 4, advance, 0};
+  glyph.fxInkTop = -outline.ascent * 16;
+  glyph.rclInk = RECTL{0, -outline.ascent, advance, 0};
   if (mode == FO_PATHOBJ) {
     engine->glyphPath = std::make_unique<PathObject>();
     PathObject& path = *engine->glyphPath;
-    const double w = advance - 1, h = em * 3.0 / 4;
-    if (glyph.hg != u' ') {
-      path.moveTo(PathPoint{0, 0});
-      path.lineTo(PathPoint{0, -h});
-      path.lineTo(PathPoint{w, -h});
-      path.lineTo(PathPoint{w, 0});
-      path.closeFigure();
+    // The module's pixel centres lie at half units, the driver's on whole
+    // numbers.
+    for (const platform::gdi::PixelPath::Element& e : outline.path.elements) {
+      auto at = [&](int k) { return PathPoint{e.x[k] - 0.5, e.y[k] - 0.5}; };
+      switch (e.op) {
+        case platform::gdi::PixelPath::Op::Move: path.moveTo(at(0)); break;
+        case platform::gdi::PixelPath::Op::Line: path.lineTo(at(0)); break;
+        case platform::gdi::PixelPath::Op::Curve: path.bezierTo(at(0), at(1), at(2)); break;
+        case platform::gdi::PixelPath::Op::Close: path.closeFigure(); break;
+      }
     }
     glyph.gdf.ppo = &path;
   } else {
-    const LONG rows = std::max<LONG>(1, em * 3 / 4);
-    const LONG rowBytes = (advance + 7) / 8;
-    engine->glyphBits.assign(sizeof(GLYPHBITS) + static_cast<std::size_t>(rowBytes) * rows, 0);
+    // Glyph bitmaps are not drawn by this engine: an empty cell.
+    const LONG rows = std::max<LONG>(1, outline.ascent);
+    const LONG width = std::max<LONG>(1, advance);
+    engine->glyphBits.assign(sizeof(GLYPHBITS) + static_cast<std::size_t>((width + 7) / 8) * rows, 0);
     auto* bits = reinterpret_cast<GLYPHBITS*>(engine->glyphBits.data());
     bits->ptlOrigin = POINTL{0, -rows};
-    bits->sizlBitmap = SIZEL{advance, rows};
+    bits->sizlBitmap = SIZEL{width, rows};
     glyph.gdf.pgb = bits;
   }
   *data = &glyph;

@@ -184,9 +184,38 @@ TEST(EngineObjects, FontsGiveTheirMetricsNamesAndTransform) {
   EXPECT_EQ(device.y, 64);
   HGLYPH glyph = u'A';
   PVOID data = nullptr;
-  ASSERT_EQ(FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data), 1u);
-  EXPECT_NE(static_cast<GLYPHDATA*>(data)->gdf.ppo, nullptr);
   EXPECT_EQ(FONTOBJ_cGetGlyphs(&font, 7, 1, &glyph, &data), 0u);
+}
+
+TEST(EngineObjects, GlyphOutlinesSitOnTheBaseLineWithinTheirAdvance) {
+  FontObject font(u"DejaVu Sans", 64, 400, false, 0, 0);
+  HGLYPH glyph = u'H';
+  PVOID data = nullptr;
+  ASSERT_EQ(FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data), 1u);
+  const auto* outline = static_cast<GLYPHDATA*>(data);
+  ASSERT_NE(outline->gdf.ppo, nullptr);
+  const LONG advance = outline->fxD / 16;
+  EXPECT_GT(advance, 20);
+  EXPECT_LT(advance, 64);
+  // An H: closed figures from the base line up to about the cap height.
+  RECTFX bounds;
+  PATHOBJ_vGetBounds(outline->gdf.ppo, &bounds);
+  EXPECT_GE(bounds.xLeft, -16);
+  EXPECT_LE(bounds.xRight, advance * 16);
+  EXPECT_LT(bounds.yTop, -30 * 16);
+  EXPECT_GT(bounds.yBottom, -2 * 16);
+  EXPECT_LE(bounds.yBottom, 1 * 16);
+  const std::vector<Batch> batches = enumerate(outline->gdf.ppo);
+  ASSERT_FALSE(batches.empty());
+  EXPECT_NE(batches.back().flags & PD_CLOSEFIGURE, 0u);
+  // A space has an advance and no outline.
+  glyph = u' ';
+  ASSERT_EQ(FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data), 1u);
+  EXPECT_GT(static_cast<GLYPHDATA*>(data)->fxD, 0);
+  PATHDATA none;
+  PATHOBJ_vEnumStart(static_cast<GLYPHDATA*>(data)->gdf.ppo);
+  PATHOBJ_bEnum(static_cast<GLYPHDATA*>(data)->gdf.ppo, &none);
+  EXPECT_EQ(none.count, 0u);
 }
 
 TEST(EngineObjects, StringsEnumerateTheirGlyphPositions) {
