@@ -6,6 +6,7 @@
 #include "driver/render/Gate.h"
 
 #include <cstring>
+#include <string>
 
 namespace driver {
 namespace {
@@ -124,6 +125,96 @@ ULONG EscapeScannerSetting(DEVICE& device, ULONG escape, ULONG inSize, const voi
       if (inSize == 4 && in) device.devmode.tz.dmPageOrder = *static_cast<const BYTE*>(in);
       return 1;
     default: return 0;
+  }
+}
+
+DWORD PosterTile(const DriverDevmode& devmode, int index) {
+  if (index < 0 || index >= kPosterTiles) return 0;
+  return read32(devmode.tz.reserved + 4 * index);
+}
+
+void SetPosterTile(DriverDevmode& devmode, int index, DWORD flag) {
+  if (index >= 0 && index < kPosterTiles) std::memcpy(devmode.tz.reserved + 4 * index, &flag, 4);
+}
+
+ULONG IsJournalEscapeSupported(ULONG code) {
+  return code == ESC_SETCOPYCOUNT || code == ESC_PASSTHROUGH || code == EDF_SEPARATOR_DEVMODE ||
+                 (code >= EDF_DEVMODES_MERGE && code <= SCANNER_PAGE_ORDER) || code == IS_SCANNER_JOB ||
+                 (code >= SENDBITMAPESC && code <= WRITEQEMFTOFILE)
+             ? 1
+             : 0;
+}
+
+ULONG JournalEscapeAnswer(DEVICE& device, ULONG escape, ULONG inSize, const void* in, ULONG outSize, void* out,
+                          JournalEscapeWork& work) {
+  work = JournalEscapeWork::None;
+  const auto* input = static_cast<const BYTE*>(in);
+  auto logCase = [](const char* name) { Log(LOG_ENTRY, std::string("CMNQEMF:DrvEscapeQEMF() -- case ") + name); };
+  DriverDevmode& dm = device.devmode;
+  switch (escape) {
+    case ESC_QUERYESCSUPPORT: {
+      logCase("QUERYESCSUPPORT");
+      if (!input || inSize < 4) return 0;
+      const DWORD code = read32(input);
+      const ULONG supported = IsJournalEscapeSupported(code);
+      if (code == EDF_SEPARATOR_DEVMODE || (code >= EDF_DEVMODES_MERGE && code <= SCANNER_PAGE_ORDER) ||
+          code == IS_SCANNER_JOB)
+        Log(LOG_ENTRY, "CMNQEMF:DrvEscapeQEMF() -- exit Esc is Supported");
+      return supported;
+    }
+    case ESC_SETCOPYCOUNT: {
+      logCase("SETCOPYCOUNT");
+      if (!input || inSize < 2) return kEscapeFailed;
+      WORD count;
+      std::memcpy(&count, input, 2);
+      if (count >= 100) count = 99;
+      const bool changed = dm.pub.dmCopies != static_cast<SHORT>(count);
+      dm.pub.dmCopies = static_cast<SHORT>(count);
+      if (changed && device.fsJob != 0 && device.cPages > 0) work = JournalEscapeWork::CopyCountChanged;
+      if (out && outSize >= 2) std::memcpy(out, &count, 2);
+      return 1;
+    }
+    case ESC_PASSTHROUGH: logCase("PASSTHROUGH"); return 0;
+    case EDF_SEPARATOR_DEVMODE: logCase("EDF_SEPARATOR_DEVMODE"); return EscapeSeparatorDevmode(inSize, in, outSize, out);
+    case EDF_DEVMODES_MERGE: logCase("EDF_DEVMODES_MERGE"); return EscapeDevmodesMerge(inSize, in, outSize, out);
+    case EDF_DEVMODE_COMPATIBLE:
+      logCase("EDF_DEVMODE_COMPATIBLE");
+      return EscapeDevmodeCompatible(inSize, in, outSize, out);
+    case EDF_GET_PHYS_ATTRIB: logCase("EDF_GET_PHYS_ATTRIB"); return EscapeGetPhysAttrib(inSize, in, outSize, out);
+    case SCANNER_JOB: logCase("SCANNER_JOB"); return EscapeScannerSetting(device, escape, inSize, in);
+    case SCANNER_NUP:
+      logCase("SCANNER_NUP");
+      dm.tz.dmJFOption = 1;
+      if (inSize == 8 && input) {
+        dm.tz.dmNupPages = read32(input);
+        dm.tz.dmNupPageBorders = read32(input + 4);
+      }
+      return 1;
+    case SCANNER_POSTER:
+      logCase("SCANNER_POSTER");
+      dm.tz.dmJFOption = 4;
+      if (inSize == 80 && input) {
+        dm.tz.dmPosterRows = read32(input);
+        dm.tz.dmPosterColumns = read32(input + 4);
+        dm.tz.dmPosterCropMarks = read32(input + 8);
+        for (int i = 0; i < kPosterTiles; ++i) SetPosterTile(dm, i, read32(input + 12 + 4 * i));
+        dm.tz.dmPosterOverlap = read32(input + 76);
+      }
+      return 1;
+    case SCANNER_FAST_PATH_COPY: logCase("SCANNER_FAST_PATH_COPY"); return kEscapeFailed;
+    case SCANNER_MIRROR: logCase("SCANNER_MIRROR"); return EscapeScannerSetting(device, escape, inSize, in);
+    case SCANNER_PAGE_ORDER: logCase("SCANNER_PAGE_ORDER"); return EscapeScannerSetting(device, escape, inSize, in);
+    case IS_SCANNER_JOB: logCase("IS_SCANNER_JOB"); return dm.dmScannerJob != 0 ? 1 : 0;
+    case SENDBITMAPESC: logCase("SENDBITMAPESC"); work = JournalEscapeWork::HoldBitmap; return 1;
+    case WANTBITMAPESC:
+      logCase("WANTBITMAPESC");
+      return dm.pub.dmDuplex != 1 && dm.tz.dmPrintInstructionSheet == 2 && device.cPages >= 2
+                 ? static_cast<ULONG>(dm.pub.dmDuplex)
+                 : 0;
+    case SENDFONTNAMEESC: logCase("SENDFONTNAMEESC"); work = JournalEscapeWork::HoldFontNames; return 1;
+    case ISQEMFESC: logCase("ISQEMFESC"); return 1;
+    case WRITEQEMFTOFILE: logCase("WRITEQEMFTOFILE"); device.fsSpool |= 1; return 1;
+    default: logCase("DEFAULT"); return 0;
   }
 }
 

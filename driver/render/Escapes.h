@@ -54,4 +54,22 @@ ULONG EscapeScannerSetting(DEVICE& device, ULONG escape, ULONG inSize, const voi
 // ISMANUALFEEDESC: manual feed (source 4) on a paper other than 274, 275.
 ULONG EscapeIsManualFeed(const DEVICE& device);
 
+// The poster's 16 tile flags (32 bits each) in a devmode: the record names
+// no place for them, so they take the first 64 of the preferences part's
+// unnamed bytes, which travel with the devmode into the journal.
+inline constexpr int kPosterTiles = 16;
+DWORD PosterTile(const DriverDevmode& devmode, int index);
+void SetPosterTile(DriverDevmode& devmode, int index, DWORD flag);
+
+// The journal side's answers. Escapes whose effect the journal itself
+// records or holds are answered here too, and `work` tells the journal
+// what is left to do: write a devmode record for a copy count that changed
+// on an open page, hold the instruction bitmap, or hold the font names
+// (the input given). Codes outside the journal's list answer 0.
+enum class JournalEscapeWork { None, CopyCountChanged, HoldBitmap, HoldFontNames };
+ULONG JournalEscapeAnswer(DEVICE& device, ULONG escape, ULONG inSize, const void* in, ULONG outSize, void* out,
+                          JournalEscapeWork& work);
+// 1 when the journal side supports the code, else 0.
+ULONG IsJournalEscapeSupported(ULONG code);
+
 }  // namespace driver

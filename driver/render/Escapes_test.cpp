@@ -213,5 +213,94 @@ TEST_F(EscapesTest, PhysicalAttributesComeFromTheGeometry) {
   EXPECT_EQ(escape(EDF_GET_PHYS_ATTRIB, in, out, 16), -1);
 }
 
+// The journal side's answers (the journal's own records are its part).
+class JournalEscapesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device.wOrientTag = kPortraitTag;
+    device.bSpoolMode = SPOOL_JOURNAL;
+  }
+  LONG escape(ULONG code, std::vector<BYTE> in = {}, void* out = nullptr, ULONG outSize = 0) {
+    return static_cast<LONG>(JournalEscapeAnswer(device, code, static_cast<ULONG>(in.size()),
+                                                 in.empty() ? nullptr : in.data(), outSize, out, work));
+  }
+  DEVICE device;
+  JournalEscapeWork work = JournalEscapeWork::None;
+};
+
+TEST_F(JournalEscapesTest, TheJournalAnswersItsOwnList) {
+  const struct {
+    ULONG code;
+    LONG journal, direct;
+  } cases[] = {
+      {SCANNER_NUP, 1, 0},      {ISMANUALFEEDESC, 0, 1}, {SCANNER_POSTER, 1, 0}, {SCANNER_SEND_DATA, 0, 1},
+      {SENDBITMAPESC, 1, 0},    {WANTBITMAPESC, 1, 0},   {ESC_QUERYESCSUPPORT, 0, 1}, {PAGECOUNTESC, 0, 1},
+      {ESC_SETCOPYCOUNT, 1, 1}, {ISQEMFESC, 1, 1},
+  };
+  for (const auto& each : cases) {
+    std::vector<BYTE> code(4);
+    std::memcpy(code.data(), &each.code, 4);
+    EXPECT_EQ(escape(ESC_QUERYESCSUPPORT, code), each.journal) << std::hex << each.code;
+    EXPECT_EQ(static_cast<LONG>(IsEscapeSupported(each.code)), each.direct) << std::hex << each.code;
+  }
+  EXPECT_EQ(escape(ISQEMFESC), 1);
+  EXPECT_EQ(escape(ESC_PASSTHROUGH, {1, 0, 'x'}), 0) << "nothing passes into the journal";
+  EXPECT_EQ(escape(SCANNER_FAST_PATH_COPY, {1, 0, 0, 0}), -1);
+  EXPECT_EQ(escape(0x1234), 0);
+}
+
+TEST_F(JournalEscapesTest, ACopyCountThatChangesOnAnOpenPageIsLeftForTheJournal) {
+  device.devmode.pub.dmCopies = 1;
+  WORD inForce = 0;
+  EXPECT_EQ(escape(ESC_SETCOPYCOUNT, {150, 0}, &inForce, 2), 1);
+  EXPECT_EQ(inForce, 99);
+  EXPECT_EQ(device.devmode.pub.dmCopies, 99);
+  EXPECT_EQ(work, JournalEscapeWork::None) << "no document open";
+  device.fsJob = JOB_STARTED;
+  device.cPages = 1;
+  EXPECT_EQ(escape(ESC_SETCOPYCOUNT, {5, 0}), 1);
+  EXPECT_EQ(work, JournalEscapeWork::CopyCountChanged);
+  EXPECT_EQ(escape(ESC_SETCOPYCOUNT, {5, 0}), 1);
+  EXPECT_EQ(work, JournalEscapeWork::None) << "the same count again writes nothing";
+  EXPECT_EQ(escape(ESC_SETCOPYCOUNT), -1);
+}
+
+TEST_F(JournalEscapesTest, LayoutEscapesWriteTheDevmodeCopy) {
+  std::vector<BYTE> nup(8);
+  const DWORD pages = 4, borders = 1;
+  std::memcpy(nup.data(), &pages, 4);
+  std::memcpy(nup.data() + 4, &borders, 4);
+  EXPECT_EQ(escape(SCANNER_NUP, nup), 1);
+  EXPECT_EQ(device.devmode.tz.dmJFOption, 1u);
+  EXPECT_EQ(device.devmode.tz.dmNupPages, 4u);
+  EXPECT_EQ(device.devmode.tz.dmNupPageBorders, 1u);
+  std::vector<BYTE> poster(80, 0);
+  const DWORD values[3] = {2, 3, 1};
+  std::memcpy(poster.data(), values, sizeof values);
+  poster[12 + 4 * 5] = 1;  // tile 5 left out
+  poster[76] = 9;
+  EXPECT_EQ(escape(SCANNER_POSTER, poster), 1);
+  EXPECT_EQ(device.devmode.tz.dmJFOption, 4u);
+  EXPECT_EQ(device.devmode.tz.dmPosterRows, 2u);
+  EXPECT_EQ(device.devmode.tz.dmPosterColumns, 3u);
+  EXPECT_EQ(device.devmode.tz.dmPosterCropMarks, 1u);
+  EXPECT_EQ(PosterTile(device.devmode, 5), 1u);
+  EXPECT_EQ(PosterTile(device.devmode, 4), 0u);
+  EXPECT_EQ(device.devmode.tz.dmPosterOverlap, 9u);
+  EXPECT_EQ(escape(SCANNER_POSTER, {1, 2}), 1) << "the wrong size sets only the option";
+  EXPECT_EQ(device.devmode.tz.dmPosterRows, 2u);
+  // The instruction sheet is wanted from the second page of a duplex job.
+  device.devmode.pub.dmDuplex = 2;
+  device.devmode.tz.dmPrintInstructionSheet = 2;
+  device.cPages = 1;
+  EXPECT_EQ(escape(WANTBITMAPESC), 0);
+  device.cPages = 2;
+  EXPECT_EQ(escape(WANTBITMAPESC), 2);
+  EXPECT_EQ(escape(SENDBITMAPESC, {1, 2, 3}), 1);
+  EXPECT_EQ(work, JournalEscapeWork::HoldBitmap);
+  EXPECT_EQ(escape(SENDFONTNAMEESC, std::vector<BYTE>(128, 0)), 1);
+  EXPECT_EQ(work, JournalEscapeWork::HoldFontNames);
+}
+
 }  // namespace
 }  // namespace driver
