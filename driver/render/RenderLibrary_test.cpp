@@ -258,6 +258,38 @@ TEST_F(RenderLibraryTest, APassThroughJobCarriesOnlyTheEscapedBytes) {
   EXPECT_EQ(std::string(received.begin(), received.end()), "HELLO");
 }
 
+TEST_F(RenderLibraryTest, AnEngineAskingForHelpCancelsTheJobAndOpensTheHelpTopic) {
+  DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  record.dmHelpTopic = 4711;
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  const int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
+  DOCINFOA doc{sizeof(DOCINFOA), "Help", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+  // The document has loaded the engine.
+  HMODULE engine = GetModuleHandleA("PNQTRVKC.dll");
+  ASSERT_NE(engine, nullptr);
+  auto fail = reinterpret_cast<void (*)(const char*, LONG)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(engine, "RvkDoubleFail")));
+  ASSERT_NE(fail, nullptr);
+  fail("RVKSendBand", 47);
+  ASSERT_GT(StartPage(dc), 0);
+  DrawTestPage(dc, w, h);
+  EndPage(dc);
+  EXPECT_LE(EndDoc(dc), 0) << "the engine's answer cancels the job";
+  fail("", 0);
+  DeleteDC(dc);
+  std::string log;
+  const std::string path = platform::rootPath() + "/user/help.log";
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) log.append(buffer, n);
+    std::fclose(file);
+  }
+  EXPECT_NE(log.find("NOTE.HLP"), std::string::npos) << log;
+  EXPECT_NE(log.find("4711"), std::string::npos) << log;
+}
+
 // The device record's reset in the middle of a document: the new record
 // takes over the job's state and learns what changed.
 TEST(RenderLibraryReset, TheNewRecordTakesOverTheJob) {
