@@ -258,6 +258,19 @@ TEST_F(RenderLibraryTest, APassThroughJobCarriesOnlyTheEscapedBytes) {
   EXPECT_EQ(std::string(received.begin(), received.end()), "HELLO");
 }
 
+TEST_F(RenderLibraryTest, BannerPagesRunOnAsOneEnginePage) {
+  DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  const Stream single = print(record, 1);
+  ASSERT_TRUE(single.complete);
+  ASSERT_EQ(single.pages.size(), 1u);
+  // The same pages on banner paper: one continuous engine page.
+  record.pub.dmPaperSize = 274;
+  const Stream banner = print(record, 3);
+  ASSERT_TRUE(banner.complete);
+  ASSERT_EQ(banner.pages.size(), 1u);
+  EXPECT_EQ(banner.pages[0].lines.size(), 3 * single.pages[0].lines.size());
+}
+
 TEST_F(RenderLibraryTest, AnEngineAskingForHelpCancelsTheJobAndOpensTheHelpTopic) {
   DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
   record.dmHelpTopic = 4711;
