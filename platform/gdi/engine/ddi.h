@@ -9,10 +9,14 @@
 // Tables and records that hold pointers exist only inside a process and use
 // this build's layout; the sizes passed with them are this build's sizeof.
 //
-// Drawing. The context draws each page with the drawing module into a page
-// bitmap; at EndPage the engine copies each band of that page into the
-// driver's banding surface (24 bits: blue, green, red; 1 bit: set bits are
-// white) before calling DrvNextBand.
+// Drawing. Fills, strokes, block transfers and text that the context can
+// describe (solid pens and brushes, device units) go to the driver as DDI
+// calls with the objects below: at once on a surface that is not banded,
+// through the hooks the surface has and the Eng* services otherwise; a
+// banding driver receives the page's drawing again for each band, moved to
+// the band's origin and clipped to it, after the band got what the context
+// drew into its own page bitmap (24 bits: blue, green, red; 1 bit: set bits
+// are white).
 #pragma once
 
 #include "platform/base/base.h"
