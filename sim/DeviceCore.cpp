@@ -1,6 +1,7 @@
 #include "sim/DeviceCore.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace sim {
 namespace {
@@ -145,12 +146,20 @@ void DeviceCore::escWrite(const Bytes& bytes) {
       case esc::Kind::ScanGo: {
         ++counters_["scanJobs"];
         const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
-        for (std::size_t at = 0; at < cpdImage_.size(); at += step) {
-          const std::size_t n = std::min(step, cpdImage_.size() - at);
-          output_.send(Stream::Scan, esc::scanData(Bytes(cpdImage_.begin() + static_cast<std::ptrdiff_t>(at),
-                                              cpdImage_.begin() + static_cast<std::ptrdiff_t>(at + n))));
-        }
-        output_.send(Stream::Scan, esc::status(cpdFinalStatus_));
+        // The image as it is now, its packets and then the closing status.
+        output_.sendEach(Stream::Scan, [image = cpdImage_, step, status = cpdFinalStatus_, at = std::size_t{0},
+                                        ended = false](Bytes& packet) mutable {
+          if (ended) return false;
+          if (at < image->size()) {
+            const std::size_t n = std::min(step, image->size() - at);
+            packet = esc::scanData(image->data() + at, n);
+            at += n;
+            return true;
+          }
+          packet = esc::status(status);
+          ended = true;
+          return true;
+        });
         break;
       }
       case esc::Kind::ScanAbort:
@@ -302,7 +311,7 @@ void DeviceCore::reset() {
 }
 
 void DeviceCore::setCpdScan(const Bytes& image, std::size_t packetSize, std::uint8_t finalStatus) {
-  cpdImage_ = image;
+  cpdImage_ = std::make_shared<const Bytes>(image);
   cpdPacketSize_ = packetSize;
   cpdFinalStatus_ = finalStatus;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ class DeviceCore {
    public:
     virtual ~Output() = default;
     virtual void send(Stream stream, Bytes bytes) = 0;
+    // A long answer made one transfer at a time by `next` (false when it has
+    // no more), in its place among the sends on `stream`. An output that can
+    // make it as the host reads spares the memory and the time of making it
+    // all at once; this one makes it at once.
+    virtual void sendEach(Stream stream, std::function<bool(Bytes&)> next) {
+      for (Bytes bytes; next(bytes); bytes.clear()) send(stream, std::move(bytes));
+    }
     // The read-break packet goes back at once, ahead of what is queued.
     virtual void readBreak(const Bytes& packet) = 0;
     // Drops what the device queued on `stream` and the host has not taken yet.
@@ -151,7 +159,8 @@ class DeviceCore {
 
   // Cpd scanning.
   Bytes escStream_;
-  Bytes cpdImage_;
+  // Shared with the scans under way, which read it as the host takes it.
+  std::shared_ptr<const Bytes> cpdImage_ = std::make_shared<const Bytes>();
   std::size_t cpdPacketSize_ = 16384;
   std::uint8_t cpdFinalStatus_ = 0;
   std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply

@@ -242,6 +242,14 @@ std::vector<Request> takeRequests(Bytes& stream) {
 
 Bytes status(std::uint8_t code) { return {0x1B, 0x53, 0x53, code, 0, 0, 0, 0}; }
 Bytes scanData(const Bytes& data) { return formA(0x73, 0x64, data); }
+
+Bytes scanData(const std::uint8_t* data, std::size_t size) {
+  Bytes bytes;
+  bytes.reserve(8 + size);
+  bytes = {0x1B, 0x73, 0x64, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8), 0, 0, 0};
+  bytes.insert(bytes.end(), data, data + size);
+  return bytes;
+}
 Bytes version(const std::string& text) { return formA(0x73, 0x76, bytesOf(text)); }
 Bytes copyData(const Bytes& payload) { return formA(0x63, 0x64, payload); }
 

@@ -88,6 +88,7 @@ std::vector<Request> takeRequests(Bytes& stream);
 Bytes status(std::uint8_t code);
 // Form A replies: identifier, 16-bit little-endian length, three bytes, payload.
 Bytes scanData(const Bytes& data);
+Bytes scanData(const std::uint8_t* data, std::size_t size);
 Bytes version(const std::string& text);
 Bytes copyData(const Bytes& payload);
 Bytes deviceParameters(const Bytes& payload);

@@ -51,6 +51,10 @@ struct SimDevice::PendingRead {
 
 struct SimDevice::Channel {
   std::deque<Bytes> transfers;
+  // Answers still to be made after `transfers`, in order, each one transfer
+  // at a time as the host reads (a scan's image); while there are any, plain
+  // sends wait behind them.
+  std::deque<std::function<bool(Bytes&)>> makers;
   std::deque<PendingRead> reads;
   // A panel report is read whole or cut; a pipe gives what is left of a
   // transfer to the next read.
@@ -265,6 +269,7 @@ void SimDevice::unplug(bool forget) {
   // A device that loses power loses what it had not sent yet.
   for (auto& [name, channel] : channels_) {
     channel->transfers.clear();
+    channel->makers.clear();
     channel->reads.clear();
   }
   heldWrites_.clear();
@@ -318,14 +323,39 @@ SimDevice::Channel& SimDevice::channel(InterfaceKind kind, const std::string& en
 }
 
 void SimDevice::queueLocked(Channel& channel, Bytes transfer) {
-  channel.transfers.push_back(std::move(transfer));
+  if (channel.makers.empty()) {
+    channel.transfers.push_back(std::move(transfer));
+  } else {
+    channel.makers.push_back([bytes = std::move(transfer), sent = false](Bytes& out) mutable {
+      if (sent) return false;
+      out = std::move(bytes);
+      sent = true;
+      return true;
+    });
+  }
   serveLocked(channel);
+}
+
+void SimDevice::queueEachLocked(Channel& channel, std::function<bool(Bytes&)> next) {
+  channel.makers.push_back(std::move(next));
+  serveLocked(channel);
+}
+
+bool SimDevice::makeTransferLocked(Channel& channel) {
+  while (channel.transfers.empty() && !channel.makers.empty()) {
+    Bytes made;
+    if (channel.makers.front()(made))
+      channel.transfers.push_back(std::move(made));
+    else
+      channel.makers.pop_front();
+  }
+  return !channel.transfers.empty();
 }
 
 void SimDevice::serveLocked(Channel& channel) {
   if (vanishing_) return;
   const auto now = std::chrono::steady_clock::now();
-  while (!channel.reads.empty() && !channel.transfers.empty()) {
+  while (!channel.reads.empty() && makeTransferLocked(channel)) {
     const PendingRead read = channel.reads.front();
     if (read.readyAt > now) break;  // a scheduled serve comes back for it
     channel.reads.pop_front();
@@ -357,6 +387,10 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
 
   void send(Stream stream, Bytes bytes) override { device_.queueLocked(channelOf(stream), std::move(bytes)); }
 
+  void sendEach(Stream stream, std::function<bool(Bytes&)> next) override {
+    device_.queueEachLocked(channelOf(stream), std::move(next));
+  }
+
   // Sent back so that a read blocked on the pipe ends: every read waiting
   // now gets it, or the next read when none waits.
   void readBreak(const Bytes& packet) override {
@@ -373,7 +407,12 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
   }
 
   void discard(Stream stream, const std::function<bool(const Bytes&)>& which) override {
-    std::erase_if(channelOf(stream).transfers, which);
+    // What is still to be made is judged as if it had been made already.
+    Channel& channel = channelOf(stream);
+    for (auto& maker : channel.makers)
+      for (Bytes made; maker(made); made.clear()) channel.transfers.push_back(std::move(made));
+    channel.makers.clear();
+    std::erase_if(channel.transfers, which);
   }
 
   void later(std::chrono::milliseconds delay, std::function<void()> action) override {

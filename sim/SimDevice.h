@@ -161,6 +161,10 @@ class SimDevice final : public Device {
   Channel& channel(InterfaceKind kind, const std::string& endPoint);
   void serveLocked(Channel& channel);
   void queueLocked(Channel& channel, Bytes transfer);
+  void queueEachLocked(Channel& channel, std::function<bool(Bytes&)> next);
+  // Makes the channel's next transfer when none is made; false when there
+  // is nothing to send.
+  bool makeTransferLocked(Channel& channel);
   void changedLocked();
   void schedule(std::chrono::milliseconds delay, std::function<void()> action);
   void runScheduler();

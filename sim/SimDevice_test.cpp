@@ -288,7 +288,7 @@ TEST(SimDevice, CpdScanGoStreamsTheImageThenAStatus) {
   ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
   Bytes image(50000);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i % 253);
-  device.setCpdScan(image, 16384, 0);
+  device.setCpdScan(image, 16384, 3);
   const std::string path = device.path(InterfaceKind::Scanner);
   Handle in(open(path + "\\0", FILE_FLAG_OVERLAPPED));
   Handle out(open(path + "\\1", FILE_FLAG_OVERLAPPED));
@@ -322,6 +322,12 @@ TEST(SimDevice, CpdScanGoStreamsTheImageThenAStatus) {
   EXPECT_EQ(stream, esc::status(0));
   stream.clear();
   ASSERT_TRUE(write(hex("1B 53 47 00 00 00 00 00")));  // scan go
+  // Neither a request answered during the scan nor a new image changes the
+  // scan under way: the answer comes after its closing status.
+  ASSERT_TRUE(write(hex("1B 53 44 01 2C 01 2C 00")));
+  ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.escRequests().size() == 3; },
+                               std::chrono::seconds(5)));
+  device.setCpdScan(Bytes(100, 1), 16384, 0);
   // Data packets, each complete with its header, then the status.
   Bytes received;
   for (;;) {
@@ -332,11 +338,45 @@ TEST(SimDevice, CpdScanGoStreamsTheImageThenAStatus) {
     stream.erase(stream.begin(), stream.begin() + 8 + static_cast<std::ptrdiff_t>(length));
   }
   EXPECT_EQ(received, image);
-  EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 8), esc::status(0));
-  EXPECT_EQ(device.escRequests().size(), 2u);
+  EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 8), esc::status(3));
+  stream.erase(stream.begin(), stream.begin() + 8);
+  while (stream.size() < 8) ASSERT_TRUE(readPacket());
+  EXPECT_EQ(stream, esc::status(0));
+  EXPECT_EQ(device.escRequests().size(), 3u);
   EXPECT_EQ(device.count("scanJobs"), 1u);
   CloseHandle(event);
   CloseHandle(writeEvent);
+}
+
+// Scan abort in the middle of a packet: the rest of that packet still comes,
+// the packets not made yet never do, then the abort's status.
+TEST(SimDevice, CpdScanAbortDropsThePacketsNotReadYet) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  device.setCpdScan(Bytes(200000, 7), 16384, 3);
+  const std::string path = device.path(InterfaceKind::Scanner);
+  Handle in(open(path + "\\0"));
+  Handle out(open(path + "\\1"));
+  ASSERT_TRUE(in.valid() && out.valid());
+  const auto write = [&](const Bytes& bytes) {
+    DWORD written = 0;
+    return WriteFile(out.value, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+  };
+  Bytes buffer(4096);
+  DWORD got = 0;
+  ASSERT_TRUE(write(hex("1B 53 47 00 00 00 00 00")));  // scan go
+  ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
+  ASSERT_EQ(got, 4096u);
+  ASSERT_TRUE(write(hex("1B 53 41 00 00 00 00 00")));  // scan abort
+  std::size_t rest = 0;
+  for (int reads = 0; reads < 10; ++reads) {
+    ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
+    if (Bytes(buffer.begin(), buffer.begin() + got) == esc::status(0)) break;
+    rest += got;
+  }
+  EXPECT_EQ(rest, 8u + 16384u - 4096u);
+  EXPECT_EQ(device.count("scanBytes"), 8u + 16384u + 8u);
 }
 
 // The object-store conversation of a Bpd scan job, with two feeder pages.

@@ -47,26 +47,29 @@ Localize::Localize(HINSTANCE module) : module(module) {
   char prefix[MAX_PATH] = {};
   if (!getModulePrefix(module, prefix)) THROW_WIN32("Localize::Localize(): GetLocalId failed", 0);
   localId = prefix;
+  // The paths follow from the module's file name alone, which stays while
+  // the module is loaded; every settings object asks for them.
+  char path[MAX_PATH] = {};
+  ::getRegistryPath(module, 0, path);
+  localPath = path;
+  ::getRegistryPath(module, 1, path);
+  sharedPath = path;
+  ::getRegistryPath(module, 2, path);
+  temporaryPath = path;
+  ::getQmxRoot(module, path);
+  qmxRoot = path;
+  std::snprintf(path, sizeof(path), "%s", kDefaultProductKeyPath);
+  getProductRegistryKey(module, path);
+  productKeyPath = path;
 }
 
 std::string Localize::getRegistryPath(int scope) const {
-  char path[MAX_PATH] = {};
-  ::getRegistryPath(module, scope, path);
-  return path;
+  return scope == 0 ? localPath : scope == 1 ? sharedPath : temporaryPath;
 }
 
-std::string Localize::getQmxRoot() const {
-  char path[MAX_PATH] = {};
-  ::getQmxRoot(module, path);
-  return path;
-}
+std::string Localize::getQmxRoot() const { return qmxRoot; }
 
-std::string Localize::getProductKeyPath() const {
-  char path[MAX_PATH] = {};
-  std::snprintf(path, sizeof(path), "%s", kDefaultProductKeyPath);
-  getProductRegistryKey(module, path);
-  return path;
-}
+std::string Localize::getProductKeyPath() const { return productKeyPath; }
 
 DWORD Localize::getDefaultModelId() {
   DWORD cached = defaultModelId.load();

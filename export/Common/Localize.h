@@ -46,5 +46,10 @@ class Localize {
   HINSTANCE module;
   std::string localId;
   std::string moduleFileName;
+  std::string localPath;
+  std::string sharedPath;
+  std::string temporaryPath;
+  std::string qmxRoot;
+  std::string productKeyPath;
   std::atomic<DWORD> defaultModelId{0};
 };

@@ -112,6 +112,7 @@ TEST(LocalizeTest, KnowsItsEditionOnceCreated) {
   EXPECT_EQ(localize->getProductKeyPath(), "Software\\NuvelaInkjet");
   EXPECT_EQ(localize->getRegistryPath(0), "Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\");
   EXPECT_EQ(localize->getRegistryRoot(1), "Software\\NuvelaInkjet\\Qmx\\Shared\\");
+  EXPECT_EQ(localize->getRegistryPath(7), "Software\\CorvexaTemp\\temp");
 
   EXPECT_EQ(localize->getDefaultModelId(), 0u);
   EXPECT_FALSE(localize->hasDefaultModelName());
@@ -143,6 +144,8 @@ TEST(LocalizeTest, KnowsItsEditionOnceCreated) {
   EXPECT_THROW(Localize::getInstance(), const char*);
   Localize::createInstance(nullptr);
   EXPECT_EQ(Localize::getInstance()->getLocalId(), "expo");
+  EXPECT_EQ(Localize::getInstance()->getRegistryPath(0), "Software\\Corvexa Tools\\Qmx\\Local\\expo\\");
+  EXPECT_EQ(Localize::getInstance()->getProductKeyPath(), "Software\\Corvexa Tools");
   Localize::destroyInstance();
 }
 

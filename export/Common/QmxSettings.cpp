@@ -9,28 +9,36 @@
 
 QmxSettings::QmxSettings()
     : RegistrySettings(Localize::getInstance()->getQmxRoot(), Localize::getInstance()->getLocalId()),
-      localize(Localize::getInstance()) {
-  try {
-    RegistryKey key(keyPath(0), false);
-    existsFlag = true;
-  } catch (const Exception&) {
-    existsFlag = false;
-  }
-}
+      localize(Localize::getInstance()) {}
 
 QmxSettings::~QmxSettings() = default;
 
 std::string QmxSettings::keyPath(int scope) { return localize->getRegistryPath(scope); }
 
-bool QmxSettings::exists() { return existsFlag; }
+bool QmxSettings::exists() {
+  // Asked for rarely, while a settings object is built for every read: the
+  // section is looked for on the first question only.
+  if (!existsKnown) {
+    try {
+      RegistryKey key(keyPath(0), false);
+      existsFlag = true;
+    } catch (const Exception&) {
+      existsFlag = false;
+    }
+    existsKnown = true;
+  }
+  return existsFlag;
+}
 
 DWORD QmxSettings::install() {
   try {
     RegistryKey key(keyPath(0), true);
     existsFlag = true;
+    existsKnown = true;
     return ERROR_SUCCESS;
   } catch (const Exception&) {
     existsFlag = false;
+    existsKnown = true;
     return ERROR_INTERNAL_ERROR;
   }
 }
@@ -44,6 +52,7 @@ bool QmxSettings::uninstall() {
   if (!getLong("Settings\\", "DeleteStoreOnUninstall", deleteStore, 0)) deleteStore = 1;
   RegistryKey::recurseDeleteKey(local);
   existsFlag = false;
+  existsKnown = true;
   std::list<std::string> left;
   {
     RegistryKey key(localRoot, false);

@@ -20,7 +20,8 @@ class QmxSettings : public RegistrySettings {
   // product key. True when it was the last.
   bool uninstall() override;
 
-  // Whether the module's Local section existed when built (or was installed).
+  // Whether the module's Local section existed when first asked (or was
+  // installed or uninstalled since).
   virtual bool exists();
   // Creates the module's Local section: 0, or 1359.
   virtual DWORD install();
@@ -36,4 +37,5 @@ class QmxSettings : public RegistrySettings {
  private:
   Localize* localize;
   bool existsFlag = false;
+  bool existsKnown = false;
 };

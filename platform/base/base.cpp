@@ -2,6 +2,7 @@
 
 #include "platform/base/messages.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -473,14 +474,100 @@ void setRootPath(const std::string& path) {
 
 unsigned rootGeneration() { return generation.load(); }
 
-std::string rootSetting(const std::string& name, const std::string& fallback) {
-  std::ifstream in(settingsFile());
+namespace {
+
+// The settings file as last parsed. The registry asks for a setting on every
+// open of a machine key, so the file is parsed again only when a stat shows a
+// change. A change is seen at once as long as it alters the recorded identity
+// (device, inode, size, modification and change times); a write in the same
+// time-stamp granule as the read could leave all of them equal, so a file
+// whose times are younger than kSettledMargin at the read is parsed again on
+// every call until it has settled.
+struct SettingsCache {
+  std::mutex lock;
+  std::string path;
+  bool settled = false;
+  bool exists = false;
+  struct stat identity {};
+  // (name, value) in file order, both trimmed; the first name wins.
+  std::vector<std::pair<std::string, std::string>> entries;
+};
+
+// Above the coarsest time stamps of the file systems a root may live on
+// (two seconds on FAT).
+constexpr std::time_t kSettledMargin = 2;
+
+SettingsCache settingsCache;
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim) &&
+         sameTime(a.st_ctim, b.st_ctim);
+}
+
+bool settledBefore(const timespec& time, const timespec& readStart) {
+  return time.tv_sec + kSettledMargin < readStart.tv_sec;
+}
+
+void parseSettings(const std::string& text, std::vector<std::pair<std::string, std::string>>& entries) {
+  entries.clear();
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    if (equalsIgnoreCase(trim(line.substr(0, equals)), name)) return trim(line.substr(equals + 1));
+    entries.emplace_back(trim(line.substr(0, equals)), trim(line.substr(equals + 1)));
   }
+}
+
+// Reads the file anew into the cache (its lock held).
+void reloadSettings(SettingsCache& cache, const std::string& path) {
+  timespec readStart{};
+  ::clock_gettime(CLOCK_REALTIME, &readStart);
+  cache.path = path;
+  cache.entries.clear();
+  cache.identity = {};
+  cache.exists = false;
+  cache.settled = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // A missing file is noticed by the next stat; another failure is tried
+    // again on the next call.
+    cache.settled = errno == ENOENT;
+    return;
+  }
+  struct stat identity {};
+  std::string text;
+  bool complete = ::fstat(fd, &identity) == 0;
+  char buffer[4096];
+  for (ssize_t n; complete && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno != EINTR) complete = false;
+      continue;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  parseSettings(text, cache.entries);
+  if (!complete) return;
+  cache.exists = true;
+  cache.identity = identity;
+  cache.settled = settledBefore(identity.st_mtim, readStart) && settledBefore(identity.st_ctim, readStart);
+}
+
+}  // namespace
+
+std::string rootSetting(const std::string& name, const std::string& fallback) {
+  const std::string path = settingsFile();
+  struct stat now {};
+  const bool exists = ::stat(path.c_str(), &now) == 0;
+  std::lock_guard guard(settingsCache.lock);
+  const bool unchanged = settingsCache.settled && settingsCache.path == path && settingsCache.exists == exists &&
+                         (!exists || sameIdentity(settingsCache.identity, now));
+  if (!unchanged) reloadSettings(settingsCache, path);
+  for (const auto& [entryName, value] : settingsCache.entries)
+    if (equalsIgnoreCase(entryName, name)) return value;
   return fallback;
 }
 

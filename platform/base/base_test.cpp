@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,6 +242,73 @@ TEST(Root, SettingsAreCaseInsensitiveAndReplaced) {
   platform::setRootSetting("Colour", "red");
   platform::setRootSetting("COLOUR", "blue");
   EXPECT_EQ(platform::rootSetting("colour"), "blue");
+}
+
+// Writes the settings file as another program would, behind the back of this
+// process's parsed copy.
+enum class Write { InPlace, Replace, Remove };
+
+void writeSettingsFile(const std::string& text, Write how) {
+  const std::string path = platform::rootPath() + "/platform.conf";
+  if (how == Write::Remove) {
+    std::remove(path.c_str());
+    return;
+  }
+  const std::string target = how == Write::Replace ? path + ".new" : path;
+  {
+    std::ofstream out(target, std::ios::trunc);
+    out << text;
+  }
+  if (how == Write::Replace) std::rename(target.c_str(), path.c_str());
+}
+
+TEST(Root, EveryChangeOfTheSettingsFileIsSeenByTheNextRead) {
+  // Each step lands within the same time-stamp granule as the read before
+  // it, most with the same size, so only a careful cache sees them all.
+  struct Step {
+    const char* text;
+    Write how;
+    const char* expected;  // the value of "mode", "-" when absent
+  } const steps[] = {
+      {"mode=1\n", Write::InPlace, "1"},   {"mode=2\n", Write::InPlace, "2"},
+      {"mode=3\n", Write::Replace, "3"},   {"mode=4\n", Write::Replace, "4"},
+      {"mode=5\n", Write::InPlace, "5"},   {"", Write::Remove, "-"},
+      {"mode=6\n", Write::InPlace, "6"},   {"Mode = 7\r\nmode=8\n", Write::InPlace, "7"},
+      {"other=1\n", Write::InPlace, "-"},  {"", Write::InPlace, "-"},
+      {"mode=9", Write::Replace, "9"},
+  };
+  for (int round = 0; round < 20; ++round) {
+    for (const Step& step : steps) {
+      writeSettingsFile(step.text, step.how);
+      EXPECT_EQ(platform::rootSetting("MODE", "-"), step.expected) << "round " << round << " text " << step.text;
+    }
+  }
+}
+
+TEST(Root, ASettingWrittenByAnotherProcessIsSeenAtOnce) {
+  for (int round = 0; round < 10; ++round) {
+    const std::string value = "v" + std::to_string(round % 2);
+    EXPECT_EQ(platform::rootSetting("shared", "-"), round == 0 ? "-" : "v" + std::to_string((round + 1) % 2));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::setRootSetting("shared", value);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(platform::rootSetting("shared", "-"), value);
+  }
+}
+
+TEST(Root, SwitchingTheRootReadsTheNewRootsSettings) {
+  const std::string old = platform::rootPath();
+  platform::setRootSetting("where", "old");
+  EXPECT_EQ(platform::rootSetting("where"), "old");
+  platform::setRootPath(old + "/other");
+  EXPECT_EQ(platform::rootSetting("where", "none"), "none");
+  platform::setRootPath(old);
+  EXPECT_EQ(platform::rootSetting("where"), "old");
 }
 
 TEST(Root, SwitchingTheRootStartsAFreshGeneration) {

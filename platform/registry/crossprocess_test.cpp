@@ -189,6 +189,32 @@ TEST(RegistryProcesses, AKeyDeletedByAnotherProcessIsReportedDeleted) {
   EXPECT_EQ(platform::testing::setDword(key, "v", 1), ERROR_KEY_DELETED);
 }
 
+// A path opened here is deleted and made again by other processes between
+// the opens: each open finds the key that is there at that moment, never
+// the one this process saw before.
+TEST(RegistryProcesses, APathMadeAgainByAnotherProcessOpensTheNewKey) {
+  const std::string file = platform::rootPath() + "/again.reg";
+  for (int round = 0; round < 4; ++round) {
+    const std::string text = "round " + std::to_string(round);
+    Child peer("registry_test_peer", {"set", "Software\\Again\\Deep\\Key", "v", text});
+    ASSERT_EQ(peer.wait(), 0);
+    for (const char* spelling : {"Software\\Again\\Deep\\Key", "SOFTWARE\\again\\DEEP\\key"}) {
+      ScopedKey key;
+      ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, spelling, key, KEY_READ), ERROR_SUCCESS) << text;
+      EXPECT_EQ(queryString(key, "v"), text) << spelling;
+    }
+    // Every other round the whole tree goes, else only the last key.
+    std::ofstream(file) << "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\Software\\Again" << (round % 2 ? "" : "\\Deep\\Key")
+                        << "]\n";
+    Child regedit("regedit", {"/s", file});
+    ASSERT_EQ(regedit.wait(), 0);
+    ScopedKey gone;
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Again\\Deep\\Key", gone, KEY_READ), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Again\\Deep", gone, KEY_READ),
+              round % 2 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+  }
+}
+
 // The installer names the file by its Windows path in the system folder.
 TEST(RegistryProcesses, RegeditImportsWhatTheInstallerGivesIt) {
   const std::string folder = platform::rootPath() + "/drive_c/WINDOWS/system32";

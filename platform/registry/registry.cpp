@@ -162,11 +162,9 @@ LONG findChild(Session& session, std::int64_t parent, std::string_view name, std
   return result == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : stepError(result);
 }
 
-// Walks `parts` below `start`. On success *found is the last row and
-// *parent the row above it; a missing component answers 2 with *walked
-// components found, or ERROR_KEY_DELETED when `start` itself is gone.
-LONG walk(Session& session, std::int64_t start, const std::vector<std::string_view>& parts, std::int64_t* found,
-          std::int64_t* parent, std::size_t* walked) {
+// Walks `parts` below `start` level by level, in one snapshot.
+LONG walkRows(Session& session, std::int64_t start, const std::vector<std::string_view>& parts, std::int64_t* found,
+              std::int64_t* parent, std::size_t* walked) {
   ReadTransaction snapshot(session);
   std::int64_t current = start;
   std::int64_t above = 0;
@@ -192,6 +190,35 @@ LONG walk(Session& session, std::int64_t start, const std::vector<std::string_vi
   }
   *found = current;
   if (parent) *parent = above;
+  return ERROR_SUCCESS;
+}
+
+// Walks `parts` below `start`. On success *found is the last row and
+// *parent the row above it; a missing component answers 2 with *walked
+// components found, or ERROR_KEY_DELETED when `start` itself is gone. A
+// path walked before costs one look at its last row (see KeyPathCache).
+LONG walk(Session& session, std::int64_t start, const std::vector<std::string_view>& parts, std::int64_t* found,
+          std::int64_t* parent, std::size_t* walked) {
+  if (parts.empty()) return walkRows(session, start, parts, found, parent, walked);
+  const std::string path = KeyPathCache::pathOf(start, parts);
+  if (const KeyPathCache::Entry* cached = session.keyPaths().find(path)) {
+    const KeyPathCache::Entry entry = *cached;
+    const LONG state = keyState(session, entry.id);
+    if (state == ERROR_SUCCESS) {
+      *found = entry.id;
+      if (parent) *parent = entry.parent;
+      *walked = parts.size();
+      return ERROR_SUCCESS;
+    }
+    // Gone (or unreadable now): the walk finds what is there instead.
+    session.keyPaths().erase(path);
+  }
+  const bool committedRows = session.transactionDepth() == 0;
+  std::int64_t above = 0;
+  const LONG result = walkRows(session, start, parts, found, &above, walked);
+  if (result != ERROR_SUCCESS) return result;
+  if (parent) *parent = above;
+  if (committedRows) session.keyPaths().insert(path, KeyPathCache::Entry{*found, above});
   return ERROR_SUCCESS;
 }
 

@@ -255,6 +255,49 @@ TEST(Registry, DeletingTheKeyOfAHandleItself) {
   EXPECT_TRUE(subkeyNames(self).empty());
 }
 
+// However a key goes, an open of its path afterwards fails, and once it is
+// made again the open reaches the new key, from a root or from a handle.
+TEST(Registry, AnOpenAfterADeleteAndRemakeReachesTheNewKey) {
+  struct Deletion {
+    std::function<LONG()> run;
+    bool wholeTree;
+  } const deletions[] = {
+      {[] { return RegDeleteKeyA(HKEY_CURRENT_USER, "Remade\\Middle\\Leaf"); }, false},
+      {[] { return SHDeleteKeyA(HKEY_CURRENT_USER, "REMADE"); }, true},
+      {[] {
+         ScopedKey leaf;
+         const LONG error = openKey(HKEY_CURRENT_USER, "Remade\\Middle\\Leaf", leaf);
+         return error != ERROR_SUCCESS ? error : RegDeleteKeyA(leaf, "");
+       },
+       false},
+  };
+  ScopedKey base;
+  for (DWORD round = 0; round < 3 * std::size(deletions); ++round) {
+    const Deletion& deletion = deletions[round % std::size(deletions)];
+    {
+      ScopedKey made;
+      ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Remade\\Middle\\Leaf", made), ERROR_SUCCESS);
+      ASSERT_EQ(setDword(made, "round", round), ERROR_SUCCESS);
+    }
+    if (!base.get()) {
+      ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Remade", base), ERROR_SUCCESS);
+    }
+    ScopedKey fromRoot;
+    ASSERT_EQ(openKey(HKEY_CURRENT_USER, "remade\\middle\\leaf", fromRoot), ERROR_SUCCESS);
+    EXPECT_EQ(queryDword(fromRoot, "round"), round);
+    ScopedKey fromBase;
+    ASSERT_EQ(openKey(base, "MIDDLE\\Leaf", fromBase), ERROR_SUCCESS);
+    EXPECT_EQ(queryDword(fromBase, "round"), round);
+
+    ASSERT_EQ(deletion.run(), ERROR_SUCCESS) << round;
+    ScopedKey gone;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Remade\\Middle\\Leaf", gone), ERROR_FILE_NOT_FOUND) << round;
+    EXPECT_EQ(openKey(base, "Middle\\Leaf", gone), deletion.wholeTree ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(setDword(fromRoot, "after", 1), ERROR_KEY_DELETED);
+    if (deletion.wholeTree) base.reset();
+  }
+}
+
 // With the root setting "administrator=0" the machine tree is read-only for
 // the caller; the user's tree stays writable.
 TEST(Registry, APlainUserCannotWriteTheMachineTree) {

@@ -86,6 +86,7 @@ class Connection {
   sqlite3* db = nullptr;
   unsigned generation = 0;
   int transactionDepth = 0;
+  KeyPathCache keyPaths;
   std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
   // Set in a child made by fork(): the parent's connection is not used
   // there, only let go of (see ensureOpen).
@@ -128,6 +129,7 @@ class Connection {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     transactionDepth = 0;
+    keyPaths.clear();
   }
 
   sqlite3_stmt* statement(Sql which, DWORD* failure) {
@@ -386,6 +388,29 @@ sqlite3_stmt* Session::statement(Sql which, DWORD* failure) {
 sqlite3* Session::database() const { return connection().db; }
 
 int& Session::transactionDepth() { return connection().transactionDepth; }
+
+KeyPathCache& Session::keyPaths() { return connection().keyPaths; }
+
+// ------------------------------------------------------- KeyPathCache
+
+std::string KeyPathCache::pathOf(std::int64_t start, const std::vector<std::string_view>& parts) {
+  std::string path = std::to_string(start);
+  for (const auto& part : parts) {
+    path += '\\';
+    path += foldName(part);
+  }
+  return path;
+}
+
+const KeyPathCache::Entry* KeyPathCache::find(const std::string& path) const {
+  const auto found = entries_.find(path);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+void KeyPathCache::insert(const std::string& path, const Entry& entry) {
+  if (entries_.size() >= kMaxEntries) entries_.clear();
+  entries_[path] = entry;
+}
 
 // ------------------------------------------------------ WriteTransaction
 

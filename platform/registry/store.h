@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::registry {
@@ -94,6 +95,34 @@ class Query {
   sqlite3_stmt* statement_;
 };
 
+// Key rows found by their path below a key, kept by the process between
+// calls so that an open costs one statement instead of one per level and a
+// transaction. An entry holds exactly while its row exists: a row never
+// changes its parent or name, and its id is never given again once
+// committed. So a user checks the row first, and entries are made only from
+// committed rows, never inside a transaction of this connection (a rolled
+// back insert may give its id again).
+class KeyPathCache {
+ public:
+  struct Entry {
+    std::int64_t id = 0;
+    std::int64_t parent = 0;
+  };
+
+  // The key of `start` and `parts` (names compared by their upper case).
+  static std::string pathOf(std::int64_t start, const std::vector<std::string_view>& parts);
+
+  const Entry* find(const std::string& path) const;
+  void insert(const std::string& path, const Entry& entry);
+  void erase(const std::string& path) { entries_.erase(path); }
+  void clear() { entries_.clear(); }
+
+ private:
+  // A bound on memory; a full cache starts afresh.
+  static constexpr std::size_t kMaxEntries = 4096;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
 // Holds the process's registry lock for its lifetime and makes sure the
 // connection belongs to the current root. Calls of one process are
 // serialised; processes share the database through SQLite's locks.
@@ -112,6 +141,8 @@ class Session {
 
   sqlite3* database() const;
   int& transactionDepth();
+  // Emptied whenever the connection is opened anew.
+  KeyPathCache& keyPaths();
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
