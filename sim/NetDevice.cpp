@@ -158,7 +158,8 @@ struct NetDevice::Connection {
   std::uint32_t channel = 0;  // 0 until the open frame came
   bool acknowledged = false;  // the open's tickle went out
   bool closed = false;
-  Bytes in;  // the open frame, or printer and scanner bytes not yet whole
+  Bytes in;  // the open frame, or scanner bytes not yet whole
+  PrintStream print;
   struct Out {
     Bytes bytes;
     bool framed;
@@ -525,7 +526,7 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
   }
   connection.received += bytes.size();
   core_->counter(std::string("bytes.") + channelName(connection.channel)) += bytes.size();
-  if (connection.channel == 1) feedPrinterLocked(connection.in, bytes);
+  if (connection.channel == 1) feedPrinterLocked(connection.print, bytes);
   else if (connection.channel == 2) onScanBytesLocked(connection, bytes);
   if (fault_.resetChannel == connection.channel && connection.received >= fault_.resetAfter) {
     fault_.resetChannel = 0;
@@ -536,14 +537,35 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
 
 // The print channel carries NPA packets and print data, one after the
 // other, without the write boundaries of a USB pipe: packets are taken
-// whole from the stream, the rest is print data.
-void NetDevice::feedPrinterLocked(Bytes& in, const Bytes& bytes) {
+// whole from the stream, the rest is print data up to the end of its job
+// (the end-of-job marker), after which the host's end-of-job packet may
+// follow in the same read. `tail` keeps the last bytes of print data so
+// that a marker cut between two reads is still seen.
+void NetDevice::feedPrinterLocked(PrintStream& stream, const Bytes& bytes) {
+  Bytes& in = stream.in;
+  Bytes& tail = stream.tail;
   in.insert(in.end(), bytes.begin(), bytes.end());
   while (!in.empty()) {
     if (in[0] != 0xA5) {
-      core_->printerWrite(in);
-      in.clear();
-      return;
+      Bytes window = tail;
+      window.insert(window.end(), in.begin(), in.end());
+      const auto marker = std::search(window.begin(), window.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+      // The tail is shorter than a marker: a marker found ends inside `in`.
+      const std::size_t take =
+          marker == window.end()
+              ? in.size()
+              : static_cast<std::size_t>(marker - window.begin()) + npa::kEndOfJob.size() - tail.size();
+      const Bytes data(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
+      core_->printerWrite(data);
+      in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
+      if (marker != window.end()) {
+        tail.clear();
+      } else {
+        tail.insert(tail.end(), data.begin(), data.end());
+        const std::size_t keep = npa::kEndOfJob.size() - 1;
+        if (tail.size() > keep) tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(keep));
+      }
+      continue;
     }
     std::size_t whole = 0;
     while (whole + 3 <= in.size() && in[whole] == 0xA5) {
@@ -554,6 +576,7 @@ void NetDevice::feedPrinterLocked(Bytes& in, const Bytes& bytes) {
     if (whole == 0) return;  // the rest of a packet is still to come
     core_->printerWrite(Bytes(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole)));
     in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole));
+    tail.clear();
   }
 }
 
@@ -890,7 +913,7 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
         }
         daz1_.lastAccepted = frame.sequence;
         ++core_->counter("forwardData");
-        feedPrinterLocked(daz1Pending_, frame.payload);
+        feedPrinterLocked(daz1Print_, frame.payload);
         acknowledge(daz1::kForwardDataAck, frame.sequence);
       } else if (frame.sequence == daz1_.lastAccepted) {
         ++core_->counter("repeats");  // its acknowledgement was lost
@@ -942,7 +965,7 @@ void NetDevice::endDaz1SessionLocked() {
   const auto generation = daz1_.generation + 1;
   daz1_ = {};
   daz1_.generation = generation;
-  daz1Pending_.clear();
+  daz1Print_ = {};
 }
 
 void NetDevice::daz1DeviceDataLocked(Bytes bytes) {

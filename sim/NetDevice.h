@@ -171,8 +171,13 @@ class NetDevice final : public Device {
   void acceptLocked();
   void readConnectionLocked(Connection& connection);
   void onChannelBytesLocked(Connection& connection, const Bytes& bytes);
-  // Takes the print stream's whole NPA packets and print data out of `in`.
-  void feedPrinterLocked(Bytes& in, const Bytes& bytes);
+  // What the print stream holds between reads.
+  struct PrintStream {
+    Bytes in;    // the start of an NPA packet not yet whole
+    Bytes tail;  // the last bytes of print data, for a marker cut between reads
+  };
+  // Takes the print stream's whole NPA packets and print data.
+  void feedPrinterLocked(PrintStream& stream, const Bytes& bytes);
   void onScanBytesLocked(Connection& connection, const Bytes& bytes);
   void flushLocked(Connection& connection);
   void resetLocked(Connection& connection);
@@ -240,7 +245,7 @@ class NetDevice final : public Device {
     int retries = 0;
     std::uint64_t generation = 0;  // retransmissions of an older frame are dropped
   } daz1_;
-  Bytes daz1Pending_;  // print-stream bytes of a packet not yet whole
+  PrintStream daz1Print_;
   std::function<void()> daz1Transmit_;  // sends the DeviceData in flight
 };
 

@@ -97,6 +97,46 @@ TEST(NetDevice, Dov3PrintChannelAcknowledgesTheOpenAndAnswersNpaInStreamFrames) 
   EXPECT_EQ(payload, (Bytes{0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00}));
 }
 
+// A stream has no write boundaries: the host's end-of-job packet may come
+// in the same read as the last print data, right behind the end-of-job
+// marker, or behind a marker cut between two reads.
+TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  ASSERT_EQ(device.start(), "");
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  const Bytes jobEnd = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x01, 0x00, 0x00, 0x01};
+  const Bytes data = testing::text("\x1B%-12345X@PJL ENTER LANGUAGE");
+  Bytes job = data;
+  job.insert(job.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+  // Cut nowhere, and cut inside the marker at every byte.
+  for (std::size_t cut = job.size(); cut > data.size(); --cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    device.clearRecords();
+    Bytes second(job.begin() + static_cast<std::ptrdiff_t>(cut), job.end());
+    second.insert(second.end(), jobEnd.begin(), jobEnd.end());
+    ASSERT_TRUE(tcp.send(Bytes(job.begin(), job.begin() + static_cast<std::ptrdiff_t>(cut))));
+    if (cut < job.size()) {
+      ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == cut; }, kBound));
+    }
+    ASSERT_TRUE(tcp.send(second));
+    Bytes payload;
+    ASSERT_TRUE(tcp.readFrame(payload, kBound));
+    EXPECT_EQ(payload, npa::jobEndReply(jobEnd));
+    EXPECT_EQ(device.printData(), job);
+    EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobEnd});
+  }
+  // Without a marker everything up to the next read stays print data.
+  device.clearRecords();
+  Bytes glued = data;
+  glued.insert(glued.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(glued));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == glued.size(); }, kBound));
+  EXPECT_TRUE(device.npaRequests().empty());
+}
+
 TEST(NetDevice, Dov3ChannelsKeepAliveWithTicklesAndRefuseABadOpen) {
   Stage stage(false);
   PREPARE_STAGE(stage);
