@@ -345,4 +345,142 @@ TEST_F(Dov3ThroughLibraryTest, PanelReportsReachTheClient) {
   EXPECT_EQ(QMX(QmxCloseHid)(kClient, hid), 0u);
 }
 
+// The device resets its print channel in the middle of a job: what the TCP
+// stack had taken may be lost with it, so the job fails (a write or the
+// end of the job says so, promptly) instead of ending as a success with a
+// hole in it; the next job arrives whole on the recovered channel.
+TEST_F(Dov3ThroughLibraryTest, AChannelResetMidJobFailsTheJobAndTheNextJobArrivesWhole) {
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 200000;
+  device->setFault(fault);
+  startJob();
+  bool failed = false;
+  for (unsigned i = 0; i < 8 && !failed; ++i) {
+    const Bytes piece = pattern(262144, i);
+    DWORD written = 0;
+    failed = QMX(QmxWritePrinter)(kClient, printer, piece.data(), static_cast<DWORD>(piece.size()), &written) != 0;
+    if (failed) {
+      EXPECT_EQ(written, 0u);
+    }
+  }
+  DWORD written = 0;
+  QMX(QmxWritePrinter)(kClient, printer, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()), &written);
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, printer); });
+  ASSERT_EQ(end.wait_for(kBound * 2), std::future_status::ready);
+  const auto [ended, took] = end.get();
+  EXPECT_TRUE(failed || ended != 0) << "the job lost data and must not end as a success";
+  EXPECT_LT(took, 15s);
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  EXPECT_EQ(device->count("opens.print"), 2u) << "the channel was opened again after the reset";
+
+  device->clearRecords();
+  Recorder::instance().take();
+  startJob();
+  const Bytes job = writeJob({5000, 70000}, 40);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) { return trueEnds(events, 1); }));
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(job.size()));
+  EXPECT_TRUE(device->printData() == job);
+}
+
+// The device goes off the network (its program stops) between jobs and in
+// the middle of one, and comes back: the job it was gone for fails
+// promptly, the printer tells its clients of the error state, and the next
+// job arrives whole.
+TEST_F(Dov3ThroughLibraryTest, ADeviceGoneMidJobFailsThatJobAndTheNextOneArrivesWhole) {
+  startJob();
+  Bytes first = writeJob({30000}, 1);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(first.size()));
+  // Gone between jobs and back: the next job opens a fresh channel.
+  device->stop();
+  ASSERT_EQ(device->start(), "");
+  device->clearRecords();
+  startJob();
+  const Bytes second = writeJob({1000, 64000}, 10);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(second.size()));
+  EXPECT_TRUE(device->printData() == second);
+
+  // Gone in the middle of a job, after the device read its start.
+  device->clearRecords();
+  Recorder::instance().take();
+  startJob();
+  const Bytes start = pattern(100000, 20);
+  ASSERT_TRUE(writeAll(start));
+  ASSERT_TRUE(printed(start.size()));
+  device->stop();
+  bool failed = false;
+  for (unsigned i = 0; i < 20 && !failed; ++i) {
+    const Bytes piece = pattern(65536, i);
+    DWORD written = 0;
+    failed = QMX(QmxWritePrinter)(kClient, printer, piece.data(), static_cast<DWORD>(piece.size()), &written) != 0;
+  }
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, printer); });
+  ASSERT_EQ(end.wait_for(kBound * 2), std::future_status::ready);
+  const auto [ended, took] = end.get();
+  EXPECT_TRUE(failed || ended != 0);
+  EXPECT_LT(took, 15s);
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, printer); });
+  ASSERT_EQ(close.wait_for(kBound * 2), std::future_status::ready);
+  EXPECT_EQ(close.get().first, 0u);
+  EXPECT_GE(countEvents(Recorder::instance().take(), "note", kPrinterNotification * 0x100 + kPrinterErrorState), 1u);
+
+  // Back: the next job arrives whole.
+  ASSERT_EQ(device->start(), "");
+  device->clearRecords();
+  startJob();
+  const Bytes third = writeJob({70000, 3}, 30);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) { return trueEnds(events, 1); }));
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(third.size()));
+  EXPECT_TRUE(device->printData() == third);
+}
+
+// The device goes off the network while the scanner and the panel are open
+// and comes back. The scanner's channel is not recovered by itself: its
+// requests fail while the device is away and after its return, until the
+// client closes and opens the scanner again; then it scans whole. The
+// panel's reports flow again once the device is back (it kept the host's
+// registration), and a new open of the panel registers the host again.
+TEST_F(Dov3ThroughLibraryTest, AfterTheDeviceWasAwayTheScannerIsOpenedAgainAndThePanelReportsFlow) {
+  ASSERT_EQ(QMX(QmxOpenHid)(kClient, hid), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForReportsHid)(kClient, hid, recordReport), 0u);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, scanner), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, scanner, 1, recordScanData), 0u);
+  EXPECT_EQ(cpdVersion(), "SIMSCAN 1.0");
+  EXPECT_EQ(device->count("opens.hid"), 1u) << "the scanner opens the panel's channel";
+  ASSERT_TRUE(device->waitFor([&] { return device->count("registrations") >= 1; }, kBound));
+
+  device->stop();
+  EXPECT_EQ(cpdVersion(), "");
+  ASSERT_EQ(device->start(), "");
+  EXPECT_EQ(cpdVersion(), "") << "the lost scanner channel stays lost";
+  const Bytes report = {0xA5, 0x00, 0x03, 0x40, 0x01, 0xF3};
+  device->queueHidReport(report);
+  EXPECT_TRUE(
+      Recorder::instance().waitFor([&](const std::vector<Event>& events) { return hasReport(events, report); }));
+
+  // Closed (the lost channel may answer with the socket's error) and opened again.
+  QMX(QmxCloseScanner)(kClient, scanner);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, scanner), 0u);
+  EXPECT_EQ(cpdVersion(), "SIMSCAN 1.0");
+  device->setCpdScan(pattern(50000, 4), 16384);
+  const CpdStream stream = cpdScan();
+  EXPECT_EQ(stream.statusPackets, 1);
+  EXPECT_TRUE(stream.image == pattern(50000, 4));
+  EXPECT_EQ(QMX(QmxCloseScanner)(kClient, scanner), 0u);
+
+  const std::size_t registrations = device->count("registrations");
+  EXPECT_EQ(QMX(QmxCloseHid)(kClient, hid), 0u);
+  ASSERT_EQ(QMX(QmxOpenHid)(kClient, hid), 0u);
+  EXPECT_GT(device->count("registrations"), registrations);
+  EXPECT_EQ(QMX(QmxCloseHid)(kClient, hid), 0u);
+}
+
 }  // namespace
