@@ -168,6 +168,7 @@ struct NetDevice::Connection {
   Bytes out;  // being sent
   Clock::time_point lastSent;
   std::size_t received = 0;
+  Clock::time_point readableAt;  // a slow device reads again from then on
 };
 
 struct NetDevice::Port {
@@ -392,13 +393,17 @@ void NetDevice::run() {
       polled.push_back({port->fd, POLLIN, 0});
       polledPorts.push_back(port.get());
     }
+    const auto polledAt = Clock::now();
+    auto next = Clock::time_point::max();
     for (const auto& connection : connections_) {
       const bool sending = !connection->out.empty() || !connection->queue.empty();
-      polled.push_back({connection->fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0});
+      const bool reading = connection->readableAt <= polledAt;
+      if (!reading) next = std::min(next, connection->readableAt);
+      polled.push_back(
+          {connection->fd, static_cast<short>((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
       polledConnections.push_back(connection.get());
     }
-    auto next = Clock::time_point::max();
-    if (!timers_.empty()) next = timers_.begin()->first;
+    if (!timers_.empty()) next = std::min(next, timers_.begin()->first);
     if (config_.tickleInterval.count() > 0 && !fault_.silent)
       for (const auto& connection : connections_)
         if (connection->acknowledged) next = std::min(next, connection->lastSent + config_.tickleInterval);
@@ -469,7 +474,10 @@ void NetDevice::acceptLocked() {
 void NetDevice::readConnectionLocked(Connection& connection) {
   for (;;) {
     std::uint8_t buffer[65536];
-    const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
+    // A slow device reads an open channel in small pieces, one per pause.
+    const bool slow = fault_.readAtMost > 0 && connection.channel != 0;
+    const std::size_t most = slow ? std::min(sizeof buffer, fault_.readAtMost) : sizeof buffer;
+    const ssize_t n = ::recv(connection.fd, buffer, most, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (n <= 0) {
@@ -482,6 +490,10 @@ void NetDevice::readConnectionLocked(Connection& connection) {
     }
     onChannelBytesLocked(connection, Bytes(buffer, buffer + n));
     if (connection.closed) return;
+    if (slow) {
+      connection.readableAt = Clock::now() + fault_.readPause;
+      return;
+    }
   }
 }
 

@@ -12,7 +12,8 @@
 // takes a new address from Configure. What the printer and scanner answer
 // comes from DeviceCore, as on USB. Faults: refuse connections, reset one
 // mid-job, go silent, delay, drop or duplicate datagrams, acknowledge late
-// or never, cut the datagrams it sends, come back under a new address.
+// or never, cut the datagrams it sends, read its channels slowly, come
+// back under a new address.
 // Everything received is recorded.
 #pragma once
 
@@ -83,6 +84,11 @@ struct NetFault {
   std::size_t cut = 0;                  // datagrams sent are cut to this many bytes (0: whole)
   std::uint32_t resetChannel = 0;       // DOV3 channel reset (RST) once resetAfter bytes came on it
   std::size_t resetAfter = 0;
+  // A slow DOV3 device: each read of a channel takes at most readAtMost
+  // bytes (0: all there is) and the next read of it waits readPause, so
+  // that the host's sends fill the buffers and go in pieces.
+  std::size_t readAtMost = 0;
+  std::chrono::milliseconds readPause{0};
 };
 
 // What the device received, in arrival order.

@@ -470,6 +470,35 @@ TEST(NetDevice, RefusedConnectionsAndAResetMidJob) {
   EXPECT_EQ(device.count("resets"), 1u);
 }
 
+// A slow device reads each channel in pieces of at most so many bytes with
+// a pause after each: the stream still arrives whole and in order.
+TEST(NetDevice, ASlowDeviceReadsItsChannelsInSmallPiecesWithPauses) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  NetFault fault;
+  fault.readAtMost = 1000;
+  fault.readPause = 10ms;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  Bytes data(20000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(0x20 + i % 0x5F);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(tcp.send(data));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == data.size(); }, kBound));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 19 * fault.readPause) << "a pause after each of 20 reads";
+  EXPECT_EQ(device.printData(), data);
+  std::size_t reads = 0;
+  for (const NetReceived& each : device.received()) {
+    if (each.where != "tcp:print") continue;
+    ++reads;
+    EXPECT_LE(each.bytes.size(), 1000u);
+  }
+  EXPECT_GE(reads, 20u);
+}
+
 // The cache request under each datagram fault: what the host gets.
 struct DatagramCase {
   const char* name;
@@ -682,6 +711,7 @@ TEST(SimScript, NetCommandsSetUpFaultAndReadANetworkDevice) {
       {"net set p mac 0102", "error MAC: expected six hexadecimal bytes"},
       {"net fault p explode", "error unknown fault explode"},
       {"net fault p reset print", "error reset print|scan|hid BYTES"},
+      {"net fault p slow 1000", "error slow BYTES MS"},
       {"net fault p delay 600001", "error MS: 600001 is not a number from 0 to 600000"},
       {"net start q", "error no network device q"},
       {"on q count jobs", "error no network device q"},

@@ -345,6 +345,25 @@ TEST_F(Dov3ThroughLibraryTest, PanelReportsReachTheClient) {
   EXPECT_EQ(QMX(QmxCloseHid)(kClient, hid), 0u);
 }
 
+// A slow device takes the print stream in small pieces: the host's sends
+// fill the buffers and go in parts, and every byte arrives once, in order.
+TEST_F(Dov3ThroughLibraryTest, AJobToASlowDeviceArrivesWhole) {
+  sim::NetFault fault;
+  fault.readAtMost = 1500;
+  fault.readPause = 1ms;
+  device->setFault(fault);
+  startJob();
+  const Bytes job = writeJob({1, 700, 4096, 70000, 400000}, 7);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) { return trueEnds(events, 1); }));
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(job.size()));
+  EXPECT_TRUE(device->printData() == job);
+  std::size_t reads = 0;
+  for (const sim::NetReceived& each : device->received()) reads += each.where == "tcp:print";
+  EXPECT_GE(reads, job.size() / 1500) << "read in pieces";
+}
+
 // The device resets its print channel in the middle of a job: what the TCP
 // stack had taken may be lost with it, so the job fails (a write or the
 // end of the job says so, promptly) instead of ending as a success with a
