@@ -548,36 +548,47 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
 }
 
 // The print channel carries NPA packets and print data, one after the
-// other, without the write boundaries of a USB pipe: packets are taken
-// whole from the stream, the rest is print data up to the end of its job
-// (the end-of-job marker), after which the host's end-of-job packet may
-// follow in the same read. `tail` keeps the last bytes of print data so
-// that a marker cut between two reads is still seen.
+// other, without the write boundaries of a USB pipe. Between jobs packets
+// are taken whole from the stream; print data (anything else) runs, as a
+// printer's language parser takes it, to the end of its job (the end-of-job
+// marker) or to a packet behind a NUL (a command of its own, which the
+// host's cancel flush sends before the end-of-job packet), so that a 0xA5
+// elsewhere inside it is data wherever a read begins. `tail` keeps the
+// last bytes of print data so that a marker cut between two reads is still
+// seen.
 void NetDevice::feedPrinterLocked(PrintStream& stream, const Bytes& bytes) {
   Bytes& in = stream.in;
   Bytes& tail = stream.tail;
   in.insert(in.end(), bytes.begin(), bytes.end());
   while (!in.empty()) {
-    if (in[0] != 0xA5) {
+    if (stream.inData || in[0] != 0xA5) {
       Bytes window = tail;
       window.insert(window.end(), in.begin(), in.end());
       const auto marker = std::search(window.begin(), window.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
       // The tail is shorter than a marker: a marker found ends inside `in`.
-      const std::size_t take =
-          marker == window.end()
-              ? in.size()
-              : static_cast<std::size_t>(marker - window.begin()) + npa::kEndOfJob.size() - tail.size();
+      std::size_t end = marker == window.end() ? window.size()
+                                               : static_cast<std::size_t>(marker - window.begin()) + npa::kEndOfJob.size();
+      bool ended = marker != window.end();
+      for (std::size_t at = std::max<std::size_t>(tail.size(), 1); at < end; ++at)
+        if (window[at] == 0xA5 && window[at - 1] == 0x00) {
+          end = at;
+          ended = true;
+          break;
+        }
+      const std::size_t take = end - tail.size();
       const Bytes data(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
-      core_->printerWrite(data);
+      if (!data.empty()) core_->printDataWrite(data);
       in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
-      if (marker != window.end()) {
+      stream.inData = !ended;
+      if (ended) {
         tail.clear();
+        if (in.empty() || in[0] != 0xA5) continue;
       } else {
         tail.insert(tail.end(), data.begin(), data.end());
         const std::size_t keep = npa::kEndOfJob.size() - 1;
         if (tail.size() > keep) tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(keep));
+        continue;
       }
-      continue;
     }
     std::size_t whole = 0;
     while (whole + 3 <= in.size() && in[whole] == 0xA5) {

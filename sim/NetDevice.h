@@ -181,6 +181,7 @@ class NetDevice final : public Device {
   struct PrintStream {
     Bytes in;    // the start of an NPA packet not yet whole
     Bytes tail;  // the last bytes of print data, for a marker cut between reads
+    bool inData = false;  // inside a job's print data: no packets until its end
   };
   // Takes the print stream's whole NPA packets and print data.
   void feedPrinterLocked(PrintStream& stream, const Bytes& bytes);

@@ -99,7 +99,8 @@ TEST(NetDevice, Dov3PrintChannelAcknowledgesTheOpenAndAnswersNpaInStreamFrames) 
 
 // A stream has no write boundaries: the host's end-of-job packet may come
 // in the same read as the last print data, right behind the end-of-job
-// marker, or behind a marker cut between two reads.
+// marker, or behind a marker cut between two reads; inside a job's data a
+// 0xA5 is data, wherever a read begins.
 TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered) {
   Stage stage(false);
   PREPARE_STAGE(stage);
@@ -128,13 +129,30 @@ TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered
     EXPECT_EQ(device.printData(), job);
     EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobEnd});
   }
-  // Without a marker everything up to the next read stays print data.
+  // Inside a job's data a packet's first byte is data, also where a read
+  // begins; after the job's marker a packet is a packet again.
   device.clearRecords();
   Bytes glued = data;
   glued.insert(glued.end(), jobEnd.begin(), jobEnd.end());
   ASSERT_TRUE(tcp.send(glued));
   ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == glued.size(); }, kBound));
+  ASSERT_TRUE(tcp.send(jobEnd));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == glued.size() + jobEnd.size(); }, kBound));
   EXPECT_TRUE(device.npaRequests().empty());
+  // A cancelled job's NULs end its data too: a packet may follow them.
+  Bytes flush(4096, 0x00);
+  flush.insert(flush.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(flush));
+  Bytes payload;
+  ASSERT_TRUE(tcp.readFrame(payload, kBound));
+  EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobEnd});
+  EXPECT_EQ(device.printData().size(), glued.size() + jobEnd.size() + 4096);
+  Bytes end = data;
+  end.insert(end.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+  end.insert(end.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(end));
+  ASSERT_TRUE(tcp.readFrame(payload, kBound));
+  EXPECT_EQ(device.npaRequests(), (std::vector<Bytes>{jobEnd, jobEnd}));
 }
 
 TEST(NetDevice, Dov3ChannelsKeepAliveWithTicklesAndRefuseABadOpen) {
