@@ -46,18 +46,22 @@ void DeviceCore::printerWrite(const Bytes& bytes) {
       onNpaRequest(packet);
     }
   } else {
-    if (bytes.size() == 4096 && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
-      ++counters_["nulBlocks"];
-      if (cancelAcknowledgeAfter_ > 0 && ++nulBlocksSinceAck_ >= cancelAcknowledgeAfter_) {
-        nulBlocksSinceAck_ = 0;
-        output_.send(Stream::Printer, npa::cancelAcknowledgedAlert());
-      }
-    }
-    if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
-      ++counters_["endOfJobMarkers"];
-    counters_["printBytes"] += bytes.size();
-    if (settings_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
+    printDataWrite(bytes);
   }
+}
+
+void DeviceCore::printDataWrite(const Bytes& bytes) {
+  if (bytes.size() == 4096 && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
+    ++counters_["nulBlocks"];
+    if (cancelAcknowledgeAfter_ > 0 && ++nulBlocksSinceAck_ >= cancelAcknowledgeAfter_) {
+      nulBlocksSinceAck_ = 0;
+      output_.send(Stream::Printer, npa::cancelAcknowledgedAlert());
+    }
+  }
+  if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
+    ++counters_["endOfJobMarkers"];
+  counters_["printBytes"] += bytes.size();
+  if (settings_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
 }
 
 void DeviceCore::onNpaRequest(const Bytes& request) {

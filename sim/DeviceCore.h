@@ -104,6 +104,9 @@ class DeviceCore {
   // What the host wrote. The printer channel takes NPA packets and print
   // data, the Cpd scanner ESC requests, the Bpd scanner object-store packets.
   void printerWrite(const Bytes& bytes);
+  // Print data only, whatever its first byte (a stream without write
+  // boundaries has told packets and data apart already).
+  void printDataWrite(const Bytes& bytes);
   void escWrite(const Bytes& bytes);
   void objectStoreWrite(const Bytes& bytes);
   // Power lost: half-received requests and a running Bpd job are gone.

@@ -158,7 +158,8 @@ struct NetDevice::Connection {
   std::uint32_t channel = 0;  // 0 until the open frame came
   bool acknowledged = false;  // the open's tickle went out
   bool closed = false;
-  Bytes in;  // the open frame, or printer and scanner bytes not yet whole
+  Bytes in;  // the open frame, or scanner bytes not yet whole
+  PrintStream print;
   struct Out {
     Bytes bytes;
     bool framed;
@@ -167,6 +168,7 @@ struct NetDevice::Connection {
   Bytes out;  // being sent
   Clock::time_point lastSent;
   std::size_t received = 0;
+  Clock::time_point readableAt;  // a slow device reads again from then on
 };
 
 struct NetDevice::Port {
@@ -391,13 +393,17 @@ void NetDevice::run() {
       polled.push_back({port->fd, POLLIN, 0});
       polledPorts.push_back(port.get());
     }
+    const auto polledAt = Clock::now();
+    auto next = Clock::time_point::max();
     for (const auto& connection : connections_) {
       const bool sending = !connection->out.empty() || !connection->queue.empty();
-      polled.push_back({connection->fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0});
+      const bool reading = connection->readableAt <= polledAt;
+      if (!reading) next = std::min(next, connection->readableAt);
+      polled.push_back(
+          {connection->fd, static_cast<short>((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
       polledConnections.push_back(connection.get());
     }
-    auto next = Clock::time_point::max();
-    if (!timers_.empty()) next = timers_.begin()->first;
+    if (!timers_.empty()) next = std::min(next, timers_.begin()->first);
     if (config_.tickleInterval.count() > 0 && !fault_.silent)
       for (const auto& connection : connections_)
         if (connection->acknowledged) next = std::min(next, connection->lastSent + config_.tickleInterval);
@@ -468,7 +474,10 @@ void NetDevice::acceptLocked() {
 void NetDevice::readConnectionLocked(Connection& connection) {
   for (;;) {
     std::uint8_t buffer[65536];
-    const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
+    // A slow device reads an open channel in small pieces, one per pause.
+    const bool slow = fault_.readAtMost > 0 && connection.channel != 0;
+    const std::size_t most = slow ? std::min(sizeof buffer, fault_.readAtMost) : sizeof buffer;
+    const ssize_t n = ::recv(connection.fd, buffer, most, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (n <= 0) {
@@ -481,6 +490,10 @@ void NetDevice::readConnectionLocked(Connection& connection) {
     }
     onChannelBytesLocked(connection, Bytes(buffer, buffer + n));
     if (connection.closed) return;
+    if (slow) {
+      connection.readableAt = Clock::now() + fault_.readPause;
+      return;
+    }
   }
 }
 
@@ -525,7 +538,7 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
   }
   connection.received += bytes.size();
   core_->counter(std::string("bytes.") + channelName(connection.channel)) += bytes.size();
-  if (connection.channel == 1) feedPrinterLocked(connection.in, bytes);
+  if (connection.channel == 1) feedPrinterLocked(connection.print, bytes);
   else if (connection.channel == 2) onScanBytesLocked(connection, bytes);
   if (fault_.resetChannel == connection.channel && connection.received >= fault_.resetAfter) {
     fault_.resetChannel = 0;
@@ -535,15 +548,47 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
 }
 
 // The print channel carries NPA packets and print data, one after the
-// other, without the write boundaries of a USB pipe: packets are taken
-// whole from the stream, the rest is print data.
-void NetDevice::feedPrinterLocked(Bytes& in, const Bytes& bytes) {
+// other, without the write boundaries of a USB pipe. Between jobs packets
+// are taken whole from the stream; print data (anything else) runs, as a
+// printer's language parser takes it, to the end of its job (the end-of-job
+// marker) or to a packet behind a NUL (a command of its own, which the
+// host's cancel flush sends before the end-of-job packet), so that a 0xA5
+// elsewhere inside it is data wherever a read begins. `tail` keeps the
+// last bytes of print data so that a marker cut between two reads is still
+// seen.
+void NetDevice::feedPrinterLocked(PrintStream& stream, const Bytes& bytes) {
+  Bytes& in = stream.in;
+  Bytes& tail = stream.tail;
   in.insert(in.end(), bytes.begin(), bytes.end());
   while (!in.empty()) {
-    if (in[0] != 0xA5) {
-      core_->printerWrite(in);
-      in.clear();
-      return;
+    if (stream.inData || in[0] != 0xA5) {
+      Bytes window = tail;
+      window.insert(window.end(), in.begin(), in.end());
+      const auto marker = std::search(window.begin(), window.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+      // The tail is shorter than a marker: a marker found ends inside `in`.
+      std::size_t end = marker == window.end() ? window.size()
+                                               : static_cast<std::size_t>(marker - window.begin()) + npa::kEndOfJob.size();
+      bool ended = marker != window.end();
+      for (std::size_t at = std::max<std::size_t>(tail.size(), 1); at < end; ++at)
+        if (window[at] == 0xA5 && window[at - 1] == 0x00) {
+          end = at;
+          ended = true;
+          break;
+        }
+      const std::size_t take = end - tail.size();
+      const Bytes data(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
+      if (!data.empty()) core_->printDataWrite(data);
+      in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(take));
+      stream.inData = !ended;
+      if (ended) {
+        tail.clear();
+        if (in.empty() || in[0] != 0xA5) continue;
+      } else {
+        tail.insert(tail.end(), data.begin(), data.end());
+        const std::size_t keep = npa::kEndOfJob.size() - 1;
+        if (tail.size() > keep) tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(keep));
+        continue;
+      }
     }
     std::size_t whole = 0;
     while (whole + 3 <= in.size() && in[whole] == 0xA5) {
@@ -554,6 +599,7 @@ void NetDevice::feedPrinterLocked(Bytes& in, const Bytes& bytes) {
     if (whole == 0) return;  // the rest of a packet is still to come
     core_->printerWrite(Bytes(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole)));
     in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole));
+    tail.clear();
   }
 }
 
@@ -890,7 +936,7 @@ void NetDevice::onDaz1Locked(Port& port, const Endpoint& from, const Bytes& byte
         }
         daz1_.lastAccepted = frame.sequence;
         ++core_->counter("forwardData");
-        feedPrinterLocked(daz1Pending_, frame.payload);
+        feedPrinterLocked(daz1Print_, frame.payload);
         acknowledge(daz1::kForwardDataAck, frame.sequence);
       } else if (frame.sequence == daz1_.lastAccepted) {
         ++core_->counter("repeats");  // its acknowledgement was lost
@@ -942,7 +988,7 @@ void NetDevice::endDaz1SessionLocked() {
   const auto generation = daz1_.generation + 1;
   daz1_ = {};
   daz1_.generation = generation;
-  daz1Pending_.clear();
+  daz1Print_ = {};
 }
 
 void NetDevice::daz1DeviceDataLocked(Bytes bytes) {

@@ -12,7 +12,8 @@
 // takes a new address from Configure. What the printer and scanner answer
 // comes from DeviceCore, as on USB. Faults: refuse connections, reset one
 // mid-job, go silent, delay, drop or duplicate datagrams, acknowledge late
-// or never, cut the datagrams it sends, come back under a new address.
+// or never, cut the datagrams it sends, read its channels slowly, come
+// back under a new address.
 // Everything received is recorded.
 #pragma once
 
@@ -83,6 +84,11 @@ struct NetFault {
   std::size_t cut = 0;                  // datagrams sent are cut to this many bytes (0: whole)
   std::uint32_t resetChannel = 0;       // DOV3 channel reset (RST) once resetAfter bytes came on it
   std::size_t resetAfter = 0;
+  // A slow DOV3 device: each read of a channel takes at most readAtMost
+  // bytes (0: all there is) and the next read of it waits readPause, so
+  // that the host's sends fill the buffers and go in pieces.
+  std::size_t readAtMost = 0;
+  std::chrono::milliseconds readPause{0};
 };
 
 // What the device received, in arrival order.
@@ -171,8 +177,14 @@ class NetDevice final : public Device {
   void acceptLocked();
   void readConnectionLocked(Connection& connection);
   void onChannelBytesLocked(Connection& connection, const Bytes& bytes);
-  // Takes the print stream's whole NPA packets and print data out of `in`.
-  void feedPrinterLocked(Bytes& in, const Bytes& bytes);
+  // What the print stream holds between reads.
+  struct PrintStream {
+    Bytes in;    // the start of an NPA packet not yet whole
+    Bytes tail;  // the last bytes of print data, for a marker cut between reads
+    bool inData = false;  // inside a job's print data: no packets until its end
+  };
+  // Takes the print stream's whole NPA packets and print data.
+  void feedPrinterLocked(PrintStream& stream, const Bytes& bytes);
   void onScanBytesLocked(Connection& connection, const Bytes& bytes);
   void flushLocked(Connection& connection);
   void resetLocked(Connection& connection);
@@ -240,7 +252,7 @@ class NetDevice final : public Device {
     int retries = 0;
     std::uint64_t generation = 0;  // retransmissions of an older frame are dropped
   } daz1_;
-  Bytes daz1Pending_;  // print-stream bytes of a packet not yet whole
+  PrintStream daz1Print_;
   std::function<void()> daz1Transmit_;  // sends the DeviceData in flight
 };
 

@@ -97,6 +97,64 @@ TEST(NetDevice, Dov3PrintChannelAcknowledgesTheOpenAndAnswersNpaInStreamFrames) 
   EXPECT_EQ(payload, (Bytes{0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00}));
 }
 
+// A stream has no write boundaries: the host's end-of-job packet may come
+// in the same read as the last print data, right behind the end-of-job
+// marker, or behind a marker cut between two reads; inside a job's data a
+// 0xA5 is data, wherever a read begins.
+TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  ASSERT_EQ(device.start(), "");
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  const Bytes jobEnd = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x01, 0x00, 0x00, 0x01};
+  const Bytes data = testing::text("\x1B%-12345X@PJL ENTER LANGUAGE");
+  Bytes job = data;
+  job.insert(job.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+  // Cut nowhere, and cut inside the marker at every byte.
+  for (std::size_t cut = job.size(); cut > data.size(); --cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    device.clearRecords();
+    Bytes second(job.begin() + static_cast<std::ptrdiff_t>(cut), job.end());
+    second.insert(second.end(), jobEnd.begin(), jobEnd.end());
+    ASSERT_TRUE(tcp.send(Bytes(job.begin(), job.begin() + static_cast<std::ptrdiff_t>(cut))));
+    if (cut < job.size()) {
+      ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == cut; }, kBound));
+    }
+    ASSERT_TRUE(tcp.send(second));
+    Bytes payload;
+    ASSERT_TRUE(tcp.readFrame(payload, kBound));
+    EXPECT_EQ(payload, npa::jobEndReply(jobEnd));
+    EXPECT_EQ(device.printData(), job);
+    EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobEnd});
+  }
+  // Inside a job's data a packet's first byte is data, also where a read
+  // begins; after the job's marker a packet is a packet again.
+  device.clearRecords();
+  Bytes glued = data;
+  glued.insert(glued.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(glued));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == glued.size(); }, kBound));
+  ASSERT_TRUE(tcp.send(jobEnd));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == glued.size() + jobEnd.size(); }, kBound));
+  EXPECT_TRUE(device.npaRequests().empty());
+  // A cancelled job's NULs end its data too: a packet may follow them.
+  Bytes flush(4096, 0x00);
+  flush.insert(flush.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(flush));
+  Bytes payload;
+  ASSERT_TRUE(tcp.readFrame(payload, kBound));
+  EXPECT_EQ(device.npaRequests(), std::vector<Bytes>{jobEnd});
+  EXPECT_EQ(device.printData().size(), glued.size() + jobEnd.size() + 4096);
+  Bytes end = data;
+  end.insert(end.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end());
+  end.insert(end.end(), jobEnd.begin(), jobEnd.end());
+  ASSERT_TRUE(tcp.send(end));
+  ASSERT_TRUE(tcp.readFrame(payload, kBound));
+  EXPECT_EQ(device.npaRequests(), (std::vector<Bytes>{jobEnd, jobEnd}));
+}
+
 TEST(NetDevice, Dov3ChannelsKeepAliveWithTicklesAndRefuseABadOpen) {
   Stage stage(false);
   PREPARE_STAGE(stage);
@@ -430,6 +488,35 @@ TEST(NetDevice, RefusedConnectionsAndAResetMidJob) {
   EXPECT_EQ(device.count("resets"), 1u);
 }
 
+// A slow device reads each channel in pieces of at most so many bytes with
+// a pause after each: the stream still arrives whole and in order.
+TEST(NetDevice, ASlowDeviceReadsItsChannelsInSmallPiecesWithPauses) {
+  Stage stage(false);
+  PREPARE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  NetFault fault;
+  fault.readAtMost = 1000;
+  fault.readPause = 10ms;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  Tcp tcp;
+  openChannel(tcp, stage, 1);
+  Bytes data(20000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(0x20 + i % 0x5F);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(tcp.send(data));
+  ASSERT_TRUE(device.waitFor([&] { return device.printData().size() == data.size(); }, kBound));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 19 * fault.readPause) << "a pause after each of 20 reads";
+  EXPECT_EQ(device.printData(), data);
+  std::size_t reads = 0;
+  for (const NetReceived& each : device.received()) {
+    if (each.where != "tcp:print") continue;
+    ++reads;
+    EXPECT_LE(each.bytes.size(), 1000u);
+  }
+  EXPECT_GE(reads, 20u);
+}
+
 // The cache request under each datagram fault: what the host gets.
 struct DatagramCase {
   const char* name;
@@ -642,6 +729,7 @@ TEST(SimScript, NetCommandsSetUpFaultAndReadANetworkDevice) {
       {"net set p mac 0102", "error MAC: expected six hexadecimal bytes"},
       {"net fault p explode", "error unknown fault explode"},
       {"net fault p reset print", "error reset print|scan|hid BYTES"},
+      {"net fault p slow 1000", "error slow BYTES MS"},
       {"net fault p delay 600001", "error MS: 600001 is not a number from 0 to 600000"},
       {"net start q", "error no network device q"},
       {"on q count jobs", "error no network device q"},

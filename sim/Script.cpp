@@ -585,6 +585,11 @@ std::string Script::netCommand(const std::vector<std::string>& w, const std::str
       else if (kind == "reorder") fault.reorder = count();
       else if (kind == "nack") fault.nack = count();
       else if (kind == "cut") fault.cut = needNumber(w, ++i, {.name = "BYTES", .high = 65535});
+      else if (kind == "slow") {
+        if (i + 2 >= w.size()) throw Failure{"slow BYTES MS"};
+        fault.readAtMost = needNumber(w, ++i, {.name = "BYTES", .high = 65536});
+        fault.readPause = milliseconds(needNumber(w, ++i, kMilliseconds));
+      }
       else if (kind == "reset") {
         if (i + 2 >= w.size()) throw Failure{"reset print|scan|hid BYTES"};
         fault.resetChannel = channelId(w[++i]);

@@ -134,8 +134,9 @@ TEST_F(Dov3RoadTest, AWriteCutShortByAResetCountsOnlyWhatWentAndTheRestFollowsTh
 }
 
 // The device goes off the network in the middle of a job and comes back:
-// writes meanwhile wait and go once it is back; the core hears one
-// power-on-reset; nothing reported written is missing after the return.
+// the writes after the loss fail at once with nothing sent (what the lost
+// channel carried may be gone, and the writer has been told); once it is
+// back the core hears one power-on-reset and a write goes whole.
 TEST_F(Dov3RoadTest, ADeviceThatDropsOffAndComesBackGetsTheJobsRestAndOneAlert) {
   sim::testing::SimProgram device("dov3drop", {"net add p dov3 " + dotted(stage.device), "net set p tickle 1000",
                                                "net start p"});
@@ -151,10 +152,17 @@ TEST_F(Dov3RoadTest, ADeviceThatDropsOffAndComesBackGetsTheJobsRestAndOneAlert) 
   ASSERT_TRUE(printer.session.waitUntilRecovering(10000));
   const Bytes second = job(50000, 3);
   Data two(second.data(), static_cast<int>(second.size()));
-  std::thread writer([&] { printer.session.doWrite(two); });
+  printer.session.doWrite(two);
+  EXPECT_EQ(static_cast<DWORD>(two.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(two.getTransferred(), 0);
+  EXPECT_EQ(two.size(), 50000);
   ASSERT_TRUE(printer.session.waitForReopenAttempts(2, 10000));
+  printer.session.doWrite(two);
+  EXPECT_EQ(static_cast<DWORD>(two.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED) << "told once: no wait";
+  EXPECT_EQ(two.size(), 50000);
   ASSERT_EQ(device.command("net start p"), "ok");
-  writer.join();
+  ASSERT_TRUE(printer.core.waitFor([&] { return printer.alerts() == 1; }));
+  printer.session.doWrite(two);
   EXPECT_EQ(two.getErrorCode(), 0);
   EXPECT_EQ(two.getTransferred(), 50000);
   EXPECT_EQ(device.command("on p wait print-size 150000 10000"), "ok");

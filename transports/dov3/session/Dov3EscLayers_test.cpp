@@ -278,17 +278,21 @@ TEST(Dov3NpaExchangeTest, RequestsGoWholeAndEndWithTheirReplyATimeOutOrTheLoss) 
     int error;
     int transferred;
     std::vector<Bytes> up;
+    int failure = WSAECONNRESET;
   } cases[] = {
       {"reply after an alert", 2, -1, concat({kAlert, kNpaReply}), 0, 6, {kAlert, kNpaReply}},
       {"no reply", 6, -1, {}, static_cast<int>(ERROR_TIMEOUT), 6, {}},
       {"only an alert", 6, -1, kAlert, static_cast<int>(ERROR_TIMEOUT), 6, {kAlert}},
       {"lost after 4 bytes", 3, 4, {}, WSAECONNRESET, 4, {}},
+      // Nothing went: the channel is down, the device not connected.
+      {"no channel", 6, 0, {}, static_cast<int>(ERROR_DEVICE_NOT_CONNECTED), 0, {}, WSAENOTCONN},
+      {"reset before the first byte", 6, 0, {}, static_cast<int>(ERROR_DEVICE_NOT_CONNECTED), 0, {}},
   };
   for (const auto& c : cases) {
     NpaStack at;
     at.device.piece = c.piece;
     at.device.failAfter = c.failAfter;
-    at.device.failure = WSAECONNRESET;
+    at.device.failure = c.failure;
     at.device.answerAfter = kNpaRequest;
     at.device.answer = c.answer;
     at.device.answerPiece = 3;

@@ -100,6 +100,10 @@ int Dov3NpaProtocol::exchange(Data& request) {
     dov3WriteAll(getPeer(1), sent);
   }
   int result = sent.getErrorCode();
+  // Nothing of the request went: the channel is lost (and not open again
+  // yet), and the core ends a job's exchanges at once on a device that is
+  // not there instead of retrying them, as it does when a USB device went.
+  if (result != 0 && sent.getTransferred() == 0) result = ERROR_DEVICE_NOT_CONNECTED;
   std::unique_lock<std::mutex> hold(replyLock);
   if (result == 0 && replyWanted) {
     replied.wait_for(hold, std::chrono::milliseconds(npaTimeout.load()), [this] { return arrived || lost; });

@@ -10,6 +10,7 @@
 #include <system_error>
 
 const unsigned char Dov3PrintSession::kPowerOnResetAlert[8] = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00};
+const unsigned char Dov3PrintSession::kEndOfJobMarker[8] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 
 namespace {
 
@@ -46,7 +47,12 @@ int Dov3PrintSession::doOpen() {
     closing = false;
     lossPending = false;
     lowerOpen = result == 0;
-    if (result == 0) ++generation;
+    // A fresh open starts a new job: an earlier loss is no longer its.
+    lossToReport = 0;
+    if (result == 0) {
+      ++generation;
+      channelOpenedLocked();
+    }
     link = result == 0 ? Link::Up : Link::Closed;
   }
   stateChanged.notify_all();
@@ -88,10 +94,21 @@ void Dov3PrintSession::doWrite(Data& data) {
   unsigned connection = 0;
   {
     std::unique_lock<std::mutex> hold(stateLock);
-    stateChanged.wait_for(hold, std::chrono::milliseconds(writeHoldLimit),
-                          [this] { return link != Link::Down || closing; });
+    // Once a failure told the writer of this loss, the job's later writes
+    // fail at once instead of each waiting for the channel.
+    stateChanged.wait_for(hold, std::chrono::milliseconds(writeHoldLimit), [this] {
+      return link != Link::Down || closing || lossToReport != 0 || failureReported == generation;
+    });
+    if (lossToReport != 0 && !closing) {
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3PrintSession::doWrite() job data lost with the channel, nothing sent");
+      failureReported = lossToReport;
+      lossToReport = 0;
+      data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      return;
+    }
     if (link != Link::Up || closing) {
       if (dov3LogEnabled(8)) dov3Log(8, "Dov3PrintSession::doWrite() channel down, nothing sent");
+      if (link == Link::Down) failureReported = generation;
       data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
       return;
     }
@@ -116,17 +133,62 @@ void Dov3PrintSession::doWrite(Data& data) {
       }
     }
     const int before = data.size();
+    unsigned char last[sizeof kEndOfJobMarker];
+    const int lastSize = std::min<int>(before, sizeof last);
+    std::copy(data.getBuffer() + before - lastSize, data.getBuffer() + before, last);
     data.setErrorCode(0);
     lower->doWrite(data);
     const int went = before - data.size();
     sent += std::max(0, went);
-    if (data.getErrorCode() != 0 || data.size() == 0) break;
+    {
+      std::lock_guard<std::mutex> hold(stateLock);
+      if (went > 0 && generation == connection) {
+        noteSentLocked(last, lastSize, went == before);
+        // Lost while this pass went: its data may be gone with the rest.
+        if (link == Link::Down) noteLossLocked();
+      }
+    }
+    // A send fails only on a broken channel, whatever number the socket gave.
+    if (data.getErrorCode() != 0) {
+      data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      break;
+    }
+    if (data.size() == 0) break;
     if (went <= 0) {
       data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
       break;
     }
   }
+  if (data.getErrorCode() != 0) {
+    // This failure tells the writer of the channel's loss.
+    std::lock_guard<std::mutex> hold(stateLock);
+    failureReported = connection;
+    if (lossToReport == connection) lossToReport = 0;
+  }
   data.setTransferred(sent);
+}
+
+void Dov3PrintSession::channelOpenedLocked() {
+  sentTail.clear();
+  jobDataOnChannel = false;
+}
+
+void Dov3PrintSession::noteLossLocked() {
+  if (jobDataOnChannel && failureReported != generation) lossToReport = generation;
+}
+
+void Dov3PrintSession::noteSentLocked(const unsigned char* last, int lastSize, bool all) {
+  if (!all) {
+    // The write's end did not go: the job goes on.
+    sentTail.clear();
+    jobDataOnChannel = true;
+    return;
+  }
+  sentTail.insert(sentTail.end(), last, last + lastSize);
+  if (sentTail.size() > sizeof kEndOfJobMarker)
+    sentTail.erase(sentTail.begin(), sentTail.end() - static_cast<std::ptrdiff_t>(sizeof kEndOfJobMarker));
+  jobDataOnChannel = !(sentTail.size() == sizeof kEndOfJobMarker &&
+                       std::equal(sentTail.begin(), sentTail.end(), std::begin(kEndOfJobMarker)));
 }
 
 void Dov3PrintSession::doAccept(Visitor& visitor) {
@@ -158,10 +220,12 @@ int Dov3PrintSession::onConnectionLost() {
       // over once more.
       lossPending = true;
       link = Link::Down;
+      noteLossLocked();
     } else if (!lowerOpen) {
       // Closed: nothing to recover.
     } else {
       link = Link::Down;
+      noteLossLocked();
       recoveryRunning = true;
       try {
         recoveryThread = std::thread([this] { doRecoverSession(); });
@@ -203,6 +267,7 @@ void Dov3PrintSession::doRecoverSession() {
         if (result == 0) {
           std::lock_guard<std::mutex> hold(stateLock);
           ++generation;
+          channelOpenedLocked();
         }
       }
       if (result == 0) {

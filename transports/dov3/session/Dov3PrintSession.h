@@ -11,8 +11,17 @@
 // its data still in place; it never succeeds with nothing sent. A write
 // never runs on from one connection into the next: when the channel is
 // lost under it, it ends there with the count of what went and the rest
-// left in the data, and the writer learns of the loss before its data go
-// on (after the power-on-reset alert).
+// left in the data and ERROR_DEVICE_NOT_CONNECTED, and the writer learns
+// of the loss before its data go on (after the power-on-reset alert).
+//
+// A send counts once the TCP stack took it: a channel lost with print data
+// of an unfinished job on it (sent after the last end-of-job command) may
+// have dropped some of them although their writes succeeded. Unless a
+// write on that channel already failed, the next write fails with
+// ERROR_DEVICE_NOT_CONNECTED and sends nothing, so that the writer fails
+// the job instead of going on with a hole in it. Once a write failed for a
+// loss, later writes fail at once while the channel is down (they do not
+// wait for it each); the writes after its return go on the new channel.
 //
 // A close wins over a recovery: it ends the retries, waits for the attempt
 // in flight, and leaves the channel closed even when that attempt opened it.
@@ -33,11 +42,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
  public:
   // NPA power-on-reset alert: length 5, flags 0x40, command 0xFF, data 01 00 00.
   static const unsigned char kPowerOnResetAlert[8];
+  // The end-of-job command that closes a job's print data.
+  static const unsigned char kEndOfJobMarker[8];
 
   Dov3PrintSession();
   // Ends a recovery as doClose does.
@@ -75,6 +87,12 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
 
   void doRecoverSession();
   void joinFinishedRecovery();
+  // A new channel (under stateLock): nothing of a job went on it yet.
+  void channelOpenedLocked();
+  // The current channel is lost (under stateLock).
+  void noteLossLocked();
+  // What went in one pass down on the current channel (under stateLock).
+  void noteSentLocked(const unsigned char* last, int lastSize, bool all);
 
   std::mutex writeLock;
   std::mutex channelLock;
@@ -90,5 +108,13 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   int reopenAttempts = 0;
   // Counts the opens of the channel: a write stays on the one it began on.
   unsigned generation = 0;
+  // The last bytes sent on the current channel (at most a marker's length)
+  // and whether a job's data went on it after its last end-of-job command.
+  std::vector<unsigned char> sentTail;
+  bool jobDataOnChannel = false;
+  // The channel (generation) whose loss a failed write reported last, and
+  // the lost channel with job data whose loss the next write reports (0: none).
+  unsigned failureReported = 0;
+  unsigned lossToReport = 0;
   std::thread recoveryThread;
 };

@@ -148,6 +148,102 @@ TEST_F(Dov3PrintSessionTest, AChannelResetMidJobIsRecoveredAndLaterDataArriveWho
   EXPECT_EQ(device.count("opens"), 2u);
 }
 
+// A channel lost after a job's data went whole (the writes succeeded) may
+// have dropped what the device had not read: the next write fails with
+// nothing sent, so that the writer fails the job; the one after goes. A
+// job that ended with its end-of-job command before the loss (also one cut
+// between two writes), or a loss that a failed write already reported,
+// fails no later write.
+TEST_F(Dov3PrintSessionTest, ALossAfterUnfinishedJobDataFailsTheNextWriteOnce) {
+  const Bytes marker(Dov3PrintSession::kEndOfJobMarker, Dov3PrintSession::kEndOfJobMarker + 8);
+  Bytes ended = job(3000);
+  ended.insert(ended.end(), marker.begin(), marker.end());
+  struct Case {
+    const char* name;
+    std::vector<Bytes> writes;
+    bool nextFails;
+  };
+  const Case cases[] = {
+      {"unfinished job", {job(3000)}, true},
+      {"job ended", {ended}, false},
+      {"marker cut between writes", {Bytes(ended.begin(), ended.end() - 3), Bytes(ended.end() - 3, ended.end())}, false},
+      {"data after the end", {ended, job(10)}, true},
+      {"nothing written", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::NetDevice device(simConfig(stage, 0ms));
+    ASSERT_EQ(device.start(), "");
+    PrintChain chain(stage);
+    ASSERT_EQ(chain.session.open(), 0);
+    std::size_t total = 0;
+    for (const Bytes& bytes : c.writes) {
+      Data data(bytes.data(), static_cast<int>(bytes.size()));
+      chain.session.doWrite(data);
+      ASSERT_EQ(data.getErrorCode(), 0);
+      total += bytes.size();
+    }
+    ASSERT_TRUE(device.waitFor([&] { return device.printData().size() >= total; }, 10s));
+    device.stop();
+    ASSERT_TRUE(chain.session.waitUntilRecovering(10000));
+    ASSERT_EQ(device.start(), "");
+    ASSERT_TRUE(chain.core.waitFor([&] { return chain.alerts() == 1; }, 10s));
+    const Bytes next = job(500);
+    Data data(next.data(), static_cast<int>(next.size()));
+    chain.session.doWrite(data);
+    if (c.nextFails) {
+      EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+      EXPECT_EQ(data.getTransferred(), 0);
+      EXPECT_EQ(data.size(), 500) << "nothing taken from the buffer";
+      chain.session.doWrite(data);
+    }
+    EXPECT_EQ(data.getErrorCode(), 0);
+    EXPECT_EQ(data.getTransferred(), 500);
+    ASSERT_TRUE(device.waitFor([&] { return device.printData().size() >= total + 500; }, 10s));
+    EXPECT_TRUE(std::equal(next.begin(), next.end(), device.printData().end() - 500));
+  }
+}
+
+// A write cut short by the loss is the one that fails: the loss is not
+// reported a second time. A fresh open forgets a loss not yet reported.
+TEST_F(Dov3PrintSessionTest, ALossIsReportedOnceAndNotToTheNextOpen) {
+  sim::NetDevice device(simConfig(stage, 0ms));
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 100000;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  ASSERT_EQ(chain.session.open(), 0);
+  // More than the socket buffers take before the reset.
+  const Bytes big = job(48 * 1024 * 1024);
+  Data data(big.data(), static_cast<int>(big.size()));
+  chain.session.doWrite(data);
+  EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  ASSERT_TRUE(chain.core.waitFor([&] { return chain.alerts() == 1; }, 10s));
+  ASSERT_TRUE(chain.session.waitUntilUp(10000));
+  const Bytes next = job(500);
+  Data again(next.data(), static_cast<int>(next.size()));
+  chain.session.doWrite(again);
+  EXPECT_EQ(again.getErrorCode(), 0);
+  EXPECT_EQ(again.getTransferred(), 500);
+
+  // Unfinished data, the loss, then the core closes and opens (a new job).
+  ASSERT_TRUE(device.waitFor([&] {
+    const Bytes got = device.printData();
+    return got.size() >= 500 && std::equal(next.begin(), next.end(), got.end() - 500);
+  }, 10s));
+  device.stop();
+  ASSERT_TRUE(chain.session.waitUntilRecovering(10000));
+  ASSERT_EQ(chain.session.close(), 0);
+  ASSERT_EQ(device.start(), "");
+  ASSERT_EQ(chain.session.open(), 0);
+  Data fresh(next.data(), static_cast<int>(next.size()));
+  chain.session.doWrite(fresh);
+  EXPECT_EQ(fresh.getErrorCode(), 0);
+  EXPECT_EQ(fresh.getTransferred(), 500);
+}
+
 // While the device is away a write waits (bounded) and then fails with all
 // its data in place; once the device is back the same write goes.
 TEST_F(Dov3PrintSessionTest, AWriteWhileTheDeviceIsAwayFailsWithNothingCountedAndGoesOnceItIsBack) {
