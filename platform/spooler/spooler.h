@@ -99,7 +99,10 @@ using LPMONITOR_INFO_2A = MONITOR_INFO_2A*;
 BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE printerEnum, DWORD bufferSize, LPDWORD needed,
                    LPDWORD returned);
 
-// Level 2: installs a printer; it needs a name (no '\' or ',', at most 220
+// Level 2: installs a printer; then the driver's interface library (its
+// "Config File") gets DrvPrinterEvent(PRINTER_EVENT_INITIALIZE) in the
+// calling process, and a printer it refuses (FALSE) is removed again and the
+// call fails with the driver's last error. It needs a name (no '\' or ',', at most 220
 // characters: ERROR_INVALID_PRINTER_NAME), a port and a driver
 // (ERROR_INVALID_PARAMETER when missing). A name taken already:
 // ERROR_PRINTER_ALREADY_EXISTS. The answer is a printer handle for
@@ -158,7 +161,8 @@ struct PRINTER_DEFAULTSW {
 BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults);
 
-// Removes the handle's printer with its printer data. The handle needs
+// Removes the handle's printer with its printer data, after its driver's
+// DrvPrinterEvent(PRINTER_EVENT_DELETE). The handle needs
 // DELETE access (OpenPrinter with PRINTER_ALL_ACCESS, or AddPrinterA's
 // handle): ERROR_ACCESS_DENIED otherwise. A handle that names no printer
 // (none given, a transceive channel, the spooler itself):
@@ -168,6 +172,14 @@ BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defau
 // ERROR_PRINTER_DELETED) and goes when its last job ends. The handle is
 // closed with ClosePrinter as ever.
 BOOL DeletePrinter(HANDLE printer);
+
+// Level 2: replaces the printer's settings (share, port, driver, comment,
+// location, separator, print processor, datatype, parameters, attributes,
+// priorities and times; the name stays; port and driver required:
+// ERROR_INVALID_PARAMETER). Level 7 (directory publishing) is accepted and
+// changes nothing. The handle needs PRINTER_ACCESS_ADMINISTER
+// (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
+BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
 
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
@@ -458,11 +470,11 @@ struct PRINTER_INFO_4A {
 // buffer: ERROR_INSUFFICIENT_BUFFER with *needed (the length with its NUL).
 BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
                                 DWORD bufferSize, LPDWORD needed);
-// Levels 2 and 3: records a driver (name, environment and driver file
-// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\"
-// (or given by bare names) are kept by their names, files elsewhere by their
-// full paths, so that a driver can run from the program folder. A driver of
-// that name is replaced.
+// Levels 2 and 3: records a driver, then calls its interface library's
+// DrvDriverEvent(DRIVER_EVENT_INITIALIZE) with a wide level-2 record. It records a driver (name, environment and driver
+// file required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\" (or given by bare names) are kept by
+// their names, files elsewhere by their full paths, so that a driver can run from the program folder. A driver of that
+// name is replaced.
 BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
 // Level 2 of the printer's driver, with the file names as full paths of the
 // driver directory's "\3\" folder. A printer whose driver is not recorded:
