@@ -6,6 +6,7 @@
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
+#include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
 
 #include <algorithm>
@@ -377,6 +378,69 @@ void ComputePageGeometry(DriverDevmode& record) {
   g.bEnvelope = (row.kind & PAPER_ENVELOPE) ? 1 : 0;
   g.flPaper = row.kind;
   g.ulPaperCode = row.code;
+}
+
+void ComputePageGeometry(PageGeometry& geometry, const PaperRow& row, const DriverDevmode& record, int orientation,
+                         int resolution) {
+  LONG width = row.width;
+  LONG height = row.height;
+  LONG top = row.top;
+  LONG bottom = row.bottom;
+  LONG left = row.left;
+  LONG right = row.right;
+  DWORD flags = row.kind;
+  if (flags & PAPER_CUSTOM) {
+    flags = record.dmCustomPaperFlags;
+    width = static_cast<LONG>(record.tz.dmCustomPaperWidth) * 4;
+    height = static_cast<LONG>(record.tz.dmCustomPaperLength) * 4;
+  }
+  geometry.ulPaperReserved = 0;
+  geometry.bEnvelope = (flags & PAPER_ENVELOPE) ? 1 : 0;
+  if (record.dmCustomPaperItem != 0 && (flags & PAPER_MIRRORED_MARGINS) &&
+      (record.dmSpoolMode == SPOOL_JOURNAL || record.dmSpoolMode == SPOOL_REPLAY)) {
+    std::swap(top, bottom);
+    std::swap(left, right);
+  }
+  constexpr LONG kWidestPrintable = 9600;
+  if (!(flags & PAPER_BORDERLESS) && width - left - right > kWidestPrintable) width = kWidestPrintable + left + right;
+  if (orientation == DMORIENT_LANDSCAPE) {
+    geometry.cyPrintable = width - left - right;
+    geometry.cxPrintable = height - bottom - top;
+    const int paper = record.pub.dmPaperSize;
+    if (record.tz.dmMirror == 1 && paper != 274 && paper != 275) {
+      top = bottom;
+      right = left;
+    }
+    geometry.xOffset = top;
+    geometry.yOffset = right;
+    geometry.xOffsetLandscape = top;
+    geometry.cxPaper = height;
+    geometry.cyPaper = width;
+  } else {
+    geometry.cxPrintable = width - left - right;
+    geometry.cyPrintable = height - top - bottom;
+    geometry.xOffset = left;
+    geometry.yOffset = top;
+    geometry.xOffsetLandscape = bottom;
+    geometry.cxPaper = width;
+    geometry.cyPaper = height;
+  }
+  if (resolution <= 0) resolution = record.dmResolution;
+  const int shift = resolution == 600 ? 1 : resolution == 300 ? 2 : 0;
+  for (LONG* length : {&geometry.cxPaper, &geometry.cyPaper, &geometry.cxPrintable, &geometry.cyPrintable,
+                       &geometry.xOffset, &geometry.yOffset, &geometry.xOffsetLandscape})
+    *length >>= shift;
+  geometry.flPaper = flags;
+  geometry.ulPaperCode = row.code;
+}
+
+std::string DriverFolder() {
+  char directory[MAX_PATH] = {};
+  DWORD needed = 0;
+  if (!GetPrinterDriverDirectoryA(nullptr, const_cast<LPSTR>("Windows NT x86"), 1, reinterpret_cast<LPBYTE>(directory),
+                                  sizeof directory, &needed))
+    return std::string();
+  return std::string(directory) + "\\3\\";
 }
 
 }  // namespace driver

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace driver {
 
@@ -179,6 +180,8 @@ inline constexpr DWORD PAPER_BANNER = 0x40000000;
 inline constexpr DWORD PAPER_ENVELOPE = 0x80000000;
 inline constexpr DWORD PAPER_BORDERLESS = 0x10000000;
 inline constexpr DWORD PAPER_CUSTOM = 0x8000000;
+// A custom item whose margins swap sides (no row of the table has it).
+inline constexpr DWORD PAPER_MIRRORED_MARGINS = 0x20000000;
 inline constexpr SHORT DMPAPER_CUSTOM = 256;
 inline constexpr SHORT DMPAPER_LETTER = 1;
 inline constexpr SHORT DMPAPER_A4 = 9;
@@ -245,5 +248,20 @@ void ToTzDevmode(const DriverDevmode& record, const char16_t* printerName, TZDEV
 // interface library owns the full rules; the rendering library's tests and
 // the print command use this plain form.
 void ComputePageGeometry(DriverDevmode& record);
+
+// The page geometry of a paper row for the record's settings, in the given
+// orientation and resolution (0 or less: the record's dmResolution). Custom
+// paper takes the record's private size and flags; margins swap for a
+// mirrored custom item while a journal is written or replayed; a printable
+// width above eight inches is narrowed unless the paper is borderless;
+// mirrored landscape pages (other than banners) print with the bottom and
+// left margins on both sides. Lengths are 1/1200 inch, halved at 600 dpi and
+// quartered at 300 dpi.
+void ComputePageGeometry(PageGeometry& geometry, const PaperRow& row, const DriverDevmode& record, int orientation,
+                         int resolution);
+
+// The printer driver directory's "\3\" folder (with its backslash), empty
+// when the spooler does not answer it.
+std::string DriverFolder();
 
 }  // namespace driver

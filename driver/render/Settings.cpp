@@ -130,15 +130,6 @@ void ReadAlignment(HANDLE printer, DEVICE& device) {
   read(13, "BlackSkewActivatorPattern");
 }
 
-std::string DriverFolder() {
-  char directory[MAX_PATH] = {};
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryA(nullptr, const_cast<LPSTR>("Windows NT x86"), 1, reinterpret_cast<LPBYTE>(directory),
-                                  sizeof directory, &needed))
-    return std::string();
-  return std::string(directory) + "\\3\\";
-}
-
 void ReadColorTable(HANDLE printer, DEVICE& device) {
   const std::string prefix = ModulePrefix() + "CLR";
   BYTE value[261] = {};

@@ -27,8 +27,6 @@ void ReadCompleteToPrint(HANDLE printer, DEVICE& device);
 // All of them in the order DrvEnablePDEV reads them.
 void ReadPrinterSettings(HANDLE printer, DEVICE& device);
 
-// The printer driver directory's "\3\" folder (with its backslash).
-std::string DriverFolder();
 // The edition configuration library: the driver folder, the module prefix
 // and "cfg"; null when it is missing.
 HMODULE LoadConfigLibrary();

@@ -215,8 +215,7 @@ void countLifePages(HANDLE printer, EventDeviceContext& dc) {
   if (!key.get()) return;
   bool notice = false;
   {
-    std::unique_lock<std::mutex> guard;
-    if (Services().lock) guard = std::unique_lock<std::mutex>(*Services().lock);
+    ServicesLock guard;
     DWORD life = 0;
     ReadDword(key.get(), "LifePages", life);
     const DWORD after =
@@ -246,8 +245,9 @@ int makeDevmode(HANDLE printer, const DEVMODEW* input, PVOID output) {
     return fail(ERROR_INVALID_DATA);
   }
   DecideSpoolMode(printer, *record);
-  if (services.computePageGeometry) services.computePageGeometry(*record);
-  else ComputePageGeometry(*record);
+  // Quality ids are negative: the geometry takes the record's resolution.
+  ComputePageGeometry(record->geometry, PaperRowOf(record->pub.dmPaperSize), *record, record->pub.dmOrientation,
+                      static_cast<SHORT>(record->dmQualityId));
   FixDuplexDirection(*record);
   MEMORYSTATUS memory{};
   memory.dwLength = sizeof memory;

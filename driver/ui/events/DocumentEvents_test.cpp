@@ -116,7 +116,7 @@ class DocumentEventsTest : public ::testing::Test {
   }
   std::string settingsKey() const { return std::string(kRegistryRoot) + "\\IjPrtSettings\\OFN1"; }
 
-  std::mutex lock_;
+  CRITICAL_SECTION lock_{};
   HANDLE printer_ = nullptr;
 };
 

@@ -1,20 +1,48 @@
 #include "driver/ui/events/EventsServices.h"
 
+#include "driver/ui/DevmodeOps.h"
+#include "driver/ui/Library.h"
 #include "platform/resources/resources.h"
+
+#include <optional>
 
 namespace driver::ui {
 namespace {
 
-EventsServices& current() {
-  static auto* services = new EventsServices;
-  return *services;
+std::optional<EventsServices>& replaced() {
+  static std::optional<EventsServices> services;
+  return services;
+}
+
+// The loaded interface library's state, read at each call: the library
+// fills it when it loads, after this module's statics exist.
+EventsServices libraryServices() {
+  LibraryState& library = Library();
+  EventsServices services;
+  services.prefix = library.prefix;
+  services.stringLibrary = library.strings;
+  services.lock = library.initialized ? &library.lock : nullptr;
+  services.readPrinterDevmode = GetPrinterDevmode;
+  return services;
 }
 
 }  // namespace
 
-void SetEventsServices(const EventsServices& services) { current() = services; }
+void SetEventsServices(const EventsServices& services) { replaced() = services; }
 
-const EventsServices& Services() { return current(); }
+void ResetEventsServices() { replaced().reset(); }
+
+// A copy each time: nothing of the answer lives in thread storage, which
+// would outlast the library when the spooler unloads it.
+EventsServices Services() { return replaced() ? *replaced() : libraryServices(); }
+
+ServicesLock::ServicesLock() : lock_(Services().lock) {
+  if (lock_) EnterCriticalSection(lock_);
+}
+
+ServicesLock::~ServicesLock() {
+  if (lock_) LeaveCriticalSection(lock_);
+}
 
 std::string LibraryString(UINT id) {
   const HMODULE library = Services().stringLibrary;

@@ -1,14 +1,13 @@
-// What the interface library hands its document, printer and driver events:
-// its module prefix, its string library, its critical section (shared with
-// the devmode upgrade), the devmode reader, and the escape call of the
-// graphics engine. The library sets them once at load; the events read them
-// at every call. Tests set their own.
+// What the document, printer and driver events take from the interface
+// library: its module prefix, its string library, its critical section
+// (shared with the devmode upgrade), the devmode reader, and the escape call
+// of the graphics engine. By default they are the loaded library's own;
+// tests set their own.
 #pragma once
 
 #include "driver/common/DriverDevmode.h"
 #include "platform/base/base.h"
 
-#include <mutex>
 #include <string>
 
 struct HDC__;
@@ -24,8 +23,6 @@ inline constexpr DWORD DEVMODE_MERGE_INPUT = 8;
 // the printer cannot be read.
 using ReadPrinterDevmodeFunction = bool (*)(HANDLE printer, DriverDevmode& record, const char16_t* printerName,
                                             const DEVMODEW* input, DWORD flags);
-// The page geometry of the record's paper, orientation and quality.
-using PageGeometryFunction = void (*)(DriverDevmode& record);
 // The engine's escape call on a device context, as ExtEscape answers.
 using ExtEscapeFunction = int (*)(HDC dc, int escape, int inputSize, const char* input, int outputSize, char* output);
 
@@ -36,16 +33,28 @@ struct EventsServices {
   HMODULE stringLibrary = nullptr;
   // The library's critical section: the devmode made at installation, the
   // devmode upgrade and the lifetime page count.
-  std::mutex* lock = nullptr;
+  CRITICAL_SECTION* lock = nullptr;
   ReadPrinterDevmodeFunction readPrinterDevmode = nullptr;
-  PageGeometryFunction computePageGeometry = nullptr;
   ExtEscapeFunction extEscape = nullptr;
 };
 
-// Set at load (and by tests); the events answer failure while unset parts
-// are needed.
+// Replaces the library's own services (tests); ResetEventsServices goes
+// back to them. The events answer failure while a part they need is unset.
 void SetEventsServices(const EventsServices& services);
-const EventsServices& Services();
+void ResetEventsServices();
+EventsServices Services();
+
+// Holds the services' lock (when there is one) for a scope.
+class ServicesLock {
+ public:
+  ServicesLock();
+  ~ServicesLock();
+  ServicesLock(const ServicesLock&) = delete;
+  ServicesLock& operator=(const ServicesLock&) = delete;
+
+ private:
+  CRITICAL_SECTION* lock_;
+};
 
 // A text of the string library ("" when it has none).
 std::string LibraryString(UINT id);

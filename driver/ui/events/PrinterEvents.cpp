@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace driver::ui {
 namespace {
@@ -321,8 +320,7 @@ BOOL initialize(Installation& install) {
   BOOL answer = TRUE;
   // a. The model's capabilities, as the devmode of the printer has them.
   {
-    std::unique_lock<std::mutex> guard;
-    if (Services().lock) guard = std::unique_lock<std::mutex>(*Services().lock);
+    ServicesLock guard;
     const std::u16string name = platform::resources::fromAnsi(install.printerName);
     if (!Services().readPrinterDevmode ||
         !Services().readPrinterDevmode(install.printer, install.devmode, name.c_str(), nullptr, 0))

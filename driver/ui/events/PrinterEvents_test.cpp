@@ -42,7 +42,7 @@ class PrinterEventsTest : public ::testing::Test {
     WritePrivateProfileStringA("Options", key, value, (std::string(system) + "\\EVTSPLC.INI").c_str());
   }
 
-  std::mutex lock_;
+  CRITICAL_SECTION lock_{};
 };
 
 TEST_F(PrinterEventsTest, InstallingAPrinterWritesItsSettingsAndStartsTheServerAndStatusProgram) {

@@ -17,6 +17,7 @@ namespace driver::ui::testing {
 namespace {
 
 HMODULE strings = nullptr;
+CRITICAL_SECTION* servicesLock = nullptr;
 // Held open from set-up on, so that no release of a double that runs before
 // the test waits is lost with the last handle.
 HANDLE programsRan = nullptr;
@@ -52,8 +53,10 @@ DevmodeKnobs& Knobs() {
   return knobs;
 }
 
-bool SetUpEvents(std::mutex& lock) {
+bool SetUpEvents(CRITICAL_SECTION& lock) {
   Knobs() = DevmodeKnobs{};
+  InitializeCriticalSection(&lock);
+  servicesLock = &lock;
   strings = LoadLibraryA("driver_events_strings.dll");
   programsRan = CreateSemaphoreA(nullptr, 0, 1000, kProgramsRanName);
   EventsServices services;
@@ -75,7 +78,9 @@ bool SetUpEvents(std::mutex& lock) {
 }
 
 void TearDownEvents() {
-  SetEventsServices(EventsServices{});
+  ResetEventsServices();
+  if (servicesLock) DeleteCriticalSection(servicesLock);
+  servicesLock = nullptr;
   if (strings) FreeLibrary(strings);
   strings = nullptr;
   if (programsRan) CloseHandle(programsRan);

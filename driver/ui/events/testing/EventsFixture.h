@@ -7,7 +7,6 @@
 #include "driver/common/DriverDevmode.h"
 #include "driver/ui/events/EventsServices.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ DevmodeKnobs& Knobs();
 
 // Sets the services, copies the libraries into the driver files folder,
 // records the test model's driver. Returns false when any step fails.
-bool SetUpEvents(std::mutex& lock);
+bool SetUpEvents(CRITICAL_SECTION& lock);
 void TearDownEvents();
 
 // A printer of the test model (or of `driver`) on `port`.
