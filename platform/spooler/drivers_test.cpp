@@ -174,4 +174,27 @@ TEST(SpoolerDrivers, SetPrinterLevelTwoChangesTheProcessorAndDatatype) {
   ClosePrinter(user);
 }
 
+TEST(SpoolerDrivers, TheDefaultPrinterIsOneOfThePrintersAndGoesWithIt) {
+  char name[64] = {};
+  DWORD size = sizeof name;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(SetDefaultPrinterA("Nowhere"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  HANDLE printer = addPrinter("Favourite", "Any");
+  ASSERT_NE(printer, nullptr);
+  ASSERT_TRUE(SetDefaultPrinterA("favourite"));
+  size = 3;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(size, 10u);
+  ASSERT_TRUE(GetDefaultPrinterA(name, &size));
+  EXPECT_STREQ(name, "Favourite");
+  ASSERT_TRUE(DeletePrinter(printer));
+  ClosePrinter(printer);
+  size = sizeof name;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
 }  // namespace

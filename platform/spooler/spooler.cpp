@@ -557,6 +557,43 @@ DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, 
   return static_cast<DWORD>(RegSetValueExA(key.get(), valueName, 0, type, data, size));
 }
 
+namespace {
+
+constexpr const char* kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+
+}  // namespace
+
+BOOL SetDefaultPrinterA(LPCSTR printerName) {
+  std::string port;
+  std::string stored;
+  if (!printerName || !printerPort(printerName, port, &stored)) return fail(ERROR_INVALID_PRINTER_NAME);
+  Key key;
+  LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, kWindowsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, key.out(), nullptr);
+  if (result == ERROR_SUCCESS) result = writeString(key.get(), "Device", stored + ",winspool," + port);
+  if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  return TRUE;
+}
+
+BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
+  if (!size) return fail(ERROR_INVALID_PARAMETER);
+  Key key;
+  std::string device;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kWindowsKey, 0, KEY_READ, key.out()) == ERROR_SUCCESS)
+    device = readString(key.get(), "Device");
+  std::string name = device.substr(0, device.find(','));
+  std::string port;
+  if (name.empty() || !printerPort(name, port, &name)) return fail(ERROR_FILE_NOT_FOUND);
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (!buffer || *size < needed) {
+    *size = needed;
+    return fail(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::memcpy(buffer, name.c_str(), needed);
+  *size = needed;
+  return TRUE;
+}
+
 BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv || handle->printerName.empty()) return fail(ERROR_INVALID_HANDLE);

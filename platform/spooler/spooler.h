@@ -181,6 +181,15 @@ BOOL DeletePrinter(HANDLE printer);
 // (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
 BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
 
+// The user's default printer, kept as the system keeps it: "name,winspool,
+// port" in the value "Device" of HKCU "Software\Microsoft\Windows
+// NT\CurrentVersion\Windows". Setting an unknown printer:
+// ERROR_INVALID_PRINTER_NAME. Getting: none, or one deleted since:
+// ERROR_FILE_NOT_FOUND; a short buffer (or none): ERROR_INSUFFICIENT_BUFFER
+// with *size the length with its NUL.
+BOOL SetDefaultPrinterA(LPCSTR printerName);
+BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size);
+
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
 DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size);

@@ -29,6 +29,12 @@ constexpr const char* kDriversKey =
     "SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Drivers\\Version-3\\";
 // The registry's limit of a key name.
 constexpr std::size_t kMaxKeyName = 255;
+constexpr DWORD DSPRINT_UPDATE = 0x00000002;
+
+struct PRINTER_INFO_7A {
+  LPSTR pszObjectGUID;
+  DWORD dwAction;
+};
 
 std::string narrow(LPCWSTR text) {
   std::string out;
@@ -336,6 +342,7 @@ BOOL initialize(Installation& install) {
     }
     if (!checkSystem(install, answer)) return answer;
     install.restart = RestartPending(pendingRenames(), install.names.title());
+    if (ReadInstallOption(install.prefix, "DefaultPrinter", true)) SetDefaultPrinterA(install.printerName.c_str());
   }
   install.postInstallDialogs = ReadInstallOption(install.prefix, "PostInstallDialogs", true);
   // g. to l.
@@ -367,6 +374,8 @@ BOOL initialize(Installation& install) {
   SetPrinterDataA(install.printer, const_cast<LPSTR>("CommandSet"), REG_DWORD,
                   reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&commandSet)), sizeof commandSet);
   if (install.devmode.dmSupplyMonitor) RunProgram(install.driverFiles + "qzsupmon.exe", "INSTALL", false);
+  PRINTER_INFO_7A publish{nullptr, DSPRINT_UPDATE};
+  SetPrinterA(install.printer, 7, reinterpret_cast<LPBYTE>(&publish), 0);
   if (install.devmode.dmUsageLog) writeInstallStatistics(install);
   if (install.restart) showMessage(1173, 1174, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
   return answer;

@@ -95,11 +95,16 @@ TEST_F(PrinterEventsTest, InstallingAPrinterWritesItsSettingsAndStartsTheServerA
   EXPECT_TRUE(ranLine(kDriverFiles + "EVTSDIRO.EXE /F=Office /T=400"));
   EXPECT_TRUE(ranLine(kDriverFiles + "wavs.exe -d -o " + kDriverFiles));
   EXPECT_EQ(MessageBoxLog(), "");
+  char defaultPrinter[64] = {};
+  DWORD size = sizeof defaultPrinter;
+  ASSERT_TRUE(GetDefaultPrinterA(defaultPrinter, &size));
+  EXPECT_STREQ(defaultPrinter, "Office");
 }
 
 TEST_F(PrinterEventsTest, ASecondPrinterOfTheModelGetsTheNextSettingsName) {
   ASSERT_TRUE(AddTestPrinter("First"));
   ASSERT_TRUE(AddTestPrinter("Second", "LPT2:"));
+  writeOption("DefaultPrinter", "0");
   writeOption("PostInstallDialogs", "0");
   writeOption("DesktopIcon", "0");
   ASSERT_TRUE(initialize(u"First"));
@@ -108,6 +113,9 @@ TEST_F(PrinterEventsTest, ASecondPrinterOfTheModelGetsTheNextSettingsName) {
   EXPECT_EQ(PrinterText("Second", "OriginalFriendlyName"), "OFN11");
   EXPECT_TRUE(KeyExists(settingsRoot() + "OFN11"));
   EXPECT_EQ(ProgramsRan(6).size(), 6u) << "no status program; wavs and the two commands each time";
+  char defaultPrinter[64] = {};
+  DWORD size = sizeof defaultPrinter;
+  EXPECT_FALSE(GetDefaultPrinterA(defaultPrinter, &size)) << "the option keeps the default printer as it was";
 }
 
 TEST_F(PrinterEventsTest, TheInstallationOptionsChooseTheStatusModeAndTheMinimisedJobWindow) {
@@ -188,6 +196,9 @@ TEST_F(PrinterEventsTest, TheSuitesInstallerMarkSkipsTheChecksAndIsConsumed) {
   ASSERT_TRUE(ReadMachineDword(marks, kModelTitle, mark));
   EXPECT_EQ(mark, 0u);
   EXPECT_EQ(ProgramsRan(3).size(), 3u) << "no status program for a custom installation";
+  char defaultPrinter[64] = {};
+  DWORD size = sizeof defaultPrinter;
+  EXPECT_FALSE(GetDefaultPrinterA(defaultPrinter, &size)) << "nor the default printer";
 
   WriteMachineDword(marks, kModelTitle, 2);
   ASSERT_TRUE(AddTestPrinter("NotCustom"));
