@@ -197,4 +197,29 @@ TEST(SpoolerDrivers, TheDefaultPrinterIsOneOfThePrintersAndGoesWithIt) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST(SpoolerDrivers, PrinterDataOfANamedKeyStaysApartFromThePlainData) {
+  HANDLE printer = addPrinter("Keyed", "Any");
+  ASSERT_NE(printer, nullptr);
+  DWORD value = 5;
+  EXPECT_EQ(SetPrinterDataExA(printer, "DsDriver", "printColor", REG_BINARY, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_SUCCESS);
+  EXPECT_EQ(SetPrinterDataExA(printer, "Ds\\Driver", "x", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(SetPrinterDataExA(printer, "", "x", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_INVALID_PARAMETER);
+  DWORD type = 0;
+  DWORD read = 0;
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataExA(printer, "DsDriver", "printColor", &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+            ERROR_SUCCESS);
+  EXPECT_EQ(read, 5u);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_NE(
+      GetPrinterDataA(printer, const_cast<LPSTR>("printColor"), &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+      ERROR_SUCCESS);
+  EXPECT_EQ(GetPrinterDataExA(printer, "Other", "printColor", &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+            ERROR_FILE_NOT_FOUND);
+  ClosePrinter(printer);
+}
+
 }  // namespace

@@ -545,6 +545,47 @@ DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data
   return result == ERROR_MORE_DATA ? ERROR_MORE_DATA : static_cast<DWORD>(result);
 }
 
+namespace {
+
+// A key of the printer's data is one plain name below "PrinterDriverData".
+bool validDataKey(LPCSTR keyName) {
+  if (!keyName || !*keyName) return false;
+  const std::string name = keyName;
+  return name.size() <= kMaxKeyName && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+DWORD GetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                        LPDWORD needed) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!validDataKey(keyName) || !valueName || !needed) return ERROR_INVALID_PARAMETER;
+  Key key;
+  if (RegOpenKeyExA(
+          HKEY_LOCAL_MACHINE,
+          (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData\\" + keyName).c_str(), 0,
+          KEY_READ, key.out()) != ERROR_SUCCESS)
+    return ERROR_FILE_NOT_FOUND;
+  DWORD valueSize = size;
+  const LONG result = RegQueryValueExA(key.get(), valueName, nullptr, type, data, &valueSize);
+  *needed = valueSize;
+  return static_cast<DWORD>(result);
+}
+
+DWORD SetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!validDataKey(keyName) || !valueName || (!data && size > 0)) return ERROR_INVALID_PARAMETER;
+  Key key;
+  const LONG result = RegCreateKeyExA(
+      HKEY_LOCAL_MACHINE,
+      (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData\\" + keyName).c_str(), 0, nullptr,
+      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return static_cast<DWORD>(RegSetValueExA(key.get(), valueName, 0, type, data, size));
+}
+
 DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;

@@ -193,6 +193,11 @@ BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size);
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
 DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size);
+// The same in a named key of the printer's data (one name, no '\':
+// ERROR_INVALID_PARAMETER); a missing key reads as ERROR_FILE_NOT_FOUND.
+DWORD GetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                        LPDWORD needed);
+DWORD SetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, DWORD type, LPBYTE data, DWORD size);
 
 // ---------------------------------------------------------------- jobs
 

@@ -374,6 +374,9 @@ BOOL initialize(Installation& install) {
   SetPrinterDataA(install.printer, const_cast<LPSTR>("CommandSet"), REG_DWORD,
                   reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&commandSet)), sizeof commandSet);
   if (install.devmode.dmSupplyMonitor) RunProgram(install.driverFiles + "qzsupmon.exe", "INSTALL", false);
+  DWORD printColor = 1;
+  SetPrinterDataExA(install.printer, "DsDriver", "printColor", REG_BINARY, reinterpret_cast<LPBYTE>(&printColor),
+                    sizeof printColor);
   PRINTER_INFO_7A publish{nullptr, DSPRINT_UPDATE};
   SetPrinterA(install.printer, 7, reinterpret_cast<LPBYTE>(&publish), 0);
   if (install.devmode.dmUsageLog) writeInstallStatistics(install);

@@ -99,6 +99,22 @@ TEST_F(PrinterEventsTest, InstallingAPrinterWritesItsSettingsAndStartsTheServerA
   DWORD size = sizeof defaultPrinter;
   ASSERT_TRUE(GetDefaultPrinterA(defaultPrinter, &size));
   EXPECT_STREQ(defaultPrinter, "Office");
+  HANDLE office = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Office"), &office, nullptr));
+  DWORD type = 0;
+  DWORD printColor = 0;
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataExA(office, "DsDriver", "printColor", &type, reinterpret_cast<LPBYTE>(&printColor),
+                              sizeof printColor, &needed),
+            ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(printColor, 1u);
+  DWORD commandSet = 0;
+  EXPECT_EQ(GetPrinterDataA(office, const_cast<LPSTR>("CommandSet"), &type, reinterpret_cast<LPBYTE>(&commandSet),
+                            sizeof commandSet, &needed),
+            ERROR_SUCCESS);
+  EXPECT_EQ(commandSet, 0x102u);
+  ClosePrinter(office);
 }
 
 TEST_F(PrinterEventsTest, ASecondPrinterOfTheModelGetsTheNextSettingsName) {
