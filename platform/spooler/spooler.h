@@ -99,14 +99,14 @@ using LPMONITOR_INFO_2A = MONITOR_INFO_2A*;
 BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE printerEnum, DWORD bufferSize, LPDWORD needed,
                    LPDWORD returned);
 
-// Level 2: installs a printer; then the driver's interface library (its
-// "Config File") gets DrvPrinterEvent(PRINTER_EVENT_INITIALIZE) in the
-// calling process, and a printer it refuses (FALSE) is removed again and the
-// call fails with the driver's last error. It needs a name (no '\' or ',', at most 220
+// Level 2: installs a printer; it needs a name (no '\' or ',', at most 220
 // characters: ERROR_INVALID_PRINTER_NAME), a port and a driver
 // (ERROR_INVALID_PARAMETER when missing). A name taken already:
-// ERROR_PRINTER_ALREADY_EXISTS. The answer is a printer handle for
-// ClosePrinter.
+// ERROR_PRINTER_ALREADY_EXISTS. Then the driver's interface library (its
+// "Config File") gets DrvPrinterEvent(PRINTER_EVENT_INITIALIZE) in the
+// calling process; a printer it refuses (FALSE) is removed again and the
+// call fails with the driver's last error. The answer is a printer handle
+// for ClosePrinter.
 HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer);
 // A handle that AddPrinterA did not give, or given back already:
 // ERROR_INVALID_HANDLE.
@@ -484,11 +484,13 @@ struct PRINTER_INFO_4A {
 // buffer: ERROR_INSUFFICIENT_BUFFER with *needed (the length with its NUL).
 BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
                                 DWORD bufferSize, LPDWORD needed);
-// Levels 2 and 3: records a driver, then calls its interface library's
-// DrvDriverEvent(DRIVER_EVENT_INITIALIZE) with a wide level-2 record. It records a driver (name, environment and driver
-// file required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\" (or given by bare names) are kept by
-// their names, files elsewhere by their full paths, so that a driver can run from the program folder. A driver of that
-// name is replaced.
+// Levels 2 and 3: records a driver (name, environment and driver file
+// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\" (or
+// given by bare names) are kept by their names, files elsewhere by their
+// full paths, so that a driver can run from the program folder. A driver of
+// that name is replaced. Then the driver's interface library (its "Config
+// File") gets DrvDriverEvent(DRIVER_EVENT_INITIALIZE) with a wide level-2
+// record, in the calling process.
 BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
 // Level 2 of the printer's driver, with the file names as full paths of the
 // driver directory's "\3\" folder. A printer whose driver is not recorded:
