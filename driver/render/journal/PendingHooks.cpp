@@ -14,11 +14,6 @@ BOOL notYet() {
 
 }  // namespace
 
-BOOL DrvStartDocQEMF(DEVICE&, LPWSTR, DWORD) { return notYet(); }
-BOOL DrvStartPageQEMF(DEVICE&) { return notYet(); }
-BOOL DrvSendPageQEMF(DEVICE&) { return notYet(); }
-BOOL DrvEndDocQEMF(DEVICE&) { return notYet(); }
-BOOL DrvResetPDEVQEMF(DEVICE&, DEVICE&) { return notYet(); }
 ULONG DrvEscapeQEMF(DEVICE&, ULONG, ULONG, PVOID, ULONG, PVOID) {
   SetLastError(ERROR_NOT_SUPPORTED);
   return 0;
