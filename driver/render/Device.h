@@ -19,7 +19,7 @@ namespace driver {
 
 struct GateState;
 struct UsageCounters;
-namespace journal {
+namespace qemf {
 struct JournalState;
 }
 
@@ -99,7 +99,7 @@ struct DEVICE {
 
   std::unique_ptr<GateState> pEngineState;
   // The page journal being recorded (spool mode 4), from the document's start.
-  std::unique_ptr<journal::JournalState> pJournal;
+  std::unique_ptr<qemf::JournalState> pJournal;
   BYTE bCompress = 1;
   HWND hwndJobStatus = nullptr;
   LONG cProgressStep = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace driver::journal {
+namespace driver::qemf {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool DecodePackBits(const BYTE* code, std::size_t size, std::size_t rawSize, std
   return out.size() == rawSize;
 }
 
-}  // namespace driver::journal
+}  // namespace driver::qemf

@@ -23,7 +23,7 @@ namespace driver {
 namespace {
 
 using namespace driver::testing;
-using namespace driver::journal;
+using namespace driver::qemf;
 
 constexpr const char* kPrinter = "Journal Printer";
 constexpr const char* kPort = "TMON7:";

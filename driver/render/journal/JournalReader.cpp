@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace driver::journal {
+namespace driver::qemf {
 
 namespace {
 
@@ -361,4 +361,4 @@ bool JournalReader::open(const BYTE* data, std::size_t size) {
   return true;
 }
 
-}  // namespace driver::journal
+}  // namespace driver::qemf

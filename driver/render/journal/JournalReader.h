@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace driver::journal {
+namespace driver::qemf {
 
 inline constexpr std::size_t kMaxJournal = 0x7FFFFFFF;
 inline constexpr std::size_t kMaxBitmapBytes = 256u << 20;
@@ -90,4 +90,4 @@ class JournalReader {
   WORD entrySize_ = 0;
 };
 
-}  // namespace driver::journal
+}  // namespace driver::qemf

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace driver::journal {
+namespace driver::qemf {
 namespace {
 
 using testing::JournalBuilder;
@@ -421,4 +421,4 @@ TEST(JournalReader, RefusesABezierCountThatIsNotAMultipleOfThree) {
 }
 
 }  // namespace
-}  // namespace driver::journal
+}  // namespace driver::qemf

@@ -5,6 +5,7 @@
 
 #include "config/GetConfigData.h"
 #include "driver/render/DriverLog.h"
+#include "driver/render/Escapes.h"
 #include "driver/render/Settings.h"
 #include "driver/render/journal/JournalHooks.h"
 #include "platform/modules/modules.h"
@@ -14,7 +15,7 @@
 #include <cstring>
 #include <new>
 
-namespace driver::journal {
+namespace driver::qemf {
 
 namespace {
 
@@ -78,9 +79,9 @@ void writeJobHeader(DEVICE& device) {
     std::memcpy(&overlapBits, &overlap, 4);
     items.words(ITEM_POSTER, {tz.dmPosterRows, tz.dmPosterColumns, overlapBits, tz.dmPosterCropMarks});
     const DWORD tiles = tz.dmPosterRows * tz.dmPosterColumns;
-    // The devmode keeps no tile flags of its own: every tile counts as wanted.
     DWORD mask = 0;
-    for (DWORD i = 0; i < 16 && i < tiles; ++i) mask |= 1u << i;
+    for (DWORD i = 0; i < 16 && i < tiles; ++i)
+      if (PosterTile(dm, static_cast<int>(i)) == 0) mask |= 1u << i;
     items.words(ITEM_TILES, {tiles, mask});
   }
   if (tz.dmJFOption == 2) items.words(ITEM_BOOKLET, {0, 6u << 16});
@@ -485,11 +486,11 @@ void AddPen(DEVICE& device, DWORD width, DWORD colour, LONG index) {
   addTo(s.penCache.data(), s.cPenCache, s.penCache.size(), width, colour, index);
 }
 
-}  // namespace driver::journal
+}  // namespace driver::qemf
 
 namespace driver {
 
-using namespace journal;
+using namespace qemf;
 
 BOOL DrvStartDocQEMF(DEVICE& device, LPWSTR documentName, DWORD) {
   Log(LOG_ENTRY, "CMNQEMF:DrvStartDocQEMF -- entry");

@@ -8,7 +8,7 @@
 #include "driver/render/journal/JournalFormat.h"
 #include "driver/render/journal/JournalState.h"
 
-namespace driver::journal {
+namespace driver::qemf {
 
 // The device's journal state, made on first use (null only when memory
 // runs out).
@@ -45,4 +45,4 @@ void AddPen(DEVICE& device, DWORD width, DWORD colour, LONG index);
 // A new object index.
 LONG NextObjectIndex(DEVICE& device);
 
-}  // namespace driver::journal
+}  // namespace driver::qemf

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace driver::journal {
+namespace driver::qemf {
 namespace {
 
 // What the journal handed to the spooler, and how.
@@ -264,4 +264,4 @@ TEST_F(JournalRecording, HandsTheSpoolerPiecesOfAtMost32768BytesAndSurvivesARefu
 }
 
 }  // namespace
-}  // namespace driver::journal
+}  // namespace driver::qemf

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace driver::journal {
+namespace driver::qemf {
 
 inline constexpr std::size_t kJournalBufferSize = 32768;
 // The page table's count is 16 bits: a document has at most this many pages.
@@ -81,4 +81,4 @@ struct JournalState {
   }
 };
 
-}  // namespace driver::journal
+}  // namespace driver::qemf

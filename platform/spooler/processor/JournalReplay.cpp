@@ -9,7 +9,7 @@
 
 namespace platform::spooler::processor {
 
-using namespace driver::journal;
+using namespace driver::qemf;
 
 namespace {
 

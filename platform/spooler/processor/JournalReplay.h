@@ -24,7 +24,7 @@ class JournalReplay {
 
   // Plays the page's records; false (with the last error) when a drawing
   // call of the context fails.
-  bool playPage(const driver::journal::JournalReader& journal, const driver::journal::Page& page);
+  bool playPage(const driver::qemf::JournalReader& journal, const driver::qemf::Page& page);
 
  private:
   using Figure = std::vector<POINT>;
@@ -33,14 +33,14 @@ class JournalReplay {
     bool closed = false;
   };
 
-  void play(const driver::journal::Record& record);
+  void play(const driver::qemf::Record& record);
   void addObject(DWORD index, HGDIOBJ object);
   void deleteObject(DWORD index);
   HRGN pathRegion() const;
   void fillPath();
   void strokePath();
-  void drawBitmap(const driver::journal::Record& record);
-  void drawText(const driver::journal::Record& record);
+  void drawBitmap(const driver::qemf::Record& record);
+  void drawText(const driver::qemf::Record& record);
 
   HDC dc_;
   std::map<DWORD, HGDIOBJ> objects_;

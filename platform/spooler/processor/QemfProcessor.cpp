@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace driver::journal;
+using namespace driver::qemf;
 
 constexpr char16_t kDatatype[] = u"QEMF";
 

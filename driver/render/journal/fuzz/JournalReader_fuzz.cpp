@@ -7,17 +7,17 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  driver::journal::JournalReader reader;
+  driver::qemf::JournalReader reader;
   if (!reader.open(data, size)) {
     if (reader.error() != ERROR_INVALID_DATA || reader.problem().empty()) std::abort();
     return 0;
   }
-  for (const driver::journal::Record& record : reader.records()) {
-    driver::journal::Bitmap bitmap;
-    const bool carries = record.type == driver::journal::REC_BITBLT ||
-                         record.type == driver::journal::REC_STRETCHBITS ||
-                         record.type == driver::journal::REC_PATTERNBRUSH;
-    if (carries && !driver::journal::JournalReader::bitmapOf(record, bitmap)) std::abort();
+  for (const driver::qemf::Record& record : reader.records()) {
+    driver::qemf::Bitmap bitmap;
+    const bool carries = record.type == driver::qemf::REC_BITBLT ||
+                         record.type == driver::qemf::REC_STRETCHBITS ||
+                         record.type == driver::qemf::REC_PATTERNBRUSH;
+    if (carries && !driver::qemf::JournalReader::bitmapOf(record, bitmap)) std::abort();
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace driver::journal::testing {
+namespace driver::qemf::testing {
 
 class JournalBuilder {
  public:
@@ -92,4 +92,4 @@ class JournalBuilder {
   std::vector<DWORD> pages_;
 };
 
-}  // namespace driver::journal::testing
+}  // namespace driver::qemf::testing
