@@ -14,15 +14,6 @@ BOOL notYet() {
 
 }  // namespace
 
-BOOL DrvRealizeBrushQEMF(DEVICE&, BRUSHOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) { return notYet(); }
-BOOL DrvFillPathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, ULONG, FLONG) { return notYet(); }
-BOOL DrvStrokePathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, ULONG) {
-  return notYet();
-}
-BOOL DrvStrokeAndFillPathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*, ULONG,
-                              FLONG) {
-  return notYet();
-}
 BOOL DrvBitBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
                    ULONG) {
   return notYet();
