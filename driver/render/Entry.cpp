@@ -4,13 +4,16 @@
 // tests the record's spool mode: 4 (the page journal) selects the journal
 // routine, any other mode the direct one.
 #include "driver/render/Banding.h"
+#include "driver/render/Brush.h"
 #include "driver/render/Device.h"
 #include "driver/render/DriverLog.h"
 #include "driver/render/Gate.h"
 #include "driver/render/JobStatus.h"
 #include "driver/render/PageOutput.h"
 #include "driver/render/Settings.h"
+#include "driver/render/Stubs.h"
 #include "driver/render/UsageCounters.h"
+#include "driver/render/journal/JournalHooks.h"
 #include "platform/resources/resources.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
@@ -42,14 +45,6 @@ DEVICE* deviceOf(SURFOBJ* surface) { return surface ? deviceOf(surface->dhpdev) 
 
 BOOL invalid() {
   SetLastError(ERROR_INVALID_PARAMETER);
-  return FALSE;
-}
-
-// The page journal's routines belong to the spooling phase, which this
-// library does not record yet.
-BOOL journalNotAvailable() {
-  Log(LOG_FAILURE, "STUBS: page journal mode is not available");
-  SetLastError(ERROR_NOT_SUPPORTED);
   return FALSE;
 }
 
@@ -284,7 +279,7 @@ BOOL DrvResetPDEV(DHPDEV oldPdev, DHPDEV newPdev) {
   DEVICE* oldDevice = deviceOf(oldPdev);
   DEVICE* newDevice = deviceOf(newPdev);
   if (!oldDevice || !newDevice) return invalid();
-  if (newDevice->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (newDevice->bSpoolMode == SPOOL_JOURNAL) return DrvResetPDEVQEMF(*oldDevice, *newDevice);
   if (static_cast<SHORT>(newDevice->fsJob) > 0) FinishDoc(*newDevice);
   newDevice->fsJob = oldDevice->fsJob;
   newDevice->cPages = oldDevice->cPages;
@@ -338,28 +333,36 @@ void DrvDisableSurface(DHPDEV pdev) {
 BOOL DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
-  return DirectStartDoc(*device, surface, documentName, jobId);
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvStartDocQEMF(*device, documentName, jobId);
+  const BOOL started = DirectStartDoc(*device, surface, documentName, jobId);
+  // A job cancelled while it started ends at once, whatever the start gave.
+  if (device->fsJob & JOB_CANCELLED) {
+    Log(LOG_ENTRY, "STUBS:DrvStartDocStub-exit ABORT JOB...return FALSE");
+    AbortJob(*device);
+    SetLastError(ERROR_CANCELLED);
+    return FALSE;
+  }
+  return started;
 }
 
 BOOL DrvEndDoc(SURFOBJ* surface, FLONG flags) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvEndDocQEMF(*device);
   return DirectEndDoc(*device, surface, flags);
 }
 
 BOOL DrvStartPage(SURFOBJ* surface) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvStartPageQEMF(*device);
   return DirectStartPage(*device, surface);
 }
 
 BOOL DrvSendPage(SURFOBJ* surface) {
   DEVICE* device = deviceOf(surface);
   if (!device) return invalid();
-  if (device->bSpoolMode == SPOOL_JOURNAL) return journalNotAvailable();
+  if (device->bSpoolMode == SPOOL_JOURNAL) return DrvSendPageQEMF(*device);
   return DirectSendPage(*device, surface);
 }
 
@@ -404,36 +407,19 @@ BOOL DrvQuerySpoolType(DHPDEV pdev, LPWSTR datatype) {
   return TRUE;
 }
 
-// Drawing goes onto the band bitmap through the engine in direct mode; the
-// routines of their own (and the journal's) are not part of this library
-// yet, so the drawing entries answer that they are not supported.
-BOOL DrvDrawingNotAvailable() {
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return FALSE;
-}
-BOOL DrvBitBlt() { return DrvDrawingNotAvailable(); }
-BOOL DrvStretchBltROP() { return DrvDrawingNotAvailable(); }
-BOOL DrvStretchBlt() { return DrvDrawingNotAvailable(); }
-BOOL DrvCopyBits() { return DrvDrawingNotAvailable(); }
-BOOL DrvTextOut() { return DrvDrawingNotAvailable(); }
-BOOL DrvStrokePath() { return DrvDrawingNotAvailable(); }
-BOOL DrvFillPath() { return DrvDrawingNotAvailable(); }
-BOOL DrvStrokeAndFillPath() { return DrvDrawingNotAvailable(); }
-BOOL DrvRealizeBrush() { return DrvDrawingNotAvailable(); }
-ULONG DrvEscape() { return 0; }
-ULONG DrvDitherColor() { return 0; }
-ULONG DrvGetGlyphMode() { return 1; }
-
 #define ENTRY(name) DRVFN{INDEX_##name, reinterpret_cast<PFN>(&name)}
+// The drawing, brush and escape entries are the routing stubs.
+#define STUB(name) DRVFN{INDEX_##name, reinterpret_cast<PFN>(&name##Stub)}
 DRVFN kFunctionTable[] = {
     ENTRY(DrvEnablePDEV),     ENTRY(DrvResetPDEV),        ENTRY(DrvCompletePDEV), ENTRY(DrvDisablePDEV),
-    ENTRY(DrvEnableSurface),  ENTRY(DrvDisableSurface),   ENTRY(DrvBitBlt),       ENTRY(DrvStretchBltROP),
-    ENTRY(DrvStretchBlt),     ENTRY(DrvCopyBits),         ENTRY(DrvTextOut),      ENTRY(DrvSendPage),
-    ENTRY(DrvStrokePath),     ENTRY(DrvFillPath),         ENTRY(DrvStrokeAndFillPath), ENTRY(DrvRealizeBrush),
-    ENTRY(DrvStartPage),      ENTRY(DrvStartDoc),         ENTRY(DrvEscape),       ENTRY(DrvEndDoc),
+    ENTRY(DrvEnableSurface),  ENTRY(DrvDisableSurface),   STUB(DrvBitBlt),        STUB(DrvStretchBltROP),
+    STUB(DrvStretchBlt),      STUB(DrvCopyBits),          STUB(DrvTextOut),       ENTRY(DrvSendPage),
+    STUB(DrvStrokePath),      STUB(DrvFillPath),          STUB(DrvStrokeAndFillPath), STUB(DrvRealizeBrush),
+    ENTRY(DrvStartPage),      ENTRY(DrvStartDoc),         STUB(DrvEscape),        ENTRY(DrvEndDoc),
     ENTRY(DrvDitherColor),    ENTRY(DrvStartBanding),     ENTRY(DrvNextBand),     ENTRY(DrvGetGlyphMode),
     ENTRY(DrvQuerySpoolType),
 };
+#undef STUB
 #undef ENTRY
 static_assert(std::size(kFunctionTable) == 25);
 

@@ -3,6 +3,7 @@
 // rendered band by band into the print engine double, whose printer data
 // reaches the spooler's test monitor. Each page is checked line by line
 // against the same page drawn into a bitmap by the drawing module.
+#include "driver/render/Device.h"
 #include "driver/render/EngineLibrary.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -207,6 +209,112 @@ TEST_F(RenderLibraryTest, UsageCountersAddUpAcrossJobs) {
   EXPECT_EQ(count("PT1"), 3);
   EXPECT_EQ(count("TPD"), 3);  // draft quality: print mode 1
   EXPECT_EQ(count("TBCP"), 3) << "black text on every page";
+}
+
+TEST_F(RenderLibraryTest, ApplicationsEscapesReachTheDriver) {
+  const DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  const struct {
+    DWORD code;
+    int supported;
+  } queries[] = {{17, 1}, {19, 1}, {0x7FFFFFFA, 1}, {0x4001, 0}, {0x7FFFFFF8, 0}};
+  for (const auto& each : queries)
+    EXPECT_EQ(ExtEscape(dc, QUERYESCSUPPORT, 4, reinterpret_cast<LPCSTR>(&each.code), 0, nullptr), each.supported)
+        << std::hex << each.code;
+  // Direct mode: the journal is not written.
+  EXPECT_EQ(ExtEscape(dc, 0x7FFFFFFA, 0, nullptr, 0, nullptr), 0);
+  WORD copies = 120, inForce = 0;
+  EXPECT_EQ(ExtEscape(dc, SETCOPYCOUNT, 2, reinterpret_cast<LPCSTR>(&copies), 2, reinterpret_cast<LPSTR>(&inForce)),
+            1);
+  EXPECT_EQ(inForce, 99);
+  EXPECT_EQ(Escape(dc, 12345, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(ExtEscape(dc, SETCOPYCOUNT, -1, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  DeleteDC(dc);
+  HDC screen = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(ExtEscape(screen, QUERYESCSUPPORT, 0, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  DeleteDC(screen);
+}
+
+TEST_F(RenderLibraryTest, APassThroughJobCarriesOnlyTheEscapedBytes) {
+  // Paper source 556: no engine document; what the application passes
+  // through is the job's whole data.
+  DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
+  record.pub.dmDefaultSource = 556;
+  std::remove((platform::rootPath() + "/tmon/" + kPort + ".out").c_str());
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  DOCINFOA doc{sizeof(DOCINFOA), "Pass-through", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+  const char data[] = "\x05\x00HELLO";
+  EXPECT_EQ(ExtEscape(dc, PASSTHROUGH, 7, data, 0, nullptr), 5);
+  EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+  DeleteDC(dc);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(NewestJob(kPrinter), kBound, status));
+  const std::vector<BYTE> received = TestMonitorOutput(kPort);
+  EXPECT_EQ(std::string(received.begin(), received.end()), "HELLO");
+}
+
+// The device record's reset in the middle of a document: the new record
+// takes over the job's state and learns what changed.
+TEST(RenderLibraryReset, TheNewRecordTakesOverTheJob) {
+  HMODULE module = LoadLibraryA("PNQTDR5C.dll");
+  ASSERT_NE(module, nullptr);
+  auto enable = reinterpret_cast<PFN_DrvEnableDriver>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "DrvEnableDriver")));
+  DRVENABLEDATA data{};
+  ASSERT_TRUE(enable(DDI_DRIVER_VERSION_NT5, sizeof data, &data));
+  PFN_DrvResetPDEV reset = nullptr;
+  for (ULONG i = 0; i < data.c; ++i)
+    if (data.pdrvfn[i].iFunc == INDEX_DrvResetPDEV) reset = reinterpret_cast<PFN_DrvResetPDEV>(data.pdrvfn[i].pfn);
+  ASSERT_NE(reset, nullptr);
+  const struct {
+    const char* what;
+    WORD newOrientation;
+    WORD newSource;
+    bool changed;
+  } cases[] = {
+      {"same settings", kPortraitTag, 7, false},
+      {"turned to landscape", kLandscapeTag, 7, true},
+      {"another source", kPortraitTag, 4, true},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    auto before = std::make_unique<DEVICE>();
+    auto after = std::make_unique<DEVICE>();
+    before->wOrientTag = kPortraitTag;
+    before->wDefaultSource = 7;
+    before->wPaperSize = 9;
+    before->fsJob = JOB_STARTED;
+    before->cPages = 3;
+    before->cPagesPrinted = 2;
+    before->bNoPageCount = true;
+    before->bSpoolMode = SPOOL_RAW;
+    before->docName = u"Report";
+    before->drops[5] = 77;
+    after->wOrientTag = each.newOrientation;
+    after->wDefaultSource = each.newSource;
+    after->wPaperSize = 9;
+    after->bSpoolMode = SPOOL_RAW;
+    ASSERT_TRUE(reset(before.get(), after.get()));
+    EXPECT_EQ(after->fsJob, JOB_STARTED);
+    EXPECT_EQ(after->cPages, 3);
+    EXPECT_EQ(after->cPagesPrinted, 2);
+    EXPECT_TRUE(after->bNoPageCount);
+    EXPECT_EQ(after->drops[5], 77u);
+    EXPECT_EQ(after->docName, u"Report");
+    EXPECT_EQ(after->bSettingsChanged != 0, each.changed);
+  }
+  DEVICE valid;
+  valid.wOrientTag = kPortraitTag;
+  DEVICE stranger;
+  SetLastError(0);
+  EXPECT_FALSE(reset(&valid, &stranger));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  FreeLibrary(module);
 }
 
 TEST_F(RenderLibraryTest, AMissingDevmodeOrJobStatusValueFailsTheContext) {

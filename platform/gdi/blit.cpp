@@ -182,7 +182,52 @@ RECT reversedToPixels(RECT r) {
   return r;
 }
 
+// A transfer handed to the printer's driver: the source part copied as
+// 32-bit pixels. False leaves it to the page bitmap (sources that take the
+// context's colours, patterns that are not solid, sources partly outside
+// their bitmap).
+bool routeTransfer(DC& dc, const RECT& dst, const BlitSource* src, DWORD rop) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver) return false;
+  const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
+  const bool patternUsed = (((code >> 4) ^ code) & 0x0F) != 0;
+  const Paint pattern = brushPaint(dc, dc.state.brush.get());
+  if (patternUsed && pattern.type != Paint::Type::Solid) return false;
+  PrinterBlit blit;
+  blit.destination = dst;
+  blit.rop = rop;
+  blit.stretchMode = dc.state.stretchMode;
+  blit.brushColor = pattern.type == Paint::Type::Solid ? pattern.color : 0;
+  const bool sourceUsed = (((code >> 2) ^ code) & 0x33) != 0;
+  if (src && sourceUsed) {
+    if (!src->bitmap || src->monochromeDevice) return false;
+    const Bitmap& bitmap = *src->bitmap;
+    const RECT sr = reversedToPixels(src->rect);
+    if (sr.left < 0 || sr.top < 0 || sr.right > bitmap.width || sr.bottom > bitmap.height || isEmpty(sr)) return false;
+    blit.sourceWidth = sr.right - sr.left;
+    blit.sourceHeight = sr.bottom - sr.top;
+    const unsigned long long bytes = static_cast<unsigned long long>(blit.sourceWidth) * blit.sourceHeight * 4;
+    if (bytes > ImageByteLimit()) return false;
+    blit.sourcePixels.resize(static_cast<std::size_t>(blit.sourceWidth) * blit.sourceHeight);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(bitmap.width));
+    for (int y = sr.top; y < sr.bottom; ++y) {
+      if (bitmap.direct() || bitmap.shadow.empty())
+        bitmap.readRows(y, y + 1, 0, bitmap.width, row.data(), 0);
+      else
+        std::memcpy(row.data(), bitmap.shadow.data() + static_cast<std::size_t>(y) * bitmap.width, row.size() * 4);
+      std::memcpy(blit.sourcePixels.data() + static_cast<std::size_t>(y - sr.top) * blit.sourceWidth,
+                  row.data() + sr.left, static_cast<std::size_t>(blit.sourceWidth) * 4);
+    }
+    // The same direction as asked, inside the copy.
+    blit.source = src->rect;
+    OffsetRect(&blit.source, -sr.left, -sr.top);
+  }
+  std::vector<RECT> storage;
+  return driver->blit(blit, clipRects(dc, storage));
+}
+
 BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
+  if (routeTransfer(dc, dst, src, rop)) return TRUE;
   bool mirrorX = dst.right < dst.left, mirrorY = dst.bottom < dst.top;
   dst = reversedToPixels(dst);
   int width = dst.right - dst.left, height = dst.bottom - dst.top;
@@ -318,6 +363,46 @@ BOOL stretch(HDC handle, int x, int y, int width, int height, HDC sourceHandle, 
 }
 
 }  // namespace
+
+BOOL blitPixels(HDC handle, const PrinterBlit& blit) {
+  auto dc = lookupDC(handle);
+  if (!dc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  Bitmap source;
+  BlitSource from;
+  if (!blit.sourcePixels.empty()) {
+    if (blit.sourceWidth <= 0 || blit.sourceHeight <= 0 ||
+        blit.sourcePixels.size() < static_cast<std::size_t>(blit.sourceWidth) * blit.sourceHeight) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    source.width = blit.sourceWidth;
+    source.height = blit.sourceHeight;
+    source.bitCount = 32;
+    source.dib = true;
+    source.topDown = true;
+    source.rowBytes = static_cast<std::size_t>(blit.sourceWidth) * 4;
+    source.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(blit.sourcePixels.data()));
+    source.bytes = 0;  // not owned
+    from.bitmap = &source;
+    from.rect = blit.source;
+    from.background = dc->pixelFor(dc->state.bkColor);
+  }
+  const int saved = SaveDC(handle);
+  SetStretchBltMode(handle, blit.stretchMode ? blit.stretchMode : BLACKONWHITE);
+  HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(blit.brushColor >> 16), static_cast<BYTE>(blit.brushColor >> 8),
+                                      static_cast<BYTE>(blit.brushColor)));
+  SelectObject(handle, brush);
+  RECT destination = blit.destination;
+  OffsetRect(&destination, dc->origin.x, dc->origin.y);
+  const BOOL done = transfer(*dc, destination, blit.sourcePixels.empty() ? nullptr : &from, blit.rop);
+  RestoreDC(handle, saved);
+  DeleteObject(brush);
+  return done;
+}
+
 }  // namespace platform::gdi
 
 using namespace platform::gdi;

@@ -110,6 +110,22 @@ Rgn DC::effectiveClip() const {
   return clipRegion;
 }
 
+PrinterDriverSession* drawingDriver(const DC& dc) {
+  // Only the identity mapping: the driver receives device pixels.
+  if (dc.dcKind != DcKind::Printer || !dc.driver || !dc.inDoc || !dc.driver->takesDrawing()) return nullptr;
+  if (dc.scaleX() != 1.0 || dc.scaleY() != 1.0) return nullptr;
+  return dc.driver.get();
+}
+
+const std::vector<RECT>* clipRects(const DC& dc, std::vector<RECT>& storage) {
+  const Rgn clip = dc.effectiveClip();
+  storage.clear();
+  for (int i = 0; i < clip.count(); ++i) storage.push_back(clip.rect(i));
+  const RECT whole{0, 0, dc.surfaceWidth(), dc.surfaceHeight()};
+  if (storage.size() == 1 && EqualRect(&storage[0], &whole)) return nullptr;
+  return &storage;
+}
+
 bool DC::monochrome() const {
   const Bitmap* b = target();
   return b && b->bitCount == 1;
@@ -856,6 +872,7 @@ int StartPage(HDC handle) {
     if (!dc->pageBitmap) return SP_ERROR;
   }
   std::memset(dc->pageBitmap->bits, 0xFF, dc->pageBitmap->bytes);
+  dc->pageTouched = false;
   dc->page += 1;
   if (dc->driver && !dc->driver->startPage()) return SP_ERROR;
   return 1;
@@ -869,7 +886,9 @@ int EndPage(HDC handle) {
   }
   if (dc->driver) {
     const Bitmap& page = *dc->pageBitmap;
-    return dc->driver->endPage(page.bits, page.width, page.height, page.rowBytes) ? 1 : SP_ERROR;
+    // A driver that took every drawing of the page gets no page bitmap.
+    const bool drawn = dc->pageTouched || !dc->driver->takesDrawing();
+    return dc->driver->endPage(drawn ? page.bits : nullptr, page.width, page.height, page.rowBytes) ? 1 : SP_ERROR;
   }
   PrintPageSink sink;
   {
@@ -894,6 +913,24 @@ int EndDoc(HDC handle) {
   dc->pageBitmap.reset();
   if (dc->driver && !dc->driver->endDoc(false)) return SP_ERROR;
   return 1;
+}
+
+int ExtEscape(HDC handle, int escape, int inSize, LPCSTR in, int outSize, LPSTR out) {
+  auto dc = lookupDC(handle);
+  if (!dc || dc->dcKind != DcKind::Printer) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (inSize < 0 || outSize < 0 || (inSize > 0 && !in) || (outSize > 0 && !out)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (!dc->driver) return 0;
+  return dc->driver->escape(escape, inSize, in, outSize, out);
+}
+
+int Escape(HDC dc, int escape, int inSize, LPCSTR in, LPVOID out) {
+  return ExtEscape(dc, escape, inSize, in, 0, static_cast<LPSTR>(out));
 }
 
 int AbortDoc(HDC handle) {

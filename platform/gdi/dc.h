@@ -82,6 +82,7 @@ struct DC : Object {
   int printableWidth = 0;   // the page bitmap
   int printableHeight = 0;
   std::unique_ptr<PrinterDriverSession> driver;  // the printer's driver, or none
+  bool pageTouched = false;  // the page bitmap holds drawing of the page
 
   // The bitmap the context draws into (null: nothing to draw into).
   Bitmap* target() const;
@@ -116,6 +117,12 @@ void initState(DcState& state);
 void countSelections(const DcState& state, int delta);
 
 std::shared_ptr<DC> lookupDC(HDC dc);
+
+// The printer driver that takes a printer context's drawing, or null (the
+// context draws into its page bitmap).
+PrinterDriverSession* drawingDriver(const DC& dc);
+// The rectangles of the effective clip; null when it is the whole surface.
+const std::vector<RECT>* clipRects(const DC& dc, std::vector<RECT>& storage);
 
 // A bitmap description over a caller's DIB rows (not owned, not in the
 // table); null with the error for a bad header.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace platform::gdi {
 namespace {
@@ -161,6 +162,97 @@ std::vector<POINT> toSurfacePoints(const DC& dc, const POINT* points, int count)
   return out;
 }
 
+// A path of surface points (a polyline or polygon) as the rasterizer sees
+// it: pixel centres at half units.
+PixelPath pointsPath(const std::vector<POINT>& points, bool closed) {
+  PixelPath path;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    PixelPath::Element e{i == 0 ? PixelPath::Op::Move : PixelPath::Op::Line, {points[i].x + 0.5, 0, 0},
+                         {points[i].y + 0.5, 0, 0}};
+    path.elements.push_back(e);
+  }
+  if (closed) path.elements.push_back(PixelPath::Element{PixelPath::Op::Close, {0, 0, 0}, {0, 0, 0}});
+  return path;
+}
+
+void appendPath(cairo_t* cr, const PixelPath& path) {
+  for (const PixelPath::Element& e : path.elements) {
+    switch (e.op) {
+      case PixelPath::Op::Move: cairo_move_to(cr, e.x[0], e.y[0]); break;
+      case PixelPath::Op::Line: cairo_line_to(cr, e.x[0], e.y[0]); break;
+      case PixelPath::Op::Curve: cairo_curve_to(cr, e.x[0], e.y[0], e.x[1], e.y[1], e.x[2], e.y[2]); break;
+      case PixelPath::Op::Close: cairo_close_path(cr); break;
+    }
+  }
+}
+
+RECT pathBounds(const PixelPath& path, int margin) {
+  double l = 0, t = 0, r = 0, b = 0;
+  bool first = true;
+  for (const PixelPath::Element& e : path.elements) {
+    const int n = e.op == PixelPath::Op::Curve ? 3 : e.op == PixelPath::Op::Close ? 0 : 1;
+    for (int k = 0; k < n; ++k) {
+      if (first) {
+        l = r = e.x[k];
+        t = b = e.y[k];
+        first = false;
+      }
+      l = std::min(l, e.x[k]);
+      r = std::max(r, e.x[k]);
+      t = std::min(t, e.y[k]);
+      b = std::max(b, e.y[k]);
+    }
+  }
+  if (first) return RECT{0, 0, 0, 0};
+  // Far-off coordinates are cut to what a surface can hold.
+  auto clampCoord = [](double v) { return static_cast<LONG>(std::clamp(v, -1e8, 1e8)); };
+  return RECT{clampCoord(std::floor(l)) - margin, clampCoord(std::floor(t)) - margin,
+              clampCoord(std::ceil(r)) + 1 + margin, clampCoord(std::ceil(b)) + 1 + margin};
+}
+
+// The figures of a path as runs of whole surface points, for thin lines.
+std::vector<std::pair<std::vector<POINT>, bool>> pathFigures(const PixelPath& path) {
+  std::vector<std::pair<std::vector<POINT>, bool>> figures;
+  auto point = [](double x, double y) {
+    return POINT{static_cast<LONG>(std::lround(std::clamp(x - 0.5, -1e8, 1e8))),
+                 static_cast<LONG>(std::lround(std::clamp(y - 0.5, -1e8, 1e8)))};
+  };
+  for (const PixelPath::Element& e : path.elements) {
+    if (e.op == PixelPath::Op::Move || figures.empty() || figures.back().second) {
+      if (e.op == PixelPath::Op::Close) continue;
+      POINT start = e.op == PixelPath::Op::Move ? point(e.x[0], e.y[0])
+                    : figures.empty()          ? point(e.x[0], e.y[0])
+                                               : figures.back().first.front();
+      figures.push_back({{start}, false});
+      if (e.op == PixelPath::Op::Move) continue;
+    }
+    switch (e.op) {
+      case PixelPath::Op::Line: figures.back().first.push_back(point(e.x[0], e.y[0])); break;
+      // Cosmetic curves go to their end point.
+      case PixelPath::Op::Curve: figures.back().first.push_back(point(e.x[2], e.y[2])); break;
+      case PixelPath::Op::Close: figures.back().second = true; break;
+      case PixelPath::Op::Move: break;
+    }
+  }
+  return figures;
+}
+
+bool solidPen(const DC& dc, const Pen* pen) {
+  return !pen || pen->style == PS_NULL || (pen->style == PS_SOLID && penPaint(dc, pen).type == Paint::Type::Solid);
+}
+
+// Lines of the context's pen handed to the printer's driver; false leaves
+// them to the page bitmap.
+bool routeStroke(DC& dc, const PixelPath& path) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  const Pen* pen = dc.state.pen.get();
+  if (!driver || !solidPen(dc, pen)) return false;
+  if (!pen || pen->style == PS_NULL) return true;
+  std::vector<RECT> storage;
+  return driver->strokePath(path, deviceWidth(dc, pen), penPaint(dc, pen).color, dc.state.rop2,
+                            clipRects(dc, storage));
+}
+
 enum class Shape { Rectangle, Ellipse, RoundRect };
 
 void shapePath(cairo_t* cr, Shape shape, double l, double t, double r, double b, double ew, double eh) {
@@ -184,6 +276,47 @@ void shapePath(cairo_t* cr, Shape shape, double l, double t, double r, double b,
   }
 }
 
+// A shape handed to the printer's driver as the same fills and strokes the
+// context would draw; false leaves it to the page bitmap.
+bool routeShape(DC& dc, Shape shape, const RECT& r, int w, const Paint& brush, double l, double t, double rr,
+                double bb, double cornerW, double cornerH) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  const Pen* pen = dc.state.pen.get();
+  const bool hasPen = pen && pen->style != PS_NULL;
+  if (!driver || !solidPen(dc, pen) || (brush.type != Paint::Type::None && brush.type != Paint::Type::Solid))
+    return false;
+  std::vector<RECT> storage;
+  const std::vector<RECT>* clip = clipRects(dc, storage);
+  const int rop2 = dc.state.rop2;
+  if (brush.type == Paint::Type::Solid) {
+    PixelPath inside;
+    if (shape == Shape::Rectangle) {
+      const double il = l + w, it = t + w, ir = rr - w, ib = bb - w;
+      if (ir > il && ib > it) inside = capturePath([&](cairo_t* cr) { cairo_rectangle(cr, il, it, ir - il, ib - it); });
+    } else {
+      inside = capturePath([&](cairo_t* cr) {
+        shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
+      });
+    }
+    if (!inside.elements.empty() && !driver->fillPath(inside, true, brush.color, rop2, clip)) return false;
+  }
+  if (!hasPen) return true;
+  const std::uint32_t penColor = penPaint(dc, pen).color;
+  if (w == 1 && shape == Shape::Rectangle) {
+    const LONG x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1;
+    if (x1 < x0 || y1 < y0) return true;
+    std::vector<POINT> loop{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    // A flat outline: there and back, so that both ends are drawn.
+    if (x1 == x0 || y1 == y0) loop = {{x0, y0}, {x1, y1}};
+    return driver->strokePath(pointsPath(loop, true), 1, penColor, rop2, clip);
+  }
+  PixelPath ring = capturePath([&](cairo_t* cr) {
+    shapePath(cr, shape, l, t, rr, bb, cornerW, cornerH);
+    shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
+  });
+  return ring.elements.empty() || driver->fillPath(ring, false, penColor, rop2, clip);
+}
+
 // Rectangle, Ellipse and RoundRect: the brush inside the pen, the pen's
 // ring inside the bounds; with no pen the filled shape is one pixel
 // smaller to the right and the bottom.
@@ -193,8 +326,11 @@ BOOL drawShape(HDC handle, Shape shape, int left, int top, int right, int bottom
   const RECT r = dc->surfaceRect(RECT{left, top, right, bottom});
   const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
   const double cornerW = ew * sx, cornerH = eh * sy;
-  Canvas canvas(*dc, RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
-  if (!canvas.valid()) return TRUE;
+  std::optional<Canvas> canvasHolder;
+  if (!drawingDriver(*dc)) {
+    canvasHolder.emplace(*dc, RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
+    if (!canvasHolder->valid()) return TRUE;
+  }
   const Pen* pen = dc->state.pen.get();
   const bool hasPen = pen && pen->style != PS_NULL;
   const int w = hasPen ? deviceWidth(*dc, pen) : 0;
@@ -202,6 +338,12 @@ BOOL drawShape(HDC handle, Shape shape, int left, int top, int right, int bottom
   const int rop2 = dc->state.rop2;
   const double l = r.left, t = r.top;
   const double rr = hasPen ? r.right : r.right - 1, bb = hasPen ? r.bottom : r.bottom - 1;
+  if (routeShape(*dc, shape, r, w, brush, l, t, rr, bb, cornerW, cornerH)) return TRUE;
+  if (!canvasHolder) {
+    canvasHolder.emplace(*dc, RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
+    if (!canvasHolder->valid()) return TRUE;
+  }
+  Canvas& canvas = *canvasHolder;
   if (brush.type != Paint::Type::None) {
     if (shape == Shape::Rectangle) {
       paintRect(canvas, RECT{static_cast<LONG>(l + w), static_cast<LONG>(t + w), static_cast<LONG>(rr - w),
@@ -299,6 +441,7 @@ BOOL LineTo(HDC handle, int x, int y) {
   dc->state.position = POINT{x, y};
   const POINT points[2] = {from, POINT{x, y}};
   const auto surface = toSurfacePoints(*dc, points, 2);
+  if (routeStroke(*dc, pointsPath(surface, false))) return TRUE;
   const int margin = deviceWidth(*dc, dc->state.pen.get()) + 1;
   Canvas canvas(*dc, boundsOf(surface, margin));
   if (canvas.valid()) strokePoints(*dc, canvas, surface, false, false);
@@ -313,6 +456,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
     return FALSE;
   }
   const auto surface = toSurfacePoints(*dc, points, count);
+  if (routeStroke(*dc, pointsPath(surface, false))) return TRUE;
   Canvas canvas(*dc, boundsOf(surface, deviceWidth(*dc, dc->state.pen.get()) + 1));
   if (canvas.valid()) strokePoints(*dc, canvas, surface, false, false);
   return TRUE;
@@ -326,6 +470,18 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     return FALSE;
   }
   const auto surface = toSurfacePoints(*dc, points, count);
+  if (PrinterDriverSession* driver = drawingDriver(*dc)) {
+    const Paint brush = brushPaint(*dc, dc->state.brush.get());
+    if (solidPen(*dc, dc->state.pen.get()) &&
+        (brush.type == Paint::Type::None || brush.type == Paint::Type::Solid)) {
+      std::vector<RECT> storage;
+      if (brush.type == Paint::Type::Solid)
+        driver->fillPath(pointsPath(surface, true), dc->state.polyFillMode == WINDING, brush.color, dc->state.rop2,
+                         clipRects(*dc, storage));
+      routeStroke(*dc, pointsPath(surface, true));
+      return TRUE;
+    }
+  }
   const RECT area = boundsOf(surface, deviceWidth(*dc, dc->state.pen.get()) + 1);
   Canvas canvas(*dc, area);
   if (!canvas.valid()) return TRUE;
@@ -343,6 +499,124 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   strokePoints(*dc, canvas, surface, true, false);
   return TRUE;
 }
+
+namespace platform::gdi {
+namespace {
+
+// A path of device units moved to the context's surface.
+PixelPath onSurface(const DC& dc, const PixelPath& path) {
+  PixelPath moved = path;
+  for (PixelPath::Element& e : moved.elements)
+    for (int k = 0; k < 3; ++k) {
+      e.x[k] += dc.origin.x;
+      e.y[k] += dc.origin.y;
+    }
+  return moved;
+}
+
+// The rows of the shape that show, over its whole width: the rasterizer
+// cuts edges that start left of its area slightly differently, so a part
+// of a page (a band) is rasterized as the whole page would be. Shapes wider
+// than any page keep to the area.
+RECT maskArea(const RECT& shape, const RECT& shown) {
+  const RECT rows = intersection(shape, shown);
+  if (isEmpty(rows) || shape.right - shape.left > 65536) return rows;
+  return RECT{shape.left, rows.top, shape.right, rows.bottom};
+}
+
+}  // namespace
+
+PixelPath capturePath(const std::function<void(cairo_t*)>& draw) {
+  PixelPath path;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  cairo_path_t* copy = cairo_copy_path(cr);
+  if (copy && copy->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < copy->num_data; i += copy->data[i].header.length) {
+      const cairo_path_data_t* d = &copy->data[i];
+      PixelPath::Element e{PixelPath::Op::Close, {0, 0, 0}, {0, 0, 0}};
+      switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO: e.op = PixelPath::Op::Move; break;
+        case CAIRO_PATH_LINE_TO: e.op = PixelPath::Op::Line; break;
+        case CAIRO_PATH_CURVE_TO: e.op = PixelPath::Op::Curve; break;
+        case CAIRO_PATH_CLOSE_PATH: e.op = PixelPath::Op::Close; break;
+      }
+      const int n = e.op == PixelPath::Op::Curve ? 3 : e.op == PixelPath::Op::Close ? 0 : 1;
+      for (int k = 0; k < n; ++k) {
+        e.x[k] = d[1 + k].point.x;
+        e.y[k] = d[1 + k].point.y;
+      }
+      path.elements.push_back(e);
+    }
+  }
+  if (copy) cairo_path_destroy(copy);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  // Moves that start no line (cairo adds one after each closing) are
+  // dropped.
+  std::vector<PixelPath::Element> kept;
+  for (std::size_t i = 0; i < path.elements.size(); ++i) {
+    const bool lastMove = path.elements[i].op == PixelPath::Op::Move &&
+                          (i + 1 == path.elements.size() || path.elements[i + 1].op == PixelPath::Op::Move);
+    if (!lastMove) kept.push_back(path.elements[i]);
+  }
+  path.elements = std::move(kept);
+  return path;
+}
+
+BOOL fillPixelPath(HDC handle, const PixelPath& devicePath, bool winding, std::uint32_t color, int rop2) {
+  auto dc = lookupDC(handle);
+  if (!dc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const PixelPath path = onSurface(*dc, devicePath);
+  const RECT area = pathBounds(path, 1);
+  Canvas canvas(*dc, area);
+  if (!canvas.valid()) return TRUE;
+  Mask mask = rasterize(maskArea(area, canvas.area()), [&](cairo_t* cr) {
+    cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    appendPath(cr, path);
+    cairo_fill(cr);
+  });
+  paintMask(canvas, mask, solidPaint(color), rop2);
+  return TRUE;
+}
+
+BOOL strokePixelPath(HDC handle, const PixelPath& devicePath, int width, std::uint32_t color, int rop2) {
+  auto dc = lookupDC(handle);
+  if (!dc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const PixelPath path = onSurface(*dc, devicePath);
+  const RECT area = pathBounds(path, std::max(1, width) + 1);
+  Canvas canvas(*dc, area);
+  if (!canvas.valid()) return TRUE;
+  const RECT cut = intersection(area, canvas.area());
+  if (isEmpty(cut)) return TRUE;
+  if (width <= 1) {
+    ThinLines lines(cut, PS_SOLID);
+    for (const auto& [points, closed] : pathFigures(path)) {
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) lines.segment(points[i], points[i + 1]);
+      if (closed && points.size() > 1) lines.segment(points.back(), points.front());
+    }
+    paintMask(canvas, lines.on, solidPaint(color), rop2);
+    return TRUE;
+  }
+  Mask mask = rasterize(maskArea(area, canvas.area()), [&](cairo_t* cr) {
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    appendPath(cr, path);
+    cairo_stroke(cr);
+  });
+  paintMask(canvas, mask, solidPaint(color), rop2);
+  return TRUE;
+}
+
+}  // namespace platform::gdi
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return drawShape(dc, Shape::Rectangle, left, top, right, bottom, 0, 0);

@@ -313,6 +313,17 @@ int StartPage(HDC dc);
 int EndPage(HDC dc);
 int EndDoc(HDC dc);
 int AbortDoc(HDC dc);
+// Escapes of a printer context's driver: the driver's answer (0: not
+// supported or no driver; negative: an error). QUERYESCSUPPORT asks whether
+// the escape given as a 32-bit code is supported; the engine answers it for
+// a context without a driver (0). Any other context: 0 with
+// ERROR_INVALID_HANDLE.
+int ExtEscape(HDC dc, int escape, int inSize, LPCSTR in, int outSize, LPSTR out);
+// The older form: the output's size is not known (0 is passed on).
+int Escape(HDC dc, int escape, int inSize, LPCSTR in, LPVOID out);
+inline constexpr int QUERYESCSUPPORT = 8;
+inline constexpr int SETCOPYCOUNT = 17;
+inline constexpr int PASSTHROUGH = 19;
 
 // ----------------------------------------------------------------- objects
 

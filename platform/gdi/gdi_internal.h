@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
 
 namespace platform::gdi {
 
@@ -41,6 +44,31 @@ BOOL setDCVisibleRegion(HDC dc, POINT origin, HRGN visible);
 // afresh.
 BOOL resetDC(HDC dc);
 
+// A path in surface units as the drawing module rasterizes it (pixel
+// centres at whole numbers plus one half): moves, lines, cubic curves
+// (three points each) and closings.
+struct PixelPath {
+  enum class Op { Move, Line, Curve, Close };
+  struct Element {
+    Op op;
+    double x[3];
+    double y[3];
+  };
+  std::vector<Element> elements;
+};
+// The path of what `draw` builds on a cairo context in surface units, with
+// the same precision the drawing module's rasterizer sees.
+PixelPath capturePath(const std::function<void(cairo_t*)>& draw);
+
+// Drawing a path (device units) onto a context the way the drawing module's own
+// shapes are drawn: a fill (even-odd or winding), or a stroke of `width`
+// device pixels (1: pixel by pixel, each line's last point left out; wider:
+// round ends and joins), in the solid `color` (0x00RRGGBB) through the mix
+// mode `rop2`, inside the context's clip. FALSE with
+// ERROR_INVALID_HANDLE for an unknown context.
+BOOL fillPixelPath(HDC dc, const PixelPath& path, bool winding, std::uint32_t color, int rop2);
+BOOL strokePixelPath(HDC dc, const PixelPath& path, int width, std::uint32_t color, int rop2);
+
 // The printer driver receives each finished page of a printer context: the
 // device name given to CreateDCA, the job number of StartDocA, the page
 // number (1 for the first) and the page bitmap (valid during the call).
@@ -62,6 +90,54 @@ struct PrinterPageLayout {
   int printableWidth = 0;
   int printableHeight = 0;
 };
+// A block transfer of a printer context: a source image (32-bit
+// 0x00RRGGBB, top row first; none for pattern-only operations) stretched
+// from `source` to `destination` (surface units, either may be reversed)
+// through the rop3 of `rop` and the stretch mode, with a solid brush.
+struct PrinterBlit {
+  RECT destination{0, 0, 0, 0};
+  RECT source{0, 0, 0, 0};
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  std::vector<std::uint32_t> sourcePixels;
+  DWORD rop = 0;
+  int stretchMode = 0;
+  std::uint32_t brushColor = 0;
+};
+// Text of a printer context in device pixels: the call and the state that
+// shapes it, and each character's origin on the base line (for drivers).
+struct PrinterText {
+  LOGFONTA font{};
+  std::string text;  // ANSI
+  POINT reference{0, 0};
+  UINT options = 0;
+  RECT rect{0, 0, 0, 0};
+  bool hasRect = false;
+  std::vector<INT> advances;  // empty: the font's own
+  UINT align = 0;
+  std::uint32_t color = 0;
+  std::uint32_t background = 0xFFFFFF;
+  int bkMode = 0;
+  int charExtra = 0;
+  std::vector<POINT> origins;
+};
+// Draws a transfer, or text (device units), onto a context (no printer
+// context) the way the drawing module draws it on its own pages. FALSE with
+// ERROR_INVALID_HANDLE for an unknown context.
+BOOL blitPixels(HDC dc, const PrinterBlit& blit);
+BOOL textPixels(HDC dc, const PrinterText& text);
+
+// The outline of code page text in a font, as the drawing module lays it
+// out: the path with the first character's origin on the base line at
+// (0, 0) (pixel centres at half units), the advance of the whole text and
+// the font's ascent, in device pixels.
+struct TextOutline {
+  PixelPath path;
+  int advance = 0;
+  int ascent = 0;
+};
+TextOutline textOutline(const LOGFONTA& font, const char* text, std::size_t count);
+
 class PrinterDriverSession {
  public:
   virtual ~PrinterDriverSession() = default;
@@ -69,10 +145,30 @@ class PrinterDriverSession {
   // Each answers false with the thread's last error set.
   virtual bool startDoc(const char* documentName) = 0;
   virtual bool startPage() = 0;
-  // The page: 32-bit pixels (0x00RRGGBB), top row first.
+  // The page: 32-bit pixels (0x00RRGGBB), top row first: what the context
+  // drew itself (null when the driver took all of the page's drawing).
   virtual bool endPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) = 0;
   virtual bool endDoc(bool abort) = 0;
   virtual HMODULE driverModule() const = 0;
+
+  // The drawing the driver takes from the context, in surface units of the
+  // page (the printable area). `clip` holds the rectangles drawing may
+  // touch; null: the whole page. Each answers true when the driver took
+  // the drawing (it may still fail later, at the page's end); false leaves
+  // the drawing to the context's page bitmap.
+  virtual bool takesDrawing() const { return false; }
+  virtual bool fillPath(const PixelPath&, bool /*winding*/, std::uint32_t /*color*/, int /*rop2*/,
+                        const std::vector<RECT>* /*clip*/) {
+    return false;
+  }
+  virtual bool strokePath(const PixelPath&, int /*width*/, std::uint32_t /*color*/, int /*rop2*/,
+                          const std::vector<RECT>* /*clip*/) {
+    return false;
+  }
+  virtual bool blit(const PrinterBlit&, const std::vector<RECT>* /*clip*/) { return false; }
+  virtual bool text(const PrinterText&, const std::vector<RECT>* /*clip*/) { return false; }
+  // ExtEscape: the driver's answer (0: not supported).
+  virtual int escape(int /*code*/, int /*inSize*/, const void* /*in*/, int /*outSize*/, void* /*out*/) { return 0; }
 };
 // Asked at CreateDCA for a printer context (the device name and the devmode
 // given). Null with the last error 0: the printer has no driver, and the

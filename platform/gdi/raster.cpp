@@ -33,6 +33,7 @@ Canvas::Canvas(DC& dc, const RECT& area, bool overwrite) : overwrite_(overwrite)
   if (isEmpty(area_)) return;
   clip_ = dc.effectiveClip();
   clip_.intersect(area_);
+  if (dc.dcKind == DcKind::Printer) dc.pageTouched = true;
   monochrome_ = bitmap_->bitCount == 1;
   if (bitmap_->direct()) {
     view_ = bitmap_->view();

@@ -412,10 +412,37 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
             origin.x + 2 * width + r.metrics.tmHeight + 4, origin.y + width + 2 * r.metrics.tmHeight + 4};
   RECT clipRect{0, 0, 0, 0};
   if (rect) clipRect = dc->surfaceRect(*rect);
-  if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
+  bool routed = false;
+  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && dc->state.font) {
+    PrinterText call;
+    call.font = dc->state.font->logFont;
+    call.text.assign(text ? text : "", count);
+    call.reference = reference;
+    call.options = options;
+    call.hasRect = rect != nullptr;
+    call.rect = clipRect;
+    call.advances = advances;
+    call.align = dc->state.textAlign & ~TA_UPDATECP;
+    call.color = dc->pixelFor(dc->state.textColor);
+    call.background = dc->pixelFor(dc->state.bkColor);
+    call.bkMode = dc->state.bkMode;
+    call.charExtra = dc->state.charExtra;
+    // Each character's origin on the base line, for drivers that place
+    // glyphs themselves.
+    int along = 0;
+    for (UINT i = 0; i < count; ++i) {
+      call.origins.push_back(POINT{origin.x + along, origin.y + r.metrics.tmAscent});
+      along = dx ? along + advances[i] : textWidth(*dc, r, text, i + 1);
+    }
+    std::vector<RECT> storage;
+    routed = driver->text(call, clipRects(*dc, storage));
+  }
+  if (routed) {
+    // The driver draws it.
+  } else if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
                                                   std::max(area.right, clipRect.right),
                                                   std::max(area.bottom, clipRect.bottom)};
-  {
+  if (!routed) {
     Canvas canvas(*dc, area);
     if (canvas.valid()) {
       if (rect && (options & ETO_OPAQUE)) paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
@@ -585,6 +612,60 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
 }
 
 }  // namespace
+
+BOOL textPixels(HDC handle, const PrinterText& call) {
+  if (!lookupDC(handle)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  auto colour = [](std::uint32_t pixel) {
+    return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
+  };
+  HFONT font = CreateFontIndirectA(&call.font);
+  if (!font) return FALSE;
+  const int saved = SaveDC(handle);
+  SelectObject(handle, font);
+  SetTextAlign(handle, call.align);
+  SetTextColor(handle, colour(call.color));
+  SetBkColor(handle, colour(call.background));
+  SetBkMode(handle, call.bkMode);
+  SetTextCharacterExtra(handle, call.charExtra);
+  const BOOL done = textOut(handle, call.reference.x, call.reference.y, call.options, call.hasRect ? &call.rect : nullptr,
+                            call.text.data(), static_cast<UINT>(call.text.size()),
+                            call.advances.empty() ? nullptr : call.advances.data());
+  RestoreDC(handle, saved);
+  DeleteObject(font);
+  return done;
+}
+
+TextOutline textOutline(const LOGFONTA& logFont, const char* text, std::size_t count) {
+  TextOutline outline;
+  HDC handle = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontIndirectA(&logFont);
+  if (!handle || !font) {
+    if (font) DeleteObject(font);
+    if (handle) DeleteDC(handle);
+    return outline;
+  }
+  HGDIOBJ old = SelectObject(handle, font);
+  if (auto dc = lookupDC(handle)) {
+    const Resolved r = resolve(*dc);
+    const std::string utf8 = toUtf8(text, count);
+    PangoLayout* layout = makeLayout(r, utf8, false);
+    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    outline.path = capturePath([&](cairo_t* cr) {
+      cairo_move_to(cr, 0, -baseline);
+      pango_cairo_layout_path(cr, layout);
+    });
+    g_object_unref(layout);
+    outline.advance = textWidth(*dc, r, text, count);
+    outline.ascent = r.metrics.tmAscent;
+  }
+  SelectObject(handle, old);
+  DeleteObject(font);
+  DeleteDC(handle);
+  return outline;
+}
 
 std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
   auto font = std::make_shared<Font>();

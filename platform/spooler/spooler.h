@@ -502,6 +502,73 @@ BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE dr
 // ERROR_INSUFFICIENT_BUFFER with *needed.
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
 
+// ------------------------------------------------------ print processors
+// Print processors are kept under the Print key's "Environments\Windows NT
+// x86\Print Processors\" + name ("Driver": the library's file name in the
+// print processor directory "C:\WINDOWS\system32\spool\prtprocs\w32x86" of
+// the root, or its full path when it lies elsewhere). At despooling, a job
+// whose datatype is not raw ("RAW", "RAW [FF appended]", "RAW [FF auto]")
+// goes to a print processor that lists the datatype: the printer's own
+// ("Print Processor") when it does, else the first recorded one that does.
+// The spooler process loads it and calls, in this order, OpenPrintProcessor,
+// PrintDocumentOnPrintProcessor and ClosePrintProcessor. The processor's
+// own printing makes new jobs of the printer, which the port prints after
+// it; the processed job ends printed, or failed with the processor's error
+// (ERROR_UNKNOWN_PRINTPROCESSOR when no processor takes its datatype).
+
+inline constexpr DWORD ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
+inline constexpr DWORD ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED = 3005;
+
+struct PRINTPROCESSOR_INFO_1A {
+  LPSTR pName;
+};
+struct DATATYPES_INFO_1A {
+  LPSTR pName;
+};
+struct DATATYPES_INFO_1W {
+  LPWSTR pName;
+};
+
+// What the spooler hands OpenPrintProcessor. This spooler has no
+// ReadPrinter: pSpoolFile is the job's spool file, which the processor
+// reads itself.
+struct PRINTPROCESSOROPENDATA {
+  void* pDevMode;
+  LPWSTR pDatatype;
+  LPWSTR pParameters;
+  LPWSTR pDocumentName;
+  DWORD JobId;
+  LPWSTR pOutputFile;
+  LPWSTR pPrinterName;
+  LPCSTR pSpoolFile;
+};
+
+// The exports of a print processor library, found by these names.
+using EnumPrintProcessorDatatypesWFunction = BOOL (*)(LPWSTR serverName, LPWSTR processorName, DWORD level,
+                                                      LPBYTE datatypes, DWORD bufferSize, LPDWORD needed,
+                                                      LPDWORD returned);
+using OpenPrintProcessorFunction = HANDLE (*)(LPWSTR printerName, PRINTPROCESSOROPENDATA* data);
+using PrintDocumentOnPrintProcessorFunction = BOOL (*)(HANDLE processor, LPWSTR documentName);
+using ClosePrintProcessorFunction = BOOL (*)(HANDLE processor);
+
+// Records a print processor (name and library required:
+// ERROR_INVALID_PARAMETER; environment none, "" or "Windows NT x86":
+// ERROR_INVALID_ENVIRONMENT otherwise); a processor of that name:
+// ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED, nothing changed.
+BOOL AddPrintProcessorA(LPSTR serverName, LPSTR environment, LPSTR pathName, LPSTR printProcessorName);
+// Level 1, the recorded processors by name, as EnumPrintersA fills its
+// buffer.
+BOOL EnumPrintProcessorsA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE processors, DWORD bufferSize,
+                          LPDWORD needed, LPDWORD returned);
+// Level 1, the datatypes the processor's library lists (it is loaded for
+// the question); an unknown processor: ERROR_UNKNOWN_PRINTPROCESSOR; a
+// library that cannot be loaded: its load error.
+BOOL EnumPrintProcessorDatatypesA(LPSTR serverName, LPSTR printProcessorName, DWORD level, LPBYTE datatypes,
+                                  DWORD bufferSize, LPDWORD needed, LPDWORD returned);
+// Level 1: the print processor directory (as GetPrinterDriverDirectoryA).
+BOOL GetPrintProcessorDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE directory, DWORD bufferSize,
+                                 LPDWORD needed);
+
 // ------------------------------------------------------ layer extensions
 
 namespace platform::spooler {
@@ -523,5 +590,8 @@ DWORD jobError(DWORD jobId);
 bool stopSpooler(DWORD milliseconds);
 // The process id of the running spooler process, 0 when none runs.
 DWORD spoolerProcessId();
+// The library path of the print processor that takes `datatype` for the
+// printer (see above); false when none does.
+bool printProcessorFor(const std::string& printer, const std::string& datatype, std::string& library);
 
 }  // namespace platform::spooler

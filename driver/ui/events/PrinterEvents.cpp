@@ -262,7 +262,7 @@ void writeRestartEntry(const Installation& install) {
 }
 
 // The printer prints through the driver's print processor, which replays
-// the page journal.
+// the page journal; a printer that names no processor keeps none.
 void setDriverPrintProcessor(const Installation& install) {
   DWORD needed = 0;
   GetPrinterA(install.printer, 2, nullptr, 0, &needed);
@@ -272,6 +272,9 @@ void setDriverPrintProcessor(const Installation& install) {
   auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
   if (!info->pPrintProcessor || !*info->pPrintProcessor) return;
   std::string processor = install.names.title() + " Print Processor";
+  // The processor that replays the page journal, recorded under the driver's
+  // name once for all its printers.
+  AddPrintProcessorA(nullptr, const_cast<LPSTR>("Windows NT x86"), const_cast<LPSTR>("qemfproc.dll"), processor.data());
   char datatype[] = "QEMF";
   info->pPrintProcessor = processor.data();
   info->pDatatype = datatype;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,14 @@ TEST_F(PrinterEventsTest, InstallingAPrinterWritesItsSettingsAndStartsTheServerA
   EXPECT_EQ(ReadMachineText(version2, "Monitor"), "<no value>");
   EXPECT_EQ(ReadMachineText(printerKey("Office"), "Print Processor"), std::string(kModelTitle) + " Print Processor");
   EXPECT_EQ(ReadMachineText(printerKey("Office"), "Datatype"), "QEMF");
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumPrintProcessorsA(nullptr, nullptr, 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> processors(needed + 1);
+  ASSERT_TRUE(EnumPrintProcessorsA(nullptr, nullptr, 1, processors.data(), needed, &needed, &returned));
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < returned; ++i) names.push_back(reinterpret_cast<LPSTR*>(processors.data())[i]);
+  EXPECT_NE(std::find(names.begin(), names.end(), std::string(kModelTitle) + " Print Processor"), names.end());
   DWORD edge = 0;
   EXPECT_FALSE(ReadMachineDword(std::string(kRegistryRoot) + "\\" + kModelTitle, "Edge Detect", edge))
       << "a missing model key is skipped";
@@ -103,7 +112,6 @@ TEST_F(PrinterEventsTest, InstallingAPrinterWritesItsSettingsAndStartsTheServerA
   ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Office"), &office, nullptr));
   DWORD type = 0;
   DWORD printColor = 0;
-  DWORD needed = 0;
   EXPECT_EQ(GetPrinterDataExA(office, "DsDriver", "printColor", &type, reinterpret_cast<LPBYTE>(&printColor),
                               sizeof printColor, &needed),
             ERROR_SUCCESS);

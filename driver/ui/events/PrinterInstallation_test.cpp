@@ -91,6 +91,10 @@ TEST(PrinterInstallation, AddingAPrinterInstallsTheServerTheMonitorAndTheDrivers
   const std::string printerKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Installed";
   EXPECT_EQ(machineText(printerKey, "Print Processor"), std::string(kModelTitle) + " Print Processor");
   EXPECT_EQ(machineText(printerKey, "Datatype"), "QEMF");
+  EXPECT_EQ(machineText("SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors\\" +
+                            std::string(kModelTitle) + " Print Processor",
+                        "Driver"),
+            "qemfproc.dll");
   EXPECT_NE(machineText("SYSTEM\\CurrentControlSet\\Services\\pnqt_device", "ImagePath"), "<no key>")
       << "the server was installed";
   const std::vector<std::string> monitors = spoolerMonitors();

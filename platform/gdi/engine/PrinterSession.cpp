@@ -4,6 +4,7 @@
 // document. Pages are drawn by the drawing module into one page bitmap; a
 // banding driver then receives the page band by band, each band copied into
 // its banding surface in the surface's format.
+#include "platform/gdi/engine/Drawing.h"
 #include "platform/gdi/engine/Surfaces.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/gdi_internal.h"
@@ -11,7 +12,9 @@
 #include "platform/resources/resources.h"
 #include "platform/spooler/spooler.h"
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,6 +22,10 @@
 
 namespace platform::gdi::engine {
 namespace {
+
+using platform::gdi::PixelPath;
+using platform::gdi::PrinterBlit;
+using platform::gdi::PrinterText;
 
 std::u16string wide(const std::string& text) { return platform::resources::fromAnsi(text); }
 
@@ -76,7 +83,17 @@ class EnginePrinter : public PrinterDriverSession {
   bool aborted() const { return aborted_; }
 
   bool startDoc(const char* documentName) override {
-    DOC_INFO_1A doc{const_cast<LPSTR>(documentName), nullptr, const_cast<LPSTR>("RAW")};
+    // The job's datatype is the one the driver spools in (its page journal,
+    // or raw printer data).
+    std::string datatype = "RAW";
+    if (querySpoolType_) {
+      WCHAR answer[64] = {};
+      if (querySpoolType_(pdev_, answer)) {
+        datatype.clear();
+        for (int i = 0; i < 63 && answer[i]; ++i) datatype.push_back(answer[i] < 0x80 ? static_cast<char>(answer[i]) : '?');
+      }
+    }
+    DOC_INFO_1A doc{const_cast<LPSTR>(documentName), nullptr, datatype.data()};
     const DWORD job = StartDocPrinterA(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
     if (!job) return false;
     inDoc_ = true;
@@ -92,23 +109,105 @@ class EnginePrinter : public PrinterDriverSession {
     return true;
   }
 
-  bool startPage() override { return startPage_ && startPage_(surfaceObject_); }
+  bool startPage() override {
+    page_.clear();
+    return startPage_ && startPage_(surfaceObject_);
+  }
 
   bool endPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) override {
     if (!banding_) {
-      copyBand(pixels, width, height, stride, POINTL{0, 0});
+      if (pixels) copyBand(pixels, width, height, stride, POINTL{0, 0});
       return sendPage_ && sendPage_(surfaceObject_);
     }
+    // The page's drawing is played into each band: what the context drew
+    // itself first, then the driver's share in the order it was drawn.
     POINTL origin{0, 0};
     if (!startBanding_ || !startBanding_(surfaceObject_, &origin)) return false;
     const long limit = static_cast<long>(width) + height + 2;
     for (long band = 0; band < limit; ++band) {
-      if (origin.x == -1 && origin.y == -1) return true;
+      if (origin.x == -1 && origin.y == -1) {
+        page_.clear();
+        return true;
+      }
       copyBand(pixels, width, height, stride, origin);
+      const RECTL area{origin.x, origin.y, origin.x + surfaceObject_->sizlBitmap.cx,
+                       origin.y + surfaceObject_->sizlBitmap.cy};
+      for (const Command& command : page_)
+        if (!command(area, -origin.x, -origin.y)) return false;
       if (!nextBand_(surfaceObject_, &origin)) return false;
     }
     SetLastError(ERROR_INVALID_DATA);
     return false;
+  }
+
+  // ------------------------------------------------ drawing for the driver
+
+  bool takesDrawing() const override { return banding_ || (hooks_ & kDrawingHooks) != 0; }
+
+  bool fillPath(const PixelPath& path, bool winding, std::uint32_t color, int rop2,
+                const std::vector<RECT>* clip) override {
+    return take([this, path, winding, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+      ClipObject band = clip.bandClip(area, dx, dy);
+      if (band.rects().empty()) return true;
+      PathObject object = pathObject(path, dx, dy);
+      BrushObject brush = brushObject(color);
+      const MIX mix = mixOf(rop2);
+      const FLONG options = winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
+      POINTL brushOrigin{dx, dy};
+      if ((hooks_ & HOOK_FILLPATH) && fillPath_)
+        return fillPath_(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
+      return EngFillPath(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
+    });
+  }
+
+  bool strokePath(const PixelPath& path, int width, std::uint32_t color, int rop2,
+                  const std::vector<RECT>* clip) override {
+    return take([this, path, width, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+      ClipObject band = clip.bandClip(area, dx, dy);
+      if (band.rects().empty()) return true;
+      PathObject object = pathObject(path, dx, dy);
+      BrushObject brush = brushObject(color);
+      XformObject identity;
+      LINEATTRS line{};
+      if (width <= 1) {
+        line.elWidth.l = 1;
+      } else {
+        line.fl = LA_GEOMETRIC;
+        line.iJoin = JOIN_ROUND;
+        line.iEndCap = ENDCAP_ROUND;
+        line.elWidth.e = static_cast<FLOATL>(width);
+        line.eMiterLimit = 10;
+      }
+      POINTL brushOrigin{dx, dy};
+      const MIX mix = mixOf(rop2);
+      if ((hooks_ & HOOK_STROKEPATH) && strokePath_)
+        return strokePath_(surfaceObject_, &object, &band, &identity, &brush, &brushOrigin, &line, mix) != FALSE;
+      return EngStrokePath(surfaceObject_, &object, &band, &identity, &brush, &brushOrigin, &line, mix) != FALSE;
+    });
+  }
+
+  bool blit(const PrinterBlit& call, const std::vector<RECT>* clip) override {
+    auto shared = std::make_shared<const PrinterBlit>(call);
+    return take([this, shared, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+      ClipObject band = clip.bandClip(area, dx, dy);
+      if (band.rects().empty()) return true;
+      return blitBand(*shared, band, dx, dy);
+    });
+  }
+
+  bool text(const PrinterText& call, const std::vector<RECT>* clip) override {
+    auto shared = std::make_shared<const PrinterText>(call);
+    return take([this, shared, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+      ClipObject band = clip.bandClip(area, dx, dy);
+      if (band.rects().empty()) return true;
+      return textBand(*shared, band, dx, dy);
+    });
+  }
+
+  int escape(int code, int inSize, const void* in, int outSize, void* out) override {
+    if (!escape_) return 0;
+    return static_cast<int>(escape_(surfaceObject_, static_cast<ULONG>(code), static_cast<ULONG>(inSize),
+                                    const_cast<void*>(in), static_cast<ULONG>(outSize), out));
   }
 
   bool endDoc(bool abort) override {
@@ -124,6 +223,160 @@ class EnginePrinter : public PrinterDriverSession {
 
  private:
   EnginePrinter() = default;
+
+  static constexpr FLONG kDrawingHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
+                                         HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS |
+                                         HOOK_STRETCHBLTROP;
+
+  // One drawing of the page, played onto the driver's surface for the part
+  // `area` of the page (page pixels), moved by (dx, dy) onto the surface.
+  using Command = std::function<bool(const RECTL& area, LONG dx, LONG dy)>;
+
+  // A banding driver receives the drawing band by band at the page's end;
+  // any other driver at once, over the whole page.
+  bool take(Command command) {
+    if (banding_) {
+      page_.push_back(std::move(command));
+      return true;
+    }
+    const RECTL page{0, 0, layout_.printableWidth, layout_.printableHeight};
+    command(page, 0, 0);
+    return true;
+  }
+
+  static ClipObject clipCopy(const std::vector<RECT>* clip) {
+    if (!clip) return ClipObject();
+    std::vector<RECTL> rects;
+    for (const RECT& r : *clip) rects.push_back(RECTL{r.left, r.top, r.right, r.bottom});
+    return ClipObject(std::move(rects));
+  }
+
+  static MIX mixOf(int rop2) { return static_cast<MIX>(rop2 | (rop2 << 8)); }
+
+  // The drawing module's path (pixel centres at half units) as the
+  // driver's (pixel centres on whole numbers), moved onto the surface.
+  static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy) {
+    PathObject object;
+    for (const PixelPath::Element& e : path.elements) {
+      auto at = [&](int k) { return PathPoint{e.x[k] - 0.5 + dx, e.y[k] - 0.5 + dy}; };
+      switch (e.op) {
+        case PixelPath::Op::Move: object.moveTo(at(0)); break;
+        case PixelPath::Op::Line: object.lineTo(at(0)); break;
+        case PixelPath::Op::Curve: object.bezierTo(at(0), at(1), at(2)); break;
+        case PixelPath::Op::Close: object.closeFigure(); break;
+      }
+    }
+    return object;
+  }
+
+  // A solid brush the driver may realize.
+  BrushObject brushObject(std::uint32_t pixel) {
+    BrushObject brush(pixelToBgr(pixel));
+    if (surfaceObject_->iBitmapFormat == BMF_1BPP) {
+      const unsigned grey = (((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100;
+      brush.iSolidColor = grey >= 128 ? 1 : 0;
+    }
+    if (realizeBrush_) {
+      brush.realize = [this](BrushObject& b, ULONG hatch) {
+        return realizeBrush_(&b, surfaceObject_, nullptr, nullptr, nullptr, hatch);
+      };
+    }
+    return brush;
+  }
+
+  bool blitBand(const PrinterBlit& call, ClipObject& clip, LONG dx, LONG dy) {
+    RECTL target{call.destination.left + dx, call.destination.top + dy, call.destination.right + dx,
+                 call.destination.bottom + dy};
+    const BYTE rop3 = static_cast<BYTE>((call.rop >> 16) & 0xFF);
+    const ROP4 rop4 = static_cast<ROP4>(rop3 | (rop3 << 8));
+    BrushObject brush = brushObject(call.brushColor);
+    POINTL brushOrigin{dx, dy};
+    if (call.sourcePixels.empty()) {
+      if ((hooks_ & HOOK_BITBLT) && bitBlt_)
+        return bitBlt_(surfaceObject_, nullptr, nullptr, &clip, nullptr, &target, nullptr, nullptr, &brush,
+                       &brushOrigin, rop4) != FALSE;
+      return EngBitBlt(surfaceObject_, nullptr, nullptr, &clip, nullptr, &target, nullptr, nullptr, &brush,
+                       &brushOrigin, rop4) != FALSE;
+    }
+    // The source as a 32-bit bitmap over the call's pixels.
+    HBITMAP bitmap = EngCreateBitmap(SIZEL{call.sourceWidth, call.sourceHeight}, call.sourceWidth * 4, BMF_32BPP,
+                                     BMF_TOPDOWN, const_cast<std::uint32_t*>(call.sourcePixels.data()));
+    if (!bitmap) return false;
+    struct Release {
+      HSURF handle;
+      SURFOBJ* object;
+      ~Release() {
+        EngUnlockSurface(object);
+        EngDeleteSurface(handle);
+      }
+    } source{reinterpret_cast<HSURF>(bitmap), EngLockSurface(reinterpret_cast<HSURF>(bitmap))};
+    XlateObject xlate;
+    xlate.flXlate = 0;
+    xlate.swapRedBlue = true;
+    RECTL from{call.source.left, call.source.top, call.source.right, call.source.bottom};
+    const bool sameSize = target.right - target.left == from.right - from.left &&
+                          target.bottom - target.top == from.bottom - from.top && target.right > target.left &&
+                          target.bottom > target.top && from.right > from.left && from.bottom > from.top;
+    POINTL sourcePoint{from.left, from.top};
+    if (sameSize && rop3 == 0xCC) {
+      if ((hooks_ & HOOK_COPYBITS) && copyBits_)
+        return copyBits_(surfaceObject_, source.object, &clip, &xlate, &target, &sourcePoint) != FALSE;
+      return EngCopyBits(surfaceObject_, source.object, &clip, &xlate, &target, &sourcePoint) != FALSE;
+    }
+    if (sameSize) {
+      if ((hooks_ & HOOK_BITBLT) && bitBlt_)
+        return bitBlt_(surfaceObject_, source.object, nullptr, &clip, &xlate, &target, &sourcePoint, nullptr, &brush,
+                       &brushOrigin, rop4) != FALSE;
+      return EngBitBlt(surfaceObject_, source.object, nullptr, &clip, &xlate, &target, &sourcePoint, nullptr, &brush,
+                       &brushOrigin, rop4) != FALSE;
+    }
+    const ULONG mode = static_cast<ULONG>(call.stretchMode);
+    if (rop3 == 0xCC) {
+      if ((hooks_ & HOOK_STRETCHBLT) && stretchBlt_)
+        return stretchBlt_(surfaceObject_, source.object, nullptr, &clip, &xlate, nullptr, nullptr, &target, &from,
+                           nullptr, mode) != FALSE;
+      return EngStretchBlt(surfaceObject_, source.object, nullptr, &clip, &xlate, nullptr, nullptr, &target, &from,
+                           nullptr, mode) != FALSE;
+    }
+    if ((hooks_ & HOOK_STRETCHBLTROP) && stretchBltRop_)
+      return stretchBltRop_(surfaceObject_, source.object, nullptr, &clip, &xlate, nullptr, nullptr, &target, &from,
+                            nullptr, mode, &brush, rop4) != FALSE;
+    return EngStretchBltROP(surfaceObject_, source.object, nullptr, &clip, &xlate, nullptr, nullptr, &target, &from,
+                            nullptr, mode, &brush, rop4) != FALSE;
+  }
+
+  bool textBand(const PrinterText& call, ClipObject& clip, LONG dx, LONG dy) {
+    std::u16string characters;
+    for (char c : call.text) characters.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    std::vector<POINTL> origins;
+    for (const POINT& p : call.origins) origins.push_back(POINTL{p.x + dx, p.y + dy});
+    StringObject string(characters, origins);
+    string.font = call.font;
+    string.reference = POINTL{call.reference.x + dx, call.reference.y + dy};
+    string.align = call.align;
+    string.options = call.options;
+    string.hasRect = call.hasRect;
+    string.rect = RECTL{call.rect.left + dx, call.rect.top + dy, call.rect.right + dx, call.rect.bottom + dy};
+    string.advances = call.advances;
+    string.bkMode = call.bkMode;
+    string.charExtra = call.charExtra;
+    const LOGFONTA& f = call.font;
+    FontObject font(wide(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE))),
+                    f.lfHeight ? std::labs(f.lfHeight) : 16, f.lfWeight ? f.lfWeight : 400, f.lfItalic != 0,
+                    f.lfCharSet, f.lfPitchAndFamily);
+    font.sizLogResPpi = SIZE{layout_.dpiX, layout_.dpiY};
+    BrushObject foreground = brushObject(call.color);
+    BrushObject background = brushObject(call.background);
+    const bool opaqueRect = call.hasRect && (call.options & ETO_OPAQUE);
+    RECTL* opaque = opaqueRect ? &string.rect : nullptr;
+    POINTL brushOrigin{dx, dy};
+    const MIX mix = call.bkMode == OPAQUE ? MIX_COPYPEN : static_cast<MIX>(R2_COPYPEN | (R2_NOP << 8));
+    if ((hooks_ & HOOK_TEXTOUT) && textOut_)
+      return textOut_(surfaceObject_, &string, &font, &clip, nullptr, opaque, &foreground, &background, &brushOrigin,
+                      mix) != FALSE;
+    return EngTextOut(surfaceObject_, &string, &font, &clip, nullptr, opaque, &foreground, &background, &brushOrigin,
+                      mix) != FALSE;
+  }
 
   template <typename F>
   static F function(HMODULE module, const char* name) {
@@ -157,6 +410,16 @@ class EnginePrinter : public PrinterDriverSession {
     sendPage_ = entry<PFN_DrvSendPage>(INDEX_DrvSendPage);
     startBanding_ = entry<PFN_DrvStartBanding>(INDEX_DrvStartBanding);
     nextBand_ = entry<PFN_DrvNextBand>(INDEX_DrvNextBand);
+    querySpoolType_ = entry<PFN_DrvQuerySpoolType>(INDEX_DrvQuerySpoolType);
+    realizeBrush_ = entry<PFN_DrvRealizeBrush>(INDEX_DrvRealizeBrush);
+    fillPath_ = entry<PFN_DrvFillPath>(INDEX_DrvFillPath);
+    strokePath_ = entry<PFN_DrvStrokePath>(INDEX_DrvStrokePath);
+    bitBlt_ = entry<PFN_DrvBitBlt>(INDEX_DrvBitBlt);
+    copyBits_ = entry<PFN_DrvCopyBits>(INDEX_DrvCopyBits);
+    stretchBlt_ = entry<PFN_DrvStretchBlt>(INDEX_DrvStretchBlt);
+    stretchBltRop_ = entry<PFN_DrvStretchBltROP>(INDEX_DrvStretchBltROP);
+    textOut_ = entry<PFN_DrvTextOut>(INDEX_DrvTextOut);
+    escape_ = entry<PFN_DrvEscape>(INDEX_DrvEscape);
     if (!enablePdev || !enableSurface) {
       SetLastError(ERROR_BAD_DRIVER_LEVEL);
       return false;
@@ -196,6 +459,7 @@ class EnginePrinter : public PrinterDriverSession {
     // The driver's calls on the surface find its device through it.
     surfaceObject_->dhpdev = pdev_;
     banding_ = record->banding;
+    hooks_ = record->hooks;
     if (banding_ && !nextBand_) {
       SetLastError(ERROR_BAD_DRIVER_LEVEL);
       return false;
@@ -216,7 +480,8 @@ class EnginePrinter : public PrinterDriverSession {
   }
 
   // The page's pixels under the band at `origin` into the band surface;
-  // what lies outside the page stays white.
+  // what lies outside the page, or every pixel when the context drew
+  // nothing itself (no pixels), is white.
   void copyBand(const std::uint8_t* pixels, int width, int height, std::size_t stride, POINTL origin) {
     SURFOBJ& band = *surfaceObject_;
     if (!band.pvScan0) return;
@@ -228,7 +493,7 @@ class EnginePrinter : public PrinterDriverSession {
       const std::size_t rowBytes = formatRowBytes(band.iBitmapFormat, bandWidth);
       std::memset(row, 0xFF, rowBytes);
       const LONG pageY = origin.y + y;
-      if (pageY < 0 || pageY >= height) continue;
+      if (!pixels || pageY < 0 || pageY >= height) continue;
       const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(pageY) * stride);
       const LONG first = std::max<LONG>(0, -origin.x);
       const LONG last = std::min<LONG>(bandWidth, width - origin.x);
@@ -267,6 +532,18 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvSendPage sendPage_ = nullptr;
   PFN_DrvStartBanding startBanding_ = nullptr;
   PFN_DrvNextBand nextBand_ = nullptr;
+  PFN_DrvQuerySpoolType querySpoolType_ = nullptr;
+  PFN_DrvRealizeBrush realizeBrush_ = nullptr;
+  PFN_DrvFillPath fillPath_ = nullptr;
+  PFN_DrvStrokePath strokePath_ = nullptr;
+  PFN_DrvBitBlt bitBlt_ = nullptr;
+  PFN_DrvCopyBits copyBits_ = nullptr;
+  PFN_DrvStretchBlt stretchBlt_ = nullptr;
+  PFN_DrvStretchBltROP stretchBltRop_ = nullptr;
+  PFN_DrvTextOut textOut_ = nullptr;
+  PFN_DrvEscape escape_ = nullptr;
+  FLONG hooks_ = 0;
+  std::vector<Command> page_;  // the page's drawing, for the bands
 };
 
 // Printer contexts of every program that links the engine get drivers.

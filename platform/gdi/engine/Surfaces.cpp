@@ -34,9 +34,9 @@ std::set<EnginePalette*>& palettes() {
 ULONG bitsOf(ULONG format) {
   switch (format) {
     case BMF_1BPP: return 1;
-    case 2: return 4;   // BMF_4BPP
-    case 3: return 8;   // BMF_8BPP
-    case 5: return 16;  // BMF_16BPP
+    case BMF_4BPP: return 4;
+    case BMF_8BPP: return 8;
+    case BMF_16BPP: return 16;
     case BMF_24BPP: return 24;
     case BMF_32BPP: return 32;
     default: return 0;

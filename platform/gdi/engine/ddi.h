@@ -19,6 +19,10 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 // The system's wide device mode; a driver's private part follows it
 // (dmDriverExtra bytes).
@@ -241,7 +245,10 @@ inline constexpr FLONG GCAPS_DONTJOURNAL = 0x00002000;
 
 // Bitmap formats.
 inline constexpr ULONG BMF_1BPP = 1;
-inline constexpr ULONG BMF_24BPP = 4;
+inline constexpr ULONG BMF_4BPP = 2;
+inline constexpr ULONG BMF_8BPP = 3;
+inline constexpr ULONG BMF_16BPP = 4;
+inline constexpr ULONG BMF_24BPP = 5;
 inline constexpr ULONG BMF_32BPP = 6;
 inline constexpr ULONG BMF_TOPDOWN = 0x0001;
 inline constexpr ULONG BMF_USERMEM = 0x0008;
@@ -281,14 +288,75 @@ struct SURFOBJ {
   USHORT fjBitmap;
 };
 
-// The drawing objects a driver's drawing routines receive; this engine
-// passes them to the driver's hooked calls only, and keeps their own state
-// behind these public parts.
+// ----------------------------------------------------- drawing objects
+//
+// The objects a driver's drawing routines receive. Each public part is the
+// first part of an engine object (platform::gdi::engine::*Object below)
+// that keeps the engine's own state; the *OBJ_ services accept only objects
+// the engine made.
+
+using FIX = LONG;  // 28.4 fixed point
+using FLOATL = float;
+using MIX = ULONG;
+using ROP4 = ULONG;
+using HGLYPH = ULONG;
+
+union FLOAT_LONG {
+  FLOATL e;
+  LONG l;
+};
+struct POINTFIX {
+  FIX x;
+  FIX y;
+};
+struct RECTFX {
+  FIX xLeft;
+  FIX yTop;
+  FIX xRight;
+  FIX yBottom;
+};
+struct POINTFL {
+  FLOATL x;
+  FLOATL y;
+};
+
+// Colour adjustment of halftoned stretches (passed on, not applied).
+struct COLORADJUSTMENT {
+  WORD caSize;
+  WORD caFlags;
+  WORD caIlluminantIndex;
+  WORD caRedGamma;
+  WORD caGreenGamma;
+  WORD caBlueGamma;
+  WORD caReferenceBlack;
+  WORD caReferenceWhite;
+  SHORT caContrast;
+  SHORT caBrightness;
+  SHORT caColorfulness;
+  SHORT caRedGreenTint;
+};
+
+// A brush: iSolidColor is the colour in the target's format (0x00BBGGRR
+// for RGB surfaces), or 0xFFFFFFFF for a hatch or a pattern, which the
+// driver realizes through BRUSHOBJ_pvGetRbrush.
 struct BRUSHOBJ {
   ULONG iSolidColor;
   PVOID pvRbrush;
   FLONG flColorType;
 };
+inline constexpr ULONG RB_DITHERCOLOR = 0x80000000;
+inline constexpr ULONG HS_DDI_MAX = 6;
+
+// Clip complexity and enumeration.
+inline constexpr BYTE DC_TRIVIAL = 0;
+inline constexpr BYTE DC_RECT = 1;
+inline constexpr BYTE DC_COMPLEX = 3;
+inline constexpr BYTE FC_RECT = 1;
+inline constexpr BYTE FC_COMPLEX = 3;
+inline constexpr BYTE TC_RECTANGLES = 0;
+inline constexpr ULONG CT_RECTANGLES = 0;
+inline constexpr ULONG CD_RIGHTDOWN = 0;
+inline constexpr ULONG CD_ANY = 4;
 struct CLIPOBJ {
   ULONG iUniq;
   RECTL rclBounds;
@@ -297,10 +365,41 @@ struct CLIPOBJ {
   BYTE iMode;
   BYTE fjOptions;
 };
+// What CLIPOBJ_bEnum fills: c rectangles (as many as fit in the buffer).
+struct ENUMRECTS {
+  ULONG c;
+  RECTL arcl[1];
+};
+
+// Paths: figures of lines and cubic Beziers in 28.4 device coordinates,
+// pixel centres on whole numbers.
+inline constexpr FLONG PO_BEZIERS = 0x0001;
+inline constexpr FLONG PO_ELLIPSE = 0x0002;
+inline constexpr FLONG PD_BEGINSUBPATH = 0x0001;
+inline constexpr FLONG PD_ENDSUBPATH = 0x0002;
+inline constexpr FLONG PD_RESETSTYLE = 0x0004;
+inline constexpr FLONG PD_CLOSEFIGURE = 0x0008;
+inline constexpr FLONG PD_BEZIERS = 0x0010;
 struct PATHOBJ {
   FLONG fl;
   ULONG cCurves;
 };
+// One batch of a path's points: a run of lines or of Bezier points
+// (three per curve) within one figure.
+struct PATHDATA {
+  FLONG flags;
+  ULONG count;
+  POINTFIX* pptfx;
+};
+inline constexpr FLONG FP_ALTERNATEMODE = 1;
+inline constexpr FLONG FP_WINDINGMODE = 2;
+
+// Colour translation from a source's colours to the target's (0x00BBGGRR
+// for RGB targets).
+inline constexpr FLONG XO_TRIVIAL = 0x0001;
+inline constexpr FLONG XO_TABLE = 0x0002;
+inline constexpr ULONG XO_SRCPALETTE = 1;
+inline constexpr ULONG XO_DESTPALETTE = 2;
 struct XLATEOBJ {
   ULONG iUniq;
   FLONG flXlate;
@@ -309,6 +408,65 @@ struct XLATEOBJ {
   ULONG cEntries;
   ULONG* pulXlate;
 };
+
+// Transforms (world to device for pens, notional to device for fonts).
+struct XFORML {
+  FLOATL eM11;
+  FLOATL eM12;
+  FLOATL eM21;
+  FLOATL eM22;
+  FLOATL eDx;
+  FLOATL eDy;
+};
+struct XFORMOBJ {
+  ULONG ulReserved;
+};
+inline constexpr ULONG GX_IDENTITY = 0;
+inline constexpr ULONG GX_OFFSET = 1;
+inline constexpr ULONG GX_SCALE = 2;
+inline constexpr ULONG GX_GENERAL = 3;
+inline constexpr ULONG XF_LTOL = 0;
+inline constexpr ULONG XF_INV_LTOL = 1;
+inline constexpr ULONG XF_LTOFX = 2;
+inline constexpr ULONG XF_INV_FXTOL = 3;
+
+// Line attributes of a stroke: cosmetic widths in pixels (elWidth.l),
+// geometric ones in world units (elWidth.e).
+inline constexpr FLONG LA_GEOMETRIC = 0x0001;
+inline constexpr FLONG LA_ALTERNATE = 0x0002;
+inline constexpr FLONG LA_STARTGAP = 0x0004;
+inline constexpr FLONG LA_STYLED = 0x0008;
+inline constexpr ULONG JOIN_ROUND = 0;
+inline constexpr ULONG JOIN_BEVEL = 1;
+inline constexpr ULONG JOIN_MITER = 2;
+inline constexpr ULONG ENDCAP_ROUND = 0;
+inline constexpr ULONG ENDCAP_SQUARE = 1;
+inline constexpr ULONG ENDCAP_BUTT = 2;
+struct LINEATTRS {
+  FLONG fl;
+  ULONG iJoin;
+  ULONG iEndCap;
+  FLOAT_LONG elWidth;
+  FLOATL eMiterLimit;
+  ULONG cstyle;
+  FLOAT_LONG* pstyle;
+  FLOAT_LONG elStyleState;
+};
+
+// Fonts.
+inline constexpr FLONG FO_TYPE_RASTER = 0x0001;
+inline constexpr FLONG FO_TYPE_DEVICE = 0x0002;
+inline constexpr FLONG FO_TYPE_TRUETYPE = 0x0004;
+inline constexpr FLONG FO_SIM_BOLD = 0x00002000;
+inline constexpr FLONG FO_SIM_ITALIC = 0x00004000;
+inline constexpr ULONG FO_GLYPHBITS = 1;
+inline constexpr ULONG FO_PATHOBJ = 2;
+inline constexpr ULONG DCR_DRIVER = 1;
+inline constexpr ULONG DCR_HALFTONE = 2;
+inline constexpr USHORT FM_SEL_ITALIC = 0x0001;
+inline constexpr USHORT FM_SEL_UNDERSCORE = 0x0002;
+inline constexpr USHORT FM_SEL_STRIKEOUT = 0x0010;
+inline constexpr USHORT FM_SEL_BOLD = 0x0020;
 struct FONTOBJ {
   ULONG iUniq;
   ULONG iFace;
@@ -321,14 +479,164 @@ struct FONTOBJ {
   PVOID pvConsumer;
   PVOID pvProducer;
 };
+struct PANOSE {
+  BYTE bFamilyType;
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+};
+// A font's metrics. The names are wide strings at the given byte offsets
+// from the start of the record.
+struct IFIMETRICS {
+  ULONG cjThis;
+  ULONG ulVersion;
+  LONG dpwszFamilyName;
+  LONG dpwszStyleName;
+  LONG dpwszFaceName;
+  LONG dpwszUniqueName;
+  BYTE jWinCharSet;
+  BYTE jWinPitchAndFamily;
+  USHORT usWinWeight;
+  USHORT fsSelection;
+  USHORT fwdUnitsPerEm;
+  SHORT fwdWinAscender;
+  SHORT fwdWinDescender;
+  SHORT fwdAveCharWidth;
+  SHORT fwdMaxCharInc;
+  CHAR achVendId[4];
+  ULONG ulPanoseCulture;
+  PANOSE panose;
+};
+struct GLYPHBITS {
+  POINTL ptlOrigin;
+  SIZEL sizlBitmap;
+  BYTE aj[1];  // one bit a pixel, rows padded to bytes
+};
+union GLYPHDEF {
+  GLYPHBITS* pgb;
+  PATHOBJ* ppo;
+};
+struct GLYPHDATA {
+  GLYPHDEF gdf;
+  HGLYPH hg;
+  FIX fxD;
+  FIX fxA;
+  FIX fxAB;
+  FIX fxInkTop;
+  FIX fxInkBottom;
+  RECTL rclInk;
+};
+struct GLYPHPOS {
+  HGLYPH hg;
+  GLYPHDEF* pgdf;
+  POINTL ptl;  // the glyph's origin on the base line, device pixels
+};
+inline constexpr FLONG SO_FLAG_DEFAULT_PLACEMENT = 0x0001;
+inline constexpr FLONG SO_HORIZONTAL = 0x0002;
 struct STROBJ {
   ULONG cGlyphs;
   FLONG flAccel;
   ULONG ulCharInc;
   RECTL rclBkGround;
-  void* pgp;
+  GLYPHPOS* pgp;  // every glyph's position, or null (enumerate)
   LPWSTR pwszOrg;
 };
+
+// Mixes and raster operations: a MIX holds the foreground rop2 in its low
+// byte and the background one in the next; a ROP4 the foreground rop3 in
+// its low byte and the background rop3 in the next.
+inline constexpr ULONG ROP4_PATCOPY = 0xF0F0;
+inline constexpr ULONG ROP4_SRCCOPY = 0xCCCC;
+inline constexpr MIX MIX_COPYPEN = 0x0D0D;
+inline constexpr ULONG BLACKONWHITE_MODE = 1;
+inline constexpr ULONG HALFTONE_MODE = 4;
+
+// ------------------------------------------------ services on the objects
+
+// Starts (again) the enumeration of a path.
+void PATHOBJ_vEnumStart(PATHOBJ* path);
+// The next batch of points; TRUE while more batches follow. An exhausted
+// or unknown path fills a batch of 0 points and answers FALSE.
+BOOL PATHOBJ_bEnum(PATHOBJ* path, PATHDATA* data);
+void PATHOBJ_vGetBounds(PATHOBJ* path, RECTFX* bounds);
+// A path the engine made for the driver (CLIPOBJ_ppoGetPath) is freed here.
+void EngDeletePath(PATHOBJ* path);
+
+// Starts the enumeration of a clip's rectangles; answers their count, or
+// 0xFFFFFFFF when `limit` is smaller. Rectangles are in band order.
+ULONG CLIPOBJ_cEnumStart(CLIPOBJ* clip, BOOL all, ULONG type, ULONG direction, ULONG limit);
+// Fills `buffer` (`bytes` long, an ENUMRECTS) with the next rectangles;
+// TRUE while more follow.
+BOOL CLIPOBJ_bEnum(CLIPOBJ* clip, ULONG bytes, ULONG* buffer);
+// The clip's outline as a path of its rectangles (free with EngDeletePath).
+PATHOBJ* CLIPOBJ_ppoGetPath(CLIPOBJ* clip);
+
+// The realization buffer of `bytes` bytes for the brush (owned by the brush).
+PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* brush, ULONG bytes);
+// The brush's realization, made first through the driver's DrvRealizeBrush
+// when there is none; null when the driver cannot realize it.
+PVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* brush);
+// The brush's colour as 0x00BBGGRR, or 0xFFFFFFFF for a hatch or pattern.
+ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* brush);
+
+// A source colour (index or value) translated to the target.
+ULONG XLATEOBJ_iXlate(XLATEOBJ* xlate, ULONG color);
+// Copies up to `count` entries of a palette of the translation (or answers
+// its size when `entries` is null).
+ULONG XLATEOBJ_cGetPalette(XLATEOBJ* xlate, ULONG which, ULONG count, ULONG* entries);
+
+ULONG XFORMOBJ_iGetXform(XFORMOBJ* transform, XFORML* matrix);
+// Applies the transform to `count` points (POINTL or POINTFIX by `mode`).
+BOOL XFORMOBJ_bApplyXform(XFORMOBJ* transform, ULONG mode, ULONG count, PVOID in, PVOID out);
+
+// The font's metrics, valid as long as the font object; null when the
+// engine has none for it.
+IFIMETRICS* FONTOBJ_pifi(FONTOBJ* font);
+XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* font);
+// The glyphs `glyphs` (count `count`, one glyph at a time is enough) in the
+// form `mode` (FO_GLYPHBITS or FO_PATHOBJ): *data receives the GLYPHDATA
+// of the first, valid until the next call on the font. Answers the number
+// of glyphs given (0 on failure).
+ULONG FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs, PVOID* data);
+
+void STROBJ_vEnumStart(STROBJ* string);
+// The next glyph positions: *count of them at *positions; TRUE while more
+// follow.
+BOOL STROBJ_bEnum(STROBJ* string, ULONG* count, GLYPHPOS** positions);
+
+// ------------------------------------------------------- drawing services
+//
+// The engine's drawing onto a bitmap surface (1, 24 or 32 bits a pixel),
+// rendered by the drawing module. Each answers FALSE with
+// ERROR_INVALID_PARAMETER for a missing surface or a surface without bits.
+
+BOOL EngFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin, MIX mix,
+                 FLONG options);
+BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush,
+                   POINTL* brushOrigin, LINEATTRS* line, MIX mix);
+BOOL EngStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* stroke,
+                          LINEATTRS* line, BRUSHOBJ* fill, POINTL* brushOrigin, MIX mixFill, FLONG options);
+BOOL EngBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+               POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4);
+BOOL EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                 POINTL* sourcePoint);
+BOOL EngStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                   COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
+                   POINTL* maskPoint, ULONG mode);
+BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                      COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
+                      POINTL* maskPoint, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
+BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
+                BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* brushOrigin, MIX mix);
+// Fills the rectangle (clipped to the surface) with `color` in the
+// surface's format (0xFFFFFFFF: white on every format).
+BOOL EngEraseSurface(SURFOBJ* surface, RECTL* rect, ULONG color);
 
 // The bitmap of a surface: `width` by `height` pixels in `format`, rows of
 // `lineBytes` bytes (0: the format's own, padded to 4 bytes) top row first
@@ -377,8 +685,182 @@ using PFN_DrvStartBanding = BOOL (*)(SURFOBJ* surface, POINTL* origin);
 using PFN_DrvNextBand = BOOL (*)(SURFOBJ* surface, POINTL* origin);
 using PFN_DrvQuerySpoolType = BOOL (*)(DHPDEV pdev, LPWSTR datatype);
 
+// Drawing entries a driver may hook (EngAssociateSurface's hooks).
+using PFN_DrvRealizeBrush = BOOL (*)(BRUSHOBJ* brush, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask,
+                                     XLATEOBJ* xlate, ULONG hatch);
+using PFN_DrvDitherColor = ULONG (*)(DHPDEV pdev, ULONG mode, ULONG rgb, ULONG* pattern);
+using PFN_DrvGetGlyphMode = ULONG (*)(DHPDEV pdev, FONTOBJ* font);
+using PFN_DrvFillPath = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG);
+using PFN_DrvStrokePath = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX);
+using PFN_DrvStrokeAndFillPath = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*,
+                                          BRUSHOBJ*, POINTL*, MIX, FLONG);
+using PFN_DrvBitBlt = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*,
+                               BRUSHOBJ*, POINTL*, ROP4);
+using PFN_DrvCopyBits = BOOL (*)(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*);
+using PFN_DrvStretchBlt = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*,
+                                   RECTL*, RECTL*, POINTL*, ULONG);
+using PFN_DrvStretchBltROP = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
+                                      POINTL*, RECTL*, RECTL*, POINTL*, ULONG, BRUSHOBJ*, ROP4);
+using PFN_DrvTextOut = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                                POINTL*, MIX);
+// The answer as ExtEscape gives it: 0 not supported, negative an error.
+using PFN_DrvEscape = ULONG (*)(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out);
+
 inline constexpr FLONG ED_ABORTDOC = 1;
 inline constexpr DWORD DRVQUERY_USERMODE = 1;
+
+namespace platform::gdi::engine {
+
+// A point of an engine path in device units with pixel centres on whole
+// numbers, kept exact (curves of ellipses fall between 28.4 steps).
+struct PathPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// The engine's path: figures of lines and cubic Beziers. The driver sees it
+// in 28.4 through PATHOBJ_bEnum; the engine fills it from the exact points.
+class PathObject : public PATHOBJ {
+ public:
+  PathObject();
+  void moveTo(PathPoint point);
+  void lineTo(PathPoint point);
+  void bezierTo(PathPoint first, PathPoint second, PathPoint end);
+  void closeFigure();
+  void translate(double dx, double dy);
+
+  struct Segment {
+    bool bezier = false;
+    PathPoint points[3];
+  };
+  struct Figure {
+    PathPoint start;
+    std::vector<Segment> segments;
+    bool closed = false;
+  };
+  const std::vector<Figure>& figures() const { return figures_; }
+
+  // Enumeration state (PATHOBJ_vEnumStart / PATHOBJ_bEnum).
+  std::size_t enumFigure = 0;
+  std::size_t enumSegment = 0;
+  bool enumStarted = false;
+  std::vector<POINTFIX> batch;
+
+ private:
+  std::vector<Figure> figures_;
+};
+
+// A clip: nothing (trivial), one rectangle, or a set of rectangles in band
+// order, in device pixels.
+class ClipObject : public CLIPOBJ {
+ public:
+  ClipObject();  // trivial
+  explicit ClipObject(const RECTL& rect);
+  explicit ClipObject(std::vector<RECTL> rects);  // complex (or one rectangle)
+  const std::vector<RECTL>& rects() const { return rects_; }
+  // Cut to `area` and moved by (dx, dy): the clip of one band.
+  ClipObject bandClip(const RECTL& area, LONG dx, LONG dy) const;
+
+  std::size_t enumNext = 0;
+
+ private:
+  std::vector<RECTL> rects_;
+};
+
+// A brush: a solid colour (0x00BBGGRR), a hatch, or a pattern bitmap.
+// Realizing asks the driver through `realize` (set by the engine for a
+// driver's surface).
+class BrushObject : public BRUSHOBJ {
+ public:
+  explicit BrushObject(ULONG color = 0);
+  static BrushObject hatch(ULONG style, ULONG foreground, ULONG background);
+  // A pattern surface (the engine's bitmap handle; not owned) and its
+  // translation.
+  static BrushObject pattern(HSURF surface, XLATEOBJ* xlate);
+  BrushObject(BrushObject&&) noexcept;
+  BrushObject& operator=(BrushObject&&) noexcept;
+  ~BrushObject();
+
+  ULONG color = 0;  // the solid colour, or a hatch's foreground
+  ULONG background = 0xFFFFFF;
+  LONG hatchStyle = -1;  // 0..5 for a hatch
+  HSURF patternSurface = nullptr;
+  XLATEOBJ* patternXlate = nullptr;
+  std::vector<BYTE> realization;
+  std::function<BOOL(BrushObject&, ULONG hatch)> realize;
+};
+
+// A colour translation: trivial, or a table from source indexes.
+class XlateObject : public XLATEOBJ {
+ public:
+  XlateObject();  // trivial
+  explicit XlateObject(std::vector<ULONG> table);
+  const std::vector<ULONG>& table() const { return table_; }
+  // Sources of 24 and 32 bits hold 0x00RRGGBB values; their translation
+  // exchanges red and blue.
+  bool swapRedBlue = false;
+
+ private:
+  std::vector<ULONG> table_;
+};
+
+class XformObject : public XFORMOBJ {
+ public:
+  explicit XformObject(XFORML matrix = XFORML{1, 0, 0, 1, 0, 0});
+  XFORML matrix;
+};
+
+// A font as the drawing module makes it: its face, style and height in
+// device pixels, with its metrics and the transform from its em square.
+class FontObject : public FONTOBJ {
+ public:
+  FontObject(const std::u16string& family, LONG height, LONG weight, bool italic, BYTE charSet,
+             BYTE pitchAndFamily, FLONG type = FO_TYPE_TRUETYPE);
+  FontObject(const FontObject&) = delete;
+  FontObject& operator=(const FontObject&) = delete;
+
+  std::u16string family;
+  LONG height;  // em height in device pixels
+  LONG weight;
+  bool italic;
+  BYTE charSet;
+  BYTE pitchAndFamily;
+  std::vector<BYTE> metrics;  // the IFIMETRICS record and its names
+  XformObject transform;
+  // The glyph handed out last by FONTOBJ_cGetGlyphs.
+  GLYPHDATA glyph{};
+  std::unique_ptr<PathObject> glyphPath;
+  std::vector<BYTE> glyphBits;
+};
+
+// A string of glyphs at their positions (one glyph a character). The
+// engine draws it from the text itself, as the drawing module lays it out.
+class StringObject : public STROBJ {
+ public:
+  StringObject(std::u16string text, std::vector<POINTL> positions);
+  std::u16string text;
+  std::vector<GLYPHPOS> glyphs;
+  std::size_t enumNext = 0;
+  // The drawing module's own call (device pixels), so that the engine
+  // draws the same pixels: font, reference point and alignment, options
+  // and their rectangle, advances (empty: the font's own), background
+  // mode and character spacing. Colours come with the brushes.
+  LOGFONTA font{};
+  POINTL reference{0, 0};
+  UINT align = 0;
+  UINT options = 0;
+  bool hasRect = false;
+  RECTL rect{0, 0, 0, 0};
+  std::vector<INT> advances;
+  int bkMode = 1;
+  int charExtra = 0;
+};
+
+// Engine objects from their public parts (null for another object).
+PathObject* pathOf(PATHOBJ* path);
+ClipObject* clipOf(CLIPOBJ* clip);
+
+}  // namespace platform::gdi::engine
 
 namespace platform::gdi {
 

@@ -1,0 +1,34 @@
+// Journal routines not recorded yet: each refuses the call, so that a
+// journal job fails plainly instead of losing drawing silently. A routine
+// leaves this file when it is built.
+#include "driver/render/journal/JournalHooks.h"
+
+namespace driver {
+
+namespace {
+
+BOOL notYet() {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL DrvBitBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
+                   ULONG) {
+  return notYet();
+}
+BOOL DrvStretchBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
+                       POINTL*, ULONG) {
+  return notYet();
+}
+BOOL DrvStretchBltQEMFROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
+                          POINTL*, ULONG, BRUSHOBJ*, DWORD) {
+  return notYet();
+}
+BOOL DrvCopyBitsQEMF(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*) { return notYet(); }
+BOOL DrvTextOutQEMF(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, ULONG) {
+  return notYet();
+}
+
+}  // namespace driver

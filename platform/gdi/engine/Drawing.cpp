@@ -1,0 +1,394 @@
+// The engine's drawing onto bitmap surfaces. Each call copies the part of
+// the surface it may touch into 32-bit pixels, lets the drawing module draw
+// there through a pixel context clipped to the clip object (the same
+// rasterizer, lines, text and stretching as the module's own pages), and
+// writes the part back in the surface's format. Drawing on a band of a page
+// thus gives the pixels the page bitmap would have had.
+#include "platform/gdi/engine/Drawing.h"
+
+#include "platform/gdi/engine/Surfaces.h"
+#include "platform/gdi/gdi_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform::gdi::engine {
+namespace {
+
+bool drawable(const SURFOBJ* surface) {
+  return surface && surface->pvScan0 && surface->sizlBitmap.cx > 0 && surface->sizlBitmap.cy > 0 &&
+         (surface->iBitmapFormat == BMF_1BPP || surface->iBitmapFormat == BMF_24BPP ||
+          surface->iBitmapFormat == BMF_32BPP);
+}
+
+BOOL refuse(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+RECTL intersect(const RECTL& a, const RECTL& b) {
+  return RECTL{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+}
+bool emptyRect(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+const BYTE* rowOf(const SURFOBJ* surface, LONG y) {
+  return static_cast<const BYTE*>(surface->pvScan0) + static_cast<std::ptrdiff_t>(y) * surface->lDelta;
+}
+
+// A rectangle of a bitmap surface as 32-bit pixels under a pixel context;
+// written back when it goes.
+class PixelWindow {
+ public:
+  PixelWindow(SURFOBJ* surface, const RECTL& wanted, CLIPOBJ* clip) : surface_(surface) {
+    RECTL area = intersect(wanted, RECTL{0, 0, surface->sizlBitmap.cx, surface->sizlBitmap.cy});
+    const bool clipped = clip && clip->iDComplexity != DC_TRIVIAL;
+    if (clipped) area = intersect(area, clip->rclBounds);
+    if (emptyRect(area)) return;
+    area_ = area;
+    const LONG width = area.right - area.left, height = area.bottom - area.top;
+    pixels_.resize(static_cast<std::size_t>(width) * height);
+    for (LONG y = 0; y < height; ++y) {
+      const BYTE* row = rowOf(surface, area.top + y);
+      std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width;
+      for (LONG x = 0; x < width; ++x) out[x] = readPixel(row, area.left + x);
+    }
+    HRGN visible = nullptr;
+    if (clipped) {
+      visible = CreateRectRgn(0, 0, 0, 0);
+      for (const RECTL& r : clipOf(clip)->rects()) {
+        HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        CombineRgn(visible, visible, part, RGN_OR);
+        DeleteObject(part);
+      }
+    }
+    dc_ = createPixelDC(pixels_.data(), width, height, static_cast<std::ptrdiff_t>(width) * 4,
+                        POINT{-area.left, -area.top}, visible);
+    if (visible) DeleteObject(visible);
+  }
+  ~PixelWindow() {
+    if (!dc_) return;
+    DeleteDC(dc_);
+    const LONG width = area_.right - area_.left, height = area_.bottom - area_.top;
+    for (LONG y = 0; y < height; ++y) {
+      BYTE* row = const_cast<BYTE*>(rowOf(surface_, area_.top + y));
+      const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width;
+      for (LONG x = 0; x < width; ++x) writePixel(row, area_.left + x, in[x]);
+    }
+  }
+  PixelWindow(const PixelWindow&) = delete;
+  PixelWindow& operator=(const PixelWindow&) = delete;
+
+  HDC dc() const { return dc_; }
+  bool empty() const { return !dc_; }
+
+ private:
+  std::uint32_t readPixel(const BYTE* row, LONG x) const {
+    switch (surface_->iBitmapFormat) {
+      case BMF_1BPP: return (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
+      case BMF_24BPP: return (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
+      default: {
+        std::uint32_t value;
+        std::memcpy(&value, row + x * 4, 4);
+        return value & 0xFFFFFF;
+      }
+    }
+  }
+  void writePixel(BYTE* row, LONG x, std::uint32_t pixel) const {
+    switch (surface_->iBitmapFormat) {
+      case BMF_1BPP: {
+        // Set bits are white (palette entry 1).
+        const unsigned grey = (((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100;
+        const BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+        if (grey >= 128)
+          row[x / 8] |= bit;
+        else
+          row[x / 8] &= static_cast<BYTE>(~bit);
+        break;
+      }
+      case BMF_24BPP:
+        row[x * 3] = static_cast<BYTE>(pixel);
+        row[x * 3 + 1] = static_cast<BYTE>(pixel >> 8);
+        row[x * 3 + 2] = static_cast<BYTE>(pixel >> 16);
+        break;
+      default: {
+        const std::uint32_t value = pixel & 0xFFFFFF;
+        std::memcpy(row + x * 4, &value, 4);
+      }
+    }
+  }
+
+  SURFOBJ* surface_;
+  RECTL area_{0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels_;
+  HDC dc_ = nullptr;
+};
+
+int rop2Of(MIX mix) {
+  const int rop2 = static_cast<int>(mix & 0xFF);
+  return rop2 >= 1 && rop2 <= 16 ? rop2 : R2_COPYPEN;
+}
+
+// A brush's solid colour as a pixel; false for hatches and patterns.
+bool solidPixel(BRUSHOBJ* brush, std::uint32_t& pixel) {
+  if (!brush || brush->iSolidColor == 0xFFFFFFFF) return false;
+  pixel = bgrToPixel(static_cast<BrushObject*>(brush)->color);
+  return true;
+}
+
+PixelPath pixelPathOf(PATHOBJ* path) {
+  PixelPath out;
+  auto element = [](PixelPath::Op op, const PathPoint* points, int n) {
+    PixelPath::Element e{op, {0, 0, 0}, {0, 0, 0}};
+    for (int k = 0; k < n; ++k) {
+      // The rasterizer's pixel centres lie at half units.
+      e.x[k] = points[k].x + 0.5;
+      e.y[k] = points[k].y + 0.5;
+    }
+    return e;
+  };
+  for (const auto& figure : pathOf(path)->figures()) {
+    out.elements.push_back(element(PixelPath::Op::Move, &figure.start, 1));
+    for (const auto& segment : figure.segments)
+      out.elements.push_back(segment.bezier ? element(PixelPath::Op::Curve, segment.points, 3)
+                                            : element(PixelPath::Op::Line, segment.points, 1));
+    if (figure.closed) out.elements.push_back(PixelPath::Element{PixelPath::Op::Close, {0, 0, 0}, {0, 0, 0}});
+  }
+  return out;
+}
+
+RECTL pathArea(PATHOBJ* path, LONG margin) {
+  RECTFX bounds;
+  PATHOBJ_vGetBounds(path, &bounds);
+  return RECTL{(bounds.xLeft >> 4) - margin - 1, (bounds.yTop >> 4) - margin - 1, (bounds.xRight >> 4) + margin + 2,
+               (bounds.yBottom >> 4) + margin + 2};
+}
+
+LONG strokeWidth(XFORMOBJ* transform, const LINEATTRS* line) {
+  if (!line) return 1;
+  if (!(line->fl & LA_GEOMETRIC)) return std::max<LONG>(1, line->elWidth.l);
+  double scale = 1;
+  if (transform) {
+    XFORML m;
+    XFORMOBJ_iGetXform(transform, &m);
+    scale = std::hypot(m.eM11, m.eM12);
+  }
+  const double width = line->elWidth.e * scale;
+  if (!(width > 0) || width > 1e6) return 1;
+  return std::max<LONG>(1, static_cast<LONG>(std::lround(width)));
+}
+
+// A source surface's rectangle as 32-bit pixels, colours through the
+// translation. False for a surface without bits or a rectangle outside it.
+bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out) {
+  if (!drawable(source)) return false;
+  if (rect.left < 0 || rect.top < 0 || rect.right > source->sizlBitmap.cx || rect.bottom > source->sizlBitmap.cy ||
+      emptyRect(rect))
+    return false;
+  const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+  out.resize(static_cast<std::size_t>(width) * height);
+  for (LONG y = 0; y < height; ++y) {
+    const BYTE* row = rowOf(source, rect.top + y);
+    for (LONG x = 0; x < width; ++x) {
+      const LONG sx = rect.left + x;
+      std::uint32_t pixel;
+      if (source->iBitmapFormat == BMF_1BPP) {
+        const ULONG index = (row[sx / 8] & (0x80 >> (sx % 8))) ? 1 : 0;
+        pixel = xlate && (xlate->flXlate & XO_TABLE) ? bgrToPixel(XLATEOBJ_iXlate(xlate, index))
+                                                     : (index ? 0xFFFFFF : 0);
+      } else if (source->iBitmapFormat == BMF_24BPP) {
+        pixel = (static_cast<std::uint32_t>(row[sx * 3 + 2]) << 16) | (row[sx * 3 + 1] << 8) | row[sx * 3];
+      } else {
+        std::memcpy(&pixel, row + sx * 4, 4);
+        pixel &= 0xFFFFFF;
+      }
+      out[static_cast<std::size_t>(y) * width + x] = pixel;
+    }
+  }
+  return true;
+}
+
+RECTL normalized(const RECTL& r) {
+  return RECTL{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+               std::max(r.top, r.bottom)};
+}
+
+BOOL stretch(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, const RECTL& targetRect,
+             const RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4) {
+  if (!drawable(target)) return refuse(ERROR_INVALID_PARAMETER);
+  const BYTE rop3 = static_cast<BYTE>(rop4 & 0xFF);
+  const bool sourceUsed = (((rop3 >> 2) ^ rop3) & 0x33) != 0;
+  const bool patternUsed = (((rop3 >> 4) ^ rop3) & 0x0F) != 0;
+  PrinterBlit blit;
+  blit.destination = RECT{targetRect.left, targetRect.top, targetRect.right, targetRect.bottom};
+  blit.rop = static_cast<DWORD>(rop3) << 16;
+  blit.stretchMode = mode >= 1 && mode <= 4 ? static_cast<int>(mode) : BLACKONWHITE;
+  if (patternUsed) {
+    std::uint32_t pixel = 0;
+    if (!solidPixel(brush, pixel)) return refuse(ERROR_NOT_SUPPORTED);
+    blit.brushColor = pixel;
+  }
+  if (sourceUsed) {
+    if (!sourceRect) return refuse(ERROR_INVALID_PARAMETER);
+    const RECTL part = normalized(*sourceRect);
+    if (!sourcePixels(source, xlate, part, blit.sourcePixels)) return refuse(ERROR_INVALID_PARAMETER);
+    blit.sourceWidth = part.right - part.left;
+    blit.sourceHeight = part.bottom - part.top;
+    blit.source = RECT{sourceRect->left - part.left, sourceRect->top - part.top, sourceRect->right - part.left,
+                       sourceRect->bottom - part.top};
+  }
+  PixelWindow window(target, normalized(targetRect), clip);
+  if (window.empty()) return TRUE;
+  return blitPixels(window.dc(), blit);
+}
+
+}  // namespace
+
+std::uint32_t bgrToPixel(ULONG color) {
+  return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+ULONG pixelToBgr(std::uint32_t pixel) { return bgrToPixel(pixel); }
+
+}  // namespace platform::gdi::engine
+
+using namespace platform::gdi::engine;
+using platform::gdi::PrinterText;
+using platform::gdi::textPixels;
+
+BOOL EngEraseSurface(SURFOBJ* surface, RECTL* rect, ULONG color) {
+  if (!drawable(surface) || !rect) return refuse(ERROR_INVALID_PARAMETER);
+  const RECTL area = intersect(*rect, RECTL{0, 0, surface->sizlBitmap.cx, surface->sizlBitmap.cy});
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    BYTE* row = const_cast<BYTE*>(rowOf(surface, y));
+    for (LONG x = area.left; x < area.right; ++x) {
+      switch (surface->iBitmapFormat) {
+        case BMF_1BPP: {
+          const BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+          if (color & 1)
+            row[x / 8] |= bit;
+          else
+            row[x / 8] &= static_cast<BYTE>(~bit);
+          break;
+        }
+        case BMF_24BPP:
+          // RGB surfaces take 0x00BBGGRR colours.
+          row[x * 3] = static_cast<BYTE>(color >> 16);
+          row[x * 3 + 1] = static_cast<BYTE>(color >> 8);
+          row[x * 3 + 2] = static_cast<BYTE>(color);
+          break;
+        default: {
+          const std::uint32_t pixel = color == 0xFFFFFFFF ? 0xFFFFFF : bgrToPixel(color);
+          std::memcpy(row + x * 4, &pixel, 4);
+        }
+      }
+    }
+  }
+  return TRUE;
+}
+
+BOOL EngFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL*, MIX mix, FLONG options) {
+  if (!drawable(surface) || !path) return refuse(ERROR_INVALID_PARAMETER);
+  std::uint32_t pixel = 0;
+  if (!solidPixel(brush, pixel)) return refuse(ERROR_NOT_SUPPORTED);
+  PixelWindow window(surface, pathArea(path, 0), clip);
+  if (window.empty()) return TRUE;
+  return fillPixelPath(window.dc(), pixelPathOf(path), options == FP_WINDINGMODE, pixel, rop2Of(mix));
+}
+
+BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush, POINTL*,
+                   LINEATTRS* line, MIX mix) {
+  if (!drawable(surface) || !path) return refuse(ERROR_INVALID_PARAMETER);
+  std::uint32_t pixel = 0;
+  if (!solidPixel(brush, pixel)) return refuse(ERROR_NOT_SUPPORTED);
+  const LONG width = strokeWidth(transform, line);
+  PixelWindow window(surface, pathArea(path, width), clip);
+  if (window.empty()) return TRUE;
+  return strokePixelPath(window.dc(), pixelPathOf(path), width, pixel, rop2Of(mix));
+}
+
+BOOL EngStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* stroke,
+                          LINEATTRS* line, BRUSHOBJ* fill, POINTL* brushOrigin, MIX mixFill, FLONG options) {
+  if (fill && !EngFillPath(surface, path, clip, fill, brushOrigin, mixFill, options)) return FALSE;
+  return stroke ? EngStrokePath(surface, path, clip, transform, stroke, brushOrigin, line, MIX_COPYPEN) : TRUE;
+}
+
+BOOL EngBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+               POINTL* sourcePoint, POINTL*, BRUSHOBJ* brush, POINTL*, ROP4 rop4) {
+  if (!targetRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+  const RECTL r = normalized(*targetRect);
+  RECTL from{0, 0, 0, 0};
+  if (sourcePoint)
+    from = RECTL{sourcePoint->x, sourcePoint->y, sourcePoint->x + (r.right - r.left),
+                 sourcePoint->y + (r.bottom - r.top)};
+  return stretch(target, source, clip, xlate, r, sourcePoint ? &from : nullptr, BLACKONWHITE_MODE, brush, rop4);
+}
+
+BOOL EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                 POINTL* sourcePoint) {
+  return EngBitBlt(target, source, nullptr, clip, xlate, targetRect, sourcePoint, nullptr, nullptr, nullptr,
+                   ROP4_SRCCOPY);
+}
+
+BOOL EngStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                   COLORADJUSTMENT*, POINTL*, RECTL* targetRect, RECTL* sourceRect, POINTL*, ULONG mode) {
+  if (!targetRect || !sourceRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, nullptr, ROP4_SRCCOPY);
+}
+
+BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                      COLORADJUSTMENT*, POINTL*, RECTL* targetRect, RECTL* sourceRect, POINTL*, ULONG mode,
+                      BRUSHOBJ* brush, ROP4 rop4) {
+  if (!targetRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, brush, rop4);
+}
+
+BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL*,
+                BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX) {
+  if (!drawable(surface) || !string || !font) return refuse(ERROR_INVALID_PARAMETER);
+  auto* text = static_cast<StringObject*>(string);
+  std::uint32_t color = 0, background = 0xFFFFFF;
+  if (!solidPixel(foreground, color)) return refuse(ERROR_NOT_SUPPORTED);
+  solidPixel(opaqueBrush, background);
+  PrinterText call;
+  call.font = text->font;
+  for (char16_t c : text->text) call.text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  call.reference = POINT{text->reference.x, text->reference.y};
+  call.options = text->options;
+  call.hasRect = text->hasRect;
+  call.rect = RECT{text->rect.left, text->rect.top, text->rect.right, text->rect.bottom};
+  call.advances = text->advances;
+  call.align = text->align;
+  call.color = color;
+  call.background = background;
+  call.bkMode = text->bkMode;
+  call.charExtra = text->charExtra;
+  // The text's reach: its glyphs with a margin of a line height either
+  // side, and its rectangle.
+  const LONG height = std::max<LONG>(8, std::abs(text->font.lfHeight) * 2 + 8);
+  RECTL area{text->reference.x - height, text->reference.y - height, text->reference.x + height,
+             text->reference.y + height};
+  for (const GLYPHPOS& glyph : text->glyphs) {
+    area.left = std::min(area.left, glyph.ptl.x - height);
+    area.right = std::max(area.right, glyph.ptl.x + height * 2);
+    area.top = std::min(area.top, glyph.ptl.y - height);
+    area.bottom = std::max(area.bottom, glyph.ptl.y + height);
+  }
+  if (text->hasRect) {
+    area.left = std::min(area.left, text->rect.left);
+    area.top = std::min(area.top, text->rect.top);
+    area.right = std::max(area.right, text->rect.right);
+    area.bottom = std::max(area.bottom, text->rect.bottom);
+  }
+  {
+    PixelWindow window(surface, area, clip);
+    if (!window.empty() && !textPixels(window.dc(), call)) return FALSE;
+  }
+  // Underlines and strike-outs drivers draw as extra rectangles.
+  for (RECTL* r = extra; r && !(r->left == 0 && r->top == 0 && r->right == 0 && r->bottom == 0); ++r) {
+    if (!EngBitBlt(surface, nullptr, nullptr, clip, nullptr, r, nullptr, nullptr, foreground, nullptr, ROP4_PATCOPY))
+      return FALSE;
+  }
+  return TRUE;
+}
