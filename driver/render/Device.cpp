@@ -3,6 +3,7 @@
 
 #include "driver/render/Gate.h"
 #include "driver/render/UsageCounters.h"
+#include "driver/render/journal/JournalState.h"
 
 namespace driver {
 

@@ -19,6 +19,9 @@ namespace driver {
 
 struct GateState;
 struct UsageCounters;
+namespace qemf {
+struct JournalState;
+}
 
 inline constexpr WORD kPortraitTag = 0x8888;
 inline constexpr WORD kLandscapeTag = 0x8889;
@@ -95,6 +98,8 @@ struct DEVICE {
   std::vector<BYTE> highResBuffer;
 
   std::unique_ptr<GateState> pEngineState;
+  // The page journal being recorded (spool mode 4), from the document's start.
+  std::unique_ptr<qemf::JournalState> pJournal;
   BYTE bCompress = 1;
   HWND hwndJobStatus = nullptr;
   LONG cProgressStep = 0;

@@ -691,9 +691,23 @@ DWORD SpoolerProcess::nextJobFor(const std::string& port) {
   return 0;
 }
 
+namespace {
+
+// Datatypes the port takes as they are; any other goes to a print processor.
+bool isRawDatatype(const std::string& datatype) {
+  return datatype.empty() || equalsIgnoringCase(datatype, "RAW") || equalsIgnoringCase(datatype, "RAW [FF appended]") ||
+         equalsIgnoringCase(datatype, "RAW [FF auto]");
+}
+
+}  // namespace
+
 void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   JobRecord job;
   if (!readJob(jobId, job)) return;
+  if (!isRawDatatype(job.datatype)) {
+    processJob(job);
+    return;
+  }
   PortRecord port;
   if (!findPort(portName, port)) {
     refreshPorts();
@@ -839,6 +853,77 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
           0);
       break;
   }
+}
+
+// A job of another datatype goes through its print processor, in this
+// thread: the processor's own printing makes raw jobs of the printer, which
+// this port's despooler takes after it.
+void SpoolerProcess::processJob(const JobRecord& job) {
+  bool taken = false;
+  updateJob(job.id, [&taken](JobRecord& record) {
+    constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
+                            JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
+    if ((record.status & kBusy) != 0) return false;
+    record.status |= JOB_STATUS_PRINTING;
+    record.error = 0;
+    taken = true;
+    return true;
+  });
+  if (!taken) return;
+  std::string library;
+  if (!printProcessorFor(job.printer, job.datatype, library)) {
+    updateJob(job.id, &failJob, ERROR_UNKNOWN_PRINTPROCESSOR);
+    return;
+  }
+  DWORD error = ERROR_SUCCESS;
+  HMODULE module = LoadLibraryA(library.c_str());
+  if (!module) {
+    updateJob(job.id, &failJob, GetLastError() ? GetLastError() : ERROR_MOD_NOT_FOUND);
+    return;
+  }
+  auto find = [module](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(module, name)); };
+  auto open = reinterpret_cast<OpenPrintProcessorFunction>(find("OpenPrintProcessor"));
+  auto print = reinterpret_cast<PrintDocumentOnPrintProcessorFunction>(find("PrintDocumentOnPrintProcessor"));
+  auto close = reinterpret_cast<ClosePrintProcessorFunction>(find("ClosePrintProcessor"));
+  if (!open || !print || !close) {
+    error = ERROR_PROC_NOT_FOUND;
+  } else {
+    auto wide = [](const std::string& text) {
+      std::u16string out(text.begin(), text.end());
+      return out;
+    };
+    std::u16string printer = wide(job.printer), datatype = wide(job.datatype), document = wide(job.document);
+    PRINTPROCESSOROPENDATA data{};
+    data.pDatatype = reinterpret_cast<LPWSTR>(datatype.data());
+    data.pDocumentName = reinterpret_cast<LPWSTR>(document.data());
+    data.JobId = job.id;
+    data.pPrinterName = reinterpret_cast<LPWSTR>(printer.data());
+    data.pSpoolFile = job.spoolFile.c_str();
+    SetLastError(0);
+    HANDLE processor = open(reinterpret_cast<LPWSTR>(printer.data()), &data);
+    if (!processor) {
+      error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+    } else {
+      SetLastError(0);
+      if (!print(processor, reinterpret_cast<LPWSTR>(document.data())))
+        error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+      close(processor);
+    }
+  }
+  FreeLibrary(module);
+  if (error != ERROR_SUCCESS) {
+    updateJob(job.id, &failJob, error);
+    return;
+  }
+  updateJob(
+      job.id,
+      [](JobRecord& record, DWORD) {
+        if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+          record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+        return true;
+      },
+      0);
+  ::unlink(job.spoolFile.c_str());
 }
 
 }  // namespace platform::spooler

@@ -30,6 +30,8 @@
 
 namespace platform::spooler {
 
+struct JobRecord;
+
 class SpoolerProcess final : public Host {
  public:
   SpoolerProcess();
@@ -72,6 +74,7 @@ class SpoolerProcess final : public Host {
   void despoolLoop(Despooler* despooler);
   DWORD nextJobFor(const std::string& port);
   void despool(DWORD jobId, const std::string& port);
+  void processJob(const JobRecord& job);
   void stopDespoolers();
 
   void serve(int fd, Connection* connection);

@@ -7,6 +7,8 @@
 #include "platform/base/base.h"
 #include "platform/registry/registry.h"
 
+struct DRIVER_INFO_3A;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +79,14 @@ std::vector<std::string> printerNames();
 // job lock, so that no job is made for it meanwhile). 0, or
 // ERROR_INVALID_PRINTER_NAME when it does not exist.
 DWORD deletePrinterRecord(const std::string& printer);
+
+// The events of a printer's driver, in the calling process as the system's
+// spooler calls them in its own: DrvPrinterEvent of the driver's interface
+// library ("Config File") with the printer's name (TRUE when the driver has
+// none), and DrvDriverEvent(DRIVER_EVENT_INITIALIZE, level 2) when the driver
+// is added.
+BOOL printerEvent(const std::string& printer, const std::string& driver, int event);
+void driverEvent(const std::string& driver, const DRIVER_INFO_3A& info);
 
 std::vector<MonitorRecord> readMonitors();
 bool findMonitor(const std::string& name, MonitorRecord& monitor);

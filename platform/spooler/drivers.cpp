@@ -1,5 +1,6 @@
 // Printer drivers of the spooler: the driver directory, driver records and
 // the printer calls that the graphics engine and the driver make.
+#include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/SpoolerState.h"
 #include "platform/spooler/spooler.h"
@@ -94,6 +95,10 @@ BOOL AddPrinterDriverA(LPSTR, DWORD level, LPBYTE driverInfo) {
   if (result == ERROR_SUCCESS && level == 3) result = writeString(key.get(), "Help File", fileOf(info->pHelpFile));
   if (result == ERROR_SUCCESS) result = writeDword(key.get(), "Version", 3);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  // The driver learns of its installation, as from the system's spooler.
+  DRIVER_INFO_3A full{};
+  std::memcpy(&full, info, level == 3 ? sizeof(DRIVER_INFO_3A) : sizeof(DRIVER_INFO_2A));
+  driverEvent(info->pName, full);
   return TRUE;
 }
 
@@ -183,4 +188,70 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPD
   record.Status = readDword(key.get(), "Status");
   std::memcpy(info, &record, sizeof record);
   return TRUE;
+}
+
+// ------------------------------------------------- the driver's events
+
+namespace {
+
+std::u16string wideText(const std::string& text) {
+  std::u16string out;
+  for (unsigned char c : text) out.push_back(c);
+  return out;
+}
+
+// The driver's interface library (its "Config File"), loaded for one call;
+// null when the driver names none or it does not load.
+HMODULE loadConfigFile(const std::string& driver) {
+  Key key;
+  if (driver.empty() || RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kDriversKey) + "\\" + driver).c_str(), 0,
+                                      KEY_READ, key.out()) != ERROR_SUCCESS)
+    return nullptr;
+  std::string file = readString(key.get(), "Config File");
+  if (file.empty()) return nullptr;
+  if (file.find_first_of("\\/") == std::string::npos) file = std::string(kDriverDirectory) + "\\3\\" + file;
+  return LoadLibraryA(file.c_str());
+}
+
+struct DriverInfo2W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+};
+
+}  // namespace
+
+BOOL platform::spooler::printerEvent(const std::string& printer, const std::string& driver, int event) {
+  HMODULE library = loadConfigFile(driver);
+  if (!library) return TRUE;
+  BOOL answer = TRUE;
+  using Function = BOOL (*)(LPWSTR, int, DWORD, LONG_PTR);
+  if (auto function =
+          reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DrvPrinterEvent")))) {
+    std::u16string name = wideText(printer);
+    SetLastError(ERROR_SUCCESS);
+    answer = function(name.data(), event, 0, 0);
+  }
+  const DWORD error = GetLastError();
+  FreeLibrary(library);
+  SetLastError(error);
+  return answer;
+}
+
+void platform::spooler::driverEvent(const std::string& driver, const DRIVER_INFO_3A& info) {
+  HMODULE library = loadConfigFile(driver);
+  if (!library) return;
+  using Function = BOOL (*)(DWORD, DWORD, LPBYTE, LONG_PTR);
+  if (auto function =
+          reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DrvDriverEvent")))) {
+    auto text = [](LPSTR value) { return wideText(value ? value : ""); };
+    std::u16string texts[5] = {text(info.pName), text(info.pEnvironment), text(info.pDriverPath), text(info.pDataFile),
+                               text(info.pConfigFile)};
+    DriverInfo2W record{3, texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(), texts[4].data()};
+    function(1, 2, reinterpret_cast<LPBYTE>(&record), 0);
+  }
+  FreeLibrary(library);
 }

@@ -1,9 +1,12 @@
 // Printer drivers of the spooler: the driver directory, a recorded driver
 // as a printer's driver, and the printer's levels 2 and 4.
+#include "platform/base/base.h"
+#include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,140 @@ TEST(SpoolerDrivers, PrinterLevelsTwoAndFourNameThePrinterAndItsPort) {
   ClosePrinter(printer);
   EXPECT_FALSE(GetPrinterA(nullptr, 2, buffer.data(), needed, &needed));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+// The events the test interface library recorded, one line each.
+std::vector<std::string> driverEvents() {
+  std::ifstream in(platform::rootPath() + "/driverevents.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string programFolderFile(const char* file) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string text = path;
+  return text.substr(0, text.find_last_of('\\') + 1) + file;
+}
+
+TEST(SpoolerDrivers, TheDriversInterfaceLibraryHearsOfItsDriverAndPrinters) {
+  const std::string library = programFolderFile("PNQTtevt.dll");
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = text("Evented");
+  driver.pDriverPath = text("PNQTDR5C.dll");
+  driver.pConfigFile = const_cast<LPSTR>(library.c_str());
+  ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  HANDLE printer = addPrinter("Heard", "Evented");
+  ASSERT_NE(printer, nullptr);
+  HANDLE plain = addPrinter("Unheard", "Any");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_TRUE(DeletePrinter(printer));
+  ClosePrinter(printer);
+  ASSERT_TRUE(DeletePrinter(plain));
+  ClosePrinter(plain);
+  EXPECT_EQ(driverEvents(), (std::vector<std::string>{"driver Evented 1 2", "printer Heard 3", "printer Heard 4"}));
+}
+
+TEST(SpoolerDrivers, APrinterItsDriverRefusesIsNotKept) {
+  const std::string library = programFolderFile("PNQTtevt.dll");
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = text("Evented");
+  driver.pDriverPath = text("PNQTDR5C.dll");
+  driver.pConfigFile = const_cast<LPSTR>(library.c_str());
+  ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  platform::setRootSetting("refuseprinter", "Refused");
+  EXPECT_EQ(addPrinter("Refused", "Evented"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  HANDLE probe = nullptr;
+  EXPECT_FALSE(OpenPrinterA(text("Refused"), &probe, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  // The name is free again.
+  platform::setRootSetting("refuseprinter", "");
+  HANDLE printer = addPrinter("Refused", "Evented");
+  ASSERT_NE(printer, nullptr);
+  ClosePrinter(printer);
+}
+
+TEST(SpoolerDrivers, SetPrinterLevelTwoChangesTheProcessorAndDatatype) {
+  HANDLE printer = addPrinter("Processed", "Any");
+  ASSERT_NE(printer, nullptr);
+  DWORD needed = 0;
+  GetPrinterA(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterA(printer, 2, buffer.data(), needed, &needed));
+  auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+  EXPECT_STREQ(info->pPrintProcessor, "WinPrint");
+  info->pPrintProcessor = text("Own Print Processor");
+  info->pDatatype = text("QEMF");
+  EXPECT_FALSE(SetPrinterA(printer, 3, buffer.data(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ASSERT_TRUE(SetPrinterA(printer, 2, buffer.data(), 0));
+  std::vector<BYTE> after(needed + 64);
+  ASSERT_TRUE(GetPrinterA(printer, 2, after.data(), static_cast<DWORD>(after.size()), &needed));
+  const auto* changed = reinterpret_cast<const PRINTER_INFO_2A*>(after.data());
+  EXPECT_STREQ(changed->pPrintProcessor, "Own Print Processor");
+  EXPECT_STREQ(changed->pDatatype, "QEMF");
+  EXPECT_STREQ(changed->pPortName, "LPT1:");
+  EXPECT_STREQ(changed->pPrinterName, "Processed");
+  ClosePrinter(printer);
+
+  // A handle for printing only may not change the printer.
+  HANDLE user = nullptr;
+  ASSERT_TRUE(OpenPrinterA(text("Processed"), &user, nullptr));
+  EXPECT_FALSE(SetPrinterA(user, 2, after.data(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  ClosePrinter(user);
+}
+
+TEST(SpoolerDrivers, TheDefaultPrinterIsOneOfThePrintersAndGoesWithIt) {
+  char name[64] = {};
+  DWORD size = sizeof name;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(SetDefaultPrinterA("Nowhere"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  HANDLE printer = addPrinter("Favourite", "Any");
+  ASSERT_NE(printer, nullptr);
+  ASSERT_TRUE(SetDefaultPrinterA("favourite"));
+  size = 3;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(size, 10u);
+  ASSERT_TRUE(GetDefaultPrinterA(name, &size));
+  EXPECT_STREQ(name, "Favourite");
+  ASSERT_TRUE(DeletePrinter(printer));
+  ClosePrinter(printer);
+  size = sizeof name;
+  EXPECT_FALSE(GetDefaultPrinterA(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(SpoolerDrivers, PrinterDataOfANamedKeyStaysApartFromThePlainData) {
+  HANDLE printer = addPrinter("Keyed", "Any");
+  ASSERT_NE(printer, nullptr);
+  DWORD value = 5;
+  EXPECT_EQ(SetPrinterDataExA(printer, "DsDriver", "printColor", REG_BINARY, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_SUCCESS);
+  EXPECT_EQ(SetPrinterDataExA(printer, "Ds\\Driver", "x", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(SetPrinterDataExA(printer, "", "x", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4),
+            ERROR_INVALID_PARAMETER);
+  DWORD type = 0;
+  DWORD read = 0;
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataExA(printer, "DsDriver", "printColor", &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+            ERROR_SUCCESS);
+  EXPECT_EQ(read, 5u);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_NE(
+      GetPrinterDataA(printer, const_cast<LPSTR>("printColor"), &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+      ERROR_SUCCESS);
+  EXPECT_EQ(GetPrinterDataExA(printer, "Other", "printColor", &type, reinterpret_cast<LPBYTE>(&read), 4, &needed),
+            ERROR_FILE_NOT_FOUND);
+  ClosePrinter(printer);
 }
 
 }  // namespace

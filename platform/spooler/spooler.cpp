@@ -25,6 +25,8 @@ using Key = RegistryKeyHandle;
 
 constexpr std::size_t kMaxPrinterName = 220;
 constexpr std::size_t kMaxKeyName = 255;
+constexpr int kPrinterEventInitialize = 3;
+constexpr int kPrinterEventDelete = 4;
 
 BOOL fail(DWORD error) {
   SetLastError(error);
@@ -348,6 +350,14 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     SetLastError(static_cast<DWORD>(result));
     return nullptr;
   }
+  // The driver finishes the printer's installation; a printer it refuses is
+  // not kept.
+  if (!printerEvent(name, info->pDriverName, kPrinterEventInitialize)) {
+    const DWORD error = GetLastError();
+    deletePrinterRecord(name);
+    SetLastError(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
+    return nullptr;
+  }
   auto* handle = new PrinterHandle;
   handle->printerName = name;
   handle->access = PRINTER_ALL_ACCESS;
@@ -378,6 +388,14 @@ BOOL DeletePrinter(HANDLE printer) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv || handle->printerName.empty()) return fail(ERROR_INVALID_HANDLE);
   if ((handle->access & DELETE) == 0) return fail(ERROR_ACCESS_DENIED);
+  {
+    Key key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + handle->printerName).c_str(), 0, KEY_READ,
+                      key.out()) != ERROR_SUCCESS)
+      return fail(ERROR_INVALID_PRINTER_NAME);
+    // The driver's answer does not keep the printer.
+    printerEvent(handle->printerName, readString(key.get(), "Printer Driver"), kPrinterEventDelete);
+  }
   const DWORD result = deletePrinterRecord(handle->printerName);
   if (result != ERROR_SUCCESS) return fail(result);
   return TRUE;
@@ -527,6 +545,47 @@ DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data
   return result == ERROR_MORE_DATA ? ERROR_MORE_DATA : static_cast<DWORD>(result);
 }
 
+namespace {
+
+// A key of the printer's data is one plain name below "PrinterDriverData".
+bool validDataKey(LPCSTR keyName) {
+  if (!keyName || !*keyName) return false;
+  const std::string name = keyName;
+  return name.size() <= kMaxKeyName && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+DWORD GetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                        LPDWORD needed) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!validDataKey(keyName) || !valueName || !needed) return ERROR_INVALID_PARAMETER;
+  Key key;
+  if (RegOpenKeyExA(
+          HKEY_LOCAL_MACHINE,
+          (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData\\" + keyName).c_str(), 0,
+          KEY_READ, key.out()) != ERROR_SUCCESS)
+    return ERROR_FILE_NOT_FOUND;
+  DWORD valueSize = size;
+  const LONG result = RegQueryValueExA(key.get(), valueName, nullptr, type, data, &valueSize);
+  *needed = valueSize;
+  return static_cast<DWORD>(result);
+}
+
+DWORD SetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
+  if (!validDataKey(keyName) || !valueName || (!data && size > 0)) return ERROR_INVALID_PARAMETER;
+  Key key;
+  const LONG result = RegCreateKeyExA(
+      HKEY_LOCAL_MACHINE,
+      (std::string(kPrintersKey) + "\\" + handle->printerName + "\\PrinterDriverData\\" + keyName).c_str(), 0, nullptr,
+      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return static_cast<DWORD>(RegSetValueExA(key.get(), valueName, 0, type, data, size));
+}
+
 DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv || handle->printerName.empty()) return ERROR_INVALID_HANDLE;
@@ -537,6 +596,71 @@ DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, 
       nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   return static_cast<DWORD>(RegSetValueExA(key.get(), valueName, 0, type, data, size));
+}
+
+namespace {
+
+constexpr const char* kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+
+}  // namespace
+
+BOOL SetDefaultPrinterA(LPCSTR printerName) {
+  std::string port;
+  std::string stored;
+  if (!printerName || !printerPort(printerName, port, &stored)) return fail(ERROR_INVALID_PRINTER_NAME);
+  Key key;
+  LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, kWindowsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, key.out(), nullptr);
+  if (result == ERROR_SUCCESS) result = writeString(key.get(), "Device", stored + ",winspool," + port);
+  if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  return TRUE;
+}
+
+BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
+  if (!size) return fail(ERROR_INVALID_PARAMETER);
+  Key key;
+  std::string device;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kWindowsKey, 0, KEY_READ, key.out()) == ERROR_SUCCESS)
+    device = readString(key.get(), "Device");
+  std::string name = device.substr(0, device.find(','));
+  std::string port;
+  if (name.empty() || !printerPort(name, port, &name)) return fail(ERROR_FILE_NOT_FOUND);
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (!buffer || *size < needed) {
+    *size = needed;
+    return fail(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::memcpy(buffer, name.c_str(), needed);
+  *size = needed;
+  return TRUE;
+}
+
+BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv || handle->printerName.empty()) return fail(ERROR_INVALID_HANDLE);
+  if (level != 2 && level != 7) return fail(ERROR_INVALID_LEVEL);
+  if (!info || command != 0) return fail(ERROR_INVALID_PARAMETER);
+  if ((handle->access & PRINTER_ACCESS_ADMINISTER) == 0) return fail(ERROR_ACCESS_DENIED);
+  Key key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + handle->printerName).c_str(), 0,
+                    KEY_ALL_ACCESS, key.out()) != ERROR_SUCCESS)
+    return fail(ERROR_INVALID_PRINTER_NAME);
+  // Level 7 publishes the printer in a directory, which this spooler has not.
+  if (level == 7) return TRUE;
+  const auto* record = reinterpret_cast<const PRINTER_INFO_2A*>(info);
+  if (!record->pPortName || !*record->pPortName || !record->pDriverName || !*record->pDriverName)
+    return fail(ERROR_INVALID_PARAMETER);
+  const LPCSTR texts[9] = {record->pShareName,      record->pPortName, record->pDriverName,
+                           record->pComment,        record->pLocation, record->pSepFile,
+                           record->pPrintProcessor, record->pDatatype, record->pParameters};
+  LONG result = ERROR_SUCCESS;
+  for (int i = 0; i < 9 && result == ERROR_SUCCESS; ++i)
+    result = writeString(key.get(), kTextValues[i + 1], texts[i] ? texts[i] : "");
+  const DWORD numbers[5] = {record->Attributes | PRINTER_ATTRIBUTE_LOCAL, record->Priority, record->DefaultPriority,
+                            record->StartTime, record->UntilTime};
+  for (int i = 0; i < 5 && result == ERROR_SUCCESS; ++i) result = writeDword(key.get(), kNumberValues[i], numbers[i]);
+  if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  return TRUE;
 }
 
 DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {

@@ -102,8 +102,11 @@ BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE printerEnum, DWO
 // Level 2: installs a printer; it needs a name (no '\' or ',', at most 220
 // characters: ERROR_INVALID_PRINTER_NAME), a port and a driver
 // (ERROR_INVALID_PARAMETER when missing). A name taken already:
-// ERROR_PRINTER_ALREADY_EXISTS. The answer is a printer handle for
-// ClosePrinter.
+// ERROR_PRINTER_ALREADY_EXISTS. Then the driver's interface library (its
+// "Config File") gets DrvPrinterEvent(PRINTER_EVENT_INITIALIZE) in the
+// calling process; a printer it refuses (FALSE) is removed again and the
+// call fails with the driver's last error. The answer is a printer handle
+// for ClosePrinter.
 HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer);
 // A handle that AddPrinterA did not give, or given back already:
 // ERROR_INVALID_HANDLE.
@@ -158,7 +161,8 @@ struct PRINTER_DEFAULTSW {
 BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSA* defaults);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defaults);
 
-// Removes the handle's printer with its printer data. The handle needs
+// Removes the handle's printer with its printer data, after its driver's
+// DrvPrinterEvent(PRINTER_EVENT_DELETE). The handle needs
 // DELETE access (OpenPrinter with PRINTER_ALL_ACCESS, or AddPrinterA's
 // handle): ERROR_ACCESS_DENIED otherwise. A handle that names no printer
 // (none given, a transceive channel, the spooler itself):
@@ -169,9 +173,31 @@ BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, PRINTER_DEFAULTSW* defau
 // closed with ClosePrinter as ever.
 BOOL DeletePrinter(HANDLE printer);
 
+// Level 2: replaces the printer's settings (share, port, driver, comment,
+// location, separator, print processor, datatype, parameters, attributes,
+// priorities and times; the name stays; port and driver required:
+// ERROR_INVALID_PARAMETER). Level 7 (directory publishing) is accepted and
+// changes nothing. The handle needs PRINTER_ACCESS_ADMINISTER
+// (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
+BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+
+// The user's default printer, kept as the system keeps it: "name,winspool,
+// port" in the value "Device" of HKCU "Software\Microsoft\Windows
+// NT\CurrentVersion\Windows". Setting an unknown printer:
+// ERROR_INVALID_PRINTER_NAME. Getting: none, or one deleted since:
+// ERROR_FILE_NOT_FOUND; a short buffer (or none): ERROR_INSUFFICIENT_BUFFER
+// with *size the length with its NUL.
+BOOL SetDefaultPrinterA(LPCSTR printerName);
+BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size);
+
 // Printer data: values of the printer's "PrinterDriverData" key.
 DWORD GetPrinterDataA(HANDLE printer, LPSTR valueName, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
 DWORD SetPrinterDataA(HANDLE printer, LPSTR valueName, DWORD type, LPBYTE data, DWORD size);
+// The same in a named key of the printer's data (one name, no '\':
+// ERROR_INVALID_PARAMETER); a missing key reads as ERROR_FILE_NOT_FOUND.
+DWORD GetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                        LPDWORD needed);
+DWORD SetPrinterDataExA(HANDLE printer, LPCSTR keyName, LPCSTR valueName, DWORD type, LPBYTE data, DWORD size);
 
 // ---------------------------------------------------------------- jobs
 
@@ -459,10 +485,12 @@ struct PRINTER_INFO_4A {
 BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
                                 DWORD bufferSize, LPDWORD needed);
 // Levels 2 and 3: records a driver (name, environment and driver file
-// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\"
-// (or given by bare names) are kept by their names, files elsewhere by their
+// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\" (or
+// given by bare names) are kept by their names, files elsewhere by their
 // full paths, so that a driver can run from the program folder. A driver of
-// that name is replaced.
+// that name is replaced. Then the driver's interface library (its "Config
+// File") gets DrvDriverEvent(DRIVER_EVENT_INITIALIZE) with a wide level-2
+// record, in the calling process.
 BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
 // Level 2 of the printer's driver, with the file names as full paths of the
 // driver directory's "\3\" folder. A printer whose driver is not recorded:
@@ -473,6 +501,73 @@ BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE dr
 // no devmode) and 4. Texts follow the record in the buffer; a short buffer:
 // ERROR_INSUFFICIENT_BUFFER with *needed.
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
+
+// ------------------------------------------------------ print processors
+// Print processors are kept under the Print key's "Environments\Windows NT
+// x86\Print Processors\" + name ("Driver": the library's file name in the
+// print processor directory "C:\WINDOWS\system32\spool\prtprocs\w32x86" of
+// the root, or its full path when it lies elsewhere). At despooling, a job
+// whose datatype is not raw ("RAW", "RAW [FF appended]", "RAW [FF auto]")
+// goes to a print processor that lists the datatype: the printer's own
+// ("Print Processor") when it does, else the first recorded one that does.
+// The spooler process loads it and calls, in this order, OpenPrintProcessor,
+// PrintDocumentOnPrintProcessor and ClosePrintProcessor. The processor's
+// own printing makes new jobs of the printer, which the port prints after
+// it; the processed job ends printed, or failed with the processor's error
+// (ERROR_UNKNOWN_PRINTPROCESSOR when no processor takes its datatype).
+
+inline constexpr DWORD ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
+inline constexpr DWORD ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED = 3005;
+
+struct PRINTPROCESSOR_INFO_1A {
+  LPSTR pName;
+};
+struct DATATYPES_INFO_1A {
+  LPSTR pName;
+};
+struct DATATYPES_INFO_1W {
+  LPWSTR pName;
+};
+
+// What the spooler hands OpenPrintProcessor. This spooler has no
+// ReadPrinter: pSpoolFile is the job's spool file, which the processor
+// reads itself.
+struct PRINTPROCESSOROPENDATA {
+  void* pDevMode;
+  LPWSTR pDatatype;
+  LPWSTR pParameters;
+  LPWSTR pDocumentName;
+  DWORD JobId;
+  LPWSTR pOutputFile;
+  LPWSTR pPrinterName;
+  LPCSTR pSpoolFile;
+};
+
+// The exports of a print processor library, found by these names.
+using EnumPrintProcessorDatatypesWFunction = BOOL (*)(LPWSTR serverName, LPWSTR processorName, DWORD level,
+                                                      LPBYTE datatypes, DWORD bufferSize, LPDWORD needed,
+                                                      LPDWORD returned);
+using OpenPrintProcessorFunction = HANDLE (*)(LPWSTR printerName, PRINTPROCESSOROPENDATA* data);
+using PrintDocumentOnPrintProcessorFunction = BOOL (*)(HANDLE processor, LPWSTR documentName);
+using ClosePrintProcessorFunction = BOOL (*)(HANDLE processor);
+
+// Records a print processor (name and library required:
+// ERROR_INVALID_PARAMETER; environment none, "" or "Windows NT x86":
+// ERROR_INVALID_ENVIRONMENT otherwise); a processor of that name:
+// ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED, nothing changed.
+BOOL AddPrintProcessorA(LPSTR serverName, LPSTR environment, LPSTR pathName, LPSTR printProcessorName);
+// Level 1, the recorded processors by name, as EnumPrintersA fills its
+// buffer.
+BOOL EnumPrintProcessorsA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE processors, DWORD bufferSize,
+                          LPDWORD needed, LPDWORD returned);
+// Level 1, the datatypes the processor's library lists (it is loaded for
+// the question); an unknown processor: ERROR_UNKNOWN_PRINTPROCESSOR; a
+// library that cannot be loaded: its load error.
+BOOL EnumPrintProcessorDatatypesA(LPSTR serverName, LPSTR printProcessorName, DWORD level, LPBYTE datatypes,
+                                  DWORD bufferSize, LPDWORD needed, LPDWORD returned);
+// Level 1: the print processor directory (as GetPrinterDriverDirectoryA).
+BOOL GetPrintProcessorDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE directory, DWORD bufferSize,
+                                 LPDWORD needed);
 
 // ------------------------------------------------------ layer extensions
 
@@ -495,5 +590,8 @@ DWORD jobError(DWORD jobId);
 bool stopSpooler(DWORD milliseconds);
 // The process id of the running spooler process, 0 when none runs.
 DWORD spoolerProcessId();
+// The library path of the print processor that takes `datatype` for the
+// printer (see above); false when none does.
+bool printProcessorFor(const std::string& printer, const std::string& datatype, std::string& library);
 
 }  // namespace platform::spooler

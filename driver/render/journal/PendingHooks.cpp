@@ -14,24 +14,6 @@ BOOL notYet() {
 
 }  // namespace
 
-BOOL DrvStartDocQEMF(DEVICE&, LPWSTR, DWORD) { return notYet(); }
-BOOL DrvStartPageQEMF(DEVICE&) { return notYet(); }
-BOOL DrvSendPageQEMF(DEVICE&) { return notYet(); }
-BOOL DrvEndDocQEMF(DEVICE&) { return notYet(); }
-BOOL DrvResetPDEVQEMF(DEVICE&, DEVICE&) { return notYet(); }
-ULONG DrvEscapeQEMF(DEVICE&, ULONG, ULONG, PVOID, ULONG, PVOID) {
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return 0;
-}
-BOOL DrvRealizeBrushQEMF(DEVICE&, BRUSHOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) { return notYet(); }
-BOOL DrvFillPathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, ULONG, FLONG) { return notYet(); }
-BOOL DrvStrokePathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, ULONG) {
-  return notYet();
-}
-BOOL DrvStrokeAndFillPathQEMF(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*, ULONG,
-                              FLONG) {
-  return notYet();
-}
 BOOL DrvBitBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
                    ULONG) {
   return notYet();

@@ -83,7 +83,17 @@ class EnginePrinter : public PrinterDriverSession {
   bool aborted() const { return aborted_; }
 
   bool startDoc(const char* documentName) override {
-    DOC_INFO_1A doc{const_cast<LPSTR>(documentName), nullptr, const_cast<LPSTR>("RAW")};
+    // The job's datatype is the one the driver spools in (its page journal,
+    // or raw printer data).
+    std::string datatype = "RAW";
+    if (querySpoolType_) {
+      WCHAR answer[64] = {};
+      if (querySpoolType_(pdev_, answer)) {
+        datatype.clear();
+        for (int i = 0; i < 63 && answer[i]; ++i) datatype.push_back(answer[i] < 0x80 ? static_cast<char>(answer[i]) : '?');
+      }
+    }
+    DOC_INFO_1A doc{const_cast<LPSTR>(documentName), nullptr, datatype.data()};
     const DWORD job = StartDocPrinterA(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
     if (!job) return false;
     inDoc_ = true;
@@ -400,6 +410,7 @@ class EnginePrinter : public PrinterDriverSession {
     sendPage_ = entry<PFN_DrvSendPage>(INDEX_DrvSendPage);
     startBanding_ = entry<PFN_DrvStartBanding>(INDEX_DrvStartBanding);
     nextBand_ = entry<PFN_DrvNextBand>(INDEX_DrvNextBand);
+    querySpoolType_ = entry<PFN_DrvQuerySpoolType>(INDEX_DrvQuerySpoolType);
     realizeBrush_ = entry<PFN_DrvRealizeBrush>(INDEX_DrvRealizeBrush);
     fillPath_ = entry<PFN_DrvFillPath>(INDEX_DrvFillPath);
     strokePath_ = entry<PFN_DrvStrokePath>(INDEX_DrvStrokePath);
@@ -521,6 +532,7 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvSendPage sendPage_ = nullptr;
   PFN_DrvStartBanding startBanding_ = nullptr;
   PFN_DrvNextBand nextBand_ = nullptr;
+  PFN_DrvQuerySpoolType querySpoolType_ = nullptr;
   PFN_DrvRealizeBrush realizeBrush_ = nullptr;
   PFN_DrvFillPath fillPath_ = nullptr;
   PFN_DrvStrokePath strokePath_ = nullptr;

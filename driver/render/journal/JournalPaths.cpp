@@ -1,0 +1,413 @@
+// Paths, the clip, pens and brushes in the journal, and the path hooks.
+#include "driver/render/journal/JournalPaths.h"
+
+#include "driver/render/Brush.h"
+#include "driver/render/DriverLog.h"
+#include "driver/render/journal/JournalHooks.h"
+#include "driver/render/journal/JournalRecording.h"
+
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+
+namespace driver::qemf {
+
+namespace {
+
+template <typename T>
+void append(std::vector<BYTE>& out, const T& value) {
+  const auto* p = reinterpret_cast<const BYTE*>(&value);
+  out.insert(out.end(), p, p + sizeof value);
+}
+
+DWORD colourOf(const BYTE (&bgr)[3]) {
+  return static_cast<DWORD>(bgr[2]) | (static_cast<DWORD>(bgr[1]) << 8) | (static_cast<DWORD>(bgr[0]) << 16);
+}
+
+void setBackgroundColour(DEVICE& device, DWORD colour) {
+  JournalState& state = *device.pJournal;
+  if (colour == state.crBkColor) return;
+  JournalWriteValue(device, REC_BKCOLOR, colour);
+  state.crBkColor = colour;
+  ClassifyColour(device, colour);
+}
+
+LONG solidBrush(DEVICE& device, DWORD colour) {
+  LONG index = FindBrush(device, 0, colour);
+  if (index != -1) return index;
+  index = NextObjectIndex(device);
+  JournalWriteRecord(device, BrushRecord{{REC_BRUSH, sizeof(BrushRecord)}, static_cast<DWORD>(index), 0, colour, 0});
+  AddBrush(device, 0, colour, index);
+  ClassifyColour(device, colour);
+  return index;
+}
+
+const DEVBRUSH* realized(BRUSHOBJ* brush) {
+  void* record = brush->pvRbrush ? brush->pvRbrush : BRUSHOBJ_pvGetRbrush(brush);
+  return static_cast<const DEVBRUSH*>(record);
+}
+
+}  // namespace
+
+LONG IntHypot(LONG a, LONG b) {
+  const long long x = std::llabs(a), y = std::llabs(b);
+  if (x == 0) return static_cast<LONG>(y);
+  if (y == 0) return static_cast<LONG>(x);
+  // The square root found directly rather than by counting up, then put
+  // right by whole steps.
+  const long long target = x * x + y * y;
+  long long r = std::max({x, y, static_cast<long long>(std::sqrt(static_cast<long double>(target)))});
+  while (r > std::max(x, y) && (r - 1) * (r - 1) >= target) --r;
+  while (r * r < target) ++r;
+  return static_cast<LONG>(r);
+}
+
+DEVICE* JournalDeviceOf(SURFOBJ* surface) {
+  if (!surface) return nullptr;
+  auto* device = static_cast<DEVICE*>(surface->dhpdev);
+  return IsValidDevice(device) && device->pJournal ? device : nullptr;
+}
+
+void WriteBackgroundMode(DEVICE& device, ULONG mix) {
+  const DWORD mode = ((mix >> 8) & 0xFF) == 11 ? 1 : 2;
+  if (mode == device.pJournal->iBkMode) return;
+  JournalWriteValue(device, REC_BKMODE, mode);
+  device.pJournal->iBkMode = mode;
+}
+
+void WriteForegroundMix(DEVICE& device, ULONG mix) {
+  const DWORD rop2 = mix & 0xFF;
+  if (rop2 == device.pJournal->iRop2) return;
+  JournalWriteValue(device, REC_ROP2, rop2);
+  device.pJournal->iRop2 = rop2;
+  if (rop2 != 1 && rop2 != 11 && rop2 != 13 && rop2 != 15 && rop2 != 16) SetPageFlags(device, PAGE_RASTEROP);
+}
+
+void WriteFillMode(DEVICE& device, FLONG options) {
+  const DWORD mode = options == FP_WINDINGMODE ? 2 : 1;
+  if (mode == device.pJournal->iFillMode) return;
+  JournalWriteValue(device, REC_FILLMODE, mode);
+  device.pJournal->iFillMode = mode;
+}
+
+void WriteBrushOrigin(DEVICE& device, const POINTL* origin) {
+  if (!origin)
+    JournalWritePoint(device, REC_BRUSHORIGIN, 0, 0);
+  else if (origin->x != 0 || origin->y != 0)
+    JournalWritePoint(device, REC_BRUSHORIGIN, origin->x, origin->y);
+}
+
+BOOL PathRecords(const PathBatches& next, const POINTL* offset, std::vector<BYTE>& out) {
+  out.clear();
+  append(out, EmptyRecord{{REC_BEGINPATH, sizeof(EmptyRecord)}});
+  const LONG dx = offset ? offset->x : 0, dy = offset ? offset->y : 0;
+  BOOL more = TRUE;
+  while (more) {
+    PATHDATA batch{};
+    more = next(batch);
+    std::size_t first = 0;
+    auto pointAt = [&](std::size_t i) { return JPoint{(batch.pptfx[i].x >> 4) + dx, (batch.pptfx[i].y >> 4) + dy}; };
+    if ((batch.flags & PD_BEGINSUBPATH) && batch.count > 0) {
+      const JPoint start = pointAt(0);
+      append(out, PointRecord{{REC_MOVETO, sizeof(PointRecord)}, start.x, start.y});
+      first = 1;
+    }
+    const std::size_t n = batch.count - first;
+    const bool beziers = (batch.flags & PD_BEZIERS) != 0;
+    if (beziers && n % 3 != 0) {
+      Log(LOG_FAILURE,
+          "CMNQEMF:DrvCommonPathQEMF -- path contains Bezier Curves but not a multiple of 3...return FALSE");
+      out.clear();
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    append(out, PolyRecord{{beziers ? REC_POLYBEZIERTO : REC_POLYLINETO, static_cast<DWORD>(sizeof(PolyRecord) + 8 * n)},
+                           {},
+                           static_cast<DWORD>(n)});
+    for (std::size_t i = first; i < batch.count; ++i) append(out, pointAt(i));
+    if ((batch.flags & PD_ENDSUBPATH) && (batch.flags & PD_CLOSEFIGURE))
+      append(out, EmptyRecord{{REC_CLOSEFIGURE, sizeof(EmptyRecord)}});
+  }
+  append(out, EmptyRecord{{REC_ENDPATH, sizeof(EmptyRecord)}});
+  return TRUE;
+}
+
+BOOL DrvCommonPathQEMF(DEVICE& device, PATHOBJ* path, const POINTL* offset) {
+  if (!path) return FALSE;
+  PATHOBJ_vEnumStart(path);
+  // A path of the engine ends; the bound keeps a broken one from looping.
+  std::size_t batches = 0;
+  std::vector<BYTE> records;
+  const BOOL built = PathRecords(
+      [path, &batches](PATHDATA& batch) { return ++batches < (1u << 20) && PATHOBJ_bEnum(path, &batch); }, offset,
+      records);
+  if (!built) return FALSE;
+  JournalWrite(device, records.data(), records.size());
+  return TRUE;
+}
+
+BOOL DrvDoClipQEMF(DEVICE& device, CLIPOBJ* clip) {
+  JournalState& state = *device.pJournal;
+  if (!clip || clip->iDComplexity == DC_TRIVIAL) {
+    if (state.bClipActive) {
+      JournalWriteRecord(device, ClipResetRecord{{REC_CLIPRESET, sizeof(ClipResetRecord)}, 0, 5, 0});
+      state.bClipActive = false;
+      state.iClipUniq = 0;
+      state.iClipComplexity = 0;
+      state.rclClip = {};
+    }
+    return TRUE;
+  }
+  if (clip->iDComplexity == DC_COMPLEX) {
+    if (state.bClipActive && state.iClipComplexity == 3 && state.iClipUniq == clip->iUniq) return TRUE;
+    PATHOBJ* outline = CLIPOBJ_ppoGetPath(clip);
+    if (!outline) {
+      Log(LOG_FAILURE, "CMNQEMF:DrvDoClipQEMF-CLIPOBJ_ppoGetPath(pco) failed.return FALSE");
+      return FALSE;
+    }
+    if (state.iFillMode != 1) {
+      JournalWriteValue(device, REC_FILLMODE, 1);
+      state.iFillMode = 1;
+    }
+    const BOOL written = DrvCommonPathQEMF(device, outline, nullptr);
+    EngDeletePath(outline);
+    if (!written) return FALSE;
+    JournalWriteValue(device, REC_SELECTCLIPPATH, 5);
+    state.bClipActive = true;
+    state.iClipComplexity = 3;
+    state.iClipUniq = clip->iUniq;
+    state.rclClip = {};
+    return TRUE;
+  }
+  const RECTL& r = clip->rclBounds;
+  const JRect bounds{r.left, r.top, r.right, r.bottom};
+  if (state.bClipActive && state.iClipComplexity == 1 && std::memcmp(&state.rclClip, &bounds, sizeof bounds) == 0)
+    return TRUE;
+  JournalWriteEmpty(device, REC_BEGINPATH);
+  JournalWritePoint(device, REC_MOVETO, r.left, r.top);
+  JournalWriteRecord(device, PolyRecord{{REC_POLYLINETO, sizeof(PolyRecord) + 24}, {}, 3});
+  JournalWriteRecord(device, JPoint{r.left, r.bottom});
+  JournalWriteRecord(device, JPoint{r.right, r.bottom});
+  JournalWriteRecord(device, JPoint{r.right, r.top});
+  JournalWriteEmpty(device, REC_CLOSEFIGURE);
+  JournalWriteEmpty(device, REC_ENDPATH);
+  JournalWriteValue(device, REC_SELECTCLIPPATH, 5);
+  state.bClipActive = true;
+  state.iClipComplexity = 1;
+  state.iClipUniq = 0;
+  state.rclClip = bounds;
+  return TRUE;
+}
+
+int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush) {
+  if (!brush) return 0;
+  LONG index = -1;
+  if (brush->iSolidColor != 0xFFFFFFFF) {
+    index = solidBrush(device, brush->iSolidColor & 0x00FFFFFF);
+  } else {
+    const DEVBRUSH* record = realized(brush);
+    if (!record) return 0;
+    if (record->jKind == kBrushSolid) {
+      index = solidBrush(device, colourOf(record->ajFore));
+    } else if (record->jKind == kBrushHatch) {
+      setBackgroundColour(device, colourOf(record->ajBack));
+      index = FindBrush(device, 2, record->iBrushId);
+      if (index == -1) {
+        index = NextObjectIndex(device);
+        const DWORD colour = colourOf(record->ajFore);
+        JournalWriteRecord(device, BrushRecord{{REC_BRUSH, sizeof(BrushRecord)}, static_cast<DWORD>(index), 2, colour,
+                                               static_cast<DWORD>(record->usLevel % 512)});
+        AddBrush(device, 2, record->iBrushId, index);
+        ClassifyColour(device, colour);
+      }
+    } else {
+      // Pattern brushes are not recorded yet.
+      return 0;
+    }
+  }
+  JournalWriteValue(device, REC_SELECTOBJECT, static_cast<DWORD>(index));
+  return 1;
+}
+
+int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* line) {
+  if (!brush || !line) return 0;
+  JournalState& state = *device.pJournal;
+  const bool solid = brush->iSolidColor != 0xFFFFFFFF;
+  if (solid && !(line->fl & (LA_GEOMETRIC | LA_ALTERNATE)) && !line->pstyle) {
+    const DWORD width = static_cast<DWORD>(line->elWidth.l);
+    const DWORD colour = brush->iSolidColor & 0x00FFFFFF;
+    LONG index = FindPen(device, width, colour);
+    if (index == -1) {
+      index = NextObjectIndex(device);
+      JournalWriteRecord(device, PenRecord{{REC_PEN, sizeof(PenRecord)}, static_cast<DWORD>(index), 0,
+                                           static_cast<LONG>(width), 0, colour});
+      AddPen(device, width, colour, index);
+      ClassifyColour(device, colour);
+    }
+    JournalWriteValue(device, REC_SELECTOBJECT, static_cast<DWORD>(index));
+    return 1;
+  }
+  const bool geometric = (line->fl & LA_GEOMETRIC) != 0;
+  DWORD style = 0;
+  if (geometric) {
+    style |= 0x10000;
+    if (line->iJoin == JOIN_BEVEL) style |= 0x1000;
+    if (line->iJoin == JOIN_MITER) style |= 0x2000;
+    if (line->iEndCap == ENDCAP_SQUARE) style |= 0x100;
+    if (line->iEndCap == ENDCAP_BUTT) style |= 0x200;
+  }
+  const ULONG entries = line->pstyle ? line->cstyle : 0;
+  if (entries >= 1)
+    style |= 7;
+  else if (line->fl & LA_ALTERNATE)
+    style |= 8;
+  XFORML matrix{1, 0, 0, 1, 0, 0};
+  if (geometric && xform) XFORMOBJ_iGetXform(xform, &matrix);
+  auto transformed = [&matrix](float value) {
+    return IntHypot(static_cast<LONG>(value * matrix.eM21), static_cast<LONG>(value * matrix.eM22));
+  };
+  const DWORD width = geometric ? static_cast<DWORD>(transformed(line->elWidth.e)) : static_cast<DWORD>(line->elWidth.l);
+  std::vector<DWORD> styleEntries;
+  for (ULONG i = 0; i < entries; ++i)
+    styleEntries.push_back(geometric ? static_cast<DWORD>(transformed(line->pstyle[i].e))
+                                     : static_cast<DWORD>(line->pstyle[i].l));
+  DWORD brushStyle = 0, colour = 0, hatch = 0;
+  if (solid) {
+    colour = brush->iSolidColor & 0x00FFFFFF;
+  } else {
+    const DEVBRUSH* record = realized(brush);
+    if (!record || record->jKind == kBrushPattern) return 0;
+    colour = colourOf(record->ajFore);
+    if (record->jKind == kBrushHatch) {
+      brushStyle = 2;
+      hatch = record->usLevel % 512;
+    }
+  }
+  if (geometric && line->eMiterLimit != state.eMiterLimit) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &line->eMiterLimit, 4);
+    JournalWriteValue(device, REC_MITERLIMIT, bits);
+    state.eMiterLimit = line->eMiterLimit;
+  }
+  if (!solid && brushStyle == 2) {
+    const DEVBRUSH* record = realized(brush);
+    setBackgroundColour(device, colourOf(record->ajBack));
+  }
+  ClassifyColour(device, colour);
+  const LONG index = NextObjectIndex(device);
+  const DWORD header = entries ? static_cast<DWORD>(sizeof(ExtPenRecord) + 4 * entries) : sizeof(ExtPenRecord) + 4;
+  ExtPenRecord pen{{REC_EXTPEN, header}, static_cast<DWORD>(index), 0, 0, 0, 0, style, width, brushStyle, colour,
+                   hatch, static_cast<DWORD>(entries)};
+  JournalWriteRecord(device, pen);
+  if (entries)
+    JournalWrite(device, styleEntries.data(), 4 * styleEntries.size());
+  else
+    JournalWriteRecord(device, DWORD{0});
+  JournalWriteValue(device, REC_SELECTOBJECT, static_cast<DWORD>(index));
+  return 1;
+}
+
+}  // namespace driver::qemf
+
+namespace driver {
+
+using namespace qemf;
+
+BOOL DrvRealizeBrushQEMF(DEVICE& device, BRUSHOBJ* brush, SURFOBJ*, SURFOBJ*, XLATEOBJ* xlate, ULONG hatch) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvRealizeBrushQEMF -- entry");
+  if (!brush) return FALSE;
+  if (!(hatch & 0x80000000u) && hatch >= HS_DDI_MAX) {
+    // Pattern brushes are not recorded yet: the fill goes unrecorded.
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  auto* record = static_cast<DEVBRUSH*>(BRUSHOBJ_pvAllocRbrush(brush, sizeof(DEVBRUSH)));
+  if (!record) return FALSE;
+  std::memset(record, 0, sizeof *record);
+  auto store = [](BYTE (&bgr)[3], ULONG colour) {
+    bgr[0] = static_cast<BYTE>(colour >> 16);
+    bgr[1] = static_cast<BYTE>(colour >> 8);
+    bgr[2] = static_cast<BYTE>(colour);
+  };
+  if (hatch & 0x80000000u) {
+    const ULONG colour = hatch & 0x00FFFFFF;
+    record->jKind = kBrushSolid;
+    store(record->ajFore, colour);
+    record->usLevel = GreyLevel(colour);
+  } else {
+    record->jKind = kBrushHatch;
+    record->usLevel = static_cast<USHORT>(hatch);
+    store(record->ajFore, xlate ? XLATEOBJ_iXlate(xlate, 1) : 0);
+    store(record->ajBack, xlate ? XLATEOBJ_iXlate(xlate, 0) : 0xFFFFFF);
+    JournalState* state = JournalOf(device);
+    record->iBrushId = state ? state->iNextObject : 0;
+  }
+  return TRUE;
+}
+
+BOOL DrvFillPathQEMF(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin, ULONG mix,
+                     FLONG options) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvFillPathQEMF -- entry");
+  DEVICE* device = JournalDeviceOf(surface);
+  if (!device) {
+    Log(LOG_FAILURE, "CMNQEMF:DrvFillPathQEMF -- invalid pDevice return FALSE");
+    return FALSE;
+  }
+  if (!brush) return TRUE;
+  WriteFillMode(*device, options);
+  WriteBackgroundMode(*device, mix);
+  WriteForegroundMix(*device, mix);
+  WriteBrushOrigin(*device, brushOrigin);
+  if (!SelectBrushQEMF(*device, brush)) return TRUE;
+  DrvDoClipQEMF(*device, clip);
+  if (!DrvCommonPathQEMF(*device, path, nullptr)) return FALSE;
+  JournalWriteRecord(*device, PathDrawRecord{{REC_FILLPATH, sizeof(PathDrawRecord)}, {}});
+  SetPageFlags(*device, PAGE_DRAWING);
+  return TRUE;
+}
+
+BOOL DrvStrokePathQEMF(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform, BRUSHOBJ* brush,
+                       POINTL* brushOrigin, LINEATTRS* line, ULONG mix) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvStrokePathQEMF -- entry");
+  DEVICE* device = JournalDeviceOf(surface);
+  if (!device) return FALSE;
+  if (!brush) return TRUE;
+  WriteBackgroundMode(*device, mix);
+  WriteForegroundMix(*device, mix);
+  WriteBrushOrigin(*device, brushOrigin);
+  SelectPenQEMF(*device, xform, brush, line);
+  DrvDoClipQEMF(*device, clip);
+  if (!DrvCommonPathQEMF(*device, path, nullptr)) return FALSE;
+  JournalWriteRecord(*device, PathDrawRecord{{REC_STROKEPATH, sizeof(PathDrawRecord)}, {}});
+  SetPageFlags(*device, PAGE_DRAWING);
+  return TRUE;
+}
+
+BOOL DrvStrokeAndFillPathQEMF(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform, BRUSHOBJ* strokeBrush,
+                              LINEATTRS* line, BRUSHOBJ* fillBrush, POINTL* brushOrigin, ULONG fillMix,
+                              FLONG options) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvStrokeAndFillPathQEMF -- entry");
+  DEVICE* device = JournalDeviceOf(surface);
+  if (!device) return FALSE;
+  if (!strokeBrush) {
+    DrvFillPathQEMF(surface, path, clip, fillBrush, brushOrigin, fillMix, options);
+    return TRUE;
+  }
+  if (!fillBrush) {
+    DrvStrokePathQEMF(surface, path, clip, xform, strokeBrush, brushOrigin, line, 0x0D0D);
+    return TRUE;
+  }
+  WriteFillMode(*device, options);
+  WriteBackgroundMode(*device, fillMix);
+  WriteForegroundMix(*device, fillMix);
+  WriteBrushOrigin(*device, brushOrigin);
+  if (!SelectBrushQEMF(*device, fillBrush)) return TRUE;
+  SelectPenQEMF(*device, xform, strokeBrush, line);
+  DrvDoClipQEMF(*device, clip);
+  if (!DrvCommonPathQEMF(*device, path, nullptr)) return FALSE;
+  JournalWriteRecord(*device, PathDrawRecord{{REC_STROKEANDFILLPATH, sizeof(PathDrawRecord)}, {}});
+  SetPageFlags(*device, PAGE_DRAWING);
+  return TRUE;
+}
+
+}  // namespace driver

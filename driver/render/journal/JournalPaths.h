@@ -1,0 +1,37 @@
+// The journal's shared drawing writers: paths, the clip, pens and brushes,
+// which the path hooks and the bitmap and text hooks use.
+#pragma once
+
+#include "driver/render/Device.h"
+#include "platform/gdi/engine/ddi.h"
+
+#include <functional>
+#include <vector>
+
+namespace driver::qemf {
+
+// The smallest r not below max(|a|, |b|) with r * r >= a * a + b * b.
+LONG IntHypot(LONG a, LONG b);
+
+// A path's records (begin path ... end path) from its batches, the points
+// moved by `offset` when given. The records are built whole before any is
+// written: a Bezier batch whose count is not a multiple of 3 gives FALSE
+// with ERROR_INVALID_PARAMETER and nothing, so the journal never holds an
+// unclosed path.
+using PathBatches = std::function<BOOL(PATHDATA& batch)>;
+BOOL PathRecords(const PathBatches& next, const POINTL* offset, std::vector<BYTE>& out);
+BOOL DrvCommonPathQEMF(DEVICE& device, PATHOBJ* path, const POINTL* offset);
+BOOL DrvDoClipQEMF(DEVICE& device, CLIPOBJ* clip);
+int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush);
+int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* line);
+
+// The state records of the shared steps, each written only on change.
+void WriteBackgroundMode(DEVICE& device, ULONG mix);
+void WriteForegroundMix(DEVICE& device, ULONG mix);
+void WriteFillMode(DEVICE& device, FLONG options);
+void WriteBrushOrigin(DEVICE& device, const POINTL* origin);
+
+// The device record of a surface in journal mode, or null.
+DEVICE* JournalDeviceOf(SURFOBJ* surface);
+
+}  // namespace driver::qemf

@@ -1,0 +1,174 @@
+#include "driver/render/journal/JournalPaths.h"
+
+#include "driver/render/journal/JournalHooks.h"
+#include "driver/render/journal/JournalReader.h"
+#include "driver/render/journal/JournalRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace driver::qemf {
+namespace {
+
+using platform::gdi::engine::BrushObject;
+using platform::gdi::engine::ClipObject;
+using platform::gdi::engine::PathObject;
+using platform::gdi::engine::PathPoint;
+
+std::vector<BYTE> spooled;
+BOOL capture(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
+  const auto* p = static_cast<const BYTE*>(data);
+  spooled.insert(spooled.end(), p, p + size);
+  *written = size;
+  return TRUE;
+}
+
+// The records a page's drawing wrote after its default state.
+class JournalPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spooled.clear();
+    device.wOrientTag = kPortraitTag;
+    device.devmode.pub.dmDuplex = 1;
+    ASSERT_NE(JournalOf(device), nullptr);
+    device.pJournal->output = &capture;
+    ASSERT_TRUE(DrvStartDocQEMF(device, nullptr, 1));
+    ASSERT_TRUE(DrvStartPageQEMF(device));
+    surface.dhpdev = &device;
+  }
+
+  // Ends the document and answers each page's drawing records (page framing
+  // and default state left out).
+  std::vector<std::vector<DWORD>> drawn() {
+    EXPECT_TRUE(DrvSendPageQEMF(device));
+    EXPECT_TRUE(DrvEndDocQEMF(device));
+    JournalReader reader;
+    EXPECT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+    std::vector<std::vector<DWORD>> pages;
+    for (const Page& page : reader.pages()) {
+      std::vector<DWORD> types;
+      std::size_t i = page.firstRecord;
+      while (reader.records()[i].type != REC_MITERLIMIT) ++i;  // the last default record
+      for (++i; i + 1 < page.endRecord; ++i) types.push_back(reader.records()[i].type);
+      pages.push_back(types);
+    }
+    return pages;
+  }
+
+  static PathObject triangle() {
+    PathObject path;
+    path.moveTo(PathPoint{10, 10});
+    path.lineTo(PathPoint{50, 10});
+    path.lineTo(PathPoint{30, 40});
+    path.closeFigure();
+    return path;
+  }
+
+  DEVICE device;
+  SURFOBJ surface{};
+};
+
+TEST_F(JournalPaths, AClosedTriangleFillsAsBeginMoveLinesCloseEndAndFill) {
+  PathObject path = triangle();
+  BrushObject brush(0x0000FF);
+  POINTL origin{0, 0};
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, &origin, 0x0D0D, FP_ALTERNATEMODE));
+  const std::vector<DWORD> expected = {REC_BKMODE,  REC_BRUSH, REC_SELECTOBJECT, REC_BEGINPATH, REC_MOVETO,
+                                       REC_POLYLINETO, REC_CLOSEFIGURE, REC_ENDPATH, REC_FILLPATH};
+  const auto pages = drawn();
+  EXPECT_EQ(pages[0], expected);
+}
+
+TEST_F(JournalPaths, StateRecordsObjectsAndClipsAreWrittenOnlyOnChange) {
+  PathObject path = triangle();
+  BrushObject brush(0x00FF00);
+  ClipObject clip(RECTL{0, 0, 100, 100});
+  ClipObject none;
+  // Same brush twice, origin not given (13 each time), clip repeated, then
+  // the clip lifted.
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, &clip, &brush, nullptr, 0x0B0D, FP_WINDINGMODE));
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, &clip, &brush, nullptr, 0x0B0D, FP_WINDINGMODE));
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, &none, &brush, nullptr, 0x0B0D, FP_WINDINGMODE));
+  const std::vector<DWORD> path5 = {REC_BEGINPATH, REC_MOVETO, REC_POLYLINETO, REC_CLOSEFIGURE, REC_ENDPATH};
+  std::vector<DWORD> expected = {REC_FILLMODE, REC_BRUSHORIGIN, REC_BRUSH, REC_SELECTOBJECT};
+  expected.insert(expected.end(), path5.begin(), path5.end());  // the clip rectangle
+  expected.push_back(REC_SELECTCLIPPATH);
+  expected.insert(expected.end(), path5.begin(), path5.end());
+  expected.push_back(REC_FILLPATH);
+  expected.insert(expected.end(), {REC_BRUSHORIGIN, REC_SELECTOBJECT});
+  expected.insert(expected.end(), path5.begin(), path5.end());
+  expected.push_back(REC_FILLPATH);
+  expected.insert(expected.end(), {REC_BRUSHORIGIN, REC_SELECTOBJECT, REC_CLIPRESET});
+  expected.insert(expected.end(), path5.begin(), path5.end());
+  expected.push_back(REC_FILLPATH);
+  EXPECT_EQ(drawn()[0], expected);
+}
+
+TEST_F(JournalPaths, PensAreCachedForSimpleStrokesAndNewForStyledOnes) {
+  PathObject path = triangle();
+  BrushObject black(0);
+  LINEATTRS thin{};
+  thin.elWidth.l = 1;
+  POINTL origin{0, 0};
+  ASSERT_TRUE(DrvStrokePathQEMF(&surface, &path, nullptr, nullptr, &black, &origin, &thin, 0x0D0D));
+  ASSERT_TRUE(DrvStrokePathQEMF(&surface, &path, nullptr, nullptr, &black, &origin, &thin, 0x0D0D));
+  LINEATTRS alternate{};
+  alternate.fl = LA_ALTERNATE;
+  alternate.elWidth.l = 1;
+  ASSERT_TRUE(DrvStrokePathQEMF(&surface, &path, nullptr, nullptr, &black, &origin, &alternate, 0x0D0D));
+  ASSERT_TRUE(DrvStrokePathQEMF(&surface, &path, nullptr, nullptr, &black, &origin, &alternate, 0x0D0D));
+  std::vector<DWORD> pens;
+  const auto pages = drawn();
+  for (DWORD type : pages[0])
+    if (type == REC_PEN || type == REC_EXTPEN) pens.push_back(type);
+  EXPECT_EQ(pens, (std::vector<DWORD>{REC_PEN, REC_EXTPEN, REC_EXTPEN}));
+}
+
+TEST_F(JournalPaths, ABezierBatchThatIsNotAMultipleOfThreeWritesNothingAndTheJournalStaysReadable) {
+  POINTFIX points[] = {{0, 0}, {16, 16}, {32, 0}};
+  bool given = false;
+  std::vector<BYTE> records = {1, 2, 3};
+  SetLastError(0);
+  EXPECT_FALSE(PathRecords(
+      [&](PATHDATA& batch) {
+        batch.flags = PD_BEGINSUBPATH | PD_BEZIERS | PD_ENDSUBPATH;
+        batch.count = given ? 0 : 3;  // a move and two Bezier points
+        batch.pptfx = points;
+        given = true;
+        return FALSE;
+      },
+      nullptr, records));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(records.empty());
+  // Moved points, a Bezier batch of three.
+  POINTFIX curve[] = {{0, 0}, {16, 16}, {32, 16}, {48, 0}};
+  POINTL offset{5, 7};
+  ASSERT_TRUE(PathRecords(
+      [&](PATHDATA& batch) {
+        batch.flags = PD_BEGINSUBPATH | PD_BEZIERS | PD_ENDSUBPATH;
+        batch.count = 4;
+        batch.pptfx = curve;
+        return FALSE;
+      },
+      &offset, records));
+  ASSERT_EQ(records.size(), 8u + 16 + 28 + 24 + 8);
+  PointRecord move;
+  std::memcpy(&move, records.data() + 8, sizeof move);
+  EXPECT_EQ(move.x, 5);
+  EXPECT_EQ(move.y, 7);
+  EXPECT_TRUE(drawn().size() == 1);
+}
+
+TEST(IntHypot, AnswersTheSmallestWholeLengthNotBelowTheTrueOne) {
+  struct Case {
+    LONG a, b, expected;
+  };
+  for (const Case& c : {Case{3, 4, 5}, Case{1, 1, 2}, Case{0, -7, 7}, Case{-6, 0, 6}, Case{5, 12, 13},
+                        Case{2000000000, 1, 2000000001}, Case{1000000, 1000000, 1414214}}) {
+    EXPECT_EQ(IntHypot(c.a, c.b), c.expected) << c.a << "," << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace driver::qemf

@@ -1,0 +1,320 @@
+// The page journal through the spooler: journals recorded by the rendering
+// library are spooled as datatype "QEMF", checked and replayed by the print
+// processor into a context of the same printer, rendered in direct mode and
+// delivered to the spooler's test monitor. What arrives must equal the same
+// drawing printed directly.
+#include "driver/render/journal/JournalHooks.h"
+#include "driver/render/journal/JournalRecording.h"
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
+#include "platform/files/files.h"
+#include "platform/gdi/engine/ddi.h"
+#include "platform/spooler/spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace driver {
+namespace {
+
+using namespace driver::testing;
+using namespace driver::qemf;
+
+constexpr const char* kPrinter = "Journal Printer";
+constexpr const char* kPort = "TMON7:";
+constexpr const char* kProcessor = "Test Journal Print Processor";
+constexpr DWORD kBound = 60000;
+
+std::vector<BYTE> recorded;
+BOOL record(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
+  const auto* p = static_cast<const BYTE*>(data);
+  recorded.insert(recorded.end(), p, p + size);
+  *written = size;
+  return TRUE;
+}
+
+// A 24-bit 6 x 4 bitmap, bottom-up, of four colours.
+std::vector<BYTE> testPixels() {
+  std::vector<BYTE> pixels(bitmapStride(6, 24) * 4, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      BYTE* p = pixels.data() + y * bitmapStride(6, 24) + x * 3;
+      p[0] = static_cast<BYTE>(x * 40);
+      p[1] = static_cast<BYTE>(y * 60);
+      p[2] = static_cast<BYTE>(200 - x * 30);
+    }
+  return pixels;
+}
+
+BITMAPINFO testInfo() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 6;
+  info.bmiHeader.biHeight = 4;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  return info;
+}
+
+const POINT kTriangle[] = {{100, 300}, {400, 300}, {250, 500}};
+
+class JournalPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InstallTestMonitorPort(kPort));
+    ASSERT_TRUE(InstallDriverPrinter(kPrinter, kPort));
+    const std::string library = ProgramFolder() + "qemfproc.so";
+    ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(library.c_str()),
+                                   const_cast<LPSTR>(kProcessor)))
+        << GetLastError();
+    devmode = DefaultDevmode(kDriverName);
+    devmode.pub.dmPaperSize = 266;
+    devmode.tz.dmPaperSize = 266;
+    devmode.dmQualityId = 1;
+    devmode.dmResolution = 300;
+    devmode.dmSpoolMode = SPOOL_RAW;
+    devmode.pub.dmDuplex = 1;
+    ComputePageGeometry(devmode);
+  }
+  void TearDown() override { EXPECT_TRUE(platform::spooler::stopSpooler(kBound)); }
+
+  static void clearOutput() { std::remove((platform::rootPath() + "/tmon/" + kPort + ".out").c_str()); }
+
+  DWORD waitForNewestJob(DWORD& status) {
+    const DWORD job = NewestJob(kPrinter);
+    EXPECT_NE(job, 0u);
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+    return job;
+  }
+
+  // The two test pages drawn directly on a context, as GDI calls.
+  Stream printDirectly() {
+    clearOutput();
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return {};
+    DOCINFOA doc{sizeof(DOCINFOA), "Direct", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0);
+    EXPECT_GT(StartPage(dc), 0);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, red);
+    PatBlt(dc, 50, 60, 200, 100, PATCOPY);
+    SelectObject(dc, old);
+    DeleteObject(red);
+    const std::vector<BYTE> pixels = testPixels();
+    const BITMAPINFO info = testInfo();
+    StretchDIBits(dc, 300, 80, 60, 40, 0, 0, 6, 4, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(StartPage(dc), 0);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    HRGN triangle = CreatePolygonRgn(kTriangle, 3, ALTERNATE);
+    FillRgn(dc, triangle, black);
+    DeleteObject(triangle);
+    DeleteObject(black);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    DWORD status = 0;
+    waitForNewestJob(status);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u);
+    return ParseStream(TestMonitorOutput(kPort));
+  }
+
+  // The same two pages as the rendering library records them.
+  std::vector<BYTE> recordJournal() {
+    DEVICE device;
+    device.wOrientTag = kPortraitTag;
+    std::memcpy(&device.devmode, &devmode, sizeof devmode);
+    device.geometry = devmode.geometry;
+    device.wResolution = 300;
+    device.wCopies = 1;
+    device.wPaperSize = 266;
+    EXPECT_NE(JournalOf(device), nullptr);
+    device.pJournal->output = &record;
+    recorded.clear();
+    EXPECT_TRUE(DrvStartDocQEMF(device, nullptr, 1));
+    EXPECT_TRUE(DrvStartPageQEMF(device));
+    JournalWriteRecord(device, BrushRecord{{REC_BRUSH, 24}, 1, 0, 0x0000FF, 0});
+    JournalWriteValue(device, REC_SELECTOBJECT, 1);
+    JournalWriteRecord(device, PatBltRecord{{REC_PATBLT, 44}, {}, 50, 60, 200, 100, 0xF0});
+    const std::vector<BYTE> pixels = testPixels();
+    BitmapInfoHeader header{40, 6, 4, 1, 24, 0, 0, 0, 0, 0, 0};
+    StretchBitsRecord stretch{};
+    stretch.hdr = {REC_STRETCHBITS, static_cast<DWORD>(84 + 44 + pixels.size())};
+    stretch.xDest = 300, stretch.yDest = 80, stretch.cxSrc = 6, stretch.cySrc = 4;
+    stretch.offBmiSrc = 84, stretch.cbBmiSrc = 44, stretch.offBitsSrc = 128;
+    stretch.cbBitsSrc = stretch.cbBitsRaw = static_cast<DWORD>(pixels.size());
+    stretch.rop = 0xCC, stretch.cxDest = 60, stretch.cyDest = 40;
+    JournalWriteRecord(device, stretch);
+    JournalWriteRecord(device, header);
+    JournalWriteRecord(device, DWORD{0});
+    JournalWrite(device, pixels.data(), pixels.size());
+    EXPECT_TRUE(DrvSendPageQEMF(device));
+    EXPECT_TRUE(DrvStartPageQEMF(device));
+    JournalWriteRecord(device, BrushRecord{{REC_BRUSH, 24}, 2, 0, 0, 0});
+    JournalWriteValue(device, REC_SELECTOBJECT, 2);
+    JournalWriteEmpty(device, REC_BEGINPATH);
+    JournalWritePoint(device, REC_MOVETO, kTriangle[0].x, kTriangle[0].y);
+    JournalWriteRecord(device, PolyRecord{{REC_POLYLINETO, 28 + 16}, {}, 2});
+    JournalWriteRecord(device, JPoint{kTriangle[1].x, kTriangle[1].y});
+    JournalWriteRecord(device, JPoint{kTriangle[2].x, kTriangle[2].y});
+    JournalWriteEmpty(device, REC_CLOSEFIGURE);
+    JournalWriteEmpty(device, REC_ENDPATH);
+    JournalWriteRecord(device, PathDrawRecord{{REC_FILLPATH, 24}, {}});
+    EXPECT_TRUE(DrvSendPageQEMF(device));
+    EXPECT_TRUE(DrvEndDocQEMF(device));
+    return recorded;
+  }
+
+  // Spools bytes as a job of the datatype; answers the job.
+  DWORD spool(const std::vector<BYTE>& bytes, const char* datatype) {
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr));
+    DOC_INFO_1A doc{const_cast<LPSTR>("Journal"), nullptr, const_cast<LPSTR>(datatype)};
+    const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    EXPECT_NE(job, 0u);
+    DWORD written = 0;
+    EXPECT_TRUE(WritePrinter(printer, const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written));
+    EXPECT_TRUE(EndDocPrinter(printer));
+    ClosePrinter(printer);
+    return job;
+  }
+
+  static void expectSamePages(const Stream& expected, const Stream& received) {
+    ASSERT_TRUE(expected.complete);
+    ASSERT_TRUE(received.complete);
+    ASSERT_EQ(received.pages.size(), expected.pages.size());
+    for (std::size_t i = 0; i < expected.pages.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(received.pages[i].width, expected.pages[i].width);
+      EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
+      EXPECT_EQ(received.pages[i].lines, expected.pages[i].lines);
+    }
+  }
+
+  DriverDevmode devmode{};
+};
+
+TEST_F(JournalPrintTest, AJournalJobPrintsAsTheSameDrawingDoneDirectly) {
+  const Stream direct = printDirectly();
+  ASSERT_EQ(direct.pages.size(), 2u);
+  EXPECT_FALSE(direct.pages[0].lines.empty());
+  EXPECT_FALSE(direct.pages[1].lines.empty());
+
+  clearOutput();
+  const DWORD journalJob = spool(recordJournal(), "QEMF");
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(journalJob, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(journalJob);
+  // The replay printed through a raw job of its own.
+  const DWORD rawJob = waitForNewestJob(status);
+  EXPECT_GT(rawJob, journalJob);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u);
+  expectSamePages(direct, ParseStream(TestMonitorOutput(kPort)));
+}
+
+TEST_F(JournalPrintTest, AHostileJournalFailsItsJobAndPrintsNothing) {
+  std::vector<BYTE> journal = recordJournal();
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<BYTE>&)> spoil;
+  };
+  const Case cases[] = {
+      {"truncated", [](auto& j) { j.resize(j.size() - 7); }},
+      {"a record's size lies", [](auto& j) { j[4 + 4] = 0xFF, j[4 + 5] = 0xFF, j[4 + 6] = 0xFF; }},
+      {"page table count lies",
+       [](auto& j) {
+         DWORD tableSize = 0;
+         std::memcpy(&tableSize, j.data() + j.size() - 4, 4);
+         j[j.size() - tableSize + 8] = 9;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearOutput();
+    std::vector<BYTE> bytes = journal;
+    c.spoil(bytes);
+    const DWORD job = spool(bytes, "QEMF");
+    DWORD status = 0;
+    ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+    EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+    EXPECT_EQ(platform::spooler::jobError(job), ERROR_INVALID_DATA);
+    EXPECT_EQ(NewestJob(kPrinter), job);
+    EXPECT_TRUE(TestMonitorOutput(kPort).empty());
+  }
+}
+
+TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInDirectMode) {
+  // Pages without drawing: every page of the document arrives.
+  auto print = [this](BYTE spoolMode) {
+    clearOutput();
+    DriverDevmode record = devmode;
+    record.dmSpoolMode = spoolMode;
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    EXPECT_NE(dc, nullptr);
+    DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    for (int page = 0; page < 3; ++page) {
+      EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    }
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    DeleteDC(dc);
+    DWORD status = 0;
+    DWORD job = waitForNewestJob(status);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    // A journal job has printed once its replay made its raw job; that one
+    // is waited for too.
+    if (NewestJob(kPrinter) != job) {
+      job = waitForNewestJob(status);
+      EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    }
+    const std::vector<BYTE> output = TestMonitorOutput(kPort);
+    EXPECT_FALSE(output.empty());
+    return ParseStream(output);
+  };
+  const Stream direct = print(SPOOL_RAW);
+  ASSERT_EQ(direct.pages.size(), 3u);
+  const DWORD before = NewestJob(kPrinter);
+  const Stream journal = print(SPOOL_JOURNAL);
+  // One journal job and the raw job of its replay.
+  EXPECT_EQ(NewestJob(kPrinter), before + 2);
+  expectSamePages(direct, journal);
+}
+
+TEST_F(JournalPrintTest, PrintProcessorsAreRecordedAndListTheirDatatypes) {
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrintProcessorsA(nullptr, nullptr, 1, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumPrintProcessorsA(nullptr, nullptr, 1, buffer.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 1u);
+  EXPECT_STREQ(reinterpret_cast<PRINTPROCESSOR_INFO_1A*>(buffer.data())->pName, kProcessor);
+
+  ASSERT_FALSE(EnumPrintProcessorDatatypesA(nullptr, const_cast<LPSTR>(kProcessor), 1, nullptr, 0, &needed, &returned));
+  buffer.assign(needed, 0);
+  ASSERT_TRUE(EnumPrintProcessorDatatypesA(nullptr, const_cast<LPSTR>(kProcessor), 1, buffer.data(), needed, &needed,
+                                           &returned));
+  ASSERT_EQ(returned, 1u);
+  EXPECT_STREQ(reinterpret_cast<DATATYPES_INFO_1A*>(buffer.data())->pName, "QEMF");
+
+  EXPECT_FALSE(EnumPrintProcessorDatatypesA(nullptr, const_cast<LPSTR>("Nobody"), 1, buffer.data(), needed, &needed,
+                                            &returned));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
+  EXPECT_FALSE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>("other.so"), const_cast<LPSTR>(kProcessor)));
+  EXPECT_EQ(GetLastError(), ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED);
+  EXPECT_FALSE(AddPrintProcessorA(nullptr, const_cast<LPSTR>("Windows 4.0"), const_cast<LPSTR>("x.so"),
+                                  const_cast<LPSTR>("Other")));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_ENVIRONMENT);
+  std::string library;
+  EXPECT_TRUE(platform::spooler::printProcessorFor(kPrinter, "qemf", library));
+  EXPECT_FALSE(platform::spooler::printProcessorFor(kPrinter, "NT EMF 1.008", library));
+}
+
+}  // namespace
+}  // namespace driver

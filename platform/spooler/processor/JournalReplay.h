@@ -1,0 +1,53 @@
+// Plays one page of a checked page journal into a device context with the
+// drawing calls of the platform's GDI: state records set the context's
+// state, object records create pens, brushes and fonts under their journal
+// indices, path records build a path that fill, stroke and clip records
+// use, and bitmap, pattern and text records draw. Records the context has
+// no use for (page framing, miter limit, colour adjustment) are passed
+// over. Objects live until the page ends or the journal deletes them.
+#pragma once
+
+#include "driver/render/journal/JournalReader.h"
+#include "platform/gdi/gdi.h"
+
+#include <map>
+#include <vector>
+
+namespace platform::spooler::processor {
+
+class JournalReplay {
+ public:
+  explicit JournalReplay(HDC dc) : dc_(dc) {}
+  ~JournalReplay();
+  JournalReplay(const JournalReplay&) = delete;
+  JournalReplay& operator=(const JournalReplay&) = delete;
+
+  // Plays the page's records; false (with the last error) when a drawing
+  // call of the context fails.
+  bool playPage(const driver::qemf::JournalReader& journal, const driver::qemf::Page& page);
+
+ private:
+  using Figure = std::vector<POINT>;
+  struct PathFigure {
+    Figure points;
+    bool closed = false;
+  };
+
+  void play(const driver::qemf::Record& record);
+  void addObject(DWORD index, HGDIOBJ object);
+  void deleteObject(DWORD index);
+  HRGN pathRegion() const;
+  void fillPath();
+  void strokePath();
+  void drawBitmap(const driver::qemf::Record& record);
+  void drawText(const driver::qemf::Record& record);
+
+  HDC dc_;
+  std::map<DWORD, HGDIOBJ> objects_;
+  std::vector<PathFigure> path_;
+  POINT current_{0, 0};
+  int fillMode_ = ALTERNATE;
+  bool failed_ = false;
+};
+
+}  // namespace platform::spooler::processor
