@@ -25,6 +25,12 @@ BOOL DrvDoClipQEMF(DEVICE& device, CLIPOBJ* clip);
 int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush);
 int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* line);
 
+// Record 76 of the source's area at `sourceOrigin` drawn into `target`
+// with the raster operation: 1 when written (or empty), 0 when memory runs
+// out before anything of it is written.
+int WriteBitmapRecord(DEVICE& device, const RECTL& target, DWORD rop3, const POINTL* sourceOrigin, SURFOBJ* source,
+                      XLATEOBJ* xlate);
+
 // The state records of the shared steps, each written only on change.
 void WriteBackgroundMode(DEVICE& device, ULONG mix);
 void WriteForegroundMix(DEVICE& device, ULONG mix);

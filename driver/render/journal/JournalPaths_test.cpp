@@ -160,6 +160,53 @@ TEST_F(JournalPaths, ABezierBatchThatIsNotAMultipleOfThreeWritesNothingAndTheJou
   EXPECT_TRUE(drawn().size() == 1);
 }
 
+TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {
+  // A 3 x 2 24-bit source, top row first.
+  std::vector<BYTE> pixels(2 * 12, 0x40);
+  SURFOBJ source{};
+  source.sizlBitmap = SIZEL{3, 2};
+  source.pvBits = source.pvScan0 = pixels.data();
+  source.lDelta = 12;
+  source.iBitmapFormat = BMF_24BPP;
+  source.iType = STYPE_BITMAP;
+  source.fjBitmap = BMF_TOPDOWN;
+  RECTL area{10, 20, 13, 22};
+  POINTL origin{0, 0};
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, &source, nullptr, nullptr, nullptr, &area, &origin, nullptr, nullptr, nullptr,
+                            0xCCCC));
+  const DWORD afterCopy = device.pJournal->pageFlags;
+  BrushObject brush(0x00FF00);
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &area, nullptr, nullptr, &brush, &origin,
+                            0xF0F0));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_RASTEROP, 0u);
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &area, nullptr, nullptr, &brush, &origin,
+                            0x5A5A));
+  EXPECT_NE(device.pJournal->pageFlags & PAGE_RASTEROP, 0u);
+  EXPECT_FALSE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &area, nullptr, nullptr, nullptr, &origin,
+                             0xF0F0));
+  SURFOBJ mask{};
+  EXPECT_FALSE(DrvBitBltQEMF(&surface, &source, &mask, nullptr, nullptr, &area, &origin, nullptr, nullptr, nullptr,
+                             0xCCCC));
+  EXPECT_EQ(afterCopy, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR | PAGE_DRAWING);
+  const auto pages = drawn();
+  const std::vector<DWORD> expected = {REC_BKMODE,       REC_BITBLT, REC_BRUSH, REC_SELECTOBJECT,
+                                       REC_PATBLT,       REC_SELECTOBJECT, REC_PATBLT};
+  EXPECT_EQ(pages[0], expected);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_BITBLT) continue;
+    const auto blt = record.fixed<BitBltRecord>();
+    EXPECT_EQ(blt.cbBitsRaw, 24u);  // stride 12 for three pixels
+    EXPECT_EQ(blt.xDest, 10);
+    Bitmap bitmap;
+    ASSERT_TRUE(JournalReader::bitmapOf(record, bitmap));
+    EXPECT_EQ(bitmap.info.biHeight, -2);
+    EXPECT_EQ(bitmap.pixels[0], 0x40);
+    EXPECT_EQ(bitmap.pixels[9], 0);  // row padding
+  }
+}
+
 TEST(IntHypot, AnswersTheSmallestWholeLengthNotBelowTheTrueOne) {
   struct Case {
     LONG a, b, expected;

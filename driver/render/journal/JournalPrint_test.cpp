@@ -250,7 +250,7 @@ TEST_F(JournalPrintTest, AHostileJournalFailsItsJobAndPrintsNothing) {
 }
 
 TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInDirectMode) {
-  // Pages without drawing: every page of the document arrives.
+  // Three pages, one with a pattern transfer.
   auto print = [this](BYTE spoolMode) {
     clearOutput();
     DriverDevmode record = devmode;
@@ -261,6 +261,7 @@ TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInD
     EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
     for (int page = 0; page < 3; ++page) {
       EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      if (page == 1) PatBlt(dc, 300, 50, 100, 100, BLACKNESS);
       EXPECT_GT(EndPage(dc), 0) << GetLastError();
     }
     EXPECT_GT(EndDoc(dc), 0) << GetLastError();

@@ -14,10 +14,6 @@ BOOL notYet() {
 
 }  // namespace
 
-BOOL DrvBitBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
-                   ULONG) {
-  return notYet();
-}
 BOOL DrvStretchBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
                        POINTL*, ULONG) {
   return notYet();
@@ -26,7 +22,6 @@ BOOL DrvStretchBltQEMFROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COL
                           POINTL*, ULONG, BRUSHOBJ*, DWORD) {
   return notYet();
 }
-BOOL DrvCopyBitsQEMF(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*) { return notYet(); }
 BOOL DrvTextOutQEMF(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, ULONG) {
   return notYet();
 }
