@@ -2,6 +2,7 @@
 
 #include "driver/ui/DevmodeOps.h"
 #include "driver/ui/Library.h"
+#include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
 
 #include <optional>
@@ -23,6 +24,7 @@ EventsServices libraryServices() {
   services.stringLibrary = library.strings;
   services.lock = library.initialized ? &library.lock : nullptr;
   services.readPrinterDevmode = GetPrinterDevmode;
+  services.extEscape = ExtEscape;
   return services;
 }
 
