@@ -15,9 +15,10 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
-#include "service/api/QmxApi.h"
 #include "platform/net/testing/NetNamespace.h"
+#include "service/api/QmxApi.h"
 #include "service/model/PropertyKeys.h"
+#include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 #include "sim/NetPackets.h"
 #include "sim/testing/NetPeer.h"
@@ -25,29 +26,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::LoadedService;
 
 constexpr DWORD kClient = 7;
 constexpr DWORD kFirstHandle = 0x4001;
 const std::vector<unsigned char> kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
-
-class LoadedService {
- public:
-  LoadedService() : handle(LoadLibraryA("PNQTserv.dll")) {
-    EXPECT_NE(handle, nullptr) << GetLastError();
-    Localize::createInstance(handle);
-  }
-  ~LoadedService() {
-    Localize::destroyInstance();
-    if (handle) FreeLibrary(handle);
-  }
-  template <class Function>
-  Function get(const char* name) const {
-    FARPROC address = GetProcAddress(handle, name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-  }
-  HMODULE handle;
-};
 
 #define QMX(name) lib->get<decltype(&name)>(#name)
 

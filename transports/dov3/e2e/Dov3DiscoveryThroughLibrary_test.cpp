@@ -13,6 +13,7 @@
 #include "platform/net/testing/NetStage.h"
 #include "service/api/QmxApi.h"
 #include "service/model/PropertyKeys.h"
+#include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::LoadedService;
 using platform::net::testing::ipv4;
 
 constexpr DWORD kClient = 7;
 constexpr ULONG kDhcpValue = 0x9DB80001;
-
-class LoadedService {
- public:
-  LoadedService() : handle(LoadLibraryA("PNQTserv.dll")) {
-    EXPECT_NE(handle, nullptr) << GetLastError();
-    Localize::createInstance(handle);
-  }
-  ~LoadedService() {
-    Localize::destroyInstance();
-    if (handle) FreeLibrary(handle);
-  }
-  template <class Function>
-  Function get(const char* name) const {
-    FARPROC address = GetProcAddress(handle, name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-  }
-  HMODULE handle;
-};
 
 #define QMX(name) lib->get<decltype(&name)>(#name)
 

@@ -23,11 +23,19 @@
 #include "service/api/QmxApi.h"
 #include "service/model/NotificationIds.h"
 #include "service/model/PropertyKeys.h"
+#include "service/testing/CallbackRecorder.h"
+#include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::Event;
+using service_testing::LoadedService;
+using service_testing::Recorder;
+using service_testing::recordNotification;
+using service_testing::recordReport;
+using service_testing::recordScanData;
 using platform::net::testing::ipv4;
 using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
@@ -36,76 +44,7 @@ constexpr DWORD kClient = 7;
 constexpr auto kBound = 30s;
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 
-class LoadedService {
- public:
-  LoadedService() : handle(LoadLibraryA("PNQTserv.dll")) {
-    EXPECT_NE(handle, nullptr) << GetLastError();
-    Localize::createInstance(handle);
-  }
-  ~LoadedService() {
-    Localize::destroyInstance();
-    if (handle) FreeLibrary(handle);
-  }
-  LoadedService(const LoadedService&) = delete;
-  LoadedService& operator=(const LoadedService&) = delete;
-  template <class Function>
-  Function get(const char* name) const {
-    FARPROC address = GetProcAddress(handle, name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-  }
-  HMODULE handle;
-};
-
 #define QMX(name) lib->get<decltype(&name)>(#name)
-
-// Everything the library's callbacks told the client, in arrival order.
-struct Event {
-  std::string kind;  // "data", "report", "note"
-  DWORD handle;
-  DWORD type;  // notification: category * 0x100 + id
-  Bytes bytes;
-};
-
-class Recorder {
- public:
-  static Recorder& instance() {
-    static Recorder recorder;
-    return recorder;
-  }
-  void add(Event event) {
-    std::lock_guard guard(mutex);
-    events.push_back(std::move(event));
-    changed.notify_all();
-  }
-  bool waitFor(const std::function<bool(const std::vector<Event>&)>& condition,
-               std::chrono::milliseconds timeout = kBound) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, timeout, [&] { return condition(events); });
-  }
-  std::vector<Event> take() {
-    std::lock_guard guard(mutex);
-    return std::exchange(events, {});
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<Event> events;
-};
-
-LONG recordScanData(DWORD, DWORD, DWORD handle, DWORD type, const unsigned char* bytes, DWORD length) {
-  Recorder::instance().add({"data", handle, type, Bytes(bytes, bytes + length)});
-  return 0;
-}
-
-void recordReport(DWORD, DWORD handle, const unsigned char* report, DWORD length) {
-  Recorder::instance().add({"report", handle, 0, Bytes(report, report + length)});
-}
-
-void recordNotification(DWORD handle, DWORD category, DWORD id, const unsigned char* bytes, DWORD length, DWORD) {
-  Recorder::instance().add({"note", handle, category * 0x100 + id, bytes ? Bytes(bytes, bytes + length) : Bytes()});
-}
 
 std::size_t countEvents(const std::vector<Event>& events, const std::string& kind, DWORD type) {
   return static_cast<std::size_t>(

@@ -12,32 +12,11 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
+#include "service/testing/LoadedService.h"
 
 namespace usb1_e2e {
 
-class LoadedService {
- public:
-  LoadedService() : handle(LoadLibraryA("PNQTserv.dll")) {
-    EXPECT_NE(handle, nullptr) << GetLastError();
-    // The test's own registry helpers address the library's sections.
-    Localize::createInstance(handle);
-  }
-  ~LoadedService() {
-    Localize::destroyInstance();
-    if (handle) FreeLibrary(handle);
-  }
-  LoadedService(const LoadedService&) = delete;
-  LoadedService& operator=(const LoadedService&) = delete;
-
-  template <class Function>
-  Function get(const char* name) const {
-    FARPROC address = GetProcAddress(handle, name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-  }
-
-  HMODULE handle;
-};
+using service_testing::LoadedService;
 
 // "Transports\Local" names the plug-in for "USB1"; each kind ("CpdPrinter",
 // "BpdScanner" ...) is enabled for it.

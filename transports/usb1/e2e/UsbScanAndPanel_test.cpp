@@ -18,15 +18,21 @@
 #include <string>
 #include <vector>
 
-#include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
+#include "service/model/PropertyKeys.h"
+#include "service/testing/CallbackRecorder.h"
 #include "sim/SimDevice.h"
-#include "transports/usb1/e2e/LoadedService.h"
 #include "sim/testing/SimProgram.h"
+#include "transports/usb1/e2e/LoadedService.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::Event;
+using service_testing::Recorder;
+using service_testing::recordNotification;
+using service_testing::recordReport;
+using service_testing::recordScanData;
 using Bytes = std::vector<unsigned char>;
 using usb1_e2e::hidHandle;
 using usb1_e2e::printerHandle;
@@ -40,54 +46,6 @@ constexpr auto kBound = 30s;
 constexpr DWORD kScanData = 0x1000;
 constexpr DWORD kJobTag = 0x2000;
 constexpr DWORD kStateEvent = 0x4000;
-
-// Everything the library's callbacks told the client, in arrival order.
-struct Event {
-  std::string kind;  // "data", "report", "note"
-  DWORD handle;
-  DWORD type;  // data type, or notification category * 0x100 + id
-  Bytes bytes;
-};
-
-class Recorder {
- public:
-  static Recorder& instance() {
-    static Recorder recorder;
-    return recorder;
-  }
-  void add(Event event) {
-    std::lock_guard guard(mutex);
-    events.push_back(std::move(event));
-    changed.notify_all();
-  }
-  bool waitFor(const std::function<bool(const std::vector<Event>&)>& condition,
-               std::chrono::milliseconds timeout = kBound) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, timeout, [&] { return condition(events); });
-  }
-  std::vector<Event> take() {
-    std::lock_guard guard(mutex);
-    return std::exchange(events, {});
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<Event> events;
-};
-
-LONG recordScanData(DWORD, DWORD, DWORD handle, DWORD type, const unsigned char* bytes, DWORD length) {
-  Recorder::instance().add({"data", handle, type, Bytes(bytes, bytes + length)});
-  return 0;
-}
-
-void recordReport(DWORD, DWORD handle, const unsigned char* report, DWORD length) {
-  Recorder::instance().add({"report", handle, 0, Bytes(report, report + length)});
-}
-
-void recordNotification(DWORD handle, DWORD category, DWORD id, const unsigned char* bytes, DWORD length, DWORD) {
-  Recorder::instance().add({"note", handle, category * 0x100 + id, bytes ? Bytes(bytes, bytes + length) : Bytes()});
-}
 
 std::vector<DWORD> enumerated;
 void recordHandle(DWORD, DWORD handle) { enumerated.push_back(handle); }
