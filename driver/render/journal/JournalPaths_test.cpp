@@ -207,6 +207,120 @@ TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {
   }
 }
 
+// An 8-bit source whose pixel at (x, y) holds (x + y) & 0xFF, top row first.
+struct IndexedSource {
+  IndexedSource(LONG width, LONG height, ULONG format = BMF_8BPP) : pixels(static_cast<std::size_t>(width) * height) {
+    for (LONG y = 0; y < height; ++y)
+      for (LONG x = 0; x < width; ++x) pixels[y * width + x] = static_cast<BYTE>((x + y) & 0xFF);
+    surface.sizlBitmap = SIZEL{width, height};
+    surface.pvBits = surface.pvScan0 = pixels.data();
+    surface.lDelta = width;
+    surface.iBitmapFormat = format;
+    surface.iType = STYPE_BITMAP;
+    surface.fjBitmap = BMF_TOPDOWN;
+  }
+  std::vector<BYTE> pixels;
+  SURFOBJ surface{};
+};
+
+TEST_F(JournalPaths, AStretchUnderASimpleClipStoresOnlyTheSourcePartItCovers) {
+  IndexedSource source(300, 300);
+  ClipObject clip(RECTL{100, 100, 200, 200});
+  RECTL dest{0, 0, 600, 600}, src{0, 0, 300, 300};
+  ASSERT_TRUE(DrvStretchBltQEMF(&surface, &source.surface, nullptr, &clip, nullptr, nullptr, nullptr, &dest, &src,
+                                nullptr, BLACKONWHITE_MODE));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_DRAWING, PAGE_DRAWING);
+  // A clip rectangle beside the destination records nothing.
+  ClipObject beside(RECTL{700, 700, 800, 800});
+  ASSERT_TRUE(DrvStretchBltQEMF(&surface, &source.surface, nullptr, &beside, nullptr, nullptr, nullptr, &dest, &src,
+                                nullptr, BLACKONWHITE_MODE));
+  const auto pages = drawn();
+  const std::vector<DWORD> expected = {REC_STRETCHMODE, REC_STRETCHBITS, REC_STRETCHMODE};
+  EXPECT_EQ(pages[0], expected);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  int found = 0;
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_STRETCHBITS) continue;
+    ++found;
+    const auto r = record.fixed<StretchBitsRecord>();
+    EXPECT_EQ(r.xDest, 100);
+    EXPECT_EQ(r.yDest, 100);
+    EXPECT_EQ(r.cxDest, 100);
+    EXPECT_EQ(r.cyDest, 100);
+    EXPECT_EQ(r.xSrc, 0);
+    EXPECT_EQ(r.ySrc, 0);
+    EXPECT_EQ(r.cxSrc, 50);
+    EXPECT_EQ(r.cySrc, 50);
+    EXPECT_EQ(r.rop, 0xCCu);
+    Bitmap bitmap;
+    ASSERT_TRUE(JournalReader::bitmapOf(record, bitmap));
+    EXPECT_EQ(bitmap.info.biHeight, -50);
+    EXPECT_EQ(bitmap.info.biBitCount, 8);
+    EXPECT_EQ(bitmap.colours.size(), 256u);
+    // Stored rows start at source (50, 50); a row is 52 bytes (50 padded).
+    EXPECT_EQ(bitmap.pixels[0], 100);
+    EXPECT_EQ(bitmap.pixels[52 + 3], 104);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRasterOperation) {
+  IndexedSource colour(4, 4);
+  IndexedSource mono(32, 2, BMF_1BPP);
+  RECTL dest{10, 10, 18, 18}, src{1, 1, 3, 3};
+  struct Case {
+    SURFOBJ* source;
+    bool withRop;
+    ULONG mode;
+    std::vector<DWORD> expected;
+  };
+  const Case cases[] = {
+      // The mode shadow starts at 1 (the page's default state).
+      {&mono.surface, false, 3, {REC_STRETCHMODE, REC_STRETCHBITS}},
+      {&mono.surface, false, 3, {REC_STRETCHBITS}},
+      {&colour.surface, false, 3, {REC_STRETCHMODE, REC_STRETCHBITS}},
+      {&colour.surface, true, 3, {REC_STRETCHBITS}},
+      {&colour.surface, true, HALFTONE_MODE, {REC_STRETCHMODE, REC_BRUSHORIGIN, REC_STRETCHBITS}},
+  };
+  std::vector<DWORD> all;
+  for (const Case& c : cases) {
+    BOOL ok = c.withRop ? DrvStretchBltQEMFROP(&surface, c.source, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                               &src, nullptr, c.mode, nullptr, 0xCCCC)
+                        : DrvStretchBltQEMF(&surface, c.source, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                            &src, nullptr, c.mode);
+    ASSERT_TRUE(ok);
+    all.insert(all.end(), c.expected.begin(), c.expected.end());
+  }
+  SURFOBJ mask{};
+  EXPECT_FALSE(DrvStretchBltQEMF(&surface, &colour.surface, &mask, nullptr, nullptr, nullptr, nullptr, &dest, &src,
+                                 nullptr, 3));
+  IndexedSource packed(4, 4, BMF_32BPP + 1);
+  SetLastError(0);
+  EXPECT_FALSE(DrvStretchBltQEMFROP(&surface, &packed.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                    &src, nullptr, 3, nullptr, 0xCCCC));
+  EXPECT_EQ(GetLastError(), 2000u);
+  SURFOBJ stranger{};
+  EXPECT_FALSE(DrvStretchBltQEMF(&stranger, &colour.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest, &src,
+                                 nullptr, 3));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  const auto pages = drawn();
+  EXPECT_EQ(pages[0], all);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  std::vector<DWORD> rops;
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_STRETCHBITS) continue;
+    const auto r = record.fixed<StretchBitsRecord>();
+    rops.push_back(r.rop);
+    // Without a simple clip the source's rows are stored over its whole width.
+    EXPECT_EQ(r.xSrc, 1);
+    EXPECT_EQ(r.cxSrc, 2);
+    EXPECT_EQ(r.cxDest, 8);
+  }
+  EXPECT_EQ(rops, (std::vector<DWORD>{0xCC, 0xCC, 0xCC, 0xCCCC, 0xCCCC}));
+}
+
 TEST(IntHypot, AnswersTheSmallestWholeLengthNotBelowTheTrueOne) {
   struct Case {
     LONG a, b, expected;

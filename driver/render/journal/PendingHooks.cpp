@@ -14,14 +14,6 @@ BOOL notYet() {
 
 }  // namespace
 
-BOOL DrvStretchBltQEMF(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
-                       POINTL*, ULONG) {
-  return notYet();
-}
-BOOL DrvStretchBltQEMFROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
-                          POINTL*, ULONG, BRUSHOBJ*, DWORD) {
-  return notYet();
-}
 BOOL DrvTextOutQEMF(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, ULONG) {
   return notYet();
 }
