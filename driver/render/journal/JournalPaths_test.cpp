@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace driver::qemf {
@@ -14,7 +17,10 @@ namespace {
 using platform::gdi::engine::BrushObject;
 using platform::gdi::engine::ClipObject;
 using platform::gdi::engine::PathObject;
+using platform::gdi::engine::FontObject;
 using platform::gdi::engine::PathPoint;
+using platform::gdi::engine::StringObject;
+using platform::gdi::engine::XformObject;
 
 std::vector<BYTE> spooled;
 BOOL capture(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
@@ -319,6 +325,105 @@ TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRas
     EXPECT_EQ(r.cxDest, 8);
   }
   EXPECT_EQ(rops, (std::vector<DWORD>{0xCC, 0xCC, 0xCC, 0xCCCC, 0xCCCC}));
+}
+
+// The records of one kind the journal holds.
+std::vector<Record> recordsOf(const JournalReader& reader, DWORD type) {
+  std::vector<Record> out;
+  for (const Record& record : reader.records())
+    if (record.type == type) out.push_back(record);
+  return out;
+}
+
+TEST_F(JournalPaths, TextInAFixedPitchDeviceFontIsRecordedAsTextWithItsFontOnce) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  StringObject text(u"ABC", {{10, 50}, {20, 50}, {30, 50}});
+  text.ulCharInc = 24;
+  BrushObject fore(0x0000FF);
+  RECTL opaque{5, 20, 60, 60};
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, &opaque, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, PAGE_TEXT);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  drawn();
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  const auto fonts = recordsOf(reader, REC_FONT);
+  ASSERT_EQ(fonts.size(), 1u);
+  const auto f = fonts[0].fixed<FontRecord>();
+  EXPECT_EQ(f.height, -40);
+  EXPECT_EQ(f.escapement, 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(f.faceName), 7), u"Courier");
+  const auto texts = recordsOf(reader, REC_TEXT);
+  ASSERT_EQ(texts.size(), 2u);
+  const auto t = texts[0].fixed<TextRecord>();
+  EXPECT_EQ(t.xReference, 10);
+  EXPECT_EQ(t.yReference, 50);
+  EXPECT_EQ(t.options, 2u);
+  EXPECT_EQ(t.opaque.right, 60);
+  ASSERT_EQ(t.nChars, 3u);
+  std::u16string chars(3, u'\0');
+  std::memcpy(chars.data(), texts[0].bytes + t.offString, 6);
+  EXPECT_EQ(chars, u"ABC");
+  DWORD advances[3];
+  std::memcpy(advances, texts[0].bytes + t.offDx, sizeof advances);
+  EXPECT_EQ(advances[0], 24u);
+  EXPECT_EQ(advances[1], 24u);
+  EXPECT_EQ(advances[2], 0u);
+  EXPECT_EQ(texts[1].fixed<TextRecord>().options, 0u);
+  // The page's default colour and the first call's: the second finds it set.
+  EXPECT_EQ(recordsOf(reader, REC_TEXTCOLOR).size(), 2u);
+}
+
+TEST_F(JournalPaths, AFontWithoutMetricsFailsTheCallAndRecordsNothing) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  font.metrics.clear();
+  StringObject text(u"AB", {{10, 50}, {20, 50}});
+  BrushObject fore(0);
+  SetLastError(0);
+  EXPECT_FALSE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, 0u);
+  EXPECT_TRUE(drawn()[0].empty());
+}
+
+TEST_F(JournalPaths, AnOutlineFontIsRecordedAsGlyphPathsUnlessTheApplicationNamedIt) {
+  FontObject font(u"DejaVu Sans", 64, 400, false, 0, 0x22);
+  StringObject text(u"HI", {{10, 80}, {60, 80}});
+  BrushObject fore(0);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, PAGE_TEXT);
+  std::array<char16_t, 32> name{};
+  const std::u16string kept = u"dejavu SANS";
+  std::copy(kept.begin(), kept.end(), name.begin());
+  device.pJournal->fontNames.push_back(name);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  drawn();
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  EXPECT_EQ(recordsOf(reader, REC_FILLPATH).size(), 2u);
+  EXPECT_EQ(recordsOf(reader, REC_BEGINPATH).size(), 2u);
+  EXPECT_EQ(recordsOf(reader, REC_TEXT).size(), 1u);
+  const auto fills = recordsOf(reader, REC_FILLMODE);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills.back().fixed<ValueRecord>().value, 2u);
+}
+
+TEST(JournalFontRecord, EscapementFollowsTheFontTransform) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  struct Case {
+    XFORML matrix;
+    LONG escapement;
+  };
+  for (const Case& c : {Case{{1, 0, 0, 1, 0, 0}, 0}, Case{{0, -1, 1, 0, 0, 0}, 900},
+                        Case{{-1, 0, 0, -1, 0, 0}, 1800}, Case{{0, 1, -1, 0, 0, 0}, 2700},
+                        Case{{1, -0.5f, 0.5f, 1, 0, 0}, 270}, Case{{1, 0, 0.5f, 1, 0, 0}, 10},
+                        Case{{1, 0.5f, -0.5f, 1, 0, 0}, 3330}, Case{{-1, -0.5f, 0.5f, -1, 0, 0}, 1530}}) {
+    XformObject xform(c.matrix);
+    const FontRecord record = FontRecordOf(&font, *FONTOBJ_pifi(&font), &xform, 7);
+    EXPECT_EQ(record.escapement, c.escapement) << c.matrix.eM11 << " " << c.matrix.eM12;
+    EXPECT_EQ(record.orientation, c.escapement);
+    EXPECT_EQ(record.ihFont, 7u);
+  }
 }
 
 TEST(IntHypot, AnswersTheSmallestWholeLengthNotBelowTheTrueOne) {
