@@ -639,8 +639,21 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     return 0;
   }
   const RECT r = dc->surfaceRect(*rect);
+  const Paint paint = brushPaint(*dc, brush.get());
+  // A printer's driver gets a solid fill as a pattern copy with the given
+  // brush; painted only onto the page bitmap it would be lost to a driver
+  // that records the page instead of rendering it.
+  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type == Paint::Type::Solid) {
+    PrinterBlit blit;
+    blit.destination = r;
+    blit.rop = PATCOPY;
+    blit.stretchMode = dc->state.stretchMode;
+    blit.brushColor = paint.color;
+    std::vector<RECT> storage;
+    if (driver->blit(blit, clipRects(*dc, storage))) return 1;
+  }
   Canvas canvas(*dc, r);
-  if (canvas.valid()) paintRect(canvas, r, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  if (canvas.valid()) paintRect(canvas, r, paint, R2_COPYPEN);
   return 1;
 }
 

@@ -46,6 +46,61 @@ std::vector<DWORD> colourTable(DEVICE& device, ULONG format, XLATEOBJ* xlate) {
 
 }  // namespace
 
+bool StoreBitmap(DEVICE& device, SURFOBJ* source, XLATEOBJ* xlate, LONG sx, LONG sy, LONG width, LONG rows,
+                 StoredBitmap& out) {
+  const ULONG format = source->iBitmapFormat;
+  const unsigned bits = bitCountOf(format);
+  const std::size_t stride = static_cast<std::size_t>(bitmapStride(static_cast<std::uint64_t>(width), bits));
+  std::vector<BYTE> raw;
+  try {
+    raw.assign(stride * static_cast<std::size_t>(rows), 0);
+    out.table = colourTable(device, format, xlate);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Rows are stored top row first (a negative height); only the source's
+  // own pixels are read.
+  const std::size_t sourceRowBytes = static_cast<std::size_t>(std::abs(source->lDelta));
+  for (LONG r = 0; r < rows; ++r) {
+    const LONG y = sy + r;
+    if (y < 0 || y >= source->sizlBitmap.cy || !source->pvScan0) continue;
+    const BYTE* line = static_cast<const BYTE*>(source->pvScan0) + static_cast<std::ptrdiff_t>(y) * source->lDelta;
+    BYTE* row = raw.data() + static_cast<std::size_t>(r) * stride;
+    if (format <= BMF_8BPP) {
+      if (sx < 0) continue;
+      const std::size_t first = format == BMF_1BPP ? sx / 8 : format == BMF_4BPP ? sx / 2 : sx;
+      const std::size_t bytes = format == BMF_1BPP ? (width + 7) / 8 : format == BMF_4BPP ? (4 * width + 7) / 8 : width;
+      if (first < sourceRowBytes) std::memcpy(row, line + first, std::min(bytes, sourceRowBytes - first));
+      continue;
+    }
+    const std::size_t pixelBytes = format == BMF_16BPP ? 2 : format == BMF_24BPP ? 3 : 4;
+    for (LONG x = 0; x < width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(sx + x) * pixelBytes;
+      if (sx + x < 0 || sx + x >= source->sizlBitmap.cx || at + pixelBytes > sourceRowBytes) continue;
+      ULONG pixel = 0;
+      std::memcpy(&pixel, line + at, pixelBytes);
+      const ULONG colour = XLATEOBJ_iXlate(xlate, pixel);
+      row[x * 3] = static_cast<BYTE>(colour >> 16);
+      row[x * 3 + 1] = static_cast<BYTE>(colour >> 8);
+      row[x * 3 + 2] = static_cast<BYTE>(colour);
+    }
+  }
+  std::vector<BYTE> code;
+  out.compressed = device.bCompress && (bits == 24 ? EncodeRle24(raw.data(), stride, rows, code)
+                                                   : EncodePackBits(raw.data(), raw.size(), code));
+  out.rawSize = static_cast<DWORD>(raw.size());
+  out.bits = out.compressed ? std::move(code) : std::move(raw);
+  out.info = BitmapInfoHeader{40, width, -rows, 1, static_cast<WORD>(bits), 0, 0, 0, 0,
+                              format <= BMF_8BPP ? static_cast<DWORD>(out.table.size()) : 0, 0};
+  return true;
+}
+
+void WriteStoredBitmap(DEVICE& device, const StoredBitmap& bitmap) {
+  JournalWriteRecord(device, bitmap.info);
+  JournalWrite(device, bitmap.table.data(), 4 * bitmap.table.size());
+  JournalWrite(device, bitmap.bits.data(), bitmap.bits.size());
+}
+
 // Record 76 of the source's area at `sourceOrigin` into `target`: 1 when
 // written (or nothing to write), 0 when memory runs out.
 int WriteBitmapRecord(DEVICE& device, const RECTL& target, DWORD rop3, const POINTL* sourceOrigin, SURFOBJ* source,
@@ -61,57 +116,16 @@ int WriteBitmapRecord(DEVICE& device, const RECTL& target, DWORD rop3, const POI
   }
   const LONG width = target.right - target.left;
   const LONG height = target.bottom - target.top;
-  const ULONG format = source->iBitmapFormat;
-  const unsigned bits = bitCountOf(format);
   const LONG sx = sourceOrigin ? sourceOrigin->x : 0;
   const LONG sy = sourceOrigin ? sourceOrigin->y : 0;
   const LONG rows = std::max<LONG>(0, std::min<LONG>(source->sizlBitmap.cy, height));
   if (width <= 0 || rows <= 0) return 1;
-  const std::size_t stride = static_cast<std::size_t>(bitmapStride(static_cast<std::uint64_t>(width), bits));
-  const std::size_t rawSize = stride * static_cast<std::size_t>(rows);
-  std::vector<BYTE> raw;
-  try {
-    raw.assign(rawSize, 0);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  const std::vector<DWORD> table = colourTable(device, format, xlate);
-  // Rows are stored top row first (a negative height); only the source's
-  // own pixels are read.
-  const std::size_t sourceRowBytes = static_cast<std::size_t>(std::abs(source->lDelta));
-  for (LONG r = 0; r < rows; ++r) {
-    const LONG y = sy + r;
-    if (y < 0 || y >= source->sizlBitmap.cy || !source->pvScan0) continue;
-    const BYTE* line = static_cast<const BYTE*>(source->pvScan0) + static_cast<std::ptrdiff_t>(y) * source->lDelta;
-    BYTE* out = raw.data() + static_cast<std::size_t>(r) * stride;
-    if (format <= BMF_8BPP) {
-      const std::size_t first = format == BMF_1BPP ? sx / 8 : format == BMF_4BPP ? sx / 2 : sx;
-      const std::size_t bytes = format == BMF_1BPP ? (width + 7) / 8 : format == BMF_4BPP ? (4 * width + 7) / 8 : width;
-      if (first < sourceRowBytes) std::memcpy(out, line + first, std::min(bytes, sourceRowBytes - first));
-      continue;
-    }
-    const std::size_t pixelBytes = format == BMF_16BPP ? 2 : format == BMF_24BPP ? 3 : 4;
-    for (LONG x = 0; x < width; ++x) {
-      const std::size_t at = static_cast<std::size_t>(sx + x) * pixelBytes;
-      if (sx + x < 0 || sx + x >= source->sizlBitmap.cx || at + pixelBytes > sourceRowBytes) continue;
-      ULONG pixel = 0;
-      std::memcpy(&pixel, line + at, pixelBytes);
-      const ULONG colour = XLATEOBJ_iXlate(xlate, pixel);
-      out[x * 3] = static_cast<BYTE>(colour >> 16);
-      out[x * 3 + 1] = static_cast<BYTE>(colour >> 8);
-      out[x * 3 + 2] = static_cast<BYTE>(colour);
-    }
-  }
-  std::vector<BYTE> code;
-  const bool compressed = device.bCompress && (bits == 24 ? EncodeRle24(raw.data(), stride, rows, code)
-                                                          : EncodePackBits(raw.data(), raw.size(), code));
-  const std::vector<BYTE>& stored = compressed ? code : raw;
-  BitmapInfoHeader info{40, width, -rows, 1, static_cast<WORD>(bits), 0, 0, 0, 0,
-                        format <= BMF_8BPP ? static_cast<DWORD>(table.size()) : 0, 0};
-  const DWORD cbBmi = static_cast<DWORD>(sizeof info + 4 * table.size());
+  StoredBitmap bitmap;
+  if (!StoreBitmap(device, source, xlate, sx, sy, width, rows, bitmap)) return 0;
+  const DWORD cbBmi = static_cast<DWORD>(sizeof bitmap.info + 4 * bitmap.table.size());
   BitBltRecord record{};
-  record.hdr = {REC_BITBLT | (compressed ? kCompressedBit : 0),
-                static_cast<DWORD>(sizeof record + cbBmi + stored.size())};
+  record.hdr = {REC_BITBLT | (bitmap.compressed ? kCompressedBit : 0),
+                static_cast<DWORD>(sizeof record + cbBmi + bitmap.bits.size())};
   record.xDest = target.left;
   record.yDest = target.top;
   record.cxDest = width;
@@ -120,12 +134,10 @@ int WriteBitmapRecord(DEVICE& device, const RECTL& target, DWORD rop3, const POI
   record.offBmiSrc = sizeof record;
   record.cbBmiSrc = cbBmi;
   record.offBitsSrc = sizeof record + cbBmi;
-  record.cbBitsSrc = static_cast<DWORD>(stored.size());
-  record.cbBitsRaw = static_cast<DWORD>(raw.size());
+  record.cbBitsSrc = static_cast<DWORD>(bitmap.bits.size());
+  record.cbBitsRaw = bitmap.rawSize;
   JournalWriteRecord(device, record);
-  JournalWriteRecord(device, info);
-  JournalWrite(device, table.data(), 4 * table.size());
-  JournalWrite(device, stored.data(), stored.size());
+  WriteStoredBitmap(device, bitmap);
   return 1;
 }
 
@@ -216,6 +228,144 @@ BOOL DrvCopyBitsQEMF(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* 
   }
   SetPageFlags(*device, PAGE_DRAWING);
   return TRUE;
+}
+
+namespace {
+
+// Steps shared by both stretches once the call is known to be recordable:
+// the state records, then record 81 of the part of the source that the
+// clip leaves (a simple clip) or of the source's rows (a complex one).
+BOOL recordStretch(DEVICE& device, const char* name, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate,
+                   COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, const RECTL& dest, const RECTL& src,
+                   ULONG mode, bool withRop, BRUSHOBJ* brush, DWORD rop) {
+  JournalState& state = *device.pJournal;
+  // Halftoning of a colour source is left to the despooling side only when
+  // asked for: any other mode of a source above 1 bit records colour on
+  // colour.
+  if (!withRop && source->iBitmapFormat != BMF_1BPP && mode != HALFTONE_MODE) {
+    JournalWriteValue(device, REC_STRETCHMODE, 3);
+    state.iStretchMode = 3;
+  } else if (mode != state.iStretchMode) {
+    JournalWriteValue(device, REC_STRETCHMODE, mode);
+    state.iStretchMode = mode;
+  }
+  if (mode == HALFTONE_MODE) {
+    const POINTL origin = halftoneOrigin ? *halftoneOrigin : POINTL{0, 0};
+    JournalWritePoint(device, REC_BRUSHORIGIN, origin.x, origin.y);
+  }
+  if (adjustment) {
+    ColorAdjustmentRecord record{{REC_COLORADJUSTMENT, sizeof(ColorAdjustmentRecord)}, {}};
+    std::memcpy(record.fields, adjustment, sizeof record.fields);
+    JournalWriteRecord(device, record);
+  }
+  if (withRop && brush && !SelectBrushQEMF(device, brush)) return TRUE;
+
+  const LONG sw = src.right - src.left, sh = src.bottom - src.top;
+  const LONG dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+  RECTL placed = dest;
+  LONG firstColumn = 0, firstRow = src.top, width = source->sizlBitmap.cx, partWidth = sw, partHeight = sh;
+  LONG xSrc = src.left;
+  if (clip && clip->iDComplexity != DC_COMPLEX) {
+    // Only the part of the source under the clip rectangle is stored.
+    const RECTL bounds = clip->iDComplexity == DC_RECT ? clip->rclBounds : dest;
+    DrvDoClipQEMF(device, nullptr);
+    placed = RECTL{std::max(bounds.left, dest.left), std::max(bounds.top, dest.top),
+                   std::min(bounds.right, dest.right), std::min(bounds.bottom, dest.bottom)};
+    if (placed.right <= placed.left || placed.bottom <= placed.top || dw <= 0 || dh <= 0) return TRUE;
+    const auto scale = [](LONG a, LONG b, LONG c) {
+      return static_cast<LONG>(static_cast<std::int64_t>(a) * b / c);
+    };
+    const LONG cw = placed.right - placed.left, ch = placed.bottom - placed.top;
+    partWidth = std::max<LONG>(1, scale(cw, sw, dw));
+    partHeight = std::max<LONG>(1, scale(ch, sh, dh));
+    firstColumn = src.left + scale(sw, placed.left - dest.left, dw);
+    firstRow = src.top + scale(sh, placed.top - dest.top, dh);
+    width = partWidth;
+    xSrc = 0;
+  } else {
+    DrvDoClipQEMF(device, clip);
+  }
+  const LONG rows = std::min<LONG>(source->sizlBitmap.cy, partHeight);
+  if (width <= 0 || rows <= 0) return TRUE;
+  StoredBitmap bitmap;
+  if (!StoreBitmap(device, source, xlate, firstColumn, firstRow, width, rows, bitmap)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  const DWORD cbBmi = static_cast<DWORD>(sizeof bitmap.info + 4 * bitmap.table.size());
+  StretchBitsRecord record{};
+  record.hdr = {REC_STRETCHBITS | (bitmap.compressed ? kCompressedBit : 0),
+                static_cast<DWORD>(sizeof record + cbBmi + bitmap.bits.size())};
+  record.xDest = placed.left;
+  record.yDest = placed.top;
+  record.xSrc = xSrc;
+  record.ySrc = 0;
+  record.cxSrc = partWidth;
+  record.cySrc = partHeight;
+  record.offBmiSrc = sizeof record;
+  record.cbBmiSrc = cbBmi;
+  record.offBitsSrc = sizeof record + cbBmi;
+  record.cbBitsSrc = static_cast<DWORD>(bitmap.bits.size());
+  record.cbBitsRaw = bitmap.rawSize;
+  record.rop = rop;
+  record.cxDest = placed.right - placed.left;
+  record.cyDest = placed.bottom - placed.top;
+  JournalWriteRecord(device, record);
+  WriteStoredBitmap(device, bitmap);
+  SetPageFlags(device, PAGE_DRAWING);
+  Log(LOG_ENTRY, std::string("CMNQEMF:") + name + " -- exit...return TRUE");
+  return TRUE;
+}
+
+bool invertedRect(const RECTL& r) { return r.top > r.bottom || r.right < r.left; }
+
+}  // namespace
+
+BOOL DrvStretchBltQEMF(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                       COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
+                       POINTL* maskOrigin, ULONG mode) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvStretchBltQEMF -- entry");
+  DEVICE* device = JournalDeviceOf(target);
+  if (!device || !source || !targetRect || !sourceRect) {
+    Log(LOG_FAILURE, "CMNQEMF:DrvStretchBltQEMF -- invalid pDevice return FALSE");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (mask) return FALSE;
+  if (source->iBitmapFormat < BMF_1BPP || source->iBitmapFormat > BMF_32BPP) {
+    SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return FALSE;
+  }
+  if (invertedRect(*targetRect))
+    return EngStretchBlt(target, source, nullptr, clip, xlate, adjustment, halftoneOrigin, targetRect, sourceRect,
+                         maskOrigin, mode);
+  return recordStretch(*device, "DrvStretchBltQEMF", source, clip, xlate, adjustment, halftoneOrigin, *targetRect,
+                       *sourceRect, mode, false, nullptr, 0xCC);
+}
+
+BOOL DrvStretchBltQEMFROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                          COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
+                          POINTL* maskOrigin, ULONG mode, BRUSHOBJ* brush, DWORD rop4) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvStretchBltQEMFROP -- entry");
+  DEVICE* device = JournalDeviceOf(target);
+  if (!device || !source || !targetRect || !sourceRect) {
+    Log(LOG_FAILURE, "CMNQEMF:DrvStretchBltQEMFROP invalid pDevice. returning FALSE");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (mask) return FALSE;
+  if (source->iBitmapFormat < BMF_1BPP || source->iBitmapFormat > BMF_32BPP) {
+    Log(LOG_FAILURE, "CMNQEMF:DrvStretchBltQEMFROP- psoSrc->iBitmapFormat> 32bpp return FALSE");
+    SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return FALSE;
+  }
+  if (invertedRect(*targetRect) && !EngStretchBlt(target, source, nullptr, clip, xlate, adjustment, halftoneOrigin,
+                                                  targetRect, sourceRect, maskOrigin, mode)) {
+    Log(LOG_FAILURE, "CMNQEMF:DrvStretchBltQEMFROP-- EngStretchBlt() failed.returning FALSE");
+    return FALSE;
+  }
+  return recordStretch(*device, "DrvStretchBltQEMFROP", source, clip, xlate, adjustment, halftoneOrigin,
+                       *targetRect, *sourceRect, mode, true, brush, rop4);
 }
 
 }  // namespace driver

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver/render/Device.h"
+#include "driver/render/journal/JournalFormat.h"
 #include "platform/gdi/engine/ddi.h"
 
 #include <functional>
@@ -24,6 +25,25 @@ BOOL DrvCommonPathQEMF(DEVICE& device, PATHOBJ* path, const POINTL* offset);
 BOOL DrvDoClipQEMF(DEVICE& device, CLIPOBJ* clip);
 int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush);
 int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* line);
+
+// A source area as the bitmap records store it: rows top first, 24 bits a
+// pixel for sources above 8 bits, compressed when the device asks for it.
+struct StoredBitmap {
+  BitmapInfoHeader info{};
+  std::vector<DWORD> table;
+  std::vector<BYTE> bits;
+  DWORD rawSize = 0;
+  bool compressed = false;
+};
+// `rows` rows of `width` pixels from (sx, sy) of the source; the colour
+// table folds into the page flags. False when memory runs out.
+bool StoreBitmap(DEVICE& device, SURFOBJ* source, XLATEOBJ* xlate, LONG sx, LONG sy, LONG width, LONG rows,
+                 StoredBitmap& out);
+// The bitmap info header, colour table and pixel data after a record's header.
+void WriteStoredBitmap(DEVICE& device, const StoredBitmap& bitmap);
+
+// Record 82 of the font as its transform shows it on the page.
+FontRecord FontRecordOf(FONTOBJ* font, const IFIMETRICS& metrics, XFORMOBJ* xform, DWORD index);
 
 // Record 76 of the source's area at `sourceOrigin` drawn into `target`
 // with the raster operation: 1 when written (or empty), 0 when memory runs

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace driver::qemf {
@@ -14,7 +17,10 @@ namespace {
 using platform::gdi::engine::BrushObject;
 using platform::gdi::engine::ClipObject;
 using platform::gdi::engine::PathObject;
+using platform::gdi::engine::FontObject;
 using platform::gdi::engine::PathPoint;
+using platform::gdi::engine::StringObject;
+using platform::gdi::engine::XformObject;
 
 std::vector<BYTE> spooled;
 BOOL capture(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
@@ -204,6 +210,219 @@ TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {
     EXPECT_EQ(bitmap.info.biHeight, -2);
     EXPECT_EQ(bitmap.pixels[0], 0x40);
     EXPECT_EQ(bitmap.pixels[9], 0);  // row padding
+  }
+}
+
+// An 8-bit source whose pixel at (x, y) holds (x + y) & 0xFF, top row first.
+struct IndexedSource {
+  IndexedSource(LONG width, LONG height, ULONG format = BMF_8BPP) : pixels(static_cast<std::size_t>(width) * height) {
+    for (LONG y = 0; y < height; ++y)
+      for (LONG x = 0; x < width; ++x) pixels[y * width + x] = static_cast<BYTE>((x + y) & 0xFF);
+    surface.sizlBitmap = SIZEL{width, height};
+    surface.pvBits = surface.pvScan0 = pixels.data();
+    surface.lDelta = width;
+    surface.iBitmapFormat = format;
+    surface.iType = STYPE_BITMAP;
+    surface.fjBitmap = BMF_TOPDOWN;
+  }
+  std::vector<BYTE> pixels;
+  SURFOBJ surface{};
+};
+
+TEST_F(JournalPaths, AStretchUnderASimpleClipStoresOnlyTheSourcePartItCovers) {
+  IndexedSource source(300, 300);
+  ClipObject clip(RECTL{100, 100, 200, 200});
+  RECTL dest{0, 0, 600, 600}, src{0, 0, 300, 300};
+  ASSERT_TRUE(DrvStretchBltQEMF(&surface, &source.surface, nullptr, &clip, nullptr, nullptr, nullptr, &dest, &src,
+                                nullptr, BLACKONWHITE_MODE));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_DRAWING, PAGE_DRAWING);
+  // A clip rectangle beside the destination records nothing.
+  ClipObject beside(RECTL{700, 700, 800, 800});
+  ASSERT_TRUE(DrvStretchBltQEMF(&surface, &source.surface, nullptr, &beside, nullptr, nullptr, nullptr, &dest, &src,
+                                nullptr, BLACKONWHITE_MODE));
+  const auto pages = drawn();
+  const std::vector<DWORD> expected = {REC_STRETCHMODE, REC_STRETCHBITS, REC_STRETCHMODE};
+  EXPECT_EQ(pages[0], expected);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  int found = 0;
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_STRETCHBITS) continue;
+    ++found;
+    const auto r = record.fixed<StretchBitsRecord>();
+    EXPECT_EQ(r.xDest, 100);
+    EXPECT_EQ(r.yDest, 100);
+    EXPECT_EQ(r.cxDest, 100);
+    EXPECT_EQ(r.cyDest, 100);
+    EXPECT_EQ(r.xSrc, 0);
+    EXPECT_EQ(r.ySrc, 0);
+    EXPECT_EQ(r.cxSrc, 50);
+    EXPECT_EQ(r.cySrc, 50);
+    EXPECT_EQ(r.rop, 0xCCu);
+    Bitmap bitmap;
+    ASSERT_TRUE(JournalReader::bitmapOf(record, bitmap));
+    EXPECT_EQ(bitmap.info.biHeight, -50);
+    EXPECT_EQ(bitmap.info.biBitCount, 8);
+    EXPECT_EQ(bitmap.colours.size(), 256u);
+    // Stored rows start at source (50, 50); a row is 52 bytes (50 padded).
+    EXPECT_EQ(bitmap.pixels[0], 100);
+    EXPECT_EQ(bitmap.pixels[52 + 3], 104);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRasterOperation) {
+  IndexedSource colour(4, 4);
+  IndexedSource mono(32, 2, BMF_1BPP);
+  RECTL dest{10, 10, 18, 18}, src{1, 1, 3, 3};
+  struct Case {
+    SURFOBJ* source;
+    bool withRop;
+    ULONG mode;
+    std::vector<DWORD> expected;
+  };
+  const Case cases[] = {
+      // The mode shadow starts at 1 (the page's default state).
+      {&mono.surface, false, 3, {REC_STRETCHMODE, REC_STRETCHBITS}},
+      {&mono.surface, false, 3, {REC_STRETCHBITS}},
+      {&colour.surface, false, 3, {REC_STRETCHMODE, REC_STRETCHBITS}},
+      {&colour.surface, true, 3, {REC_STRETCHBITS}},
+      {&colour.surface, true, HALFTONE_MODE, {REC_STRETCHMODE, REC_BRUSHORIGIN, REC_STRETCHBITS}},
+  };
+  std::vector<DWORD> all;
+  for (const Case& c : cases) {
+    BOOL ok = c.withRop ? DrvStretchBltQEMFROP(&surface, c.source, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                               &src, nullptr, c.mode, nullptr, 0xCCCC)
+                        : DrvStretchBltQEMF(&surface, c.source, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                            &src, nullptr, c.mode);
+    ASSERT_TRUE(ok);
+    all.insert(all.end(), c.expected.begin(), c.expected.end());
+  }
+  SURFOBJ mask{};
+  EXPECT_FALSE(DrvStretchBltQEMF(&surface, &colour.surface, &mask, nullptr, nullptr, nullptr, nullptr, &dest, &src,
+                                 nullptr, 3));
+  IndexedSource packed(4, 4, BMF_32BPP + 1);
+  SetLastError(0);
+  EXPECT_FALSE(DrvStretchBltQEMFROP(&surface, &packed.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                    &src, nullptr, 3, nullptr, 0xCCCC));
+  EXPECT_EQ(GetLastError(), 2000u);
+  SURFOBJ stranger{};
+  EXPECT_FALSE(DrvStretchBltQEMF(&stranger, &colour.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest, &src,
+                                 nullptr, 3));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  const auto pages = drawn();
+  EXPECT_EQ(pages[0], all);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  std::vector<DWORD> rops;
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_STRETCHBITS) continue;
+    const auto r = record.fixed<StretchBitsRecord>();
+    rops.push_back(r.rop);
+    // Without a simple clip the source's rows are stored over its whole width.
+    EXPECT_EQ(r.xSrc, 1);
+    EXPECT_EQ(r.cxSrc, 2);
+    EXPECT_EQ(r.cxDest, 8);
+  }
+  EXPECT_EQ(rops, (std::vector<DWORD>{0xCC, 0xCC, 0xCC, 0xCCCC, 0xCCCC}));
+}
+
+// The records of one kind the journal holds.
+std::vector<Record> recordsOf(const JournalReader& reader, DWORD type) {
+  std::vector<Record> out;
+  for (const Record& record : reader.records())
+    if (record.type == type) out.push_back(record);
+  return out;
+}
+
+TEST_F(JournalPaths, TextInAFixedPitchDeviceFontIsRecordedAsTextWithItsFontOnce) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  StringObject text(u"ABC", {{10, 50}, {20, 50}, {30, 50}});
+  text.ulCharInc = 24;
+  BrushObject fore(0x0000FF);
+  RECTL opaque{5, 20, 60, 60};
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, &opaque, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, PAGE_TEXT);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  drawn();
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  const auto fonts = recordsOf(reader, REC_FONT);
+  ASSERT_EQ(fonts.size(), 1u);
+  const auto f = fonts[0].fixed<FontRecord>();
+  EXPECT_EQ(f.height, -40);
+  EXPECT_EQ(f.escapement, 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(f.faceName), 7), u"Courier");
+  const auto texts = recordsOf(reader, REC_TEXT);
+  ASSERT_EQ(texts.size(), 2u);
+  const auto t = texts[0].fixed<TextRecord>();
+  EXPECT_EQ(t.xReference, 10);
+  EXPECT_EQ(t.yReference, 50);
+  EXPECT_EQ(t.options, 2u);
+  EXPECT_EQ(t.opaque.right, 60);
+  ASSERT_EQ(t.nChars, 3u);
+  std::u16string chars(3, u'\0');
+  std::memcpy(chars.data(), texts[0].bytes + t.offString, 6);
+  EXPECT_EQ(chars, u"ABC");
+  DWORD advances[3];
+  std::memcpy(advances, texts[0].bytes + t.offDx, sizeof advances);
+  EXPECT_EQ(advances[0], 24u);
+  EXPECT_EQ(advances[1], 24u);
+  EXPECT_EQ(advances[2], 0u);
+  EXPECT_EQ(texts[1].fixed<TextRecord>().options, 0u);
+  // The page's default colour and the first call's: the second finds it set.
+  EXPECT_EQ(recordsOf(reader, REC_TEXTCOLOR).size(), 2u);
+}
+
+TEST_F(JournalPaths, AFontWithoutMetricsFailsTheCallAndRecordsNothing) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  font.metrics.clear();
+  StringObject text(u"AB", {{10, 50}, {20, 50}});
+  BrushObject fore(0);
+  SetLastError(0);
+  EXPECT_FALSE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, 0u);
+  EXPECT_TRUE(drawn()[0].empty());
+}
+
+TEST_F(JournalPaths, AnOutlineFontIsRecordedAsGlyphPathsUnlessTheApplicationNamedIt) {
+  FontObject font(u"DejaVu Sans", 64, 400, false, 0, 0x22);
+  StringObject text(u"HI", {{10, 80}, {60, 80}});
+  BrushObject fore(0);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, PAGE_TEXT);
+  std::array<char16_t, 32> name{};
+  const std::u16string kept = u"dejavu SANS";
+  std::copy(kept.begin(), kept.end(), name.begin());
+  device.pJournal->fontNames.push_back(name);
+  ASSERT_TRUE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
+  drawn();
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  EXPECT_EQ(recordsOf(reader, REC_FILLPATH).size(), 2u);
+  EXPECT_EQ(recordsOf(reader, REC_BEGINPATH).size(), 2u);
+  EXPECT_EQ(recordsOf(reader, REC_TEXT).size(), 1u);
+  const auto fills = recordsOf(reader, REC_FILLMODE);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills.back().fixed<ValueRecord>().value, 2u);
+}
+
+TEST(JournalFontRecord, EscapementFollowsTheFontTransform) {
+  FontObject font(u"Courier", 40, 400, false, 0, 0x31, FO_TYPE_DEVICE);
+  struct Case {
+    XFORML matrix;
+    LONG escapement;
+  };
+  for (const Case& c : {Case{{1, 0, 0, 1, 0, 0}, 0}, Case{{0, -1, 1, 0, 0, 0}, 900},
+                        Case{{-1, 0, 0, -1, 0, 0}, 1800}, Case{{0, 1, -1, 0, 0, 0}, 2700},
+                        Case{{1, -0.5f, 0.5f, 1, 0, 0}, 270}, Case{{1, 0, 0.5f, 1, 0, 0}, 10},
+                        Case{{1, 0.5f, -0.5f, 1, 0, 0}, 3330}, Case{{-1, -0.5f, 0.5f, -1, 0, 0}, 1530}}) {
+    XformObject xform(c.matrix);
+    const FontRecord record = FontRecordOf(&font, *FONTOBJ_pifi(&font), &xform, 7);
+    EXPECT_EQ(record.escapement, c.escapement) << c.matrix.eM11 << " " << c.matrix.eM12;
+    EXPECT_EQ(record.orientation, c.escapement);
+    EXPECT_EQ(record.ihFont, 7u);
   }
 }
 

@@ -250,7 +250,7 @@ TEST_F(JournalPrintTest, AHostileJournalFailsItsJobAndPrintsNothing) {
 }
 
 TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInDirectMode) {
-  // Three pages, one with a pattern transfer.
+  // Three pages, one with a pattern transfer and a filled rectangle.
   auto print = [this](BYTE spoolMode) {
     clearOutput();
     DriverDevmode record = devmode;
@@ -261,7 +261,13 @@ TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInD
     EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
     for (int page = 0; page < 3; ++page) {
       EXPECT_GT(StartPage(dc), 0) << GetLastError();
-      if (page == 1) PatBlt(dc, 300, 50, 100, 100, BLACKNESS);
+      if (page == 1) {
+        PatBlt(dc, 300, 50, 100, 100, BLACKNESS);
+        const RECT area{60, 200, 260, 320};
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+        EXPECT_TRUE(FillRect(dc, &area, red));
+        DeleteObject(red);
+      }
       EXPECT_GT(EndPage(dc), 0) << GetLastError();
     }
     EXPECT_GT(EndDoc(dc), 0) << GetLastError();

@@ -183,6 +183,32 @@ TEST(JournalReader, ReadsBackEveryRecordKindAsWritten) {
          ASSERT_TRUE(JournalReader::bitmapOf(r, b));
          EXPECT_EQ(b.pixels, std::vector<BYTE>(480, 0xFF));
        }},
+      {"stretched 8-bit bitmap with a four-byte raster operation",
+       [] {
+         const auto bitmap = bitmapBody(infoOf(4, -2, 8, 256), kGrey256, kPixels8);
+         StretchBitsRecord s{};
+         s.hdr = {REC_STRETCHBITS, static_cast<DWORD>(84 + bitmap.size())};
+         s.xDest = 5, s.yDest = 6, s.xSrc = 1, s.cxSrc = 3, s.cySrc = 2;
+         s.offBmiSrc = 84, s.cbBmiSrc = 40 + 4 * 256, s.offBitsSrc = 84 + 40 + 4 * 256;
+         s.cbBitsSrc = s.cbBitsRaw = static_cast<DWORD>(kPixels8.size());
+         s.rop = 0xCCCC, s.cxDest = 30, s.cyDest = 20;
+         std::vector<BYTE> out;
+         JournalBuilder::append(out, s);
+         JournalBuilder::append(out, bitmap.data(), bitmap.size());
+         return out;
+       },
+       [](const Record& r) {
+         EXPECT_FALSE(r.compressed);
+         const auto s = r.fixed<StretchBitsRecord>();
+         EXPECT_EQ(s.rop, 0xCCCCu);
+         EXPECT_EQ(s.xSrc, 1);
+         EXPECT_EQ(s.cxDest, 30);
+         Bitmap b;
+         ASSERT_TRUE(JournalReader::bitmapOf(r, b));
+         EXPECT_EQ(b.info.biHeight, -2);
+         EXPECT_EQ(b.colours, kGrey256);
+         EXPECT_EQ(b.pixels, kPixels8);
+       }},
       {"pattern transfer", [] { return bytesOf(PatBltRecord{{REC_PATBLT, 44}, {}, 1, 2, 3, 4, 0xF0}); },
        [](const Record& r) { EXPECT_EQ(r.fixed<PatBltRecord>().rop, 0xF0u); }},
       {"font",
