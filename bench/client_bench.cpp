@@ -34,6 +34,7 @@
 #include "sim/SimDevice.h"
 
 #include "bench/RoundTrip.h"
+#include "bench/ScanJobs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -260,57 +261,11 @@ constexpr std::size_t kScanPacket = 16384;  // image bytes per scan-data packet
 constexpr DWORD kBulkInPacket = 4096;        // what a raw bulk-in read asks for
 constexpr DWORD kScanner = 0x2000 | (1 + 400);
 
-bool isClosingStatus(const unsigned char* data, DWORD length) {
-  return length == 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53;
-}
-
-// What the scan callback has had of the current scan.
-struct ScanClient {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool ended = false;
-};
-
-ScanClient& scanClient() {
-  static ScanClient client;
-  return client;
-}
-
-LONG countScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
-  ScanClient& client = scanClient();
-  std::lock_guard guard(client.mutex);
-  if (isClosingStatus(data, length)) {
-    client.ended = true;
-    client.done.notify_all();
-  }
-  return 0;
-}
-
 void RawScanPipe(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
-  const std::string path = r.device->path(sim::InterfaceKind::Scanner);
-  HANDLE out = CreateFileA((path + "\\1").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE in = CreateFileA((path + "\\0").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  const unsigned char scanGo[8] = {0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00};
-  std::vector<unsigned char> buffer(kBulkInPacket);
-  for (auto _ : state) {
-    DWORD count = 0;
-    if (!WriteFile(out, scanGo, sizeof scanGo, &count, nullptr)) {
-      state.SkipWithError("scan go failed");
-      break;
-    }
-    do {
-      if (!ReadFile(in, buffer.data(), kBulkInPacket, &count, nullptr)) {
-        state.SkipWithError("read failed");
-        break;
-      }
-    } while (!isClosingStatus(buffer.data(), count));
-  }
-  CloseHandle(in);
-  CloseHandle(out);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+  bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, kBulkInPacket);
 }
 
 template <bool throughClient>
@@ -324,35 +279,7 @@ void Scan(benchmark::State& state) {
   const DWORD clientId = throughClient ? r.clientId : kServiceClient;
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
-  const auto startJob = library->get<decltype(&QmxStartJobScanner)>("QmxStartJobScanner");
-  const auto endJob = library->get<decltype(&QmxEndJobScanner)>("QmxEndJobScanner");
-  if (library->get<decltype(&QmxOpenScanner)>("QmxOpenScanner")(clientId, kScanner) != 0 ||
-      library->get<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(
-          clientId, kScanner, 1, countScanData) != 0) {
-    state.SkipWithError("the scanner did not open");
-    return;
-  }
-  ScanClient& client = scanClient();
-  for (auto _ : state) {
-    {
-      std::lock_guard guard(client.mutex);
-      client.ended = false;
-    }
-    if (startJob(clientId, kScanner, "") != 0) {
-      state.SkipWithError("scan go failed");
-      break;
-    }
-    std::unique_lock lock(client.mutex);
-    if (!client.done.wait_for(lock, std::chrono::seconds(60), [&] { return client.ended; })) {
-      state.SkipWithError("the scan did not end");
-      break;
-    }
-    lock.unlock();
-    endJob(clientId, kScanner);
-  }
-  library->get<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(clientId, kScanner);
-  library->get<decltype(&QmxCloseScanner)>("QmxCloseScanner")(clientId, kScanner);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+  bench::scanJobs(state, *library, clientId, kScanner, size);
 }
 
 void ServiceScan(benchmark::State& state) { Scan<false>(state); }

@@ -33,6 +33,8 @@
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevice.h"
 
+#include "bench/ScanJobs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -256,61 +258,13 @@ constexpr std::size_t kScanPacket = 16384;      // image bytes per scan-data pac
 constexpr DWORD kBulkInPacket = 4096;            // what a bulk-in read asks for
 constexpr DWORD kScannerHandle = 0x2000 | (1 + 400);
 
-// What the service's scan client has had of the current scan.
-struct ScanClient {
-  std::mutex mutex;
-  std::condition_variable done;
-  std::size_t bytes = 0;
-  bool ended = false;
-};
-
-ScanClient& scanClient() {
-  static ScanClient client;
-  return client;
-}
-
-LONG countScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
-  ScanClient& client = scanClient();
-  std::lock_guard guard(client.mutex);
-  client.bytes += length;
-  // The status packet that closes a scan comes up on its own.
-  if (length == 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53) {
-    client.ended = true;
-    client.done.notify_all();
-  }
-  return 0;
-}
-
 void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket); }
 
 void RawScanPipe(benchmark::State& state) {
   Printer& p = printer();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   setScanImage(p, size);
-  const std::string path = p.device->path(sim::InterfaceKind::Scanner);
-  HANDLE out = CreateFileA((path + "\\1").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE in = CreateFileA((path + "\\0").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  const unsigned char scanGo[8] = {0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00};
-  std::vector<unsigned char> buffer(kBulkInPacket);
-  for (auto _ : state) {
-    DWORD count = 0;
-    if (!WriteFile(out, scanGo, sizeof scanGo, &count, nullptr)) {
-      state.SkipWithError("scan go failed");
-      break;
-    }
-    // Packets come in pieces of the read size; the scan ends with a status
-    // packet read whole.
-    for (;;) {
-      if (!ReadFile(in, buffer.data(), kBulkInPacket, &count, nullptr)) {
-        state.SkipWithError("read failed");
-        break;
-      }
-      if (count == 8 && buffer[0] == 0x1B && buffer[1] == 0x53 && buffer[2] == 0x53) break;
-    }
-  }
-  CloseHandle(in);
-  CloseHandle(out);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+  bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, kBulkInPacket);
 }
 BENCHMARK(RawScanPipe)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -322,38 +276,7 @@ void ServiceScan(benchmark::State& state) {
   }
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   setScanImage(p, size);
-  auto open = p.get<decltype(&QmxOpenScanner)>("QmxOpenScanner");
-  auto close = p.get<decltype(&QmxCloseScanner)>("QmxCloseScanner");
-  auto registerData = p.get<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner");
-  auto unregisterData = p.get<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner");
-  auto startJob = p.get<decltype(&QmxStartJobScanner)>("QmxStartJobScanner");
-  auto endJob = p.get<decltype(&QmxEndJobScanner)>("QmxEndJobScanner");
-  if (open(kClient, kScannerHandle) != 0 || registerData(kClient, kScannerHandle, 1, countScanData) != 0) {
-    state.SkipWithError("the scanner did not open");
-    return;
-  }
-  ScanClient& client = scanClient();
-  for (auto _ : state) {
-    {
-      std::lock_guard guard(client.mutex);
-      client.bytes = 0;
-      client.ended = false;
-    }
-    if (startJob(kClient, kScannerHandle, "") != 0) {
-      state.SkipWithError("scan go failed");
-      break;
-    }
-    std::unique_lock lock(client.mutex);
-    if (!client.done.wait_for(lock, std::chrono::seconds(60), [&] { return client.ended; })) {
-      state.SkipWithError("the scan did not end");
-      break;
-    }
-    lock.unlock();
-    endJob(kClient, kScannerHandle);
-  }
-  unregisterData(kClient, kScannerHandle);
-  close(kClient, kScannerHandle);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+  bench::scanJobs(state, p, kClient, kScannerHandle, size);
 }
 BENCHMARK(ServiceScan)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
