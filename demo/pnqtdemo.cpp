@@ -125,15 +125,8 @@ bool cpdImage(const Bytes& stream, Bytes& image, int& packets) {
 
 // Saves 32-bit pixels (0x00RRGGBB, top row first) as a PNG file.
 bool savePng(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = platform::createTopDownBitmap(width, height, &bits);
   if (!bitmap) return false;
   std::memcpy(bits, pixels.data(), pixels.size() * 4);
   const bool saved = platform::saveBitmapAsPng(bitmap, path) == ERROR_SUCCESS;

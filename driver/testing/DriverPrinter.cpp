@@ -131,16 +131,9 @@ PageImage ReferencePage(int width, int height) {
   PageImage page;
   page.width = width;
   page.height = height;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = platform::createTopDownBitmap(width, height, &bits);
   HGDIOBJ old = SelectObject(dc, bitmap);
   std::memset(bits, 0xFF, static_cast<std::size_t>(width) * height * 4);
   DrawTestPage(dc, width, height);

@@ -903,7 +903,11 @@ int EndPage(HDC handle) {
   return 1;
 }
 
-int EndDoc(HDC handle) {
+namespace {
+
+// EndDoc and AbortDoc: the document ends, the driver told whether it was
+// abandoned.
+int endDocument(HDC handle, bool aborted) {
   auto dc = lookupDC(handle);
   if (!dc || dc->dcKind != DcKind::Printer || !dc->inDoc) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -911,9 +915,13 @@ int EndDoc(HDC handle) {
   }
   dc->inDoc = false;
   dc->pageBitmap.reset();
-  if (dc->driver && !dc->driver->endDoc(false)) return SP_ERROR;
+  if (dc->driver && !dc->driver->endDoc(aborted)) return SP_ERROR;
   return 1;
 }
+
+}  // namespace
+
+int EndDoc(HDC handle) { return endDocument(handle, false); }
 
 int ExtEscape(HDC handle, int escape, int inSize, LPCSTR in, int outSize, LPSTR out) {
   auto dc = lookupDC(handle);
@@ -933,14 +941,4 @@ int Escape(HDC dc, int escape, int inSize, LPCSTR in, LPVOID out) {
   return ExtEscape(dc, escape, inSize, in, 0, static_cast<LPSTR>(out));
 }
 
-int AbortDoc(HDC handle) {
-  auto dc = lookupDC(handle);
-  if (!dc || dc->dcKind != DcKind::Printer || !dc->inDoc) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return SP_ERROR;
-  }
-  dc->inDoc = false;
-  dc->pageBitmap.reset();
-  if (dc->driver && !dc->driver->endDoc(true)) return SP_ERROR;
-  return 1;
-}
+int AbortDoc(HDC handle) { return endDocument(handle, true); }

@@ -1182,5 +1182,8 @@ HBITMAP dibToBitmap(const DibImage& image);
 // Saves any bitmap as a PNG file (host path): what the window system's test
 // driver calls to keep a picture of a window.
 DWORD saveBitmapAsPng(HBITMAP bitmap, const std::string& hostPath);
+// A 32-bit DIB section of width x height, top row first (BGRX), its pixels
+// at *bits; null when it cannot be made.
+HBITMAP createTopDownBitmap(int width, int height, void** bits);
 
 }  // namespace platform

@@ -200,6 +200,17 @@ HBITMAP dibToBitmap(const DibImage& image) {
   return bitmap;
 }
 
+HBITMAP createTopDownBitmap(int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 DWORD saveBitmapAsPng(HBITMAP bitmap, const std::string& hostPath) {
   DibImage image;
   if (DWORD error = bitmapToDib(bitmap, &image)) return error;

@@ -51,15 +51,8 @@ HBITMAP surfaceLocked(Window* top, bool& remade) {
     DeleteObject(top->surface);
     top->surface = nullptr;
   }
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  top->surface = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  top->surface = platform::createTopDownBitmap(width, height, &bits);
   remade = top->surface != nullptr;
   return top->surface;
 }

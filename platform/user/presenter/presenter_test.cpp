@@ -80,22 +80,10 @@ INT_PTR CALLBACK copyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 
 using Display = platform::user::testing::XDisplay;
 
-// A 32-bit top-down DIB section (BGRX rows, as the X server's images).
-HBITMAP topDownBitmap(int width, int height, void*& bits) {
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
-  return CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
 // The window's own rendering (as PrintWindow makes it), 32-bit BGRX rows.
 std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
   void* bits = nullptr;
-  HBITMAP bitmap = topDownBitmap(width, height, bits);
+  HBITMAP bitmap = platform::createTopDownBitmap(width, height, &bits);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(memory, bitmap);
   PrintWindow(window, memory, 0);

@@ -27,15 +27,8 @@ struct Screenshot {
     const char* kept = std::getenv("PNQT_SCREENSHOT");
     const char* root = std::getenv("PNQT_ROOT");
     const std::string path = kept ? kept : std::string(root ? root : ".") + "/" + fileName;
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = platform::createTopDownBitmap(width, height, &bits);
     if (!bitmap) return false;
     auto* data = static_cast<std::uint32_t*>(bits);
     for (std::size_t i = 0; i < pixels.size(); ++i) data[i] = pixels[i] | 0xFF000000u;
