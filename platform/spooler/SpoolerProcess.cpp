@@ -71,6 +71,17 @@ bool hasRoutine(const MONITOR2& table, Field MONITOR2::*field) {
   return table.cbSize >= end && table.*field != nullptr;
 }
 
+// Marks a job that nothing has made busy since it was chosen as printing;
+// false (unchanged) otherwise.
+bool startPrinting(JobRecord& record) {
+  constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
+                          JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
+  if ((record.status & kBusy) != 0) return false;
+  record.status |= JOB_STATUS_PRINTING;
+  record.error = 0;
+  return true;
+}
+
 bool failJob(JobRecord& job, DWORD error) {
   job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) | JOB_STATUS_ERROR;
   job.error = error;
@@ -723,15 +734,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   }
   // Taken only when nothing changed it since it was chosen.
   bool taken = false;
-  updateJob(jobId, [&taken](JobRecord& record) {
-    constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
-                            JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
-    if ((record.status & kBusy) != 0) return false;
-    record.status |= JOB_STATUS_PRINTING;
-    record.error = 0;
-    taken = true;
-    return true;
-  });
+  updateJob(jobId, [&taken](JobRecord& record) { return taken = startPrinting(record); });
   if (!taken) return;
 
   ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -860,15 +863,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
 // this port's despooler takes after it.
 void SpoolerProcess::processJob(const JobRecord& job) {
   bool taken = false;
-  updateJob(job.id, [&taken](JobRecord& record) {
-    constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
-                            JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
-    if ((record.status & kBusy) != 0) return false;
-    record.status |= JOB_STATUS_PRINTING;
-    record.error = 0;
-    taken = true;
-    return true;
-  });
+  updateJob(job.id, [&taken](JobRecord& record) { return taken = startPrinting(record); });
   if (!taken) return;
   std::string library;
   if (!printProcessorFor(job.printer, job.datatype, library)) {

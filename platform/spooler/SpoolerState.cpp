@@ -163,6 +163,15 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   return toUpperAscii(a) == toUpperAscii(b);
 }
 
+BOOL fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+bool knownEnvironment(LPCSTR environment) {
+  return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
+}
+
 bool printerPort(const std::string& printer, std::string& port, std::string* storedName) {
   if (printer.empty() || printer.find('\\') != std::string::npos) return false;
   RegistryKeyHandle all;

@@ -70,6 +70,13 @@ LONG writeString(HKEY key, const char* name, const std::string& text);
 LONG writeDword(HKEY key, const char* name, DWORD value);
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
 
+// Sets the thread's last error and answers FALSE, as a failing spooler call.
+BOOL fail(DWORD error);
+// The one environment this spooler keeps drivers and print processors for;
+// no name, or an empty one, means it too.
+inline constexpr const char* kEnvironment = "Windows NT x86";
+bool knownEnvironment(LPCSTR environment);
+
 // Printers: the "Port" of a printer; false when the printer does not exist
 // (its name as stored goes to *storedName when given).
 bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr);

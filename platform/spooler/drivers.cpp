@@ -15,18 +15,8 @@ using namespace platform::spooler;
 using Key = RegistryKeyHandle;
 
 constexpr const char* kDriverDirectory = "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86";
-constexpr const char* kEnvironment = "Windows NT x86";
 constexpr const char* kDriversKey =
     "SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Drivers\\Version-3";
-
-BOOL fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
-bool knownEnvironment(LPCSTR environment) {
-  return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
-}
 
 // Places a record and its texts into a caller's buffer.
 class Packer {

@@ -15,18 +15,8 @@ using namespace platform::spooler;
 using Key = RegistryKeyHandle;
 
 constexpr const char* kProcessorDirectory = "C:\\WINDOWS\\system32\\spool\\prtprocs\\w32x86";
-constexpr const char* kEnvironment = "Windows NT x86";
 constexpr const char* kProcessorsKey =
     "SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors";
-
-BOOL fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
-bool knownEnvironment(LPCSTR environment) {
-  return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
-}
 
 // Datatype names are ASCII.
 std::string narrow(LPCWSTR text) {

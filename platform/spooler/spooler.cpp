@@ -28,11 +28,6 @@ constexpr std::size_t kMaxKeyName = 255;
 constexpr int kPrinterEventInitialize = 3;
 constexpr int kPrinterEventDelete = 4;
 
-BOOL fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 // None, "" and "\\" + this computer's name are the local spooler.
 bool isLocalServer(LPCSTR serverName) {
   if (!serverName || !*serverName) return true;
