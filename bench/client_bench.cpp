@@ -224,15 +224,24 @@ void RawUnixStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 
-template <bool throughClient>
-void Job(benchmark::State& state) {
+// The library a benchmark drives (the client library, or the service
+// library loaded in this process) with its client id; null, the state told,
+// when it did not start.
+Library* libraryFor(benchmark::State& state, bool throughClient, DWORD& clientId) {
   Run& r = run();
   Library* library = throughClient ? r.client() : r.service();
-  if (!library) {
+  if (!library)
     state.SkipWithError(throughClient ? "the client library did not start" : "the service library did not start");
-    return;
-  }
-  const DWORD clientId = throughClient ? r.clientId : kServiceClient;
+  clientId = throughClient ? r.clientId : kServiceClient;
+  return library;
+}
+
+template <bool throughClient>
+void Job(benchmark::State& state) {
+  DWORD clientId = 0;
+  Library* library = libraryFor(state, throughClient, clientId);
+  if (!library) return;
+  Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   const std::vector<unsigned char> bytes(kSpoolerBuffer, 0x55);
   double endSeconds = 0;
@@ -270,15 +279,11 @@ void RawScanPipe(benchmark::State& state) {
 
 template <bool throughClient>
 void Scan(benchmark::State& state) {
-  Run& r = run();
-  Library* library = throughClient ? r.client() : r.service();
-  if (!library) {
-    state.SkipWithError(throughClient ? "the client library did not start" : "the service library did not start");
-    return;
-  }
-  const DWORD clientId = throughClient ? r.clientId : kServiceClient;
+  DWORD clientId = 0;
+  Library* library = libraryFor(state, throughClient, clientId);
+  if (!library) return;
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
+  run().device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
   bench::scanJobs(state, *library, clientId, kScanner, size);
 }
 
