@@ -3,6 +3,7 @@
 // topic the print engine asks for, and small utilities of the device code.
 #pragma once
 
+#include "driver/common/DriverHelp.h"
 #include "driver/render/Device.h"
 
 #include <string>
@@ -15,10 +16,6 @@ inline constexpr UINT kJobStatusProgress = 1337;
 // 1336 goes with lParam 20 whatever is given, 1337 with the given lParam;
 // other messages, or no known window, post nothing.
 void PostJobStatus(const DEVICE& device, UINT message, LPARAM lParam);
-// Shows the topic of the help file (a name in the driver folder): the help
-// program is started by its path in the Windows folder, never by a bare
-// name; when it cannot be started, WinHelp is asked instead.
-void ShowHelpInUserSession(HWND window, const std::string& helpFile, DWORD topic);
 // 1 for 9x, 3 for 2000, 2 for XP, 4 for anything else.
 int OsVersionClass();
 // At most count - 1 characters, terminated, the rest of the count zeroed.

@@ -1,6 +1,7 @@
 // The document page: it runs the printing preferences when it is the
 // sheet's first page (and then closes the hidden sheet), else shows a
 // summary of the settings; and the device page.
+#include "driver/common/DriverHelp.h"
 #include "driver/ui/Library.h"
 #include "driver/ui/Preferences.h"
 #include "driver/ui/Sheets.h"
@@ -150,30 +151,12 @@ bool textColour(int control, COLORREF& colour) {
   return false;
 }
 
-std::string helpFile() {
-  return DriverFolder() + Library().prefix + "DRV.HLP";
-}
+std::string helpName() { return Library().prefix + "DRV.HLP"; }
+
+std::string helpFile() { return DriverFolder() + helpName(); }
 
 // The help topic in the help program, or WinHelp when it cannot start.
-void showHelpTopic(HWND window, int topic) {
-  const std::string file = helpFile();
-  char windows[MAX_PATH] = {};
-  GetWindowsDirectoryA(windows, sizeof windows);
-  char commandLine[2 * MAX_PATH + 64];
-  std::snprintf(commandLine, sizeof commandLine, "%s\\winhlp32.exe -n%d -wmain2 %s", windows, topic, file.c_str());
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr,
-                     nullptr, &startup, &process)) {
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return;
-  }
-  WinHelpA(window, file.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(topic));
-}
+void showHelpTopic(HWND window, int topic) { ShowHelpInUserSession(window, helpName(), static_cast<DWORD>(topic)); }
 
 // Runs the preferences dialog on the working records; the context keeps
 // its devmode when the dialog is cancelled.
