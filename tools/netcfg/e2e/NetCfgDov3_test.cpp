@@ -45,20 +45,11 @@ TEST_F(NetCfgDov3Test, MovesTheDov3PrinterToAFreeAddressAndRefusesOneInUse) {
   ASSERT_NE(dialog, nullptr);
   HWND list = ui.child(dialog, kDevices);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 2; }));
-  int first = -1;
-  for (int i = 0; i < 2 && first < 0; ++i) {
-    ui.select(list, i);
-    if (ui.text(ui.child(dialog, kAddress)) == dotted(stage->device)) first = i;
-  }
-  ASSERT_GE(first, 0);
-  HWND address = ui.child(dialog, kAddress);
+  ASSERT_TRUE(selectDeviceAt(ui, dialog, dotted(stage->device)));
 
   // The other printer answers on this address: refused before any
   // set-address datagram goes out.
-  ui.focusOn(address);
-  ui.pressKey(address, 'A', {VK_CONTROL});
-  ASSERT_TRUE(ui.type(address, dotted(stage->otherDevice)));
-  ASSERT_TRUE(ui.click(ui.child(dialog, kSetAddress)));
+  ASSERT_TRUE(submitAddress(ui, dialog, dotted(stage->otherDevice)));
   HWND box = ui.waitForMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_NE(ui.messageBoxText(box).find("refused"), std::string::npos) << ui.messageBoxText(box);
@@ -67,10 +58,7 @@ TEST_F(NetCfgDov3Test, MovesTheDov3PrinterToAFreeAddressAndRefusesOneInUse) {
   EXPECT_EQ(device->currentAddress(), stage->device);
 
   // A free address of the network: the printer moves there.
-  ui.focusOn(address);
-  ui.pressKey(address, 'A', {VK_CONTROL});
-  ASSERT_TRUE(ui.type(address, dotted(stage->spare)));
-  ASSERT_TRUE(ui.click(ui.child(dialog, kSetAddress)));
+  ASSERT_TRUE(submitAddress(ui, dialog, dotted(stage->spare)));
   ASSERT_TRUE(device->waitFor([&] { return device->currentAddress() == stage->spare; }, kWait));
   EXPECT_EQ(device->count("setAddress"), 1u);
   EXPECT_EQ(otherDevice->count("setAddress"), 0u);

@@ -48,19 +48,10 @@ TEST_F(NetCfgTest, SetsANewAddressAndShowsTheRefusalOfAnAddressInUse) {
   ASSERT_NE(dialog, nullptr);
   HWND list = ui.child(dialog, kDevices);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 2; }));
-  int first = -1;
-  for (int i = 0; i < 2 && first < 0; ++i) {
-    ui.select(list, i);
-    if (ui.text(ui.child(dialog, kAddress)) == dotted(stage->device)) first = i;
-  }
-  ASSERT_GE(first, 0);
-  HWND address = ui.child(dialog, kAddress);
+  ASSERT_TRUE(selectDeviceAt(ui, dialog, dotted(stage->device)));
 
   // An address another device holds: the device refuses, the user is told.
-  ui.focusOn(address);
-  ui.pressKey(address, 'A', {VK_CONTROL});
-  ASSERT_TRUE(ui.type(address, dotted(stage->otherDevice)));
-  ASSERT_TRUE(ui.click(ui.child(dialog, kSetAddress)));
+  ASSERT_TRUE(submitAddress(ui, dialog, dotted(stage->otherDevice)));
   HWND box = ui.waitForMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_NE(ui.messageBoxText(box).find("refused"), std::string::npos) << ui.messageBoxText(box);
@@ -69,20 +60,14 @@ TEST_F(NetCfgTest, SetsANewAddressAndShowsTheRefusalOfAnAddressInUse) {
 
   // 0.0.0.0 never reaches the device.
   const std::size_t configures = device->count("configures");
-  ui.focusOn(address);
-  ui.pressKey(address, 'A', {VK_CONTROL});
-  ASSERT_TRUE(ui.type(address, "0.0.0.0"));
-  ASSERT_TRUE(ui.click(ui.child(dialog, kSetAddress)));
+  ASSERT_TRUE(submitAddress(ui, dialog, "0.0.0.0"));
   box = ui.waitForMessageBox();
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
   EXPECT_EQ(device->count("configures"), configures);
 
   // A free address of the network: the device moves there.
-  ui.focusOn(address);
-  ui.pressKey(address, 'A', {VK_CONTROL});
-  ASSERT_TRUE(ui.type(address, dotted(stage->spare)));
-  ASSERT_TRUE(ui.click(ui.child(dialog, kSetAddress)));
+  ASSERT_TRUE(submitAddress(ui, dialog, dotted(stage->spare)));
   ASSERT_TRUE(device->waitFor([&] { return device->currentAddress() == stage->spare; }, kWait));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);

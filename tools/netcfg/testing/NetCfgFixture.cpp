@@ -13,11 +13,28 @@
 namespace netcfg_testing {
 
 using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
 
 Query configurationDialog() {
   Query query = Query::ofText("Network Configuration");
   query.className = "#32770";
   return query;
+}
+
+bool selectDeviceAt(UiDriver& ui, HWND dialog, const std::string& address) {
+  HWND list = ui.child(dialog, kDevices);
+  const int rows = static_cast<int>(ui.items(list).size());
+  for (int row = 0; row < rows; ++row) {
+    if (ui.select(list, row) && ui.text(ui.child(dialog, kAddress)) == address) return true;
+  }
+  return false;
+}
+
+bool submitAddress(UiDriver& ui, HWND dialog, const std::string& address) {
+  HWND field = ui.child(dialog, kAddress);
+  ui.focusOn(field);
+  ui.pressKey(field, 'A', {VK_CONTROL});
+  return ui.type(field, address) && ui.click(ui.child(dialog, kSetAddress));
 }
 
 Program::Program(const std::string& commandLine) {

@@ -35,6 +35,12 @@ constexpr int kInstall = 1009;
 
 platform::user::testing::Query configurationDialog();
 
+// Selects the row of the device list whose address field then shows
+// `address`; false when no row does.
+bool selectDeviceAt(platform::user::testing::UiDriver& ui, HWND dialog, const std::string& address);
+// Replaces the address field's text with `address` and presses "Set address".
+bool submitAddress(platform::user::testing::UiDriver& ui, HWND dialog, const std::string& address);
+
 // A program of the program folder, started with its command line; its end
 // is waited for (bounded) when asked and at destruction, where a program
 // still running has its windows closed first.
