@@ -335,6 +335,27 @@ LONG answerValue(const Query& query, int typeColumn, LPDWORD type, LPBYTE data, 
   return ERROR_SUCCESS;
 }
 
+// Steps an enumeration query bound to a key and an index: ERROR_SUCCESS on
+// its row, ERROR_NO_MORE_ITEMS past the last one (or the key's own error
+// when it was deleted meanwhile).
+LONG stepEnumeration(Session& session, Query& query, const KeyRef& ref) {
+  const int result = query.step();
+  if (result == SQLITE_ROW) return ERROR_SUCCESS;
+  if (result != SQLITE_DONE) return stepError(result);
+  const LONG error = keyState(session, ref.id);
+  return error == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : error;
+}
+
+// Copies an enumerated name with its terminator and answers its length
+// without it; ERROR_MORE_DATA, the buffer untouched, when it does not fit.
+LONG answerName(std::string_view found, LPSTR name, LPDWORD nameLength) {
+  if (found.size() + 1 > *nameLength) return ERROR_MORE_DATA;
+  std::memcpy(name, found.data(), found.size());
+  name[found.size()] = '\0';
+  *nameLength = static_cast<DWORD>(found.size());
+  return ERROR_SUCCESS;
+}
+
 enum class DeleteScope { KeyOnly, Tree };
 
 LONG deleteKey(HKEY handle, LPCSTR subKey, DeleteScope scope) {
@@ -518,17 +539,8 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWOR
   if (!statement) return static_cast<LONG>(failure);
   Query query(statement);
   query.bind(1, ref.id).bind(2, index);
-  const int result = query.step();
-  if (result == SQLITE_DONE) {
-    error = keyState(session, ref.id);
-    return error == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : error;
-  }
-  if (result != SQLITE_ROW) return stepError(result);
-  const std::string_view found = query.text(0);
-  if (found.size() + 1 > *nameLength) return ERROR_MORE_DATA;
-  std::memcpy(name, found.data(), found.size());
-  name[found.size()] = '\0';
-  *nameLength = static_cast<DWORD>(found.size());
+  if ((error = stepEnumeration(session, query, ref)) != ERROR_SUCCESS) return error;
+  if ((error = answerName(query.text(0), name, nameLength)) != ERROR_SUCCESS) return error;
   if (keyClass && classLength && *classLength) keyClass[0] = '\0';
   if (classLength) *classLength = 0;
   if (lastWriteTime) {
@@ -558,17 +570,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLeng
   if (!statement) return static_cast<LONG>(failure);
   Query query(statement);
   query.bind(1, ref.id).bind(2, index);
-  const int result = query.step();
-  if (result == SQLITE_DONE) {
-    error = keyState(session, ref.id);
-    return error == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : error;
-  }
-  if (result != SQLITE_ROW) return stepError(result);
-  const std::string_view found = query.text(0);
-  if (found.size() + 1 > *valueNameLength) return ERROR_MORE_DATA;
-  std::memcpy(valueName, found.data(), found.size());
-  valueName[found.size()] = '\0';
-  *valueNameLength = static_cast<DWORD>(found.size());
+  if ((error = stepEnumeration(session, query, ref)) != ERROR_SUCCESS) return error;
+  if ((error = answerName(query.text(0), valueName, valueNameLength)) != ERROR_SUCCESS) return error;
   return answerValue(query, 1, type, data, dataSize);
 }
 
