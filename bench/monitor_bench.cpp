@@ -6,8 +6,10 @@
 //
 // "PrintCommand" times a job from starting the print command until the
 // device has received its last byte (counters: spool_ms, until the command
-// has spooled the file and left; ended_ms, until the job ended as printed
-// after the device's true end of job; neither is part of the time).
+// has spooled the file and left; despool_ms, from then until the device's
+// last byte, the spooler process, monitor and communication system alone;
+// ended_ms, until the job ended as printed after the device's true end of
+// job; none is part of the time).
 // "RawPipe" in the same run writes the same bytes straight into the
 // printer's write pipe of the simulator (the link's ceiling).
 // "FirstByte" is a one-page job: the time from starting the print command
@@ -25,6 +27,9 @@
 #include "bench/RoundTrip.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -128,13 +133,25 @@ Run& run() {
 }
 
 // The print command, started; its process handle (null when it did not start).
+// A child takes this process's standard output; the command's line per job
+// goes to /dev/null instead of between the benchmark's figures.
 platform::ScopedHandle startPrintCommand(const std::string& file) {
   std::string commandLine = std::string("pnqtprint -P ") + kQueue + " " + file;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return platform::ScopedHandle();
+  std::fflush(stdout);
+  const int output = ::dup(STDOUT_FILENO);
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing >= 0) ::dup2(nothing, STDOUT_FILENO);
+  const BOOL started =
+      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  if (output >= 0) {
+    ::dup2(output, STDOUT_FILENO);
+    ::close(output);
+  }
+  if (nothing >= 0) ::close(nothing);
+  if (!started) return platform::ScopedHandle();
   CloseHandle(process.hThread);
   return platform::ScopedHandle(process.hProcess);
 }
@@ -200,6 +217,7 @@ void PrintCommand(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   const std::string file = r.document(size);
   double spoolMilliseconds = 0;
+  double despoolMilliseconds = 0;
   double endedMilliseconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -225,10 +243,12 @@ void PrintCommand(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(done - start).count());
     spoolMilliseconds += millisecondsBetween(start, spooled);
+    despoolMilliseconds += millisecondsBetween(spooled, done);
     endedMilliseconds += millisecondsBetween(start, ended);
   }
   std::remove(file.c_str());
   state.counters["spool_ms"] = benchmark::Counter(spoolMilliseconds, benchmark::Counter::kAvgIterations);
+  state.counters["despool_ms"] = benchmark::Counter(despoolMilliseconds, benchmark::Counter::kAvgIterations);
   state.counters["ended_ms"] = benchmark::Counter(endedMilliseconds, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
