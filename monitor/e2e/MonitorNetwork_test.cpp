@@ -1,9 +1,10 @@
 // The print monitor's print-server discovery end to end: the spooler
 // process loads PNQTlmpm; "DiscoverPrintServer" and "AddPort" reach it
 // through the spooler's XcvDataW; its client library's server loads the
-// DOV3 plug-in PNQThbn3, which finds simulated DOV3 devices by broadcast in
-// a private network. A DOV3 device records its MAC text as "Address" and
-// its IPv4 address as "IpAddress"; the user names it by its IPv4 address.
+// DOV3 plug-in PNQThbn3 (or the DAZ1 plug-in PNQThbn1), which finds
+// simulated devices by broadcast in a private network. A network device
+// records its MAC text as "Address" and its IPv4 address as "IpAddress";
+// the user names it by its IPv4 address.
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
 #include "monitor/binding/QmxClient.h"
@@ -66,6 +67,9 @@ class Xcv {
 
 class MonitorNetworkTest : public ::testing::Test {
  protected:
+  // The network transport the server loads, and its devices' protocol.
+  virtual sim::NetProtocol protocol() const { return sim::NetProtocol::Dov3; }
+
   void SetUp() override {
     // The namespace first: the spooler and the server it starts live in it.
     network = std::make_unique<platform::net::testing::NetNamespace>(
@@ -73,10 +77,12 @@ class MonitorNetworkTest : public ::testing::Test {
     PNQT_REQUIRE_NAMESPACE(*network);
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
-    ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
+    const bool daz1 = protocol() == sim::NetProtocol::Daz1;
+    ASSERT_TRUE(settings.setString("Transports\\Network", daz1 ? "DAZ1" : "DOV3", daz1 ? "PNQThbn1.dll" : "PNQThbn3.dll",
+                                   0));
     ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test Model", 0));
     ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", kModel, 0));
-    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", "DOV3CpdPrinter", 1, 0));
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", daz1 ? "DAZ1CpdPrinter" : "DOV3CpdPrinter", 1, 0));
     // The transport's model table, which names a configured device's port.
     RegistryKey model("Software\\Corvexa\\Zpt\\Local\\TestModel\\Runtime", true);
     model.setValue("DefaultModelId", kModel);
@@ -100,6 +106,7 @@ class MonitorNetworkTest : public ::testing::Test {
 
   void startDevice(std::uint32_t address, sim::Mac mac) {
     sim::NetConfig config;
+    config.protocol = protocol();
     config.address = address;
     config.mac = mac;
     config.device.identity.vendorId = static_cast<std::uint16_t>(kModel >> 16);
@@ -211,3 +218,29 @@ TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecords
 }
 
 }  // namespace
+
+// The same road with the DAZ1 transport: its devices keep no host settings
+// either, so its configuration connection takes the port name and the true
+// end of job for the core to store.
+class MonitorDaz1NetworkTest : public MonitorNetworkTest {
+ protected:
+  sim::NetProtocol protocol() const override { return sim::NetProtocol::Daz1; }
+};
+
+TEST_F(MonitorDaz1NetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGetsThePortThatAddPortNames) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  // A configured DAZ1 device's port: the model and its MAC's last three
+  // bytes in lower case.
+  ASSERT_TRUE(hasPort("Test_Model_11bb22"));
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  ASSERT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), 0u);
+  ASSERT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), 0u);
+  ASSERT_EQ(xcv.call(u"AddPort", wideBytes("Test_Model_Office")), 0u);
+  EXPECT_TRUE(hasPort("Test_Model_Office"));
+  EXPECT_FALSE(hasPort("Test_Model_11bb33"));
+  EXPECT_TRUE(hasPort("Test_Model_11bb22"));
+  EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
+            static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}

@@ -755,6 +755,14 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     return;
   }
 
+  // A cancel shows in the job's record. Reading the record before every
+  // write cost about a third of the despooling time of a large job: it is
+  // read again only after the job changed. The event is made before the
+  // first read, so that no change after that read goes unseen; without it
+  // the record is read before every write.
+  ScopedHandle changed(CreateEventA(nullptr, FALSE, FALSE, jobDespoolEventName(jobId).c_str()));
+  bool readAgain = true;
+
   enum class Outcome { Sent, Failed, Cancelled, Stopped } outcome = Outcome::Sent;
   DWORD error = 0;
   std::vector<BYTE> buffer(kWriteChunk);
@@ -771,10 +779,13 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     DWORD offset = 0;
     const DWORD size = static_cast<DWORD>(got);
     while (offset < size) {
-      JobRecord current;
-      if (!readJob(jobId, current) || (current.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
-        outcome = Outcome::Cancelled;
-        break;
+      if (readAgain || !changed || WaitForSingleObject(changed.get(), 0) == WAIT_OBJECT_0) {
+        readAgain = false;
+        JobRecord current;
+        if (!readJob(jobId, current) || (current.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
+          outcome = Outcome::Cancelled;
+          break;
+        }
       }
       {
         std::lock_guard<std::mutex> guard(despoolLock_);

@@ -234,6 +234,44 @@ TEST_F(SpoolerProcessTest, TwoJobsOnOnePortPrintInTheirOrderAndAPausedOneWaitsUn
   ClosePrinter(printer);
 }
 
+// The despooler does not read the job before every write, only after the
+// job changed: a cancel that comes while the monitor holds a write still
+// stops the job before its next write.
+TEST_F(SpoolerProcessTest, AJobCancelledWhileItsDataGoToTheMonitorStopsBeforeTheNextWrite) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  setTestMonitor("HoldWriteAt", 100000);
+  const Bytes data = pattern(1000000, 12);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  EXPECT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_CANCEL));
+  ClosePrinter(printer);
+  setTestMonitor("HoldWriteAt", 0);
+  SetEvent(release.get());
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_DELETED, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  // The held write went through, and at most a spooler buffer more: far
+  // from the whole job.
+  const std::string sent = output("TEST1:");
+  EXPECT_GT(sent.size(), 100000u);
+  EXPECT_LT(sent.size(), 400000u);
+  EXPECT_EQ(sent, std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(sent.size())));
+  const std::vector<std::string> routines = calls();
+  ASSERT_GE(routines.size(), 2u);
+  EXPECT_EQ(routines[routines.size() - 2], "EndDocPort");
+  EXPECT_EQ(routines.back(), "ClosePort");
+
+  const Bytes next = pattern(5000, 13);
+  const DWORD nextJob = print(next);
+  EXPECT_NE(endOf(nextJob) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:").substr(sent.size()), std::string(next.begin(), next.end()));
+}
+
 TEST_F(SpoolerProcessTest, ThePortsOfTheMonitorsAreListedAtBothLevelsAfterTheSizeQuery) {
   DWORD needed = 0;
   DWORD returned = 0;

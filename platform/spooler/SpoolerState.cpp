@@ -408,6 +408,8 @@ DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
   }
   ScopedHandle changed(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobChangedEventName(id).c_str()));
   if (changed) SetEvent(changed.get());
+  ScopedHandle despooler(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobDespoolEventName(id).c_str()));
+  if (despooler) SetEvent(despooler.get());
   return ERROR_SUCCESS;
 }
 
@@ -419,6 +421,8 @@ bool jobHasEnded(DWORD status) {
 std::string jobEndEventName(DWORD id) { return "PNQTSpoolerJobEnd" + std::to_string(id); }
 
 std::string jobChangedEventName(DWORD id) { return "PNQTSpoolerJobChanged" + std::to_string(id); }
+
+std::string jobDespoolEventName(DWORD id) { return "PNQTSpoolerJobDespool" + std::to_string(id); }
 
 std::string spoolFolder() {
   ensureFolder(processFolder());

@@ -127,6 +127,10 @@ bool jobHasEnded(DWORD status);
 std::string jobEndEventName(DWORD id);
 // Set at every change of the job's record.
 std::string jobChangedEventName(DWORD id);
+// Also set at every change of the job's record, but auto-reset and waited
+// on by the job's despooler alone: it reads the record again (for a cancel)
+// only after a change, not before every write.
+std::string jobDespoolEventName(DWORD id);
 // The printer that a printer handle names (spooler.cpp).
 bool printerOfHandle(HANDLE printer, std::string& name);
 // The folder of the spool files (made when missing).

@@ -69,6 +69,8 @@ void Daz1Main::start(HINSTANCE module) {
   visitors->registerPrototype(std::make_unique<Daz1CacheVisitor>());
   visitors->registerPrototype(std::make_unique<Daz1SetIpAddressVisitor>());
   visitors->registerPrototype(std::make_unique<Daz1NpaVisitor>());
+  visitors->registerPrototype(std::make_unique<Daz1HostSettingVisitor>(Daz1HostSettingVisitor::kPortname));
+  visitors->registerPrototype(std::make_unique<Daz1HostSettingVisitor>(Daz1HostSettingVisitor::kTrueEndOfJob));
   daz1::settingOrDefault("EnableAutoConfigure", 1);
 }
 

@@ -3,13 +3,18 @@
 // registry key HKLM "Software\PNQTtmon" that a test writes: "Ports" (names
 // joined by ","), "TakeAtMost" (bytes a WritePort takes, 0 all),
 // "FailWriteAfter" (bytes taken before every WritePort fails with
-// ERROR_DEVICE_NOT_CONNECTED, 0 never) and "HoldLastPage" (1: EndDocPort
-// does not report LAST_PAGE_EJECTED, the test does). It appends each port's
+// ERROR_DEVICE_NOT_CONNECTED, 0 never), "HoldWriteAt" (bytes taken after
+// which the next WritePort sets the event "PNQTtmonHeld" and waits, at most
+// 30 s, for the event "PNQTtmonRelease" before it takes its data; 0 never)
+// and "HoldLastPage" (1: EndDocPort does not report LAST_PAGE_EJECTED, the
+// test does). It appends each port's
 // data to "tmon/<port>.out" under the root and every routine called to
 // "tmon/calls.log". It has the entries of all three spooler lines: the
 // transceive table, the NT table and the 9x table (ANSI texts; its
 // EndDocPort reports nothing, the 9x spooler ends the job itself).
 #include "platform/base/base.h"
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
@@ -149,6 +154,13 @@ BOOL writePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
   *written = 0;
   const DWORD failAfter = setting("FailWriteAfter");
   if (failAfter != 0 && port->taken >= failAfter) return fail(ERROR_DEVICE_NOT_CONNECTED);
+  const DWORD holdAt = setting("HoldWriteAt");
+  if (holdAt != 0 && port->taken >= holdAt) {
+    platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+    platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+    if (held) SetEvent(held.get());
+    if (release) WaitForSingleObject(release.get(), 30000);
+  }
   DWORD take = size;
   const DWORD atMost = setting("TakeAtMost");
   if (atMost != 0 && take > atMost) take = atMost;

@@ -31,6 +31,10 @@ struct Transport {
     factories.push_back(std::make_unique<Daz1DiscoveryConnectionFactory>());
     Daz1VisitorManager::getInstance()->registerPrototype(std::make_unique<Daz1CacheVisitor>());
     Daz1VisitorManager::getInstance()->registerPrototype(std::make_unique<Daz1NpaVisitor>());
+    Daz1VisitorManager::getInstance()->registerPrototype(
+        std::make_unique<Daz1HostSettingVisitor>(Daz1HostSettingVisitor::kPortname));
+    Daz1VisitorManager::getInstance()->registerPrototype(
+        std::make_unique<Daz1HostSettingVisitor>(Daz1HostSettingVisitor::kTrueEndOfJob));
   }
   ~Transport() {
     Daz1ConnectionManager::destroyInstance();
@@ -154,4 +158,41 @@ TEST(Daz1ConnectionsTest, RegisteredVisitorsWorkOnTheirLayersAndOthersAnswerOne)
   EXPECT_EQ(print->close(), 0);
   factories->unmake(print);
   EXPECT_EQ(factories->connectionCount(), 0u);
+}
+
+// The port name and the true-end-of-job switch are the host's settings for
+// the device: the configuration connection takes them (the core then
+// stores them with the record); any other connection answers 1.
+TEST(Daz1ConnectionsTest, HostSettingsAreTakenOnlyByTheConfigurationConnection) {
+  sim::testing::Stage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage));
+  ASSERT_EQ(device.start(), "");
+  Transport transport;
+  ComponentProbe requester;
+  const std::string text = deviceText(stage.device, stage.daz1Port);
+  struct Case {
+    const char* connectionName;
+    const char* visitorName;
+    int result;
+  };
+  const Case cases[] = {
+      {"configuration", Daz1HostSettingVisitor::kPortname, 0},
+      {"configuration", Daz1HostSettingVisitor::kTrueEndOfJob, 0},
+      {"configuration", "Portname", 1},
+      {"configuration", PNQT_PROPERTY_KEY("Nickname", "String", "Writeable"), 1},
+      {"print", Daz1HostSettingVisitor::kPortname, 1},
+      {"cache", Daz1HostSettingVisitor::kTrueEndOfJob, 1},
+  };
+  Daz1ConnectionFactoryManager* factories = Daz1ConnectionFactoryManager::getInstance();
+  for (const Case& c : cases) {
+    LinkedComponent* connection = factories->make(&requester, c.connectionName, text);
+    ASSERT_NE(connection, nullptr) << c.connectionName;
+    Data data(text);
+    EXPECT_EQ(visit(connection, requester, c.visitorName, &data), c.result) << c.connectionName << " " << c.visitorName;
+    factories->unmake(connection);
+  }
+  EXPECT_EQ(factories->connectionCount(), 0u);
+  // Nothing went to the device.
+  EXPECT_TRUE(device.npaRequests().empty());
 }

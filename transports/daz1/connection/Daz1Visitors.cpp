@@ -23,7 +23,9 @@ void Daz1NpaVisitor::doAtDaz1NpaProtocol(LinkedComponent& component, LinkedCompo
   trace.setResult(getErrorCode());
 }
 
-Daz1NullVisitor::Daz1NullVisitor() : Daz1Visitor("Daz1NullVisitor") { setErrorCode(ERROR_INVALID_FUNCTION); }
+Daz1NullVisitor::Daz1NullVisitor() : Daz1NullVisitor("Daz1NullVisitor") {}
+
+Daz1NullVisitor::Daz1NullVisitor(const std::string& name) : Daz1Visitor(name) { setErrorCode(ERROR_INVALID_FUNCTION); }
 
 void Daz1DiscoveryVisitor::doAtDaz1Protocol(LinkedComponent& component, LinkedComponent*) {
   setErrorCode(static_cast<Daz1Protocol&>(component).discover());

@@ -1,10 +1,12 @@
 // The visitors that act on the DAZ1 layers for the core and for the
 // transport itself: the two the core asks for by name ("cacheVisitor",
-// "npaDataVisitor"), the one handed out for any other name, and those the
+// "npaDataVisitor"), the one handed out for any other name, the host's
+// settings of a device ("Portname", "TrueEndOfJob"), and those the
 // discoverer and the configurer send (discovery, configuration, NPA
 // address). The address-setting visitor lives with the configurer.
 #pragma once
 
+#include "service/model/PropertyKeys.h"
 #include "transports/daz1/core/Daz1Frames.h"
 #include "transports/daz1/core/Daz1Visitor.h"
 
@@ -42,6 +44,23 @@ class Daz1NullVisitor : public Daz1Visitor {
   void doAtDaz1NpaProtocol(LinkedComponent&, LinkedComponent*) override {}
   void doAtDaz1Session(LinkedComponent&, LinkedComponent*) override {}
   std::unique_ptr<Daz1Visitor> clone() const override { return std::make_unique<Daz1NullVisitor>(); }
+
+ protected:
+  explicit Daz1NullVisitor(const std::string& name);
+};
+
+// A setting that the host keeps for the device, its port name or its true
+// end of job: no DAZ1 device holds either, so the configuration connection
+// takes the write without a word to the device and the core stores the
+// value with the device's record. On any other connection it ends its
+// visit with 1, as a name nobody registered does.
+class Daz1HostSettingVisitor : public Daz1NullVisitor {
+ public:
+  static constexpr const char* kPortname = PNQT_PROPERTY_KEY("Portname", "String", "Writeable");
+  static constexpr const char* kTrueEndOfJob = PNQT_PROPERTY_KEY("TrueEndOfJob", "Long", "Writeable");
+  explicit Daz1HostSettingVisitor(const std::string& name) : Daz1NullVisitor(name) {}
+  void doAtDaz1ConfigurationSession(LinkedComponent&, LinkedComponent*) override { setErrorCode(0); }
+  std::unique_ptr<Daz1Visitor> clone() const override { return std::make_unique<Daz1HostSettingVisitor>(getName()); }
 };
 
 // The discoverer's probe: the protocol broadcasts one Discover frame.
