@@ -245,6 +245,37 @@ TEST(SimDevice, PrintDataIsRecordedAndNulBlocksBringTheCancelAcknowledgement) {
   EXPECT_EQ(device.count("endOfJobMarkers"), 1u);
 }
 
+TEST(SimDevice, AnEndOfJobMarkerIsCountedWhereverItStandsInAWrite) {
+  const Bytes& marker = npa::kEndOfJob;
+  const Bytes cut(marker.begin(), marker.end() - 1);
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  // The marker's first byte (ESC) stands in print data of its own too.
+  const struct {
+    const char* name;
+    Bytes write;
+    std::size_t markers;
+  } cases[] = {
+      {"after false starts", join({bytesOf("\x1B\x1B*x\x1B*\x82"), marker, Bytes(4000, 0x55)}), 1},
+      {"at the very end", join({Bytes(5000, 0x1B), marker}), 1},
+      {"cut at the end", join({Bytes(100, 0x55), cut}), 0},
+      {"none at all", Bytes(4096, 0x55), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimDevice device;
+    ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+    PrinterPipes pipes(device.path(InterfaceKind::Printer));
+    ASSERT_TRUE(pipes.write(c.write));
+    const std::size_t size = c.write.size();
+    ASSERT_TRUE(device.waitUntil([size](const SimDevice& d) { return d.count("printBytes") == size; }, 5s));
+    EXPECT_EQ(device.count("endOfJobMarkers"), c.markers);
+  }
+}
+
 TEST(SimDevice, ABpdPrinterAcknowledgesOrRefusesWrappedPrintData) {
   Config config;
   config.printer = Generation::Bpd;
