@@ -30,6 +30,9 @@ struct ScanClient {
   std::mutex mutex;
   std::condition_variable done;
   bool ended = false;
+  // Bytes of the current scan at the callback (image with its packets'
+  // headers): a scan that lost data ends below the image's size.
+  std::size_t bytes = 0;
 };
 
 inline ScanClient& scanClient() {
@@ -40,6 +43,7 @@ inline ScanClient& scanClient() {
 inline LONG countScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
   ScanClient& client = scanClient();
   std::lock_guard guard(client.mutex);
+  client.bytes += length;
   if (isClosingStatus(data, length)) {
     client.ended = true;
     client.done.notify_all();
@@ -89,6 +93,7 @@ void scanJobs(benchmark::State& state, const Library& library, DWORD clientId, D
     {
       std::lock_guard guard(client.mutex);
       client.ended = false;
+      client.bytes = 0;
     }
     if (startJob(clientId, scanner, "") != 0) {
       state.SkipWithError("scan go failed");
@@ -99,7 +104,12 @@ void scanJobs(benchmark::State& state, const Library& library, DWORD clientId, D
       state.SkipWithError("the scan did not end");
       break;
     }
+    const bool whole = client.bytes >= size;
     lock.unlock();
+    if (!whole) {
+      state.SkipWithError("the scan lost data");
+      break;
+    }
     endJob(clientId, scanner);
   }
   library.template get<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(clientId,
