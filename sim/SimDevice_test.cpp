@@ -617,12 +617,12 @@ TEST(SimDevice, DisconnectsDuringAScanAndComesBack) {
   Handle out(open(path + "\\1"));
   DWORD count = 0;
   ASSERT_TRUE(WriteFile(out, hex("1B 53 47 00 00 00 00 00").data(), 8, &count, nullptr));
-  Bytes buffer(4096);
+  // Reads larger than a packet: the one that reaches the count is cut there.
+  Bytes buffer(65536);
   std::size_t received = 0;
-  while (ReadFile(in, buffer.data(), 4096, &count, nullptr)) received += count;
+  while (ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) received += count;
   EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
-  EXPECT_GE(received, 20000u);
-  EXPECT_LT(received, 200000u);
+  EXPECT_EQ(received, 20000u);
   ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.count("plugIns") == 2; }, 5s));
   Handle again(open(path + "\\0"));  // the same path
   EXPECT_TRUE(again.valid());
