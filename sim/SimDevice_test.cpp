@@ -400,6 +400,9 @@ TEST(SimDevice, CpdScanAbortDropsThePacketsNotReadYet) {
   ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
   ASSERT_EQ(got, 4096u);
   ASSERT_TRUE(write(hex("1B 53 41 00 00 00 00 00")));  // scan abort
+  // The write is done when sent; the simulator serves the read pipe apart,
+  // and a busy read pipe could make the next packet before it sees the abort.
+  ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.escRequests().size() == 2; }, 5s));
   std::size_t rest = 0;
   for (int reads = 0; reads < 10; ++reads) {
     ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
