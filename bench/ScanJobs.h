@@ -1,7 +1,8 @@
 // Scan benchmarks shared by the service and client benchmarks: the raw scan
 // pipe of a simulated device (scan go written, packets read until the
 // closing status), and whole scan jobs through a library's Qmx functions
-// with the scan data counted at the callback. Header only.
+// with the scan data counted at the callback (its bytes, and its calls per
+// scan as the "callbacks" counter). Header only.
 #pragma once
 
 #include "platform/base/base.h"
@@ -30,6 +31,11 @@ struct ScanClient {
   std::mutex mutex;
   std::condition_variable done;
   bool ended = false;
+  // Bytes of the current scan at the callback (image with its packets'
+  // headers): a scan that lost data ends below the image's size.
+  std::size_t bytes = 0;
+  // Callbacks of all scans of the run so far.
+  std::uint64_t callbacks = 0;
 };
 
 inline ScanClient& scanClient() {
@@ -40,6 +46,8 @@ inline ScanClient& scanClient() {
 inline LONG countScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
   ScanClient& client = scanClient();
   std::lock_guard guard(client.mutex);
+  client.bytes += length;
+  ++client.callbacks;
   if (isClosingStatus(data, length)) {
     client.ended = true;
     client.done.notify_all();
@@ -85,10 +93,12 @@ void scanJobs(benchmark::State& state, const Library& library, DWORD clientId, D
     return;
   }
   ScanClient& client = scanClient();
+  const std::uint64_t callbacksBefore = client.callbacks;
   for (auto _ : state) {
     {
       std::lock_guard guard(client.mutex);
       client.ended = false;
+      client.bytes = 0;
     }
     if (startJob(clientId, scanner, "") != 0) {
       state.SkipWithError("scan go failed");
@@ -99,8 +109,18 @@ void scanJobs(benchmark::State& state, const Library& library, DWORD clientId, D
       state.SkipWithError("the scan did not end");
       break;
     }
+    const bool whole = client.bytes >= size;
     lock.unlock();
+    if (!whole) {
+      state.SkipWithError("the scan lost data");
+      break;
+    }
     endJob(clientId, scanner);
+  }
+  {
+    std::lock_guard guard(client.mutex);
+    state.counters["callbacks"] = benchmark::Counter(static_cast<double>(client.callbacks - callbacksBefore),
+                                                     benchmark::Counter::kAvgIterations);
   }
   library.template get<decltype(&QmxUnregisterForAsyncDataScanner)>("QmxUnregisterForAsyncDataScanner")(clientId,
                                                                                                          scanner);

@@ -17,7 +17,7 @@
 // QmxStartJobScanner until the client's callback has had the closing status
 // packet, then QmxEndJobScanner; "ServiceScan" the same through the service
 // library in this process; "RawScanPipe" sends scan go straight into the
-// simulated scanner's pipe and reads its image in pieces of 4 KiB (the
+// simulated scanner's pipe and reads its image in pieces of 64 KiB (the
 // link's ceiling).
 //
 // "ClientCallRoundTrip" is a cheap call (the state of a printer no store
@@ -267,14 +267,15 @@ void ClientJob(benchmark::State& state) {
 // ------------------------------------------------------------------ scan
 
 constexpr std::size_t kScanPacket = 16384;  // image bytes per scan-data packet
-constexpr DWORD kBulkInPacket = 4096;        // what a raw bulk-in read asks for
+// What a raw bulk-in read asks for: as much as the plug-in's reader.
+constexpr DWORD kRawScanRead = 64 * 1024;
 constexpr DWORD kScanner = 0x2000 | (1 + 400);
 
 void RawScanPipe(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
-  bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, kBulkInPacket);
+  bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, kRawScanRead);
 }
 
 template <bool throughClient>

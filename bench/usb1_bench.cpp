@@ -16,10 +16,11 @@
 //
 // Scan: the simulated Cpd scanner streams an image after scan go.
 // "RawScanPipe" writes scan go into the scanner's bulk-out pipe and reads
-// the bulk-in pipe in pieces of its maximum packet size until the closing
-// status packet: the ceiling. "ServiceScan" is the same scan through
+// the bulk-in pipe in pieces of 64 KiB, as the plug-in's reader does, until
+// the closing status packet: the ceiling. "ServiceScan" is the same scan through
 // PNQTserv and the plug-in, from QmxStartJobScanner until the client's
-// callback has had the status packet, then QmxEndJobScanner.
+// callback has had the status packet (and at least the image's bytes), then
+// QmxEndJobScanner.
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -255,7 +256,8 @@ BENCHMARK(JobConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 // ------------------------------------------------------------------ scan
 
 constexpr std::size_t kScanPacket = 16384;      // image bytes per scan-data packet
-constexpr DWORD kBulkInPacket = 4096;            // what a bulk-in read asks for
+// What a raw bulk-in read asks for: as much as the plug-in's reader.
+constexpr DWORD kRawScanRead = 64 * 1024;
 constexpr DWORD kScannerHandle = 0x2000 | (1 + 400);
 
 void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket); }
@@ -264,7 +266,7 @@ void RawScanPipe(benchmark::State& state) {
   Printer& p = printer();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   setScanImage(p, size);
-  bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, kBulkInPacket);
+  bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, kRawScanRead);
 }
 BENCHMARK(RawScanPipe)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

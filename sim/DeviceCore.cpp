@@ -1,6 +1,7 @@
 #include "sim/DeviceCore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace sim {
@@ -8,6 +9,24 @@ namespace {
 
 bool startsWith(const Bytes& bytes, const Bytes& prefix) {
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// Every print write is searched for the end-of-job marker: memchr finds the
+// candidates, so that a write without the marker's first byte (most of
+// them) costs a fraction of a byte-by-byte search; the simulator's reading
+// side is part of every print benchmark's ceiling.
+bool contains(const Bytes& bytes, const Bytes& pattern) {
+  if (pattern.empty() || bytes.size() < pattern.size()) return false;
+  const std::uint8_t* at = bytes.data();
+  const std::uint8_t* const last = bytes.data() + (bytes.size() - pattern.size());
+  while (at <= last) {
+    const void* found = std::memchr(at, pattern[0], static_cast<std::size_t>(last - at) + 1);
+    if (!found) return false;
+    at = static_cast<const std::uint8_t*>(found);
+    if (std::memcmp(at, pattern.data(), pattern.size()) == 0) return true;
+    ++at;
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,8 +77,7 @@ void DeviceCore::printDataWrite(const Bytes& bytes) {
       output_.send(Stream::Printer, npa::cancelAcknowledgedAlert());
     }
   }
-  if (std::search(bytes.begin(), bytes.end(), npa::kEndOfJob.begin(), npa::kEndOfJob.end()) != bytes.end())
-    ++counters_["endOfJobMarkers"];
+  if (contains(bytes, npa::kEndOfJob)) ++counters_["endOfJobMarkers"];
   counters_["printBytes"] += bytes.size();
   if (settings_.recordPrintData) printData_.insert(printData_.end(), bytes.begin(), bytes.end());
 }

@@ -360,7 +360,11 @@ void SimDevice::serveLocked(Channel& channel) {
     if (read.readyAt > now) break;  // a scheduled serve comes back for it
     channel.reads.pop_front();
     Bytes& front = channel.transfers.front();
-    const std::size_t size = std::min<std::size_t>(read.size, front.size());
+    std::size_t size = std::min<std::size_t>(read.size, front.size());
+    // A scanner that vanishes after so many bytes sends no more, however
+    // much the host asks for in one read.
+    if (channel.scanData && scanDisconnect_.armed && scanDisconnect_.after > scanBytesSent_)
+      size = std::min(size, scanDisconnect_.after - scanBytesSent_);
     read.connection->completeRead(read.id, ERROR_SUCCESS, front.data(), size);
     if (channel.scanData) sendScanBytesLocked(size);
     if (channel.reports || size == front.size())

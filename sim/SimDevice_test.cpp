@@ -245,6 +245,37 @@ TEST(SimDevice, PrintDataIsRecordedAndNulBlocksBringTheCancelAcknowledgement) {
   EXPECT_EQ(device.count("endOfJobMarkers"), 1u);
 }
 
+TEST(SimDevice, AnEndOfJobMarkerIsCountedWhereverItStandsInAWrite) {
+  const Bytes& marker = npa::kEndOfJob;
+  const Bytes cut(marker.begin(), marker.end() - 1);
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  // The marker's first byte (ESC) stands in print data of its own too.
+  const struct {
+    const char* name;
+    Bytes write;
+    std::size_t markers;
+  } cases[] = {
+      {"after false starts", join({bytesOf("\x1B\x1B*x\x1B*\x82"), marker, Bytes(4000, 0x55)}), 1},
+      {"at the very end", join({Bytes(5000, 0x1B), marker}), 1},
+      {"cut at the end", join({Bytes(100, 0x55), cut}), 0},
+      {"none at all", Bytes(4096, 0x55), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimDevice device;
+    ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+    PrinterPipes pipes(device.path(InterfaceKind::Printer));
+    ASSERT_TRUE(pipes.write(c.write));
+    const std::size_t size = c.write.size();
+    ASSERT_TRUE(device.waitUntil([size](const SimDevice& d) { return d.count("printBytes") == size; }, 5s));
+    EXPECT_EQ(device.count("endOfJobMarkers"), c.markers);
+  }
+}
+
 TEST(SimDevice, ABpdPrinterAcknowledgesOrRefusesWrappedPrintData) {
   Config config;
   config.printer = Generation::Bpd;
@@ -369,6 +400,9 @@ TEST(SimDevice, CpdScanAbortDropsThePacketsNotReadYet) {
   ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
   ASSERT_EQ(got, 4096u);
   ASSERT_TRUE(write(hex("1B 53 41 00 00 00 00 00")));  // scan abort
+  // The write is done when sent; the simulator serves the read pipe apart,
+  // and a busy read pipe could make the next packet before it sees the abort.
+  ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.escRequests().size() == 2; }, 5s));
   std::size_t rest = 0;
   for (int reads = 0; reads < 10; ++reads) {
     ASSERT_TRUE(ReadFile(in.value, buffer.data(), 4096, &got, nullptr));
@@ -586,12 +620,12 @@ TEST(SimDevice, DisconnectsDuringAScanAndComesBack) {
   Handle out(open(path + "\\1"));
   DWORD count = 0;
   ASSERT_TRUE(WriteFile(out, hex("1B 53 47 00 00 00 00 00").data(), 8, &count, nullptr));
-  Bytes buffer(4096);
+  // Reads larger than a packet: the one that reaches the count is cut there.
+  Bytes buffer(65536);
   std::size_t received = 0;
-  while (ReadFile(in, buffer.data(), 4096, &count, nullptr)) received += count;
+  while (ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) received += count;
   EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
-  EXPECT_GE(received, 20000u);
-  EXPECT_LT(received, 200000u);
+  EXPECT_EQ(received, 20000u);
   ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.count("plugIns") == 2; }, 5s));
   Handle again(open(path + "\\0"));  // the same path
   EXPECT_TRUE(again.valid());

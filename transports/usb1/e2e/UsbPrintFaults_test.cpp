@@ -151,14 +151,16 @@ TEST_F(UsbPrintFaultsTest, APrinterThatTakesPartOfEachWriteGetsEveryByteInOrderO
   // Takes that leave a tail of the first write, of each write packet (4096)
   // and of the last piece of a large write, and takes of it all. The
   // writes: the first (written on the caller's thread), then queued ones of
-  // more than one packet (a byte a write makes a slow device: less data).
+  // more than one packet. A device that takes a byte a write answers every
+  // byte on its own, a round trip each (slow under a sanitizer and under
+  // load): it gets the least data that still crosses a packet.
   struct Case {
     DWORD take;
     std::vector<std::size_t> writes;
   };
   const std::vector<std::size_t> large = {3000, 9001, 70000};
-  const Case cases[] = {{1, {700, 9001}}, {511, large},  {512, large},  {1000, large},
-                        {2048, large},    {4095, large}, {4096, large}, {60000, large}};
+  const Case cases[] = {{1, {3, 4099}},  {511, large},  {512, large},  {1000, large},
+                        {2048, large},   {4095, large}, {4096, large}, {60000, large}};
   unsigned char start = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE("takes " + std::to_string(c.take));
@@ -174,7 +176,7 @@ TEST_F(UsbPrintFaultsTest, APrinterThatTakesPartOfEachWriteGetsEveryByteInOrderO
     EXPECT_TRUE(writeAll(kEndOfJobMarker));
     job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
     // A lost tail never arrives: the bound only limits the wait of a failure.
-    EXPECT_TRUE(received(job.size(), 20s));
+    EXPECT_TRUE(received(job.size()));
     takeAtMost(kAll);
     EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, handle), 0u);
     EXPECT_EQ(QMX(QmxClosePrinter)(kClient, handle), 0u);
