@@ -36,9 +36,8 @@ Usb1CpdScanAdapter::Usb1CpdScanAdapter(const std::string& transportString) {
     const std::string path = device.getDevicePath() + endpoint.getDevicePathSuffix();
     if (endpoint.getType() == UsbEndpoint::BULK_IN && !bulkIn) {
       // A read of nothing would come back at once for ever.
-      const int packet = endpoint.getMaxPacketSize() > 0 ? endpoint.getMaxPacketSize()
-                                                         : static_cast<int>(Usb1Settings::kDefaultReadSize);
-      readSize = packet * std::max(1, kReadBytes / packet);
+      readSize = endpoint.getMaxPacketSize() > 0 ? endpoint.getMaxPacketSize()
+                                                 : static_cast<int>(Usb1Settings::kDefaultReadSize);
       bulkIn = std::make_unique<OverlappedFile>(path);
       readBuffer.resize(static_cast<std::size_t>(readSize));
     } else if (endpoint.getType() == UsbEndpoint::BULK_OUT && !bulkOut) {

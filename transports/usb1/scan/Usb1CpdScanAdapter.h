@@ -1,8 +1,8 @@
 // The lowest link of a Cpd scanner connection: it owns the scanner
 // interface's bulk-out pipe (each write opens it, writes one packet and
-// closes it) and bulk-in pipe (open while the adapter is open, read on the
-// adapter's reader thread, every transfer handed up to the ESC data
-// protocol, which cuts the byte stream into packets itself). A failed read tells the chain above that the
+// closes it) and bulk-in pipe (open while the adapter is open, read packet
+// by packet on the adapter's reader thread, every packet handed up to the
+// ESC data protocol). A failed read tells the chain above that the
 // connection is lost (Usb1ConnectionLostVisitor); the session above finds
 // the scanner again. Made by Usb1CpdScanConnectionFactory.
 //
@@ -34,10 +34,6 @@ class Usb1CpdScanAdapter : public LinkedComponent {
   // a device that answers every read at once with nothing would otherwise
   // keep the reader spinning.
   static constexpr int kMaxEmptyReads = 64;
-  // A read asks for as many whole bulk-in packets as fit this: a transfer
-  // still ends at the device's short packet, but a scan's image no longer
-  // costs one round trip to the device per packet (512 bytes at high speed).
-  static constexpr int kReadBytes = 64 * 1024;
 
   explicit Usb1CpdScanAdapter(const std::string& transportString);
   ~Usb1CpdScanAdapter() override;

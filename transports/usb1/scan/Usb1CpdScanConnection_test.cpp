@@ -213,7 +213,7 @@ TEST_F(Usb1CpdScanConnectionTest, TheFactoryBuildsTheFiveComponentChain) {
   auto* adapter = dynamic_cast<Usb1CpdScanAdapter*>(component);
   ASSERT_NE(adapter, nullptr);
   EXPECT_TRUE(adapter->isReading());
-  EXPECT_EQ(adapter->getReadSize() % record.getEndpoints()[0].getMaxPacketSize(), 0);
+  EXPECT_EQ(adapter->getReadSize(), record.getEndpoints()[0].getMaxPacketSize());
 }
 
 TEST_F(Usb1CpdScanConnectionTest, AWrongConnectionNameOrAForcedMakeGivesTheNullConnection) {
