@@ -885,30 +885,57 @@ TEST_F(NetworkPortMonitorUiTest, AListFileRoundTripBringsBackANetworkPrinterWith
   EXPECT_EQ(trueEndOfJobOf(client, own), ownTeoj);
 }
 
-// The 9x line: the monitor loads the library by name and calls its
-// entries itself, and the library's transceive channel is the monitor
-// library's own exports. Its configure-port dialog has no true-end-of-job
-// controls and a Close button.
-TEST_F(NetworkPortMonitorUiTest, OnThe9xLineTheMonitorRunsTheLibraryOverItsOwnChannel) {
-  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
-  platform::setRootSetting("os", "98");
-  OsVersion::reload();
-  ASSERT_TRUE(OsVersion::getInstance().isWindows9x());
-  HMODULE monitor = LoadLibraryA("PNQTlmpm.dll");
-  ASSERT_NE(monitor, nullptr);
-  auto initialize = reinterpret_cast<InitializeMonitorExFunction>(
-      reinterpret_cast<void*>(GetProcAddress(monitor, "InitializeMonitorEx")));
-  auto uninitialize = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void*>(GetProcAddress(monitor, "Uninitialize")));
-  ASSERT_NE(initialize, nullptr);
-  ASSERT_NE(uninitialize, nullptr);
-  MONITOR9X table{};
-  ASSERT_TRUE(initialize(nullptr, &table));
+// The 9x line (chosen by the root's OS setting): the monitor, loaded in
+// the caller as that spooler loads it, calls the library's entries itself,
+// and the library's transceive channel is the monitor library's own
+// exports.
+class Win9xPortMonitorUiTest : public NetworkPortMonitorUiTest {
+ protected:
+  void SetUp() override {
+    // Chosen before anything starts: the spooler, and every library with
+    // its own copy of the version record, read it once.
+    platform::setRootSetting("os", "98");
+    OsVersion::reload();
+    ASSERT_TRUE(OsVersion::getInstance().isWindows9x());
+    NetworkPortMonitorUiTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    monitor = LoadLibraryA("PNQTlmpm.dll");
+    ASSERT_NE(monitor, nullptr);
+    auto initialize = reinterpret_cast<InitializeMonitorExFunction>(
+        reinterpret_cast<void*>(GetProcAddress(monitor, "InitializeMonitorEx")));
+    uninitialize = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void*>(GetProcAddress(monitor, "Uninitialize")));
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(uninitialize, nullptr);
+    ASSERT_TRUE(initialize(nullptr, &table9x));
+  }
 
-  const BOOL shown = runExport([&](HWND window) {
-    if (!pmui::openXcvHandle(4, pmui::buildXcvName("", "Test_Model_11BB22_P1", "XcvPort"), "")) return FALSE;
-    const BOOL result = pmui::showConfigurePortDialog(window, u"Test_Model_11BB22_P1");
+  void TearDown() override {
+    if (uninitialize) uninitialize();
+    if (monitor) FreeLibrary(monitor);
+    NetworkPortMonitorUiTest::TearDown();
+  }
+
+  // A dialog flow on the 9x channel (major version 4).
+  static BOOL flow9x(const std::string& name, const std::string& kind, const std::function<BOOL()>& dialog) {
+    if (!pmui::openXcvHandle(4, pmui::buildXcvName("", name, kind), "")) return FALSE;
+    const BOOL result = dialog();
     pmui::closeXcvHandle(4);
     return result;
+  }
+
+  HMODULE monitor = nullptr;
+  DWORD (*uninitialize)() = nullptr;
+  MONITOR9X table9x{};
+};
+
+// Its configure-port dialog has no true-end-of-job controls and a Close
+// button; deleting goes from the monitor through the library back to the
+// monitor, which takes the port from the device.
+TEST_F(Win9xPortMonitorUiTest, TheMonitorRunsTheLibraryToShowAndDeleteANetworkPort) {
+  const std::string port = "Test_Model_11BB22_P1";
+  ASSERT_TRUE(hasPort(port));
+  const BOOL shown = runExport([&](HWND window) {
+    return flow9x(port, "XcvPort", [&] { return pmui::showConfigurePortDialog(window, u"Test_Model_11BB22_P1"); });
   }, [&](UiDriver& ui) {
     HWND dialog = ui.waitFor(Query::ofText("Test_Model_11BB22_P1 Properties"));
     ASSERT_NE(dialog, nullptr);
@@ -922,20 +949,38 @@ TEST_F(NetworkPortMonitorUiTest, OnThe9xLineTheMonitorRunsTheLibraryOverItsOwnCh
   }, 60000);
   EXPECT_TRUE(shown);
 
-  std::string port = "Test_Model_11BB22_P1";
-  EXPECT_FALSE(table.pfnDeletePort(nullptr, nullptr, port.data()));  // the library wants a window
+  std::string name = port;
+  EXPECT_FALSE(table9x.pfnDeletePort(nullptr, nullptr, name.data()));  // the library wants a window
   QmxClient client("PNQTcomc.dll", "", false);
   DWORD printer = 0;
   ASSERT_EQ(client.enumSpecificPrinter(port.c_str(), &printer), ERROR_SUCCESS);
-  EXPECT_TRUE(table.pfnDeletePort(nullptr, owner, port.data())) << GetLastError();
+  EXPECT_TRUE(table9x.pfnDeletePort(nullptr, owner, name.data())) << GetLastError();
   EXPECT_EQ(portNameOf(client, printer), "");
-  EXPECT_NE(client.enumSpecificPrinter(port.c_str(), &printer), static_cast<DWORD>(ERROR_SUCCESS));
-  // A port nobody has: the monitor's answer comes back as the last error.
+  DWORD again = 0;
+  EXPECT_NE(client.enumSpecificPrinter(port.c_str(), &again), static_cast<DWORD>(ERROR_SUCCESS));
+  // A port nobody has any more: the monitor's answer is the last error.
   SetLastError(0);
-  EXPECT_FALSE(table.pfnDeletePort(nullptr, owner, port.data()));
+  EXPECT_FALSE(table9x.pfnDeletePort(nullptr, owner, name.data()));
   EXPECT_NE(GetLastError(), 0u);
-  uninitialize();
-  FreeLibrary(monitor);
+}
+
+// The add-port dialog of this line has no true-end-of-job controls, and its
+// name check goes over the monitor library's exports.
+TEST_F(Win9xPortMonitorUiTest, TheAddPortDialogLacksTrueEndOfJobAndChecksOverTheMonitorsExports) {
+  const BOOL result = runExport([&](HWND window) {
+    return flow9x(kMonitorName, "XcvMonitor", [&] { return pmui::showAddPortDialog(window); });
+  }, [&](UiDriver& driver) {
+    HWND dialog = driver.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    for (int absent : {1028, 1034, 1035, 1036}) EXPECT_EQ(driver.child(dialog, absent), nullptr) << absent;
+    // The name check goes over the monitor's exports.
+    addByAddress(driver, dialog, "Test_Model_11BB22_P1", "192.168.77.20");
+    EXPECT_EQ(answerBox(driver), "Duplicate Logical Port Name. Please Re-enter.");
+    driver.click(driver.child(dialog, IDCANCEL));
+    EXPECT_TRUE(driver.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
 }
 
 }  // namespace
