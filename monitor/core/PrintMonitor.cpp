@@ -920,15 +920,21 @@ DWORD PrintMonitor::discoverPrintServer(const std::string& properties) {
 
 DWORD PrintMonitor::callUi(const char* function, const std::u16string& server, HWND window, const std::u16string& name,
                            bool portNameOut) {
-  std::lock_guard<std::mutex> guard(uiLock_);
   monitorLog(8, "loadPortMonitorUI");
   std::string library = "pnqtpmui.dll";
   try {
     library = Localize::getInstance()->getLocalId() + "pmui.dll";
   } catch (...) {
   }
-  HMODULE ui = LoadLibraryA(library.c_str());
-  if (!ui) return GetLastError();
+  // uiLock_ guards the load and the free only: on the 9x line the dialog
+  // functions come back through the transceive exports, whose "AddPort"
+  // and "DeletePort" take it.
+  HMODULE ui = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(uiLock_);
+    ui = LoadLibraryA(library.c_str());
+    if (!ui) return GetLastError();
+  }
   DWORD result = ERROR_SUCCESS;
   std::u16string serverCopy = server;
   std::u16string nameCopy = name;
@@ -946,6 +952,7 @@ DWORD PrintMonitor::callUi(const char* function, const std::u16string& server, H
       result = GetLastError() != 0 ? GetLastError() : ERROR_GEN_FAILURE;
   }
   monitorLog(8, "unloadPortMonitorUi");
+  std::lock_guard<std::mutex> guard(uiLock_);
   FreeLibrary(ui);
   return result;
 }

@@ -11,7 +11,9 @@
 // Locks: portsLock_ guards the port map; each port's own lock guards its
 // job records and teojPending; teojLock_ guards the true-end-of-job queue;
 // xcvLock_ the transceive maps; uiLock_ is held for a whole "AddPort" or
-// "DeletePort". Order: uiLock_, then portsLock_, then a port's lock, then
+// "DeletePort" and while the user-interface library is loaded or freed,
+// never across its dialog functions (they send "AddPort" and "DeletePort"
+// back through the monitor's own exports on the 9x line). Order: uiLock_, then portsLock_, then a port's lock, then
 // teojLock_ or xcvLock_. No device, spooler or library call is made under
 // portsLock_, a port's lock, teojLock_ or xcvLock_.
 #pragma once

@@ -4,11 +4,13 @@
 // the spooler's transceive channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <string>
@@ -21,6 +23,9 @@
 #include "monitorui/core/XcvCalls.h"
 #include "monitorui/dialogs/PortDialogs.h"
 #include "export/Common/Localize.h"
+#include "export/Common/OsVersion.h"
+#include "monitorui/dialogs/UiShared.h"
+#include "platform/base/base.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetNamespace.h"
@@ -197,6 +202,19 @@ class PortMonitorUiTest : public ::testing::Test {
     const BOOL result = pmui::showConfigurePortDialog(window, port);
     pmui::closeXcvHandle(5);
     return result;
+  }
+
+  // The page a help request opens is there, from the library, and holds
+  // the request's anchor.
+  static bool helpPageHolds(const std::string& request) {
+    const std::size_t hash = request.find('#');
+    if (hash == std::string::npos) return false;
+    std::string host;
+    if (platform::toHostPath(request.substr(0, hash), host) != ERROR_SUCCESS) return false;
+    std::ifstream page(host);
+    const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    return text.find("<html") != std::string::npos &&
+           text.find("id=\"" + request.substr(hash + 1) + "\"") != std::string::npos;
   }
 
   std::unique_ptr<sim::SimDevice> device;
@@ -398,7 +416,8 @@ TEST_F(PortMonitorUiTest, TheAddPortDialogRefusesBadNamesAndADuplicatePort) {
   const auto opened = platform::shell::requests();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].file, "iexplore.exe");
-  EXPECT_NE(opened[0].parameters.find("pnqtpmui.htm#addport_hlp"), std::string::npos) << opened[0].parameters;
+  EXPECT_EQ(opened[0].parameters, "C:\\WINDOWS\\system32\\pnqtpmui.htm#addport_hlp");
+  EXPECT_TRUE(helpPageHolds(opened[0].parameters));
 }
 
 // A device that nobody finds at the address is told to the user, and the
@@ -432,6 +451,7 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
     file << "<Address>10.9.0.21</Address><PortType>Lpt1</PortType>\n"
          << "<Address>10.9.0.22</Address><PortType>Lpt1</PortType><TrueEndOfJob>7</TrueEndOfJob>\n";
   }
+  platform::shell::clearRequests();
   const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
     HWND dialog = ui.waitFor(Query::ofText("Add Port"));
     ASSERT_NE(dialog, nullptr);
@@ -467,17 +487,39 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
     ASSERT_NE(discover, nullptr);
     ui.type(ui.child(discover, 1019), "printer-nowhere");
     ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, 1029));
     ui.click(ui.child(discover, IDOK));
     EXPECT_TRUE(ui.waitUntilGone(discover));
     ASSERT_TRUE(ui.waitUntil([&] {
       return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
     }));
+    ui.click(ui.child(editor, 1029));
     ui.click(ui.child(editor, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(editor));
     ui.click(ui.child(dialog, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(dialog));
   });
   EXPECT_TRUE(result);
+  // Each help button opens the library's page at its own place.
+  const auto opened = platform::shell::requests();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].parameters, "C:\\WINDOWS\\system32\\pnqtpmui.htm#discover_hlp");
+  EXPECT_EQ(opened[1].parameters, "C:\\WINDOWS\\system32\\pnqtpmui.htm#device_hlp");
+  for (const auto& request : opened) EXPECT_TRUE(helpPageHolds(request.parameters)) << request.parameters;
+}
+
+// A help page left by an older library is replaced by the library's own.
+TEST_F(PortMonitorUiTest, TheHelpPageIsTheLibrarysOwnEvenOverAnOlderOne) {
+  std::string host;
+  ASSERT_EQ(platform::toHostPath("C:\\WINDOWS\\system32\\pnqtpmui.htm", host), ERROR_SUCCESS);
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);  // makes the folder
+  std::ofstream(host) << "<html>old</html>";
+  platform::shell::clearRequests();
+  pmui::UtilPmUi::LaunchHelpWebPage("#addport_hlp");
+  const auto opened = platform::shell::requests();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(helpPageHolds(opened[0].parameters));
 }
 
 // The same dialogs against simulated DOV3 network devices in a private
@@ -553,6 +595,68 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     QmxClient client("PNQTcomc.dll", "", false);
     client.enumPrinters("DOV3", "", [](DWORD, DWORD handle) { handles.push_back(handle); });
     return handles.size();
+  }
+
+  // The stored DOV3 printer at a dotted IPv4 address, or 0.
+  static DWORD printerAt(QmxClient& client, const std::string& address) {
+    std::vector<DWORD> handles;
+    client.collectPrinters("DOV3", "", handles);
+    const DWORD wanted = platform::net::testing::ipv4(address.c_str());
+    for (DWORD handle : handles) {
+      LONG number = 0;
+      if (client.getLongPrinter(handle, pmui::kIpAddressKey, &number) == ERROR_SUCCESS &&
+          static_cast<DWORD>(number) == wanted)
+        return handle;
+    }
+    return 0;
+  }
+  static std::string portNameOf(QmxClient& client, DWORD handle) {
+    char name[80] = {};
+    DWORD needed = 0;
+    if (client.getStringPrinter(handle, pmui::kPortnameKey, name, sizeof name, &needed) != ERROR_SUCCESS)
+      return "(unreadable)";
+    return name;
+  }
+  static LONG trueEndOfJobOf(QmxClient& client, DWORD handle) {
+    LONG value = -1;
+    client.getLongPrinter(handle, pmui::kTrueEndOfJobKey, &value);
+    return value;
+  }
+
+  // Opens the device list editor from the add-port dialog and lets `edit`
+  // work in it; then both are cancelled.
+  BOOL inEditor(const std::function<void(UiDriver&, HWND editor)>& edit) {
+    return runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+      HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+      ASSERT_NE(dialog, nullptr);
+      ui.click(ui.child(dialog, 1003));
+      ui.click(ui.child(dialog, 1008));
+      HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+      ASSERT_NE(editor, nullptr);
+      edit(ui, editor);
+      ui.click(ui.child(editor, IDCANCEL));
+      EXPECT_TRUE(ui.waitUntilGone(editor));
+      ui.click(ui.child(dialog, IDCANCEL));
+      EXPECT_TRUE(ui.waitUntilGone(dialog));
+    }, 60000);
+  }
+
+  // Names a list file in the editor's prompt (export or import) and waits
+  // until the editor is idle again with `done` true.
+  static void listFile(UiDriver& ui, HWND editor, int button, const char* title, const std::string& path,
+                       const std::function<bool()>& done) {
+    ui.click(ui.child(editor, button));
+    HWND prompt = ui.waitFor(Query::ofText(title));
+    ASSERT_NE(prompt, nullptr);
+    replaceText(ui, ui.child(prompt, 1043), path);
+    ui.click(ui.child(prompt, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] {
+      for (const std::string& row : ui.items(list))
+        if (row.find(" ...") != std::string::npos) return false;  // the busy row
+      return ui.isEnabled(ui.child(editor, IDOK)) && ui.isEnabled(ui.child(editor, 1014)) && done();
+    }));
   }
 
   std::unique_ptr<platform::net::testing::NetNamespace> network;
@@ -659,6 +763,223 @@ TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAn
   }, 60000);
   EXPECT_TRUE(result);
   EXPECT_EQ(storedPrinters(), 1u);
+  EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+}
+
+// The configure-port dialog of a DOV3 port shows the device by its IPv4
+// address (its stored "Address" is the MAC text), opens the device's web
+// page there, and its true-end-of-job choice reaches the printer and the
+// shared time-out; opened again it shows what was written.
+TEST_F(NetworkPortMonitorUiTest, TheConfigureDialogShowsANetworkPortByItsAddressAndWritesItsTrueEndOfJob) {
+  const std::u16string port = u"Test_Model_11BB22_P1";
+  platform::shell::clearRequests();
+  auto configure = [&](const std::function<void(UiDriver&, HWND)>& drive) {
+    return runExport([&](HWND window) { return configureFlow(window, port); }, [&](UiDriver& ui) {
+      HWND dialog = ui.waitFor(Query::ofText("Test_Model_11BB22_P1 Properties"));
+      ASSERT_NE(dialog, nullptr);
+      HWND list = ui.child(dialog, 1010);
+      ASSERT_TRUE(ui.waitUntil([&] { return rows(list).size() == 6 && rows(list)[5][1] != "Retrieving Status..."; }));
+      drive(ui, dialog);
+    }, 60000);
+  };
+  EXPECT_TRUE(configure([&](UiDriver& ui, HWND dialog) {
+    const auto shown = rows(ui.child(dialog, 1010));
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"Port Name", "Test_Model_11BB22_P1"}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"IP Address/Hostname", "192.168.77.20"}));
+    EXPECT_EQ(shown[4], (std::vector<std::string>{"MAC Address", "0000AA11BB22"}));
+    EXPECT_EQ(shown[5], (std::vector<std::string>{"Communication Status", "Active"}));
+    ui.click(ui.child(dialog, 1011));
+    HWND keep = ui.child(dialog, 1028);
+    if (ui.checkState(keep) == BST_CHECKED) ui.click(keep);  // from a known state
+    ui.click(keep);
+    HWND timeout = ui.child(dialog, 1034);
+    if (ui.checkState(timeout) != BST_CHECKED) ui.click(timeout);
+    replaceText(ui, ui.child(dialog, 1036), "30");
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }));
+  const auto opened = platform::shell::requests();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].file, "iexplore.exe");
+  EXPECT_EQ(opened[0].parameters, "http://192.168.77.20");
+  QmxClient client("PNQTcomc.dll", "", false);
+  DWORD printer = 0;
+  ASSERT_EQ(client.enumSpecificPrinter("Test_Model_11BB22_P1", &printer), ERROR_SUCCESS);
+  EXPECT_EQ(trueEndOfJobOf(client, printer), 1);
+  DWORD minutes = 0;
+  ASSERT_TRUE(QmxSettings().getLong("Ip1\\Settings\\", "TeojTimeout", minutes, 1));
+  EXPECT_EQ(minutes, 30u);
+  // Opened again: the stored choice; switched off, the printer's is off
+  // and the shared time-out stays.
+  EXPECT_TRUE(configure([&](UiDriver& ui, HWND dialog) {
+    EXPECT_EQ(ui.checkState(ui.child(dialog, 1028)), BST_CHECKED);
+    EXPECT_EQ(ui.checkState(ui.child(dialog, 1034)), BST_CHECKED);
+    EXPECT_EQ(ui.text(ui.child(dialog, 1036)), "30");
+    ui.click(ui.child(dialog, 1028));
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, 1036)));
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }));
+  EXPECT_EQ(trueEndOfJobOf(client, printer), 0);
+  ASSERT_TRUE(QmxSettings().getLong("Ip1\\Settings\\", "TeojTimeout", minutes, 1));
+  EXPECT_EQ(minutes, 30u);
+}
+
+// Export and import of DOV3 printers: a record names the device by its
+// IPv4 address and its print-server port as "Usb" + number (the device has
+// no "PortType"). A printer forgotten since the export comes back from the
+// file with its port name and true end of job; one that kept its port is
+// left as it is.
+TEST_F(NetworkPortMonitorUiTest, AListFileRoundTripBringsBackANetworkPrinterWithItsPortAndTrueEndOfJob) {
+  startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+  QmxClient client("PNQTcomc.dll", "", false);
+  client.discovery("DOV3", "");
+  DWORD other = printerAt(client, "192.168.77.22");
+  ASSERT_NE(other, 0u);
+  ASSERT_EQ(portNameOf(client, other), "");  // another model: no port of its own
+  ASSERT_EQ(client.setStringPrinter(other, pmui::kPortnameKey, "Lobby", 6), ERROR_SUCCESS);
+  ASSERT_EQ(client.setLongPrinter(other, pmui::kTrueEndOfJobKey, 1), ERROR_SUCCESS);
+  DWORD own = printerAt(client, "192.168.77.20");
+  ASSERT_NE(own, 0u);
+  const LONG ownTeoj = trueEndOfJobOf(client, own);
+
+  const std::string path = "C:\\round.lst";
+  std::string host;
+  ASSERT_EQ(platform::toHostPath(path, host), ERROR_SUCCESS);
+  auto lines = [&] {
+    std::ifstream file(host);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(file, line);) out.push_back(line);
+    return out;
+  };
+  EXPECT_TRUE(inEditor([&](UiDriver& ui, HWND editor) {
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 2; }));
+    listFile(ui, editor, 1015, "Export To", path, [&] { return lines().size() == 2; });
+  }));
+  std::vector<std::string> written = lines();
+  std::sort(written.begin(), written.end());
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0], "<Address>192.168.77.20</Address><MacAddress>0000AA11BB22</MacAddress><PortType>Usb1</PortType>"
+                        "<Portname>Test_Model_11BB22_P1</Portname><TrueEndOfJob>" + std::to_string(ownTeoj) +
+                        "</TrueEndOfJob>");
+  EXPECT_EQ(written[1], "<Address>192.168.77.22</Address><MacAddress>0000AA12AB34</MacAddress><PortType>Usb1</PortType>"
+                        "<Portname>Lobby</Portname><TrueEndOfJob>1</TrueEndOfJob>");
+
+  // The printer is forgotten; the import finds the device again.
+  LONG stored = 0;
+  ASSERT_EQ(client.getLongPrinter(other, pmui::kHandleKey, &stored), ERROR_SUCCESS);
+  ASSERT_EQ(client.deletePrinter(static_cast<DWORD>(stored)), ERROR_SUCCESS);
+  ASSERT_EQ(printerAt(client, "192.168.77.22"), 0u);
+  EXPECT_TRUE(inEditor([&](UiDriver& ui, HWND editor) {
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 1; }));
+    listFile(ui, editor, 1014, "Select Import File", path, [&] { return ui.items(list).size() == 2; });
+    EXPECT_TRUE(listed(ui, list, "192.168.77.22"));
+  }));
+  other = printerAt(client, "192.168.77.22");
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(portNameOf(client, other), "Lobby");
+  EXPECT_EQ(trueEndOfJobOf(client, other), 1);
+  EXPECT_EQ(portNameOf(client, own), "Test_Model_11BB22_P1");
+  EXPECT_EQ(trueEndOfJobOf(client, own), ownTeoj);
+}
+
+// The 9x line (chosen by the root's OS setting): the monitor, loaded in
+// the caller as that spooler loads it, calls the library's entries itself,
+// and the library's transceive channel is the monitor library's own
+// exports.
+class Win9xPortMonitorUiTest : public NetworkPortMonitorUiTest {
+ protected:
+  void SetUp() override {
+    // Chosen before anything starts: the spooler, and every library with
+    // its own copy of the version record, read it once.
+    platform::setRootSetting("os", "98");
+    OsVersion::reload();
+    ASSERT_TRUE(OsVersion::getInstance().isWindows9x());
+    NetworkPortMonitorUiTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    monitor = LoadLibraryA("PNQTlmpm.dll");
+    ASSERT_NE(monitor, nullptr);
+    auto initialize = reinterpret_cast<InitializeMonitorExFunction>(
+        reinterpret_cast<void*>(GetProcAddress(monitor, "InitializeMonitorEx")));
+    uninitialize = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void*>(GetProcAddress(monitor, "Uninitialize")));
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(uninitialize, nullptr);
+    ASSERT_TRUE(initialize(nullptr, &table9x));
+  }
+
+  void TearDown() override {
+    if (uninitialize) uninitialize();
+    if (monitor) FreeLibrary(monitor);
+    NetworkPortMonitorUiTest::TearDown();
+  }
+
+  // A dialog flow on the 9x channel (major version 4).
+  static BOOL flow9x(const std::string& name, const std::string& kind, const std::function<BOOL()>& dialog) {
+    if (!pmui::openXcvHandle(4, pmui::buildXcvName("", name, kind), "")) return FALSE;
+    const BOOL result = dialog();
+    pmui::closeXcvHandle(4);
+    return result;
+  }
+
+  HMODULE monitor = nullptr;
+  DWORD (*uninitialize)() = nullptr;
+  MONITOR9X table9x{};
+};
+
+// Its configure-port dialog has no true-end-of-job controls and a Close
+// button; deleting goes from the monitor through the library back to the
+// monitor, which takes the port from the device.
+TEST_F(Win9xPortMonitorUiTest, TheMonitorRunsTheLibraryToShowAndDeleteANetworkPort) {
+  const std::string port = "Test_Model_11BB22_P1";
+  ASSERT_TRUE(hasPort(port));
+  const BOOL shown = runExport([&](HWND window) {
+    return flow9x(port, "XcvPort", [&] { return pmui::showConfigurePortDialog(window, u"Test_Model_11BB22_P1"); });
+  }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Test_Model_11BB22_P1 Properties"));
+    ASSERT_NE(dialog, nullptr);
+    HWND list = ui.child(dialog, 1010);
+    ASSERT_TRUE(ui.waitUntil([&] { return rows(list).size() == 6 && rows(list)[5][1] == "Active"; }));
+    EXPECT_EQ(rows(list)[1][1], "192.168.77.20");
+    for (int absent : {IDOK, 1028, 1034, 1036}) EXPECT_EQ(ui.child(dialog, absent), nullptr) << absent;
+    EXPECT_EQ(ui.text(ui.child(dialog, IDCANCEL)), "Close");
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(shown);
+
+  std::string name = port;
+  EXPECT_FALSE(table9x.pfnDeletePort(nullptr, nullptr, name.data()));  // the library wants a window
+  QmxClient client("PNQTcomc.dll", "", false);
+  DWORD printer = 0;
+  ASSERT_EQ(client.enumSpecificPrinter(port.c_str(), &printer), ERROR_SUCCESS);
+  EXPECT_TRUE(table9x.pfnDeletePort(nullptr, owner, name.data())) << GetLastError();
+  EXPECT_EQ(portNameOf(client, printer), "");
+  DWORD again = 0;
+  EXPECT_NE(client.enumSpecificPrinter(port.c_str(), &again), static_cast<DWORD>(ERROR_SUCCESS));
+  // A port nobody has any more: the monitor's answer is the last error.
+  SetLastError(0);
+  EXPECT_FALSE(table9x.pfnDeletePort(nullptr, owner, name.data()));
+  EXPECT_NE(GetLastError(), 0u);
+}
+
+// The add-port dialog of this line has no true-end-of-job controls, and its
+// name check goes over the monitor library's exports.
+TEST_F(Win9xPortMonitorUiTest, TheAddPortDialogLacksTrueEndOfJobAndChecksOverTheMonitorsExports) {
+  const BOOL result = runExport([&](HWND window) {
+    return flow9x(kMonitorName, "XcvMonitor", [&] { return pmui::showAddPortDialog(window); });
+  }, [&](UiDriver& driver) {
+    HWND dialog = driver.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    for (int absent : {1028, 1034, 1035, 1036}) EXPECT_EQ(driver.child(dialog, absent), nullptr) << absent;
+    // The name check goes over the monitor's exports.
+    addByAddress(driver, dialog, "Test_Model_11BB22_P1", "192.168.77.20");
+    EXPECT_EQ(answerBox(driver), "Duplicate Logical Port Name. Please Re-enter.");
+    driver.click(driver.child(dialog, IDCANCEL));
+    EXPECT_TRUE(driver.waitUntilGone(dialog));
+  });
+  EXPECT_TRUE(result);
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
 }
 

@@ -135,7 +135,11 @@ LRESULT ConfigurePortDlg::DisplayPrinterProperties(WPARAM, LPARAM) {
     scope.setResult(static_cast<int>(status));
     return status;
   }
-  address_ = readOrNotAvailable(client, deviceHandle_, kAddressKey);
+  // A printer of the network transport registered here is shown (and its
+  // web page opened) by its IPv4 address, not by its MAC text.
+  DWORD addressStatus = 0;
+  if (!printerAddress(*client, deviceHandle_, 80, address_, addressStatus) || address_.empty())
+    address_ = loadString(IDS_NOT_AVAILABLE).str();
   BYTE mac[6] = {};
   DWORD length = 0;
   const std::string macText = client->getByteArrayPrinter(deviceHandle_, kMacAddressKey, mac, 6, &length) == ERROR_SUCCESS

@@ -48,13 +48,12 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The printer stored with this address and port type, or -1.
+// The printer stored with this address and port type, or -1: of "IPv4" by
+// its properties, of the registered network transport by its IPv4 address
+// and print-server port (the record's form of what it exported).
 LONG findPrinter(QmxClient* client, const ServerRecord& record) {
-  std::string filter;
-  setStringPropertyIfWriteable(filter, kAddressKey, record.address);
-  setStringPropertyIfWriteable(filter, kPortTypeKey, record.portType);
   sharedUi().importedPrinterHandle = -1;
-  client->enumPrinters("IPv4", filter.c_str(), &UtilPmUi::ImportEnumPrinterCallBack);
+  enumNetworkPrinters(*client, record.address, &UtilPmUi::ImportEnumPrinterCallBack, record.portType);
   return sharedUi().importedPrinterHandle;
 }
 
@@ -375,6 +374,9 @@ DWORD EditDeviceList::ImportPrintersThreadFunc() {
     uiLog(1, "Import refused, line " + std::to_string(error.line) + ": " + error.why);
     importError_ = error;
   } else if (client) {
+    // The registered network transport searches its own networks, whatever
+    // the record names: one search serves every record not yet stored.
+    bool networkSearched = false;
     for (const ServerRecord& record : records) {
       LONG printer = findPrinter(client, record);
       if (printer != -1) {
@@ -399,6 +401,11 @@ DWORD EditDeviceList::ImportPrintersThreadFunc() {
       setStringPropertyIfWriteable(discoveryParameters_, kDiscoveryMethodKey, "unverifiedDiscoverer");
       client->discovery("IPv4", discoveryParameters_.c_str());
       printer = findPrinter(client, record);
+      if (printer == -1 && !networkSearched) {
+        networkSearched = true;
+        const DWORD searched = discoverRegisteredNetwork(*client);
+        if (searched == ERROR_SUCCESS) printer = findPrinter(client, record);
+      }
       if (printer != -1) assignPort(client, static_cast<DWORD>(printer), record);
     }
   }

@@ -7,12 +7,15 @@
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/core/PrintServerList.h"
 #include "platform/files/files.h"
+#include "platform/resources/resources.h"
 #include "platform/shell/shell.h"
 #include "service/model/PropertyText.h"
 
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace pmui {
 
@@ -117,9 +120,11 @@ bool sameAddress(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback) {
+DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback,
+                          const std::string& portType) {
   std::string filter;
   if (!address.empty()) setStringProperty(filter, kAddressKey, address);
+  if (!portType.empty()) setStringProperty(filter, kPortTypeKey, portType);
   const DWORD result = client.enumPrinters("IPv4", filter.c_str(), callback);
   std::string network;
   if (!registeredNetworkTransport(network)) return result;
@@ -131,30 +136,53 @@ DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClie
     if (!address.empty() &&
         (!printerAddress(client, handle, kMaxRowText + 1, listed, status) || !sameAddress(listed, address)))
       continue;
+    if (!portType.empty() &&
+        (!printerPortType(client, handle, kMaxPortType + 1, listed, status) || !sameAddress(listed, portType)))
+      continue;
     callback(client.currentClientId(), handle);
   }
   return result;
 }
 
-bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status) {
+namespace {
+
+// A printer of a network transport other than "IPv4": its "Address" is its
+// MAC text, its network address the number "IpAddress".
+bool ofRegisteredNetwork(QmxClient& client, DWORD handle) {
   std::string transport;
   DWORD ignored = 0;
-  if (readText(&client, handle, kTransportKey, 32, transport, ignored) && !transport.empty() &&
-      !sameAddress(transport, "IPv4")) {
-    LONG number = 0;
-    status = client.getLongPrinter(handle, kIpAddressKey, &number);
-    if (status != ERROR_SUCCESS) return false;
-    const DWORD value = static_cast<DWORD>(number);
-    address = std::to_string(value >> 24) + "." + std::to_string((value >> 16) & 0xFF) + "." +
-              std::to_string((value >> 8) & 0xFF) + "." + std::to_string(value & 0xFF);
-    if (value == 0) address.clear();
-    if (address.size() + 1 > size) {
-      status = ERROR_INSUFFICIENT_BUFFER;
-      return false;
-    }
-    return true;
-  }
-  return readText(&client, handle, kAddressKey, size, address, status);
+  return readText(&client, handle, kTransportKey, 32, transport, ignored) && !transport.empty() &&
+         !sameAddress(transport, "IPv4");
+}
+
+bool fits(const std::string& text, std::size_t size, DWORD& status) {
+  if (text.size() + 1 <= size) return true;
+  status = ERROR_INSUFFICIENT_BUFFER;
+  return false;
+}
+
+}  // namespace
+
+bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status) {
+  if (!ofRegisteredNetwork(client, handle)) return readText(&client, handle, kAddressKey, size, address, status);
+  LONG number = 0;
+  status = client.getLongPrinter(handle, kIpAddressKey, &number);
+  if (status != ERROR_SUCCESS) return false;
+  const DWORD value = static_cast<DWORD>(number);
+  address = std::to_string(value >> 24) + "." + std::to_string((value >> 16) & 0xFF) + "." +
+            std::to_string((value >> 8) & 0xFF) + "." + std::to_string(value & 0xFF);
+  if (value == 0) address.clear();
+  return fits(address, size, status);
+}
+
+bool printerPortType(QmxClient& client, DWORD handle, std::size_t size, std::string& portType, DWORD& status) {
+  if (!ofRegisteredNetwork(client, handle)) return readText(&client, handle, kPortTypeKey, size, portType, status);
+  LONG number = 0;
+  status = client.getLongPrinter(handle, kUsbPortKey, &number);
+  if (status != ERROR_SUCCESS) return false;
+  // Print-server ports count from 1: no number is no port type.
+  portType = number > 0 ? "Usb" + std::to_string(number) : std::string();
+  return fits(portType, size, status);
 }
 
 void discardPostedRows(HWND window) {
@@ -207,7 +235,7 @@ void ExportEnumPrinterCallBack(DWORD, DWORD handle) {
     uiLog(8, " IPAddress/Hostname is empty ");
     return;
   }
-  if (!readText(client, handle, kPortTypeKey, kMaxPortType + 1, record.portType, status)) {
+  if (!printerPortType(*client, handle, kMaxPortType + 1, record.portType, status)) {
     uiLog(8, " Error in getStringPrinter() while retrieving KEYIP1_PORTTYPE ");
     return;
   }
@@ -265,15 +293,50 @@ void DeleteEnumPrinterCallBack(DWORD, DWORD handle) {
   }
 }
 
+namespace {
+
+// The help page is a resource of the library, put where the help call
+// opens it: written when it is missing there or differs (an older
+// library's page). A page that cannot be written is logged; the browser
+// then tells the user.
+void installHelpPage(const std::string& path) {
+  LPCSTR const htmlType = reinterpret_cast<LPCSTR>(23);
+  HMODULE module = uiState().moduleInstance;
+  HRSRC found = ::FindResourceA(module, "PMUI.HTM", htmlType);
+  HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+  const char* bytes = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+  if (!bytes) {
+    uiLog(1, "No help page in the library: " + std::to_string(::GetLastError()));
+    return;
+  }
+  const std::string page(bytes, ::SizeofResource(module, found));
+  std::string host;
+  if (platform::toHostPath(path, host) != ERROR_SUCCESS) {
+    uiLog(1, "Help page path not usable: " + path);
+    return;
+  }
+  {
+    std::ifstream in(host, std::ios::binary);
+    if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == page) return;
+  }
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out.write(page.data(), static_cast<std::streamsize>(page.size()));
+  if (!out.flush()) uiLog(1, "Cannot write the help page " + path);
+}
+
+}  // namespace
+
 void LaunchHelpWebPage(const char* anchor) {
   FunctionTrace scope = callbackTrace("UtilPmUi::LaunchHelpWebPage");
   char system[MAX_PATH] = {};
   ::GetSystemDirectoryA(system, MAX_PATH);
-  const std::string argument = std::string(system) + "\\" + modulePrefix() + "pmui.htm" + (anchor ? anchor : "");
+  const std::string page = std::string(system) + "\\" + modulePrefix() + "pmui.htm";
+  const std::string argument = page + (anchor ? anchor : "");
   if (argument.size() >= MAX_PATH) {
     uiLog(1, "Help page path too long: " + argument);
     return;
   }
+  installHelpPage(page);
   ::ShellExecuteA(nullptr, "open", "iexplore.exe", argument.c_str(), nullptr, SW_SHOWNORMAL);
 }
 

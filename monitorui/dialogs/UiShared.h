@@ -23,6 +23,7 @@ inline constexpr const char* kAdapterModelKey =
     "<Name>AdapterModelName</Name><Type>String</Type><Access>Writeable</Access>";
 inline constexpr const char* kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 inline constexpr const char* kIpAddressKey = "<Name>IpAddress</Name><Type>Long</Type><Access>Writeable</Access>";
+inline constexpr const char* kUsbPortKey = "<Name>UsbPort</Name><Type>Long</Type><Access>ReadOnly</Access>";
 
 // The shared settings of the network ports: section and scope.
 inline constexpr const char* kIpSettings = "Ip1\\Settings\\";
@@ -68,13 +69,21 @@ void focusRow(CListCtrl& list, int row);
 // transport registered on this computer (DOV3 or DAZ1), whose "Address" is
 // their MAC text and whose network address is their "IpAddress". With an
 // empty `address` every printer, otherwise those listed under that address
-// (without regard to case). The callback runs once per printer; the result
-// is that of the "IPv4" enumeration.
-DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback);
+// (without regard to case) and, with a `portType`, that port type. The
+// callback runs once per printer; the result is that of the "IPv4"
+// enumeration.
+DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClient::EnumCallback callback,
+                          const std::string& portType = std::string());
 // The address a printer is listed under: the dotted "IpAddress" of a
 // printer of a network transport other than "IPv4", else its "Address";
 // false with `status` when it cannot be read or is longer than size - 1.
 bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status);
+// The print-server port a printer hangs on, as a list file names it: the
+// "PortType" of a printer of "IPv4"; a printer of the registered network
+// transport has none and is named by its "UsbPort" n as "Usb" + n, the name
+// the port choice gives a print server's n-th USB port. False with `status`
+// when it cannot be read or is longer than size - 1.
+bool printerPortType(QmxClient& client, DWORD handle, std::size_t size, std::string& portType, DWORD& status);
 // The registered network transport's discovery (DOV3 and DAZ1 search their
 // own networks and take no parameters of "IPv4"); ERROR_NOT_FOUND when none
 // is registered.
