@@ -339,13 +339,16 @@ TEST(NetDevice, HostConfigurationAnswersWaitTheirSpread) {
     ASSERT_EQ(devices.back()->start(), "");
   }
   Udp host(stage.host, 0);
+  // Measured from before the query went: a device answers at the earliest
+  // 150 ms after it got it, however late this thread looks.
+  const auto sent = std::chrono::steady_clock::now();
   ASSERT_TRUE(host.send(stage.broadcastAddress, stage.hcpPort, testing::hostConfigQuery()));
-  Bytes answer;
-  EXPECT_FALSE(host.receive(answer, 100ms)) << "answered before its wait";
   std::set<std::uint32_t> from;
   for (int i = 0; i < 2; ++i) {
+    Bytes answer;
     std::uint32_t source = 0;
     ASSERT_TRUE(host.receive(answer, kBound, &source));
+    if (i == 0) EXPECT_GE(std::chrono::steady_clock::now() - sent, 150ms) << "answered before its wait";
     from.insert(source);
   }
   EXPECT_EQ(from, (std::set<std::uint32_t>{stage.device, stage.otherDevice}));

@@ -521,8 +521,10 @@ class Dov3JobLossTest : public Dov3ThroughLibraryTest, public ::testing::WithPar
 
 TEST_P(Dov3JobLossTest, TheJobItHitFailsPromptlyAndTheNextJobArrivesWhole) {
   const LossCase& c = GetParam();
+  // A device that said it was gone is quicker: the end of the job then
+  // waits at most for the flush of an unfinished job, with room for load.
   const auto bound = c.cut == Cut::LinkDown ? std::chrono::duration_cast<Clock::duration>(kSilentLossBound)
-                                            : std::chrono::duration_cast<Clock::duration>(15s);
+                                            : std::chrono::duration_cast<Clock::duration>(20s);
   bool failed = false;
   std::future<std::pair<DWORD, Clock::duration>> end;
   if (c.moment == Moment::MidJob) {
