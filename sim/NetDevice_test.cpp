@@ -348,7 +348,9 @@ TEST(NetDevice, HostConfigurationAnswersWaitTheirSpread) {
     Bytes answer;
     std::uint32_t source = 0;
     ASSERT_TRUE(host.receive(answer, kBound, &source));
-    if (i == 0) EXPECT_GE(std::chrono::steady_clock::now() - sent, 150ms) << "answered before its wait";
+    if (i == 0) {
+      EXPECT_GE(std::chrono::steady_clock::now() - sent, 150ms) << "answered before its wait";
+    }
     from.insert(source);
   }
   EXPECT_EQ(from, (std::set<std::uint32_t>{stage.device, stage.otherDevice}));
