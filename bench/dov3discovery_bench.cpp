@@ -1,13 +1,16 @@
 // Discovery time of DOV3 devices by the number of devices.
 //
 // One run per count (1, 10, 100, 250 simulated devices on 10.9.0.0/16 of a
-// private network namespace). "Client" is one pass of the transport's
+// private network namespace, behind the host's link in a namespace of their
+// own; each answers after a random 20-120 ms as a multicast-DNS responder
+// does). "Client" is one pass of the transport's
 // host-configuration discovery client (query broadcast, then its fixed
 // answer wait of 2000 ms per network): its time must stay flat in the count,
 // bounded by that wait, and every device must be found ("found" counter).
 // "RawSocket" broadcasts the same 41-byte query from a plain host socket
-// and stops at the last answer: what the devices and the network need, the
-// floor beside which the client's figure is read.
+// and stops at the last answer: what the devices and the network need (at
+// most the devices' answer spread), the floor beside which the client's
+// figure is read.
 #include "export/Common/Localize.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
@@ -45,22 +48,25 @@ struct Network {
       files.rlim_cur = files.rlim_max;
       ::setrlimit(RLIMIT_NOFILE, &files);
     }
+    // The devices behind the link, on the other side of the subnet: the
+    // host has its one address, as on a real network.
     TestSubnet subnet{"t0", "10.9.0.1/16"};
-    for (int i = 0; i < count; ++i) subnet.more.push_back(platform::net::testing::dotted(deviceAddress(i)));
+    for (int i = 0; i < count; ++i) subnet.apart.push_back(platform::net::testing::dotted(deviceAddress(i)));
     space = std::make_unique<NetNamespace>(std::vector<TestSubnet>{subnet});
     if (!space->ok()) {
       why = space->reason();
       return;
     }
-    for (int i = 0; i < count; ++i) {
-      sim::NetConfig config;
-      config.address = deviceAddress(i);
-      config.mac = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
-      config.tickleInterval = std::chrono::milliseconds(0);
-      devices.push_back(std::make_unique<sim::NetDevice>(config));
-      why = devices.back()->start();
-      if (!why.empty()) return;
-    }
+    space->inDevices([&] {
+      for (int i = 0; i < count && why.empty(); ++i) {
+        sim::NetConfig config;
+        config.address = deviceAddress(i);
+        config.mac = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+        config.tickleInterval = std::chrono::milliseconds(0);
+        devices.push_back(std::make_unique<sim::NetDevice>(config));
+        why = devices.back()->start();
+      }
+    });
   }
   ~Network() {
     devices.clear();

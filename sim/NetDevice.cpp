@@ -221,6 +221,8 @@ NetDevice::NetDevice(const NetConfig& config)
       core_(std::make_unique<DeviceCore>(*output_)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   core_->setSettings(config.device);
+  std::seed_seq seed{std::random_device{}(), static_cast<unsigned>(config.mac[4] << 8 | config.mac[5])};
+  spread_.seed(seed);
 }
 
 NetDevice::~NetDevice() {
@@ -787,7 +789,14 @@ void NetDevice::onHcpLocked(Port& port, const Endpoint& from, const Bytes& bytes
   d.vendorId = config_.device.identity.vendorId;
   d.productId = config_.device.identity.productId;
   d.printServerPort = config_.printServerPort;
-  answerLocked(port.role, from, hcp::answer(config_.name, hcp::txtStrings(d, config_.reverseMacBits)));
+  Bytes answer = hcp::answer(config_.name, hcp::txtStrings(d, config_.reverseMacBits));
+  const auto low = config_.hcpAnswerSpreadMin.count();
+  const auto high = std::max(low, config_.hcpAnswerSpreadMax.count());
+  const milliseconds wait(high > 0 ? std::uniform_int_distribution<long long>(low, high)(spread_) : 0);
+  if (wait.count() == 0) return answerLocked(port.role, from, std::move(answer));
+  at(wait, [this, role = port.role, from, answer = std::move(answer)]() mutable {
+    answerLocked(role, from, std::move(answer));
+  });
 }
 
 void NetDevice::onHcp1Locked(Port& port, const Endpoint& from, const Bytes& bytes) {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,13 @@ struct NetConfig {
   std::uint16_t hcp1Port = 9580;    // HCP1 set-address
   std::uint16_t daz1Port = 38184;
   std::chrono::milliseconds tickleInterval{5000};  // DOV3 keep-alive; 0: none
+  // A host-configuration query goes to every device of a network at once.
+  // Like any multicast-DNS responder giving an answer that many give, the
+  // device waits a random time in this range before answering, so that the
+  // answers of hundreds of devices do not reach the asking host in one
+  // burst (which its socket would drop). {0, 0}: answers at once.
+  std::chrono::milliseconds hcpAnswerSpreadMin{20};
+  std::chrono::milliseconds hcpAnswerSpreadMax{120};
   bool reverseMacBits = true;                      // the HCP MAC byte mapping
   std::uint32_t registerResult = 0;                // answer to a registration
   std::uint16_t setAddressStatus = 0;              // answer to HCP1
@@ -220,6 +228,7 @@ class NetDevice final : public Device {
   std::map<std::string, Endpoint> scanHosts_;  // registered, by "address:port"
   std::uint32_t scanRequestNumber_ = 0;
   std::string lastError_;
+  std::minstd_rand spread_;  // the host-configuration answer's wait
 
   // Sockets, opened and closed by start, stop and readdress.
   bool running_ = false;

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 
 namespace sim {
 namespace {
@@ -323,6 +324,36 @@ TEST(NetDevice, HostConfigurationQueryByBroadcastIsAnsweredByEveryDeviceOfTheSub
   std::snprintf(mac, sizeof mac, "%02X%02X%02X%02X%02X%02X", reversed(0x00), reversed(0x00), reversed(0xAA),
                 reversed(0x11), reversed(0xBB), reversed(20));
   EXPECT_TRUE(has("MACUAA \"" + std::string(mac) + "\""));
+}
+
+// Devices answer a host-configuration query after their random wait (here
+// fixed at 150 ms): nothing comes before it, then every answer does.
+TEST(NetDevice, HostConfigurationAnswersWaitTheirSpread) {
+  Stage stage(true);
+  PREPARE_STAGE(stage);
+  std::vector<std::unique_ptr<NetDevice>> devices;
+  for (std::uint32_t address : {stage.device, stage.otherDevice}) {
+    NetConfig config = configFor(stage, NetProtocol::Dov3, address);
+    config.hcpAnswerSpreadMin = config.hcpAnswerSpreadMax = 150ms;
+    devices.push_back(std::make_unique<NetDevice>(config));
+    ASSERT_EQ(devices.back()->start(), "");
+  }
+  Udp host(stage.host, 0);
+  // Measured from before the query went: a device answers at the earliest
+  // 150 ms after it got it, however late this thread looks.
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(host.send(stage.broadcastAddress, stage.hcpPort, testing::hostConfigQuery()));
+  std::set<std::uint32_t> from;
+  for (int i = 0; i < 2; ++i) {
+    Bytes answer;
+    std::uint32_t source = 0;
+    ASSERT_TRUE(host.receive(answer, kBound, &source));
+    if (i == 0) {
+      EXPECT_GE(std::chrono::steady_clock::now() - sent, 150ms) << "answered before its wait";
+    }
+    from.insert(source);
+  }
+  EXPECT_EQ(from, (std::set<std::uint32_t>{stage.device, stage.otherDevice}));
 }
 
 TEST(NetDevice, Hcp1SetAddressIsAnsweredAndTheDeviceMovesToItsNewAddress) {

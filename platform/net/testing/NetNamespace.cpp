@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -81,10 +82,41 @@ NetNamespace::NetNamespace(const std::vector<TestSubnet>& subnets) : thread_(std
 }
 
 NetNamespace::~NetNamespace() {
+  if (devices_ >= 0) ::close(devices_);
+  if (own_ >= 0) ::close(own_);
   if (home_ < 0) return;
   if (std::this_thread::get_id() != thread_) std::abort();  // the namespace is the thread's own
   ::setns(home_, CLONE_NEWNET);
   ::close(home_);
+}
+
+bool NetNamespace::inDevices(const std::function<void()>& work) {
+  if (devices_ < 0 || own_ < 0 || std::this_thread::get_id() != thread_) return false;
+  if (::setns(devices_, CLONE_NEWNET) != 0) return false;
+  work();
+  if (::setns(own_, CLONE_NEWNET) != 0) std::abort();  // the thread would stay on the wrong side
+  return true;
+}
+
+std::string NetNamespace::setLinkUp(const std::string& name, bool up) {
+  if (!ok()) return "no namespace";
+  std::string output;
+  if (!runIp(findIp(), "link set " + name + (up ? " up\n" : " down\n"), output)) return "ip failed: " + output;
+  if (!up) return {};
+  const int netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  sockaddr_nl local{};
+  local.nl_family = AF_NETLINK;
+  local.nl_groups = RTMGRP_LINK;
+  if (netlink < 0 || ::bind(netlink, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    if (netlink >= 0) ::close(netlink);
+    return std::string("netlink: ") + std::strerror(errno);
+  }
+  const std::string saved = reason_;
+  const bool came = awaitLinks(netlink, {{name, ""}});
+  ::close(netlink);
+  std::string why = came ? std::string() : reason_;
+  reason_ = saved;
+  return why;
 }
 
 bool NetNamespace::enter() {
@@ -108,12 +140,34 @@ bool NetNamespace::enter() {
     return false;
   }
   entered_ = true;
+  own_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
   return true;
 }
 
 bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
-  std::ostringstream commands;
+  if (own_ < 0) {
+    reason_ = std::string("cannot open the new namespace: ") + std::strerror(errno);
+    return false;
+  }
+  const bool apart = std::any_of(subnets.begin(), subnets.end(), [](const TestSubnet& s) { return !s.apart.empty(); });
+  if (apart) {
+    // The devices' side: a namespace of its own, entered and left at once;
+    // its file keeps it.
+    if (::unshare(CLONE_NEWNET) != 0) {
+      reason_ = std::string("cannot make the devices' namespace: ") + std::strerror(errno);
+      return false;
+    }
+    devices_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (::setns(own_, CLONE_NEWNET) != 0) std::abort();
+    if (devices_ < 0) {
+      reason_ = std::string("cannot open the devices' namespace: ") + std::strerror(errno);
+      return false;
+    }
+  }
+  const std::string devicesPath = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(devices_);
+  std::ostringstream commands, deviceCommands;
   commands << "link set lo up\n";
+  deviceCommands << "link set lo up\n";
   for (const auto& subnet : subnets) {
     commands << "link add " << subnet.name;
     if (!subnet.mac.empty()) commands << " address " << subnet.mac;
@@ -123,8 +177,11 @@ bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
     commands << "addr add " << subnet.address << " brd + dev " << subnet.name << "\n";
     const std::string prefix = subnet.address.substr(subnet.address.find('/'));
     for (const auto& address : subnet.more) commands << "addr add " << address << prefix << " brd + dev " << subnet.name << "\n";
+    std::ostringstream& peer = subnet.apart.empty() ? commands : deviceCommands;
+    if (!subnet.apart.empty()) commands << "link set " << subnet.name << "p netns " << devicesPath << "\n";
+    for (const auto& address : subnet.apart) peer << "addr add " << address << prefix << " brd + dev " << subnet.name << "p\n";
     if (!subnet.up) continue;
-    commands << "link set " << subnet.name << "p up\n";
+    peer << "link set " << subnet.name << "p up\n";
     commands << "link set " << subnet.name << " up\n";
     if (!subnet.gateway.empty()) commands << "route add default via " << subnet.gateway << " dev " << subnet.name << "\n";
   }
@@ -141,6 +198,10 @@ bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
   std::string output;
   bool done = runIp(findIp(), commands.str(), output);
   if (!done) reason_ = "ip -batch failed: " + output + "commands:\n" + commands.str();
+  if (done && apart) {
+    inDevices([&] { done = runIp(findIp(), deviceCommands.str(), output); });
+    if (!done) reason_ = "ip -batch failed on the devices' side: " + output + "commands:\n" + deviceCommands.str();
+  }
   if (done) done = awaitLinks(netlink, subnets);
   ::close(netlink);
   return done;

@@ -15,6 +15,7 @@
 //   PNQT_REQUIRE_NAMESPACE(network);
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -34,6 +35,11 @@ struct TestSubnet {
   std::string mac = {};                // "02:00:00:00:01:01"; empty: the host picks one
   std::string peerMac = {};
   std::string gateway = {};            // a default route through this subnet ("10.1.0.254")
+  // Addresses of the peer end, which then lives in a second namespace, the
+  // devices' side: peers started there (inDevices) are nodes of their own
+  // behind the link, as on a real network, instead of addresses of the
+  // host under test.
+  std::vector<std::string> apart = {};
 };
 
 class NetNamespace {
@@ -52,6 +58,15 @@ class NetNamespace {
   bool unavailable() const { return unavailable_; }
   const std::string& reason() const { return reason_; }
 
+  // Runs the work on the calling thread (the one that made the namespace)
+  // inside the devices' side, where sockets and threads made by it stay;
+  // false when there is none.
+  bool inDevices(const std::function<void()>& work);
+  // Takes a subnet's link (its host end) down or up; up waits, bounded, for
+  // the carrier. Pulls the cable without stopping anything on either side.
+  // "" or why it failed.
+  std::string setLinkUp(const std::string& name, bool up);
+
  private:
   bool enter();
   bool configure(const std::vector<TestSubnet>& subnets);
@@ -59,6 +74,8 @@ class NetNamespace {
 
   std::thread::id thread_;
   int home_ = -1;
+  int own_ = -1;      // the namespace made here
+  int devices_ = -1;  // the devices' side, when a subnet has addresses apart
   bool entered_ = false;
   bool unavailable_ = false;
   std::string reason_;

@@ -2,6 +2,7 @@
 
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
+#include "transports/dov3/channel/Dov3AbortConnectionVisitor.h"
 #include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
 #include "transports/dov3/channel/Dov3SetConnectedVisitor.h"
 #include "transports/dov3/core/Dov3Frames.h"
@@ -253,6 +254,13 @@ void Dov3Protocol::monitorConnection() {
     const DWORD silent = GetTickCount() - lastReceiveTime.load();  // unsigned: wrap-around safe
     if (silent > silenceLimit) {
       if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::monitorConnection() timeout=" + std::to_string(silent) + "mS");
+      // A device that fell silent may be cut off: a write blocked on it
+      // must end before the loss is handled (its close waits for the write).
+      if (LinkedComponent* lower = getPeer(1)) {
+        Dov3AbortConnectionVisitor abort;
+        abort.setTarget(this);
+        lower->doAccept(abort);
+      }
       Dov3ConnectionLostVisitor visitor;
       visitor.setTarget(this);
       if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);

@@ -113,6 +113,13 @@ void Dov3TcpAdapter::doAccept(Visitor& visitor) {
   else visitor.doAtPrintAdapter(*this, getPeer(0));
 }
 
+void Dov3TcpAdapter::abortConnection() {
+  if (dov3LogEnabled(8)) dov3Log(8, "Dov3TcpAdapter::abortConnection()");
+  connected = false;
+  running = false;
+  if (socket) socket->close();
+}
+
 void Dov3TcpAdapter::setConnected(bool value) {
   auto trace = dov3Trace(2, [value] { return std::string("Dov3TcpAdapter::setConnected() connected=") + (value ? "1" : "0"); });
   connected = value;

@@ -39,6 +39,12 @@ class Dov3TcpAdapter : public LinkedComponent {
   using LinkedComponent::doAccept;
 
   void setConnected(bool connected);
+  // Closes the socket now, without the protocol's request lock: a send
+  // blocked on it returns with what went, the receiving thread ends without
+  // reporting a loss (the caller reports it), and doClose still follows.
+  // Only the protocol's silence monitor calls it, which doOpen and doClose
+  // join before they change the socket.
+  void abortConnection();
   bool isConnected() const { return connected; }
   USHORT getLocalPort() const { return localPort; }
   int handleReceiverException(const Exception& exception);

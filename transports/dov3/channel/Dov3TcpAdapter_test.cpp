@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string>
+
 using namespace std::chrono_literals;
 using namespace dov3::testing;
 
@@ -176,4 +180,39 @@ TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
   device.sendRaw(1, streamFrame(bytesOf("up")));
   EXPECT_TRUE(channel.upper.waitFor([&] { return !channel.upper.accepted().empty(); }));
   EXPECT_EQ(channel.protocol.close(), 0);
+}
+
+// A device that stops reading and falls silent (as one behind a pulled
+// cable does) leaves the host's write blocked on a full send buffer; the
+// silence monitor ends the connection before it reports the loss, so the
+// write returns with what went and the close that follows does not wait
+// behind it.
+TEST(Dov3TcpChannelTest, AWriteBlockedTowardASilentDeviceEndsWithTheLoss) {
+  platform::net::testing::NetStage stage(false);
+  PREPARE_STAGE(stage);
+  sim::NetDevice device(deviceConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 1);
+  channel.protocol.monitorTick = 20;
+  channel.protocol.silenceLimit = 300;
+  ASSERT_EQ(channel.protocol.open(), 0);
+  sim::NetFault fault;
+  fault.readAtMost = 1;
+  fault.readPause = 10s;
+  device.setFault(fault);
+  const std::size_t size = 32 * 1024 * 1024;
+  auto write = std::async(std::launch::async, [&] {
+    Data data(std::string(size, 'x'));
+    channel.protocol.doWrite(data);
+    return data.size();
+  });
+  const bool ended = write.wait_for(kBound) == std::future_status::ready;
+  if (!ended) device.stop();  // lets the blocked write end, so that the test ends
+  ASSERT_TRUE(ended) << "the write stayed blocked after the loss";
+  EXPECT_GT(write.get(), 0) << "not all of it went";
+  ASSERT_TRUE(channel.upper.waitFor([&] { return channel.losses() > 0; }));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(channel.protocol.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kBound);
+  EXPECT_EQ(channel.losses(), 1u);
 }

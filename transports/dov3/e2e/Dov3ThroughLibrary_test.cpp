@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,10 +118,24 @@ std::future<std::pair<DWORD, Clock::duration>> timed(Call call) {
 
 class Dov3ThroughLibraryTest : public ::testing::Test {
  protected:
+  // The device behind the host's link, in a namespace of its own, so that
+  // the link can be taken down between them.
+  virtual bool deviceApart() const { return false; }
+
+  // Starts the device where it lives; "" or why it cannot.
+  std::string startDevice() {
+    std::string why;
+    if (!deviceApart()) return device->start();
+    if (!network->inDevices([&] { why = device->start(); })) return "no devices' side";
+    return why;
+  }
+
   void SetUp() override {
     // The namespace first: the library's sockets and threads live in it.
+    platform::net::testing::TestSubnet subnet{"t0", "10.7.0.1/24"};
+    (deviceApart() ? subnet.apart : subnet.more).push_back("10.7.0.20");
     network = std::make_unique<platform::net::testing::NetNamespace>(
-        std::vector<platform::net::testing::TestSubnet>{{"t0", "10.7.0.1/24", {"10.7.0.20"}}});
+        std::vector<platform::net::testing::TestSubnet>{subnet});
     PNQT_REQUIRE_NAMESPACE(*network);
     sim::NetConfig config;
     config.address = ipv4("10.7.0.20");
@@ -130,7 +145,7 @@ class Dov3ThroughLibraryTest : public ::testing::Test {
     config.device.identity.productId = 0x0005;
     config.tickleInterval = 1000ms;
     device = std::make_unique<sim::NetDevice>(config);
-    ASSERT_EQ(device->start(), "");
+    ASSERT_EQ(startDevice(), "");
     lib = std::make_unique<LoadedService>();
     ASSERT_NE(lib->handle, nullptr);
     QmxSettings settings;
@@ -440,5 +455,140 @@ TEST_F(Dov3ThroughLibraryTest, AfterTheDeviceWasAwayTheScannerIsOpenedAgainAndTh
   EXPECT_GT(device->count("registrations"), registrations);
   EXPECT_EQ(QMX(QmxCloseHid)(kClient, hid), 0u);
 }
+
+// How a job loses its device, and when: the job it hit fails promptly (a
+// write, or its end, says so) instead of ending as a success, and the next
+// job arrives whole once the device is back. A loss after the job's data
+// all went, while the host polls the device for the job's true end, counts
+// as well: the end-of-job marker the TCP stack took may never have reached
+// the device, and an answer from a new channel or a restarted device is not
+// that job's end. The device lives behind the host's link, so that the
+// link can be taken down: a pulled cable gives no sign but silence, which
+// the print channel's monitor takes for a loss after its silence limit
+// (20 s of no tickle, checked every 5 s).
+enum class Moment { MidJob, TrueEndPoll };
+enum class Cut { Reset, Stop, LinkDown };
+
+struct LossCase {
+  const char* name;
+  Moment moment;
+  Cut cut;
+};
+
+std::ostream& operator<<(std::ostream& out, const LossCase& c) { return out << c.name; }
+
+class Dov3JobLossTest : public Dov3ThroughLibraryTest, public ::testing::WithParamInterface<LossCase> {
+ protected:
+  bool deviceApart() const override { return true; }
+
+  // The print channel's silence limit and check, the NPA reply time-out and
+  // room for a loaded machine.
+  static constexpr auto kSilentLossBound = 20s + 5s + 4s + 10s;
+
+  static bool isJobsCompletedQuery(const Bytes& request) {
+    return request.size() >= 6 && request[4] == 0x05 && request[5] == 0x02;
+  }
+
+  std::size_t jobsCompletedQueries() {
+    const auto requests = device->npaRequests();
+    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), isJobsCompletedQuery));
+  }
+
+  // Cuts the device off; a reset comes with the next bytes of the print channel.
+  void cut(Cut how) {
+    switch (how) {
+      case Cut::Reset: {
+        sim::NetFault fault;
+        fault.resetChannel = 1;
+        fault.resetAfter = 0;
+        device->setFault(fault);
+        break;
+      }
+      case Cut::Stop: device->stop(); break;
+      case Cut::LinkDown: ASSERT_EQ(network->setLinkUp("t0", false), ""); break;
+    }
+  }
+
+  void bringBack(Cut how) {
+    if (how == Cut::Stop && !device->running()) {
+      ASSERT_EQ(startDevice(), "");
+    }
+    if (how == Cut::LinkDown) {
+      ASSERT_EQ(network->setLinkUp("t0", true), "");
+    }
+  }
+};
+
+TEST_P(Dov3JobLossTest, TheJobItHitFailsPromptlyAndTheNextJobArrivesWhole) {
+  const LossCase& c = GetParam();
+  // A device that said it was gone is quicker: the end of the job then
+  // waits at most for the flush of an unfinished job, with room for load.
+  const auto bound = c.cut == Cut::LinkDown ? std::chrono::duration_cast<Clock::duration>(kSilentLossBound)
+                                            : std::chrono::duration_cast<Clock::duration>(20s);
+  bool failed = false;
+  std::future<std::pair<DWORD, Clock::duration>> end;
+  if (c.moment == Moment::MidJob) {
+    startJob();
+    const Bytes start = pattern(100000, 20);
+    ASSERT_TRUE(writeAll(start));
+    ASSERT_TRUE(printed(start.size()));
+    cut(c.cut);
+    for (unsigned i = 0; i < 20 && !failed; ++i) {
+      const Bytes piece = pattern(65536, i);
+      DWORD written = 0;
+      failed = QMX(QmxWritePrinter)(kClient, printer, piece.data(), static_cast<DWORD>(piece.size()), &written) != 0;
+    }
+    DWORD written = 0;
+    QMX(QmxWritePrinter)(kClient, printer, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()),
+                         &written);
+    end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, printer); });
+  } else {
+    // The device says "not yet" until told otherwise, so that the host
+    // polls; once the channel is gone it would say "done".
+    device->setJobsPending(1000000);
+    startJob();
+    const Bytes job = writeJob({30000}, 1);
+    ASSERT_TRUE(printed(job.size()));
+    end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, printer); });
+    ASSERT_TRUE(device->waitFor([&] { return jobsCompletedQueries() >= 1; }, kBound)) << "the host polls";
+    cut(c.cut);
+    if (c.cut == Cut::Reset) {
+      ASSERT_TRUE(device->waitFor([&] { return device->count("resets") >= 1; }, kBound));
+    }
+    // A restarted device (Stop) forgot the job; the others now say "done".
+    if (c.cut == Cut::Stop) bringBack(c.cut);
+    else device->setJobsPending(0);
+  }
+  ASSERT_EQ(end.wait_for(kBound * 2), std::future_status::ready);
+  const auto [ended, took] = end.get();
+  EXPECT_TRUE(failed || ended != 0) << "the job may have lost data and must not end as a success";
+  EXPECT_LT(took, bound);
+  bringBack(c.cut);
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, printer); });
+  ASSERT_EQ(close.wait_for(kBound * 2), std::future_status::ready);
+
+  // Back: the next job arrives whole, with its true end.
+  device->setJobsPending(0);
+  device->setFault({});
+  device->clearRecords();
+  Recorder::instance().take();
+  startJob();
+  const Bytes next = writeJob({70000, 3}, 30);
+  EXPECT_EQ(QMX(QmxEndJobPrinter)(kClient, printer), 0u);
+  EXPECT_TRUE(Recorder::instance().waitFor([](const std::vector<Event>& events) { return trueEnds(events, 1); }));
+  EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  ASSERT_TRUE(printed(next.size()));
+  EXPECT_TRUE(device->printData() == next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, Dov3JobLossTest,
+    ::testing::Values(LossCase{"ResetMidJob", Moment::MidJob, Cut::Reset},
+                      LossCase{"StopMidJob", Moment::MidJob, Cut::Stop},
+                      LossCase{"LinkDownMidJob", Moment::MidJob, Cut::LinkDown},
+                      LossCase{"ResetDuringTrueEndPoll", Moment::TrueEndPoll, Cut::Reset},
+                      LossCase{"StopDuringTrueEndPoll", Moment::TrueEndPoll, Cut::Stop},
+                      LossCase{"LinkDownDuringTrueEndPoll", Moment::TrueEndPoll, Cut::LinkDown}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -89,6 +89,15 @@ int Dov3NpaProtocol::exchange(Data& request) {
     // Set before the write: a reply that comes before the wait begins
     // counts.
     std::lock_guard<std::mutex> hold(replyLock);
+    if (jobLost) {
+      // The channel went while a job was ending: whatever the device
+      // answers now, it is not that job's end.
+      if (dov3LogEnabled(8)) dov3Log(8, "Dov3NpaProtocol::exchange() the ending job's channel was lost");
+      jobLost = false;
+      request.setTransferred(0);
+      request.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      return ERROR_DEVICE_NOT_CONNECTED;
+    }
     awaited = replyWanted ? &command : nullptr;
     arrived = false;
     lost = false;
@@ -113,6 +122,12 @@ int Dov3NpaProtocol::exchange(Data& request) {
       result = ERROR_TIMEOUT;
     }
   }
+  // This request tells the ending job's loss (or found the channel gone
+  // itself): the next one does not again.
+  if (jobLost && (result == ERROR_TIMEOUT || result == ERROR_DEVICE_NOT_CONNECTED)) {
+    jobLost = false;
+    result = ERROR_DEVICE_NOT_CONNECTED;
+  }
   awaited = nullptr;
   hold.unlock();
   request.setTransferred(sent.getTransferred());
@@ -120,7 +135,22 @@ int Dov3NpaProtocol::exchange(Data& request) {
   return result;
 }
 
+void Dov3NpaProtocol::setJobEnding(bool ending) {
+  std::lock_guard<std::mutex> hold(replyLock);
+  jobEnding = ending;
+  if (!ending) jobLost = false;
+}
+
+void Dov3NpaProtocol::noteJobChannelLost() {
+  std::lock_guard<std::mutex> hold(replyLock);
+  if (jobEnding) {
+    jobEnding = false;
+    jobLost = true;
+  }
+}
+
 int Dov3NpaProtocol::onConnectionLost() {
+  noteJobChannelLost();
   std::lock_guard<std::mutex> hold(replyLock);
   if (awaited) {
     lost = true;

@@ -59,6 +59,20 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   // A request waiting for its reply fails now; 0.
   int onConnectionLost() override;
 
+  // Told by the print session above: a job's print data all went, up to
+  // its end-of-job marker, and the job is not over yet (the core polls the
+  // device for its true end with requests through here). The TCP stack took
+  // the marker, but the device may not have: a loss of the channel now
+  // fails the request waiting for its reply, or else the next one, with
+  // ERROR_DEVICE_NOT_CONNECTED, so that the job fails instead of ending on
+  // an answer from a channel or a device that never had its end. Told
+  // false when the job is over (the session is opened or closed, or the
+  // next job's data go), which also forgets a loss not reported yet.
+  void setJobEnding(bool ending);
+  // The channel was lost (as onConnectionLost learns it, for the session
+  // that learns of a loss after telling of the job's end).
+  void noteJobChannelLost();
+
  private:
   void passUp(const unsigned char* bytes, int size);
 
@@ -76,4 +90,7 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   bool lost = false;
   // Counts the exchanges, so that a reply is told only to its own.
   std::uint64_t exchangeNumber = 0;
+  // setJobEnding, and a loss while it was on that no request reported yet.
+  bool jobEnding = false;
+  bool jobLost = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "transports/dov3/testing/ComponentProbe.h"
@@ -61,3 +63,52 @@ TEST(Dov3NpaProtocolTest, TheTimeOutIsTheSharedSettingWrittenWhenAbsent) {
 }
 
 }  // namespace
+
+// A loss of the channel while a job is ending (its data all went, the core
+// polls for its true end) fails the request it hits, or else the next one,
+// with ERROR_DEVICE_NOT_CONNECTED, once; otherwise a loss only ends the
+// wait for a reply (1460), and the job being over forgets it.
+TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) {
+  const Bytes kQuery = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};  // a reply wanted
+  const Bytes kNotice = {0xA5, 0x00, 0x03, 0x40, 0x05, 0x02};                          // none wanted
+  const struct {
+    const char* name;
+    bool ending;
+    bool lostUnderRequest;  // else lost before the first request, nothing waiting
+    bool overAfterLoss;     // setJobEnding(false): the next job's data went
+    int first, second;
+    std::size_t writes;
+  } cases[] = {
+      {"no job ending, lost under a request", false, true, false, ERROR_TIMEOUT, 0, 2},
+      {"job ending, lost under a request", true, true, false, ERROR_DEVICE_NOT_CONNECTED, 0, 2},
+      {"job ending, lost between requests", true, false, false, ERROR_DEVICE_NOT_CONNECTED, 0, 1},
+      {"no job ending, lost between requests", false, false, false, 0, 0, 2},
+      {"job ending, lost, then over", true, false, true, 0, 0, 2},
+  };
+  Localize::createInstance(nullptr);
+  for (const auto& c : cases) {
+    ComponentProbe lower;
+    Dov3NpaProtocol npa;
+    npa.setPeer(1, &lower);
+    npa.setJobEnding(c.ending);
+    // The query's reply never comes; the loss under it comes right after it
+    // was written (on this thread, before the wait).
+    bool lose = c.lostUnderRequest;
+    lower.onWrite = [&](const Bytes&) {
+      if (lose) npa.onConnectionLost();
+      lose = false;
+    };
+    if (!c.lostUnderRequest) npa.onConnectionLost();
+    if (c.overAfterLoss) npa.setJobEnding(false);
+    const Bytes& firstRequest = c.lostUnderRequest ? kQuery : kNotice;
+    Data first(firstRequest.data(), static_cast<int>(firstRequest.size()));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(npa.exchange(first), c.first) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(Dov3NpaProtocol::getNpaTimeout()))
+        << c.name << ": the loss ends the wait";
+    Data second(kNotice.data(), static_cast<int>(kNotice.size()));
+    EXPECT_EQ(npa.exchange(second), c.second) << c.name;
+    EXPECT_EQ(lower.written().size(), c.writes) << c.name;
+  }
+  Localize::destroyInstance();
+}

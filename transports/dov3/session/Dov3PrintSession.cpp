@@ -3,6 +3,7 @@
 #include "export/Common/Data.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/core/Dov3Visitor.h"
+#include "transports/dov3/session/Dov3NpaProtocol.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,7 @@ int Dov3PrintSession::doOpen() {
     link = result == 0 ? Link::Up : Link::Closed;
   }
   stateChanged.notify_all();
+  tellJobEnding(false);
   trace.setResult(result);
   return result;
 }
@@ -80,8 +82,17 @@ int Dov3PrintSession::doClose() {
   stateChanged.notify_all();
   LinkedComponent* lower = getPeer(1);
   const int result = wasOpen && lower ? lower->close() : 0;
+  tellJobEnding(false);
   trace.setResult(result);
   return result;
+}
+
+void Dov3PrintSession::tellJobEnding(bool ending) {
+  if (auto* npa = dynamic_cast<Dov3NpaProtocol*>(getPeer(1))) npa->setJobEnding(ending);
+}
+
+void Dov3PrintSession::tellJobChannelLost() {
+  if (auto* npa = dynamic_cast<Dov3NpaProtocol*>(getPeer(1))) npa->noteJobChannelLost();
 }
 
 void Dov3PrintSession::doAccept(Data& data) {
@@ -140,14 +151,22 @@ void Dov3PrintSession::doWrite(Data& data) {
     lower->doWrite(data);
     const int went = before - data.size();
     sent += std::max(0, went);
+    bool told = false, ending = false, lostMeanwhile = false;
     {
       std::lock_guard<std::mutex> hold(stateLock);
       if (went > 0 && generation == connection) {
         noteSentLocked(last, lastSize, went == before);
         // Lost while this pass went: its data may be gone with the rest.
         if (link == Link::Down) noteLossLocked();
+        told = true;
+        ending = !jobDataOnChannel;
+        lostMeanwhile = link == Link::Down;
       }
     }
+    // The job's data ended with its marker: until the job is over, a loss
+    // fails its requests below (the true-end polling); more data: a new job.
+    if (told) tellJobEnding(ending);
+    if (ending && lostMeanwhile) tellJobChannelLost();
     // A send fails only on a broken channel, whatever number the socket gave.
     if (data.getErrorCode() != 0) {
       data.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
@@ -236,6 +255,9 @@ int Dov3PrintSession::onConnectionLost() {
     }
   }
   stateChanged.notify_all();
+  // The NPA layer heard of the loss first, maybe before this session told
+  // it that a job was ending.
+  tellJobChannelLost();
   trace.setResult(result);
   return result;
 }

@@ -23,6 +23,13 @@
 // loss, later writes fail at once while the channel is down (they do not
 // wait for it each); the writes after its return go on the new channel.
 //
+// A loss after a job's data all went (its end-of-job marker with them)
+// but before the job is over fails the job too: the NPA layer below is told
+// that the job is ending, and a loss then fails the request of the core's
+// true-end polling that it hits, or the next one (the device may never have
+// had the end). The next job's data, and the core's open and close, end
+// that watch.
+//
 // A close wins over a recovery: it ends the retries, waits for the attempt
 // in flight, and leaves the channel closed even when that attempt opened it.
 //
@@ -85,6 +92,10 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
  private:
   enum class Link { Closed, Up, Down };
 
+  // Tells the NPA layer below whether a job's data ended and the job is
+  // not over yet (Dov3NpaProtocol::setJobEnding); no lock of this class held.
+  void tellJobEnding(bool ending);
+  void tellJobChannelLost();
   void doRecoverSession();
   void joinFinishedRecovery();
   // A new channel (under stateLock): nothing of a job went on it yet.
