@@ -5,6 +5,13 @@
 // spooler process, the monitor, the client library and the communication
 // server to the simulated USB device, which must receive every line of the
 // page as the drawing module draws it into a bitmap.
+//
+// In journal mode the application's pages are recorded into the page
+// journal, spooled as "QEMF", replayed by the print processor in the
+// spooler process into a raw job of their own and delivered the same way:
+// what the device receives must equal the same document printed directly,
+// and when the device takes part of each write or vanishes mid-job, no
+// byte is lost or made up and a lost job fails.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "export/Common/QmxSettings.h"
@@ -17,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -63,6 +71,147 @@ class DriverPrintTest : public ::testing::Test {
   std::unique_ptr<sim::SimDevice> device;
 };
 
+// A document of several pages, each of one kind of drawing, in the spool
+// mode given, and its jobs.
+class JournalToDeviceTest : public DriverPrintTest {
+ protected:
+  static constexpr const char* kProcessor = "Test Journal Print Processor";
+
+  void SetUp() override {
+    DriverPrintTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string library = ProgramFolder() + "qemfproc.so";
+    ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(library.c_str()), const_cast<LPSTR>(kProcessor)))
+        << GetLastError();
+  }
+
+  // Prints the document; answers the job that went to the port (a journal
+  // job's is the raw job its replay made) with its final status.
+  enum Kind { Fills, Lines, Bitmap, Shapes, Text };
+
+  DWORD print(BYTE spoolMode, DWORD& status) {
+    DriverDevmode record = DefaultDevmode(kDriverName);
+    record.pub.dmPaperSize = 266;  // A6, to keep the data small
+    record.tz.dmPaperSize = 266;
+    record.dmQualityId = 1;  // draft: 300 dpi
+    record.dmResolution = 300;
+    record.dmSpoolMode = spoolMode;
+    ComputePageGeometry(record);
+    const DWORD before = NewestJob(kPrinter);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    EXPECT_NE(dc, nullptr) << GetLastError();
+    if (!dc) return 0;
+    width = GetDeviceCaps(dc, HORZRES);
+    height = GetDeviceCaps(dc, VERTRES);
+    DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    for (Kind kind : kinds) {
+      EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      drawPage(dc, kind);
+      EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    }
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    DeleteDC(dc);
+    DWORD job = NewestJob(kPrinter);
+    EXPECT_GT(job, before);
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+    if (spoolMode != SPOOL_JOURNAL) return job;
+    // The journal job has printed once its replay spooled its raw job.
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    const DWORD journalJob = job;
+    job = NewestJob(kPrinter);
+    EXPECT_EQ(job, journalJob + 1);
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+    return job;
+  }
+
+  void drawPage(HDC dc, Kind kind) {
+    switch (kind) {
+      case Fills: {
+        HBRUSH brush = CreateSolidBrush(RGB(40, 0, 200));
+        const RECT area{width / 8, height / 8, width / 2, height / 4};
+        EXPECT_TRUE(FillRect(dc, &area, brush));
+        DeleteObject(brush);
+        PatBlt(dc, width / 2, height * 3 / 4, width / 5, height / 10, BLACKNESS);
+        break;
+      }
+      case Lines: {
+        HPEN pen = CreatePen(PS_SOLID, std::max(1, width / 200), RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(dc, pen);
+        for (int i = 0; i < 8; ++i) {
+          MoveToEx(dc, width / 20, height / 20 + i * height / 40, nullptr);
+          LineTo(dc, width - width / 20, height / 10 + i * height / 30);
+        }
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        break;
+      }
+      case Shapes: {
+        HBRUSH red = CreateSolidBrush(RGB(220, 30, 30));
+        HGDIOBJ old = SelectObject(dc, red);
+        Rectangle(dc, width / 10, height / 3, width / 2, height / 2);
+        Ellipse(dc, width / 2, height / 3, width - width / 10, height / 2 + height / 10);
+        SelectObject(dc, old);
+        DeleteObject(red);
+        break;
+      }
+      case Text: {
+        HFONT font = CreateFontA(-std::max(8, height / 25), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 120, 0));
+        TextOutA(dc, width / 10, height * 6 / 10, "Journal", 7);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        break;
+      }
+      case Bitmap: {
+        std::uint32_t bits[16 * 16];
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x)
+            bits[y * 16 + x] =
+                (static_cast<std::uint32_t>(x * 16) << 16) | (static_cast<std::uint32_t>(y * 16) << 8) | 0x80;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 16;
+        info.bmiHeader.biHeight = -16;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        StretchDIBits(dc, width / 10, height * 7 / 10, width / 3, height / 5, 0, 0, 16, 16, bits, &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+        break;
+      }
+    }
+  }
+
+  // The document printed directly, as the device received it.
+  std::vector<BYTE> printDirectly() {
+    DWORD status = 0;
+    const DWORD job = print(SPOOL_RAW, status);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    std::vector<BYTE> data = device->printData();
+    device->clearRecords();
+    return data;
+  }
+
+  static void expectSamePages(const Stream& expected, const Stream& received) {
+    ASSERT_TRUE(expected.complete);
+    ASSERT_TRUE(received.complete);
+    ASSERT_EQ(received.pages.size(), expected.pages.size());
+    for (std::size_t i = 0; i < expected.pages.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(received.pages[i].width, expected.pages[i].width);
+      EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
+      EXPECT_FALSE(received.pages[i].lines.empty());
+      EXPECT_TRUE(received.pages[i].lines == expected.pages[i].lines);
+    }
+  }
+
+  std::vector<Kind> kinds{Fills, Lines, Bitmap};
+  int width = 0;
+  int height = 0;
+};
+
 TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
   DriverDevmode record = DefaultDevmode(kDriverName);
   record.pub.dmPaperSize = 266;  // A6, to keep the data small
@@ -107,6 +256,57 @@ TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
     inkedRows += ink;
   }
   EXPECT_EQ(stream.pages[0].lines.size(), inkedRows);
+}
+
+TEST_F(JournalToDeviceTest, ADocumentPrintedInJournalModeReachesTheDeviceAsItsDirectPrint) {
+  const Stream direct = ParseStream(printDirectly());
+  ASSERT_EQ(direct.pages.size(), kinds.size());
+  DWORD status = 0;
+  const DWORD job = print(SPOOL_JOURNAL, status);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+  expectSamePages(direct, ParseStream(device->printData()));
+}
+
+// Outlined shapes with a brush and text do not replay as drawn directly
+// yet: enabled once the journal's brush and text records do.
+TEST_F(JournalToDeviceTest, DISABLED_ShapesAndTextPrintedInJournalModeReachTheDeviceAsTheirDirectPrint) {
+  kinds = {Shapes, Text};
+  const Stream direct = ParseStream(printDirectly());
+  ASSERT_EQ(direct.pages.size(), kinds.size());
+  DWORD status = 0;
+  print(SPOOL_JOURNAL, status);
+  expectSamePages(direct, ParseStream(device->printData()));
+}
+
+TEST_F(JournalToDeviceTest, ADeviceTakingPartOfEachWriteStillGetsEveryByteOfTheReplay) {
+  const std::vector<BYTE> direct = printDirectly();
+  sim::Fault fault;
+  fault.writeTakes = 1000;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault);
+  DWORD status = 0;
+  const DWORD job = print(SPOOL_JOURNAL, status);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+  const std::vector<BYTE> received = device->printData();
+  EXPECT_EQ(received.size(), direct.size());
+  expectSamePages(ParseStream(direct), ParseStream(received));
+}
+
+TEST_F(JournalToDeviceTest, ADeviceLostMidReplayFailsTheJobAndGetsOnlyWhatWasSentInOrder) {
+  const std::vector<BYTE> direct = printDirectly();
+  ASSERT_GT(direct.size(), 4096u);
+  device->disconnectAfterPrintBytes(direct.size() / 2);
+  DWORD status = 0;
+  const DWORD job = print(SPOOL_JOURNAL, status);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::jobError(job), 0u);
+  // What arrived is the stream's beginning, nothing more and nothing made
+  // up: the device vanished once half had arrived.
+  const std::vector<BYTE> received = device->printData();
+  EXPECT_GE(received.size(), direct.size() / 2);
+  ASSERT_LT(received.size(), direct.size());
+  EXPECT_TRUE(std::equal(received.begin(), received.end(), direct.begin()));
+  EXPECT_FALSE(ParseStream(received).complete);
 }
 
 }  // namespace

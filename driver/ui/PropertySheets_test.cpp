@@ -315,6 +315,15 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
 
     ASSERT_TRUE(ui.click(ui.child(page, kHelpButton)));
     EXPECT_NE(helpLog().find("PNQTDRV.HLP\t1\t67"), std::string::npos) << helpLog();
+    // The sheet's own Help button tells the page (PSN_HELP), which opens
+    // the sheet's topic and lets the sheet go on.
+    NMHDR notice{};
+    notice.hwndFrom = sheet;
+    notice.code = PSN_HELP;
+    SendMessageA(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_NE(helpLog().find("PNQTDRV.HLP\t1\t68"), std::string::npos) << helpLog();
+    EXPECT_EQ(GetWindowLongPtrA(page, DWLP_MSGRESULT), PSNRET_NOERROR);
+    EXPECT_TRUE(IsWindow(sheet));
     // Context help: the button's and the pictures' pop-up topics; none for
     // other controls.
     for (const auto& [control, line] : std::vector<std::pair<int, std::string>>{

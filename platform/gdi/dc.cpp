@@ -412,7 +412,9 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devMode
       dc->printableHeight = dc->pageHeight - 2 * dc->pageOffsetY;
     }
   }
-  return makeDC(dc);
+  HDC made = makeDC(dc);
+  if (dc->driver) dc->driver->documentStep(made, PrinterDriverSession::DocumentStep::ContextMade, {});
+  return made;
 }
 
 HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devMode) {
@@ -422,6 +424,12 @@ HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devMode
 BOOL DeleteDC(HDC handle) {
   auto dc = lookupDC(handle);
   if (!dc) return FALSE;
+  if (dc->dcKind == DcKind::Printer && dc->driver) {
+    // A document left open is abandoned first, so that the printer's
+    // interface library sees it end before the context goes.
+    if (dc->inDoc) AbortDoc(handle);
+    dc->driver->documentStep(handle, PrinterDriverSession::DocumentStep::DeleteDC, {});
+  }
   countSelections(dc->state, -1);
   dc->state = DcState{};
   dc->saved.clear();
@@ -847,17 +855,39 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
 
 // ------------------------------------------------------------- printing
 
+namespace {
+
+using Step = PrinterDriverSession::DocumentStep;
+
+// A document event of the printer's interface library with no arguments.
+bool documentStep(const std::shared_ptr<DC>& dc, HDC handle, Step step) {
+  return !dc->driver || dc->driver->documentStep(handle, step, {});
+}
+
+}  // namespace
+
 int StartDocA(HDC handle, const DOCINFOA* info) {
-  (void)info;
   auto dc = lookupDC(handle);
   if (!dc || dc->dcKind != DcKind::Printer) {
     SetLastError(ERROR_INVALID_HANDLE);
     return SP_ERROR;
   }
+  if (dc->driver) {
+    PrinterDriverSession::DocumentStepData data;
+    data.document = info;
+    if (!dc->driver->documentStep(handle, Step::StartDocPre, data)) return SP_ERROR;
+  }
   if (dc->driver && !dc->driver->startDoc(info && info->lpszDocName ? info->lpszDocName : "")) return SP_ERROR;
   dc->job = ++lastJob;
   dc->page = 0;
   dc->inDoc = true;
+  if (!documentStep(dc, handle, Step::StartDocPost)) {
+    // The library refused the document it was told of: it is abandoned.
+    const DWORD error = GetLastError();
+    AbortDoc(handle);
+    SetLastError(error);
+    return SP_ERROR;
+  }
   return dc->job;
 }
 
@@ -871,6 +901,7 @@ int StartPage(HDC handle) {
     dc->pageBitmap = makeBitmap(dc->printableWidth, dc->printableHeight, 32, false, true, BI_RGB, nullptr, {});
     if (!dc->pageBitmap) return SP_ERROR;
   }
+  if (!documentStep(dc, handle, Step::StartPage)) return SP_ERROR;
   std::memset(dc->pageBitmap->bits, 0xFF, dc->pageBitmap->bytes);
   dc->pageTouched = false;
   dc->page += 1;
@@ -885,6 +916,7 @@ int EndPage(HDC handle) {
     return SP_ERROR;
   }
   if (dc->driver) {
+    if (!documentStep(dc, handle, Step::EndPage)) return SP_ERROR;
     const Bitmap& page = *dc->pageBitmap;
     // A driver that took every drawing of the page gets no page bitmap.
     const bool drawn = dc->pageTouched || !dc->driver->takesDrawing();
@@ -913,9 +945,19 @@ int endDocument(HDC handle, bool aborted) {
     SetLastError(ERROR_INVALID_HANDLE);
     return SP_ERROR;
   }
+  // An abandoned document ends whatever the library answers; an ending
+  // one the library refuses stays open.
+  if (aborted) documentStep(dc, handle, Step::AbortDoc);
+  else if (!documentStep(dc, handle, Step::EndDocPre)) return SP_ERROR;
   dc->inDoc = false;
   dc->pageBitmap.reset();
-  if (dc->driver && !dc->driver->endDoc(aborted)) return SP_ERROR;
+  const bool ended = !dc->driver || dc->driver->endDoc(aborted);
+  const DWORD error = GetLastError();
+  if (!aborted) documentStep(dc, handle, Step::EndDocPost);
+  if (!ended) {
+    SetLastError(error);
+    return SP_ERROR;
+  }
   return 1;
 }
 
@@ -934,6 +976,13 @@ int ExtEscape(HDC handle, int escape, int inSize, LPCSTR in, int outSize, LPSTR 
     return 0;
   }
   if (!dc->driver) return 0;
+  PrinterDriverSession::DocumentStepData data;
+  data.escape = escape;
+  data.inSize = inSize;
+  data.in = in;
+  data.outSize = outSize;
+  data.out = out;
+  if (!dc->driver->documentStep(handle, Step::Escape, data)) return SP_ERROR;
   return dc->driver->escape(escape, inSize, in, outSize, out);
 }
 

@@ -299,7 +299,11 @@ COLORREF SetDCPenColor(HDC dc, COLORREF color);
 // that EndPage hands to the printer driver (gdi_internal.h); without a
 // driver the pages are dropped. StartDocA answers a job number (> 0), or
 // SP_ERROR (ERROR_INVALID_HANDLE) on a context that is not a printer's.
-// EndDoc and AbortDoc after a failed StartDocA answer SP_ERROR.
+// EndDoc and AbortDoc after a failed StartDocA answer SP_ERROR. A printer
+// whose driver has an interface library with document events hears of each
+// call (the engine, platform/gdi/engine); a call whose event it refuses
+// fails with its error (ExtEscape: SP_ERROR), except AbortDoc and DeleteDC,
+// which go on.
 struct DOCINFOA {
   int cbSize;
   LPCSTR lpszDocName;

@@ -169,6 +169,34 @@ class PrinterDriverSession {
   virtual bool text(const PrinterText&, const std::vector<RECT>* /*clip*/) { return false; }
   // ExtEscape: the driver's answer (0: not supported).
   virtual int escape(int /*code*/, int /*inSize*/, const void* /*in*/, int /*outSize*/, void* /*out*/) { return 0; }
+
+  // The printer's document events: the context tells the session about
+  // each call on it (`dc` its handle) before the call reaches the driver
+  // (after it for the Post steps), and the session passes the event to the
+  // printer's interface library. False when the library refused, with its
+  // error set; the context then fails the call. A session without such a
+  // library takes every step.
+  enum class DocumentStep {
+    ContextMade,  // CreateDCA made the context (answer not used)
+    StartDocPre,  // `document` given
+    StartDocPost,
+    StartPage,
+    EndPage,
+    EndDocPre,
+    EndDocPost,  // answer not used
+    AbortDoc,    // answer not used: the document ends all the same
+    DeleteDC,    // answer not used: the context goes all the same
+    Escape,      // the escape's arguments given
+  };
+  struct DocumentStepData {
+    const DOCINFOA* document = nullptr;
+    int escape = 0;
+    int inSize = 0;
+    const void* in = nullptr;
+    int outSize = 0;
+    void* out = nullptr;
+  };
+  virtual bool documentStep(HDC /*dc*/, DocumentStep /*step*/, const DocumentStepData& /*data*/) { return true; }
 };
 // Asked at CreateDCA for a printer context (the device name and the devmode
 // given). Null with the last error 0: the printer has no driver, and the

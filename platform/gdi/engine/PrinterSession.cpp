@@ -4,6 +4,11 @@
 // document. Pages are drawn by the drawing module into one page bitmap; a
 // banding driver then receives the page band by band, each band copied into
 // its banding surface in the surface's format.
+//
+// When the driver record names a configuration file (the interface library)
+// with DrvDocumentEvent, the library hears of every call on the context:
+// it makes the devmode the driver is enabled with, may send escapes of its
+// own, and may refuse a call, which then fails.
 #include "platform/gdi/engine/Drawing.h"
 #include "platform/gdi/engine/Surfaces.h"
 #include "platform/gdi/engine/ddi.h"
@@ -12,6 +17,7 @@
 #include "platform/resources/resources.h"
 #include "platform/spooler/spooler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -28,6 +34,45 @@ using platform::gdi::PrinterBlit;
 using platform::gdi::PrinterText;
 
 std::u16string wide(const std::string& text) { return platform::resources::fromAnsi(text); }
+
+// The interface library's document events and the records they take.
+constexpr int DOCUMENTEVENT_CREATEDCPRE = 1;
+constexpr int DOCUMENTEVENT_CREATEDCPOST = 2;
+constexpr int DOCUMENTEVENT_STARTDOCPRE = 5;
+constexpr int DOCUMENTEVENT_STARTPAGE = 6;
+constexpr int DOCUMENTEVENT_ENDPAGE = 7;
+constexpr int DOCUMENTEVENT_ENDDOCPRE = 8;
+constexpr int DOCUMENTEVENT_ABORTDOC = 9;
+constexpr int DOCUMENTEVENT_DELETEDC = 10;
+constexpr int DOCUMENTEVENT_ESCAPE = 11;
+constexpr int DOCUMENTEVENT_ENDDOCPOST = 12;
+constexpr int DOCUMENTEVENT_STARTDOCPOST = 13;
+constexpr int DOCUMENTEVENT_FAILURE = -1;
+
+struct DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+};
+struct DOCEVENT_ESCAPE {
+  int iEscape;
+  int cjInput;
+  const void* pvInData;
+};
+struct DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+};
+using DrvDocumentEventFunction = int (*)(HANDLE printer, HDC dc, int event, ULONG inSize, PVOID in, ULONG outSize,
+                                         PVOID out);
+
+// Events the library causes itself (its escapes while it handles an event)
+// are not told back to it: they go straight to the driver.
+thread_local int eventDepth = 0;
 
 class EnginePrinter;
 std::mutex sessionsLock;
@@ -52,6 +97,10 @@ class EnginePrinter : public PrinterDriverSession {
       if (auto disable = function<PFN_DrvDisableDriver>(module_, "DrvDisableDriver")) disable();
       FreeLibrary(module_);
     }
+    // A context that was never made still hands the devmode back, so that
+    // the library frees it.
+    if (madeDevmode_) contextMade(nullptr);
+    if (interface_) FreeLibrary(interface_);
     if (printer_) ClosePrinter(printer_);
   }
 
@@ -72,7 +121,9 @@ class EnginePrinter : public PrinterDriverSession {
       return nullptr;
     }
     const auto* driver = reinterpret_cast<const DRIVER_INFO_2A*>(info.data());
-    if (!session->enable(device, driver->pDriverPath, static_cast<const DEVMODEW*>(devMode))) return nullptr;
+    const DEVMODEW* devmode = static_cast<const DEVMODEW*>(devMode);
+    if (!session->makeDevmode(device, *driver, devmode)) return nullptr;
+    if (!session->enable(device, driver->pDriverPath, devmode)) return nullptr;
     std::lock_guard<std::mutex> guard(sessionsLock);
     sessions().insert(session.get());
     return session;
@@ -96,6 +147,7 @@ class EnginePrinter : public PrinterDriverSession {
     DOC_INFO_1A doc{const_cast<LPSTR>(documentName), nullptr, datatype.data()};
     const DWORD job = StartDocPrinterA(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
     if (!job) return false;
+    job_ = job;
     inDoc_ = true;
     aborted_ = false;
     std::u16string name = wide(documentName);
@@ -208,6 +260,47 @@ class EnginePrinter : public PrinterDriverSession {
     if (!escape_) return 0;
     return static_cast<int>(escape_(surfaceObject_, static_cast<ULONG>(code), static_cast<ULONG>(inSize),
                                     const_cast<void*>(in), static_cast<ULONG>(outSize), out));
+  }
+
+  bool documentStep(HDC dc, DocumentStep step, const DocumentStepData& data) override {
+    if (!documentEvent_) return true;
+    switch (step) {
+      case DocumentStep::ContextMade:
+        contextMade(dc);
+        return true;
+      case DocumentStep::StartDocPre: {
+        const DOCINFOA* given = data.document;
+        std::u16string name = wide(given && given->lpszDocName ? given->lpszDocName : "");
+        std::u16string output = wide(given && given->lpszOutput ? given->lpszOutput : "");
+        std::u16string datatype = wide(given && given->lpszDatatype ? given->lpszDatatype : "");
+        DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), name.c_str(),
+                          given && given->lpszOutput ? output.c_str() : nullptr,
+                          given && given->lpszDatatype ? datatype.c_str() : nullptr, given ? given->fwType : 0};
+        DOCINFOW* place = &document;
+        return event(dc, DOCUMENTEVENT_STARTDOCPRE, sizeof place, &place, 0, nullptr);
+      }
+      case DocumentStep::StartDocPost: {
+        LONG job = static_cast<LONG>(job_);
+        return event(dc, DOCUMENTEVENT_STARTDOCPOST, sizeof job, &job, 0, nullptr);
+      }
+      case DocumentStep::StartPage:
+        return event(dc, DOCUMENTEVENT_STARTPAGE, 0, nullptr, 0, nullptr);
+      case DocumentStep::EndPage:
+        return event(dc, DOCUMENTEVENT_ENDPAGE, 0, nullptr, 0, nullptr);
+      case DocumentStep::EndDocPre:
+        return event(dc, DOCUMENTEVENT_ENDDOCPRE, 0, nullptr, 0, nullptr);
+      case DocumentStep::EndDocPost:
+        return event(dc, DOCUMENTEVENT_ENDDOCPOST, 0, nullptr, 0, nullptr);
+      case DocumentStep::AbortDoc:
+        return event(dc, DOCUMENTEVENT_ABORTDOC, 0, nullptr, 0, nullptr);
+      case DocumentStep::DeleteDC:
+        return event(dc, DOCUMENTEVENT_DELETEDC, 0, nullptr, 0, nullptr);
+      case DocumentStep::Escape: {
+        DOCEVENT_ESCAPE escape{data.escape, data.inSize, data.in};
+        return event(dc, DOCUMENTEVENT_ESCAPE, sizeof escape, &escape, static_cast<ULONG>(data.outSize), data.out);
+      }
+    }
+    return true;
   }
 
   bool endDoc(bool abort) override {
@@ -378,6 +471,59 @@ class EnginePrinter : public PrinterDriverSession {
                       mix) != FALSE;
   }
 
+  // The printer's interface library makes the devmode of the context from
+  // the application's (CREATEDCPRE); the driver is enabled with a copy,
+  // since the library frees its own when it hears the context was made.
+  // A library that does not load, or has no events, leaves the
+  // application's devmode in place.
+  bool makeDevmode(const std::string& device, const DRIVER_INFO_2A& driver, const DEVMODEW*& devmode) {
+    const std::string configFile = driver.pConfigFile ? driver.pConfigFile : "";
+    if (configFile.empty()) return true;
+    interface_ = LoadLibraryA(configFile.c_str());
+    if (!interface_) return true;
+    documentEvent_ = function<DrvDocumentEventFunction>(interface_, "DrvDocumentEvent");
+    if (!documentEvent_) return true;
+    std::u16string driverName = wide(driver.pName ? driver.pName : "");
+    std::u16string deviceName = wide(device);
+    DOCEVENT_CREATEDCPRE create{driverName.data(), deviceName.data(), const_cast<DEVMODEW*>(devmode), FALSE};
+    DEVMODEW* made = nullptr;
+    // A refusal fails the context; what the library made before refusing
+    // is its own to free.
+    if (!event(nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof create, &create, sizeof made, &made)) return false;
+    madeDevmode_ = made;
+    if (made) {
+      const std::size_t size = static_cast<std::size_t>(made->dmSize) + made->dmDriverExtra;
+      const auto* bytes = reinterpret_cast<const BYTE*>(made);
+      devmode_.assign(bytes, bytes + std::max(size, sizeof(DEVMODEW)));
+      devmode = reinterpret_cast<const DEVMODEW*>(devmode_.data());
+    }
+    return true;
+  }
+
+  // CREATEDCPOST: the library gets back the devmode it made (null `dc`:
+  // the context could not be made). Its answer does not undo the context.
+  void contextMade(HDC dc) {
+    if (!documentEvent_) return;
+    DEVMODEW* made = madeDevmode_;
+    madeDevmode_ = nullptr;
+    event(dc, DOCUMENTEVENT_CREATEDCPOST, sizeof made, &made, 0, nullptr);
+  }
+
+  // One event; false when the library refused it (its error kept, or
+  // ERROR_GEN_FAILURE when it set none). Events it causes itself are not
+  // told back to it.
+  bool event(HDC dc, int number, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
+    if (!documentEvent_ || eventDepth > 0) return true;
+    ++eventDepth;
+    SetLastError(ERROR_SUCCESS);
+    const int answer = documentEvent_(printer_, dc, number, inSize, in, outSize, out);
+    const DWORD error = GetLastError();
+    --eventDepth;
+    if (answer != DOCUMENTEVENT_FAILURE) return true;
+    SetLastError(error ? error : ERROR_GEN_FAILURE);
+    return false;
+  }
+
   template <typename F>
   static F function(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
@@ -516,6 +662,11 @@ class EnginePrinter : public PrinterDriverSession {
 
   HANDLE printer_ = nullptr;
   HMODULE module_ = nullptr;
+  HMODULE interface_ = nullptr;  // the printer's interface library, or none
+  DrvDocumentEventFunction documentEvent_ = nullptr;
+  DEVMODEW* madeDevmode_ = nullptr;  // the library's, until CREATEDCPOST
+  std::vector<BYTE> devmode_;        // the driver's copy of it
+  DWORD job_ = 0;
   std::vector<DRVFN> table_;
   DHPDEV pdev_ = nullptr;
   HSURF surface_ = nullptr;

@@ -103,7 +103,8 @@ void JournalReplay::drawBitmap(const Record& record) {
   if (!JournalReader::bitmapOf(record, bitmap)) return;
   std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 4 * bitmap.colours.size());
   std::memcpy(info.data(), &bitmap.info, sizeof(BITMAPINFOHEADER));
-  std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
+  if (!bitmap.colours.empty())
+    std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
   const auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
   const int rows = bitmap.info.biHeight < 0 ? -bitmap.info.biHeight : bitmap.info.biHeight;
   int drawn = 0;
@@ -127,7 +128,7 @@ void JournalReplay::drawText(const Record& record) {
   std::u16string text(t.nChars, u'\0');
   std::memcpy(text.data(), record.bytes + t.offString, 2 * static_cast<std::size_t>(t.nChars));
   std::vector<INT> advances(t.nChars);
-  std::memcpy(advances.data(), record.bytes + t.offDx, 4 * static_cast<std::size_t>(t.nChars));
+  if (t.nChars > 0) std::memcpy(advances.data(), record.bytes + t.offDx, 4 * static_cast<std::size_t>(t.nChars));
   const std::string narrow = platform::resources::toAnsi(text);
   if (narrow.size() != text.size()) advances.clear();
   RECT opaque{t.opaque.left, t.opaque.top, t.opaque.right, t.opaque.bottom};
@@ -189,7 +190,8 @@ void JournalReplay::play(const Record& record) {
       if (!JournalReader::bitmapOf(record, bitmap)) break;
       std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 4 * bitmap.colours.size());
       std::memcpy(info.data(), &bitmap.info, sizeof(BITMAPINFOHEADER));
-      std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
+      if (!bitmap.colours.empty())
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
       const auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
       HBITMAP pattern = CreateDIBitmap(dc_, &bmi->bmiHeader, CBM_INIT, bitmap.pixels.data(), bmi, DIB_RGB_COLORS);
       if (!pattern) break;
@@ -239,7 +241,9 @@ void JournalReplay::play(const Record& record) {
     case REC_POLYBEZIERTO: {
       const DWORD n = record.fixed<PolyRecord>().cpts;
       std::vector<JPoint> points(n);
-      std::memcpy(points.data(), record.bytes + sizeof(PolyRecord), 8 * static_cast<std::size_t>(n));
+      // A record of no points is valid and copies nothing (its vector has
+      // no storage to copy into).
+      if (n > 0) std::memcpy(points.data(), record.bytes + sizeof(PolyRecord), 8 * static_cast<std::size_t>(n));
       if (path_.empty()) path_.push_back(PathFigure{{current_}, false});
       Figure& figure = path_.back().points;
       if (record.type == REC_POLYLINETO) {
