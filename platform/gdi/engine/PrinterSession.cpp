@@ -12,6 +12,7 @@
 #include "platform/resources/resources.h"
 #include "platform/spooler/spooler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -25,6 +26,7 @@ namespace {
 
 using platform::gdi::PixelPath;
 using platform::gdi::PrinterBlit;
+using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterText;
 
 std::u16string wide(const std::string& text) { return platform::resources::fromAnsi(text); }
@@ -144,16 +146,17 @@ class EnginePrinter : public PrinterDriverSession {
 
   bool takesDrawing() const override { return banding_ || (hooks_ & kDrawingHooks) != 0; }
 
-  bool fillPath(const PixelPath& path, bool winding, std::uint32_t color, int rop2,
+  bool fillPath(const PixelPath& path, bool winding, const PrinterBrush& fill, int rop2,
                 const std::vector<RECT>* clip) override {
-    return take([this, path, winding, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+    auto shared = std::make_shared<const PrinterBrush>(fill);
+    return take([this, path, winding, shared, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
       PathObject object = pathObject(path, dx, dy);
-      BrushObject brush = brushObject(color);
-      const MIX mix = mixOf(rop2);
+      BrushObject brush = brushObject(*shared);
+      const MIX mix = mixOf(rop2, *shared);
       const FLONG options = winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
-      POINTL brushOrigin{dx, dy};
+      POINTL brushOrigin{shared->origin.x + dx, shared->origin.y + dy};
       if ((hooks_ & HOOK_FILLPATH) && fillPath_)
         return fillPath_(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
       return EngFillPath(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
@@ -252,6 +255,14 @@ class EnginePrinter : public PrinterDriverSession {
   }
 
   static MIX mixOf(int rop2) { return static_cast<MIX>(rop2 | (rop2 << 8)); }
+  // The gaps of a hatch on a transparent background are left alone: the
+  // background mix is then "no operation".
+  static bool leavesGaps(const PrinterBrush& brush) {
+    return brush.kind == PrinterBrush::Kind::Hatch && !brush.opaqueBackground;
+  }
+  static MIX mixOf(int rop2, const PrinterBrush& brush) {
+    return static_cast<MIX>(rop2 | ((leavesGaps(brush) ? R2_NOP : rop2) << 8));
+  }
 
   // The drawing module's path (pixel centres at half units) as the
   // driver's (pixel centres on whole numbers), moved onto the surface.
@@ -284,13 +295,84 @@ class EnginePrinter : public PrinterDriverSession {
     return brush;
   }
 
+  // A hatch or pattern brush as the engine hands it to the driver: a hatch
+  // with the translation of its two colours, a pattern as a bitmap of one
+  // bit a pixel when it has no more than two colours (as a monochrome
+  // pattern brush is), else of 32 bits a pixel.
+  BrushObject brushObject(const PrinterBrush& from) {
+    if (from.kind == PrinterBrush::Kind::Solid) return brushObject(from.color);
+    BrushObject brush(0);
+    if (from.kind == PrinterBrush::Kind::Hatch) {
+      brush = BrushObject::hatch(static_cast<ULONG>(from.hatch), pixelToBgr(from.color), pixelToBgr(from.background));
+      brush.ownedXlate = std::make_unique<XlateObject>(
+          std::vector<ULONG>{pixelToBgr(from.background), pixelToBgr(from.color)});
+    } else {
+      std::unique_ptr<XlateObject> xlate;
+      HSURF surface = patternSurface(from, xlate);
+      if (!surface) return brushObject(from.color);
+      brush = BrushObject::pattern(surface, xlate.get());
+      brush.ownedXlate = std::move(xlate);
+      brush.ownedPattern = std::shared_ptr<void>(surface, [](void* handle) {
+        EngDeleteSurface(static_cast<HSURF>(handle));
+      });
+    }
+    if (realizeBrush_) {
+      brush.realize = [this](BrushObject& b, ULONG hatch) {
+        SURFOBJ* pattern = b.patternSurface ? EngLockSurface(b.patternSurface) : nullptr;
+        const BOOL done = realizeBrush_(&b, surfaceObject_, pattern, nullptr, b.ownedXlate.get(), hatch);
+        if (pattern) EngUnlockSurface(pattern);
+        return done;
+      };
+    }
+    return brush;
+  }
+
+  static HSURF patternSurface(const PrinterBrush& from, std::unique_ptr<XlateObject>& xlate) {
+    const LONG width = from.tileWidth, height = from.tileHeight;
+    if (width <= 0 || height <= 0 || from.tile.size() != static_cast<std::size_t>(width) * height) return nullptr;
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t pixel : from.tile) {
+      if (std::find(colours.begin(), colours.end(), pixel & 0xFFFFFF) == colours.end())
+        colours.push_back(pixel & 0xFFFFFF);
+      if (colours.size() > 2) break;
+    }
+    const bool oneBit = colours.size() <= 2;
+    HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, oneBit ? BMF_1BPP : BMF_32BPP,
+                                     BMF_TOPDOWN | BMF_USERMEM, nullptr);
+    if (!bitmap) return nullptr;
+    HSURF surface = reinterpret_cast<HSURF>(bitmap);
+    SURFOBJ* object = EngLockSurface(surface);
+    for (LONG y = 0; y < height; ++y) {
+      BYTE* row = static_cast<BYTE*>(object->pvScan0) + static_cast<std::ptrdiff_t>(y) * object->lDelta;
+      for (LONG x = 0; x < width; ++x) {
+        const std::uint32_t pixel = from.tile[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+        if (!oneBit) {
+          std::memcpy(row + 4 * x, &pixel, 4);
+        } else if (colours.size() == 2 && pixel == colours[1]) {
+          row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+      }
+    }
+    EngUnlockSurface(object);
+    if (oneBit) {
+      if (colours.size() < 2) colours.resize(2, colours.empty() ? 0 : colours[0]);
+      xlate = std::make_unique<XlateObject>(std::vector<ULONG>{pixelToBgr(colours[0]), pixelToBgr(colours[1])});
+    } else {
+      xlate = std::make_unique<XlateObject>();
+      xlate->flXlate = 0;
+      xlate->swapRedBlue = true;
+    }
+    return surface;
+  }
+
   bool blitBand(const PrinterBlit& call, ClipObject& clip, LONG dx, LONG dy) {
     RECTL target{call.destination.left + dx, call.destination.top + dy, call.destination.right + dx,
                  call.destination.bottom + dy};
     const BYTE rop3 = static_cast<BYTE>((call.rop >> 16) & 0xFF);
-    const ROP4 rop4 = static_cast<ROP4>(rop3 | (rop3 << 8));
-    BrushObject brush = brushObject(call.brushColor);
-    POINTL brushOrigin{dx, dy};
+    // A hatch's gaps on a transparent background keep the target.
+    const ROP4 rop4 = static_cast<ROP4>(rop3 | ((leavesGaps(call.brush) ? 0xAA : rop3) << 8));
+    BrushObject brush = brushObject(call.brush);
+    POINTL brushOrigin{call.brush.origin.x + dx, call.brush.origin.y + dy};
     if (call.sourcePixels.empty()) {
       if ((hooks_ & HOOK_BITBLT) && bitBlt_)
         return bitBlt_(surfaceObject_, nullptr, nullptr, &clip, nullptr, &target, nullptr, nullptr, &brush,

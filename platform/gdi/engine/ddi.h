@@ -771,6 +771,8 @@ class ClipObject : public CLIPOBJ {
   std::vector<RECTL> rects_;
 };
 
+class XlateObject;
+
 // A brush: a solid colour (0x00BBGGRR), a hatch, or a pattern bitmap.
 // Realizing asks the driver through `realize` (set by the engine for a
 // driver's surface).
@@ -792,6 +794,11 @@ class BrushObject : public BRUSHOBJ {
   XLATEOBJ* patternXlate = nullptr;
   std::vector<BYTE> realization;
   std::function<BOOL(BrushObject&, ULONG hatch)> realize;
+  // What the brush owns for its realization: the translation of a hatch's
+  // colours (index 0 the background, 1 the lines) or of its pattern's
+  // pixels, and the pattern's surface (deleted with the brush).
+  std::unique_ptr<XlateObject> ownedXlate;
+  std::shared_ptr<void> ownedPattern;
 };
 
 // A colour translation: trivial, or a table from source indexes.

@@ -191,8 +191,12 @@ void JournalReplay::play(const Record& record) {
       std::memcpy(info.data(), &bitmap.info, sizeof(BITMAPINFOHEADER));
       std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
       const auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
-      HBITMAP pattern = CreateDIBitmap(dc_, &bmi->bmiHeader, CBM_INIT, bitmap.pixels.data(), bmi, DIB_RGB_COLORS);
+      // A section keeps the pattern's own colours: a monochrome device
+      // bitmap would take the context's text and background colours.
+      void* bits = nullptr;
+      HBITMAP pattern = CreateDIBSection(dc_, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
       if (!pattern) break;
+      if (bits) std::memcpy(bits, bitmap.pixels.data(), bitmap.pixels.size());
       addObject(brush.ihBrush, CreatePatternBrush(pattern));
       DeleteObject(pattern);
       break;
