@@ -111,10 +111,13 @@ class JournalPrintTest : public ::testing::Test {
     StretchDIBits(dc, 300, 80, 60, 40, 0, 0, 6, 4, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(StartPage(dc), 0);
+    // A recorded fill path plays back as a polygon filled without a pen.
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-    HRGN triangle = CreatePolygonRgn(kTriangle, 3, ALTERNATE);
-    FillRgn(dc, triangle, black);
-    DeleteObject(triangle);
+    HGDIOBJ oldBrush = SelectObject(dc, black);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, kTriangle, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
     DeleteObject(black);
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(EndDoc(dc), 0);
@@ -396,13 +399,17 @@ TEST_F(JournalPrintTest, HatchAndPatternFillsPrintTheSameInJournalAndDirectMode)
       // A transparent background leaves the hatch's gaps as they were.
       SetBkMode(dc, TRANSPARENT);
       SelectObject(dc, cross);
-      const POINT star[] = {{300, 40}, {420, 300}, {180, 140}, {420, 140}, {180, 300}};
+      const POINT plus[] = {{260, 40},  {320, 40},  {320, 120}, {420, 120}, {420, 180}, {320, 180},
+                            {320, 300}, {260, 300}, {260, 180}, {180, 180}, {180, 120}, {260, 120}};
       SetPolyFillMode(dc, WINDING);
-      Polygon(dc, star, 5);
+      Polygon(dc, plus, 12);
       SetBkMode(dc, OPAQUE);
+      SelectObject(dc, colourBrush);
+      const POINT slanted[] = {{440, 40}, {560, 300}, {440, 220}, {520, 120}};
+      Polygon(dc, slanted, 4);
       SelectObject(dc, monoBrush);
-      const POINT triangle[] = {{60, 320}, {260, 330}, {120, 480}};
-      Polygon(dc, triangle, 3);
+      const POINT ell[] = {{60, 320}, {120, 320}, {120, 420}, {260, 420}, {260, 480}, {60, 480}};
+      Polygon(dc, ell, 6);
     }
     SelectObject(dc, oldBrush);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(monoBrush), static_cast<HGDIOBJ>(colourBrush),

@@ -174,14 +174,16 @@ bool paintBrush(BRUSHOBJ* brush, const POINTL* origin, bool gapsKept, PrinterBru
   return true;
 }
 
-PixelPath pixelPathOf(PATHOBJ* path) {
+// A path in the module's units: a fill's outline as it stands (its edges
+// between pixels), a stroke's points moved by `shift` from the pixel
+// centres to the rasterizer's half units.
+PixelPath pixelPathOf(PATHOBJ* path, double shift) {
   PixelPath out;
-  auto element = [](PixelPath::Op op, const PathPoint* points, int n) {
+  auto element = [shift](PixelPath::Op op, const PathPoint* points, int n) {
     PixelPath::Element e{op, {0, 0, 0}, {0, 0, 0}};
     for (int k = 0; k < n; ++k) {
-      // The rasterizer's pixel centres lie at half units.
-      e.x[k] = points[k].x + 0.5;
-      e.y[k] = points[k].y + 0.5;
+      e.x[k] = points[k].x + shift;
+      e.y[k] = points[k].y + shift;
     }
     return e;
   };
@@ -331,7 +333,7 @@ BOOL EngFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush
   if (!paintBrush(brush, brushOrigin, ((mix >> 8) & 0xFF) == R2_NOP, paint)) return refuse(ERROR_NOT_SUPPORTED);
   PixelWindow window(surface, pathArea(path, 0), clip);
   if (window.empty()) return TRUE;
-  return fillPixelPath(window.dc(), pixelPathOf(path), options == FP_WINDINGMODE, paint, rop2Of(mix));
+  return fillPixelPath(window.dc(), pixelPathOf(path, 0), options == FP_WINDINGMODE, paint, rop2Of(mix));
 }
 
 BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush, POINTL*,
@@ -342,7 +344,7 @@ BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* tra
   const LONG width = strokeWidth(transform, line);
   PixelWindow window(surface, pathArea(path, width), clip);
   if (window.empty()) return TRUE;
-  return strokePixelPath(window.dc(), pixelPathOf(path), width, pixel, rop2Of(mix));
+  return strokePixelPath(window.dc(), pixelPathOf(path, 0.5), width, pixel, rop2Of(mix));
 }
 
 BOOL EngStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* stroke,

@@ -152,7 +152,7 @@ class EnginePrinter : public PrinterDriverSession {
     return take([this, path, winding, shared, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
-      PathObject object = pathObject(path, dx, dy);
+      PathObject object = pathObject(path, dx, dy, 0);
       BrushObject brush = brushObject(*shared);
       const MIX mix = mixOf(rop2, *shared);
       const FLONG options = winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
@@ -168,7 +168,7 @@ class EnginePrinter : public PrinterDriverSession {
     return take([this, path, width, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
-      PathObject object = pathObject(path, dx, dy);
+      PathObject object = pathObject(path, dx, dy, 0.5);
       BrushObject brush = brushObject(color);
       XformObject identity;
       LINEATTRS line{};
@@ -266,10 +266,13 @@ class EnginePrinter : public PrinterDriverSession {
 
   // The drawing module's path (pixel centres at half units) as the
   // driver's (pixel centres on whole numbers), moved onto the surface.
-  static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy) {
+  // A fill's outline keeps the module's units, so that the edges of a
+  // rectangle lie on whole numbers and survive the journal's whole-pixel
+  // points; a stroke's points move by `shift` onto the pixel centres.
+  static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy, double shift) {
     PathObject object;
     for (const PixelPath::Element& e : path.elements) {
-      auto at = [&](int k) { return PathPoint{e.x[k] - 0.5 + dx, e.y[k] - 0.5 + dy}; };
+      auto at = [&](int k) { return PathPoint{e.x[k] - shift + dx, e.y[k] - shift + dy}; };
       switch (e.op) {
         case PixelPath::Op::Move: object.moveTo(at(0)); break;
         case PixelPath::Op::Line: object.lineTo(at(0)); break;

@@ -375,8 +375,10 @@ struct ENUMRECTS {
   RECTL arcl[1];
 };
 
-// Paths: figures of lines and cubic Beziers in 28.4 device coordinates,
-// pixel centres on whole numbers.
+// Paths: figures of lines and cubic Beziers in 28.4 device coordinates.
+// A stroke's points lie on pixel centres (whole numbers); a fill's outline
+// runs between pixels, so a rectangle's edges are whole numbers (its left
+// and top the first pixels filled, its right and bottom one past the last).
 inline constexpr FLONG PO_BEZIERS = 0x0001;
 inline constexpr FLONG PO_ELLIPSE = 0x0002;
 inline constexpr FLONG PD_BEGINSUBPATH = 0x0001;

@@ -84,6 +84,16 @@ HRGN JournalReplay::pathRegion() const {
 }
 
 void JournalReplay::fillPath() {
+  // A path of one figure is filled as a polygon without a pen: the
+  // context hands it to its driver in drawing order, with the brush, fill
+  // mode and mix as they stand. Paths of several figures fill as a region.
+  if (path_.size() == 1 && path_[0].points.size() >= 3) {
+    HGDIOBJ pen = SelectObject(dc_, GetStockObject(NULL_PEN));
+    const Figure& points = path_[0].points;
+    if (!Polygon(dc_, points.data(), static_cast<int>(points.size()))) failed_ = true;
+    SelectObject(dc_, pen);
+    return;
+  }
   HRGN region = pathRegion();
   if (!region) return;
   if (!FillRgn(dc_, region, static_cast<HBRUSH>(GetCurrentObject(dc_, OBJ_BRUSH)))) failed_ = true;
