@@ -738,8 +738,25 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
   if (!region || !brush) return FALSE;
   Rgn area = region->rgn;
   area.translate(dc->origin.x, dc->origin.y);
+  const Paint paint = brushPaint(*dc, brush.get());
+  // A printer's driver gets the region as pattern copies, rectangle by
+  // rectangle, as FillRect gives it one.
+  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type != Paint::Type::None) {
+    PrinterBlit blit;
+    blit.rop = PATCOPY;
+    blit.stretchMode = dc->state.stretchMode;
+    blit.brush = printerBrushOf(*dc, paint);
+    std::vector<RECT> storage;
+    const std::vector<RECT>* clip = clipRects(*dc, storage);
+    bool taken = true;
+    for (int i = 0; taken && i < area.count(); ++i) {
+      blit.destination = area.rect(i);
+      taken = driver->blit(blit, clip);
+    }
+    if (taken) return TRUE;
+  }
   Canvas canvas(*dc, area.box());
-  if (canvas.valid()) paintRegion(canvas, area, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  if (canvas.valid()) paintRegion(canvas, area, paint, R2_COPYPEN);
   return TRUE;
 }
 

@@ -392,6 +392,10 @@ TEST_F(JournalPrintTest, HatchAndPatternFillsPrintTheSameInJournalAndDirectMode)
       FillRect(dc, &b, monoBrush);
       SelectObject(dc, colourBrush);
       Rectangle(dc, 50, 220, 300, 400);
+      // A region goes to the driver as pattern copies of its rectangles.
+      HRGN round = CreateEllipticRgn(440, 220, 560, 330);
+      FillRgn(dc, round, cross);
+      DeleteObject(round);
     } else {
       SetBkColor(dc, RGB(220, 220, 255));
       SelectObject(dc, lines);

@@ -265,10 +265,10 @@ class EnginePrinter : public PrinterDriverSession {
   }
 
   // The drawing module's path (pixel centres at half units) as the
-  // driver's (pixel centres on whole numbers), moved onto the surface.
-  // A fill's outline keeps the module's units, so that the edges of a
-  // rectangle lie on whole numbers and survive the journal's whole-pixel
-  // points; a stroke's points move by `shift` onto the pixel centres.
+  // driver's, moved onto the surface: a stroke's points move by `shift`
+  // onto the pixel centres (whole numbers); a fill's outline keeps the
+  // module's units, so that a rectangle's edges lie on whole numbers and
+  // survive the journal's whole-pixel points.
   static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy, double shift) {
     PathObject object;
     for (const PixelPath::Element& e : path.elements) {
