@@ -113,6 +113,7 @@ class EnginePrinter : public PrinterDriverSession {
 
   bool startPage() override {
     page_.clear();
+    brushes_.clear();
     return startPage_ && startPage_(surfaceObject_);
   }
 
@@ -153,7 +154,8 @@ class EnginePrinter : public PrinterDriverSession {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
       PathObject object = pathObject(path, dx, dy, 0);
-      BrushObject brush = brushObject(*shared);
+      BrushObject solid = brushObject(shared->color);
+      BrushObject& brush = shared->kind == PrinterBrush::Kind::Solid ? solid : keptBrush(*shared);
       const MIX mix = mixOf(rop2, *shared);
       const FLONG options = winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
       POINTL brushOrigin{shared->origin.x + dx, shared->origin.y + dy};
@@ -330,6 +332,23 @@ class EnginePrinter : public PrinterDriverSession {
     return brush;
   }
 
+  // The page's hatch or pattern brush of these colours, hatch or tile: a
+  // brush drawn again keeps its realization, so that the driver realizes
+  // it once a page (and the journal records it once).
+  BrushObject& keptBrush(const PrinterBrush& from) {
+    auto same = [&from](const KeptBrush& kept) {
+      const PrinterBrush& k = kept.key;
+      return k.kind == from.kind && k.color == from.color && k.background == from.background &&
+             k.hatch == from.hatch && k.tileWidth == from.tileWidth && k.tileHeight == from.tileHeight &&
+             k.tile == from.tile;
+    };
+    auto found = std::find_if(brushes_.begin(), brushes_.end(), same);
+    if (found != brushes_.end()) return *found->brush;
+    if (brushes_.size() >= kKeptBrushes) brushes_.erase(brushes_.begin());
+    brushes_.push_back(KeptBrush{from, std::make_unique<BrushObject>(brushObject(from))});
+    return *brushes_.back().brush;
+  }
+
   static HSURF patternSurface(const PrinterBrush& from, std::unique_ptr<XlateObject>& xlate) {
     const LONG width = from.tileWidth, height = from.tileHeight;
     if (width <= 0 || height <= 0 || from.tile.size() != static_cast<std::size_t>(width) * height) return nullptr;
@@ -374,7 +393,8 @@ class EnginePrinter : public PrinterDriverSession {
     const BYTE rop3 = static_cast<BYTE>((call.rop >> 16) & 0xFF);
     // A hatch's gaps on a transparent background keep the target.
     const ROP4 rop4 = static_cast<ROP4>(rop3 | ((leavesGaps(call.brush) ? 0xAA : rop3) << 8));
-    BrushObject brush = brushObject(call.brush);
+    BrushObject solid = brushObject(call.brush.color);
+    BrushObject& brush = call.brush.kind == PrinterBrush::Kind::Solid ? solid : keptBrush(call.brush);
     POINTL brushOrigin{call.brush.origin.x + dx, call.brush.origin.y + dy};
     if (call.sourcePixels.empty()) {
       if ((hooks_ & HOOK_BITBLT) && bitBlt_)
@@ -629,6 +649,12 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvEscape escape_ = nullptr;
   FLONG hooks_ = 0;
   std::vector<Command> page_;  // the page's drawing, for the bands
+  struct KeptBrush {
+    PrinterBrush key;
+    std::unique_ptr<BrushObject> brush;
+  };
+  static constexpr std::size_t kKeptBrushes = 16;
+  std::vector<KeptBrush> brushes_;  // the page's hatch and pattern brushes
 };
 
 // Printer contexts of every program that links the engine get drivers.
