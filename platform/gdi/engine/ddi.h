@@ -10,13 +10,13 @@
 // this build's layout; the sizes passed with them are this build's sizeof.
 //
 // Drawing. Fills, strokes, block transfers and text that the context can
-// describe (solid pens and brushes, device units) go to the driver as DDI
-// calls with the objects below: at once on a surface that is not banded,
-// through the hooks the surface has and the Eng* services otherwise; a
-// banding driver receives the page's drawing again for each band, moved to
-// the band's origin and clipped to it, after the band got what the context
-// drew into its own page bitmap (24 bits: blue, green, red; 1 bit: set bits
-// are white).
+// describe (solid pens; solid, hatch and pattern brushes; device units) go
+// to the driver as DDI calls with the objects below: at once on a surface
+// that is not banded, through the hooks the surface has and the Eng*
+// services otherwise; a banding driver receives the page's drawing again
+// for each band, moved to the band's origin and clipped to it, after the
+// band got what the context drew into its own page bitmap (24 bits: blue,
+// green, red; 1 bit: set bits are white).
 #pragma once
 
 #include "platform/base/base.h"
