@@ -26,6 +26,7 @@ struct DEVBRUSH {
   DWORD iPatFormat;
   DWORD flPattern;
   DWORD offPalette;
+  DWORD cPalette;  // the palette's entries: one per colour of the translation
 };
 
 inline constexpr BYTE kBrushSolid = 0;

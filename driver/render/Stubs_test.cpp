@@ -139,6 +139,30 @@ std::vector<Route> routes() {
          BrushObject brush(0x808080);
          return DrvRealizeBrushStub(&brush, s, nullptr, nullptr, nullptr, RB_DITHERCOLOR | 0x808080);
        }},
+      {"hatch fill", "DrvFillPathQEMF", true,
+       [](SURFOBJ* s, SURFOBJ*) {
+         BrushObject hatch = BrushObject::hatch(HS_CROSS, 0, 0xFFFFFF);
+         return DrvFillPathStub(s, &path, nullptr, &hatch, &origin, MIX_COPYPEN, FP_ALTERNATEMODE);
+       }},
+      {"pattern copy", "DrvBitBltQEMF", true,
+       [](SURFOBJ* s, SURFOBJ* from) {
+         XlateObject xlate;
+         BrushObject pattern = BrushObject::pattern(from->hsurf, &xlate);
+         return DrvBitBltStub(s, nullptr, nullptr, nullptr, nullptr, &target, nullptr, nullptr, &pattern, &origin,
+                              ROP4_PATCOPY);
+       }},
+      {"hatch brush", "DrvRealizeBrushQEMF", false,
+       [](SURFOBJ* s, SURFOBJ*) {
+         BrushObject hatch = BrushObject::hatch(HS_BDIAGONAL, 0, 0xFFFFFF);
+         XlateObject colours({0xFFFFFF, 0});
+         return DrvRealizeBrushStub(&hatch, s, nullptr, nullptr, &colours, HS_BDIAGONAL);
+       }},
+      {"pattern brush", "DrvRealizeBrushQEMF", false,
+       [](SURFOBJ* s, SURFOBJ* from) {
+         XlateObject xlate;
+         BrushObject pattern = BrushObject::pattern(from->hsurf, &xlate);
+         return DrvRealizeBrushStub(&pattern, s, from, nullptr, &xlate, HS_DDI_MAX);
+       }},
       {"escape", "DrvEscapeQEMF", false,
        [](SURFOBJ* s, SURFOBJ*) {
          ULONG code = ESC_SETCOPYCOUNT;

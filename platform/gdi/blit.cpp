@@ -184,20 +184,20 @@ RECT reversedToPixels(RECT r) {
 
 // A transfer handed to the printer's driver: the source part copied as
 // 32-bit pixels. False leaves it to the page bitmap (sources that take the
-// context's colours, patterns that are not solid, sources partly outside
-// their bitmap).
+// context's colours, operations that use a missing brush, sources partly
+// outside their bitmap).
 bool routeTransfer(DC& dc, const RECT& dst, const BlitSource* src, DWORD rop) {
   PrinterDriverSession* driver = drawingDriver(dc);
   if (!driver) return false;
   const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
   const bool patternUsed = (((code >> 4) ^ code) & 0x0F) != 0;
   const Paint pattern = brushPaint(dc, dc.state.brush.get());
-  if (patternUsed && pattern.type != Paint::Type::Solid) return false;
+  if (patternUsed && pattern.type == Paint::Type::None) return false;
   PrinterBlit blit;
   blit.destination = dst;
   blit.rop = rop;
   blit.stretchMode = dc.state.stretchMode;
-  blit.brushColor = pattern.type == Paint::Type::Solid ? pattern.color : 0;
+  if (patternUsed) blit.brush = printerBrushOf(dc, pattern);
   const bool sourceUsed = (((code >> 2) ^ code) & 0x33) != 0;
   if (src && sourceUsed) {
     if (!src->bitmap || src->monochromeDevice) return false;
@@ -392,8 +392,27 @@ BOOL blitPixels(HDC handle, const PrinterBlit& blit) {
   }
   const int saved = SaveDC(handle);
   SetStretchBltMode(handle, blit.stretchMode ? blit.stretchMode : BLACKONWHITE);
-  HBRUSH brush = CreateSolidBrush(RGB(static_cast<BYTE>(blit.brushColor >> 16), static_cast<BYTE>(blit.brushColor >> 8),
-                                      static_cast<BYTE>(blit.brushColor)));
+  // The brush as a brush of this context: the hatch's gaps through its
+  // background colour and mode, every kind from its origin.
+  auto made = std::make_shared<Brush>();
+  const PrinterBrush& b = blit.brush;
+  made->color = colorOf(b.color);
+  if (b.kind == PrinterBrush::Kind::Hatch) {
+    made->style = BS_HATCHED;
+    made->hatch = b.hatch;
+    SetBkColor(handle, colorOf(b.background));
+    SetBkMode(handle, b.opaqueBackground ? OPAQUE : TRANSPARENT);
+  } else if (b.kind == PrinterBrush::Kind::Pattern && b.tileWidth > 0 && b.tileHeight > 0 &&
+             b.tile.size() == static_cast<std::size_t>(b.tileWidth) * b.tileHeight) {
+    made->style = BS_PATTERN;
+    made->tileWidth = b.tileWidth;
+    made->tileHeight = b.tileHeight;
+    made->tile = b.tile;
+  } else if (b.kind == PrinterBrush::Kind::Pattern) {
+    made->style = BS_NULL;
+  }
+  SetBrushOrgEx(handle, b.origin.x, b.origin.y, nullptr);
+  HBRUSH brush = static_cast<HBRUSH>(insertObject(made));
   SelectObject(handle, brush);
   RECT destination = blit.destination;
   OffsetRect(&destination, dc->origin.x, dc->origin.y);

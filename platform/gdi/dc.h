@@ -194,6 +194,10 @@ struct Paint {
 Paint solidPaint(std::uint32_t pixel);
 Paint brushPaint(const DC& dc, const Brush* brush);
 Paint penPaint(const DC& dc, const Pen* pen);
+// A solid, hatch or pattern paint as the brush a printer's driver takes
+// (origin in device units), and back.
+PrinterBrush printerBrushOf(const DC& dc, const Paint& paint);
+Paint paintOf(const DC& dc, const PrinterBrush& brush);
 
 std::uint32_t applyRop2(int rop2, std::uint32_t pen, std::uint32_t destination);
 // A ternary raster operation on pattern, source and destination bits.

@@ -283,12 +283,11 @@ bool routeShape(DC& dc, Shape shape, const RECT& r, int w, const Paint& brush, d
   PrinterDriverSession* driver = drawingDriver(dc);
   const Pen* pen = dc.state.pen.get();
   const bool hasPen = pen && pen->style != PS_NULL;
-  if (!driver || !solidPen(dc, pen) || (brush.type != Paint::Type::None && brush.type != Paint::Type::Solid))
-    return false;
+  if (!driver || !solidPen(dc, pen)) return false;
   std::vector<RECT> storage;
   const std::vector<RECT>* clip = clipRects(dc, storage);
   const int rop2 = dc.state.rop2;
-  if (brush.type == Paint::Type::Solid) {
+  if (brush.type != Paint::Type::None) {
     PixelPath inside;
     if (shape == Shape::Rectangle) {
       const double il = l + w, it = t + w, ir = rr - w, ib = bb - w;
@@ -298,7 +297,8 @@ bool routeShape(DC& dc, Shape shape, const RECT& r, int w, const Paint& brush, d
         shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
       });
     }
-    if (!inside.elements.empty() && !driver->fillPath(inside, true, brush.color, rop2, clip)) return false;
+    if (!inside.elements.empty() && !driver->fillPath(inside, true, printerBrushOf(dc, brush), rop2, clip))
+      return false;
   }
   if (!hasPen) return true;
   const std::uint32_t penColor = penPaint(dc, pen).color;
@@ -314,7 +314,8 @@ bool routeShape(DC& dc, Shape shape, const RECT& r, int w, const Paint& brush, d
     shapePath(cr, shape, l, t, rr, bb, cornerW, cornerH);
     shapePath(cr, shape, l + w, t + w, rr - w, bb - w, cornerW - 2 * w, cornerH - 2 * w);
   });
-  return ring.elements.empty() || driver->fillPath(ring, false, penColor, rop2, clip);
+  return ring.elements.empty() || driver->fillPath(ring, false, PrinterBrush::solid(penColor),
+                                                   rop2, clip);
 }
 
 // Rectangle, Ellipse and RoundRect: the brush inside the pen, the pen's
@@ -472,12 +473,11 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   const auto surface = toSurfacePoints(*dc, points, count);
   if (PrinterDriverSession* driver = drawingDriver(*dc)) {
     const Paint brush = brushPaint(*dc, dc->state.brush.get());
-    if (solidPen(*dc, dc->state.pen.get()) &&
-        (brush.type == Paint::Type::None || brush.type == Paint::Type::Solid)) {
+    if (solidPen(*dc, dc->state.pen.get())) {
       std::vector<RECT> storage;
-      if (brush.type == Paint::Type::Solid)
-        driver->fillPath(pointsPath(surface, true), dc->state.polyFillMode == WINDING, brush.color, dc->state.rop2,
-                         clipRects(*dc, storage));
+      if (brush.type != Paint::Type::None)
+        driver->fillPath(pointsPath(surface, true), dc->state.polyFillMode == WINDING, printerBrushOf(*dc, brush),
+                         dc->state.rop2, clipRects(*dc, storage));
       routeStroke(*dc, pointsPath(surface, true));
       return TRUE;
     }
@@ -565,7 +565,7 @@ PixelPath capturePath(const std::function<void(cairo_t*)>& draw) {
   return path;
 }
 
-BOOL fillPixelPath(HDC handle, const PixelPath& devicePath, bool winding, std::uint32_t color, int rop2) {
+BOOL fillPixelPath(HDC handle, const PixelPath& devicePath, bool winding, const PrinterBrush& brush, int rop2) {
   auto dc = lookupDC(handle);
   if (!dc) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -580,7 +580,7 @@ BOOL fillPixelPath(HDC handle, const PixelPath& devicePath, bool winding, std::u
     appendPath(cr, path);
     cairo_fill(cr);
   });
-  paintMask(canvas, mask, solidPaint(color), rop2);
+  paintMask(canvas, mask, paintOf(*dc, brush), rop2);
   return TRUE;
 }
 
@@ -640,15 +640,15 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   }
   const RECT r = dc->surfaceRect(*rect);
   const Paint paint = brushPaint(*dc, brush.get());
-  // A printer's driver gets a solid fill as a pattern copy with the given
+  // A printer's driver gets the fill as a pattern copy with the given
   // brush; painted only onto the page bitmap it would be lost to a driver
   // that records the page instead of rendering it.
-  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type == Paint::Type::Solid) {
+  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type != Paint::Type::None) {
     PrinterBlit blit;
     blit.destination = r;
     blit.rop = PATCOPY;
     blit.stretchMode = dc->state.stretchMode;
-    blit.brushColor = paint.color;
+    blit.brush = printerBrushOf(*dc, paint);
     std::vector<RECT> storage;
     if (driver->blit(blit, clipRects(*dc, storage))) return 1;
   }
@@ -738,8 +738,25 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
   if (!region || !brush) return FALSE;
   Rgn area = region->rgn;
   area.translate(dc->origin.x, dc->origin.y);
+  const Paint paint = brushPaint(*dc, brush.get());
+  // A printer's driver gets the region as pattern copies, rectangle by
+  // rectangle, as FillRect gives it one.
+  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type != Paint::Type::None) {
+    PrinterBlit blit;
+    blit.rop = PATCOPY;
+    blit.stretchMode = dc->state.stretchMode;
+    blit.brush = printerBrushOf(*dc, paint);
+    std::vector<RECT> storage;
+    const std::vector<RECT>* clip = clipRects(*dc, storage);
+    bool taken = true;
+    for (int i = 0; taken && i < area.count(); ++i) {
+      blit.destination = area.rect(i);
+      taken = driver->blit(blit, clip);
+    }
+    if (taken) return TRUE;
+  }
   Canvas canvas(*dc, area.box());
-  if (canvas.valid()) paintRegion(canvas, area, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  if (canvas.valid()) paintRegion(canvas, area, paint, R2_COPYPEN);
   return TRUE;
 }
 

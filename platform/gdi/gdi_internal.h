@@ -60,13 +60,37 @@ struct PixelPath {
 // the same precision the drawing module's rasterizer sees.
 PixelPath capturePath(const std::function<void(cairo_t*)>& draw);
 
+// The brush of a drawing a printer's driver takes: a colour, a hatch (an
+// 8 x 8 cell of lines in `color` with its gaps in `background`, or left
+// alone without an opaque background), or a pattern tile, each aligned to
+// `origin` (device units). Colours are 0x00RRGGBB; a monochrome pattern
+// comes with the context's colours already applied.
+struct PrinterBrush {
+  enum class Kind { Solid, Hatch, Pattern };
+  Kind kind = Kind::Solid;
+  std::uint32_t color = 0;
+  std::uint32_t background = 0xFFFFFF;
+  bool opaqueBackground = true;
+  int hatch = 0;  // HS_*
+  POINT origin{0, 0};
+  int tileWidth = 0;
+  int tileHeight = 0;
+  std::vector<std::uint32_t> tile;  // top row first
+
+  static PrinterBrush solid(std::uint32_t color) {
+    PrinterBrush brush;
+    brush.color = color;
+    return brush;
+  }
+};
+
 // Drawing a path (device units) onto a context the way the drawing module's own
-// shapes are drawn: a fill (even-odd or winding), or a stroke of `width`
-// device pixels (1: pixel by pixel, each line's last point left out; wider:
-// round ends and joins), in the solid `color` (0x00RRGGBB) through the mix
-// mode `rop2`, inside the context's clip. FALSE with
+// shapes are drawn: a fill (even-odd or winding) with the brush, or a stroke
+// of `width` device pixels (1: pixel by pixel, each line's last point left
+// out; wider: round ends and joins) in the solid `color` (0x00RRGGBB),
+// through the mix mode `rop2`, inside the context's clip. FALSE with
 // ERROR_INVALID_HANDLE for an unknown context.
-BOOL fillPixelPath(HDC dc, const PixelPath& path, bool winding, std::uint32_t color, int rop2);
+BOOL fillPixelPath(HDC dc, const PixelPath& path, bool winding, const PrinterBrush& brush, int rop2);
 BOOL strokePixelPath(HDC dc, const PixelPath& path, int width, std::uint32_t color, int rop2);
 
 // The printer driver receives each finished page of a printer context: the
@@ -93,7 +117,7 @@ struct PrinterPageLayout {
 // A block transfer of a printer context: a source image (32-bit
 // 0x00RRGGBB, top row first; none for pattern-only operations) stretched
 // from `source` to `destination` (surface units, either may be reversed)
-// through the rop3 of `rop` and the stretch mode, with a solid brush.
+// through the rop3 of `rop` and the stretch mode, with the brush.
 struct PrinterBlit {
   RECT destination{0, 0, 0, 0};
   RECT source{0, 0, 0, 0};
@@ -102,7 +126,7 @@ struct PrinterBlit {
   std::vector<std::uint32_t> sourcePixels;
   DWORD rop = 0;
   int stretchMode = 0;
-  std::uint32_t brushColor = 0;
+  PrinterBrush brush;
 };
 // Text of a printer context in device pixels: the call and the state that
 // shapes it, and each character's origin on the base line (for drivers).
@@ -157,7 +181,7 @@ class PrinterDriverSession {
   // the drawing (it may still fail later, at the page's end); false leaves
   // the drawing to the context's page bitmap.
   virtual bool takesDrawing() const { return false; }
-  virtual bool fillPath(const PixelPath&, bool /*winding*/, std::uint32_t /*color*/, int /*rop2*/,
+  virtual bool fillPath(const PixelPath&, bool /*winding*/, const PrinterBrush& /*brush*/, int /*rop2*/,
                         const std::vector<RECT>* /*clip*/) {
     return false;
   }

@@ -198,6 +198,48 @@ Paint brushPaint(const DC& dc, const Brush* brush) {
   }
 }
 
+PrinterBrush printerBrushOf(const DC& dc, const Paint& paint) {
+  PrinterBrush brush;
+  brush.color = paint.color;
+  if (paint.type == Paint::Type::Solid || paint.type == Paint::Type::None) return brush;
+  brush.origin = POINT{paint.origin.x - dc.origin.x, paint.origin.y - dc.origin.y};
+  if (paint.type == Paint::Type::Hatch) {
+    brush.kind = PrinterBrush::Kind::Hatch;
+    brush.background = paint.background;
+    brush.opaqueBackground = paint.opaqueBackground;
+    brush.hatch = paint.hatch;
+    return brush;
+  }
+  brush.kind = PrinterBrush::Kind::Pattern;
+  brush.tileWidth = paint.tileWidth;
+  brush.tileHeight = paint.tileHeight;
+  brush.tile = paint.ownTile.empty() ? *paint.tile : paint.ownTile;
+  return brush;
+}
+
+Paint paintOf(const DC& dc, const PrinterBrush& brush) {
+  if (brush.kind == PrinterBrush::Kind::Solid) return solidPaint(brush.color);
+  Paint p;
+  p.origin = POINT{brush.origin.x + dc.origin.x, brush.origin.y + dc.origin.y};
+  p.color = brush.color;
+  if (brush.kind == PrinterBrush::Kind::Hatch) {
+    p.type = Paint::Type::Hatch;
+    p.background = brush.background;
+    p.opaqueBackground = brush.opaqueBackground;
+    p.hatch = brush.hatch;
+    return p;
+  }
+  // A tile that does not hold its size paints nothing.
+  if (brush.tileWidth <= 0 || brush.tileHeight <= 0 ||
+      brush.tile.size() != static_cast<std::size_t>(brush.tileWidth) * brush.tileHeight)
+    return Paint{};
+  p.type = Paint::Type::Pattern;
+  p.tileWidth = brush.tileWidth;
+  p.tileHeight = brush.tileHeight;
+  p.ownTile = brush.tile;
+  return p;
+}
+
 Paint penPaint(const DC& dc, const Pen* pen) {
   if (!pen || pen->style == PS_NULL) return Paint{};
   return solidPaint(dc.pixelFor(pen->dcPen ? dc.state.dcPenColor : pen->color));

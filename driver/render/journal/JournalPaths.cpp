@@ -6,7 +6,9 @@
 #include "driver/render/journal/JournalHooks.h"
 #include "driver/render/journal/JournalRecording.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdlib>
 
@@ -47,7 +49,124 @@ const DEVBRUSH* realized(BRUSHOBJ* brush) {
   return static_cast<const DEVBRUSH*>(record);
 }
 
+// Bits a pixel of a pattern format for sizing its bits area (the formats
+// above 8 bits are sized at 32 and stored at 24).
+unsigned sizingBits(ULONG format) {
+  switch (format) {
+    case BMF_1BPP: return 1;
+    case BMF_4BPP: return 4;
+    case BMF_8BPP: return 8;
+    default: return 32;
+  }
+}
+
+constexpr DWORD kPatFormat24 = BMF_24BPP;
+
 }  // namespace
+
+BOOL RealizeQEMFBrush(DEVICE& device, BRUSHOBJ* brush, SURFOBJ* pattern, XLATEOBJ* xlate) {
+  if (!brush || !pattern || !pattern->pvScan0 || pattern->iBitmapFormat < BMF_1BPP ||
+      pattern->iBitmapFormat > BMF_32BPP || pattern->sizlBitmap.cx <= 0 || pattern->sizlBitmap.cy <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const ULONG format = pattern->iBitmapFormat;
+  const std::uint64_t cx = static_cast<std::uint64_t>(pattern->sizlBitmap.cx);
+  const std::uint64_t cy = static_cast<std::uint64_t>(pattern->sizlBitmap.cy);
+  const std::uint64_t rowSize = bitmapStride(cx, sizingBits(format));
+  const std::uint64_t bitsArea = rowSize * cy;
+  const ULONG colours = xlate ? XLATEOBJ_cGetPalette(xlate, XO_SRCPALETTE, 0, nullptr) : 0;
+  const std::uint64_t total = sizeof(DEVBRUSH) + bitsArea + 4ull * colours;
+  // The engine refuses what it cannot hold; a size beyond 32 bits is never
+  // asked for.
+  if (total > 0xFFFFFFFFull) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  auto* record = static_cast<DEVBRUSH*>(BRUSHOBJ_pvAllocRbrush(brush, static_cast<ULONG>(total)));
+  if (!record) return FALSE;
+  std::memset(record, 0, static_cast<std::size_t>(total));
+  BYTE* bits = reinterpret_cast<BYTE*>(record) + sizeof(DEVBRUSH);
+  record->offPalette = static_cast<DWORD>(sizeof(DEVBRUSH) + bitsArea);
+  record->cPalette = colours;
+  if (colours)
+    XLATEOBJ_cGetPalette(xlate, XO_SRCPALETTE, colours,
+                         reinterpret_cast<ULONG*>(reinterpret_cast<BYTE*>(record) + record->offPalette));
+  record->usLevel = 256;
+  record->jKind = kBrushPattern;
+  JournalState* state = JournalOf(device);
+  record->iBrushId = state ? state->iNextObject : 0;
+  record->cxPattern = static_cast<DWORD>(cx);
+  record->cyPattern = static_cast<DWORD>(cy);
+  record->flPattern = pattern->fjBitmap & BMF_TOPDOWN;
+  if (format >= BMF_16BPP) {
+    // Read from the first scan line downwards and stored top row first.
+    const std::size_t stride = static_cast<std::size_t>(bitmapStride(cx, 24));
+    const std::size_t pixelBytes = format == BMF_16BPP ? 2 : format == BMF_24BPP ? 3 : 4;
+    for (std::uint64_t y = 0; y < cy; ++y) {
+      const BYTE* line = static_cast<const BYTE*>(pattern->pvScan0) + static_cast<std::ptrdiff_t>(y) * pattern->lDelta;
+      BYTE* row = bits + y * stride;
+      for (std::uint64_t x = 0; x < cx; ++x) {
+        const BYTE* p = line + x * pixelBytes;
+        ULONG value = 0;
+        if (pixelBytes == 2)
+          value = static_cast<ULONG>(p[0] | (p[1] << 8));
+        else if (pixelBytes == 3)
+          value = p[0] | (p[1] << 8) | (static_cast<ULONG>(p[2]) << 16);
+        else
+          std::memcpy(&value, p, 4);
+        const ULONG colour = XLATEOBJ_iXlate(xlate, value);
+        row[3 * x] = static_cast<BYTE>(colour >> 16);
+        row[3 * x + 1] = static_cast<BYTE>(colour >> 8);
+        row[3 * x + 2] = static_cast<BYTE>(colour);
+      }
+    }
+    record->iPatFormat = kPatFormat24;
+    record->flPattern |= 1;
+  } else {
+    // As the bits lie in memory, from their start; the direction stays the
+    // pattern's own.
+    const BYTE* start = static_cast<const BYTE*>(pattern->pvBits ? pattern->pvBits : pattern->pvScan0);
+    const std::size_t available = pattern->cjBits ? pattern->cjBits : static_cast<std::size_t>(bitsArea);
+    std::memcpy(bits, start, static_cast<std::size_t>(std::min<std::uint64_t>(bitsArea, available)));
+    record->iPatFormat = format;
+  }
+  return TRUE;
+}
+
+bool PatternBitmapPart(DEVICE& device, const DEVBRUSH& pattern, std::vector<BYTE>& out, DWORD& infoBytes) {
+  const DWORD format = pattern.iPatFormat;
+  if (format != BMF_1BPP && format != BMF_4BPP && format != BMF_8BPP && format != kPatFormat24) return false;
+  const WORD bitCount = format == BMF_1BPP ? 1 : format == BMF_4BPP ? 4 : format == BMF_8BPP ? 8 : 24;
+  const DWORD used = bitCount == 24 ? 0 : (1u << bitCount);
+  const std::uint64_t rows = pattern.cyPattern;
+  const std::uint64_t pixelBytes = format == kPatFormat24 ? bitmapStride(pattern.cxPattern, 24) * rows
+                                                          : bitmapStride(pattern.cxPattern, bitCount) * rows;
+  const LONG height = static_cast<LONG>(pattern.cyPattern);
+  const BitmapInfoHeader header{sizeof(BitmapInfoHeader), static_cast<LONG>(pattern.cxPattern),
+                                (pattern.flPattern & 1) ? -height : height, 1, bitCount, 0, 0, 0, 0, used, 0};
+  infoBytes = static_cast<DWORD>(sizeof header + 4 * std::max<DWORD>(used, 1));
+  try {
+    out.resize(infoBytes + static_cast<std::size_t>(pixelBytes));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::memcpy(out.data(), &header, sizeof header);
+  const auto* base = reinterpret_cast<const BYTE*>(&pattern);
+  std::vector<DWORD> table(std::max<DWORD>(used, 1), 0);
+  for (DWORD i = 0; i < used; ++i) {
+    DWORD colour = 0;
+    if (i < pattern.cPalette) std::memcpy(&colour, base + pattern.offPalette + 4 * i, 4);
+    colour &= 0x00FFFFFF;
+    table[i] = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    ClassifyColour(device, colour);
+  }
+  if (used == 256) SetPageFlags(device, PAGE_PALETTE256);
+  if (used == 0) SetPageFlags(device, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR);
+  std::memcpy(out.data() + sizeof header, table.data(), 4 * table.size());
+  std::memcpy(out.data() + infoBytes, base + sizeof(DEVBRUSH), static_cast<std::size_t>(pixelBytes));
+  return true;
+}
 
 LONG IntHypot(LONG a, LONG b) {
   const long long x = std::llabs(a), y = std::llabs(b);
@@ -220,8 +339,23 @@ int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush) {
         AddBrush(device, 2, record->iBrushId, index);
         ClassifyColour(device, colour);
       }
+    } else if (record->jKind == kBrushPattern) {
+      index = FindBrush(device, 3, record->iBrushId);
+      if (index == -1) {
+        // The whole record is built before any of it is written.
+        std::vector<BYTE> part;
+        DWORD infoBytes = 0;
+        if (!PatternBitmapPart(device, *record, part, infoBytes)) return 0;
+        index = NextObjectIndex(device);
+        const DWORD size = static_cast<DWORD>(sizeof(PatternBrushRecord) + part.size());
+        JournalWriteRecord(device, PatternBrushRecord{{REC_PATTERNBRUSH, size}, static_cast<DWORD>(index), 0,
+                                                      sizeof(PatternBrushRecord), infoBytes,
+                                                      static_cast<DWORD>(sizeof(PatternBrushRecord) + infoBytes),
+                                                      static_cast<DWORD>(part.size() - infoBytes)});
+        JournalWrite(device, part.data(), part.size());
+        AddBrush(device, 3, record->iBrushId, index);
+      }
     } else {
-      // Pattern brushes are not recorded yet.
       return 0;
     }
   }
@@ -272,12 +406,19 @@ int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* l
     styleEntries.push_back(geometric ? static_cast<DWORD>(transformed(line->pstyle[i].e))
                                      : static_cast<DWORD>(line->pstyle[i].l));
   DWORD brushStyle = 0, colour = 0, hatch = 0;
+  std::vector<BYTE> part;  // the bitmap part of a pattern
+  DWORD infoBytes = 0;
   if (solid) {
     colour = brush->iSolidColor & 0x00FFFFFF;
   } else {
     const DEVBRUSH* record = realized(brush);
-    if (!record || record->jKind == kBrushPattern) return 0;
-    colour = colourOf(record->ajFore);
+    if (!record) return 0;
+    if (record->jKind == kBrushPattern) {
+      if (!PatternBitmapPart(device, *record, part, infoBytes)) return 0;
+      brushStyle = 6;
+    } else {
+      colour = colourOf(record->ajFore);
+    }
     if (record->jKind == kBrushHatch) {
       brushStyle = 2;
       hatch = record->usLevel % 512;
@@ -293,16 +434,28 @@ int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* l
     const DEVBRUSH* record = realized(brush);
     setBackgroundColour(device, colourOf(record->ajBack));
   }
-  ClassifyColour(device, colour);
+  if (brushStyle != 6) ClassifyColour(device, colour);
   const LONG index = NextObjectIndex(device);
   const DWORD header = entries ? static_cast<DWORD>(sizeof(ExtPenRecord) + 4 * entries) : sizeof(ExtPenRecord) + 4;
-  ExtPenRecord pen{{REC_EXTPEN, header}, static_cast<DWORD>(index), 0, 0, 0, 0, style, width, brushStyle, colour,
-                   hatch, static_cast<DWORD>(entries)};
+  const DWORD pixelBytes = part.empty() ? 0 : static_cast<DWORD>(part.size() - infoBytes);
+  ExtPenRecord pen{{REC_EXTPEN, static_cast<DWORD>(header + part.size())},
+                   static_cast<DWORD>(index),
+                   part.empty() ? 0 : header,
+                   infoBytes,
+                   part.empty() ? 0 : header + infoBytes,
+                   pixelBytes,
+                   style,
+                   width,
+                   brushStyle,
+                   colour,
+                   hatch,
+                   static_cast<DWORD>(entries)};
   JournalWriteRecord(device, pen);
   if (entries)
     JournalWrite(device, styleEntries.data(), 4 * styleEntries.size());
   else
     JournalWriteRecord(device, DWORD{0});
+  if (!part.empty()) JournalWrite(device, part.data(), part.size());
   JournalWriteValue(device, REC_SELECTOBJECT, static_cast<DWORD>(index));
   return 1;
 }
@@ -313,14 +466,10 @@ namespace driver {
 
 using namespace qemf;
 
-BOOL DrvRealizeBrushQEMF(DEVICE& device, BRUSHOBJ* brush, SURFOBJ*, SURFOBJ*, XLATEOBJ* xlate, ULONG hatch) {
+BOOL DrvRealizeBrushQEMF(DEVICE& device, BRUSHOBJ* brush, SURFOBJ* pattern, SURFOBJ*, XLATEOBJ* xlate, ULONG hatch) {
   Log(LOG_ENTRY, "CMNQEMF:DrvRealizeBrushQEMF -- entry");
   if (!brush) return FALSE;
-  if (!(hatch & 0x80000000u) && hatch >= HS_DDI_MAX) {
-    // Pattern brushes are not recorded yet: the fill goes unrecorded.
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
+  if (!(hatch & RB_DITHERCOLOR) && hatch >= HS_DDI_MAX) return RealizeQEMFBrush(device, brush, pattern, xlate);
   auto* record = static_cast<DEVBRUSH*>(BRUSHOBJ_pvAllocRbrush(brush, sizeof(DEVBRUSH)));
   if (!record) return FALSE;
   std::memset(record, 0, sizeof *record);
@@ -329,7 +478,7 @@ BOOL DrvRealizeBrushQEMF(DEVICE& device, BRUSHOBJ* brush, SURFOBJ*, SURFOBJ*, XL
     bgr[1] = static_cast<BYTE>(colour >> 8);
     bgr[2] = static_cast<BYTE>(colour);
   };
-  if (hatch & 0x80000000u) {
+  if (hatch & RB_DITHERCOLOR) {
     const ULONG colour = hatch & 0x00FFFFFF;
     record->jKind = kBrushSolid;
     store(record->ajFore, colour);

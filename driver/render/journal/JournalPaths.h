@@ -2,6 +2,7 @@
 // which the path hooks and the bitmap and text hooks use.
 #pragma once
 
+#include "driver/render/Brush.h"
 #include "driver/render/Device.h"
 #include "driver/render/journal/JournalFormat.h"
 #include "platform/gdi/engine/ddi.h"
@@ -24,6 +25,15 @@ BOOL PathRecords(const PathBatches& next, const POINTL* offset, std::vector<BYTE
 BOOL DrvCommonPathQEMF(DEVICE& device, PATHOBJ* path, const POINTL* offset);
 BOOL DrvDoClipQEMF(DEVICE& device, CLIPOBJ* clip);
 int SelectBrushQEMF(DEVICE& device, BRUSHOBJ* brush);
+// The journal's realization of a pattern brush: the pattern's bits as they
+// lie (1, 4 and 8 bits a pixel) or converted to 24 bits (16, 24 and 32),
+// and the translation's colours as its palette. FALSE when the engine gives
+// no memory or the pattern's format is not one of these.
+BOOL RealizeQEMFBrush(DEVICE& device, BRUSHOBJ* brush, SURFOBJ* pattern, XLATEOBJ* xlate);
+// The bitmap part of a realized pattern (its header, colour table and
+// pixel data, as records 94 and 95 carry it); the colours fold into the
+// page flags. False when memory runs out.
+bool PatternBitmapPart(DEVICE& device, const DEVBRUSH& pattern, std::vector<BYTE>& out, DWORD& infoBytes);
 int SelectPenQEMF(DEVICE& device, XFORMOBJ* xform, BRUSHOBJ* brush, LINEATTRS* line);
 
 // A source area as the bitmap records store it: rows top first, 24 bits a

@@ -438,3 +438,212 @@ TEST(IntHypot, AnswersTheSmallestWholeLengthNotBelowTheTrueOne) {
 
 }  // namespace
 }  // namespace driver::qemf
+
+namespace driver::qemf {
+namespace {
+
+using platform::gdi::engine::XlateObject;
+
+// Brushes the journal realizes itself: the engine's brush asks the journal
+// hook, as the routing stub would.
+class JournalBrushes : public JournalPaths {
+ protected:
+  void realizeThroughJournal(BrushObject& brush, SURFOBJ* pattern, XLATEOBJ* xlate) {
+    brush.realize = [this, pattern, xlate](BrushObject& b, ULONG hatch) {
+      return DrvRealizeBrushQEMF(device, &b, pattern, nullptr, xlate, hatch);
+    };
+  }
+  std::vector<Record> recordsOf(DWORD type) {
+    std::vector<Record> found;
+    for (const Record& r : reader.records())
+      if (r.type == type) found.push_back(r);
+    return found;
+  }
+  void finish() {
+    EXPECT_TRUE(DrvSendPageQEMF(device));
+    EXPECT_TRUE(DrvEndDocQEMF(device));
+    ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  }
+  JournalReader reader;
+};
+
+TEST_F(JournalBrushes, AHatchIsOneBrushRecordPerPageWithItsBackgroundColour) {
+  PathObject path = triangle();
+  // Lines red, gaps yellow (0x00BBGGRR).
+  XlateObject colours({0x00FFFF, 0x0000FF});
+  BrushObject hatch = BrushObject::hatch(HS_DIAGCROSS, 0x0000FF, 0x00FFFF);
+  realizeThroughJournal(hatch, nullptr, &colours);
+  POINTL origin{0, 0};
+  for (int page = 0; page < 2; ++page) {
+    if (page) {
+      ASSERT_TRUE(DrvSendPageQEMF(device));
+      ASSERT_TRUE(DrvStartPageQEMF(device));
+      // A new page forgets its objects: the brush is realized anew.
+      hatch.realization.clear();
+      hatch.pvRbrush = nullptr;
+    }
+    ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &hatch, &origin, 0x0D0D, FP_ALTERNATEMODE));
+    ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &hatch, &origin, 0x0D0D, FP_ALTERNATEMODE));
+  }
+  finish();
+  ASSERT_EQ(reader.pages().size(), 2u);
+  std::vector<LONG> indices;
+  for (const Page& page : reader.pages()) {
+    int brushes = 0, selects = 0;
+    for (std::size_t i = page.firstRecord; i < page.endRecord; ++i) {
+      const Record& r = reader.records()[i];
+      if (r.type == REC_BRUSH) {
+        ++brushes;
+        const auto b = r.fixed<BrushRecord>();
+        EXPECT_EQ(b.style, 2u);
+        EXPECT_EQ(b.color, 0x0000FFu);
+        EXPECT_EQ(b.hatch, static_cast<DWORD>(HS_DIAGCROSS));
+        indices.push_back(static_cast<LONG>(b.ihBrush));
+        // The gaps' colour comes first, as the background colour.
+        const Record& before = reader.records()[i - 1];
+        ASSERT_EQ(before.type, REC_BKCOLOR);
+        EXPECT_EQ(before.fixed<ValueRecord>().value, 0x00FFFFu);
+      }
+      if (r.type == REC_SELECTOBJECT && i > page.firstRecord + 3) ++selects;
+    }
+    EXPECT_EQ(brushes, 1);
+    EXPECT_GE(selects, 2);
+  }
+  ASSERT_EQ(indices.size(), 2u);
+  EXPECT_NE(indices[0], indices[1]);
+}
+
+// A pattern surface of `format` over caller-owned rows, top row first.
+SURFOBJ patternSurface(std::vector<BYTE>& bits, LONG width, LONG height, ULONG format, LONG rowBytes) {
+  SURFOBJ s{};
+  s.sizlBitmap = SIZEL{width, height};
+  s.pvBits = s.pvScan0 = bits.data();
+  s.cjBits = static_cast<ULONG>(bits.size());
+  s.lDelta = rowBytes;
+  s.iBitmapFormat = format;
+  s.iType = STYPE_BITMAP;
+  s.fjBitmap = BMF_TOPDOWN;
+  return s;
+}
+
+TEST_F(JournalBrushes, PatternsAreRecordedOnceAsBitmapsOfTheirFormOrOf24Bits) {
+  struct Case {
+    const char* what;
+    ULONG format;
+    LONG width;
+    LONG height;
+    LONG rowBytes;
+    std::vector<ULONG> palette;  // the translation's table (empty: 0x00RRGGBB pixels)
+    WORD bitCount;
+    DWORD coloursUsed;
+    std::size_t stride;
+    DWORD flags;  // page flags the colour table adds
+  };
+  const Case cases[] = {
+      {"one bit, two colours", BMF_1BPP, 8, 8, 4, {0x0000FF, 0xFF0000}, 1, 2, 4, PAGE_GREY | PAGE_CHROMATIC},
+      {"eight bits, a short table", BMF_8BPP, 3, 2, 4, {0x808080, 0x00FF00, 0x102030}, 8, 256, 4,
+       PAGE_GREY | PAGE_CHROMATIC | PAGE_PALETTE256},
+      {"8 x 8 of 32 bits", BMF_32BPP, 8, 8, 32, {}, 24, 0, 24, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR},
+      {"5 x 5 of 32 bits", BMF_32BPP, 5, 5, 20, {}, 24, 0, 16, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR},
+  };
+  // One case a page; the records are read back once the document ends.
+  std::vector<std::vector<BYTE>> allBits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) {
+      ASSERT_TRUE(DrvSendPageQEMF(device));
+      ASSERT_TRUE(DrvStartPageQEMF(device));
+    }
+    std::vector<BYTE> bits(static_cast<std::size_t>(c.rowBytes) * c.height);
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<BYTE>(i * 37 % 3);
+    SURFOBJ pattern = patternSurface(bits, c.width, c.height, c.format, c.rowBytes);
+    XlateObject xlate = c.palette.empty() ? XlateObject() : XlateObject(c.palette);
+    if (c.palette.empty()) {
+      xlate.flXlate = 0;
+      xlate.swapRedBlue = true;
+    }
+    BrushObject brush = BrushObject::pattern(nullptr, &xlate);
+    realizeThroughJournal(brush, &pattern, &xlate);
+    PathObject path = triangle();
+    const DWORD before = device.pJournal->pageFlags;
+    ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+    ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+    EXPECT_EQ(device.pJournal->pageFlags & ~before, c.flags | PAGE_DRAWING);
+    allBits.push_back(bits);
+  }
+  finish();
+  const std::vector<Record> records = recordsOf(REC_PATTERNBRUSH);
+  ASSERT_EQ(records.size(), std::size(cases));
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE>& bits = allBits[n];
+    const auto r = records[n].fixed<PatternBrushRecord>();
+    EXPECT_EQ(r.usage, 0u);
+    EXPECT_EQ(r.offBits, 32 + r.cbBmi);
+    Bitmap bitmap;
+    ASSERT_TRUE(JournalReader::bitmapOf(records[n], bitmap));
+    EXPECT_EQ(bitmap.info.biBitCount, c.bitCount);
+    EXPECT_EQ(bitmap.info.biClrUsed, c.coloursUsed);
+    EXPECT_EQ(bitmap.info.biWidth, c.width);
+    EXPECT_EQ(bitmap.info.biHeight, -c.height);
+    ASSERT_EQ(bitmap.pixels.size(), c.stride * c.height);
+    if (c.palette.empty()) {
+      // Each pixel stored blue, green, red; the row padded with zeros.
+      ASSERT_EQ(bitmap.colours, std::vector<DWORD>{0});
+      for (LONG y = 0; y < c.height; ++y) {
+        for (LONG x = 0; x < c.width; ++x)
+          for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(bitmap.pixels[y * c.stride + 3 * x + k], bits[y * c.rowBytes + 4 * x + k]) << x << "," << y;
+        for (std::size_t pad = 3 * c.width; pad < c.stride; ++pad) EXPECT_EQ(bitmap.pixels[y * c.stride + pad], 0);
+      }
+    } else {
+      // The bits as they lie; the table red and blue exchanged, zero past
+      // the translation's end.
+      EXPECT_EQ(std::vector<BYTE>(bitmap.pixels.begin(), bitmap.pixels.end()), bits);
+      ASSERT_EQ(bitmap.colours.size(), c.coloursUsed);
+      for (std::size_t i = 0; i < bitmap.colours.size(); ++i) {
+        const ULONG colour = i < c.palette.size() ? c.palette[i] : 0;
+        EXPECT_EQ(bitmap.colours[i], ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF)) << i;
+      }
+    }
+  }
+}
+
+TEST_F(JournalBrushes, APenWithAPatternCarriesItsBitmapAndAnUnknownFormatIsNotRealized) {
+  std::vector<BYTE> bits(4 * 2, 0x55);
+  SURFOBJ pattern = patternSurface(bits, 2, 2, BMF_1BPP, 4);
+  XlateObject colours({0x000000, 0xFFFFFF});
+  BrushObject brush = BrushObject::pattern(nullptr, &colours);
+  realizeThroughJournal(brush, &pattern, &colours);
+  PathObject path = triangle();
+  LINEATTRS wide{};
+  wide.fl = LA_GEOMETRIC;
+  wide.elWidth.e = 3;
+  XformObject identity;
+  ASSERT_TRUE(DrvStrokePathQEMF(&surface, &path, nullptr, &identity, &brush, nullptr, &wide, 0x0D0D));
+  // A compressed pattern format: the fill records nothing past its state.
+  SURFOBJ compressed = patternSurface(bits, 2, 2, 7, 4);
+  BrushObject unknown = BrushObject::pattern(nullptr, &colours);
+  realizeThroughJournal(unknown, &compressed, &colours);
+  SetLastError(0);
+  EXPECT_EQ(BRUSHOBJ_pvGetRbrush(&unknown), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &unknown, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  finish();
+  const std::vector<Record> pens = recordsOf(REC_EXTPEN);
+  ASSERT_EQ(pens.size(), 1u);
+  const auto pen = pens[0].fixed<ExtPenRecord>();
+  EXPECT_EQ(pen.brushStyle, 6u);
+  EXPECT_EQ(pen.color, 0u);
+  EXPECT_EQ(pen.offBmi, 56u);
+  Bitmap bitmap;
+  ASSERT_TRUE(JournalReader::bitmapOf(pens[0], bitmap));
+  EXPECT_EQ(bitmap.info.biBitCount, 1);
+  EXPECT_EQ(bitmap.pixels, bits);
+  EXPECT_TRUE(recordsOf(REC_PATTERNBRUSH).empty());
+  EXPECT_TRUE(recordsOf(REC_FILLPATH).empty());
+}
+
+}  // namespace
+}  // namespace driver::qemf

@@ -111,10 +111,13 @@ class JournalPrintTest : public ::testing::Test {
     StretchDIBits(dc, 300, 80, 60, 40, 0, 0, 6, 4, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(StartPage(dc), 0);
+    // A recorded fill path plays back as a polygon filled without a pen.
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-    HRGN triangle = CreatePolygonRgn(kTriangle, 3, ALTERNATE);
-    FillRgn(dc, triangle, black);
-    DeleteObject(triangle);
+    HGDIOBJ oldBrush = SelectObject(dc, black);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, kTriangle, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
     DeleteObject(black);
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(EndDoc(dc), 0);
@@ -195,6 +198,34 @@ class JournalPrintTest : public ::testing::Test {
       EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
       EXPECT_EQ(received.pages[i].lines, expected.pages[i].lines);
     }
+  }
+
+  // A document printed by an application in the spool mode; answers the
+  // pages that reached the port (a journal job's replay waited for too).
+  Stream printDocument(BYTE spoolMode, int pages, const std::function<void(HDC, int)>& draw) {
+    clearOutput();
+    DriverDevmode record = devmode;
+    record.dmSpoolMode = spoolMode;
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return {};
+    DOCINFOA doc{sizeof(DOCINFOA), "Brushes", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    for (int page = 0; page < pages; ++page) {
+      EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      draw(dc, page);
+      EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    }
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    DeleteDC(dc);
+    DWORD status = 0;
+    DWORD job = waitForNewestJob(status);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    if (NewestJob(kPrinter) != job) {
+      job = waitForNewestJob(status);
+      EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    }
+    return ParseStream(TestMonitorOutput(kPort));
   }
 
   DriverDevmode devmode{};
@@ -321,6 +352,102 @@ TEST_F(JournalPrintTest, PrintProcessorsAreRecordedAndListTheirDatatypes) {
   std::string library;
   EXPECT_TRUE(platform::spooler::printProcessorFor(kPrinter, "qemf", library));
   EXPECT_FALSE(platform::spooler::printProcessorFor(kPrinter, "NT EMF 1.008", library));
+}
+
+}  // namespace
+}  // namespace driver
+
+namespace driver {
+namespace {
+
+// Hatch and pattern brushes: what the application draws with them in
+// journal mode is recorded, replayed and printed as the same drawing done
+// directly, pixel for pixel.
+TEST_F(JournalPrintTest, HatchAndPatternFillsPrintTheSameInJournalAndDirectMode) {
+  auto draw = [](HDC dc, int page) {
+    // A monochrome 8 x 8 pattern (it takes the context's colours), a
+    // 24-bit 3 x 3 pattern of several colours, two hatches.
+    static const WORD kChecker[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, kChecker);
+    HBRUSH monoBrush = CreatePatternBrush(mono);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -3, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) {
+        BYTE* p = static_cast<BYTE*>(bits) + y * 12 + x * 3;
+        p[0] = static_cast<BYTE>(x * 120), p[1] = static_cast<BYTE>(y * 100), p[2] = static_cast<BYTE>(250 - x * y * 20);
+      }
+    HBRUSH colourBrush = CreatePatternBrush(colour);
+    HBRUSH cross = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200));
+    HBRUSH lines = CreateHatchBrush(HS_HORIZONTAL, RGB(200, 0, 0));
+    HGDIOBJ oldBrush = GetCurrentObject(dc, OBJ_BRUSH);
+    if (page == 0) {
+      const RECT a{40, 40, 240, 160}, b{260, 40, 420, 200};
+      FillRect(dc, &a, cross);
+      SetTextColor(dc, RGB(0, 120, 0));
+      SetBkColor(dc, RGB(250, 240, 100));
+      FillRect(dc, &b, monoBrush);
+      SelectObject(dc, colourBrush);
+      Rectangle(dc, 50, 220, 300, 400);
+      // A region goes to the driver as pattern copies of its rectangles.
+      HRGN round = CreateEllipticRgn(440, 220, 560, 330);
+      FillRgn(dc, round, cross);
+      DeleteObject(round);
+    } else {
+      SetBkColor(dc, RGB(220, 220, 255));
+      SelectObject(dc, lines);
+      Rectangle(dc, 30, 30, 200, 150);
+      // A transparent background leaves the hatch's gaps as they were.
+      SetBkMode(dc, TRANSPARENT);
+      SelectObject(dc, cross);
+      const POINT plus[] = {{260, 40},  {320, 40},  {320, 120}, {420, 120}, {420, 180}, {320, 180},
+                            {320, 300}, {260, 300}, {260, 180}, {180, 180}, {180, 120}, {260, 120}};
+      SetPolyFillMode(dc, WINDING);
+      Polygon(dc, plus, 12);
+      SetBkMode(dc, OPAQUE);
+      SelectObject(dc, colourBrush);
+      const POINT slanted[] = {{440, 40}, {560, 300}, {440, 220}, {520, 120}};
+      Polygon(dc, slanted, 4);
+      SelectObject(dc, monoBrush);
+      const POINT ell[] = {{60, 320}, {120, 320}, {120, 420}, {260, 420}, {260, 480}, {60, 480}};
+      Polygon(dc, ell, 6);
+    }
+    SelectObject(dc, oldBrush);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(monoBrush), static_cast<HGDIOBJ>(colourBrush),
+                           static_cast<HGDIOBJ>(cross), static_cast<HGDIOBJ>(lines), static_cast<HGDIOBJ>(mono),
+                           static_cast<HGDIOBJ>(colour)})
+      DeleteObject(object);
+  };
+  const Stream direct = printDocument(SPOOL_RAW, 2, draw);
+  ASSERT_EQ(direct.pages.size(), 2u);
+  const Stream journal = printDocument(SPOOL_JOURNAL, 2, draw);
+  ASSERT_EQ(journal.pages.size(), 2u);
+  // The first line and byte that differ, rather than whole pages.
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& want = direct.pages[i].lines;
+    const auto& got = journal.pages[i].lines;
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& [line, data] : want) {
+      auto found = got.find(line);
+      if (found == got.end()) {
+        ADD_FAILURE() << "line " << line << " missing";
+        break;
+      }
+      if (found->second == data) continue;
+      std::size_t at = 0;
+      while (at < data.second.size() && at < found->second.second.size() &&
+             data.second[at] == found->second.second[at])
+        ++at;
+      ADD_FAILURE() << "line " << line << " differs from byte " << at << " (start " << data.first << " / "
+                    << found->second.first << ", sizes " << data.second.size() << " / "
+                    << found->second.second.size() << ")";
+      break;
+    }
+  }
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ bool JournalReader::checkRecord(const Record& r) {
     case REC_PATTERNBRUSH: {
       if (r.size < sizeof(PatternBrushRecord)) return fail(at + "shorter than its header");
       if (r.word(16) != sizeof(PatternBrushRecord)) return fail(at + "bitmap offset misplaced");
+      // The colour table holds colours; pixel data follows it directly.
+      if (r.word(12) != 0) return fail(at + "colour usage other than colours");
+      if (u64{r.word(24)} != u64{sizeof(PatternBrushRecord)} + r.word(20)) return fail(at + "pixel data misplaced");
       return checkBitmap(r, r.word(16), r.word(20), r.word(24), r.word(28), r.word(28), false);
     }
     case REC_EXTPEN: {

@@ -433,6 +433,60 @@ TEST(JournalReader, RefusesEveryTruncationAndKeepsNothing) {
   }
 }
 
+// A one-page journal whose page holds a 1-bit 8 x 2 pattern brush record
+// (its offset in `at`).
+std::vector<BYTE> patternJournal(DWORD& at) {
+  const auto bitmap = bitmapBody(infoOf(8, -2, 1, 2), {0x000000, 0xFFFFFF}, {0xAA, 0, 0, 0, 0x55, 0, 0, 0});
+  std::vector<BYTE> body;
+  JournalBuilder::append(body, PatternBrushRecord{{REC_PATTERNBRUSH, static_cast<DWORD>(32 + bitmap.size())}, 1, 0,
+                                                  32, 48, 80, 8});
+  JournalBuilder::append(body, bitmap.data(), bitmap.size());
+  JournalBuilder builder;
+  at = builder.page(1, body) + sizeof(PageHeaderRecord);
+  return builder.finish();
+}
+
+TEST(JournalReader, RefusesHostilePatternBrushRecords) {
+  DWORD at = 0;
+  const std::vector<BYTE> valid = patternJournal(at);
+  const std::size_t info = at + 32;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<BYTE>&)> spoil;
+  };
+  const Case cases[] = {
+      {"shorter than its header", [at](auto& j) { put<DWORD>(j, at + 4, 24); }},
+      {"compression bit", [at](auto& j) { put<DWORD>(j, at, REC_PATTERNBRUSH | kCompressedBit); }},
+      {"colour usage of palette indices", [at](auto& j) { put<DWORD>(j, at + 12, 1); }},
+      {"bitmap offset inside the header", [at](auto& j) { put<DWORD>(j, at + 16, 28); }},
+      {"bitmap info size past the record", [at](auto& j) { put<DWORD>(j, at + 20, 0xFFFFFFF0); }},
+      {"pixel data inside the colour table", [at](auto& j) { put<DWORD>(j, at + 24, 76); }},
+      {"pixel data past the record", [at](auto& j) { put<DWORD>(j, at + 28, 0x7FFFFFF0); }},
+      {"pixel data shorter than the rows", [at](auto& j) { put<DWORD>(j, at + 28, 4); }},
+      {"width zero", [info](auto& j) { put<LONG>(j, info + 4, 0); }},
+      {"rows past the pixel data", [info](auto& j) { put<LONG>(j, info + 8, -3000); }},
+      {"height most negative", [info](auto& j) { put<LONG>(j, info + 8, INT32_MIN); }},
+      {"bit count 32", [info](auto& j) { put<WORD>(j, info + 14, 32); }},
+      {"compressed bitmap", [info](auto& j) { put<DWORD>(j, info + 16, 1); }},
+      {"more colours than one bit has", [info](auto& j) { put<DWORD>(j, info + 32, 3); }},
+      {"colour table shorter than its colours", [info](auto& j) { put<DWORD>(j, info + 32, 0); }},
+  };
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
+  Bitmap bitmap;
+  ASSERT_TRUE(JournalReader::bitmapOf(reader.records()[1], bitmap));
+  EXPECT_EQ(bitmap.pixels, (std::vector<BYTE>{0xAA, 0, 0, 0, 0x55, 0, 0, 0}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> journal = valid;
+    c.spoil(journal);
+    EXPECT_FALSE(reader.open(journal.data(), journal.size()));
+    EXPECT_EQ(reader.error(), ERROR_INVALID_DATA);
+    EXPECT_FALSE(reader.problem().empty());
+    EXPECT_TRUE(reader.records().empty());
+  }
+}
+
 TEST(JournalReader, RefusesABezierCountThatIsNotAMultipleOfThree) {
   JournalBuilder builder;
   std::vector<BYTE> body;

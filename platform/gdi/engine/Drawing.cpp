@@ -138,14 +138,52 @@ bool solidPixel(BRUSHOBJ* brush, std::uint32_t& pixel) {
   return true;
 }
 
-PixelPath pixelPathOf(PATHOBJ* path) {
+bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out);
+
+// A brush as the drawing module paints it, aligned to the brush origin: a
+// hatch leaves its gaps alone when `gapsKept`; a pattern is read from its
+// surface through its translation. False for no brush or an unreadable
+// pattern.
+bool paintBrush(BRUSHOBJ* brush, const POINTL* origin, bool gapsKept, PrinterBrush& out) {
+  if (!brush) return false;
+  auto* engine = static_cast<BrushObject*>(brush);
+  out = PrinterBrush{};
+  if (origin) out.origin = POINT{origin->x, origin->y};
+  if (brush->iSolidColor != 0xFFFFFFFF) {
+    out.color = bgrToPixel(engine->color);
+    return true;
+  }
+  if (engine->hatchStyle >= 0) {
+    out.kind = PrinterBrush::Kind::Hatch;
+    out.hatch = static_cast<int>(engine->hatchStyle);
+    out.color = bgrToPixel(engine->color);
+    out.background = bgrToPixel(engine->background);
+    out.opaqueBackground = !gapsKept;
+    return true;
+  }
+  if (!engine->patternSurface) return false;
+  SURFOBJ* pattern = EngLockSurface(engine->patternSurface);
+  if (!pattern) return false;
+  const RECTL whole{0, 0, pattern->sizlBitmap.cx, pattern->sizlBitmap.cy};
+  const bool read = sourcePixels(pattern, engine->patternXlate, whole, out.tile);
+  EngUnlockSurface(pattern);
+  if (!read) return false;
+  out.kind = PrinterBrush::Kind::Pattern;
+  out.tileWidth = whole.right;
+  out.tileHeight = whole.bottom;
+  return true;
+}
+
+// A path in the module's units: a fill's outline as it stands (its edges
+// between pixels), a stroke's points moved by `shift` from the pixel
+// centres to the rasterizer's half units.
+PixelPath pixelPathOf(PATHOBJ* path, double shift) {
   PixelPath out;
-  auto element = [](PixelPath::Op op, const PathPoint* points, int n) {
+  auto element = [shift](PixelPath::Op op, const PathPoint* points, int n) {
     PixelPath::Element e{op, {0, 0, 0}, {0, 0, 0}};
     for (int k = 0; k < n; ++k) {
-      // The rasterizer's pixel centres lie at half units.
-      e.x[k] = points[k].x + 0.5;
-      e.y[k] = points[k].y + 0.5;
+      e.x[k] = points[k].x + shift;
+      e.y[k] = points[k].y + shift;
     }
     return e;
   };
@@ -216,7 +254,7 @@ RECTL normalized(const RECTL& r) {
 }
 
 BOOL stretch(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, const RECTL& targetRect,
-             const RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4) {
+             const RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, const POINTL* brushOrigin, ROP4 rop4) {
   if (!drawable(target)) return refuse(ERROR_INVALID_PARAMETER);
   const BYTE rop3 = static_cast<BYTE>(rop4 & 0xFF);
   const bool sourceUsed = (((rop3 >> 2) ^ rop3) & 0x33) != 0;
@@ -225,11 +263,9 @@ BOOL stretch(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, c
   blit.destination = RECT{targetRect.left, targetRect.top, targetRect.right, targetRect.bottom};
   blit.rop = static_cast<DWORD>(rop3) << 16;
   blit.stretchMode = mode >= 1 && mode <= 4 ? static_cast<int>(mode) : BLACKONWHITE;
-  if (patternUsed) {
-    std::uint32_t pixel = 0;
-    if (!solidPixel(brush, pixel)) return refuse(ERROR_NOT_SUPPORTED);
-    blit.brushColor = pixel;
-  }
+  // A background operation that keeps the target leaves a hatch's gaps.
+  if (patternUsed && !paintBrush(brush, brushOrigin, ((rop4 >> 8) & 0xFF) == 0xAA, blit.brush))
+    return refuse(ERROR_NOT_SUPPORTED);
   if (sourceUsed) {
     if (!sourceRect) return refuse(ERROR_INVALID_PARAMETER);
     const RECTL part = normalized(*sourceRect);
@@ -254,6 +290,7 @@ ULONG pixelToBgr(std::uint32_t pixel) { return bgrToPixel(pixel); }
 }  // namespace platform::gdi::engine
 
 using namespace platform::gdi::engine;
+using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterText;
 using platform::gdi::textPixels;
 
@@ -288,13 +325,15 @@ BOOL EngEraseSurface(SURFOBJ* surface, RECTL* rect, ULONG color) {
   return TRUE;
 }
 
-BOOL EngFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL*, MIX mix, FLONG options) {
+BOOL EngFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin, MIX mix,
+                 FLONG options) {
   if (!drawable(surface) || !path) return refuse(ERROR_INVALID_PARAMETER);
-  std::uint32_t pixel = 0;
-  if (!solidPixel(brush, pixel)) return refuse(ERROR_NOT_SUPPORTED);
+  // A background mix of "no operation" leaves a hatch's gaps.
+  PrinterBrush paint;
+  if (!paintBrush(brush, brushOrigin, ((mix >> 8) & 0xFF) == R2_NOP, paint)) return refuse(ERROR_NOT_SUPPORTED);
   PixelWindow window(surface, pathArea(path, 0), clip);
   if (window.empty()) return TRUE;
-  return fillPixelPath(window.dc(), pixelPathOf(path), options == FP_WINDINGMODE, pixel, rop2Of(mix));
+  return fillPixelPath(window.dc(), pixelPathOf(path, 0), options == FP_WINDINGMODE, paint, rop2Of(mix));
 }
 
 BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush, POINTL*,
@@ -305,7 +344,7 @@ BOOL EngStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* tra
   const LONG width = strokeWidth(transform, line);
   PixelWindow window(surface, pathArea(path, width), clip);
   if (window.empty()) return TRUE;
-  return strokePixelPath(window.dc(), pixelPathOf(path), width, pixel, rop2Of(mix));
+  return strokePixelPath(window.dc(), pixelPathOf(path, 0.5), width, pixel, rop2Of(mix));
 }
 
 BOOL EngStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* stroke,
@@ -315,14 +354,15 @@ BOOL EngStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMO
 }
 
 BOOL EngBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
-               POINTL* sourcePoint, POINTL*, BRUSHOBJ* brush, POINTL*, ROP4 rop4) {
+               POINTL* sourcePoint, POINTL*, BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4) {
   if (!targetRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
   const RECTL r = normalized(*targetRect);
   RECTL from{0, 0, 0, 0};
   if (sourcePoint)
     from = RECTL{sourcePoint->x, sourcePoint->y, sourcePoint->x + (r.right - r.left),
                  sourcePoint->y + (r.bottom - r.top)};
-  return stretch(target, source, clip, xlate, r, sourcePoint ? &from : nullptr, BLACKONWHITE_MODE, brush, rop4);
+  return stretch(target, source, clip, xlate, r, sourcePoint ? &from : nullptr, BLACKONWHITE_MODE, brush, brushOrigin,
+                 rop4);
 }
 
 BOOL EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
@@ -334,14 +374,14 @@ BOOL EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlat
 BOOL EngStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
                    COLORADJUSTMENT*, POINTL*, RECTL* targetRect, RECTL* sourceRect, POINTL*, ULONG mode) {
   if (!targetRect || !sourceRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
-  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, nullptr, ROP4_SRCCOPY);
+  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, nullptr, nullptr, ROP4_SRCCOPY);
 }
 
 BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
                       COLORADJUSTMENT*, POINTL*, RECTL* targetRect, RECTL* sourceRect, POINTL*, ULONG mode,
                       BRUSHOBJ* brush, ROP4 rop4) {
   if (!targetRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
-  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, brush, rop4);
+  return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, brush, nullptr, rop4);
 }
 
 BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL*,

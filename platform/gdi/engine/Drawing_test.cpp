@@ -15,6 +15,7 @@ using platform::gdi::engine::ClipObject;
 using platform::gdi::engine::PathObject;
 using platform::gdi::engine::PathPoint;
 using platform::gdi::engine::StringObject;
+using platform::gdi::engine::XlateObject;
 
 // A top-down bitmap surface, white.
 class Surface {
@@ -133,23 +134,72 @@ TEST(EngineDrawing, ThinStrokesLeaveOutEachLinesLastPointAndWideOnesAreRound) {
   EXPECT_NE(wide.at(5, 2), 0xFFFFFFu);
 }
 
-TEST(EngineDrawing, NonSolidBrushesAndMasksAreRefused) {
+TEST(EngineDrawing, HatchesAndPatternsAreDrawnFromTheBrushOrigin) {
+  PathObject path = rectanglePath(0, 0, 8, 8);
+  // A cross hatch of black lines on red: lines on the origin's row and
+  // column, gaps red when opaque and untouched when the background mix
+  // leaves them.
+  BrushObject hatch = BrushObject::hatch(HS_CROSS, 0, 0x0000FF);
+  struct Case {
+    const char* what;
+    POINTL origin;
+    MIX mix;
+    std::uint32_t gap;
+  };
+  const Case cases[] = {
+      {"opaque from (0, 0)", {0, 0}, MIX_COPYPEN, 0xFF0000},
+      {"opaque from (2, 3)", {2, 3}, MIX_COPYPEN, 0xFF0000},
+      {"transparent", {2, 3}, R2_COPYPEN | (R2_NOP << 8), 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface surface(8, 8, BMF_24BPP);
+    POINTL origin = c.origin;
+    ASSERT_TRUE(EngFillPath(surface.get(), &path, nullptr, &hatch, &origin, c.mix, FP_ALTERNATEMODE));
+    for (LONG y = 0; y < 8; ++y)
+      for (LONG x = 0; x < 8; ++x)
+        EXPECT_EQ(surface.at(x, y), x == c.origin.x || y == c.origin.y ? 0u : c.gap) << x << "," << y;
+  }
+  // A one-bit pattern of two colours through its translation, tiled from
+  // the origin by fills and pattern copies alike.
+  HSURF tile = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{2, 1}, 0, BMF_1BPP, BMF_TOPDOWN | BMF_USERMEM, nullptr));
+  SURFOBJ* tileObject = EngLockSurface(tile);
+  static_cast<BYTE*>(tileObject->pvScan0)[0] = 0x40;  // index 0, then 1
+  EngUnlockSurface(tileObject);
+  XlateObject colours({0x00FF00, 0xFF0000});  // green, blue
+  BrushObject pattern = BrushObject::pattern(tile, &colours);
+  Surface filled(4, 2, BMF_32BPP), copied(4, 2, BMF_32BPP);
+  POINTL shifted{1, 0};
+  ASSERT_TRUE(EngFillPath(filled.get(), &path, nullptr, &pattern, &shifted, MIX_COPYPEN, FP_ALTERNATEMODE));
+  RECTL all{0, 0, 4, 2};
+  ASSERT_TRUE(EngBitBlt(copied.get(), nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &pattern, &shifted,
+                        ROP4_PATCOPY));
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 4; ++x) {
+      const std::uint32_t expected = (x - 1 + 2) % 2 == 0 ? 0x00FF00 : 0x0000FF;
+      EXPECT_EQ(filled.at(x, y), expected) << x << "," << y;
+      EXPECT_EQ(copied.at(x, y), expected) << x << "," << y;
+    }
+  EngDeleteSurface(tile);
+}
+
+TEST(EngineDrawing, UnreadablePatternsAndMasksAreRefused) {
   Surface surface(4, 4, BMF_24BPP);
   PathObject path = rectanglePath(0, 0, 4, 4);
-  BrushObject hatch = BrushObject::hatch(1, 0, 0xFFFFFF);
+  BrushObject lost = BrushObject::pattern(nullptr, nullptr);
   SetLastError(0);
-  EXPECT_FALSE(EngFillPath(surface.get(), &path, nullptr, &hatch, nullptr, MIX_COPYPEN, FP_ALTERNATEMODE));
+  EXPECT_FALSE(EngFillPath(surface.get(), &path, nullptr, &lost, nullptr, MIX_COPYPEN, FP_ALTERNATEMODE));
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
   RECTL r{0, 0, 2, 2};
   POINTL at{0, 0};
   EXPECT_FALSE(EngBitBlt(surface.get(), surface.get(), surface.get(), nullptr, nullptr, &r, &at, &at, nullptr,
                          nullptr, ROP4_SRCCOPY));
-  EXPECT_FALSE(EngFillPath(nullptr, &path, nullptr, &hatch, nullptr, MIX_COPYPEN, 0));
+  BrushObject black(0);
+  EXPECT_FALSE(EngFillPath(nullptr, &path, nullptr, &black, nullptr, MIX_COPYPEN, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   // A surface without bits (a device surface) cannot be drawn on.
   HSURF device = EngCreateDeviceSurface(nullptr, SIZEL{4, 4}, BMF_32BPP);
   SURFOBJ* deviceObject = EngLockSurface(device);
-  BrushObject black(0);
   EXPECT_FALSE(EngFillPath(deviceObject, &path, nullptr, &black, nullptr, MIX_COPYPEN, 0));
   EngUnlockSurface(deviceObject);
   EngDeleteSurface(device);

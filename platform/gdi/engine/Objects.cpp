@@ -150,6 +150,8 @@ BrushObject& BrushObject::operator=(BrushObject&& other) noexcept {
   patternXlate = other.patternXlate;
   realization = std::move(other.realization);
   realize = std::move(other.realize);
+  ownedXlate = std::move(other.ownedXlate);
+  ownedPattern = std::move(other.ownedPattern);
   pvRbrush = realization.empty() ? nullptr : realization.data();
   other.pvRbrush = nullptr;
   return *this;

@@ -31,6 +31,7 @@ namespace {
 
 using platform::gdi::PixelPath;
 using platform::gdi::PrinterBlit;
+using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterText;
 
 std::u16string wide(const std::string& text) { return platform::resources::fromAnsi(text); }
@@ -163,6 +164,7 @@ class EnginePrinter : public PrinterDriverSession {
 
   bool startPage() override {
     page_.clear();
+    brushes_.clear();
     return startPage_ && startPage_(surfaceObject_);
   }
 
@@ -196,16 +198,18 @@ class EnginePrinter : public PrinterDriverSession {
 
   bool takesDrawing() const override { return banding_ || (hooks_ & kDrawingHooks) != 0; }
 
-  bool fillPath(const PixelPath& path, bool winding, std::uint32_t color, int rop2,
+  bool fillPath(const PixelPath& path, bool winding, const PrinterBrush& fill, int rop2,
                 const std::vector<RECT>* clip) override {
-    return take([this, path, winding, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+    auto shared = std::make_shared<const PrinterBrush>(fill);
+    return take([this, path, winding, shared, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
-      PathObject object = pathObject(path, dx, dy);
-      BrushObject brush = brushObject(color);
-      const MIX mix = mixOf(rop2);
+      PathObject object = pathObject(path, dx, dy, 0);
+      BrushObject solid = brushObject(shared->color);
+      BrushObject& brush = shared->kind == PrinterBrush::Kind::Solid ? solid : keptBrush(*shared);
+      const MIX mix = mixOf(rop2, *shared);
       const FLONG options = winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
-      POINTL brushOrigin{dx, dy};
+      POINTL brushOrigin{shared->origin.x + dx, shared->origin.y + dy};
       if ((hooks_ & HOOK_FILLPATH) && fillPath_)
         return fillPath_(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
       return EngFillPath(surfaceObject_, &object, &band, &brush, &brushOrigin, mix, options) != FALSE;
@@ -217,7 +221,7 @@ class EnginePrinter : public PrinterDriverSession {
     return take([this, path, width, color, rop2, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
       ClipObject band = clip.bandClip(area, dx, dy);
       if (band.rects().empty()) return true;
-      PathObject object = pathObject(path, dx, dy);
+      PathObject object = pathObject(path, dx, dy, 0.5);
       BrushObject brush = brushObject(color);
       XformObject identity;
       LINEATTRS line{};
@@ -345,13 +349,24 @@ class EnginePrinter : public PrinterDriverSession {
   }
 
   static MIX mixOf(int rop2) { return static_cast<MIX>(rop2 | (rop2 << 8)); }
+  // The gaps of a hatch on a transparent background are left alone: the
+  // background mix is then "no operation".
+  static bool leavesGaps(const PrinterBrush& brush) {
+    return brush.kind == PrinterBrush::Kind::Hatch && !brush.opaqueBackground;
+  }
+  static MIX mixOf(int rop2, const PrinterBrush& brush) {
+    return static_cast<MIX>(rop2 | ((leavesGaps(brush) ? R2_NOP : rop2) << 8));
+  }
 
   // The drawing module's path (pixel centres at half units) as the
-  // driver's (pixel centres on whole numbers), moved onto the surface.
-  static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy) {
+  // driver's, moved onto the surface: a stroke's points move by `shift`
+  // onto the pixel centres (whole numbers); a fill's outline keeps the
+  // module's units, so that a rectangle's edges lie on whole numbers and
+  // survive the journal's whole-pixel points.
+  static PathObject pathObject(const PixelPath& path, LONG dx, LONG dy, double shift) {
     PathObject object;
     for (const PixelPath::Element& e : path.elements) {
-      auto at = [&](int k) { return PathPoint{e.x[k] - 0.5 + dx, e.y[k] - 0.5 + dy}; };
+      auto at = [&](int k) { return PathPoint{e.x[k] - shift + dx, e.y[k] - shift + dy}; };
       switch (e.op) {
         case PixelPath::Op::Move: object.moveTo(at(0)); break;
         case PixelPath::Op::Line: object.lineTo(at(0)); break;
@@ -377,13 +392,102 @@ class EnginePrinter : public PrinterDriverSession {
     return brush;
   }
 
+  // A hatch or pattern brush as the engine hands it to the driver: a hatch
+  // with the translation of its two colours, a pattern as a bitmap of one
+  // bit a pixel when it has no more than two colours (as a monochrome
+  // pattern brush is), else of 32 bits a pixel.
+  BrushObject brushObject(const PrinterBrush& from) {
+    if (from.kind == PrinterBrush::Kind::Solid) return brushObject(from.color);
+    BrushObject brush(0);
+    if (from.kind == PrinterBrush::Kind::Hatch) {
+      brush = BrushObject::hatch(static_cast<ULONG>(from.hatch), pixelToBgr(from.color), pixelToBgr(from.background));
+      brush.ownedXlate = std::make_unique<XlateObject>(
+          std::vector<ULONG>{pixelToBgr(from.background), pixelToBgr(from.color)});
+    } else {
+      std::unique_ptr<XlateObject> xlate;
+      HSURF surface = patternSurface(from, xlate);
+      if (!surface) return brushObject(from.color);
+      brush = BrushObject::pattern(surface, xlate.get());
+      brush.ownedXlate = std::move(xlate);
+      brush.ownedPattern = std::shared_ptr<void>(surface, [](void* handle) {
+        EngDeleteSurface(static_cast<HSURF>(handle));
+      });
+    }
+    if (realizeBrush_) {
+      brush.realize = [this](BrushObject& b, ULONG hatch) {
+        SURFOBJ* pattern = b.patternSurface ? EngLockSurface(b.patternSurface) : nullptr;
+        const BOOL done = realizeBrush_(&b, surfaceObject_, pattern, nullptr, b.ownedXlate.get(), hatch);
+        if (pattern) EngUnlockSurface(pattern);
+        return done;
+      };
+    }
+    return brush;
+  }
+
+  // The page's hatch or pattern brush of these colours, hatch or tile: a
+  // brush drawn again keeps its realization, so that the driver realizes
+  // it once a page (and the journal records it once).
+  BrushObject& keptBrush(const PrinterBrush& from) {
+    auto same = [&from](const KeptBrush& kept) {
+      const PrinterBrush& k = kept.key;
+      return k.kind == from.kind && k.color == from.color && k.background == from.background &&
+             k.hatch == from.hatch && k.tileWidth == from.tileWidth && k.tileHeight == from.tileHeight &&
+             k.tile == from.tile;
+    };
+    auto found = std::find_if(brushes_.begin(), brushes_.end(), same);
+    if (found != brushes_.end()) return *found->brush;
+    if (brushes_.size() >= kKeptBrushes) brushes_.erase(brushes_.begin());
+    brushes_.push_back(KeptBrush{from, std::make_unique<BrushObject>(brushObject(from))});
+    return *brushes_.back().brush;
+  }
+
+  static HSURF patternSurface(const PrinterBrush& from, std::unique_ptr<XlateObject>& xlate) {
+    const LONG width = from.tileWidth, height = from.tileHeight;
+    if (width <= 0 || height <= 0 || from.tile.size() != static_cast<std::size_t>(width) * height) return nullptr;
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t pixel : from.tile) {
+      if (std::find(colours.begin(), colours.end(), pixel & 0xFFFFFF) == colours.end())
+        colours.push_back(pixel & 0xFFFFFF);
+      if (colours.size() > 2) break;
+    }
+    const bool oneBit = colours.size() <= 2;
+    HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, oneBit ? BMF_1BPP : BMF_32BPP,
+                                     BMF_TOPDOWN | BMF_USERMEM, nullptr);
+    if (!bitmap) return nullptr;
+    HSURF surface = reinterpret_cast<HSURF>(bitmap);
+    SURFOBJ* object = EngLockSurface(surface);
+    for (LONG y = 0; y < height; ++y) {
+      BYTE* row = static_cast<BYTE*>(object->pvScan0) + static_cast<std::ptrdiff_t>(y) * object->lDelta;
+      for (LONG x = 0; x < width; ++x) {
+        const std::uint32_t pixel = from.tile[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+        if (!oneBit) {
+          std::memcpy(row + 4 * x, &pixel, 4);
+        } else if (colours.size() == 2 && pixel == colours[1]) {
+          row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+      }
+    }
+    EngUnlockSurface(object);
+    if (oneBit) {
+      if (colours.size() < 2) colours.resize(2, colours.empty() ? 0 : colours[0]);
+      xlate = std::make_unique<XlateObject>(std::vector<ULONG>{pixelToBgr(colours[0]), pixelToBgr(colours[1])});
+    } else {
+      xlate = std::make_unique<XlateObject>();
+      xlate->flXlate = 0;
+      xlate->swapRedBlue = true;
+    }
+    return surface;
+  }
+
   bool blitBand(const PrinterBlit& call, ClipObject& clip, LONG dx, LONG dy) {
     RECTL target{call.destination.left + dx, call.destination.top + dy, call.destination.right + dx,
                  call.destination.bottom + dy};
     const BYTE rop3 = static_cast<BYTE>((call.rop >> 16) & 0xFF);
-    const ROP4 rop4 = static_cast<ROP4>(rop3 | (rop3 << 8));
-    BrushObject brush = brushObject(call.brushColor);
-    POINTL brushOrigin{dx, dy};
+    // A hatch's gaps on a transparent background keep the target.
+    const ROP4 rop4 = static_cast<ROP4>(rop3 | ((leavesGaps(call.brush) ? 0xAA : rop3) << 8));
+    BrushObject solid = brushObject(call.brush.color);
+    BrushObject& brush = call.brush.kind == PrinterBrush::Kind::Solid ? solid : keptBrush(call.brush);
+    POINTL brushOrigin{call.brush.origin.x + dx, call.brush.origin.y + dy};
     if (call.sourcePixels.empty()) {
       if ((hooks_ & HOOK_BITBLT) && bitBlt_)
         return bitBlt_(surfaceObject_, nullptr, nullptr, &clip, nullptr, &target, nullptr, nullptr, &brush,
@@ -695,6 +799,12 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvEscape escape_ = nullptr;
   FLONG hooks_ = 0;
   std::vector<Command> page_;  // the page's drawing, for the bands
+  struct KeptBrush {
+    PrinterBrush key;
+    std::unique_ptr<BrushObject> brush;
+  };
+  static constexpr std::size_t kKeptBrushes = 16;
+  std::vector<KeptBrush> brushes_;  // the page's hatch and pattern brushes
 };
 
 // Printer contexts of every program that links the engine get drivers.

@@ -10,13 +10,13 @@
 // this build's layout; the sizes passed with them are this build's sizeof.
 //
 // Drawing. Fills, strokes, block transfers and text that the context can
-// describe (solid pens and brushes, device units) go to the driver as DDI
-// calls with the objects below: at once on a surface that is not banded,
-// through the hooks the surface has and the Eng* services otherwise; a
-// banding driver receives the page's drawing again for each band, moved to
-// the band's origin and clipped to it, after the band got what the context
-// drew into its own page bitmap (24 bits: blue, green, red; 1 bit: set bits
-// are white).
+// describe (solid pens; solid, hatch and pattern brushes; device units) go
+// to the driver as DDI calls with the objects below: at once on a surface
+// that is not banded, through the hooks the surface has and the Eng*
+// services otherwise; a banding driver receives the page's drawing again
+// for each band, moved to the band's origin and clipped to it, after the
+// band got what the context drew into its own page bitmap (24 bits: blue,
+// green, red; 1 bit: set bits are white).
 #pragma once
 
 #include "platform/base/base.h"
@@ -375,8 +375,10 @@ struct ENUMRECTS {
   RECTL arcl[1];
 };
 
-// Paths: figures of lines and cubic Beziers in 28.4 device coordinates,
-// pixel centres on whole numbers.
+// Paths: figures of lines and cubic Beziers in 28.4 device coordinates.
+// A stroke's points lie on pixel centres (whole numbers); a fill's outline
+// runs between pixels, so a rectangle's edges are whole numbers (its left
+// and top the first pixels filled, its right and bottom one past the last).
 inline constexpr FLONG PO_BEZIERS = 0x0001;
 inline constexpr FLONG PO_ELLIPSE = 0x0002;
 inline constexpr FLONG PD_BEGINSUBPATH = 0x0001;
@@ -771,6 +773,8 @@ class ClipObject : public CLIPOBJ {
   std::vector<RECTL> rects_;
 };
 
+class XlateObject;
+
 // A brush: a solid colour (0x00BBGGRR), a hatch, or a pattern bitmap.
 // Realizing asks the driver through `realize` (set by the engine for a
 // driver's surface).
@@ -792,6 +796,11 @@ class BrushObject : public BRUSHOBJ {
   XLATEOBJ* patternXlate = nullptr;
   std::vector<BYTE> realization;
   std::function<BOOL(BrushObject&, ULONG hatch)> realize;
+  // What the brush owns for its realization: the translation of a hatch's
+  // colours (index 0 the background, 1 the lines) or of its pattern's
+  // pixels, and the pattern's surface (deleted with the brush).
+  std::unique_ptr<XlateObject> ownedXlate;
+  std::shared_ptr<void> ownedPattern;
 };
 
 // A colour translation: trivial, or a table from source indexes.

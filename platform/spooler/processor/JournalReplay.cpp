@@ -84,6 +84,16 @@ HRGN JournalReplay::pathRegion() const {
 }
 
 void JournalReplay::fillPath() {
+  // A path of one figure is filled as a polygon without a pen: the
+  // context hands it to its driver in drawing order, with the brush, fill
+  // mode and mix as they stand. Paths of several figures fill as a region.
+  if (path_.size() == 1 && path_[0].points.size() >= 3) {
+    HGDIOBJ pen = SelectObject(dc_, GetStockObject(NULL_PEN));
+    const Figure& points = path_[0].points;
+    if (!Polygon(dc_, points.data(), static_cast<int>(points.size()))) failed_ = true;
+    SelectObject(dc_, pen);
+    return;
+  }
   HRGN region = pathRegion();
   if (!region) return;
   if (!FillRgn(dc_, region, static_cast<HBRUSH>(GetCurrentObject(dc_, OBJ_BRUSH)))) failed_ = true;
@@ -193,8 +203,12 @@ void JournalReplay::play(const Record& record) {
       if (!bitmap.colours.empty())
         std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bitmap.colours.data(), 4 * bitmap.colours.size());
       const auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
-      HBITMAP pattern = CreateDIBitmap(dc_, &bmi->bmiHeader, CBM_INIT, bitmap.pixels.data(), bmi, DIB_RGB_COLORS);
+      // A section keeps the pattern's own colours: a monochrome device
+      // bitmap would take the context's text and background colours.
+      void* bits = nullptr;
+      HBITMAP pattern = CreateDIBSection(dc_, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
       if (!pattern) break;
+      if (bits) std::memcpy(bits, bitmap.pixels.data(), bitmap.pixels.size());
       addObject(brush.ihBrush, CreatePatternBrush(pattern));
       DeleteObject(pattern);
       break;
