@@ -34,8 +34,8 @@ class CountingConnection : public LinkedComponent {
     data.setTransferred(data.size());
     data.setErrorCode(0);
   }
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
 
   std::atomic<unsigned long long> bytes{0};
 };

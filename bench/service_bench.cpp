@@ -34,11 +34,11 @@ class BenchPrinter : public Printer {
   ~BenchPrinter() override {
     if (print) releaseConnection(print);
   }
-  int doOpen() override {
+  DWORD doOpen() override {
     if (!print) print = getConnection(ConnectionName::print);
     return 0;
   }
-  int doClose() override { return 0; }
+  DWORD doClose() override { return 0; }
   int doStartJob(const PrintJobInfo&) override { return 0; }
   int doEndJob() override { return 0; }
   int doPrint(Data& data) override {

@@ -47,9 +47,9 @@ void Data::consume(int n, bool compact) {
   }
 }
 
-void Data::setErrorCode(int code) { errorCode = code; }
+void Data::setErrorCode(DWORD code) { errorCode = code; }
 
-int Data::getErrorCode() const { return errorCode; }
+DWORD Data::getErrorCode() const { return errorCode; }
 
 void Data::setTransferred(int count) { transferred = count; }
 

@@ -29,8 +29,8 @@ class Data {
   // Moves the read position n bytes on when that many are unread; with
   // compact the consumed bytes leave the storage (even when none moved).
   virtual void consume(int n, bool compact);
-  virtual void setErrorCode(int code);
-  virtual int getErrorCode() const;
+  virtual void setErrorCode(DWORD code);
+  virtual DWORD getErrorCode() const;
   virtual void setTransferred(int count);
   virtual int getTransferred() const;
   virtual const unsigned char* append(const unsigned char* source, int n);
@@ -56,7 +56,7 @@ class Data {
  private:
   std::size_t readPosition = 0;
   std::vector<unsigned char> bytes;
-  int errorCode = 0;
+  DWORD errorCode = 0;
   int transferred = 0;
 };
 

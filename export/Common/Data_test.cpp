@@ -156,7 +156,7 @@ TEST(DataTest, Equality) {
 class Counted : public Data {
  public:
   using Data::Data;
-  int getErrorCode() const override { return 77; }
+  DWORD getErrorCode() const override { return 77; }
 };
 
 TEST(DataTest, CopyTakesWordsThroughVirtualGetters) {

@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/SpoolerState.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace platform::spooler {
@@ -19,26 +21,140 @@ namespace {
 
 std::atomic<Host*> processHost{nullptr};
 
-// A transceive command may run a network discovery in the monitor.
-constexpr int kAnswerSeconds = 180;
+// A transceive command (and a port added through a monitor) may run a
+// network discovery in the monitor; the other requests are the spooler's
+// own short work. Each bounds one attempt from its connect to the end of
+// the answer, so that a spooler that hangs (stops accepting, or never
+// answers) costs its caller a bounded wait and ERROR_TIMEOUT.
+constexpr DWORD kTransceiveLimit = 180000;
+constexpr DWORD kRequestLimit = 60000;
 constexpr DWORD kStartWait = 15000;
 constexpr int kStartTries = 3;
 // No message of the spooler is near this; a longer length is a broken peer.
 constexpr DWORD kMaxMessage = 64u << 20;
 
-int connectToSpooler() {
+std::atomic<DWORD> limitForAllCalls{0};
+
+DWORD callLimit(const Message& request) {
+  if (const DWORD limit = limitForAllCalls.load()) return limit;
+  Message copy(request.bytes());
+  switch (static_cast<Request>(copy.number())) {
+    case Request::XcvOpen:
+    case Request::XcvData:
+    case Request::XcvClose:
+    case Request::AddPort:
+      return kTransceiveLimit;
+    default:
+      return kRequestLimit;
+  }
+}
+
+enum class Outcome { Done, Gone, TimedOut };
+
+class Deadline {
+ public:
+  explicit Deadline(DWORD milliseconds)
+      : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)) {}
+  // Whole milliseconds left, rounded up; 0 once passed.
+  int left() const {
+    const auto rest = end_ - std::chrono::steady_clock::now();
+    if (rest <= rest.zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(rest).count());
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
+
+// Connects to the spooler's socket. A listener whose backlog is full (a
+// spooler that no longer accepts) would hold a blocking connect for good:
+// the send bound, set first, bounds that wait too.
+Outcome connectToSpooler(ScopedFd& connected, const Deadline& deadline) {
   const std::string path = socketPath();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return -1;
+  if (path.size() >= sizeof address.sun_path) return Outcome::Gone;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd) return -1;
-  if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-  timeval bound{kAnswerSeconds, 0};
-  ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
-  ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
-  return fd.release();
+  if (!fd) return Outcome::Gone;
+  for (;;) {
+    // A zero bound would mean no bound at all.
+    const int left = deadline.left();
+    if (left == 0) return Outcome::TimedOut;
+    timeval bound{left / 1000, (left % 1000) * 1000};
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    if (errno == EINTR) continue;
+    // Refused or absent: no spooler listens.
+    return errno == EAGAIN ? Outcome::TimedOut : Outcome::Gone;
+  }
+  connected = std::move(fd);
+  return Outcome::Done;
+}
+
+// Waits until the socket is ready for `events`, or the deadline passes.
+Outcome waitFor(int fd, short events, const Deadline& deadline) {
+  for (;;) {
+    const int left = deadline.left();
+    if (left == 0) return Outcome::TimedOut;
+    pollfd ready{fd, events, 0};
+    const int count = ::poll(&ready, 1, left);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return Outcome::Gone;
+    // An error or hang-up shows in the transfer that follows.
+    if (count > 0) return Outcome::Done;
+  }
+}
+
+Outcome sendWithin(int fd, const BYTE* at, std::size_t size, const Deadline& deadline) {
+  while (size > 0) {
+    const Outcome ready = waitFor(fd, POLLOUT, deadline);
+    if (ready != Outcome::Done) return ready;
+    const ssize_t sent = ::send(fd, at, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (sent <= 0) return Outcome::Gone;
+    at += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+  return Outcome::Done;
+}
+
+Outcome receiveWithin(int fd, BYTE* at, std::size_t size, const Deadline& deadline) {
+  while (size > 0) {
+    const Outcome ready = waitFor(fd, POLLIN, deadline);
+    if (ready != Outcome::Done) return ready;
+    const ssize_t received = ::recv(fd, at, size, MSG_DONTWAIT);
+    if (received < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (received <= 0) return Outcome::Gone;
+    at += received;
+    size -= static_cast<std::size_t>(received);
+  }
+  return Outcome::Done;
+}
+
+BYTE* lengthHeader(DWORD size, BYTE (&header)[4]) {
+  for (int i = 0; i < 4; ++i) header[i] = static_cast<BYTE>(size >> (8 * i));
+  return header;
+}
+
+DWORD headerLength(const BYTE (&header)[4]) {
+  return header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<DWORD>(header[3]) << 24);
+}
+
+// One request and its answer on a connected socket, within the deadline.
+Outcome exchange(int fd, const Message& request, Message& reply, const Deadline& deadline) {
+  BYTE header[4];
+  const DWORD size = static_cast<DWORD>(request.bytes().size());
+  Outcome outcome = sendWithin(fd, lengthHeader(size, header), 4, deadline);
+  if (outcome == Outcome::Done) outcome = sendWithin(fd, request.bytes().data(), size, deadline);
+  if (outcome == Outcome::Done) outcome = receiveWithin(fd, header, 4, deadline);
+  if (outcome != Outcome::Done) return outcome;
+  const DWORD answerSize = headerLength(header);
+  if (answerSize > kMaxMessage) return Outcome::Gone;
+  std::vector<BYTE> bytes(answerSize);
+  outcome = receiveWithin(fd, bytes.data(), answerSize, deadline);
+  if (outcome == Outcome::Done) reply = Message(std::move(bytes));
+  return outcome;
 }
 
 // Starts the spooler process and waits until it listens, or until it ended
@@ -109,15 +225,14 @@ std::string socketPath() { return processFolder() + "/spoolsv.sock"; }
 
 bool sendMessage(int fd, const Message& message) {
   const DWORD size = static_cast<DWORD>(message.bytes().size());
-  const BYTE header[4] = {static_cast<BYTE>(size), static_cast<BYTE>(size >> 8), static_cast<BYTE>(size >> 16),
-                          static_cast<BYTE>(size >> 24)};
-  return platform::sendAll(fd, header, 4) && platform::sendAll(fd, message.bytes().data(), size);
+  BYTE header[4];
+  return platform::sendAll(fd, lengthHeader(size, header), 4) && platform::sendAll(fd, message.bytes().data(), size);
 }
 
 bool receiveMessage(int fd, Message& message) {
   BYTE header[4];
   if (!platform::receiveAll(fd, header, 4)) return false;
-  const DWORD size = header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<DWORD>(header[3]) << 24);
+  const DWORD size = headerLength(header);
   if (size > kMaxMessage) return false;
   std::vector<BYTE> bytes(size);
   if (size > 0 && !platform::receiveAll(fd, bytes.data(), size)) return false;
@@ -125,21 +240,30 @@ bool receiveMessage(int fd, Message& message) {
   return true;
 }
 
+void setCallLimit(DWORD milliseconds) { limitForAllCalls.store(milliseconds); }
+
 DWORD call(const Message& request, Message& reply, bool start) {
   if (Host* host = processHost.load()) {
     Message copy(request.bytes());
     host->handle(copy, reply);
     return ERROR_SUCCESS;
   }
+  const DWORD limit = callLimit(request);
   for (int attempt = 0; attempt < kStartTries; ++attempt) {
-    ScopedFd fd(connectToSpooler());
-    if (!fd) {
+    const Deadline deadline(limit);
+    ScopedFd fd;
+    const Outcome connected = connectToSpooler(fd, deadline);
+    if (connected == Outcome::TimedOut) return ERROR_TIMEOUT;
+    if (connected == Outcome::Gone) {
       if (!start) return RPC_S_SERVER_UNAVAILABLE;
       startSpooler();
       continue;
     }
-    if (!sendMessage(fd.get(), request) || !receiveMessage(fd.get(), reply)) return RPC_S_SERVER_UNAVAILABLE;
-    return ERROR_SUCCESS;
+    switch (exchange(fd.get(), request, reply, deadline)) {
+      case Outcome::Done: return ERROR_SUCCESS;
+      case Outcome::TimedOut: return ERROR_TIMEOUT;
+      case Outcome::Gone: return RPC_S_SERVER_UNAVAILABLE;
+    }
   }
   return RPC_S_SERVER_UNAVAILABLE;
 }

@@ -74,11 +74,11 @@ class ApiPrinter : public TestPrinter {
   ~ApiPrinter() override {
     if (print) releaseConnection(print);
   }
-  int doOpen() override {
+  DWORD doOpen() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     return TestPrinter::doOpen();
   }
-  int doClose() override {
+  DWORD doClose() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     return TestPrinter::doClose();
   }
@@ -120,11 +120,11 @@ class ApiScanner : public TestScanner {
   ~ApiScanner() override {
     if (connection) releaseConnection(connection);
   }
-  int doOpen() override {
+  DWORD doOpen() override {
     if (!connection) connection = getConnection("scan");
     return connection->open();
   }
-  int doClose() override { return connection ? connection->close() : 0; }
+  DWORD doClose() override { return connection ? connection->close() : 0; }
   using TestScanner::doExchangeData;
   int doExchangeData(DWORD clientId, Data& data) override {
     calls.push_back("job " + std::to_string(clientId) + " " +
@@ -143,11 +143,11 @@ class ApiHid : public TestHid {
   ~ApiHid() override {
     if (connection) releaseConnection(connection);
   }
-  int doOpen() override {
+  DWORD doOpen() override {
     if (!connection) connection = getConnection(ConnectionName::report);
     return connection->open();
   }
-  int doClose() override { return connection ? connection->close() : 0; }
+  DWORD doClose() override { return connection ? connection->close() : 0; }
   int doRegisterForReports(const ReportCallback&) override { return refuseReports.load(); }
   int doUnregisterForReports(DWORD) override { return 0; }
 

@@ -54,40 +54,22 @@ void registerDeviceFactories() {
   for (DeviceFactory* factory : factories) registry->add(factory->getKey(), factory);
 }
 
-// The stop sequence, for whatever exists. Devices still held (their clients
-// went away without closing) go first, while everything they use is still
-// there: they give their connections back to plug-ins that are still
-// loaded, and the panels among them do not outlive their plug-in in the
-// HID store (a later open would use a connection of an unloaded plug-in).
-void tearDownServiceObjects() {
-  JobStateStore::destroyInstance();
-  HidStore::destroyInstance();
-  ScannerStore::destroyInstance();
-  PrinterStore::destroyInstance();
-  AsyncDataClientRegistry::destroyInstance();
-  CpdScannerAsyncDataManager::destroyInstance();
-  HidReportManager::destroyInstance();
-  HidNotificationManager::destroyInstance();
-  DeviceFactories::destroyInstance();
-  Transports::destroyInstance();
-  DiscoveryManager::destroyInstance();
-  PersistenceStore::destroyInstance();
-  PersistentDeviceLoader::destroyInstance();
-  BasicLogger::destroyInstance();
-  Localize::destroyInstance();
-}
+}  // namespace
 
 // When the library is unloaded while the service is stopped, the objects
 // that exports made without a running service (installation, transports,
-// look-ups) go with it. Made at the first use of the library, after every
-// lock of the objects it tears down, so that it is destroyed before them.
-struct UnloadCleanup {
+// look-ups) go with it, through the stop of a core that adopts them. Made
+// at the first use of the library, after every lock of the objects it
+// tears down, so that it is destroyed before them.
+struct ServiceCore::UnloadCleanup {
   ~UnloadCleanup() {
-    if (!created.load()) tearDownServiceObjects();
+    if (!created.load()) ServiceCore adopted(Start::Adopt);
   }
 };
 
-void armUnloadCleanup() { static UnloadCleanup cleanup; }
+namespace {
+
+void armUnloadCleanup() { static ServiceCore::UnloadCleanup cleanup; }
 
 }  // namespace
 
@@ -104,7 +86,7 @@ ServiceCore* ServiceCore::getInstance() {
   if (created.load(std::memory_order_acquire)) return instance;
   CriticalSectionLock guard(instanceLock);
   if (!instance) {
-    instance = new ServiceCore();
+    instance = new ServiceCore(Start::Make);
     created.store(true, std::memory_order_release);
   }
   return instance;
@@ -119,19 +101,20 @@ void ServiceCore::destroyInstance() {
 
 bool ServiceCore::exists() { return created.load(std::memory_order_acquire); }
 
-ServiceCore::ServiceCore() {
-  Localize::createInstance(serviceModuleHandle());
-  BasicLogger::createInstance();
-  PersistentDeviceLoader::getInstance();
-  PersistenceStore::getInstance();
-  Transports::getInstance();
-  PrinterStore::getInstance();
-  ScannerStore::getInstance();
-  DiscoveryManager::getInstance();
-  JobStateStore::getInstance();
-  CpdScannerAsyncDataManager::getInstance();
-  DeviceFactories::getInstance();
-  registerDeviceFactories();
-}
-
-ServiceCore::~ServiceCore() { tearDownServiceObjects(); }
+ServiceCore::ServiceCore(Start start)
+    : localize(start, [] { Localize::createInstance(serviceModuleHandle()); }, &Localize::destroyInstance),
+      logger(start, &BasicLogger::createInstance, &BasicLogger::destroyInstance),
+      persistentDeviceLoader(start, &PersistentDeviceLoader::getInstance, &PersistentDeviceLoader::destroyInstance),
+      persistenceStore(start, &PersistenceStore::getInstance, &PersistenceStore::destroyInstance),
+      discoveryManager(start, &DiscoveryManager::getInstance, &DiscoveryManager::destroyInstance),
+      transports(start, &Transports::getInstance, &Transports::destroyInstance),
+      deviceFactories(start, &registerDeviceFactories, &DeviceFactories::destroyInstance),
+      hidNotificationManager(&HidNotificationManager::destroyInstance),
+      hidReportManager(&HidReportManager::destroyInstance),
+      cpdScannerAsyncDataManager(start, &CpdScannerAsyncDataManager::getInstance,
+                                 &CpdScannerAsyncDataManager::destroyInstance),
+      asyncDataClientRegistry(&AsyncDataClientRegistry::destroyInstance),
+      printerStore(start, &PrinterStore::getInstance, &PrinterStore::destroyInstance),
+      scannerStore(start, &ScannerStore::getInstance, &ScannerStore::destroyInstance),
+      hidStore(&HidStore::destroyInstance),
+      jobStateStore(start, &JobStateStore::getInstance, &JobStateStore::destroyInstance) {}

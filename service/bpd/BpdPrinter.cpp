@@ -41,12 +41,12 @@ void BpdPrinter::doAccept(Notification& notification) { doDeliverNotification(no
 
 void BpdPrinter::doAccept(Data& data) { notify(data); }
 
-int BpdPrinter::doOpen() {
+DWORD BpdPrinter::doOpen() {
   CriticalSectionLock guard(stateLock);
   return state.load()->doOpen(*this);
 }
 
-int BpdPrinter::doClose() {
+DWORD BpdPrinter::doClose() {
   CriticalSectionLock guard(stateLock);
   return state.load()->doClose(*this);
 }

@@ -28,8 +28,8 @@ class BpdPrinter : public Printer {
   void doAccept(Notification& notification) override;
   // Everything the transport reads goes to the observers (the waiting tasks).
   void doAccept(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   int doStartJob(const PrintJobInfo& job) override;
   int doPrint(Data& data) override;
   int writePrintData(Data& data) override;

@@ -48,12 +48,12 @@ void BpdScanner::doAccept(Data& data) {
   notify(data);
 }
 
-int BpdScanner::doOpen() {
+DWORD BpdScanner::doOpen() {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doOpen(*this);
 }
 
-int BpdScanner::doClose() {
+DWORD BpdScanner::doClose() {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doClose(*this);
 }

@@ -61,8 +61,8 @@ class BpdScanner : public Scanner {
   using Scanner::doAccept;
   // Everything the transport reads on "bidi" goes to the observers.
   void doAccept(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   int doStartJob(DWORD clientId, const char* parameters) override;
   int doEndJob(DWORD clientId) override;
   int doExchangeData(DWORD clientId, Data& request, Data& reply) override;

@@ -50,14 +50,14 @@ void CpdPrinter::setState(CpdPrinterState& next) {
   next.doEnterState(*this);
 }
 
-int CpdPrinter::doOpen() {
+DWORD CpdPrinter::doOpen() {
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doOpen(*this));
+  return getState().doOpen(*this);
 }
 
-int CpdPrinter::doClose() {
+DWORD CpdPrinter::doClose() {
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doClose(*this));
+  return getState().doClose(*this);
 }
 
 int CpdPrinter::doStartJob(const PrintJobInfo& job) {

@@ -37,8 +37,8 @@ class CpdPrinter : public Printer {
   void doAccept(Data& data) override;
   // Down to peer 0 when the transport linked one; nothing otherwise.
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // Decides for this job whether its data goes through the writer
   // ("CpdPrinterMwo", default 1).
   int doStartJob(const PrintJobInfo& job) override;

@@ -27,7 +27,7 @@ void CpdScanner::setState(CpdScannerState& next) {
 
 void CpdScanner::doAccept(Data& data) { getState().doAccept(*this, data); }
 
-int CpdScanner::doOpen() {
+DWORD CpdScanner::doOpen() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOpen", *this), 2, true);
   CriticalSectionLock guard(stateLock);
   const int result = static_cast<int>(getState().doOpen(*this));
@@ -35,7 +35,7 @@ int CpdScanner::doOpen() {
   return result;
 }
 
-int CpdScanner::doClose() {
+DWORD CpdScanner::doClose() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doClose", *this), 2, true);
   CriticalSectionLock guard(stateLock);
   const int result = static_cast<int>(getState().doClose(*this));

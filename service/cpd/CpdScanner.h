@@ -32,8 +32,8 @@ class CpdScanner : public Scanner {
   using Scanner::doAccept;
   // A packet of the transport, to the current state (without the lock).
   void doAccept(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   int onConnectionLost() override;
   int doStartJob(DWORD clientId, const char* parameters) override;
   int doEndJob(DWORD clientId) override;

@@ -8,9 +8,9 @@ Hid::Hid() = default;
 
 Hid::~Hid() = default;
 
-int Hid::doOpen() { return 1; }
+DWORD Hid::doOpen() { return 1; }
 
-int Hid::doClose() { return 1; }
+DWORD Hid::doClose() { return 1; }
 
 LinkedComponent* Hid::doGetConnection(std::string connectionName) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Hid::doGetConnection() " + connectionName, 2, true);

@@ -13,8 +13,8 @@ class Hid : public Device {
   Hid();
   ~Hid() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   virtual LinkedComponent* doGetConnection(std::string connectionName);
   virtual int releaseConnection(LinkedComponent* connection);

@@ -37,9 +37,9 @@ void LinkedComponent::forwardToPeer1(Visitor& visitor) {
 
 void LinkedComponent::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_FUNCTION); }
 
-int LinkedComponent::doOpen() { return 0; }
+DWORD LinkedComponent::doOpen() { return 0; }
 
-int LinkedComponent::doClose() { return 0; }
+DWORD LinkedComponent::doClose() { return 0; }
 
 void LinkedComponent::setName(std::string value) { name = std::move(value); }
 
@@ -49,7 +49,7 @@ void LinkedComponent::setNumber(int value) { number = value; }
 
 int LinkedComponent::getNumber() { return number; }
 
-int LinkedComponent::open() {
+DWORD LinkedComponent::open() {
   std::lock_guard<std::mutex> guard(openLock);
   if (openCount.load() == 0) {
     const int result = doOpen();
@@ -59,7 +59,7 @@ int LinkedComponent::open() {
   return 0;
 }
 
-int LinkedComponent::close() {
+DWORD LinkedComponent::close() {
   std::lock_guard<std::mutex> guard(openLock);
   // A close without a matching open must not leave the count below 0,
   // or the next open would count a user without opening.

@@ -38,8 +38,8 @@ class LinkedComponent : public LockedCounter {
   virtual void forwardToPeer1(Visitor& visitor);
   // Result code 1.
   virtual void doWrite(Data& data);
-  virtual int doOpen();
-  virtual int doClose();
+  virtual DWORD doOpen();
+  virtual DWORD doClose();
   virtual void setName(std::string name);
   virtual std::string getName();
   virtual void setNumber(int number);
@@ -49,9 +49,9 @@ class LinkedComponent : public LockedCounter {
   // counts. Opens and closes of one component run one at a time: a second
   // user waits for the first user's doOpen to end, so that two users never
   // both open, nor does one close while another opens.
-  int open();
+  DWORD open();
   // Counted close: the last user's call runs doClose and answers its result.
-  int close();
+  DWORD close();
   LONG getOpenCount() const { return openCount.load(); }
 
  private:

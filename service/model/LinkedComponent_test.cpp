@@ -14,11 +14,11 @@ namespace {
 // Counts opens and closes and answers scripted results.
 class CountingComponent : public LinkedComponent {
  public:
-  int doOpen() override {
+  DWORD doOpen() override {
     ++opens;
     return openResult;
   }
-  int doClose() override {
+  DWORD doClose() override {
     ++closes;
     return closeResult;
   }

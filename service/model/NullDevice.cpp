@@ -20,6 +20,6 @@ void NullDevice::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_INVALID
 
 void NullDevice::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-int NullDevice::doOpen() { return ERROR_INVALID_HANDLE; }
+DWORD NullDevice::doOpen() { return ERROR_INVALID_HANDLE; }
 
-int NullDevice::doClose() { return ERROR_INVALID_HANDLE; }
+DWORD NullDevice::doClose() { return ERROR_INVALID_HANDLE; }

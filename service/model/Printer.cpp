@@ -63,9 +63,9 @@ void Printer::doPersist() { PersistentDeviceLoader::getInstance()->savePrinter(g
 
 void Printer::doUpdate() { PersistentDeviceLoader::getInstance()->updatePrinter(getTransportString()); }
 
-int Printer::doOpen() { return 1; }
+DWORD Printer::doOpen() { return 1; }
 
-int Printer::doClose() { return 1; }
+DWORD Printer::doClose() { return 1; }
 
 int Printer::doStartJob(const PrintJobInfo&) { return 1; }
 

@@ -30,8 +30,8 @@ class Printer : public Device {
   // The record is merged with the stored one (port name and true end of job
   // of the stored record stay).
   void doUpdate() override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   virtual int doStartJob(const PrintJobInfo& job);
   // Print data of the job. The print connection consumes from the front of

@@ -11,9 +11,9 @@ Scanner::~Scanner() = default;
 
 void Scanner::doUpdate() { PersistentDeviceLoader::getInstance()->updateScanner(getTransportString()); }
 
-int Scanner::doOpen() { return 1; }
+DWORD Scanner::doOpen() { return 1; }
 
-int Scanner::doClose() { return 1; }
+DWORD Scanner::doClose() { return 1; }
 
 int Scanner::doStartJob(DWORD, const char*) { return 1; }
 

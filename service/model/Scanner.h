@@ -16,8 +16,8 @@ class Scanner : public Device {
 
   // The record goes to the scanner store of the persistence store.
   void doUpdate() override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   virtual int doStartJob(DWORD clientId, const char* parameters);
   virtual int doEndJob(DWORD clientId);

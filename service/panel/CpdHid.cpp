@@ -47,7 +47,7 @@ void CpdHid::doAccept(Notification& notification) {
   doSetCurrentState(static_cast<LONG>(notification.getId()));
 }
 
-int CpdHid::doOpen() {
+DWORD CpdHid::doOpen() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOpen", *this), 2, true);
   CriticalSectionLock guard(stateLock);
   const int result = static_cast<int>(getState().doOpen(*this));
@@ -55,7 +55,7 @@ int CpdHid::doOpen() {
   return result;
 }
 
-int CpdHid::doClose() {
+DWORD CpdHid::doClose() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doClose", *this), 2, true);
   CriticalSectionLock guard(stateLock);
   const int result = static_cast<int>(getState().doClose(*this));

@@ -26,8 +26,8 @@ class CpdHid : public Hid {
   // Stamped with this device's handle, to the notification manager; its id
   // becomes the panel state.
   void doAccept(Notification& notification) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // Stores the record in "HidStore" when the text has a Handle.
   void doPersist() override;
   void doUpdate() override;

@@ -32,7 +32,7 @@ void FakeConnection::doWrite(Data& data) {
   data.setErrorCode(0);
 }
 
-int FakeConnection::doOpen() {
+DWORD FakeConnection::doOpen() {
   FakeTransport* transport = FakeTransport::current();
   if (!transport) return ERROR_INVALID_HANDLE;
   const int result = transport->openResult(handle, getName());
@@ -40,7 +40,7 @@ int FakeConnection::doOpen() {
   return result;
 }
 
-int FakeConnection::doClose() {
+DWORD FakeConnection::doClose() {
   if (FakeTransport* transport = FakeTransport::current()) {
     transport->countClose(handle, getName());
     transport->deliverOnClosing(handle);

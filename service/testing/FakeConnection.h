@@ -18,8 +18,8 @@ class FakeConnection : public LinkedComponent {
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   DWORD getHandle() const { return handle; }
   // The device the manager last handed the connection to.

@@ -30,7 +30,7 @@ bool hasTransport(Device& device) {
 
 }  // namespace
 
-int TestPrinter::doOpen() {
+DWORD TestPrinter::doOpen() {
   calls.push_back("open");
   if (openResult != 0) return openResult;
   if (!hasTransport(*this)) return 0;
@@ -41,7 +41,7 @@ int TestPrinter::doOpen() {
   return 0;
 }
 
-int TestPrinter::doClose() {
+DWORD TestPrinter::doClose() {
   calls.push_back("close");
   return bidi ? bidi->close() : 0;
 }

@@ -28,8 +28,8 @@ class TestPrinter : public Printer {
   // Packets of the transport go to the observers.
   void doAccept(Data& data) override;
   // Opens the "bidi" connection (counted) and allows bidirectional traffic.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   int doStartJob(const PrintJobInfo& job) override;
   int doPrint(Data& data) override;
   int doEndJob() override;
@@ -64,8 +64,8 @@ class TestScanner : public Scanner {
   using Scanner::doAccept;
   // Packets go to the asynchronous-data clients of the scanner.
   void doAccept(Data& data) override;
-  int doOpen() override { return openResult; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return openResult; }
+  DWORD doClose() override { return 0; }
   int doStartJob(DWORD clientId, const char* parameters) override;
   int doEndJob(DWORD clientId) override;
   int doCancelJob(DWORD clientId) override;
@@ -91,8 +91,8 @@ class TestHid : public Hid {
   void doAccept(Data& report) override;
   // Stamped with the handle, to the notification manager.
   void doAccept(Notification& notification) override;
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   int doGetCurrentState(LONG& state) override;
   int doSetCurrentState(LONG state) override;
   void doUpdate() override;

@@ -25,9 +25,9 @@ void EscDataProtocol::doAccept(Data& data) {
 
 void EscDataProtocol::doWrite(Data& data) { passDownWrite(data); }
 
-int EscDataProtocol::doOpen() { return passDownOpen(); }
+DWORD EscDataProtocol::doOpen() { return passDownOpen(); }
 
-int EscDataProtocol::doClose() { return passDownClose(); }
+DWORD EscDataProtocol::doClose() { return passDownClose(); }
 
 void EscDataProtocol::resetStream() {
   CriticalSectionLock guard(streamLock);

@@ -20,8 +20,8 @@ class EscDataProtocol : public Protocol {
   // Appends the bytes and hands every whole packet up.
   void doAccept(Data& data) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // Throws away what the stream holds (a half-received packet).
   void resetStream();
   // Takes out what the stream holds (the beginning of a packet not yet

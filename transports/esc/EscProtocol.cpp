@@ -56,9 +56,9 @@ void EscProtocol::doAccept(Visitor& visitor) { acceptGenericVisit(visitor); }
 
 void EscProtocol::doWrite(Data& data) { passDownWrite(data); }
 
-int EscProtocol::doOpen() { return passDownOpen(); }
+DWORD EscProtocol::doOpen() { return passDownOpen(); }
 
-int EscProtocol::doClose() { return passDownClose(); }
+DWORD EscProtocol::doClose() { return passDownClose(); }
 
 bool EscProtocol::isWaiting() {
   CriticalSectionLock guard(replyLock);

@@ -41,8 +41,8 @@ class EscProtocol : public Protocol {
   void doAccept(Data& packet) override;
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // Writes one ESC command through doWrite (so a derived layer's write
   // rules apply to it); when it expects a reply, waits for it. The
   // command's error code tells the outcome: 0 with the reply, 1460 without

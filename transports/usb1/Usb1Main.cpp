@@ -62,19 +62,16 @@ bool Usb1Main::selects(const std::string& item, const std::string& kind) {
 int Usb1Main::initialize(HINSTANCE module) {
   CriticalSectionLock guard(startLock);
   if (instance) return 0;
-  std::unique_ptr<Usb1Main> made(new Usb1Main());
+  // A start that fails part-way ends what it made (its members unwind):
+  // nothing of it stays registered.
   try {
-    made->start(module);
+    instance = new Usb1Main(Start::Make, module);
   } catch (const Win32Exception& e) {
-    // Nothing of a failed start stays registered.
-    made->stop();
     return e.getCode() ? e.getCode() : static_cast<int>(ERROR_INTERNAL_ERROR);
   } catch (...) {
     // Nothing may leave a plug-in export as an exception.
-    made->stop();
     return static_cast<int>(ERROR_INTERNAL_ERROR);
   }
-  instance = made.release();
   return 0;
 }
 
@@ -91,39 +88,57 @@ bool Usb1Main::isStarted() {
 
 std::size_t Usb1Main::objectsInSlot(int slot) {
   CriticalSectionLock guard(startLock);
-  if (!instance || slot < 0 || slot >= kSlotCount) return 0;
-  return instance->slots[static_cast<std::size_t>(slot)].size();
+  if (!instance) return 0;
+  return instance->discoverers.inSlot(slot) + instance->filters.inSlot(slot) + instance->visitors.inSlot(slot) +
+         instance->factories.inSlot(slot);
 }
 
-Usb1Main::~Usb1Main() { stop(); }
+// When the library is unloaded without a running transport, the managers
+// that the getters made on demand go with it, through the stop of an object
+// that adopts them. Armed by the exports, after every lock of the objects
+// it tears down was made, so that it is destroyed before them.
+struct Usb1Main::UnloadCleanup {
+  ~UnloadCleanup() {
+    CriticalSectionLock guard(startLock);
+    if (!instance) Usb1Main adopted(Start::Adopt, nullptr);
+  }
+};
 
-template <class Object, class... Arguments>
-void Usb1Main::make(int slot, Arguments&&... arguments) {
-  slots[static_cast<std::size_t>(slot)].push_back(std::make_shared<Object>(std::forward<Arguments>(arguments)...));
-}
+void Usb1Main::armUnloadCleanup() { static UnloadCleanup cleanup; }
 
-void Usb1Main::start(HINSTANCE module) {
-  Localize::createInstance(module);
-  BasicLogger::createInstance();
-  Usb1VisitorManager::getInstance();
-  Usb1ConnectionFactoryManager::getInstance();
-  Usb1ConnectionManager::getInstance();
-  Usb1DiscovererManager::getInstance();
-  Usb1AuthorizationManager::getInstance();
-  UsbDevices::getInstance();
+Usb1Main::Usb1Main(Start start, HINSTANCE module)
+    : localize(start, [module] { Localize::createInstance(module); }, &Localize::destroyInstance),
+      logger(start, &BasicLogger::createInstance, &BasicLogger::destroyInstance),
+      persistenceStore(&PersistenceStore::destroyInstance),
+      kinds(enabledKinds(start)),
+      discovererManager(start, &Usb1DiscovererManager::getInstance, &Usb1DiscovererManager::destroyInstance),
+      discoverers(kinds, 22, 24),
+      authorizationManager(start, &Usb1AuthorizationManager::getInstance, &Usb1AuthorizationManager::destroyInstance),
+      filters(kinds, 17, 21),
+      usbDevices(start, &UsbDevices::getInstance, &UsbDevices::destroyInstance),
+      visitorManager(start, &Usb1VisitorManager::getInstance, &Usb1VisitorManager::destroyInstance),
+      visitors(kinds, 8, 16),
+      connectionFactoryManager(start, &Usb1ConnectionFactoryManager::getInstance,
+                               &Usb1ConnectionFactoryManager::destroyInstance),
+      factories(kinds, 0, 7),
+      connectionManager(start, &Usb1ConnectionManager::getInstance, &Usb1ConnectionManager::destroy) {}
 
+std::vector<int> Usb1Main::enabledKinds(Start start) {
+  std::vector<int> kinds;
+  if (start == Start::Adopt) return kinds;
   std::list<std::string> items;
   QmxSettings settings;
   // Without the key the transport runs with its managers only.
-  if (settings.getSupportedDevices(items, kTransportName) != 0) return;
+  if (settings.getSupportedDevices(items, kTransportName) != 0) return kinds;
   for (int kind = BpdPrinter; kind <= CpdHid; ++kind) {
     bool selected = false;
     for (const std::string& item : items) selected = selected || selects(item, kKinds[kind]);
-    if (selected) makeKind(kind);
+    if (selected) kinds.push_back(kind);
   }
+  return kinds;
 }
 
-void Usb1Main::makeKind(int kind) {
+Usb1Main::Objects::Objects(const std::vector<int>& kinds, int firstSlot, int lastSlot) {
   // The slots of each kind, in the order their objects are made.
   static const std::vector<int> kindSlots[] = {
       {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 16, 17, 22},  // BpdPrinter
@@ -132,10 +147,33 @@ void Usb1Main::makeKind(int kind) {
       {6, 15, 19, 21, 24},                                 // CpdScanner
       {7, 20, 23},                                         // CpdHid
   };
-  for (int slot : kindSlots[kind]) makeSlot(slot, kKinds[kind]);
+  try {
+    for (int kind : kinds)
+      for (int slot : kindSlots[kind])
+        if (slot >= firstSlot && slot <= lastSlot) makeSlot(slot, kKinds[kind]);
+  } catch (...) {
+    // The destructor of a half-made member does not run.
+    while (!objects.empty()) objects.pop_back();
+    throw;
+  }
 }
 
-void Usb1Main::makeSlot(int slot, const char* kind) {
+Usb1Main::Objects::~Objects() {
+  while (!objects.empty()) objects.pop_back();
+}
+
+std::size_t Usb1Main::Objects::inSlot(int slot) const {
+  std::size_t count = 0;
+  for (const auto& object : objects) count += object.first == slot ? 1 : 0;
+  return count;
+}
+
+template <class Object, class... Arguments>
+void Usb1Main::Objects::make(int slot, Arguments&&... arguments) {
+  objects.emplace_back(slot, std::make_shared<Object>(std::forward<Arguments>(arguments)...));
+}
+
+void Usb1Main::Objects::makeSlot(int slot, const char* kind) {
   switch (slot) {
     case 0: make<Usb1PrintConnectionFactory>(slot); break;
     case 1: make<Usb1BidiPrintConnectionFactory>(slot); break;
@@ -167,27 +205,3 @@ void Usb1Main::makeSlot(int slot, const char* kind) {
   }
 }
 
-void Usb1Main::destroySlot(int slot) {
-  auto& objects = slots[static_cast<std::size_t>(slot)];
-  // The later object of a shared slot first: the first one holds the
-  // registration.
-  while (!objects.empty()) objects.pop_back();
-}
-
-void Usb1Main::stop() {
-  if (stopped) return;
-  stopped = true;
-  Usb1ConnectionManager::destroy();
-  for (int slot = 0; slot <= 7; ++slot) destroySlot(slot);
-  Usb1ConnectionFactoryManager::destroyInstance();
-  Usb1VisitorManager::destroyInstance();
-  for (int slot = 8; slot <= 16; ++slot) destroySlot(slot);
-  UsbDevices::destroyInstance();
-  for (int slot : {18, 17, 19, 21, 20}) destroySlot(slot);
-  Usb1AuthorizationManager::destroyInstance();
-  for (int slot : {22, 24, 23}) destroySlot(slot);
-  Usb1DiscovererManager::destroyInstance();
-  PersistenceStore::destroyInstance();
-  BasicLogger::destroyInstance();
-  Localize::destroyInstance();
-}

@@ -7,9 +7,12 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "protocols/TransportNames.h"
+#include "service/model/Device.h"
+#include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 extern "C" {
@@ -141,6 +144,27 @@ TEST_F(Usb1MainTest, StopUndoesTheStartAndTheGettersStillWork) {
   // And a new start makes a new set.
   ASSERT_EQ(TransportInitialize(), 0);
   EXPECT_EQ(Usb1Main::objectsInSlot(9), 1u);
+}
+
+// A connection whose holder went away without releasing it: the stop closes
+// and unmakes it through the factory that made it, so the connection
+// manager must end before the factories (else the chain is lost).
+TEST_F(Usb1MainTest, AStopUnmakesAConnectionStillHeldWhileItsFactoryIsThere) {
+  enable("USB1CpdPrinter");
+  ASSERT_EQ(TransportInitialize(), 0);
+  UsbDevice record;
+  record.setHandle(0x2101);
+  record.setDevice("CpdPrinter");
+  record.setDevicePath("\\\\?\\p1");
+  record.setVid(0x3F0);
+  record.setPid(0x7E11);
+  record.setSerialNumber("SN2101");
+  UsbDevices::getInstance()->doUpdate(record.getAttributes());
+  Device holder;
+  LinkedComponent* connection = TransportGetConnectionManager()->doGet(&holder, record.getAttributes(), "print");
+  ASSERT_FALSE(NullConnectable::isNull(connection));
+  EXPECT_EQ(TransportUninitialize(), 0);
+  EXPECT_FALSE(Usb1Main::isStarted());
 }
 
 }  // namespace

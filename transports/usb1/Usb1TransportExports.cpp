@@ -38,6 +38,7 @@ int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const st
 extern "C" {
 
 int TransportInitialize() {
+  Usb1Main::armUnloadCleanup();
   const int result = Usb1Main::initialize(ownModule());
   if (result == 0) log8("Usb1Main::TransportInitialize(): ");
   return result;
@@ -69,10 +70,20 @@ int TransportUninstall() {
   return 0;
 }
 
-ConnectionManager* TransportGetConnectionManager() { return Usb1ConnectionManager::getInstance(); }
+// The getters make their managers on demand, also without a start.
+ConnectionManager* TransportGetConnectionManager() {
+  Usb1Main::armUnloadCleanup();
+  return Usb1ConnectionManager::getInstance();
+}
 
-VisitorManager* TransportGetVisitorManager() { return Usb1VisitorManager::getInstance(); }
+VisitorManager* TransportGetVisitorManager() {
+  Usb1Main::armUnloadCleanup();
+  return Usb1VisitorManager::getInstance();
+}
 
-Discoverer* TransportGetDiscoverer() { return Usb1DiscovererManager::getInstance(); }
+Discoverer* TransportGetDiscoverer() {
+  Usb1Main::armUnloadCleanup();
+  return Usb1DiscovererManager::getInstance();
+}
 
 }  // extern "C"

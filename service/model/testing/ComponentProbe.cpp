@@ -37,13 +37,13 @@ void ComponentProbe::doWrite(Data& data) {
   if (onWrite) onWrite(bytes);
 }
 
-int ComponentProbe::doOpen() {
+DWORD ComponentProbe::doOpen() {
   std::lock_guard<std::mutex> hold(lock);
   ++openCount;
   return openResult;
 }
 
-int ComponentProbe::doClose() {
+DWORD ComponentProbe::doClose() {
   std::lock_guard<std::mutex> hold(lock);
   ++closeCount;
   return 0;

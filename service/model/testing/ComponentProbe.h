@@ -26,8 +26,8 @@ class ComponentProbe : public LinkedComponent {
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   // Answers of the probe.
   int openResult = 0;

@@ -18,8 +18,8 @@ class Daz1DiscoveryAdapter : public LinkedComponent {
   explicit Daz1DiscoveryAdapter(const IpEndpoint& target);
   ~Daz1DiscoveryAdapter() override;
 
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

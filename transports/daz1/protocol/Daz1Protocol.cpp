@@ -61,7 +61,7 @@ void Daz1Protocol::sendUp(Data& data) {
 
 // ------------------------------------------------------------------ open
 
-int Daz1Protocol::doOpen() {
+DWORD Daz1Protocol::doOpen() {
   auto trace = daz1Trace(2, [] { return "Daz1Protocol::doOpen()"; });
   // Before the lock: a keep-alive of the last session may be waiting for it.
   stopKeepAlive();
@@ -146,7 +146,7 @@ int Daz1Protocol::openLocked() {
 
 // ----------------------------------------------------------------- close
 
-int Daz1Protocol::doClose() {
+DWORD Daz1Protocol::doClose() {
   auto trace = daz1Trace(2, [] { return "Daz1Protocol::doClose()"; });
   stopKeepAlive();
   std::lock_guard<std::mutex> hold(protocolLock);
@@ -209,7 +209,7 @@ void Daz1Protocol::doWrite(Data& data) {
   }
   data.setTransferred(sent);
   data.consume(sent, false);
-  data.setErrorCode(static_cast<int>(status));
+  data.setErrorCode(status);
 }
 
 int Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
@@ -224,7 +224,7 @@ int Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
     frame->setErrorCode(0);
     writeDown(*frame);
     if (frame->getErrorCode() != 0) {
-      code = static_cast<DWORD>(frame->getErrorCode());
+      code = frame->getErrorCode();
       break;
     }
     acknowledged = ackEvent.wait(answerTimeout);

@@ -43,9 +43,9 @@ class Daz1Protocol : public LinkedComponent {
 
   // 0; 170 when the device stays unowned or another host (or another port
   // of ours) holds it; 29 when it does not answer; 995 when interrupted.
-  int doOpen() override;
+  DWORD doOpen() override;
   // 0, the write error of the Close frame, or 1460 without an answer.
-  int doClose() override;
+  DWORD doClose() override;
   // Sends the buffer's bytes and removes what the device acknowledged from
   // its front; the buffer records that count and the status: 0, 122 (the
   // device refused a frame), 1460 (no acknowledgement after every try), the

@@ -91,7 +91,7 @@ Bytes replyFrame(std::uint32_t owner, std::uint16_t ownerPort, int cacheBytes = 
 }
 
 struct Written {
-  int status;
+  DWORD status;
   int transferred;
   int left;
 };

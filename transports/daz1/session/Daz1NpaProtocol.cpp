@@ -16,12 +16,12 @@ Daz1NpaProtocol::Daz1NpaProtocol() : npaTimeout(daz1::settingOrDefault("NpaTimeo
 
 Daz1NpaProtocol::~Daz1NpaProtocol() = default;
 
-int Daz1NpaProtocol::doOpen() {
+DWORD Daz1NpaProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  return lower ? lower->open() : ERROR_GEN_FAILURE;
 }
 
-int Daz1NpaProtocol::doClose() {
+DWORD Daz1NpaProtocol::doClose() {
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->close() : 0;
 }

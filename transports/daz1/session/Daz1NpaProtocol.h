@@ -24,8 +24,8 @@ class Daz1NpaProtocol : public LinkedComponent {
   ~Daz1NpaProtocol() override;
 
   // The counted open and close of the layer below.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doWrite(Data& data) override;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;

@@ -31,7 +31,7 @@ void Daz1Session::shutdown() {
   joinRecovery();
 }
 
-int Daz1Session::doOpen() {
+DWORD Daz1Session::doOpen() {
   if (daz1LogEnabled(8)) daz1Log(8, "Daz1Session::doOpen()");
   if (protocol) protocol->resume();
   {
@@ -45,7 +45,7 @@ int Daz1Session::doOpen() {
   return result;
 }
 
-int Daz1Session::doClose() {
+DWORD Daz1Session::doClose() {
   if (daz1LogEnabled(8)) daz1Log(8, "Daz1Session::doClose()");
   {
     std::lock_guard<std::mutex> hold(sessionLock);
@@ -177,12 +177,12 @@ int Daz1Session::doSessionRecovery() {
   return result;
 }
 
-int Daz1ConfigurationSession::doOpen() {
+DWORD Daz1ConfigurationSession::doOpen() {
   if (daz1LogEnabled(8)) daz1Log(8, "Daz1ConfigurationSession::doOpen() return YVQ_ERROR_BUSY");
   return ERROR_BUSY;
 }
 
-int Daz1ConfigurationSession::doClose() {
+DWORD Daz1ConfigurationSession::doClose() {
   if (daz1LogEnabled(8)) daz1Log(8, "Daz1ConfigurationSession::doClose() return YVQ_ERROR_BUSY");
   return ERROR_BUSY;
 }

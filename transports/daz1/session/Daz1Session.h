@@ -30,8 +30,8 @@ class Daz1Session : public LinkedComponent, public Daz1Recoverable {
   // The protocol at the bottom of the stack: a close interrupts its open.
   void setProtocol(Daz1Protocol* protocol) { this->protocol = protocol; }
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doWrite(Data& data) override;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
@@ -71,8 +71,8 @@ class Daz1Session : public LinkedComponent, public Daz1Recoverable {
 // (170) and only takes the address-setting visitor.
 class Daz1ConfigurationSession : public Daz1Session {
  public:
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // It has nothing below: 1.
   void doWrite(Data& data) override;
   void doAccept(Data& data) override;

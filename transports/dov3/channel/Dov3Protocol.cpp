@@ -26,7 +26,7 @@ void Dov3Protocol::sendSetConnected(bool connected) {
   lower->doAccept(visitor);
 }
 
-int Dov3Protocol::doOpen() {
+DWORD Dov3Protocol::doOpen() {
   auto trace = dov3Trace(2, [&] { return "Dov3Protocol::doOpen() connection=" + getName(); });
   std::lock_guard<std::mutex> hold(requestLock);
   LinkedComponent* lower = getPeer(1);
@@ -51,7 +51,7 @@ int Dov3Protocol::doOpen() {
   return result;
 }
 
-int Dov3Protocol::doClose() {
+DWORD Dov3Protocol::doClose() {
   auto trace = dov3Trace(2, [&] { return "Dov3Protocol::doClose() connection=" + getName(); });
   std::lock_guard<std::mutex> hold(requestLock);
   sendSetConnected(false);

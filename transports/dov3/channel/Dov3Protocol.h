@@ -35,8 +35,8 @@ class Dov3Protocol : public LinkedComponent {
 
   // 0; 31 when the lower open or the open frame fails; 170 when the device
   // does not acknowledge within openTimeout.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // Passes the data down and removes from its front what was sent; the
   // write result stays in the data.
   void doWrite(Data& data) override;

@@ -18,7 +18,7 @@ void Dov3TcpAdapter::joinReceiver() {
   if (receiver.joinable() && receiver.get_id() != std::this_thread::get_id()) receiver.join();
 }
 
-int Dov3TcpAdapter::doOpen() {
+DWORD Dov3TcpAdapter::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doOpen()"; });
   int result = 0;
   // A receiving thread that ended by itself on a read error is joined
@@ -71,7 +71,7 @@ int Dov3TcpAdapter::handleReceiverException(const Exception& exception) {
   return code;
 }
 
-int Dov3TcpAdapter::doClose() {
+DWORD Dov3TcpAdapter::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doClose()"; });
   int result = 0;
   running = false;

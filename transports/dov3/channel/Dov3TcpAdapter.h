@@ -28,10 +28,10 @@ class Dov3TcpAdapter : public LinkedComponent {
 
   // 0 once connected with the receiving thread running; else the Winsock
   // code.
-  int doOpen() override;
+  DWORD doOpen() override;
   // 0, or the Winsock code of a failing socket call; the receiving thread
   // has ended either way.
-  int doClose() override;
+  DWORD doClose() override;
   // Result 0 or the Winsock code (WSAENOTCONN while closed), and the count
   // sent, in the data.
   void doWrite(Data& data) override;

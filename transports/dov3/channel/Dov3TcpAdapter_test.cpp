@@ -164,7 +164,7 @@ TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
   device.stop();
   Data probe(std::string("x"));
   channel.adapter.doWrite(probe);
-  EXPECT_EQ(channel.adapter.close() >= 0, true);
+  channel.adapter.close();
   EXPECT_EQ(channel.losses(), 0u);
 }
 

@@ -57,9 +57,9 @@ void Dov3SetIpAddressVisitor::doAtDov3ConfigurationSession(LinkedComponent& comp
   trace.setResult(getErrorCode());
 }
 
-int Dov3ConfigurationSession::doOpen() { return static_cast<int>(ERROR_BUSY); }
+DWORD Dov3ConfigurationSession::doOpen() { return ERROR_BUSY; }
 
-int Dov3ConfigurationSession::doClose() { return static_cast<int>(ERROR_BUSY); }
+DWORD Dov3ConfigurationSession::doClose() { return ERROR_BUSY; }
 
 void Dov3ConfigurationSession::doAccept(Visitor& visitor) {
   if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3ConfigurationSession(*this, getPeer(0));

@@ -82,8 +82,8 @@ class Dov3HostSettingVisitor : public Dov3Visitor {
 // answer busy) and only carries the IpAddress visitor.
 class Dov3ConfigurationSession : public Dov3Session {
  public:
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doAccept(Visitor& visitor) override;
   // What a Dov3Configurer made for the request answers.
   int setIpAddress(const std::string& propertyText);

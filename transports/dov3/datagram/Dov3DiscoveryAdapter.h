@@ -18,8 +18,8 @@ class Dov3DiscoveryAdapter : public LinkedComponent {
   explicit Dov3DiscoveryAdapter(const IpEndpoint& network);
   ~Dov3DiscoveryAdapter() override;
 
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

@@ -16,8 +16,8 @@ class Dov3UdpAdapter : public LinkedComponent {
   Dov3UdpAdapter(ULONG address, USHORT port);
   ~Dov3UdpAdapter() override;
 
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   // Result 0 or the Winsock code in the data.
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;

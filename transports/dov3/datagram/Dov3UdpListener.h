@@ -28,8 +28,8 @@ class Dov3UdpListener : public LinkedComponent {
   // Binds the socket and starts the receiving thread; a failure is logged
   // and leaves the listener without one.
   void initialize();
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

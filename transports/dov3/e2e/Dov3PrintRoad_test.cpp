@@ -153,12 +153,12 @@ TEST_F(Dov3RoadTest, ADeviceThatDropsOffAndComesBackGetsTheJobsRestAndOneAlert) 
   const Bytes second = job(50000, 3);
   Data two(second.data(), static_cast<int>(second.size()));
   printer.session.doWrite(two);
-  EXPECT_EQ(static_cast<DWORD>(two.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(two.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(two.getTransferred(), 0);
   EXPECT_EQ(two.size(), 50000);
   ASSERT_TRUE(printer.session.waitForReopenAttempts(2, 10000));
   printer.session.doWrite(two);
-  EXPECT_EQ(static_cast<DWORD>(two.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED) << "told once: no wait";
+  EXPECT_EQ(two.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED) << "told once: no wait";
   EXPECT_EQ(two.size(), 50000);
   ASSERT_EQ(device.command("net start p"), "ok");
   ASSERT_TRUE(printer.core.waitFor([&] { return printer.alerts() == 1; }));

@@ -14,12 +14,12 @@ Dov3HidReportLayer::~Dov3HidReportLayer() {
     listener->removeHidConnection(propertyText);
 }
 
-int Dov3HidReportLayer::doOpen() {
+DWORD Dov3HidReportLayer::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  return lower ? lower->open() : ERROR_GEN_FAILURE;
 }
 
-int Dov3HidReportLayer::doClose() {
+DWORD Dov3HidReportLayer::doClose() {
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->close() : 0;
 }

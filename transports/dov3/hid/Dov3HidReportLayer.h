@@ -13,8 +13,8 @@ class Dov3HidReportLayer : public LinkedComponent {
   explicit Dov3HidReportLayer(const std::string& propertyText);
   ~Dov3HidReportLayer() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

@@ -58,8 +58,8 @@ class Dov3HidReportListener : public LinkedComponent {
   void addHidConnection(const std::string& propertyText, LinkedComponent* layer);
   void removeHidConnection(const std::string& propertyText);
 
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   // A report from the source set just before: to that device's receiver.
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;

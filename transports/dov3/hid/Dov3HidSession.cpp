@@ -18,7 +18,7 @@ Dov3HidSession::~Dov3HidSession() = default;
 
 int Dov3HidSession::registerHost() { return Dov3HidReportListener::getInstance()->registerHost(propertyText); }
 
-int Dov3HidSession::doOpen() {
+DWORD Dov3HidSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3HidSession::doOpen()"; });
   int result = registerHost();
   if (result == static_cast<int>(ERROR_INSUFFICIENT_BUFFER)) Sleep(retryLaterWait);
@@ -33,7 +33,7 @@ int Dov3HidSession::doOpen() {
   return result;
 }
 
-int Dov3HidSession::doClose() {
+DWORD Dov3HidSession::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3HidSession::doClose()"; });
   LinkedComponent* lower = getPeer(1);
   const int result = lower ? lower->close() : 0;

@@ -18,8 +18,8 @@ class Dov3HidSession : public LinkedComponent {
 
   // The registration's result unless the lower chain was opened (then its
   // result); after the device's "try later" (122) it waits retryLaterWait.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;

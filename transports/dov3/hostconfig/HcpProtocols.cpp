@@ -34,7 +34,7 @@ DWORD HcpConfigurationProtocol::setAddress(const HcpDeviceRecord& request) {
     replied.reset();
   }
   adapter->doWrite(*datagram);
-  DWORD result = static_cast<DWORD>(datagram->getErrorCode());
+  DWORD result = datagram->getErrorCode();
   if (result == 0) {
     // A reply signals the event with its result: 0 gives a plain signal.
     if (replied.wait(replyWait)) result = 0;

@@ -20,8 +20,8 @@ class HcpUdpAdapter : public LinkedComponent {
   explicit HcpUdpAdapter(const std::string& propertyText);
   ~HcpUdpAdapter() override;
 
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   // Result 0 or the Winsock code in the data.
   void doWrite(Data& data) override;
   using LinkedComponent::doAccept;

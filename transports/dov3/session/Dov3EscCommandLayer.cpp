@@ -9,12 +9,12 @@ Dov3EscCommandLayer::Dov3EscCommandLayer() { setEscTimeout(Dov3NpaProtocol::read
 
 Dov3EscCommandLayer::~Dov3EscCommandLayer() = default;
 
-int Dov3EscCommandLayer::doOpen() {
+DWORD Dov3EscCommandLayer::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  return lower ? lower->open() : ERROR_GEN_FAILURE;
 }
 
-int Dov3EscCommandLayer::doClose() {
+DWORD Dov3EscCommandLayer::doClose() {
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->close() : 0;
 }

@@ -24,8 +24,8 @@ class Dov3EscCommandLayer : public EscProtocol, public Dov3ConnectionLossHandler
   Dov3EscCommandLayer();
   ~Dov3EscCommandLayer() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doWrite(Data& data) override;
   using EscProtocol::doAccept;
   void doAccept(Visitor& visitor) override;

@@ -6,13 +6,13 @@ Dov3EscFilterLayer::Dov3EscFilterLayer() = default;
 
 Dov3EscFilterLayer::~Dov3EscFilterLayer() = default;
 
-int Dov3EscFilterLayer::doOpen() {
+DWORD Dov3EscFilterLayer::doOpen() {
   resetStream();
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  return lower ? lower->open() : ERROR_GEN_FAILURE;
 }
 
-int Dov3EscFilterLayer::doClose() {
+DWORD Dov3EscFilterLayer::doClose() {
   LinkedComponent* lower = getPeer(1);
   const int result = lower ? lower->close() : 0;
   // After the close no byte of the old connection comes up any more.

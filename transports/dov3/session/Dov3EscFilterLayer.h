@@ -15,8 +15,8 @@ class Dov3EscFilterLayer : public EscDataProtocol {
   Dov3EscFilterLayer();
   ~Dov3EscFilterLayer() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   using EscDataProtocol::doAccept;
   // Visitors pass through as at any protocol.
   void doAccept(Visitor& visitor) override;

@@ -41,8 +41,8 @@ const Bytes kAlert = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00};
 class DeviceSide : public LinkedComponent {
  public:
   using LinkedComponent::doAccept;
-  int doOpen() override { return 0; }
-  int doClose() override { return 0; }
+  DWORD doOpen() override { return 0; }
+  DWORD doClose() override { return 0; }
   void doWrite(Data& data) override {
     std::lock_guard<std::mutex> hold(lock);
     int take = std::min(data.size(), piece);
@@ -95,7 +95,7 @@ struct Stack {
   // One request through the layer's exchange: its error code, the count
   // that went, and how long it took.
   struct Outcome {
-    int error;
+    DWORD error;
     int transferred;
     milliseconds took;
   };

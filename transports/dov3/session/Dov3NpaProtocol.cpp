@@ -35,12 +35,12 @@ Dov3NpaProtocol::Dov3NpaProtocol() { npaTimeout = readTimeoutSetting(npaTimeout.
 
 Dov3NpaProtocol::~Dov3NpaProtocol() = default;
 
-int Dov3NpaProtocol::doOpen() {
+DWORD Dov3NpaProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  return lower ? lower->open() : ERROR_GEN_FAILURE;
 }
 
-int Dov3NpaProtocol::doClose() {
+DWORD Dov3NpaProtocol::doClose() {
   partial.clear();
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->close() : 0;

@@ -41,8 +41,8 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   Dov3NpaProtocol();
   ~Dov3NpaProtocol() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doWrite(Data& data) override;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;

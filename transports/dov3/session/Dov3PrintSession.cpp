@@ -38,7 +38,7 @@ Dov3PrintSession::~Dov3PrintSession() {
   if (recoveryThread.joinable()) recoveryThread.join();
 }
 
-int Dov3PrintSession::doOpen() {
+DWORD Dov3PrintSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doOpen()"; });
   joinFinishedRecovery();
   LinkedComponent* lower = getPeer(1);
@@ -62,7 +62,7 @@ int Dov3PrintSession::doOpen() {
   return result;
 }
 
-int Dov3PrintSession::doClose() {
+DWORD Dov3PrintSession::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doClose()"; });
   {
     std::lock_guard<std::mutex> hold(stateLock);

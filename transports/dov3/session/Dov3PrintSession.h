@@ -62,8 +62,8 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   // Ends a recovery as doClose does.
   ~Dov3PrintSession() override;
 
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doAccept(Data& data) override;
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;

@@ -192,7 +192,7 @@ TEST_F(Dov3PrintSessionTest, ALossAfterUnfinishedJobDataFailsTheNextWriteOnce) {
     Data data(next.data(), static_cast<int>(next.size()));
     chain.session.doWrite(data);
     if (c.nextFails) {
-      EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+      EXPECT_EQ(data.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
       EXPECT_EQ(data.getTransferred(), 0);
       EXPECT_EQ(data.size(), 500) << "nothing taken from the buffer";
       chain.session.doWrite(data);
@@ -219,7 +219,7 @@ TEST_F(Dov3PrintSessionTest, ALossIsReportedOnceAndNotToTheNextOpen) {
   const Bytes big = job(48 * 1024 * 1024);
   Data data(big.data(), static_cast<int>(big.size()));
   chain.session.doWrite(data);
-  EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(data.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
   ASSERT_TRUE(chain.core.waitFor([&] { return chain.alerts() == 1; }, 10s));
   ASSERT_TRUE(chain.session.waitUntilUp(10000));
   const Bytes next = job(500);
@@ -257,7 +257,7 @@ TEST_F(Dov3PrintSessionTest, AWriteWhileTheDeviceIsAwayFailsWithNothingCountedAn
   const Bytes bytes = job(5000);
   Data data(bytes.data(), static_cast<int>(bytes.size()));
   chain.session.doWrite(data);
-  EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(data.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(data.getTransferred(), 0);
   EXPECT_EQ(data.size(), 5000) << "nothing taken from the buffer";
   ASSERT_EQ(device.start(), "");
@@ -322,7 +322,7 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringARecoveryWinsAndNothingReopens) {
   ASSERT_EQ(device.start(), "");
   Data data(std::string("late"));
   chain.session.doWrite(data);
-  EXPECT_EQ(static_cast<DWORD>(data.getErrorCode()), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(data.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(chain.session.getReopenAttempts(), attempts);
   EXPECT_EQ(chain.alerts(), 0u);
   EXPECT_EQ(device.count("opens"), 1u);

@@ -49,7 +49,7 @@ int Dov3ScanSession::visitHidConnection(bool openIt) {
   return result;
 }
 
-int Dov3ScanSession::doOpen() {
+DWORD Dov3ScanSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3ScanSession::doOpen()"; });
   const int hid = visitHidConnection(true);
   if (hid == kNoHidConnection && dov3LogEnabled(8)) dov3Log(8, "Dov3ScanSession::doOpen() no HID connection");
@@ -64,7 +64,7 @@ int Dov3ScanSession::doOpen() {
   return result;
 }
 
-int Dov3ScanSession::doClose() {
+DWORD Dov3ScanSession::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3ScanSession::doClose()"; });
   LinkedComponent* lower = getPeer(1);
   const int result = lower ? lower->close() : 0;

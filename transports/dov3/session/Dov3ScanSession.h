@@ -28,8 +28,8 @@ class Dov3ScanSession : public LinkedComponent, public Dov3ConnectionLossHandler
   // 0; the HID channel's failure (then the scan channel stays closed); the
   // scan channel's failure (then the HID channel is closed again). A device
   // without a HID connection opens its scan channel only.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   void doAccept(Data& data) override;
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;

@@ -20,9 +20,9 @@ void NullConnectable::doAccept(Visitor& visitor) { visitor.setErrorCode(ERROR_IN
 
 void NullConnectable::doWrite(Data& data) { data.setErrorCode(ERROR_INVALID_HANDLE); }
 
-int NullConnectable::doOpen() { return ERROR_INVALID_HANDLE; }
+DWORD NullConnectable::doOpen() { return ERROR_INVALID_HANDLE; }
 
-int NullConnectable::doClose() { return ERROR_INVALID_HANDLE; }
+DWORD NullConnectable::doClose() { return ERROR_INVALID_HANDLE; }
 
 // Shared by every failed request: no caller may hang a chain under it.
 bool NullConnectable::setPeer(int, LinkedComponent*) { return false; }

@@ -20,7 +20,7 @@ class NullConnectable : public LinkedComponent {
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   bool setPeer(int which, LinkedComponent* peer) override;
 };

@@ -80,9 +80,9 @@ bool TraceFileProtocol::makeTraceFile(const std::string& extension, const std::s
   return true;
 }
 
-int TraceFileProtocol::doOpen() { return passDownOpen(); }
+DWORD TraceFileProtocol::doOpen() { return passDownOpen(); }
 
-int TraceFileProtocol::doClose() { return passDownClose(); }
+DWORD TraceFileProtocol::doClose() { return passDownClose(); }
 
 void TraceFileProtocol::doAccept(Visitor& visitor) { acceptGenericVisit(visitor); }
 

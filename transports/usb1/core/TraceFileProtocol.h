@@ -24,8 +24,8 @@ class TraceFileProtocol : public Protocol {
   using LinkedComponent::doAccept;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   const std::string& getPrintTraceName() const { return printTraceName; }
   const std::string& getScanTraceName() const { return scanTraceName; }

@@ -68,7 +68,7 @@ void Usb1HidAdapter::init() {
   changeState(Usb1HidAdapterClosed::getInstance());
 }
 
-int Usb1HidAdapter::doOpen() {
+DWORD Usb1HidAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT));
@@ -77,7 +77,7 @@ int Usb1HidAdapter::doOpen() {
   return state.load()->doOpen(*this);
 }
 
-int Usb1HidAdapter::doClose() {
+DWORD Usb1HidAdapter::doClose() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) return ERROR_TIMEOUT;
   return state.load()->doClose(*this);

@@ -40,8 +40,8 @@ class Usb1HidAdapter : public LinkedComponent {
   ~Usb1HidAdapter() override;
 
   // The state's open and close under the mutex; 1460 when it cannot be had.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   // Reads "MutexWait" and "TerminateThreadWait", enters Closed.
   void init();

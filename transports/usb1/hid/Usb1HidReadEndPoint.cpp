@@ -113,21 +113,21 @@ void Usb1HidReadEndPoint::read(Data& data) {
       // Nothing is pending: waiting for the read event would only pass a
       // lost device off as a quiet one.
       log(8, std::string(kRead) + "ReadFile failed with rc=" + number(result.error) + ".");
-      data.setErrorCode(static_cast<int>(result.error));
+      data.setErrorCode(result.error);
       break;
     case OverlappedTransfer::End::Completed:
       if (result.error == 0) {
         take(data, buffer.data(), result.transferred);
       } else {
         log(8, std::string(kRead) + "GetOverlappedResult() failed with rc=" + number(result.error) + ".");
-        data.setErrorCode(static_cast<int>(result.error));
+        data.setErrorCode(result.error);
       }
       break;
     case OverlappedTransfer::End::Stopped:
       log(8, std::string(kRead) + "got stopReadingEvent_");
       if (result.cancelError != 0) {
         log(8, std::string(kRead) + "Error CancelIo, lastErr=" + number(result.cancelError) + ".");
-        data.setErrorCode(static_cast<int>(result.cancelError));
+        data.setErrorCode(result.cancelError);
         break;
       }
       collectCancelled(data, buffer.data(), result);
@@ -141,7 +141,7 @@ void Usb1HidReadEndPoint::read(Data& data) {
       collectCancelled(data, buffer.data(), result);
       break;
     case OverlappedTransfer::End::WaitFailed:
-      data.setErrorCode(static_cast<int>(result.waitResult));
+      data.setErrorCode(result.waitResult);
       log(8, std::string(kRead) + "WaitForSingleObject rc=" + number(result.waitResult) +
                  " error=" + number(result.waitError) + ".");
       if (result.cancelError != 0) {

@@ -24,9 +24,9 @@ Usb1NpaPrintProtocol::Usb1NpaPrintProtocol() = default;
 
 Usb1NpaPrintProtocol::~Usb1NpaPrintProtocol() = default;
 
-int Usb1NpaPrintProtocol::doOpen() { return passDownOpen(); }
+DWORD Usb1NpaPrintProtocol::doOpen() { return passDownOpen(); }
 
-int Usb1NpaPrintProtocol::doClose() { return passDownClose(); }
+DWORD Usb1NpaPrintProtocol::doClose() { return passDownClose(); }
 
 void Usb1NpaPrintProtocol::doAccept(Visitor& visitor) {
   auto trace = usb1Trace(2, [] { return "Usb1NpaPrintProtocol::doAccept(Visitor): "; });

@@ -25,8 +25,8 @@ class Usb1NpaPrintProtocol : public NpaProtocol {
 
   using NpaProtocol::doAccept;
   void doAccept(Visitor& visitor) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
   // The request's error code tells the outcome: 0, 1359 (no write visitor),
   // 1460 (no reply in time) or the write's Win32 code; its transferred
   // count the bytes written.

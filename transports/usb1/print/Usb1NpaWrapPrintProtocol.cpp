@@ -26,9 +26,9 @@ Usb1NpaWrapPrintProtocol::Usb1NpaWrapPrintProtocol(unsigned packetSize, bool ack
 
 Usb1NpaWrapPrintProtocol::~Usb1NpaWrapPrintProtocol() = default;
 
-int Usb1NpaWrapPrintProtocol::doOpen() { return passDownOpen(); }
+DWORD Usb1NpaWrapPrintProtocol::doOpen() { return passDownOpen(); }
 
-int Usb1NpaWrapPrintProtocol::doClose() { return passDownClose(); }
+DWORD Usb1NpaWrapPrintProtocol::doClose() { return passDownClose(); }
 
 void Usb1NpaWrapPrintProtocol::doAccept(Visitor& visitor) {
   auto trace = usb1Trace(2, [] { return "Usb1NpaWrapPrintProtocol::doAccept(Visitor): "; });

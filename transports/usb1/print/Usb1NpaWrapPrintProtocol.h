@@ -25,8 +25,8 @@ class Usb1NpaWrapPrintProtocol : public NpaWrapProtocol {
   using LinkedComponent::doAccept;
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   bool isAccepted() const { return accepted; }
 

@@ -104,7 +104,7 @@ void Usb1PrintAdapter::write(Data& data, unsigned timeout) {
   state->write(*this, data, timeout);
 }
 
-int Usb1PrintAdapter::doOpen() {
+DWORD Usb1PrintAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");
@@ -113,7 +113,7 @@ int Usb1PrintAdapter::doOpen() {
   return state->doOpen(*this);
 }
 
-int Usb1PrintAdapter::doClose() {
+DWORD Usb1PrintAdapter::doClose() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");

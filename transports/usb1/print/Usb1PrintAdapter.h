@@ -52,8 +52,8 @@ class Usb1PrintAdapter : public LinkedComponent {
   // bytes the device took) in the data, which it does not consume (the raw
   // print protocol above does).
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   // A write with a time-out (the non-blocking write visitor's).
   void write(Data& data, unsigned timeout);

@@ -29,9 +29,9 @@ Usb1PrintProtocol::Usb1PrintProtocol(const UsbDevice& record)
 
 Usb1PrintProtocol::~Usb1PrintProtocol() = default;
 
-int Usb1PrintProtocol::doOpen() { return passDownOpen(); }
+DWORD Usb1PrintProtocol::doOpen() { return passDownOpen(); }
 
-int Usb1PrintProtocol::doClose() { return passDownClose(); }
+DWORD Usb1PrintProtocol::doClose() { return passDownClose(); }
 
 void Usb1PrintProtocol::doAccept(Visitor& visitor) {
   if (Usb1Visitor* usb1 = asUsb1Visitor(visitor))

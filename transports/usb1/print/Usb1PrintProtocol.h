@@ -33,8 +33,8 @@ class Usb1PrintProtocol : public Protocol {
   // Bytes from the lower peer.
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   void setEchoFilter(bool value) { echoFilter = value; }
   bool getEchoFilter() const { return echoFilter; }

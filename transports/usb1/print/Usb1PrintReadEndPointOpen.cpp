@@ -50,7 +50,7 @@ int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& dat
     if (result == 0 && cancelled && got == 0) result = ERROR_OPERATION_ABORTED;
   }
   if (result != 0) {
-    data.setErrorCode(static_cast<int>(result));
+    data.setErrorCode(result);
     endPoint.changeState(Usb1PrintReadEndPointError::getInstance());
     trace.log(" ReadFile failed, lastErr=" + std::to_string(result) + ", readSize=" + std::to_string(size) + ".");
     trace.setResult(static_cast<int>(result));

@@ -66,7 +66,7 @@ int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& da
   const DWORD result = endPoint.isOverlapped() ? writeOverlappedData(endPoint, bytes, size, written, timeout)
                                                : writeData(endPoint, bytes, size, written);
   data.setTransferred(static_cast<int>(written));
-  data.setErrorCode(static_cast<int>(result));
+  data.setErrorCode(result);
   if (result != 0) endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
   return static_cast<int>(result);
 }

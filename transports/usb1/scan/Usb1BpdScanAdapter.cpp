@@ -85,7 +85,7 @@ void Usb1BpdScanAdapter::doWrite(Data& data) {
   state->doWrite(*this, data);
 }
 
-int Usb1BpdScanAdapter::doOpen() {
+DWORD Usb1BpdScanAdapter::doOpen() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doOpen() "; });
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
@@ -98,7 +98,7 @@ int Usb1BpdScanAdapter::doOpen() {
   return result;
 }
 
-int Usb1BpdScanAdapter::doClose() {
+DWORD Usb1BpdScanAdapter::doClose() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::doClose: "; });
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {

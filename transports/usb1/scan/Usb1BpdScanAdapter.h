@@ -54,8 +54,8 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   // Taken without a visit: the adapter offers no visitor operation.
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   void changeState(Usb1BpdScanAdapterState& state);
   void startReading();

@@ -40,13 +40,13 @@ int Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
     total += written > size - total ? size - total : written;
   }
   data.setTransferred(static_cast<int>(total));
-  data.setErrorCode(static_cast<int>(code));
+  data.setErrorCode(code);
   if (code != 0) trace.log("Error - WriteFile rc=" + std::to_string(code));
   trace.setResult(static_cast<int>(code));
   return static_cast<int>(code);
 }
 
-int Usb1BpdScanControlWriteEndPoint::doClose() {
+DWORD Usb1BpdScanControlWriteEndPoint::doClose() {
   if (!isOpen()) return 0;
   const int result = CloseHandle(handle) ? 0 : static_cast<int>(GetLastError());
   // Closed once: a second close must not reach a handle that may have been

@@ -30,7 +30,7 @@ class Usb1BpdScanControlWriteEndPoint {
   // is what went out.
   virtual int doWrite(Data& data);
   // 0 or the Win32 code of the close.
-  virtual int doClose();
+  virtual DWORD doClose();
 
   void setDevice(const UsbDevice& record) { device = record; }
   const UsbDevice& getDevice() const { return device; }

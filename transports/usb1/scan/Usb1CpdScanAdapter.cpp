@@ -65,7 +65,7 @@ Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
 
 bool Usb1CpdScanAdapter::isReading() const { return readerThread && !readerThread->wait(0); }
 
-int Usb1CpdScanAdapter::doOpen() {
+DWORD Usb1CpdScanAdapter::doOpen() {
   CriticalSectionLock guard(openLock);
   if (!bulkOut || !bulkIn) {
     log(8, "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
@@ -77,14 +77,14 @@ int Usb1CpdScanAdapter::doOpen() {
     const DWORD rc = bulkOut->open();
     if (rc != 0) {
       log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=" + std::to_string(rc));
-      return static_cast<int>(rc);
+      return rc;
     }
     bulkOut->close();
   }
   const DWORD rc = bulkIn->open();
   if (rc != 0) {
     log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkIn->open, rc=" + std::to_string(rc));
-    return static_cast<int>(rc);
+    return rc;
   }
   return startReadThread();
 }
@@ -144,7 +144,7 @@ void Usb1CpdScanAdapter::stopReadThread() {
   }
 }
 
-int Usb1CpdScanAdapter::doClose() {
+DWORD Usb1CpdScanAdapter::doClose() {
   CriticalSectionLock guard(openLock);
   if (!stopFlag) stopReadThread();
   if (readerThread && readerThread->wait(0)) releaseReader();
@@ -201,13 +201,13 @@ void Usb1CpdScanAdapter::doWrite(Data& data) {
   CriticalSectionLock writing(writeLock);
   DWORD rc = bulkOut->open();
   if (rc != 0) {
-    data.setErrorCode(static_cast<int>(rc));
+    data.setErrorCode(rc);
     return;
   }
   rc = bulkOut->write(data, writeTimeout);
   if (rc != 0) {
     log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=" + std::to_string(rc));
-    data.setErrorCode(static_cast<int>(rc));
+    data.setErrorCode(rc);
   } else {
     usb1Log(logChannelUsb1Transport, 8, [&] {
       const int shown = std::min(data.getTransferred(), 64);

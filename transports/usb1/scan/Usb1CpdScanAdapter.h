@@ -40,9 +40,9 @@ class Usb1CpdScanAdapter : public LinkedComponent {
 
   // One transfer to the bulk-out pipe; the result is in the data.
   void doWrite(Data& data) override;
-  int doOpen() override;
+  DWORD doOpen() override;
   // Always 0.
-  int doClose() override;
+  DWORD doClose() override;
 
   int startReadThread();
   void stopReadThread();

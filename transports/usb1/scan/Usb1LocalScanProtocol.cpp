@@ -56,7 +56,7 @@ void Usb1LocalScanProtocol::doWrite(Data& data) {
   trace.setResult(framed.getErrorCode());
 }
 
-int Usb1LocalScanProtocol::doOpen() {
+DWORD Usb1LocalScanProtocol::doOpen() {
   auto trace = sharedTrace("Usb1LocalScanProtocol::doOpen(): ");
   LinkedComponent* lower = getPeer(1);
   const int result = lower ? lower->open() : static_cast<int>(ERROR_INTERNAL_ERROR);
@@ -64,7 +64,7 @@ int Usb1LocalScanProtocol::doOpen() {
   return result;
 }
 
-int Usb1LocalScanProtocol::doClose() {
+DWORD Usb1LocalScanProtocol::doClose() {
   auto trace = sharedTrace("Usb1LocalScanProtocol::doClose(): ");
   LinkedComponent* lower = getPeer(1);
   const int result = lower ? lower->close() : static_cast<int>(ERROR_INTERNAL_ERROR);

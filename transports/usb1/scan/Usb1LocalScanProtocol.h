@@ -21,6 +21,6 @@ class Usb1LocalScanProtocol : public Protocol {
   // The caller's counts are the block's: the header is not counted.
   void doWrite(Data& data) override;
   // Counted open and close of the adapter below.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 };

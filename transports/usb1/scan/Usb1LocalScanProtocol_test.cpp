@@ -135,8 +135,8 @@ TEST_F(Usb1LocalScanProtocolTest, OpenAndCloseCountTheAdapter) {
   struct Counting : LinkedComponent {
     int opens = 0;
     int closes = 0;
-    int doOpen() override { return ++opens, 0; }
-    int doClose() override { return ++closes, 0; }
+    DWORD doOpen() override { return ++opens, 0; }
+    DWORD doClose() override { return ++closes, 0; }
   } adapter;
   Usb1ObjectStoreProtocol top;
   top.setPeer(1, &protocol);

@@ -15,12 +15,12 @@ void Usb1ObjectStoreProtocol::doAccept(Visitor& visitor) {
     acceptGenericVisit(visitor);
 }
 
-int Usb1ObjectStoreProtocol::doOpen() {
+DWORD Usb1ObjectStoreProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : static_cast<int>(ERROR_INTERNAL_ERROR);
+  return lower ? lower->open() : ERROR_INTERNAL_ERROR;
 }
 
-int Usb1ObjectStoreProtocol::doClose() {
+DWORD Usb1ObjectStoreProtocol::doClose() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->close() : static_cast<int>(ERROR_INTERNAL_ERROR);
+  return lower ? lower->close() : ERROR_INTERNAL_ERROR;
 }

@@ -15,6 +15,6 @@ class Usb1ObjectStoreProtocol : public ObjectStoreProtocol {
   void doAccept(Visitor& visitor) override;
   // Counted open and close of the framing protocol below: the core opens
   // the chain through this component.
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 };

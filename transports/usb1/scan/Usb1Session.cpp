@@ -53,7 +53,7 @@ void Usb1Session::doWrite(Data& data) {
   trace.setResult(data.getErrorCode());
 }
 
-int Usb1Session::doOpen() {
+DWORD Usb1Session::doOpen() {
   log(8, "Usb1Session::doOpen()");
   LinkedComponent* lower = getPeer(1);
   if (!lower) return ERROR_INTERNAL_ERROR;
@@ -67,7 +67,7 @@ int Usb1Session::doOpen() {
   return 0;
 }
 
-int Usb1Session::doClose() {
+DWORD Usb1Session::doClose() {
   auto trace = usb1Trace(2, [] { return "Usb1Session::doClose: "; });
   if (!stopRecovery()) trace.log("waitForTermination(" + std::to_string(kRecoveryEndWait) + ") rc=false, the recovery thread is still running.");
   bool held = false;

@@ -39,8 +39,8 @@ class Usb1Session : public Session {
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  int doOpen() override;
-  int doClose() override;
+  DWORD doOpen() override;
+  DWORD doClose() override;
 
   // Starts looking for the lost scanner, unless a recovery already runs or
   // the session is not open. Returns once the recovery thread runs.

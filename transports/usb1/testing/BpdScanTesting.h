@@ -43,7 +43,7 @@ class SimScannerDiscoverer : public ScriptedDiscoverer {
 // One thing that came up the chain.
 struct Arrival {
   sim::Bytes bytes;
-  int errorCode = 0;
+  DWORD errorCode = 0;
   std::string text() const { return std::string(bytes.begin(), bytes.end()); }
 };
 
