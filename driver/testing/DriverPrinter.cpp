@@ -2,12 +2,15 @@
 #include "driver/testing/DriverPrinter.h"
 
 #include "platform/files/files.h"
+#include "platform/gdi/engine/ddi.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -85,7 +88,12 @@ DWORD NewestJob(const std::string& printer) {
   return newest;
 }
 
-void DrawTestPage(HDC dc, int width, int height) {
+namespace {
+
+// Draws a line of text in the selected font at (x, y) (top left).
+using TextDrawing = std::function<void(HDC dc, const LOGFONTA& font, int x, int y, const char* text)>;
+
+void drawTestPage(HDC dc, int width, int height, const TextDrawing& drawText) {
   HPEN pen = CreatePen(PS_SOLID, std::max(1, width / 200), RGB(0, 0, 0));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   for (int i = 0; i < 8; ++i) {
@@ -98,12 +106,15 @@ void DrawTestPage(HDC dc, int width, int height) {
   HBRUSH blue = CreateSolidBrush(RGB(20, 60, 200));
   SelectObject(dc, blue);
   Ellipse(dc, width / 2, height / 3, width - width / 10, height / 2 + height / 10);
-  HFONT font = CreateFontA(-std::max(8, height / 25), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  LOGFONTA description{};
+  description.lfHeight = -std::max(8, height / 25);
+  description.lfWeight = 700;
+  std::strcpy(description.lfFaceName, "DejaVu Sans");
+  HFONT font = CreateFontIndirectA(&description);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 120, 0));
-  const char* text = "Printed through the driver";
-  TextOutA(dc, width / 10, height * 6 / 10, text, static_cast<int>(std::strlen(text)));
+  drawText(dc, description, width / 10, height * 6 / 10, "Printed through the driver");
   // A small colour bitmap, stretched.
   std::uint32_t bits[16 * 16];
   for (int y = 0; y < 16; ++y)
@@ -127,6 +138,14 @@ void DrawTestPage(HDC dc, int width, int height) {
   DeleteObject(pen);
 }
 
+}  // namespace
+
+void DrawTestPage(HDC dc, int width, int height) {
+  drawTestPage(dc, width, height, [](HDC dc, const LOGFONTA&, int x, int y, const char* text) {
+    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+  });
+}
+
 PageImage ReferencePage(int width, int height) {
   PageImage page;
   page.width = width;
@@ -136,7 +155,32 @@ PageImage ReferencePage(int width, int height) {
   HBITMAP bitmap = platform::createTopDownBitmap(width, height, &bits);
   HGDIOBJ old = SelectObject(dc, bitmap);
   std::memset(bits, 0xFF, static_cast<std::size_t>(width) * height * 4);
-  DrawTestPage(dc, width, height);
+  // The driver takes the text's glyphs as outlines: the graphics engine
+  // fills them at the places a printer context gives them.
+  drawTestPage(dc, width, height, [&](HDC dc, const LOGFONTA& description, int x, int y, const char* text) {
+    GdiFlush();
+    using namespace platform::gdi::engine;
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    std::u16string characters;
+    std::vector<POINTL> origins;
+    for (int i = 0; text[i]; ++i) {
+      SIZE before{};
+      GetTextExtentPoint32A(dc, text, i, &before);
+      characters.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i])));
+      origins.push_back(POINTL{x + before.cx, y + metrics.tmAscent});
+    }
+    StringObject string(characters, origins);
+    FontObject font(description, std::labs(description.lfHeight));
+    font.glyphMode = FO_PATHOBJ;
+    BrushObject colour(GetTextColor(dc));
+    HBITMAP surface = EngCreateBitmap(SIZEL{width, height}, width * 4, BMF_32BPP, BMF_TOPDOWN, bits);
+    SURFOBJ* object = EngLockSurface(reinterpret_cast<HSURF>(surface));
+    EngTextOut(object, &string, &font, nullptr, nullptr, nullptr, &colour, nullptr, nullptr,
+               static_cast<MIX>(R2_COPYPEN | (R2_NOP << 8)));
+    EngUnlockSurface(object);
+    EngDeleteSurface(reinterpret_cast<HSURF>(surface));
+  });
   GdiFlush();
   page.pixels.resize(static_cast<std::size_t>(width) * height);
   const auto* source = static_cast<const std::uint32_t*>(bits);

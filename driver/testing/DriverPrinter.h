@@ -45,7 +45,8 @@ struct PageImage {
   std::vector<std::uint32_t> pixels;
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
-// The page drawn into a bitmap by the drawing module.
+// The page drawn into a bitmap by the drawing module, its text as the
+// rendering library has it drawn: filled glyph outlines.
 PageImage ReferencePage(int width, int height);
 
 // The engine double's stream, parsed.

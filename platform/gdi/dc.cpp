@@ -672,7 +672,11 @@ BOOL GetBrushOrgEx(HDC dc, LPPOINT origin) {
   return withDC(dc, [&](DC& d) { return origin ? (*origin = d.state.brushOrg, TRUE) : FALSE; });
 }
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
-  return withDC(dc, [&](DC& d) { return setPoint(d.state.position, x, y, previous); });
+  return withDC(dc, [&](DC& d) {
+    // Inside a path bracket the move begins the next figure there.
+    if (d.pathState == DC::PathState::Open) d.figureOpen = false;
+    return setPoint(d.state.position, x, y, previous);
+  });
 }
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
   return withDC(dc, [&](DC& d) { return position ? (*position = d.state.position, TRUE) : FALSE; });

@@ -69,6 +69,13 @@ struct DC : Object {
   POINT origin{0, 0};
   std::optional<Rgn> visible;  // device units
 
+  // The path bracket (BeginPath .. EndPath): surface units, pixel centres
+  // at half units, as the rasterizer takes paths.
+  enum class PathState { None, Open, Ended };
+  PathState pathState = PathState::None;
+  PixelPath path;
+  bool figureOpen = false;  // the last figure takes further segments
+
   // Printer contexts.
   std::string device;
   int job = 0;

@@ -1,4 +1,4 @@
-// Lines, shapes, pixels, rectangle fills and flood fill.
+// Lines, shapes, pixels, rectangle fills, flood fill and the path bracket.
 #include "platform/gdi/dc.h"
 
 #include <cairo.h>
@@ -8,6 +8,9 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 namespace {
@@ -438,6 +441,10 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y,
 BOOL LineTo(HDC handle, int x, int y) {
   auto dc = lookupDC(handle);
   if (!dc) return FALSE;
+  if (dc->pathState == DC::PathState::Open) {
+    const POINT point{x, y};
+    return PolylineTo(handle, &point, 1);
+  }
   const POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
   const POINT points[2] = {from, POINT{x, y}};
@@ -797,5 +804,128 @@ BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int 
   frame.translate(dc->origin.x, dc->origin.y);
   Canvas canvas(*dc, frame.box());
   if (canvas.valid()) paintRegion(canvas, frame, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  return TRUE;
+}
+
+// ------------------------------------------------------------ path bracket
+
+namespace {
+
+bool refuseBracket() {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+// The point (logical units) as the rasterizer takes it.
+std::pair<double, double> pathPoint(const DC& dc, const POINT& logical) {
+  const POINT surface = dc.toSurface(dc.toDevice(logical.x, logical.y));
+  return {surface.x + 0.5, surface.y + 0.5};
+}
+
+// A figure begun at the current position when none takes segments.
+void beginFigure(DC& dc) {
+  if (dc.figureOpen) return;
+  const auto [x, y] = pathPoint(dc, dc.state.position);
+  dc.path.elements.push_back(PixelPath::Element{PixelPath::Op::Move, {x, 0, 0}, {y, 0, 0}});
+  dc.figureOpen = true;
+}
+
+}  // namespace
+
+BOOL BeginPath(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  dc->path.elements.clear();
+  dc->pathState = DC::PathState::Open;
+  dc->figureOpen = false;
+  return TRUE;
+}
+
+BOOL EndPath(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (dc->pathState != DC::PathState::Open) return refuseBracket();
+  dc->pathState = DC::PathState::Ended;
+  dc->figureOpen = false;
+  return TRUE;
+}
+
+BOOL AbortPath(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  dc->path.elements.clear();
+  dc->pathState = DC::PathState::None;
+  dc->figureOpen = false;
+  return TRUE;
+}
+
+BOOL CloseFigure(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (dc->pathState != DC::PathState::Open) return refuseBracket();
+  if (dc->figureOpen) dc->path.elements.push_back(PixelPath::Element{PixelPath::Op::Close, {0, 0, 0}, {0, 0, 0}});
+  dc->figureOpen = false;
+  return TRUE;
+}
+
+BOOL PolylineTo(HDC handle, const POINT* points, DWORD count) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (!points && count) return refuseBracket();
+  if (dc->pathState != DC::PathState::Open) {
+    // Outside a bracket: lines from the current position through the points.
+    if (count == 0) return TRUE;
+    std::vector<POINT> line{dc->state.position};
+    line.insert(line.end(), points, points + count);
+    dc->state.position = points[count - 1];
+    return Polyline(handle, line.data(), static_cast<int>(line.size()));
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    beginFigure(*dc);
+    const auto [x, y] = pathPoint(*dc, points[i]);
+    dc->path.elements.push_back(PixelPath::Element{PixelPath::Op::Line, {x, 0, 0}, {y, 0, 0}});
+    dc->state.position = points[i];
+  }
+  return TRUE;
+}
+
+BOOL PolyBezierTo(HDC handle, const POINT* points, DWORD count) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if ((!points && count) || count % 3 != 0 || dc->pathState != DC::PathState::Open) return refuseBracket();
+  for (DWORD i = 0; i < count; i += 3) {
+    beginFigure(*dc);
+    PixelPath::Element e{PixelPath::Op::Curve, {0, 0, 0}, {0, 0, 0}};
+    for (int k = 0; k < 3; ++k) std::tie(e.x[k], e.y[k]) = pathPoint(*dc, points[i + k]);
+    dc->path.elements.push_back(e);
+    dc->state.position = points[i + 2];
+  }
+  return TRUE;
+}
+
+BOOL FillPath(HDC handle) {
+  auto dc = lookupDC(handle);
+  if (!dc) return FALSE;
+  if (dc->pathState != DC::PathState::Ended) return refuseBracket();
+  const PixelPath path = std::move(dc->path);
+  dc->path.elements.clear();
+  dc->pathState = DC::PathState::None;
+  const Paint brush = brushPaint(*dc, dc->state.brush.get());
+  if (brush.type == Paint::Type::None || path.elements.empty()) return TRUE;
+  const bool winding = dc->state.polyFillMode == WINDING;
+  if (PrinterDriverSession* driver = drawingDriver(*dc)) {
+    std::vector<RECT> storage;
+    if (driver->fillPath(path, winding, printerBrushOf(*dc, brush), dc->state.rop2, clipRects(*dc, storage)))
+      return TRUE;
+  }
+  const RECT area = pathBounds(path, 1);
+  Canvas canvas(*dc, area);
+  if (!canvas.valid()) return TRUE;
+  Mask mask = rasterize(maskArea(area, canvas.area()), [&](cairo_t* cr) {
+    cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    appendPath(cr, path);
+    cairo_fill(cr);
+  });
+  paintMask(canvas, mask, brush, dc->state.rop2);
   return TRUE;
 }

@@ -640,6 +640,22 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// The path bracket: between BeginPath and EndPath, MoveToEx, LineTo,
+// PolylineTo, PolyBezierTo and CloseFigure build a path instead of
+// drawing (each begun figure starts at the current position); FillPath
+// then fills it with the brush, the polygon fill mode and the mix mode,
+// and discards it. A printer context hands a solid fill to its driver as
+// one path fill, in the order of the page's other drawing. Calls that need
+// an open bracket (CloseFigure, EndPath) or an ended one (FillPath), and a
+// PolyBezierTo of a count that is not a multiple of three, fail with
+// ERROR_INVALID_PARAMETER.
+BOOL BeginPath(HDC dc);
+BOOL EndPath(HDC dc);
+BOOL AbortPath(HDC dc);
+BOOL CloseFigure(HDC dc);
+BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
+BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
+BOOL FillPath(HDC dc);
 // Fills the area of one colour (FLOODFILLSURFACE) or up to a border colour
 // (FLOODFILLBORDER) with the brush. FALSE when the start point is clipped
 // or has the border colour.

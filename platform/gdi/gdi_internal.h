@@ -144,6 +144,10 @@ struct PrinterText {
   int bkMode = 0;
   int charExtra = 0;
   std::vector<POINT> origins;
+  int emPixels = 0;  // the font's em height in device pixels
+  // The text's cell (its background in OPAQUE mode): the corners top left,
+  // top right, bottom right, bottom left, turned with the base line.
+  POINT cell[4]{};
 };
 // Draws a transfer, or text (device units), onto a context (no printer
 // context) the way the drawing module draws it on its own pages. FALSE with

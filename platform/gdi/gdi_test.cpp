@@ -423,6 +423,71 @@ TEST_F(GdiTest, EllipseAndPolygonFillTheirInsides) {
   DeleteObject(blue);
 }
 
+// A path filled through the bracket covers the pixels the same polygon
+// covers, and a curve is filled, not just its end points.
+TEST_F(GdiTest, APathBracketFillsWhatThePolygonFills) {
+  const POINT triangle[] = {{2, 3}, {27, 5}, {9, 26}};
+  TestCanvas polygon(30, 30), path(30, 30);
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  for (HDC dc : {polygon.dc(), path.dc()}) {
+    SelectObject(dc, blue);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+  }
+  Polygon(polygon.dc(), triangle, 3);
+  HDC dc = path.dc();
+  ASSERT_TRUE(BeginPath(dc));
+  MoveToEx(dc, triangle[0].x, triangle[0].y, nullptr);
+  EXPECT_TRUE(PolylineTo(dc, triangle + 1, 1));
+  EXPECT_TRUE(LineTo(dc, triangle[2].x, triangle[2].y));
+  EXPECT_TRUE(CloseFigure(dc));
+  EXPECT_TRUE(EndPath(dc));
+  EXPECT_TRUE(FillPath(dc));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(path.at(x, y), polygon.at(x, y)) << x << "," << y;
+  EXPECT_GT(path.count(RECT{0, 0, 30, 30}, kBlue), 150);
+
+  path.fill(kWhite);
+  const POINT bulge[] = {{0, 29}, {29, 29}, {29, 0}};
+  BeginPath(dc);
+  MoveToEx(dc, 0, 0, nullptr);
+  EXPECT_TRUE(PolyBezierTo(dc, bulge, 3));
+  EndPath(dc);
+  EXPECT_TRUE(FillPath(dc));
+  EXPECT_EQ(path.at(20, 8), kBlue);
+  EXPECT_EQ(path.at(2, 27), kWhite);
+  for (HDC each : {polygon.dc(), path.dc()}) {
+    SelectObject(each, GetStockObject(WHITE_BRUSH));
+    SelectObject(each, GetStockObject(BLACK_PEN));
+  }
+  DeleteObject(blue);
+}
+
+TEST_F(GdiTest, PathCallsOutOfTheirBracketAreRefused) {
+  TestCanvas canvas(8, 8);
+  HDC dc = canvas.dc();
+  const POINT points[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+  const struct {
+    const char* what;
+    bool (*call)(HDC, const POINT*);
+  } cases[] = {
+      {"fill without a path", [](HDC d, const POINT*) { return FillPath(d) != FALSE; }},
+      {"end without a bracket", [](HDC d, const POINT*) { return EndPath(d) != FALSE; }},
+      {"close without a bracket", [](HDC d, const POINT*) { return CloseFigure(d) != FALSE; }},
+      {"curve outside a bracket", [](HDC d, const POINT* p) { return PolyBezierTo(d, p, 3) != FALSE; }},
+      {"fill of an open bracket", [](HDC d, const POINT*) { return BeginPath(d) && FillPath(d); }},
+      {"curve of four points", [](HDC d, const POINT* p) { return BeginPath(d) && PolyBezierTo(d, p, 4); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AbortPath(dc);
+    SetLastError(0);
+    EXPECT_FALSE(c.call(dc, points));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  AbortPath(dc);
+  EXPECT_EQ(canvas.count(RECT{0, 0, 8, 8}, kWhite), 64);
+}
+
 TEST_F(GdiTest, HatchedBrushLeavesItsGapsOnATransparentBackground) {
   TestCanvas canvas(16, 16, kGreen);
   HDC dc = canvas.dc();

@@ -186,6 +186,7 @@ struct Resolved {
   bool smooth = true;
   double escapement = 0;  // radians, counter-clockwise
   double scale = 1;       // device units per logical unit (vertical)
+  double em = 1;          // em height in device units
 };
 
 int pixelsOf(int pangoUnits) { return static_cast<int>(std::lround(pangoUnits / static_cast<double>(PANGO_SCALE))); }
@@ -207,6 +208,7 @@ Resolved resolve(const DC& dc) {
   else
     em = 13 / cellRatio(font);
   em = std::max(em, 1.0);
+  r.em = em;
   const long key = std::lround(em * 64);
   r.smooth = font.logFont.lfQuality != NONANTIALIASED_QUALITY;
   r.escapement = font.logFont.lfEscapement * M_PI / 1800.0;
@@ -427,15 +429,35 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
     call.background = dc->pixelFor(dc->state.bkColor);
     call.bkMode = dc->state.bkMode;
     call.charExtra = dc->state.charExtra;
-    // Each character's origin on the base line, for drivers that place
-    // glyphs themselves.
+    call.emPixels = static_cast<int>(std::lround(r.em));
+    // Each character's origin on the (turned) base line, for drivers that
+    // place glyphs themselves, and the cell's corners.
+    const double c = std::cos(r.escapement), s = std::sin(r.escapement);
+    auto turned = [&](double along, double down) {
+      return POINT{static_cast<LONG>(std::lround(origin.x + along * c + down * s)),
+                   static_cast<LONG>(std::lround(origin.y - along * s + down * c))};
+    };
     int along = 0;
     for (UINT i = 0; i < count; ++i) {
-      call.origins.push_back(POINT{origin.x + along, origin.y + r.metrics.tmAscent});
+      call.origins.push_back(turned(along, r.metrics.tmAscent));
       along = dx ? along + advances[i] : textWidth(*dc, r, text, i + 1);
     }
+    call.cell[0] = turned(0, 0);
+    call.cell[1] = turned(width, 0);
+    call.cell[2] = turned(width, r.metrics.tmHeight);
+    call.cell[3] = turned(0, r.metrics.tmHeight);
     std::vector<RECT> storage;
-    routed = driver->text(call, clipRects(*dc, storage));
+    const std::vector<RECT>* clip = clipRects(*dc, storage);
+    if (rect && (options & ETO_CLIPPED)) {
+      // The driver gets the clipping rectangle as part of the clip.
+      if (!clip) storage.assign(1, RECT{0, 0, dc->surfaceWidth(), dc->surfaceHeight()});
+      std::vector<RECT> kept;
+      for (const RECT& part : storage)
+        if (const RECT cut = intersection(part, clipRect); !isEmpty(cut)) kept.push_back(cut);
+      storage = std::move(kept);
+      clip = &storage;
+    }
+    routed = driver->text(call, clip);
   }
   if (routed) {
     // The driver draws it.

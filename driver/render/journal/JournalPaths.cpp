@@ -240,10 +240,14 @@ BOOL PathRecords(const PathBatches& next, const POINTL* offset, std::vector<BYTE
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    append(out, PolyRecord{{beziers ? REC_POLYBEZIERTO : REC_POLYLINETO, static_cast<DWORD>(sizeof(PolyRecord) + 8 * n)},
-                           {},
-                           static_cast<DWORD>(n)});
-    for (std::size_t i = first; i < batch.count; ++i) append(out, pointAt(i));
+    // A figure of its start point alone has no segments to write.
+    if (n > 0) {
+      append(out, PolyRecord{{beziers ? REC_POLYBEZIERTO : REC_POLYLINETO,
+                              static_cast<DWORD>(sizeof(PolyRecord) + 8 * n)},
+                             {},
+                             static_cast<DWORD>(n)});
+      for (std::size_t i = first; i < batch.count; ++i) append(out, pointAt(i));
+    }
     if ((batch.flags & PD_ENDSUBPATH) && (batch.flags & PD_CLOSEFIGURE))
       append(out, EmptyRecord{{REC_CLOSEFIGURE, sizeof(EmptyRecord)}});
   }

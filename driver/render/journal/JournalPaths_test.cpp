@@ -164,6 +164,27 @@ TEST_F(JournalPaths, ABezierBatchThatIsNotAMultipleOfThreeWritesNothingAndTheJou
   EXPECT_EQ(move.x, 5);
   EXPECT_EQ(move.y, 7);
   EXPECT_TRUE(drawn().size() == 1);
+  // A figure of its start point alone (a glyph's stray move) writes no
+  // empty poly record.
+  POINTFIX lone[] = {{32, 32}};
+  ASSERT_TRUE(PathRecords(
+      [&](PATHDATA& batch) {
+        batch.flags = PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE;
+        batch.count = 1;
+        batch.pptfx = lone;
+        return FALSE;
+      },
+      nullptr, records));
+  ASSERT_EQ(records.size(), 8u + 16 + 8 + 8);
+  DWORD types[4];
+  for (std::size_t at = 0, i = 0; i < 4; ++i) {
+    std::memcpy(&types[i], records.data() + at, 4);
+    DWORD size;
+    std::memcpy(&size, records.data() + at + 4, 4);
+    at += size;
+  }
+  EXPECT_EQ(std::vector<DWORD>(types, types + 4),
+            (std::vector<DWORD>{REC_BEGINPATH, REC_MOVETO, REC_CLOSEFIGURE, REC_ENDPATH}));
 }
 
 TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {

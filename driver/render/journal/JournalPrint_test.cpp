@@ -3,6 +3,7 @@
 // processor into a context of the same printer, rendered in direct mode and
 // delivered to the spooler's test monitor. What arrives must equal the same
 // drawing printed directly.
+#include "driver/render/Escapes.h"
 #include "driver/render/journal/JournalHooks.h"
 #include "driver/render/journal/JournalRecording.h"
 #include "driver/testing/DevmodeFixture.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -111,7 +114,7 @@ class JournalPrintTest : public ::testing::Test {
     StretchDIBits(dc, 300, 80, 60, 40, 0, 0, 6, 4, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(StartPage(dc), 0);
-    // A recorded fill path plays back as a polygon filled without a pen.
+    // A filled polygon, which the driver gets as a path fill.
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     HGDIOBJ oldBrush = SelectObject(dc, black);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
@@ -188,6 +191,39 @@ class JournalPrintTest : public ::testing::Test {
     return job;
   }
 
+  // A document whose pages are drawn by the application calls given,
+  // printed in the spool mode (direct or journal); answers what arrived.
+  using PageDrawing = std::function<void(HDC)>;
+  Stream printDocument(BYTE spoolMode, const std::vector<PageDrawing>& pages) {
+    clearOutput();
+    DriverDevmode record = devmode;
+    record.dmSpoolMode = spoolMode;
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return {};
+    DOCINFOA doc{sizeof(DOCINFOA), "Pages", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    for (const PageDrawing& draw : pages) {
+      EXPECT_GT(StartPage(dc), 0) << GetLastError();
+      draw(dc);
+      EXPECT_GT(EndPage(dc), 0) << GetLastError();
+    }
+    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
+    DeleteDC(dc);
+    DWORD status = 0;
+    DWORD job = waitForNewestJob(status);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    // A journal job has printed once its replay made its raw job; that one
+    // is waited for too.
+    if (NewestJob(kPrinter) != job) {
+      job = waitForNewestJob(status);
+      EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    }
+    const std::vector<BYTE> output = TestMonitorOutput(kPort);
+    EXPECT_FALSE(output.empty());
+    return ParseStream(output);
+  }
+
   static void expectSamePages(const Stream& expected, const Stream& received) {
     ASSERT_TRUE(expected.complete);
     ASSERT_TRUE(received.complete);
@@ -196,7 +232,29 @@ class JournalPrintTest : public ::testing::Test {
       SCOPED_TRACE(i);
       EXPECT_EQ(received.pages[i].width, expected.pages[i].width);
       EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
-      EXPECT_EQ(received.pages[i].lines, expected.pages[i].lines);
+      // The lines that differ, counted, and the first of them told.
+      const auto& want = expected.pages[i].lines;
+      const auto& got = received.pages[i].lines;
+      std::size_t differing = 0;
+      std::string first;
+      auto note = [&](DWORD line, const std::string& what) {
+        if (differing++ == 0) first = "line " + std::to_string(line) + ": " + what;
+      };
+      for (const auto& [line, data] : want) {
+        auto found = got.find(line);
+        if (found == got.end()) {
+          note(line, "missing");
+        } else if (found->second != data) {
+          std::size_t at = 0;
+          const auto& other = found->second.second;
+          while (at < data.second.size() && at < other.size() && data.second[at] == other[at]) ++at;
+          note(line, "starts " + std::to_string(data.first) + " / " + std::to_string(found->second.first) +
+                         ", first differing byte " + std::to_string(at));
+        }
+      }
+      for (const auto& [line, data] : got)
+        if (!want.count(line)) note(line, "not expected");
+      EXPECT_EQ(differing, 0u) << first;
     }
   }
 
@@ -282,46 +340,132 @@ TEST_F(JournalPrintTest, AHostileJournalFailsItsJobAndPrintsNothing) {
 
 TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInDirectMode) {
   // Three pages, one with a pattern transfer and a filled rectangle.
-  auto print = [this](BYTE spoolMode) {
-    clearOutput();
-    DriverDevmode record = devmode;
-    record.dmSpoolMode = spoolMode;
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
-    EXPECT_NE(dc, nullptr);
-    DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
-    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
-    for (int page = 0; page < 3; ++page) {
-      EXPECT_GT(StartPage(dc), 0) << GetLastError();
-      if (page == 1) {
-        PatBlt(dc, 300, 50, 100, 100, BLACKNESS);
-        const RECT area{60, 200, 260, 320};
-        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
-        EXPECT_TRUE(FillRect(dc, &area, red));
-        DeleteObject(red);
-      }
-      EXPECT_GT(EndPage(dc), 0) << GetLastError();
-    }
-    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
-    DeleteDC(dc);
-    DWORD status = 0;
-    DWORD job = waitForNewestJob(status);
-    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    // A journal job has printed once its replay made its raw job; that one
-    // is waited for too.
-    if (NewestJob(kPrinter) != job) {
-      job = waitForNewestJob(status);
-      EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    }
-    const std::vector<BYTE> output = TestMonitorOutput(kPort);
-    EXPECT_FALSE(output.empty());
-    return ParseStream(output);
-  };
-  const Stream direct = print(SPOOL_RAW);
+  auto blank = [](HDC) {};
+  const std::vector<PageDrawing> pages = {blank,
+                                          [](HDC dc) {
+                                            PatBlt(dc, 300, 50, 100, 100, BLACKNESS);
+                                            const RECT area{60, 200, 260, 320};
+                                            HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+                                            EXPECT_TRUE(FillRect(dc, &area, red));
+                                            DeleteObject(red);
+                                          },
+                                          blank};
+  const Stream direct = printDocument(SPOOL_RAW, pages);
   ASSERT_EQ(direct.pages.size(), 3u);
   const DWORD before = NewestJob(kPrinter);
-  const Stream journal = print(SPOOL_JOURNAL);
+  const Stream journal = printDocument(SPOOL_JOURNAL, pages);
   // One journal job and the raw job of its replay.
   EXPECT_EQ(NewestJob(kPrinter), before + 2);
+  expectSamePages(direct, journal);
+}
+
+// Text as an application prints it: fonts of several faces, sizes and
+// styles, given advances, opaque and clipping rectangles, turned base lines,
+// text over fills and inside a clip region, and a face the application
+// names for the journal to keep as text (the others go as glyph outlines).
+struct TextLine {
+  const char* face;
+  int height;  // negative: em height, positive: cell height
+  int escapement;
+  int weight;
+  bool italic;
+  bool underline;
+  COLORREF color;
+  int bkMode;
+  COLORREF background;
+  POINT at;
+  const char* text;
+};
+
+void drawText(HDC dc, const TextLine& line, UINT options = 0, const RECT* rect = nullptr, const INT* dx = nullptr) {
+  HFONT font = CreateFontA(line.height, 0, line.escapement, line.escapement, line.weight, line.italic, line.underline,
+                           0, ANSI_CHARSET, 0, 0, 0, 0, line.face);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, line.color);
+  SetBkMode(dc, line.bkMode);
+  SetBkColor(dc, line.background);
+  SetTextAlign(dc, TA_LEFT | TA_TOP);
+  EXPECT_TRUE(ExtTextOutA(dc, line.at.x, line.at.y, options, rect, line.text,
+                          static_cast<UINT>(std::strlen(line.text)), dx))
+      << line.text;
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+TEST_F(JournalPrintTest, TextInJournalModePrintsAsInDirectMode) {
+  constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+  const std::vector<PageDrawing> pages = {
+      // Faces, sizes and styles.
+      [](HDC dc) {
+        const TextLine lines[] = {
+            {"Arial", -40, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 60}, "Journal text 1234"},
+            {"Times New Roman", 60, 0, FW_BOLD, false, false, RGB(0, 0, 200), TRANSPARENT, kWhite, {60, 140},
+             "Bold serif, cell height"},
+            {"Courier New", -28, 0, FW_NORMAL, true, true, RGB(200, 0, 0), TRANSPARENT, kWhite, {60, 230},
+             "Italic underlined mono"},
+            {"Arial", -12, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 290}, "small print"},
+            {"Arial", -32, 0, FW_NORMAL, false, false, kBlack, OPAQUE, RGB(255, 255, 0), {60, 330}, "Opaque cell"},
+        };
+        for (const TextLine& line : lines) drawText(dc, line);
+        const TextLine boxed{"Arial", -30, 0, FW_NORMAL, false, false, kWhite, TRANSPARENT, RGB(0, 120, 0),
+                             {60, 400}, "Opaque and clipped box"};
+        const RECT box{50, 395, 250, 440};
+        drawText(dc, boxed, ETO_OPAQUE | ETO_CLIPPED, &box);
+        const TextLine spaced{"Arial", -30, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 470},
+                              "spaced"};
+        const INT dx[] = {30, 25, 40, 22, 35, 30};
+        drawText(dc, spaced, 0, nullptr, dx);
+      },
+      // Turned base lines.
+      [](HDC dc) {
+        const TextLine lines[] = {
+            {"Arial", -36, 900, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {80, 500}, "Up 90"},
+            {"Arial", -36, 300, FW_NORMAL, false, false, RGB(0, 0, 200), TRANSPARENT, kWhite, {200, 400}, "Thirty"},
+            {"Times New Roman", -36, 1800, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {600, 200},
+             "Upside"},
+            {"Arial", -36, 2700, FW_BOLD, false, false, RGB(200, 0, 0), TRANSPARENT, kWhite, {700, 100}, "Down"},
+            {"Arial", -30, 450, FW_NORMAL, false, false, kBlack, OPAQUE, RGB(0, 255, 255), {300, 600}, "Opaque 45"},
+        };
+        for (const TextLine& line : lines) drawText(dc, line);
+      },
+      // Text over fills and inside a clip region.
+      [](HDC dc) {
+        const RECT area{40, 40, 500, 200};
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+        FillRect(dc, &area, red);
+        DeleteObject(red);
+        PatBlt(dc, 40, 220, 460, 80, BLACKNESS);
+        drawText(dc, {"Arial", -48, 0, FW_BOLD, false, false, kWhite, TRANSPARENT, kWhite, {60, 80}, "On red"});
+        drawText(dc, {"Arial", -40, 0, FW_NORMAL, false, false, RGB(255, 255, 0), OPAQUE, RGB(0, 0, 160), {60, 240},
+                      "Opaque on black"});
+        HRGN clip = CreateRectRgn(60, 330, 220, 380);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        drawText(dc, {"Times New Roman", -44, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 330},
+                      "Clipped by a region"});
+        SelectClipRgn(dc, nullptr);
+      },
+      // A face named for the journal to keep as text.
+      [](HDC dc) {
+        std::array<char16_t, 32> name{};
+        const std::u16string face = u"Arial";
+        std::copy(face.begin(), face.end(), name.begin());
+        ExtEscape(dc, static_cast<int>(SENDFONTNAMEESC), sizeof name, reinterpret_cast<LPCSTR>(name.data()), 0,
+                  nullptr);
+        const TextLine lines[] = {
+            {"Arial", -40, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 60}, "Kept as text"},
+            {"Arial", -40, 0, FW_BOLD, true, false, RGB(0, 120, 0), OPAQUE, RGB(255, 200, 200), {60, 140},
+             "Bold italic opaque"},
+            {"Arial", -36, 900, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {120, 600}, "Up as text"},
+            {"Courier New", -36, 0, FW_NORMAL, false, false, kBlack, TRANSPARENT, kWhite, {60, 240}, "Outlines"},
+        };
+        for (const TextLine& line : lines) drawText(dc, line);
+      },
+  };
+  const Stream direct = printDocument(SPOOL_RAW, pages);
+  ASSERT_EQ(direct.pages.size(), pages.size());
+  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
+  const Stream journal = printDocument(SPOOL_JOURNAL, pages);
   expectSamePages(direct, journal);
 }
 

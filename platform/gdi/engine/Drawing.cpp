@@ -280,6 +280,46 @@ BOOL stretch(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, c
   return blitPixels(window.dc(), blit);
 }
 
+// Underlines and strike-outs drivers draw as extra rectangles.
+BOOL extraRects(SURFOBJ* surface, CLIPOBJ* clip, RECTL* extra, BRUSHOBJ* foreground) {
+  for (RECTL* r = extra; r && !(r->left == 0 && r->top == 0 && r->right == 0 && r->bottom == 0); ++r) {
+    if (!EngBitBlt(surface, nullptr, nullptr, clip, nullptr, r, nullptr, nullptr, foreground, nullptr, ROP4_PATCOPY))
+      return FALSE;
+  }
+  return TRUE;
+}
+
+// Text in a font the driver takes as outlines: the opaque rectangle, then
+// each glyph's outline at its position filled (winding) with the
+// foreground colour, which is what a page journal that recorded the
+// outlines replays.
+BOOL outlineText(SURFOBJ* surface, StringObject& text, FONTOBJ& font, CLIPOBJ* clip, RECTL* opaque,
+                 std::uint32_t color, BRUSHOBJ* opaqueBrush, MIX mix) {
+  if (opaque && !EngBitBlt(surface, nullptr, nullptr, clip, nullptr, opaque, nullptr, nullptr, opaqueBrush, nullptr,
+                           ROP4_PATCOPY))
+    return FALSE;
+  for (const GLYPHPOS& position : text.glyphs) {
+    HGLYPH glyph = position.hg;
+    PVOID data = nullptr;
+    if (FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data) != 1 || !data) return FALSE;
+    PATHOBJ* path = static_cast<GLYPHDATA*>(data)->gdf.ppo;
+    PixelPath outline = pixelPathOf(path);
+    if (outline.elements.empty()) continue;
+    for (PixelPath::Element& e : outline.elements)
+      for (int k = 0; k < 3; ++k) {
+        e.x[k] += position.ptl.x;
+        e.y[k] += position.ptl.y;
+      }
+    RECTL area = pathArea(path, 0);
+    area = RECTL{area.left + position.ptl.x, area.top + position.ptl.y, area.right + position.ptl.x,
+                 area.bottom + position.ptl.y};
+    PixelWindow window(surface, area, clip);
+    if (window.empty()) continue;
+    if (!fillPixelPath(window.dc(), outline, true, color, rop2Of(mix))) return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 std::uint32_t bgrToPixel(ULONG color) {
@@ -384,13 +424,17 @@ BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* 
   return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, brush, nullptr, rop4);
 }
 
-BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL*,
-                BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX) {
+BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
+                BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
   if (!drawable(surface) || !string || !font) return refuse(ERROR_INVALID_PARAMETER);
   auto* text = static_cast<StringObject*>(string);
   std::uint32_t color = 0, background = 0xFFFFFF;
   if (!solidPixel(foreground, color)) return refuse(ERROR_NOT_SUPPORTED);
   solidPixel(opaqueBrush, background);
+  if (static_cast<FontObject*>(font)->glyphMode == FO_PATHOBJ) {
+    if (!outlineText(surface, *text, *font, clip, opaque, color, opaqueBrush, mix)) return FALSE;
+    return extraRects(surface, clip, extra, foreground);
+  }
   PrinterText call;
   call.font = text->font;
   for (char16_t c : text->text) call.text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
@@ -425,10 +469,5 @@ BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, 
     PixelWindow window(surface, area, clip);
     if (!window.empty() && !textPixels(window.dc(), call)) return FALSE;
   }
-  // Underlines and strike-outs drivers draw as extra rectangles.
-  for (RECTL* r = extra; r && !(r->left == 0 && r->top == 0 && r->right == 0 && r->bottom == 0); ++r) {
-    if (!EngBitBlt(surface, nullptr, nullptr, clip, nullptr, r, nullptr, nullptr, foreground, nullptr, ROP4_PATCOPY))
-      return FALSE;
-  }
-  return TRUE;
+  return extraRects(surface, clip, extra, foreground);
 }

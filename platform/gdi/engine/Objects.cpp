@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace platform::gdi::engine {
 namespace {
@@ -20,6 +23,26 @@ std::atomic<ULONG> nextUniq{1};
 FIX toFix(double value) {
   const double scaled = std::nearbyint(value * 16);
   return static_cast<FIX>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+}
+
+// A glyph's outline in a font, as the drawing module lays it out. Text is
+// drawn band by band, so the same glyphs are asked for again and again:
+// they are kept, up to a bound, by font description and character.
+platform::gdi::TextOutline glyphOutline(const LOGFONTA& font, char character) {
+  constexpr std::size_t kMaxKept = 4096;
+  static std::mutex lock;
+  static auto* kept = new std::map<std::string, platform::gdi::TextOutline>;
+  std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+  key.push_back(character);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto found = kept->find(key); found != kept->end()) return found->second;
+  }
+  platform::gdi::TextOutline outline = platform::gdi::textOutline(font, &character, 1);
+  std::lock_guard<std::mutex> guard(lock);
+  if (kept->size() >= kMaxKept) kept->clear();
+  kept->emplace(std::move(key), outline);
+  return outline;
 }
 
 // Brush realizations are refused beyond this size (a pattern of 32 x 32
@@ -215,6 +238,23 @@ FontObject::FontObject(const std::u16string& face, LONG em, LONG w, bool slanted
   // The em square (2048 units) to device pixels.
   const FLOATL scale = static_cast<FLOATL>(height) / 2048.0f;
   transform.matrix = XFORML{scale, 0, 0, scale, 0, 0};
+}
+
+FontObject::FontObject(const LOGFONTA& font, LONG em)
+    : FontObject(platform::resources::fromAnsi(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE))),
+                 em, font.lfWeight ? font.lfWeight : 400, font.lfItalic != 0, font.lfCharSet,
+                 font.lfPitchAndFamily) {
+  description = font;
+  auto* info = reinterpret_cast<IFIMETRICS*>(metrics.data());
+  if (font.lfUnderline) info->fsSelection |= FM_SEL_UNDERSCORE;
+  if (font.lfStrikeOut) info->fsSelection |= FM_SEL_STRIKEOUT;
+  // The em square turned counter-clockwise by the escapement (y grows
+  // downwards on the device).
+  const double angle = font.lfEscapement * M_PI / 1800.0;
+  const double scale = static_cast<double>(height) / 2048.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  auto exact = [](double v) { return static_cast<FLOATL>(std::fabs(v) < 1e-12 ? 0.0 : v); };
+  transform.matrix = XFORML{exact(scale * c), exact(-scale * s), exact(scale * s), exact(scale * c), 0, 0};
 }
 
 // ---------------------------------------------------------------- strings
@@ -487,17 +527,25 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs,
   GLYPHDATA& glyph = engine->glyph;
   glyph = GLYPHDATA{};
   glyph.hg = glyphs[0];
-  // The glyph as the drawing module lays it out in this font.
+  // The glyph as the drawing module lays it out in this font, upright;
+  // the escapement turns the outline below.
   LOGFONTA description{};
-  description.lfHeight = -engine->height;
-  description.lfWeight = engine->weight;
-  description.lfItalic = engine->italic ? 1 : 0;
-  description.lfCharSet = engine->charSet;
-  description.lfPitchAndFamily = engine->pitchAndFamily;
-  const std::string face = platform::resources::toAnsi(engine->family);
-  std::strncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  double angle = 0;
+  if (engine->description) {
+    description = *engine->description;
+    angle = description.lfEscapement * M_PI / 1800.0;
+    description.lfEscapement = description.lfOrientation = 0;
+  } else {
+    description.lfHeight = -engine->height;
+    description.lfWeight = engine->weight;
+    description.lfItalic = engine->italic ? 1 : 0;
+    description.lfCharSet = engine->charSet;
+    description.lfPitchAndFamily = engine->pitchAndFamily;
+    const std::string face = platform::resources::toAnsi(engine->family);
+    std::strncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  }
   const char character = glyph.hg < 0x100 ? static_cast<char>(glyph.hg) : '?';
-  const platform::gdi::TextOutline outline = platform::gdi::textOutline(description, &character, 1);
+  const platform::gdi::TextOutline outline = glyphOutline(description, character);
   const LONG advance = std::max(0, outline.advance);
   glyph.fxD = advance * 16;
   glyph.fxAB = advance * 16;
@@ -507,9 +555,15 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs,
     engine->glyphPath = std::make_unique<PathObject>();
     PathObject& path = *engine->glyphPath;
     // The module's pixel centres lie at half units, the driver's on whole
-    // numbers.
+    // numbers. The points are whole device pixels: the precision a page
+    // journal keeps, so that an outline drawn directly and one replayed
+    // from a journal cover the same pixels.
+    const double c = std::cos(angle), s = std::sin(angle);
     for (const platform::gdi::PixelPath::Element& e : outline.path.elements) {
-      auto at = [&](int k) { return PathPoint{e.x[k] - 0.5, e.y[k] - 0.5}; };
+      auto at = [&](int k) {
+        const double x = e.x[k] - 0.5, y = e.y[k] - 0.5;
+        return PathPoint{std::nearbyint(x * c + y * s), std::nearbyint(y * c - x * s)};
+      };
       switch (e.op) {
         case platform::gdi::PixelPath::Op::Move: path.moveTo(at(0)); break;
         case platform::gdi::PixelPath::Op::Line: path.lineTo(at(0)); break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -216,6 +217,44 @@ TEST(EngineObjects, GlyphOutlinesSitOnTheBaseLineWithinTheirAdvance) {
   PATHOBJ_vEnumStart(static_cast<GLYPHDATA*>(data)->gdf.ppo);
   PATHOBJ_bEnum(static_cast<GLYPHDATA*>(data)->gdf.ppo, &none);
   EXPECT_EQ(none.count, 0u);
+}
+
+// A context's font turned by its escapement: the transform turns the em
+// square, and each glyph's outline is turned about its origin, every point
+// a whole device pixel (what a page journal can keep).
+TEST(EngineObjects, ATurnedFontTurnsItsTransformAndWholePixelOutlines) {
+  LOGFONTA description{};
+  description.lfHeight = -64;
+  std::strcpy(description.lfFaceName, "DejaVu Sans");
+  FontObject upright(description, 64);
+  description.lfEscapement = description.lfOrientation = 900;
+  FontObject turned(description, 64);
+  XFORML m{};
+  XFORMOBJ_iGetXform(FONTOBJ_pxoGetXform(&turned), &m);
+  EXPECT_EQ(m.eM11, 0.0f);
+  EXPECT_EQ(m.eM22, 0.0f);
+  EXPECT_LT(m.eM12, 0.0f);
+  EXPECT_GT(m.eM21, 0.0f);
+  auto points = [](FontObject& font) {
+    HGLYPH glyph = u'L';
+    PVOID data = nullptr;
+    EXPECT_EQ(FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data), 1u);
+    std::vector<POINTFIX> all;
+    for (const Batch& batch : enumerate(static_cast<GLYPHDATA*>(data)->gdf.ppo))
+      all.insert(all.end(), batch.points.begin(), batch.points.end());
+    return all;
+  };
+  const std::vector<POINTFIX> a = points(upright), b = points(turned);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].x % 16, 0);
+    EXPECT_EQ(a[i].y % 16, 0);
+    // Turned a quarter counter-clockwise: (x, y) goes to (y, -x).
+    EXPECT_EQ(b[i].x, a[i].y);
+    EXPECT_EQ(b[i].y, -a[i].x);
+  }
 }
 
 TEST(EngineObjects, StringsEnumerateTheirGlyphPositions) {

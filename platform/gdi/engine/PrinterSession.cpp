@@ -558,16 +558,39 @@ class EnginePrinter : public PrinterDriverSession {
     string.bkMode = call.bkMode;
     string.charExtra = call.charExtra;
     const LOGFONTA& f = call.font;
-    FontObject font(wide(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE))),
-                    f.lfHeight ? std::labs(f.lfHeight) : 16, f.lfWeight ? f.lfWeight : 400, f.lfItalic != 0,
-                    f.lfCharSet, f.lfPitchAndFamily);
+    FontObject font(f, call.emPixels > 0 ? call.emPixels : f.lfHeight ? std::labs(f.lfHeight) : 16);
     font.sizLogResPpi = SIZE{layout_.dpiX, layout_.dpiY};
+    font.glyphMode = getGlyphMode_ ? getGlyphMode_(pdev_, &font) : FO_GLYPHBITS;
     BrushObject foreground = brushObject(call.color);
     BrushObject background = brushObject(call.background);
     const bool opaqueRect = call.hasRect && (call.options & ETO_OPAQUE);
     RECTL* opaque = opaqueRect ? &string.rect : nullptr;
     POINTL brushOrigin{dx, dy};
     const MIX mix = call.bkMode == OPAQUE ? MIX_COPYPEN : static_cast<MIX>(R2_COPYPEN | (R2_NOP << 8));
+    // The background of the text's cell in OPAQUE mode, which a driver
+    // that draws outlines does not paint itself: upright, as the opaque
+    // rectangle; turned, as a fill of the turned cell before the text.
+    RECTL cell{};
+    if (!opaque && call.bkMode == OPAQUE && font.glyphMode == FO_PATHOBJ) {
+      const POINT* c = call.cell;
+      if (c[0].y == c[1].y && c[0].x == c[3].x) {
+        cell = RECTL{std::min(c[0].x, c[2].x) + dx, std::min(c[0].y, c[2].y) + dy, std::max(c[0].x, c[2].x) + dx,
+                     std::max(c[0].y, c[2].y) + dy};
+        opaque = &cell;
+      } else {
+        PathObject turned;
+        turned.moveTo(PathPoint{static_cast<double>(c[0].x + dx), static_cast<double>(c[0].y + dy)});
+        for (int k = 1; k < 4; ++k)
+          turned.lineTo(PathPoint{static_cast<double>(c[k].x + dx), static_cast<double>(c[k].y + dy)});
+        turned.closeFigure();
+        const bool filled = (hooks_ & HOOK_FILLPATH) && fillPath_
+                                ? fillPath_(surfaceObject_, &turned, &clip, &background, &brushOrigin, MIX_COPYPEN,
+                                            FP_WINDINGMODE) != FALSE
+                                : EngFillPath(surfaceObject_, &turned, &clip, &background, &brushOrigin, MIX_COPYPEN,
+                                              FP_WINDINGMODE) != FALSE;
+        if (!filled) return false;
+      }
+    }
     if ((hooks_ & HOOK_TEXTOUT) && textOut_)
       return textOut_(surfaceObject_, &string, &font, &clip, nullptr, opaque, &foreground, &background, &brushOrigin,
                       mix) != FALSE;
@@ -669,6 +692,7 @@ class EnginePrinter : public PrinterDriverSession {
     stretchBlt_ = entry<PFN_DrvStretchBlt>(INDEX_DrvStretchBlt);
     stretchBltRop_ = entry<PFN_DrvStretchBltROP>(INDEX_DrvStretchBltROP);
     textOut_ = entry<PFN_DrvTextOut>(INDEX_DrvTextOut);
+    getGlyphMode_ = entry<PFN_DrvGetGlyphMode>(INDEX_DrvGetGlyphMode);
     escape_ = entry<PFN_DrvEscape>(INDEX_DrvEscape);
     if (!enablePdev || !enableSurface) {
       SetLastError(ERROR_BAD_DRIVER_LEVEL);
@@ -796,6 +820,7 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvStretchBlt stretchBlt_ = nullptr;
   PFN_DrvStretchBltROP stretchBltRop_ = nullptr;
   PFN_DrvTextOut textOut_ = nullptr;
+  PFN_DrvGetGlyphMode getGlyphMode_ = nullptr;
   PFN_DrvEscape escape_ = nullptr;
   FLONG hooks_ = 0;
   std::vector<Command> page_;  // the page's drawing, for the bands

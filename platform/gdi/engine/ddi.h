@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -829,6 +830,9 @@ class FontObject : public FONTOBJ {
  public:
   FontObject(const std::u16string& family, LONG height, LONG weight, bool italic, BYTE charSet,
              BYTE pitchAndFamily, FLONG type = FO_TYPE_TRUETYPE);
+  // The font a context's text is drawn in, of `em` device pixels; its
+  // escapement turns the transform and the glyph outlines.
+  FontObject(const LOGFONTA& font, LONG em);
   FontObject(const FontObject&) = delete;
   FontObject& operator=(const FontObject&) = delete;
 
@@ -840,6 +844,12 @@ class FontObject : public FONTOBJ {
   BYTE pitchAndFamily;
   std::vector<BYTE> metrics;  // the IFIMETRICS record and its names
   XformObject transform;
+  // The drawing module's description (face, height, escapement), when the
+  // font comes from a context's text.
+  std::optional<LOGFONTA> description;
+  // The glyph form the driver wants (DrvGetGlyphMode): FO_PATHOBJ fonts
+  // are drawn as their filled outlines, the form a page journal keeps.
+  ULONG glyphMode = FO_GLYPHBITS;
   // The glyph handed out last by FONTOBJ_cGetGlyphs.
   GLYPHDATA glyph{};
   std::unique_ptr<PathObject> glyphPath;

@@ -83,21 +83,43 @@ HRGN JournalReplay::pathRegion() const {
   return region;
 }
 
+// The path is filled through the context's path bracket, so that a
+// printer's driver gets it as the same path fill that drew it directly
+// (glyph outlines included), in order with the page's other drawing.
 void JournalReplay::fillPath() {
-  // A path of one figure is filled as a polygon without a pen: the
-  // context hands it to its driver in drawing order, with the brush, fill
-  // mode and mix as they stand. Paths of several figures fill as a region.
-  if (path_.size() == 1 && path_[0].points.size() >= 3) {
-    HGDIOBJ pen = SelectObject(dc_, GetStockObject(NULL_PEN));
-    const Figure& points = path_[0].points;
-    if (!Polygon(dc_, points.data(), static_cast<int>(points.size()))) failed_ = true;
-    SelectObject(dc_, pen);
-    return;
+  if (pathRecords_.empty()) return;
+  BeginPath(dc_);
+  for (const Record* record : pathRecords_) {
+    switch (record->type) {
+      case REC_MOVETO: {
+        const auto p = record->fixed<PointRecord>();
+        MoveToEx(dc_, p.x, p.y, nullptr);
+        break;
+      }
+      case REC_POLYLINETO:
+      case REC_POLYBEZIERTO: {
+        const DWORD n = record->fixed<PolyRecord>().cpts;
+        std::vector<POINT> points(n);
+        for (DWORD i = 0; i < n; ++i) {
+          JPoint p;
+          std::memcpy(&p, record->bytes + sizeof(PolyRecord) + 8 * static_cast<std::size_t>(i), sizeof p);
+          points[i] = POINT{p.x, p.y};
+        }
+        if (record->type == REC_POLYLINETO)
+          PolylineTo(dc_, points.data(), n);
+        else
+          PolyBezierTo(dc_, points.data(), n - n % 3);
+        break;
+      }
+      case REC_CLOSEFIGURE:
+        CloseFigure(dc_);
+        break;
+      default:
+        break;
+    }
   }
-  HRGN region = pathRegion();
-  if (!region) return;
-  if (!FillRgn(dc_, region, static_cast<HBRUSH>(GetCurrentObject(dc_, OBJ_BRUSH)))) failed_ = true;
-  DeleteObject(region);
+  EndPath(dc_);
+  if (!FillPath(dc_)) failed_ = true;
 }
 
 void JournalReplay::strokePath() {
@@ -244,16 +266,19 @@ void JournalReplay::play(const Record& record) {
       break;
     case REC_BEGINPATH:
       path_.clear();
+      pathRecords_.clear();
       break;
     case REC_MOVETO: {
       const auto p = record.fixed<PointRecord>();
       current_ = POINT{p.x, p.y};
       path_.push_back(PathFigure{{current_}, false});
+      pathRecords_.push_back(&record);
       break;
     }
     case REC_POLYLINETO:
     case REC_POLYBEZIERTO: {
       const DWORD n = record.fixed<PolyRecord>().cpts;
+      if (n == 0) break;
       std::vector<JPoint> points(n);
       // A record of no points is valid and copies nothing (its vector has
       // no storage to copy into).
@@ -266,9 +291,11 @@ void JournalReplay::play(const Record& record) {
         for (DWORD i = 0; i + 2 < n; i += 3) flatten(figure, figure.back(), &points[i]);
       }
       current_ = figure.back();
+      pathRecords_.push_back(&record);
       break;
     }
     case REC_CLOSEFIGURE:
+      pathRecords_.push_back(&record);
       if (!path_.empty()) {
         path_.back().closed = true;
         current_ = path_.back().points.front();

@@ -45,6 +45,9 @@ class JournalReplay {
   HDC dc_;
   std::map<DWORD, HGDIOBJ> objects_;
   std::vector<PathFigure> path_;
+  // The records of the path being built, as they stand (curves unflattened),
+  // for fills through the context's own path.
+  std::vector<const driver::qemf::Record*> pathRecords_;
   POINT current_{0, 0};
   int fillMode_ = ALTERNATE;
   bool failed_ = false;
