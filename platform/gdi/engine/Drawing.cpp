@@ -303,7 +303,7 @@ BOOL outlineText(SURFOBJ* surface, StringObject& text, FONTOBJ& font, CLIPOBJ* c
     PVOID data = nullptr;
     if (FONTOBJ_cGetGlyphs(&font, FO_PATHOBJ, 1, &glyph, &data) != 1 || !data) return FALSE;
     PATHOBJ* path = static_cast<GLYPHDATA*>(data)->gdf.ppo;
-    PixelPath outline = pixelPathOf(path);
+    PixelPath outline = pixelPathOf(path, 0.5);
     if (outline.elements.empty()) continue;
     for (PixelPath::Element& e : outline.elements)
       for (int k = 0; k < 3; ++k) {
@@ -315,7 +315,7 @@ BOOL outlineText(SURFOBJ* surface, StringObject& text, FONTOBJ& font, CLIPOBJ* c
                  area.bottom + position.ptl.y};
     PixelWindow window(surface, area, clip);
     if (window.empty()) continue;
-    if (!fillPixelPath(window.dc(), outline, true, color, rop2Of(mix))) return FALSE;
+    if (!fillPixelPath(window.dc(), outline, true, PrinterBrush::solid(color), rop2Of(mix))) return FALSE;
   }
   return TRUE;
 }

@@ -578,10 +578,12 @@ class EnginePrinter : public PrinterDriverSession {
                      std::max(c[0].y, c[2].y) + dy};
         opaque = &cell;
       } else {
+        // Corners at pixel centres, as every other fill from a context
+        // reaches the driver (and as a journal's replay of it does).
         PathObject turned;
-        turned.moveTo(PathPoint{static_cast<double>(c[0].x + dx), static_cast<double>(c[0].y + dy)});
-        for (int k = 1; k < 4; ++k)
-          turned.lineTo(PathPoint{static_cast<double>(c[k].x + dx), static_cast<double>(c[k].y + dy)});
+        auto corner = [&](const POINT& p) { return PathPoint{p.x + dx + 0.5, p.y + dy + 0.5}; };
+        turned.moveTo(corner(c[0]));
+        for (int k = 1; k < 4; ++k) turned.lineTo(corner(c[k]));
         turned.closeFigure();
         const bool filled = (hooks_ & HOOK_FILLPATH) && fillPath_
                                 ? fillPath_(surfaceObject_, &turned, &clip, &background, &brushOrigin, MIX_COPYPEN,
