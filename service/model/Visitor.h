@@ -12,6 +12,8 @@
 // library needs their declarations but none of their code.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -47,13 +49,13 @@ class Visitor {
   virtual int getNumber();
 
   // The visit's result, a Win32 number (0 at start).
-  void setErrorCode(int code) { errorCode = code; }
-  int getErrorCode() const { return errorCode; }
+  void setErrorCode(DWORD code) { errorCode = code; }
+  DWORD getErrorCode() const { return errorCode; }
   void setName(const std::string& name) { this->name = name; }
   const std::string& getName() const { return name; }
 
  protected:
-  int errorCode = 0;
+  DWORD errorCode = 0;
   LinkedComponent* target = nullptr;
   Data* data = nullptr;
   int number = 0;

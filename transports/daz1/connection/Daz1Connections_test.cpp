@@ -67,12 +67,12 @@ sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
     ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
   } while (false)
 
-int visit(LinkedComponent* connection, LinkedComponent& requester, const std::string& name, Data* data = nullptr) {
+DWORD visit(LinkedComponent* connection, LinkedComponent& requester, const std::string& name, Data* data = nullptr) {
   Visitor* visitor = Daz1VisitorManager::getInstance()->doGet(name);
   visitor->setData(data);
   visitor->setTarget(&requester);
   connection->doAccept(*visitor);
-  const int result = visitor->getErrorCode();
+  const DWORD result = visitor->getErrorCode();
   Daz1VisitorManager::getInstance()->doRelease(visitor);
   return result;
 }
@@ -174,7 +174,7 @@ TEST(Daz1ConnectionsTest, HostSettingsAreTakenOnlyByTheConfigurationConnection) 
   struct Case {
     const char* connectionName;
     const char* visitorName;
-    int result;
+    DWORD result;
   };
   const Case cases[] = {
       {"configuration", Daz1HostSettingVisitor::kPortname, 0},

@@ -123,7 +123,7 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddress
   Data data(deviceText("CpdPrinter", 0, 9100));
   visitor->setData(&data);
   connection->doAccept(*visitor);
-  EXPECT_EQ(visitor->getErrorCode(), static_cast<int>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(visitor->getErrorCode(), ERROR_INVALID_PARAMETER);
   Dov3VisitorManager::getInstance()->doRelease(visitor);
 
   // Only the full descriptor names the address visitor: the short name gets

@@ -97,7 +97,7 @@ class Dov3EscRoadTest : public ::testing::Test {
   // One ESC request through the plug-in's visitor: the visitor's result,
   // the request's count sent, and the time taken.
   struct Outcome {
-    int result;
+    DWORD result;
     int transferred;
     milliseconds took;
   };

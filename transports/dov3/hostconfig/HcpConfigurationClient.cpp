@@ -21,5 +21,5 @@ DWORD HcpConfigurationClient::setAddress(const HcpDeviceRecord& record, USHORT l
   HcpSetAddressVisitor visitor(record);
   channel->doAccept(visitor);
   factory.doUnMake(channel);
-  return static_cast<DWORD>(visitor.getErrorCode());
+  return visitor.getErrorCode();
 }

@@ -64,20 +64,20 @@ class PrintConnectionTest : public PrintFixture {
 
   // What the core's exchange task does: a visitor by name, loaded with the
   // data, its target the device above the chain.
-  int visit(const char* name, Data* data) {
+  DWORD visit(const char* name, Data* data) {
     Usb1VisitorManager* manager = Usb1VisitorManager::getInstance();
     Visitor* visitor = manager->doGet(name);
     visitor->setData(data);
     visitor->setTarget(&upper);
     connection->doAccept(*visitor);
-    const int result = visitor->getErrorCode();
+    const DWORD result = visitor->getErrorCode();
     manager->doRelease(visitor);
     return result;
   }
 
-  int exchange(const std::string& request, int* transferred = nullptr) {
+  DWORD exchange(const std::string& request, int* transferred = nullptr) {
     Data data = dataOf(hex(request));
-    const int visited = visit(VisitorName::npaData, &data);
+    const DWORD visited = visit(VisitorName::npaData, &data);
     if (transferred) *transferred = data.getTransferred();
     return visited ? visited : data.getErrorCode();
   }
@@ -182,7 +182,7 @@ TEST_F(PrintConnectionTest, AStalledPrinterFailsTheRequestAtTheWriteTimeOut) {
   stall.stallWrites = true;
   connect(sim::Generation::Cpd, &stall);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), static_cast<int>(ERROR_IO_PENDING));
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_IO_PENDING);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   device->clearFaults();
   // The failed write closed the pipe: the next request opens it afresh.

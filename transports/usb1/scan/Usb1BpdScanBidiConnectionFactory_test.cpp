@@ -60,13 +60,13 @@ class Usb1BpdScanChainTest : public BpdScanFixture {
 
   // One request through the object-store visitor, as the core sends it:
   // the data's error code.
-  int send(const std::string& text) {
+  DWORD send(const std::string& text) {
     Visitor* visitor = Usb1VisitorManager::getInstance()->doGet("objectStoreDataVisitor");
     Data data(text);
     visitor->setData(&data);
     visitor->setTarget(&scanner);
     connection->doAccept(*visitor);
-    const int visitResult = visitor->getErrorCode();
+    const DWORD visitResult = visitor->getErrorCode();
     Usb1VisitorManager::getInstance()->doRelease(visitor);
     return visitResult != 0 ? visitResult : data.getErrorCode();
   }
