@@ -19,7 +19,7 @@ BpdPrinterClosed& BpdPrinterClosed::instance() {
 
 void BpdPrinterClosed::doEnterState(BpdPrinter& printer) { enterLine(printer); }
 
-int BpdPrinterClosed::doOpen(BpdPrinter& printer) {
+DWORD BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterClosed::doOpen(handle=" + handleText(printer) + ")", 2, true);
   auto finish = [&](int result) {

@@ -10,6 +10,6 @@ class BpdPrinterClosed : public BpdPrinterState {
   static BpdPrinterClosed& instance();
 
   void doEnterState(BpdPrinter& printer) override;
-  int doOpen(BpdPrinter& printer) override;
+  DWORD doOpen(BpdPrinter& printer) override;
   const char* getName() const override { return "BpdPrinterClosed"; }
 };

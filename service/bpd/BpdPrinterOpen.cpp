@@ -25,13 +25,13 @@ BpdPrinterOpen& BpdPrinterOpen::instance() {
 
 void BpdPrinterOpen::doEnterState(BpdPrinter& printer) { enterLine(printer); }
 
-int BpdPrinterOpen::doOpen(BpdPrinter& printer) {
+DWORD BpdPrinterOpen::doOpen(BpdPrinter& printer) {
   BpdPrinterState::doOpen(printer);
   line("BpdPrinterOpen::open(handle=" + handleText(printer) + ") openCount=" + std::to_string(printer.openCount));
   return 0;
 }
 
-int BpdPrinterOpen::doClose(BpdPrinter& printer) {
+DWORD BpdPrinterOpen::doClose(BpdPrinter& printer) {
   line("+BpdPrinterOpen::doClose(handle=" + handleText(printer) +
        ") original openCount=" + std::to_string(printer.openCount));
   int result = 0;

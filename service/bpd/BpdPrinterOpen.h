@@ -10,8 +10,8 @@ class BpdPrinterOpen : public BpdPrinterState {
   static BpdPrinterOpen& instance();
 
   void doEnterState(BpdPrinter& printer) override;
-  int doOpen(BpdPrinter& printer) override;
-  int doClose(BpdPrinter& printer) override;
+  DWORD doOpen(BpdPrinter& printer) override;
+  DWORD doClose(BpdPrinter& printer) override;
   int doStartJob(BpdPrinter& printer, const PrintJobInfo& job) override;
   int doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
   const char* getName() const override { return "BpdPrinterOpen"; }

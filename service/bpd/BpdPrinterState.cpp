@@ -45,12 +45,12 @@ void BpdPrinterState::enterLine(BpdPrinter& printer) const {
 
 void BpdPrinterState::doEnterState(BpdPrinter&) {}
 
-int BpdPrinterState::doOpen(BpdPrinter& printer) {
+DWORD BpdPrinterState::doOpen(BpdPrinter& printer) {
   ++printer.openCount;
   return 0;
 }
 
-int BpdPrinterState::doClose(BpdPrinter& printer) {
+DWORD BpdPrinterState::doClose(BpdPrinter& printer) {
   if (printer.openCount > 0 && --printer.openCount == 0) printer.setState(BpdPrinterClosed::instance());
   return 0;
 }

@@ -20,10 +20,10 @@ class BpdPrinterState {
   virtual LONG getStateCode() const { return 3; }
   virtual void doEnterState(BpdPrinter& printer);
   // openCount + 1.
-  virtual int doOpen(BpdPrinter& printer);
+  virtual DWORD doOpen(BpdPrinter& printer);
   // openCount - 1 (when above 0); at 0 the printer is closed. No connection
   // is touched.
-  virtual int doClose(BpdPrinter& printer);
+  virtual DWORD doClose(BpdPrinter& printer);
   virtual int doStartJob(BpdPrinter& printer, const PrintJobInfo& job);
   virtual int doPrint(BpdPrinter& printer, Data& data);
   virtual int doEndJob(BpdPrinter& printer);

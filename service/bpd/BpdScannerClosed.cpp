@@ -11,7 +11,7 @@ BpdScannerClosed& BpdScannerClosed::instance() {
   return state;
 }
 
-int BpdScannerClosed::doOpen(BpdScanner& scanner) {
+DWORD BpdScannerClosed::doOpen(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doOpen") + ")", 2, true);
   LinkedComponent* connection = scanner.getConnection(ConnectionName::bidi);
   const int result = connection->open();
@@ -35,7 +35,7 @@ int BpdScannerClosed::doOpen(BpdScanner& scanner) {
   return 0;
 }
 
-int BpdScannerClosed::doClose(BpdScanner&) { return 0; }
+DWORD BpdScannerClosed::doClose(BpdScanner&) { return 0; }
 
 void BpdScannerClosed::doEnterState(BpdScanner& scanner) {
   serviceLog(logChannelServer, 8, [&] { return lineStart(scanner, "doEnterState") + ")"; });

@@ -8,8 +8,8 @@ class BpdScannerClosed : public BpdScannerState {
  public:
   static BpdScannerClosed& instance();
 
-  int doOpen(BpdScanner& scanner) override;
-  int doClose(BpdScanner& scanner) override;
+  DWORD doOpen(BpdScanner& scanner) override;
+  DWORD doClose(BpdScanner& scanner) override;
   void doEnterState(BpdScanner& scanner) override;
   const char* getName() const override { return "BpdScannerClosed"; }
 };

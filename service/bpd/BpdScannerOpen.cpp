@@ -46,11 +46,11 @@ BpdScannerOpen& BpdScannerOpen::instance() {
   return state;
 }
 
-int BpdScannerOpen::doOpen(BpdScanner& scanner) {
+DWORD BpdScannerOpen::doOpen(BpdScanner& scanner) {
   return countOpen(scanner, "BpdScannerOpen::doOpen(handle=" + std::to_string(scanner.getHandle()) + ") rc=0");
 }
 
-int BpdScannerOpen::doClose(BpdScanner& scanner) {
+DWORD BpdScannerOpen::doClose(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doClose") + ")", 2, true);
   const int result = closeOpen(scanner);
   trace.setResult(result);

@@ -10,8 +10,8 @@ class BpdScannerOpen : public BpdScannerState {
  public:
   static BpdScannerOpen& instance();
 
-  int doOpen(BpdScanner& scanner) override;
-  int doClose(BpdScanner& scanner) override;
+  DWORD doOpen(BpdScanner& scanner) override;
+  DWORD doClose(BpdScanner& scanner) override;
   int doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters) override;
   // Sets one job parameter: the request is a tagged text whose tag "0" holds
   // the name and tag "1" the value.

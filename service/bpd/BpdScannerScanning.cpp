@@ -10,12 +10,12 @@ BpdScannerScanning& BpdScannerScanning::instance() {
   return state;
 }
 
-int BpdScannerScanning::doOpen(BpdScanner& scanner) {
+DWORD BpdScannerScanning::doOpen(BpdScanner& scanner) {
   return countOpen(scanner, "BpdScannerScanning::doOpen(handle=" + std::to_string(scanner.getHandle()) +
                                 ") rc=" + errorName(ERROR_SUCCESS) + ".");
 }
 
-int BpdScannerScanning::doClose(BpdScanner& scanner) {
+DWORD BpdScannerScanning::doClose(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doClose") + ")", 2, true);
   const int result = closeOpen(scanner);
   trace.setResult(result);

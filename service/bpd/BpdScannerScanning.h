@@ -9,8 +9,8 @@ class BpdScannerScanning : public BpdScannerState {
  public:
   static BpdScannerScanning& instance();
 
-  int doOpen(BpdScanner& scanner) override;
-  int doClose(BpdScanner& scanner) override;
+  DWORD doOpen(BpdScanner& scanner) override;
+  DWORD doClose(BpdScanner& scanner) override;
   int doEndJob(BpdScanner& scanner, DWORD clientId) override;
   int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
   int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;

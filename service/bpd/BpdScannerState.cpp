@@ -29,9 +29,9 @@ int BpdScannerState::refuse(BpdScanner& scanner, const char* operation) const {
   return 1;
 }
 
-int BpdScannerState::doOpen(BpdScanner& scanner) { return refuse(scanner, "doOpen"); }
+DWORD BpdScannerState::doOpen(BpdScanner& scanner) { return refuse(scanner, "doOpen"); }
 
-int BpdScannerState::doClose(BpdScanner& scanner) { return refuse(scanner, "doClose"); }
+DWORD BpdScannerState::doClose(BpdScanner& scanner) { return refuse(scanner, "doClose"); }
 
 int BpdScannerState::doStartJob(BpdScanner& scanner, DWORD, const char*) { return refuse(scanner, "doStartJob"); }
 

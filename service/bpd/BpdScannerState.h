@@ -16,8 +16,8 @@ class BpdScannerState {
  public:
   virtual ~BpdScannerState();
 
-  virtual int doOpen(BpdScanner& scanner);
-  virtual int doClose(BpdScanner& scanner);
+  virtual DWORD doOpen(BpdScanner& scanner);
+  virtual DWORD doClose(BpdScanner& scanner);
   virtual int doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters);
   virtual int doEndJob(BpdScanner& scanner, DWORD clientId);
   virtual int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request, Data& reply);

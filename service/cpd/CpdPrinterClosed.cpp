@@ -13,7 +13,7 @@ CpdPrinterClosed& CpdPrinterClosed::instance() {
 
 void CpdPrinterClosed::doEnterState(CpdPrinter& printer) { logLine(printer, "CpdPrinterClosed::doEnterState"); }
 
-unsigned CpdPrinterClosed::doOpen(CpdPrinter& printer) {
+DWORD CpdPrinterClosed::doOpen(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterClosed::doOpen(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);

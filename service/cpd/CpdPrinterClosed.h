@@ -10,5 +10,5 @@ class CpdPrinterClosed : public CpdPrinterState {
 
   // A trace line only: entering the closed state notifies nobody.
   void doEnterState(CpdPrinter& printer) override;
-  unsigned doOpen(CpdPrinter& printer) override;
+  DWORD doOpen(CpdPrinter& printer) override;
 };

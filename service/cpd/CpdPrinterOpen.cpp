@@ -17,7 +17,7 @@ CpdPrinterOpen& CpdPrinterOpen::instance() {
   return state;
 }
 
-unsigned CpdPrinterOpen::doClose(CpdPrinter& printer) {
+DWORD CpdPrinterOpen::doClose(CpdPrinter& printer) {
   if (printer.getOpenCount() > 0) printer.setOpenCount(printer.getOpenCount() - 1);
   logLine(printer, "CpdPrinterOpen::doClose", " new openCount=" + std::to_string(printer.getOpenCount()));
   if (printer.getOpenCount() != 0) return 0;

@@ -9,7 +9,7 @@ class CpdPrinterOpen : public CpdPrinterState {
  public:
   static CpdPrinterOpen& instance();
 
-  unsigned doClose(CpdPrinter& printer) override;
+  DWORD doClose(CpdPrinter& printer) override;
   // Notifies 4, acquires "print", runs the start task; the printer prints
   // (or, when the device rejected the start, is cancelled) afterwards.
   unsigned doStartJob(CpdPrinter& printer, const PrintJobInfo& job) override;

@@ -31,13 +31,13 @@ void CpdPrinterState::doEnterState(CpdPrinter& printer) {
   printer.sendNotification(static_cast<DWORD>(getStateCode()));
 }
 
-unsigned CpdPrinterState::doOpen(CpdPrinter& printer) {
+DWORD CpdPrinterState::doOpen(CpdPrinter& printer) {
   printer.setOpenCount(printer.getOpenCount() + 1);
   logLine(printer, "CpdPrinterState::doOpen", " new openCount=" + std::to_string(printer.getOpenCount()));
   return 0;
 }
 
-unsigned CpdPrinterState::doClose(CpdPrinter& printer) {
+DWORD CpdPrinterState::doClose(CpdPrinter& printer) {
   if (printer.getOpenCount() > 0) {
     printer.setOpenCount(printer.getOpenCount() - 1);
     if (printer.getOpenCount() == 0) printer.setState(CpdPrinterClosed::instance());

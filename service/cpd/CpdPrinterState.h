@@ -33,10 +33,10 @@ class CpdPrinterState {
   // Sends the state notification (the state code).
   virtual void doEnterState(CpdPrinter& printer);
   // Counts an open.
-  virtual unsigned doOpen(CpdPrinter& printer);
+  virtual DWORD doOpen(CpdPrinter& printer);
   // Counts a close; the last one closes the printer without touching any
   // connection.
-  virtual unsigned doClose(CpdPrinter& printer);
+  virtual DWORD doClose(CpdPrinter& printer);
   virtual unsigned doStartJob(CpdPrinter& printer, const PrintJobInfo& job);
   virtual unsigned doPrint(CpdPrinter& printer, Data& data);
   virtual unsigned doEndJob(CpdPrinter& printer);

@@ -29,9 +29,9 @@ void CpdScannerCancel::doEnterState(CpdScanner& scanner) {
   scanner.releaseConnection(connection);
 }
 
-unsigned CpdScannerCancel::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+DWORD CpdScannerCancel::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
-unsigned CpdScannerCancel::doClose(CpdScanner& scanner) { return close(scanner); }
+DWORD CpdScannerCancel::doClose(CpdScanner& scanner) { return close(scanner); }
 
 unsigned CpdScannerCancel::doCancelJob(CpdScanner& scanner, LONG) {
   logLine(scanner, "doCancelJob");

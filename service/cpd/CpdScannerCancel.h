@@ -10,8 +10,8 @@ class CpdScannerCancel : public CpdScannerState {
   static CpdScannerCancel& instance();
 
   void doEnterState(CpdScanner& scanner) override;
-  unsigned doOpen(CpdScanner& scanner) override;
-  unsigned doClose(CpdScanner& scanner) override;
+  DWORD doOpen(CpdScanner& scanner) override;
+  DWORD doClose(CpdScanner& scanner) override;
   // Already cancelling: 0.
   unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
   unsigned doEndJob(CpdScanner& scanner) override;

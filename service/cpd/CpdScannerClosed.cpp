@@ -13,7 +13,7 @@ CpdScannerClosed& CpdScannerClosed::instance() {
 
 void CpdScannerClosed::doEnterState(CpdScanner& scanner) { scanner.setOpenCount(0); }
 
-unsigned CpdScannerClosed::doOpen(CpdScanner& scanner) {
+DWORD CpdScannerClosed::doOpen(CpdScanner& scanner) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   const int result = connection->open();
   if (result != 0) {
@@ -27,7 +27,7 @@ unsigned CpdScannerClosed::doOpen(CpdScanner& scanner) {
   return 0;
 }
 
-unsigned CpdScannerClosed::doClose(CpdScanner& scanner) {
+DWORD CpdScannerClosed::doClose(CpdScanner& scanner) {
   logLine(scanner, "doClose");
   return 0;
 }

@@ -10,9 +10,9 @@ class CpdScannerClosed : public CpdScannerState {
 
   // The open count starts again from 0.
   void doEnterState(CpdScanner& scanner) override;
-  unsigned doOpen(CpdScanner& scanner) override;
+  DWORD doOpen(CpdScanner& scanner) override;
   // Nothing to close: 0.
-  unsigned doClose(CpdScanner& scanner) override;
+  DWORD doClose(CpdScanner& scanner) override;
 
  private:
   CpdScannerClosed();

@@ -12,9 +12,9 @@ CpdScannerEndJobPending& CpdScannerEndJobPending::instance() {
   return state;
 }
 
-unsigned CpdScannerEndJobPending::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+DWORD CpdScannerEndJobPending::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
-unsigned CpdScannerEndJobPending::doClose(CpdScanner& scanner) { return close(scanner); }
+DWORD CpdScannerEndJobPending::doClose(CpdScanner& scanner) { return close(scanner); }
 
 unsigned CpdScannerEndJobPending::doCancelJob(CpdScanner& scanner, LONG) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,

@@ -8,8 +8,8 @@ class CpdScannerEndJobPending : public CpdScannerState {
  public:
   static CpdScannerEndJobPending& instance();
 
-  unsigned doOpen(CpdScanner& scanner) override;
-  unsigned doClose(CpdScanner& scanner) override;
+  DWORD doOpen(CpdScanner& scanner) override;
+  DWORD doClose(CpdScanner& scanner) override;
   // The scan has ended already: 0.
   unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
   unsigned doEndJob(CpdScanner& scanner) override;

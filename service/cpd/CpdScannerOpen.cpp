@@ -18,9 +18,9 @@ void CpdScannerOpen::doEnterState(CpdScanner& scanner) {
   scanner.notify(static_cast<int>(scanner.getHandle()), getName());
 }
 
-unsigned CpdScannerOpen::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+DWORD CpdScannerOpen::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
-unsigned CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
+DWORD CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
 
 unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);

@@ -11,8 +11,8 @@ class CpdScannerOpen : public CpdScannerState {
 
   // Tells the scanner's observers (handle, "CpdScannerOpen").
   void doEnterState(CpdScanner& scanner) override;
-  unsigned doOpen(CpdScanner& scanner) override;
-  unsigned doClose(CpdScanner& scanner) override;
+  DWORD doOpen(CpdScanner& scanner) override;
+  DWORD doClose(CpdScanner& scanner) override;
   // Writes the scan-go command; scanning when it went out.
   unsigned doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters) override;
   unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply) override;

@@ -15,9 +15,9 @@ CpdScannerScanning& CpdScannerScanning::instance() {
 
 bool CpdScannerScanning::isStatusReply(const Data& data) { return PStatusEscCommand().isSameCommand(data); }
 
-unsigned CpdScannerScanning::doOpen(CpdScanner& scanner) { return countUp(scanner); }
+DWORD CpdScannerScanning::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
-unsigned CpdScannerScanning::doClose(CpdScanner& scanner) { return close(scanner); }
+DWORD CpdScannerScanning::doClose(CpdScanner& scanner) { return close(scanner); }
 
 unsigned CpdScannerScanning::doCancelJob(CpdScanner& scanner, LONG) {
   scanner.setState(CpdScannerCancel::instance());

@@ -10,8 +10,8 @@ class CpdScannerScanning : public CpdScannerState {
  public:
   static CpdScannerScanning& instance();
 
-  unsigned doOpen(CpdScanner& scanner) override;
-  unsigned doClose(CpdScanner& scanner) override;
+  DWORD doOpen(CpdScanner& scanner) override;
+  DWORD doClose(CpdScanner& scanner) override;
   unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
   unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
   unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;

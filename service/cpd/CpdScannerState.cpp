@@ -62,9 +62,9 @@ unsigned CpdScannerState::unregisterClient(CpdScanner& scanner, LONG clientId) {
       scanner.getHandle(), static_cast<DWORD>(clientId)));
 }
 
-unsigned CpdScannerState::doOpen(CpdScanner& scanner) { return refuse(scanner, "doOpen"); }
+DWORD CpdScannerState::doOpen(CpdScanner& scanner) { return refuse(scanner, "doOpen"); }
 
-unsigned CpdScannerState::doClose(CpdScanner& scanner) { return refuse(scanner, "doClose"); }
+DWORD CpdScannerState::doClose(CpdScanner& scanner) { return refuse(scanner, "doClose"); }
 
 unsigned CpdScannerState::doCancelJob(CpdScanner& scanner, LONG) { return refuse(scanner, "doCancelJob"); }
 

@@ -19,8 +19,8 @@ class CpdScannerState {
  public:
   virtual ~CpdScannerState();
 
-  virtual unsigned doOpen(CpdScanner& scanner);
-  virtual unsigned doClose(CpdScanner& scanner);
+  virtual DWORD doOpen(CpdScanner& scanner);
+  virtual DWORD doClose(CpdScanner& scanner);
   virtual unsigned doCancelJob(CpdScanner& scanner, LONG clientId);
   virtual unsigned doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters);
   virtual unsigned doEndJob(CpdScanner& scanner);

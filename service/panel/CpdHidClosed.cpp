@@ -13,7 +13,7 @@ CpdHidClosed& CpdHidClosed::instance() {
   return state;
 }
 
-unsigned CpdHidClosed::doOpen(CpdHid& hid) {
+DWORD CpdHidClosed::doOpen(CpdHid& hid) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdHidClosed::doOpen(handle=" + std::to_string(hid.getHandle()) + ")", 2, true);
   LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);

@@ -8,7 +8,7 @@ class CpdHidClosed : public CpdHidState {
  public:
   static CpdHidClosed& instance();
 
-  unsigned doOpen(CpdHid& hid) override;
+  DWORD doOpen(CpdHid& hid) override;
 
  private:
   CpdHidClosed();

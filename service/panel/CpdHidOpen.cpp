@@ -17,7 +17,7 @@ CpdHidOpen& CpdHidOpen::instance() {
   return state;
 }
 
-unsigned CpdHidOpen::doOpen(CpdHid& hid) {
+DWORD CpdHidOpen::doOpen(CpdHid& hid) {
   VisitorManager* manager = Transports::getInstance()->getVisitorManager(hid.getTransportString());
   int result = 1;
   if (Visitor* visitor = manager->doGet(VisitorName::openHid)) {
@@ -39,7 +39,7 @@ unsigned CpdHidOpen::doOpen(CpdHid& hid) {
   return 0;
 }
 
-unsigned CpdHidOpen::doClose(CpdHid& hid) {
+DWORD CpdHidOpen::doClose(CpdHid& hid) {
   const DWORD before = hid.getOpenCount();
   if (before > 0) hid.setOpenCount(before - 1);
   int result = 0;

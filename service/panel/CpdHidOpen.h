@@ -9,8 +9,8 @@ class CpdHidOpen : public CpdHidState {
  public:
   static CpdHidOpen& instance();
 
-  unsigned doOpen(CpdHid& hid) override;
-  unsigned doClose(CpdHid& hid) override;
+  DWORD doOpen(CpdHid& hid) override;
+  DWORD doClose(CpdHid& hid) override;
   unsigned doRegisterForReports(CpdHid& hid, const ReportCallback& client) override;
   unsigned doUnregisterForReports(CpdHid& hid, LONG clientId) override;
 

@@ -14,7 +14,7 @@ void CpdHidState::doEnterState(CpdHid& hid) {
              [&] { return "CpdHidState::doEnterState(handle=" + std::to_string(hid.getHandle()) + ") state=" + name; });
 }
 
-unsigned CpdHidState::doOpen(CpdHid& hid) {
+DWORD CpdHidState::doOpen(CpdHid& hid) {
   hid.setOpenCount(hid.getOpenCount() + 1);
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidState:doOpen(handle=" + std::to_string(hid.getHandle()) +
@@ -23,7 +23,7 @@ unsigned CpdHidState::doOpen(CpdHid& hid) {
   return 0;
 }
 
-unsigned CpdHidState::doClose(CpdHid& hid) {
+DWORD CpdHidState::doClose(CpdHid& hid) {
   if (hid.getOpenCount() > 0) {
     hid.setOpenCount(hid.getOpenCount() - 1);
     if (hid.getOpenCount() == 0) hid.setState(CpdHidClosed::instance());

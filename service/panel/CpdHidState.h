@@ -18,8 +18,8 @@ class CpdHidState {
   virtual ~CpdHidState();
 
   virtual void doEnterState(CpdHid& hid);
-  virtual unsigned doOpen(CpdHid& hid);
-  virtual unsigned doClose(CpdHid& hid);
+  virtual DWORD doOpen(CpdHid& hid);
+  virtual DWORD doClose(CpdHid& hid);
   virtual unsigned doRegisterForReports(CpdHid& hid, const ReportCallback& client);
   virtual unsigned doUnregisterForReports(CpdHid& hid, LONG clientId);
 

@@ -10,9 +10,9 @@ Usb1HidAdapterClosed& Usb1HidAdapterClosed::getInstance() {
 
 Usb1HidAdapterClosed::Usb1HidAdapterClosed() : Usb1HidAdapterState("Usb1HidAdapterClosed") {}
 
-int Usb1HidAdapterClosed::doOpen(Usb1HidAdapter& adapter) { return adapter.openPanel(); }
+DWORD Usb1HidAdapterClosed::doOpen(Usb1HidAdapter& adapter) { return adapter.openPanel(); }
 
-int Usb1HidAdapterClosed::doClose(Usb1HidAdapter&) {
+DWORD Usb1HidAdapterClosed::doClose(Usb1HidAdapter&) {
   usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterClosed::doClose()");
   return 0;
 }

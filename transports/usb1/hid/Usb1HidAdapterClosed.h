@@ -11,6 +11,6 @@ class Usb1HidAdapterClosed : public Usb1HidAdapterState {
 
   Usb1HidAdapterClosed();
 
-  int doOpen(Usb1HidAdapter& adapter) override;
-  int doClose(Usb1HidAdapter& adapter) override;
+  DWORD doOpen(Usb1HidAdapter& adapter) override;
+  DWORD doClose(Usb1HidAdapter& adapter) override;
 };

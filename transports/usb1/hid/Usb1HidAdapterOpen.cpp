@@ -11,12 +11,12 @@ Usb1HidAdapterOpen& Usb1HidAdapterOpen::getInstance() {
 
 Usb1HidAdapterOpen::Usb1HidAdapterOpen() : Usb1HidAdapterState("Usb1HidAdapterOpen") {}
 
-int Usb1HidAdapterOpen::doOpen(Usb1HidAdapter&) {
+DWORD Usb1HidAdapterOpen::doOpen(Usb1HidAdapter&) {
   usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doOpen()");
   return 0;
 }
 
-int Usb1HidAdapterOpen::doClose(Usb1HidAdapter& adapter) {
+DWORD Usb1HidAdapterOpen::doClose(Usb1HidAdapter& adapter) {
   usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpen::doClose()");
   return adapter.closePanel();
 }

@@ -10,7 +10,7 @@ class Usb1HidAdapterOpen : public Usb1HidAdapterState {
 
   Usb1HidAdapterOpen();
 
-  int doOpen(Usb1HidAdapter& adapter) override;
-  int doClose(Usb1HidAdapter& adapter) override;
+  DWORD doOpen(Usb1HidAdapter& adapter) override;
+  DWORD doClose(Usb1HidAdapter& adapter) override;
   void enter(Usb1HidAdapter& adapter) override;
 };

@@ -11,7 +11,7 @@ Usb1HidAdapterOpenError& Usb1HidAdapterOpenError::getInstance() {
 
 Usb1HidAdapterOpenError::Usb1HidAdapterOpenError() : Usb1HidAdapterState("Usb1HidAdapterOpenError") {}
 
-int Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
+DWORD Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
   usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doOpen()");
   // A reader that is looking for the panel brings it back by itself; after
   // a failed first open nothing is looking, and answering 0 would leave the
@@ -20,7 +20,7 @@ int Usb1HidAdapterOpenError::doOpen(Usb1HidAdapter& adapter) {
   return adapter.openPanel();
 }
 
-int Usb1HidAdapterOpenError::doClose(Usb1HidAdapter& adapter) {
+DWORD Usb1HidAdapterOpenError::doClose(Usb1HidAdapter& adapter) {
   usb1Log(logChannelUsb1TransportHid, 2, "Usb1HidAdapterOpenError::doClose()");
   return adapter.closePanel();
 }

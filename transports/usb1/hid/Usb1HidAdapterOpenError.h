@@ -13,7 +13,7 @@ class Usb1HidAdapterOpenError : public Usb1HidAdapterState {
 
   Usb1HidAdapterOpenError();
 
-  int doOpen(Usb1HidAdapter& adapter) override;
-  int doClose(Usb1HidAdapter& adapter) override;
+  DWORD doOpen(Usb1HidAdapter& adapter) override;
+  DWORD doClose(Usb1HidAdapter& adapter) override;
   void enter(Usb1HidAdapter& adapter) override;
 };

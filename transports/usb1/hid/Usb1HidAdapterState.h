@@ -3,6 +3,8 @@
 // its mutex.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Usb1HidAdapter;
@@ -14,8 +16,8 @@ class Usb1HidAdapterState {
   Usb1HidAdapterState(const Usb1HidAdapterState&) = delete;
   Usb1HidAdapterState& operator=(const Usb1HidAdapterState&) = delete;
 
-  virtual int doOpen(Usb1HidAdapter& adapter);
-  virtual int doClose(Usb1HidAdapter& adapter);
+  virtual DWORD doOpen(Usb1HidAdapter& adapter);
+  virtual DWORD doClose(Usb1HidAdapter& adapter);
   // Called by changeState once the state is current.
   virtual void enter(Usb1HidAdapter& adapter);
 

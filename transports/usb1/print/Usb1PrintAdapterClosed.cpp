@@ -16,7 +16,7 @@ Usb1PrintAdapterClosed& Usb1PrintAdapterClosed::getInstance() {
 
 Usb1PrintAdapterClosed::Usb1PrintAdapterClosed() : Usb1PrintAdapterState("Usb1PrintAdapterClosed") {}
 
-int Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
+DWORD Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapterClosed::doOpen: "; });
   std::unique_ptr<Usb1PrintWriteEndPoint> writer(new (std::nothrow) Usb1PrintWriteEndPoint(adapter.device));
   if (!writer) {
@@ -51,7 +51,7 @@ int Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
   return 0;
 }
 
-int Usb1PrintAdapterClosed::doClose(Usb1PrintAdapter&) {
+DWORD Usb1PrintAdapterClosed::doClose(Usb1PrintAdapter&) {
   usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterClosed::doClose: no op rc=" + errorName(ERROR_SUCCESS) + ".");
   return 0;
 }

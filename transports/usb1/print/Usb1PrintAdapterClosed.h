@@ -10,6 +10,6 @@ class Usb1PrintAdapterClosed : public Usb1PrintAdapterState {
 
   Usb1PrintAdapterClosed();
 
-  int doOpen(Usb1PrintAdapter& adapter) override;
-  int doClose(Usb1PrintAdapter& adapter) override;
+  DWORD doOpen(Usb1PrintAdapter& adapter) override;
+  DWORD doClose(Usb1PrintAdapter& adapter) override;
 };

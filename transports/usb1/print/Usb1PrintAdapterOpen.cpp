@@ -67,12 +67,12 @@ void Usb1PrintAdapterOpen::closeEndpoint(Usb1PrintAdapter& adapter) {
     });
 }
 
-int Usb1PrintAdapterOpen::doOpen(Usb1PrintAdapter&) {
+DWORD Usb1PrintAdapterOpen::doOpen(Usb1PrintAdapter&) {
   usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterOpen::doOpen: no op rc=" + errorName(ERROR_SUCCESS));
   return 0;
 }
 
-int Usb1PrintAdapterOpen::doClose(Usb1PrintAdapter& adapter) {
+DWORD Usb1PrintAdapterOpen::doClose(Usb1PrintAdapter& adapter) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapterOpen::doClose: "; });
   adapter.changeState(Usb1PrintAdapterClosed::getInstance());
   adapter.setContinueReadingOff();

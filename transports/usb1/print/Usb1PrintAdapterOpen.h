@@ -14,8 +14,8 @@ class Usb1PrintAdapterOpen : public Usb1PrintAdapterState {
 
   void write(Usb1PrintAdapter& adapter, Data& data, unsigned timeout) override;
   void doWrite(Usb1PrintAdapter& adapter, Data& data) override;
-  int doOpen(Usb1PrintAdapter& adapter) override;
-  int doClose(Usb1PrintAdapter& adapter) override;
+  DWORD doOpen(Usb1PrintAdapter& adapter) override;
+  DWORD doClose(Usb1PrintAdapter& adapter) override;
 
  private:
   void writeThrough(Usb1PrintAdapter& adapter, Data& data, unsigned timeout, bool timed);

@@ -39,6 +39,6 @@ void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter&, Data& data) {
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
-int Usb1PrintAdapterState::doOpen(Usb1PrintAdapter&) { return 0; }
+DWORD Usb1PrintAdapterState::doOpen(Usb1PrintAdapter&) { return 0; }
 
-int Usb1PrintAdapterState::doClose(Usb1PrintAdapter&) { return 0; }
+DWORD Usb1PrintAdapterState::doClose(Usb1PrintAdapter&) { return 0; }

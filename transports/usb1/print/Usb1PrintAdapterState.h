@@ -3,6 +3,8 @@
 // visit), data from above is always refused. One shared object per state.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -19,8 +21,8 @@ class Usb1PrintAdapterState {
   virtual void doAccept(Usb1PrintAdapter& adapter, Visitor& visitor);
   virtual void doAccept(Usb1PrintAdapter& adapter, Data& data);
   // Both 0 here; the concrete states do the work.
-  virtual int doOpen(Usb1PrintAdapter& adapter);
-  virtual int doClose(Usb1PrintAdapter& adapter);
+  virtual DWORD doOpen(Usb1PrintAdapter& adapter);
+  virtual DWORD doClose(Usb1PrintAdapter& adapter);
 
   const std::string& getName() const { return name; }
 

@@ -14,7 +14,7 @@ Usb1PrintReadEndPointClosed& Usb1PrintReadEndPointClosed::getInstance() {
 Usb1PrintReadEndPointClosed::Usb1PrintReadEndPointClosed()
     : Usb1PrintReadEndPointState("Usb1PrintReadEndPointClosed") {}
 
-int Usb1PrintReadEndPointClosed::doOpen(Usb1PrintReadEndPoint& endPoint) {
+DWORD Usb1PrintReadEndPointClosed::doOpen(Usb1PrintReadEndPoint& endPoint) {
   const std::string path = endPoint.getDevicePath() + endPoint.getPipeSuffix();
   // Overlapped, so that a read can end on the owner's stop event.
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

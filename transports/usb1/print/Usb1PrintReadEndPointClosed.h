@@ -10,5 +10,5 @@ class Usb1PrintReadEndPointClosed : public Usb1PrintReadEndPointState {
 
   Usb1PrintReadEndPointClosed();
 
-  int doOpen(Usb1PrintReadEndPoint& endPoint) override;
+  DWORD doOpen(Usb1PrintReadEndPoint& endPoint) override;
 };

@@ -11,7 +11,7 @@ Usb1PrintReadEndPointError& Usb1PrintReadEndPointError::getInstance() {
 
 Usb1PrintReadEndPointError::Usb1PrintReadEndPointError() : Usb1PrintReadEndPointState("Usb1PrintReadEndPointError") {}
 
-int Usb1PrintReadEndPointError::doClose(Usb1PrintReadEndPoint& endPoint) {
+DWORD Usb1PrintReadEndPointError::doClose(Usb1PrintReadEndPoint& endPoint) {
   const DWORD result = endPoint.closeHandle();
   if (result != 0) {
     usb1Log(logChannelUsb1Transport, 8, [&] {

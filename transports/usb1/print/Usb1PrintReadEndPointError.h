@@ -10,5 +10,5 @@ class Usb1PrintReadEndPointError : public Usb1PrintReadEndPointState {
 
   Usb1PrintReadEndPointError();
 
-  int doClose(Usb1PrintReadEndPoint& endPoint) override;
+  DWORD doClose(Usb1PrintReadEndPoint& endPoint) override;
 };

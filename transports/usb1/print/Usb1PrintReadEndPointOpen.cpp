@@ -18,7 +18,7 @@ Usb1PrintReadEndPointOpen& Usb1PrintReadEndPointOpen::getInstance() {
 
 Usb1PrintReadEndPointOpen::Usb1PrintReadEndPointOpen() : Usb1PrintReadEndPointState("Usb1PrintReadEndPointOpen") {}
 
-int Usb1PrintReadEndPointOpen::doClose(Usb1PrintReadEndPoint& endPoint) {
+DWORD Usb1PrintReadEndPointOpen::doClose(Usb1PrintReadEndPoint& endPoint) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintReadEndPointOpen::doClose: "; });
   const DWORD result = endPoint.closeHandle();
   trace.setResult(static_cast<int>(result));

@@ -10,6 +10,6 @@ class Usb1PrintReadEndPointOpen : public Usb1PrintReadEndPointState {
 
   Usb1PrintReadEndPointOpen();
 
-  int doClose(Usb1PrintReadEndPoint& endPoint) override;
+  DWORD doClose(Usb1PrintReadEndPoint& endPoint) override;
   int doRead(Usb1PrintReadEndPoint& endPoint, Data& data) override;
 };

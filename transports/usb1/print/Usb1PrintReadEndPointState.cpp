@@ -9,13 +9,13 @@ Usb1PrintReadEndPointState::~Usb1PrintReadEndPointState() = default;
 
 void Usb1PrintReadEndPointState::enter(Usb1PrintReadEndPoint&) {}
 
-int Usb1PrintReadEndPointState::doOpen(Usb1PrintReadEndPoint&) {
+DWORD Usb1PrintReadEndPointState::doOpen(Usb1PrintReadEndPoint&) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintReadEndPointState::doOpen: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
-int Usb1PrintReadEndPointState::doClose(Usb1PrintReadEndPoint&) { return 0; }
+DWORD Usb1PrintReadEndPointState::doClose(Usb1PrintReadEndPoint&) { return 0; }
 
 int Usb1PrintReadEndPointState::doRead(Usb1PrintReadEndPoint&, Data&) {
   usb1Log(logChannelUsb1Transport, 8,

@@ -3,6 +3,8 @@
 // object per state class.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -14,8 +16,8 @@ class Usb1PrintReadEndPointState {
   virtual ~Usb1PrintReadEndPointState();
 
   virtual void enter(Usb1PrintReadEndPoint& endPoint);
-  virtual int doOpen(Usb1PrintReadEndPoint& endPoint);
-  virtual int doClose(Usb1PrintReadEndPoint& endPoint);
+  virtual DWORD doOpen(Usb1PrintReadEndPoint& endPoint);
+  virtual DWORD doClose(Usb1PrintReadEndPoint& endPoint);
   virtual int doRead(Usb1PrintReadEndPoint& endPoint, Data& data);
 
   const std::string& getName() const { return name; }

@@ -17,7 +17,7 @@ Usb1PrintWriteEndPointClosed& Usb1PrintWriteEndPointClosed::getInstance() {
 Usb1PrintWriteEndPointClosed::Usb1PrintWriteEndPointClosed()
     : Usb1PrintWriteEndPointState("Usb1PrintWriteEndPointClosed") {}
 
-int Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
+DWORD Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
   const std::string path = endPoint.getDevicePath() + endPoint.getPipeSuffix();
   const bool overlapped =
       Usb1Settings::getLong(Usb1Settings::kUseNonoverlappedWrites, Usb1Settings::kDefaultUseNonoverlappedWrites) == 0;
@@ -49,4 +49,4 @@ int Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
   return 0;
 }
 
-int Usb1PrintWriteEndPointClosed::doClose(Usb1PrintWriteEndPoint&) { return 0; }
+DWORD Usb1PrintWriteEndPointClosed::doClose(Usb1PrintWriteEndPoint&) { return 0; }

@@ -10,6 +10,6 @@ class Usb1PrintWriteEndPointClosed : public Usb1PrintWriteEndPointState {
 
   Usb1PrintWriteEndPointClosed();
 
-  int doOpen(Usb1PrintWriteEndPoint& endPoint) override;
-  int doClose(Usb1PrintWriteEndPoint& endPoint) override;
+  DWORD doOpen(Usb1PrintWriteEndPoint& endPoint) override;
+  DWORD doClose(Usb1PrintWriteEndPoint& endPoint) override;
 };

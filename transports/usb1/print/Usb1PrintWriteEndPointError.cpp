@@ -12,7 +12,7 @@ Usb1PrintWriteEndPointError& Usb1PrintWriteEndPointError::getInstance() {
 Usb1PrintWriteEndPointError::Usb1PrintWriteEndPointError()
     : Usb1PrintWriteEndPointState("Usb1PrintWriteEndPointError") {}
 
-int Usb1PrintWriteEndPointError::doClose(Usb1PrintWriteEndPoint& endPoint) {
+DWORD Usb1PrintWriteEndPointError::doClose(Usb1PrintWriteEndPoint& endPoint) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintWriteEndPointError::doClose: "; });
   const DWORD result = endPoint.closeHandle();
   trace.setResult(static_cast<int>(result));

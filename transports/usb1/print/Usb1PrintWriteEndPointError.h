@@ -10,5 +10,5 @@ class Usb1PrintWriteEndPointError : public Usb1PrintWriteEndPointState {
 
   Usb1PrintWriteEndPointError();
 
-  int doClose(Usb1PrintWriteEndPoint& endPoint) override;
+  DWORD doClose(Usb1PrintWriteEndPoint& endPoint) override;
 };

@@ -27,7 +27,7 @@ Usb1PrintWriteEndPointOpen& Usb1PrintWriteEndPointOpen::getInstance() {
 
 Usb1PrintWriteEndPointOpen::Usb1PrintWriteEndPointOpen() : Usb1PrintWriteEndPointState("Usb1PrintWriteEndPointOpen") {}
 
-int Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
+DWORD Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
   const DWORD result = endPoint.closeHandle();
   if (result != 0) {
     log8([&] {

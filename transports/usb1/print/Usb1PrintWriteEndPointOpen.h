@@ -12,7 +12,7 @@ class Usb1PrintWriteEndPointOpen : public Usb1PrintWriteEndPointState {
 
   Usb1PrintWriteEndPointOpen();
 
-  int doClose(Usb1PrintWriteEndPoint& endPoint) override;
+  DWORD doClose(Usb1PrintWriteEndPoint& endPoint) override;
   int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) override;
   int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) override;
 

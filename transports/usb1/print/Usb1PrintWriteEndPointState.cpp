@@ -11,13 +11,13 @@ Usb1PrintWriteEndPointState::~Usb1PrintWriteEndPointState() = default;
 
 void Usb1PrintWriteEndPointState::enter(Usb1PrintWriteEndPoint&) {}
 
-int Usb1PrintWriteEndPointState::doOpen(Usb1PrintWriteEndPoint&) {
+DWORD Usb1PrintWriteEndPointState::doOpen(Usb1PrintWriteEndPoint&) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintWriteEndPointState::doOpen: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
-int Usb1PrintWriteEndPointState::doClose(Usb1PrintWriteEndPoint&) {
+DWORD Usb1PrintWriteEndPointState::doClose(Usb1PrintWriteEndPoint&) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintWriteEndPointState::doClose: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;

@@ -3,6 +3,8 @@
 // state class; the end point holds which one is current.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -15,8 +17,8 @@ class Usb1PrintWriteEndPointState {
 
   // Nothing in every state.
   virtual void enter(Usb1PrintWriteEndPoint& endPoint);
-  virtual int doOpen(Usb1PrintWriteEndPoint& endPoint);
-  virtual int doClose(Usb1PrintWriteEndPoint& endPoint);
+  virtual DWORD doOpen(Usb1PrintWriteEndPoint& endPoint);
+  virtual DWORD doClose(Usb1PrintWriteEndPoint& endPoint);
   virtual int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout);
   virtual int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data);
 

@@ -16,7 +16,7 @@ Usb1BpdScanAdapterClosed& Usb1BpdScanAdapterClosed::getInstance() {
 
 Usb1BpdScanAdapterClosed::Usb1BpdScanAdapterClosed() : Usb1BpdScanAdapterState("Usb1BpdScanAdapterClosed") {}
 
-int Usb1BpdScanAdapterClosed::doOpen(Usb1BpdScanAdapter& adapter) {
+DWORD Usb1BpdScanAdapterClosed::doOpen(Usb1BpdScanAdapter& adapter) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterClosed::doOpen: "; });
   auto fail = [&](const char* text, int rc) {
     trace.log(text);
@@ -65,7 +65,7 @@ int Usb1BpdScanAdapterClosed::doOpen(Usb1BpdScanAdapter& adapter) {
   return 0;
 }
 
-int Usb1BpdScanAdapterClosed::doClose(Usb1BpdScanAdapter&) {
+DWORD Usb1BpdScanAdapterClosed::doClose(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterClosed::doClose: "; });
   trace.setResult(0);
   return 0;

@@ -10,6 +10,6 @@ class Usb1BpdScanAdapterClosed : public Usb1BpdScanAdapterState {
 
   Usb1BpdScanAdapterClosed();
 
-  int doOpen(Usb1BpdScanAdapter& adapter) override;
-  int doClose(Usb1BpdScanAdapter& adapter) override;
+  DWORD doOpen(Usb1BpdScanAdapter& adapter) override;
+  DWORD doClose(Usb1BpdScanAdapter& adapter) override;
 };

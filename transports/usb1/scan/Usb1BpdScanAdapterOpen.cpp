@@ -40,13 +40,13 @@ void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
     usb1Log(logChannelUsb1Transport, 8, [&] { return "Error closing Write handle, rc=" + std::to_string(rc) + "."; });
 }
 
-int Usb1BpdScanAdapterOpen::doOpen(Usb1BpdScanAdapter&) {
+DWORD Usb1BpdScanAdapterOpen::doOpen(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterOpen::doOpen: "; });
   trace.setResult(0);
   return 0;
 }
 
-int Usb1BpdScanAdapterOpen::doClose(Usb1BpdScanAdapter& adapter) {
+DWORD Usb1BpdScanAdapterOpen::doClose(Usb1BpdScanAdapter& adapter) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterOpen::doClose: "; });
   adapter.setContinueReadingOff();
   adapter.writeEndpoint_.reset();

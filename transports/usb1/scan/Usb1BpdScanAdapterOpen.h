@@ -12,6 +12,6 @@ class Usb1BpdScanAdapterOpen : public Usb1BpdScanAdapterState {
   Usb1BpdScanAdapterOpen();
 
   void doWrite(Usb1BpdScanAdapter& adapter, Data& data) override;
-  int doOpen(Usb1BpdScanAdapter& adapter) override;
-  int doClose(Usb1BpdScanAdapter& adapter) override;
+  DWORD doOpen(Usb1BpdScanAdapter& adapter) override;
+  DWORD doClose(Usb1BpdScanAdapter& adapter) override;
 };

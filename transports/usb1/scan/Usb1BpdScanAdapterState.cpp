@@ -33,14 +33,14 @@ void Usb1BpdScanAdapterState::doAccept(Usb1BpdScanAdapter&, Data& data) {
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
-int Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&) {
+DWORD Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
   trace.setResult(errorName(ERROR_INVALID_FUNCTION));
   return ERROR_INVALID_FUNCTION;
 }
 
-int Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&) {
+DWORD Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
   trace.setResult(errorName(ERROR_INVALID_FUNCTION));

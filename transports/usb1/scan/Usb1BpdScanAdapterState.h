@@ -3,6 +3,8 @@
 // taken without being called. One shared object per state.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -17,8 +19,8 @@ class Usb1BpdScanAdapterState {
   virtual void doWrite(Usb1BpdScanAdapter& adapter, Data& data);
   virtual void doAccept(Usb1BpdScanAdapter& adapter, Visitor& visitor);
   virtual void doAccept(Usb1BpdScanAdapter& adapter, Data& data);
-  virtual int doOpen(Usb1BpdScanAdapter& adapter);
-  virtual int doClose(Usb1BpdScanAdapter& adapter);
+  virtual DWORD doOpen(Usb1BpdScanAdapter& adapter);
+  virtual DWORD doClose(Usb1BpdScanAdapter& adapter);
 
   const std::string& getName() const { return name; }
 
