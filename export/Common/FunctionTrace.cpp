@@ -28,6 +28,8 @@ void FunctionTrace::setResult(const std::string& text) {
 
 void FunctionTrace::setResult(int code) { setResult(std::to_string(code)); }
 
+void FunctionTrace::setResult(DWORD code) { setResult(std::to_string(code)); }
+
 void FunctionTrace::log(const std::string& message) {
   if (logger && channel && logger->isEnabled(*channel, 8)) logger->log(*channel, level, functionName + message);
 }

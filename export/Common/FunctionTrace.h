@@ -18,6 +18,7 @@ class FunctionTrace {
 
   void setResult(const std::string& result);
   void setResult(int result);
+  void setResult(DWORD result);
   // The name and the message at the trace's level, when level 8 is enabled.
   void log(const std::string& message);
   bool isEnabled() const { return enabled; }

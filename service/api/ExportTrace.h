@@ -29,6 +29,9 @@ class ExportTrace {
   void setResult(int code) {
     if (isEnabled()) trace->setResult(code);
   }
+  void setResult(DWORD code) {
+    if (isEnabled()) trace->setResult(code);
+  }
   // A result with named values: text() is called only when it is written.
   template <class Text>
   void setResultText(Text text) {

@@ -101,6 +101,6 @@ DWORD QmxEnumWindowsHids(DWORD clientId, const char* transport, WindowsEnumCallb
     return "QmxEnumWindowsHids(clientId=" + text(clientId) + ", transport=" + (transport ? transport : "") + ")";
   });
   const DWORD result = transport && callback ? qmxEnumWindowsHids(clientId, transport, callback) : ERROR_INVALID_PARAMETER;
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }

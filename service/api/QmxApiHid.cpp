@@ -25,7 +25,7 @@ DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxOpenHid", handle, clientId); });
   const DWORD result = handle == 0 ? ERROR_INVALID_HANDLE
                                    : openWithRediscovery(HidStore::getInstance(), handle, clientId, {ERROR_DUP_NAME, ERROR_BUSY});
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -43,7 +43,7 @@ DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
     // Only the client's own open gives a use count back.
     if (hadOpen) store->release(handle);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -55,7 +55,7 @@ DWORD QmxDeleteHid(DWORD clientId, DWORD handle) {
                  ? ERROR_BUSY
                  : PersistenceStore::getInstance()->removeEntry(PersistentDeviceLoader::kHidStore, handle);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -76,7 +76,7 @@ DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction call
       }
     }
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -88,7 +88,7 @@ DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
     HidReportManager::getInstance()->unregisterForReports(clientId, handle);
     result = hid->getHid() ? static_cast<DWORD>(hid->unregisterForReports(clientId)) : ERROR_SUCCESS;
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -101,7 +101,7 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
                  : static_cast<DWORD>(HidNotificationManager::getInstance()->registerClient(
                        handle, NotificationClient(clientId, kHidNotification, 0, nullptr, callback)));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -113,7 +113,7 @@ DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
     HidNotificationManager::getInstance()->unregisterClient(clientId, handle);
     result = ERROR_SUCCESS;
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

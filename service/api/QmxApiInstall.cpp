@@ -173,7 +173,7 @@ DWORD QmxAddMonitor() {
     // An edition that names no model has no monitor to add.
     const DWORD error = e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_NOT_FOUND;
     serviceLog(logChannelServer, 1, "error installing Print Monitor code=" + text(error));
-    trace.setResult(static_cast<int>(error));
+    trace.setResult(error);
     return error;
   }
   std::replace(name.begin(), name.end(), '_', ' ');
@@ -190,7 +190,7 @@ DWORD QmxAddMonitor() {
   } else {
     serviceLog(logChannelServer, 1, "error installing Print Monitor code=" + text(result));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

@@ -42,7 +42,7 @@ DWORD findAndCall(const char* name, DWORD clientId, DWORD handle, Call call) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
     result = static_cast<DWORD>(call(*printer));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -52,7 +52,7 @@ DWORD QmxOpenPrinter(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return deviceText("QmxOpenPrinter", handle, clientId); });
   const DWORD result =
       handle == 0 ? ERROR_INVALID_HANDLE : openWithRediscovery(PrinterStore::getInstance(), handle, clientId, {ERROR_BUSY});
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -72,7 +72,7 @@ DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
     // unload a device that other clients still hold open.
     if (hadOpen) store->release(handle);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -84,7 +84,7 @@ DWORD QmxDeletePrinter(DWORD clientId, DWORD handle) {
                  ? ERROR_BUSY
                  : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removePrinter(handle));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -155,7 +155,7 @@ DWORD QmxCancelJobPrinter(DWORD clientId, DWORD handle) {
     if (const auto state = JobStateStore::getInstance()->hold(handle)) state->setCancelRequested(true);
     result = ERROR_SUCCESS;
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -191,7 +191,7 @@ DWORD QmxExchangeNpaPrinter(DWORD clientId, DWORD handle, const unsigned char* r
     else if (length > 0)
       std::memcpy(reply, replyData.getBuffer(), length);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

@@ -29,7 +29,7 @@ DWORD findAndCall(const char* name, DWORD clientId, DWORD handle, Call call) {
     FoundScanner scanner(ScannerStore::getInstance(), handle);
     result = static_cast<DWORD>(call(*scanner));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -49,7 +49,7 @@ DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
   ExportTrace trace([&] { return ExportTrace::deviceText("QmxOpenScanner", handle, clientId); });
   const DWORD result =
       handle == 0 ? ERROR_INVALID_HANDLE : openWithRediscovery(ScannerStore::getInstance(), handle, clientId, {ERROR_BUSY});
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -67,7 +67,7 @@ DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
     // Only the client's own open gives a use count back.
     if (hadOpen) store->release(handle);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -79,7 +79,7 @@ DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
                  ? ERROR_BUSY
                  : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removeScanner(handle));
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -126,7 +126,7 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
     else if (length > 0)
       std::memcpy(reply, replyData.getBuffer(), length);
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 
@@ -192,6 +192,6 @@ DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
     AsyncDataClientRegistry::getInstance()->removeClient(clientId, handle);
     result = ERROR_SUCCESS;
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }

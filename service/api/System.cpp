@@ -139,7 +139,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
   DWORD error = 0;
   if (!installedPrinters(buffer, count, &error)) {
     trace.log(" EnumPrinters failed, lastError=" + text(error));
-    trace.setResult(static_cast<int>(error));
+    trace.setResult(error);
     return ERROR_SUCCESS;
   }
   bool discovered = false;
@@ -231,7 +231,7 @@ DWORD System::qmxValidatePortName(DWORD, const std::string& portName) {
       break;
     }
   }
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

@@ -46,7 +46,7 @@ int ObjectStoreBidiTask::doExecute() {
   startRun(true);
   DWORD code = 0;
   if (!thread->getExitCode(code)) code = 0;
-  trace.setResult(static_cast<int>(code));
+  trace.setResult(code);
   return static_cast<int>(code);
 }
 

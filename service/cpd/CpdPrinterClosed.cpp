@@ -17,7 +17,7 @@ DWORD CpdPrinterClosed::doOpen(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterClosed::doOpen(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
-  const int result = connection->open();
+  const DWORD result = connection->open();
   if (result == 0) {
     printer.setBidiAllowed(true);
     printer.setState(CpdPrinterOpen::instance());
@@ -27,5 +27,5 @@ DWORD CpdPrinterClosed::doOpen(CpdPrinter& printer) {
   }
   printer.releaseConnection(connection);
   trace.setResult(result);
-  return static_cast<unsigned>(result);
+  return result;
 }

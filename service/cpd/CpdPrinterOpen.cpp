@@ -22,12 +22,12 @@ DWORD CpdPrinterOpen::doClose(CpdPrinter& printer) {
   logLine(printer, "CpdPrinterOpen::doClose", " new openCount=" + std::to_string(printer.getOpenCount()));
   if (printer.getOpenCount() != 0) return 0;
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
-  const int result = connection->close();
+  const DWORD result = connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);
   printer.setBidiAllowed(false);
   printer.setState(CpdPrinterClosed::instance());
-  return static_cast<unsigned>(result);
+  return result;
 }
 
 unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {

@@ -42,6 +42,6 @@ unsigned CpdPrinterPrintCanceled::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintCanceled::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   const unsigned result = endJob(printer);
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }

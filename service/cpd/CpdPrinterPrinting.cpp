@@ -37,7 +37,7 @@ unsigned CpdPrinterPrinting::doEndJob(CpdPrinter& printer) {
                       "CpdPrinterPrinting::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   printer.sendNotification(kEndJobRequested);
   const unsigned result = endJob(printer);
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

@@ -35,7 +35,7 @@ unsigned CpdPrinterPrintingError::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintingError::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   const unsigned result = endJob(printer);
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   return result;
 }
 

@@ -30,7 +30,7 @@ void CpdScanner::doAccept(Data& data) { getState().doAccept(*this, data); }
 DWORD CpdScanner::doOpen() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOpen", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doOpen(*this));
+  const DWORD result = getState().doOpen(*this);
   trace.setResult(result);
   return result;
 }
@@ -38,7 +38,7 @@ DWORD CpdScanner::doOpen() {
 DWORD CpdScanner::doClose() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doClose", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doClose(*this));
+  const DWORD result = getState().doClose(*this);
   trace.setResult(result);
   return result;
 }

@@ -15,10 +15,10 @@ void CpdScannerClosed::doEnterState(CpdScanner& scanner) { scanner.setOpenCount(
 
 DWORD CpdScannerClosed::doOpen(CpdScanner& scanner) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  const int result = connection->open();
+  const DWORD result = connection->open();
   if (result != 0) {
     scanner.releaseConnection(connection);
-    return static_cast<unsigned>(result);
+    return result;
   }
   scanner.changeCount(*connection, 1);
   scanner.setState(CpdScannerOpen::instance());

@@ -45,11 +45,11 @@ unsigned CpdScannerState::close(CpdScanner& scanner) {
   if (scanner.getOpenCount() != 0) return 0;
   // Nothing goes to the device, also when a scan or an abort is running.
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  const int result = connection->close();
+  const DWORD result = connection->close();
   scanner.changeCount(*connection, 0);
   scanner.releaseConnection(connection);
   scanner.setState(CpdScannerClosed::instance());
-  return static_cast<unsigned>(result);
+  return result;
 }
 
 unsigned CpdScannerState::registerClient(CpdScanner& scanner, const AlertClient& client) {

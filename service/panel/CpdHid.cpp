@@ -50,7 +50,7 @@ void CpdHid::doAccept(Notification& notification) {
 DWORD CpdHid::doOpen() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOpen", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doOpen(*this));
+  const DWORD result = getState().doOpen(*this);
   trace.setResult(result);
   return result;
 }
@@ -58,7 +58,7 @@ DWORD CpdHid::doOpen() {
 DWORD CpdHid::doClose() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doClose", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doClose(*this));
+  const DWORD result = getState().doClose(*this);
   trace.setResult(result);
   return result;
 }

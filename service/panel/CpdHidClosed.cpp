@@ -17,7 +17,7 @@ DWORD CpdHidClosed::doOpen(CpdHid& hid) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdHidClosed::doOpen(handle=" + std::to_string(hid.getHandle()) + ")", 2, true);
   LinkedComponent* connection = hid.doGetConnection(ConnectionName::alert);
-  const int result = connection->open();
+  const DWORD result = connection->open();
   if (result == 0) {
     hid.setState(CpdHidOpen::instance());
     hid.changeCount(*connection, 1);
@@ -26,5 +26,5 @@ DWORD CpdHidClosed::doOpen(CpdHid& hid) {
   hid.releaseConnection(connection);
   if (trace.isEnabled()) trace.log(" openCount=" + std::to_string(hid.getOpenCount()));
   trace.setResult(result);
-  return static_cast<unsigned>(result);
+  return result;
 }

@@ -19,7 +19,7 @@ CpdHidOpen& CpdHidOpen::instance() {
 
 DWORD CpdHidOpen::doOpen(CpdHid& hid) {
   VisitorManager* manager = Transports::getInstance()->getVisitorManager(hid.getTransportString());
-  int result = 1;
+  DWORD result = 1;
   if (Visitor* visitor = manager->doGet(VisitorName::openHid)) {
     std::unique_ptr<Visitor, std::function<void(Visitor*)>> held(visitor,
                                                                  [manager](Visitor* v) { manager->doRelease(v); });
@@ -30,7 +30,7 @@ DWORD CpdHidOpen::doOpen(CpdHid& hid) {
     hid.releaseConnection(connection);
   }
   // 1: the connection has no reopen of its own; the open counts all the same.
-  if (result != 0 && result != 1) return static_cast<unsigned>(result);
+  if (result != 0 && result != 1) return result;
   hid.setOpenCount(hid.getOpenCount() + 1);
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidOpen::doOpen(handle=" + std::to_string(hid.getHandle()) +
@@ -42,7 +42,7 @@ DWORD CpdHidOpen::doOpen(CpdHid& hid) {
 DWORD CpdHidOpen::doClose(CpdHid& hid) {
   const DWORD before = hid.getOpenCount();
   if (before > 0) hid.setOpenCount(before - 1);
-  int result = 0;
+  DWORD result = 0;
   if (before == 1) {
     serviceLog(logChannelServer, 8,
                [&] { return "CpdHid::doClose(handle=" + std::to_string(hid.getHandle()) + ") opencount=0"; });
@@ -57,7 +57,7 @@ DWORD CpdHidOpen::doClose(CpdHid& hid) {
     return "CpdHidOpen::doClose(handle=" + std::to_string(hid.getHandle()) +
            "), openCount=" + std::to_string(hid.getOpenCount());
   });
-  return static_cast<unsigned>(result);
+  return result;
 }
 
 unsigned CpdHidOpen::doRegisterForReports(CpdHid& hid, const ReportCallback&) {

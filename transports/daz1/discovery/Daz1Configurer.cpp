@@ -224,7 +224,7 @@ int Daz1Configurer::enableDhcp(std::string& deviceText, ULONG address) {
   unsigned char mac[6] = {};
   std::string nickname;
   if (!readMac(deviceText, mac) || getStringProperty(deviceText, PropertyKey::Nickname, nickname) != 0) {
-    trace.setResult(static_cast<int>(ERROR_INTERNAL_ERROR));
+    trace.setResult(ERROR_INTERNAL_ERROR);
     return ERROR_INTERNAL_ERROR;
   }
   if (const int sent = broadcastConfigure(deviceText, mac, address, nickname)) {

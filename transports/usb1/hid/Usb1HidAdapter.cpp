@@ -130,19 +130,19 @@ int Usb1HidAdapter::openPanel() {
   try {
     endPoint = std::make_unique<Usb1HidReadEndPoint>(getDeviceRecord());
   } catch (const std::bad_alloc&) {
-    openTrace.setResult(static_cast<int>(ERROR_NOT_ENOUGH_MEMORY));
+    openTrace.setResult(ERROR_NOT_ENOUGH_MEMORY);
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const Exception&) {
     // The events of the end point could not be made.
     const DWORD error = GetLastError() != 0 ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
-    openTrace.setResult(static_cast<int>(error));
+    openTrace.setResult(error);
     return static_cast<int>(error);
   }
   const DWORD rc = endPoint->open();
   if (rc != 0) {
     endPoint.reset();
     changeState(Usb1HidAdapterOpenError::getInstance());
-    openTrace.setResult(static_cast<int>(rc));
+    openTrace.setResult(rc);
     return static_cast<int>(rc);
   }
   readEndpoint_ = std::move(endPoint);

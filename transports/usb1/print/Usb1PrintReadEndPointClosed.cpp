@@ -24,7 +24,7 @@ DWORD Usb1PrintReadEndPointClosed::doOpen(Usb1PrintReadEndPoint& endPoint) {
     usb1Log(logChannelUsb1Transport, 8, [&] {
       return "Usb1PrintReadEndPointClosed::doOpen: CreateFile failed, lastErr=" + std::to_string(code) + ".";
     });
-    return static_cast<int>(code);
+    return code;
   }
   endPoint.handle = handle;
   try {
@@ -32,7 +32,7 @@ DWORD Usb1PrintReadEndPointClosed::doOpen(Usb1PrintReadEndPoint& endPoint) {
   } catch (...) {
     const DWORD code = GetLastError() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     endPoint.closeHandle();
-    return static_cast<int>(code);
+    return code;
   }
   endPoint.changeState(Usb1PrintReadEndPointOpen::getInstance());
   return 0;

@@ -17,7 +17,7 @@ DWORD Usb1PrintReadEndPointError::doClose(Usb1PrintReadEndPoint& endPoint) {
     usb1Log(logChannelUsb1Transport, 8, [&] {
       return "Usb1PrintReadEndPointError::doClose: CloseHandle failed, lastErr=" + std::to_string(result) + ".";
     });
-    return static_cast<int>(result);
+    return result;
   }
   endPoint.changeState(Usb1PrintReadEndPointClosed::getInstance());
   return 0;

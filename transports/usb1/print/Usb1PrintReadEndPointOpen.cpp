@@ -21,11 +21,11 @@ Usb1PrintReadEndPointOpen::Usb1PrintReadEndPointOpen() : Usb1PrintReadEndPointSt
 DWORD Usb1PrintReadEndPointOpen::doClose(Usb1PrintReadEndPoint& endPoint) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintReadEndPointOpen::doClose: "; });
   const DWORD result = endPoint.closeHandle();
-  trace.setResult(static_cast<int>(result));
+  trace.setResult(result);
   endPoint.changeState(result == 0
                            ? static_cast<Usb1PrintReadEndPointState&>(Usb1PrintReadEndPointClosed::getInstance())
                            : Usb1PrintReadEndPointError::getInstance());
-  return static_cast<int>(result);
+  return result;
 }
 
 int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& data) {
@@ -53,7 +53,7 @@ int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& dat
     data.setErrorCode(result);
     endPoint.changeState(Usb1PrintReadEndPointError::getInstance());
     trace.log(" ReadFile failed, lastErr=" + std::to_string(result) + ", readSize=" + std::to_string(size) + ".");
-    trace.setResult(static_cast<int>(result));
+    trace.setResult(result);
     return static_cast<int>(result);
   }
   data.append(endPoint.buffer.data(), static_cast<int>(got));

@@ -28,7 +28,7 @@ DWORD Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
     usb1Log(logChannelUsb1Transport, 8, [&] {
       return "Usb1PrintWriteEndPointClosed::doOpen: Error opening file=" + path + "rc=" + std::to_string(code) + ".";
     });
-    return static_cast<int>(code);
+    return code;
   }
   endPoint.handle = handle;
   endPoint.overlapped = overlapped;
@@ -42,7 +42,7 @@ DWORD Usb1PrintWriteEndPointClosed::doOpen(Usb1PrintWriteEndPoint& endPoint) {
         return "Usb1PrintWriteEndPointClosed::doOpen: Error - creating event handle, lastErr=rc=" +
                std::to_string(code);
       });
-      return static_cast<int>(code);
+      return code;
     }
   }
   endPoint.changeState(Usb1PrintWriteEndPointOpen::getInstance());

@@ -15,8 +15,8 @@ Usb1PrintWriteEndPointError::Usb1PrintWriteEndPointError()
 DWORD Usb1PrintWriteEndPointError::doClose(Usb1PrintWriteEndPoint& endPoint) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintWriteEndPointError::doClose: "; });
   const DWORD result = endPoint.closeHandle();
-  trace.setResult(static_cast<int>(result));
-  if (result != 0) return static_cast<int>(result);
+  trace.setResult(result);
+  if (result != 0) return result;
   endPoint.changeState(Usb1PrintWriteEndPointClosed::getInstance());
   return 0;
 }

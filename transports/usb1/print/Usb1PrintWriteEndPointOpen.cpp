@@ -35,7 +35,7 @@ DWORD Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
              ". Changing to Error state.";
     });
     endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
-    return static_cast<int>(result);
+    return result;
   }
   endPoint.changeState(Usb1PrintWriteEndPointClosed::getInstance());
   return 0;

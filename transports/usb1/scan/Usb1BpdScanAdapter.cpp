@@ -90,7 +90,7 @@ DWORD Usb1BpdScanAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
-    trace.setResult(static_cast<int>(ERROR_TIMEOUT));
+    trace.setResult(ERROR_TIMEOUT);
     return ERROR_TIMEOUT;
   }
   const int result = state->doOpen(*this);
@@ -103,7 +103,7 @@ DWORD Usb1BpdScanAdapter::doClose() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex");
-    trace.setResult(static_cast<int>(ERROR_TIMEOUT));
+    trace.setResult(ERROR_TIMEOUT);
     return ERROR_TIMEOUT;
   }
   const int result = state->doClose(*this);
@@ -116,7 +116,7 @@ void Usb1BpdScanAdapter::changeState(Usb1BpdScanAdapterState& next) {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     trace.log("Unable to acquire mutex_, state unchanged");
-    trace.setResult(static_cast<int>(ERROR_TIMEOUT));
+    trace.setResult(ERROR_TIMEOUT);
     return;
   }
   state = &next;

@@ -42,7 +42,7 @@ int Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
   data.setTransferred(static_cast<int>(total));
   data.setErrorCode(code);
   if (code != 0) trace.log("Error - WriteFile rc=" + std::to_string(code));
-  trace.setResult(static_cast<int>(code));
+  trace.setResult(code);
   return static_cast<int>(code);
 }
 
