@@ -39,7 +39,7 @@ DWORD Daz1Session::doOpen() {
     closed = false;
   }
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
   std::lock_guard<std::mutex> hold(sessionLock);
   lowerOpen = result == 0;
   return result;

@@ -116,7 +116,7 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddress
   LinkedComponent* connection = connections().doGet(nullptr, text, "configuration");
   ASSERT_NE(connection, &NullDevice::getInstance());
   EXPECT_EQ(connection->getName(), "CpdPrinterconfiguration");
-  EXPECT_EQ(connection->open(), static_cast<int>(ERROR_BUSY));
+  EXPECT_EQ(connection->open(), ERROR_BUSY);
 
   Visitor* visitor = Dov3VisitorManager::getInstance()->doGet(Dov3SetIpAddressVisitor::kName);
   // A text without the address to set: the configurer's answer.

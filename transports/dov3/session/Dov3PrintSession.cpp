@@ -42,7 +42,7 @@ DWORD Dov3PrintSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doOpen()"; });
   joinFinishedRecovery();
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
   {
     std::lock_guard<std::mutex> hold(stateLock);
     closing = false;
@@ -81,7 +81,7 @@ DWORD Dov3PrintSession::doClose() {
   }
   stateChanged.notify_all();
   LinkedComponent* lower = getPeer(1);
-  const int result = wasOpen && lower ? lower->close() : 0;
+  const DWORD result = wasOpen && lower ? lower->close() : 0;
   tellJobEnding(false);
   trace.setResult(result);
   return result;
@@ -265,7 +265,7 @@ int Dov3PrintSession::onConnectionLost() {
 void Dov3PrintSession::doRecoverSession() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doRecoverSession()"; });
   LinkedComponent* lower = getPeer(1);
-  int result = 0;
+  DWORD result = 0;
   for (;;) {
     {
       std::lock_guard<std::mutex> hold(stateLock);
@@ -285,7 +285,7 @@ void Dov3PrintSession::doRecoverSession() {
       stateChanged.notify_all();
       {
         std::lock_guard<std::mutex> channel(channelLock);
-        result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+        result = lower ? lower->open() : ERROR_GEN_FAILURE;
         if (result == 0) {
           std::lock_guard<std::mutex> hold(stateLock);
           ++generation;

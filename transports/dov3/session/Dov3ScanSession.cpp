@@ -58,7 +58,7 @@ DWORD Dov3ScanSession::doOpen() {
     return hid;
   }
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+  const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
   if (result != 0 && hid == 0) visitHidConnection(false);
   trace.setResult(result);
   return result;

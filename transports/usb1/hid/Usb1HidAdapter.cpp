@@ -124,7 +124,7 @@ UsbDevice Usb1HidAdapter::getDeviceRecord() const {
   return device;
 }
 
-int Usb1HidAdapter::openPanel() {
+DWORD Usb1HidAdapter::openPanel() {
   auto openTrace = trace("Usb1HidAdapterClosed::doOpen()");
   std::unique_ptr<Usb1HidReadEndPoint> endPoint;
   try {
@@ -136,14 +136,14 @@ int Usb1HidAdapter::openPanel() {
     // The events of the end point could not be made.
     const DWORD error = GetLastError() != 0 ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     openTrace.setResult(error);
-    return static_cast<int>(error);
+    return error;
   }
   const DWORD rc = endPoint->open();
   if (rc != 0) {
     endPoint.reset();
     changeState(Usb1HidAdapterOpenError::getInstance());
     openTrace.setResult(rc);
-    return static_cast<int>(rc);
+    return rc;
   }
   readEndpoint_ = std::move(endPoint);
   startReading();
@@ -202,7 +202,7 @@ int Usb1HidAdapter::read() {
     Data data;
     readEndpoint_->read(data);
     readEndpoint_->close();
-    const int code = data.getErrorCode();
+    const DWORD code = data.getErrorCode();
     bool reopened = false;
     if (code == 0) {
       if (data.size() > 0) {
@@ -213,7 +213,7 @@ int Usb1HidAdapter::read() {
       }
       if (!continueReading) break;
       reopened = readEndpoint_->open() == 0;
-    } else if (code == static_cast<int>(ERROR_TIMEOUT)) {
+    } else if (code == ERROR_TIMEOUT) {
       // No report within the read's second: not an error.
       Sleep(0);
       if (!continueReading) break;

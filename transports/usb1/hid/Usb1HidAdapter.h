@@ -71,7 +71,7 @@ class Usb1HidAdapter : public LinkedComponent {
 
   // The open of the Closed state (also a retry from OpenError without a
   // reader): 0 or the end point's error.
-  int openPanel();
+  DWORD openPanel();
   // The close of Open and OpenError.
   int closePanel();
   void notify(DWORD id);

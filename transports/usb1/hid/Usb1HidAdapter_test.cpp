@@ -142,7 +142,7 @@ TEST_F(HidTest, ReadEndPointReadsOneReportPerRead) {
   Usb1HidReadEndPoint reader(panelRecord(device));
   Data closed = dataOf(hex("01"));
   reader.read(closed);
-  EXPECT_EQ(closed.getErrorCode(), static_cast<int>(ERROR_NOT_READY));
+  EXPECT_EQ(closed.getErrorCode(), ERROR_NOT_READY);
   EXPECT_EQ(closed.size(), 1);
 
   ASSERT_EQ(reader.open(), 0u);
@@ -168,7 +168,7 @@ TEST_F(HidTest, ReadEndPointTimesOutAfterASecondWithNothing) {
   const auto start = std::chrono::steady_clock::now();
   reader.read(data);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
-  EXPECT_EQ(data.getErrorCode(), static_cast<int>(ERROR_TIMEOUT));
+  EXPECT_EQ(data.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(data.size(), 0);
   // The cancelled read took nothing: the next report is whole.
   device.queueHidReport(hex("0A 0B 0C 0D 0E 0F 10 11"));
@@ -214,7 +214,7 @@ TEST_F(HidTest, ReadEndPointReportsRefusedOpensAndLostDevices) {
   reader.read(data);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
   EXPECT_NE(data.getErrorCode(), 0);
-  EXPECT_NE(data.getErrorCode(), static_cast<int>(ERROR_TIMEOUT));
+  EXPECT_NE(data.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(reader.close(), 0u);
   EXPECT_EQ(reader.open(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
@@ -297,14 +297,14 @@ TEST_F(HidAdapterTest, AFailedOpenNotifiesTheErrorAndAnotherOpenTriesAgain) {
   refuse.refuseOpen = ERROR_SHARING_VIOLATION;
   device.setFault(sim::InterfaceKind::Hid, "", refuse);
   make();
-  EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(adapter->doOpen(), ERROR_SHARING_VIOLATION);
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpenError::getInstance());
   EXPECT_FALSE(adapter->isReading());
   ASSERT_TRUE(upper.waitForNotification(1, kHidOpenError));
 
   // Nothing looks for the panel after a failed open: a second open does
   // the work again rather than answer success with nothing behind it.
-  EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(adapter->doOpen(), ERROR_SHARING_VIOLATION);
   device.clearFaults();
   EXPECT_EQ(adapter->doOpen(), 0);
   EXPECT_EQ(&adapter->getState(), &Usb1HidAdapterOpen::getInstance());
@@ -388,8 +388,8 @@ TEST_F(HidAdapterTest, AnOperationThatCannotHaveTheMutexAnswers1460) {
   std::thread opener([&] { opened = adapter->doOpen(); });
   ASSERT_TRUE(upper.waitForNotification(1, kHidOpened));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(adapter->doClose(), static_cast<int>(ERROR_TIMEOUT));
-  EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_TIMEOUT));
+  EXPECT_EQ(adapter->doClose(), ERROR_TIMEOUT);
+  EXPECT_EQ(adapter->doOpen(), ERROR_TIMEOUT);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, 190ms);
   EXPECT_LT(waited, 2s);

@@ -155,7 +155,7 @@ TEST_F(Usb1PrintAdapterTest, ARefusedReadPipeLeavesTheAdapterClosed) {
   sim::Fault refuse;
   refuse.refuseOpen = ERROR_ACCESS_DENIED;
   device.setFault(sim::InterfaceKind::Printer, "\\PIPE01", refuse);
-  EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(adapter->doOpen(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(&adapter->getState(), &Usb1PrintAdapterClosed::getInstance());
   EXPECT_FALSE(adapter->isReading());
   device.clearFaults();
@@ -164,7 +164,7 @@ TEST_F(Usb1PrintAdapterTest, ARefusedReadPipeLeavesTheAdapterClosed) {
 
 TEST_F(Usb1PrintAdapterTest, AMissingPrinterFailsTheOpen) {
   device.unplug();
-  EXPECT_EQ(adapter->doOpen(), static_cast<int>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(adapter->doOpen(), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(&adapter->getState(), &Usb1PrintAdapterClosed::getInstance());
 }
 
@@ -177,7 +177,7 @@ TEST_F(Usb1PrintAdapterTest, AStalledWriteWithATimeOutIsCancelled) {
   const auto start = std::chrono::steady_clock::now();
   adapter->write(data, 300);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
-  EXPECT_EQ(data.getErrorCode(), static_cast<int>(ERROR_IO_PENDING));
+  EXPECT_EQ(data.getErrorCode(), ERROR_IO_PENDING);
   device.clearFaults();
   // The adapter stays open and the next write opens the pipe afresh.
   Data next = dataOf(pattern(10));
@@ -266,7 +266,7 @@ TEST_F(Usb1PrintAdapterTest, WriteEndPointStates) {
   Data refused = dataOf(pattern(10));
   EXPECT_EQ(writer.write(refused), 1);
   EXPECT_EQ(writer.close(), 0);
-  EXPECT_EQ(writer.open(), static_cast<int>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(writer.open(), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void Usb1LocalScanProtocol::doWrite(Data& data) {
 DWORD Usb1LocalScanProtocol::doOpen() {
   auto trace = sharedTrace("Usb1LocalScanProtocol::doOpen(): ");
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->open() : static_cast<int>(ERROR_INTERNAL_ERROR);
+  const DWORD result = lower ? lower->open() : ERROR_INTERNAL_ERROR;
   trace.setResult(result);
   return result;
 }
@@ -67,7 +67,7 @@ DWORD Usb1LocalScanProtocol::doOpen() {
 DWORD Usb1LocalScanProtocol::doClose() {
   auto trace = sharedTrace("Usb1LocalScanProtocol::doClose(): ");
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->close() : static_cast<int>(ERROR_INTERNAL_ERROR);
+  const DWORD result = lower ? lower->close() : ERROR_INTERNAL_ERROR;
   trace.setResult(result);
   return result;
 }
