@@ -1030,8 +1030,10 @@ TEST_F(Win9xPortMonitorUiTest, AddingAPortWaitsForThePersonAtTheConfigurationPro
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.switchOnAnother ? "another device" : "closed at once");
-    if (each.switchOnAnother)
+    if (each.switchOnAnother) {
       startDevice(platform::net::testing::ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+      EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));  // until the program's search finds it
+    }
     std::atomic<bool> returned{false};
     const BOOL result = addPortThroughMonitor(returned, [&](UiDriver& ui) {
       HWND dialog = ui.waitFor(configurationDialog());
