@@ -1064,4 +1064,31 @@ TEST_F(Win9xPortMonitorUiTest, AddingAPortWaitsForThePersonAtTheConfigurationPro
   }
 }
 
+// Configuring a port takes the same road: the program, not the library's
+// properties dialog, shows the port's device; the monitor's ConfigurePort
+// returns once the person has closed it, and the port stays.
+TEST_F(Win9xPortMonitorUiTest, ConfiguringAPortWaitsForThePersonAtTheConfigurationProgram) {
+  std::atomic<bool> returned{false};
+  std::string port = "Test_Model_11BB22_P1";
+  const BOOL result = runExport([&](HWND window) {
+    const BOOL answer = table9x.pfnConfigurePort(nullptr, window, port.data());
+    returned = true;
+    return answer;
+  }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(configurationDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ui.find(Query::ofText(port + " Properties")), nullptr);
+    HWND list = ui.child(dialog, kCfgDevices);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 1; }));
+    EXPECT_EQ(ui.items(list)[0], port);
+    ASSERT_TRUE(ui.select(list, 0));
+    EXPECT_EQ(ui.text(ui.child(dialog, kCfgAddress)), "192.168.77.20");
+    EXPECT_FALSE(returned);
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result) << GetLastError();
+  EXPECT_TRUE(hasPort(port));
+}
+
 }  // namespace
