@@ -119,8 +119,10 @@ class PortMonitorUiTest : public ::testing::Test {
   // (its owner window made there), while `drive` acts on the dialogs from
   // the test's thread. Whatever the driving left open, or what shows only
   // after it gave up, is cancelled until the export has returned (bounded),
-  // so a failed step never leaves the export waiting. `bound` bounds each
-  // wait of the driver: a loaded machine starts the services slowly.
+  // so a failed step never leaves the export waiting: the export's own
+  // dialogs, and the dialog of the network configuration program that it
+  // runs and waits for. `bound` bounds each wait of the driver: a loaded
+  // machine starts the services slowly.
   BOOL runExport(const std::function<BOOL(HWND)>& call, const std::function<void(UiDriver&)>& drive,
                  DWORD bound = 30000) {
     BOOL result = FALSE;
@@ -139,8 +141,8 @@ class PortMonitorUiTest : public ::testing::Test {
     auto openDialogs = [&] {
       std::vector<HWND> open;
       for (HWND window : driver.topLevelWindows())
-        if (GetWindowThreadProcessId(window, nullptr) == uiThread && driver.isVisible(window) &&
-            driver.className(window) == "#32770")
+        if ((GetWindowThreadProcessId(window, nullptr) == uiThread || isConfigurationProgram(driver, window)) &&
+            driver.isVisible(window) && driver.className(window) == "#32770")
           open.push_back(window);
       return open;
     };
@@ -151,6 +153,22 @@ class PortMonitorUiTest : public ::testing::Test {
     }
     ui.join();
     return result;
+  }
+
+  // The main dialog of the network configuration program (PNQTcfg), a
+  // process of its own, and the ids of its controls.
+  static constexpr int kCfgDevices = 1000;
+  static constexpr int kCfgAddress = 1001;
+  static constexpr int kCfgInstall = 1009;
+  static Query configurationDialog() {
+    Query query = Query::ofText("Network Configuration");
+    query.className = "#32770";
+    return query;
+  }
+  static bool isConfigurationProgram(UiDriver& driver, HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process != GetCurrentProcessId() && driver.text(window) == "Network Configuration";
   }
 
   // The text of a message box that must come, and its answer.
@@ -923,6 +941,17 @@ class Win9xPortMonitorUiTest : public NetworkPortMonitorUiTest {
     return result;
   }
 
+  // The monitor's own AddPort with the caller's window, as the 9x spooler
+  // calls it; `returned` turns true once it has.
+  BOOL addPortThroughMonitor(std::atomic<bool>& returned, const std::function<void(UiDriver&)>& drive) {
+    std::string monitorName = kMonitorName;
+    return runExport([&](HWND window) {
+      const BOOL result = table9x.pfnAddPort(nullptr, window, monitorName.data());
+      returned = true;
+      return result;
+    }, drive, 60000);
+  }
+
   HMODULE monitor = nullptr;
   DWORD (*uninitialize)() = nullptr;
   MONITOR9X table9x{};
@@ -981,6 +1010,85 @@ TEST_F(Win9xPortMonitorUiTest, TheAddPortDialogLacksTrueEndOfJobAndChecksOverThe
   });
   EXPECT_TRUE(result);
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+}
+
+// For this brand the monitor's AddPort shows no dialog of the library: the
+// library runs the network configuration program and waits for the person
+// at it. Closed at once, nothing is added; after a device was switched on,
+// the program finds it, the person chooses it and closes, and the port that
+// its transport names is the spooler's too. Either way the call succeeds
+// only once the program has ended.
+TEST_F(Win9xPortMonitorUiTest, AddingAPortWaitsForThePersonAtTheConfigurationProgram) {
+  const std::vector<std::string> before = ports();
+  ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
+  const struct {
+    bool switchOnAnother;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {false, {"Test_Model_11BB22_P1"}},
+      {true, {"Test_Model_11BB22_P1", "Test_Model_11BB33_P1"}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.switchOnAnother ? "another device" : "closed at once");
+    if (each.switchOnAnother) {
+      startDevice(platform::net::testing::ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+      EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));  // until the program's search finds it
+    }
+    std::atomic<bool> returned{false};
+    const BOOL result = addPortThroughMonitor(returned, [&](UiDriver& ui) {
+      HWND dialog = ui.waitFor(configurationDialog());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(ui.find(Query::ofText("Add Port")), nullptr);
+      // Not an installation: the program only shows and configures devices.
+      EXPECT_FALSE(ui.isVisible(ui.child(dialog, kCfgInstall)));
+      HWND list = ui.child(dialog, kCfgDevices);
+      ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == each.listed.size(); })) << ui.items(list).size();
+      std::vector<std::string> shown = ui.items(list);
+      std::sort(shown.begin(), shown.end());
+      EXPECT_EQ(shown, each.listed);
+      if (each.switchOnAnother) {
+        bool chosen = false;
+        for (int row = 0; row < static_cast<int>(shown.size()) && !chosen; ++row)
+          chosen = ui.select(list, row) && ui.text(ui.child(dialog, kCfgAddress)) == "192.168.77.21";
+        EXPECT_TRUE(chosen);
+      }
+      EXPECT_FALSE(returned);  // the monitor waits for the program
+      ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+      EXPECT_TRUE(ui.waitUntilGone(dialog));
+    });
+    EXPECT_TRUE(result) << GetLastError();
+    for (const std::string& port : each.listed) EXPECT_TRUE(hasPort(port)) << port;
+    if (!each.switchOnAnother) {
+      EXPECT_EQ(ports(), before);
+    }
+  }
+}
+
+// Configuring a port takes the same road: the program, not the library's
+// properties dialog, shows the port's device; the monitor's ConfigurePort
+// returns once the person has closed it, and the port stays.
+TEST_F(Win9xPortMonitorUiTest, ConfiguringAPortWaitsForThePersonAtTheConfigurationProgram) {
+  std::atomic<bool> returned{false};
+  std::string port = "Test_Model_11BB22_P1";
+  const BOOL result = runExport([&](HWND window) {
+    const BOOL answer = table9x.pfnConfigurePort(nullptr, window, port.data());
+    returned = true;
+    return answer;
+  }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(configurationDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ui.find(Query::ofText(port + " Properties")), nullptr);
+    HWND list = ui.child(dialog, kCfgDevices);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 1; }));
+    EXPECT_EQ(ui.items(list)[0], port);
+    ASSERT_TRUE(ui.select(list, 0));
+    EXPECT_EQ(ui.text(ui.child(dialog, kCfgAddress)), "192.168.77.20");
+    EXPECT_FALSE(returned);
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result) << GetLastError();
+  EXPECT_TRUE(hasPort(port));
 }
 
 }  // namespace
