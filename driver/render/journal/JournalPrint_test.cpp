@@ -471,7 +471,8 @@ TEST_F(JournalPrintTest, TextInJournalModePrintsAsInDirectMode) {
 
 // Frames, inversions, region paints, single pixels and 3-D edges reach the
 // driver in journal mode too (painted only onto the page bitmap they would
-// be lost): the replayed pages equal the direct ones.
+// be lost), and a brush origin set back to (0, 0) is kept: the replayed
+// pages equal the direct ones.
 TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirectMode) {
   const std::vector<PageDrawing> pages = {
       [](HDC dc) {
@@ -508,6 +509,17 @@ TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirect
                                static_cast<HGDIOBJ>(yellow), static_cast<HGDIOBJ>(round), static_cast<HGDIOBJ>(box),
                                static_cast<HGDIOBJ>(hole), static_cast<HGDIOBJ>(clip)})
           DeleteObject(object);
+      },
+      // A hatch placed from a moved brush origin, then from (0, 0) again:
+      // the replay must move its origin back too.
+      [](HDC dc) {
+        HBRUSH cross = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200));
+        const RECT first{40, 40, 240, 160}, second{40, 200, 240, 320};
+        SetBrushOrgEx(dc, 3, 5, nullptr);
+        FillRect(dc, &first, cross);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        FillRect(dc, &second, cross);
+        DeleteObject(cross);
       },
   };
   const Stream direct = printDocument(SPOOL_RAW, pages);
