@@ -205,6 +205,12 @@ TEST_F(PrinterRoutingTest, EveryDrawingCallReachesTheDriverAndNotThePageBitmap) 
        },
        SRCCOPY},
       {"ExtTextOutA", [](HDC dc) { ExtTextOutA(dc, 5, 5, 0, nullptr, "Route", 5, nullptr); }, 0},
+      {"DrawTextA",
+       [](HDC dc) {
+         RECT r{5, 5, 200, 80};
+         DrawTextA(dc, "Two\nlines", -1, &r, DT_CENTER);
+       },
+       0},
       {"DrawEdge",
        [](HDC dc) {
          RECT r{5, 5, 60, 40};

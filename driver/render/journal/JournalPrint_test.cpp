@@ -498,6 +498,13 @@ TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirect
         for (int i = 0; i < 40; ++i) SetPixel(dc, 320 + i * 3, 240 + (i % 7) * 4, RGB(i * 6, 0, 255 - i * 6));
         RECT edge{320, 300, 480, 380};
         DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        RECT words{40, 520, 400, 640};
+        HFONT font = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetTextColor(dc, RGB(0, 90, 0));
+        DrawTextA(dc, "Drawn text,\ncentred and cut off at its box's edge", -1, &words, DT_CENTER);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
         // Inside a clip region only the part that shows reaches the page.
         HRGN clip = CreateRectRgn(10, 370, 200, 470);
         SelectClipRgn(dc, clip);
