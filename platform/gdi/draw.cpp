@@ -321,30 +321,6 @@ bool routeShape(DC& dc, Shape shape, const RECT& r, int w, const Paint& brush, d
                                                    rop2, clip);
 }
 
-// A region handed to the printer's driver as the system's GDI hands it
-// region drawing: one transfer of `rop` per rectangle, with the paint as
-// its brush (none for an operation without a pattern). Answers what the
-// driver did not take, for the page bitmap: a rectangle is never drawn
-// twice, which matters to inversions.
-Rgn routeRegion(DC& dc, const Rgn& area, DWORD rop, const Paint* paint) {
-  PrinterDriverSession* driver = drawingDriver(dc);
-  if (!driver || (paint && paint->type == Paint::Type::None)) return area;
-  PrinterBlit blit;
-  blit.rop = rop;
-  blit.stretchMode = dc.state.stretchMode;
-  if (paint) blit.brush = printerBrushOf(dc, *paint);
-  std::vector<RECT> storage;
-  const std::vector<RECT>* clip = clipRects(dc, storage);
-  for (int i = 0; i < area.count(); ++i) {
-    blit.destination = area.rect(i);
-    if (driver->blit(blit, clip)) continue;
-    Rgn left;
-    for (int k = i; k < area.count(); ++k) left.unite(Rgn(area.rect(k)));
-    return left;
-  }
-  return Rgn();
-}
-
 // Rectangle, Ellipse and RoundRect: the brush inside the pen, the pen's
 // ring inside the bounds; with no pen the filled shape is one pixel
 // smaller to the right and the bottom.
@@ -414,6 +390,30 @@ std::shared_ptr<Brush> brushOrSysColor(HBRUSH handle) {
 }
 
 }  // namespace
+
+// A region handed to the printer's driver as the system's GDI hands it
+// region drawing: one transfer of `rop` per rectangle, with the paint as
+// its brush (none for an operation without a pattern). Answers what the
+// driver did not take, for the page bitmap: a rectangle is never drawn
+// twice, which matters to inversions.
+Rgn routeRegion(DC& dc, const Rgn& area, DWORD rop, const Paint* paint) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver || (paint && paint->type == Paint::Type::None)) return area;
+  PrinterBlit blit;
+  blit.rop = rop;
+  blit.stretchMode = dc.state.stretchMode;
+  if (paint) blit.brush = printerBrushOf(dc, *paint);
+  std::vector<RECT> storage;
+  const std::vector<RECT>* clip = clipRects(dc, storage);
+  for (int i = 0; i < area.count(); ++i) {
+    blit.destination = area.rect(i);
+    if (driver->blit(blit, clip)) continue;
+    Rgn left;
+    for (int k = i; k < area.count(); ++k) left.unite(Rgn(area.rect(k)));
+    return left;
+  }
+  return Rgn();
+}
 
 void roundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry) {
   if (rx <= 0 || ry <= 0) {

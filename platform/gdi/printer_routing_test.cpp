@@ -211,6 +211,12 @@ TEST_F(PrinterRoutingTest, EveryDrawingCallReachesTheDriverAndNotThePageBitmap) 
          DrawTextA(dc, "Two\nlines", -1, &r, DT_CENTER);
        },
        0},
+      {"DrawFocusRect",
+       [](HDC dc) {
+         const RECT r{5, 5, 60, 40};
+         DrawFocusRect(dc, &r);
+       },
+       PATINVERT},
       {"DrawEdge",
        [](HDC dc) {
          RECT r{5, 5, 60, 40};

@@ -505,6 +505,8 @@ TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirect
         DrawTextA(dc, "Drawn text,\ncentred and cut off at its box's edge", -1, &words, DT_CENTER);
         SelectObject(dc, oldFont);
         DeleteObject(font);
+        const RECT focus{30, 500, 420, 660};
+        DrawFocusRect(dc, &focus);
         // Inside a clip region only the part that shows reaches the page.
         HRGN clip = CreateRectRgn(10, 370, 200, 470);
         SelectClipRgn(dc, clip);
