@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace platform::gdi {
 namespace {
@@ -87,13 +88,28 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect) {
   if (!dc || !rect) return FALSE;
   const RECT r = dc->surfaceRect(*rect);
   if (isEmpty(r)) return TRUE;
+  std::optional<Rgn> remaining;  // what a printer's driver left undrawn
+  if (drawingDriver(*dc)) {
+    // A printer's driver gets the frame as pattern inversions with a
+    // checkerboard brush fixed to the surface: the same pixels flip.
+    Paint checker;
+    checker.type = Paint::Type::Pattern;
+    checker.tileWidth = checker.tileHeight = 8;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) checker.ownTile.push_back(((x + y) & 1) == 0 ? 0xFFFFFF : 0);
+    Rgn frame(r);
+    frame.subtract(Rgn(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
+    remaining = routeRegion(*dc, frame, PATINVERT, &checker);
+    if (remaining->empty()) return TRUE;
+  }
   Canvas canvas(*dc, r);
   if (!canvas.valid()) return TRUE;
   // Every other pixel of the one-pixel frame is inverted, in a checkerboard
   // fixed to the surface, so that drawing it again restores the pixels.
   const Rgn& clip = canvas.clip();
   auto flip = [&](int x, int y) {
-    if (((x + y) & 1) == 0 && clip.contains(x, y)) canvas.view().row(y)[x] ^= 0x00FFFFFF;
+    if (((x + y) & 1) == 0 && clip.contains(x, y) && (!remaining || remaining->contains(x, y)))
+      canvas.view().row(y)[x] ^= 0x00FFFFFF;
   };
   for (int x = r.left; x < r.right; ++x) {
     flip(x, r.top);

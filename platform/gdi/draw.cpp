@@ -391,6 +391,30 @@ std::shared_ptr<Brush> brushOrSysColor(HBRUSH handle) {
 
 }  // namespace
 
+// A region handed to the printer's driver as the system's GDI hands it
+// region drawing: one transfer of `rop` per rectangle, with the paint as
+// its brush (none for an operation without a pattern). Answers what the
+// driver did not take, for the page bitmap: a rectangle is never drawn
+// twice, which matters to inversions.
+Rgn routeRegion(DC& dc, const Rgn& area, DWORD rop, const Paint* paint) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver || (paint && paint->type == Paint::Type::None)) return area;
+  PrinterBlit blit;
+  blit.rop = rop;
+  blit.stretchMode = dc.state.stretchMode;
+  if (paint) blit.brush = printerBrushOf(dc, *paint);
+  std::vector<RECT> storage;
+  const std::vector<RECT>* clip = clipRects(dc, storage);
+  for (int i = 0; i < area.count(); ++i) {
+    blit.destination = area.rect(i);
+    if (driver->blit(blit, clip)) continue;
+    Rgn left;
+    for (int k = i; k < area.count(); ++k) left.unite(Rgn(area.rect(k)));
+    return left;
+  }
+  return Rgn();
+}
+
 void roundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry) {
   if (rx <= 0 || ry <= 0) {
     cairo_rectangle(cr, l, t, r - l, b - t);
@@ -428,6 +452,18 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   auto dc = lookupDC(handle);
   if (!dc) return CLR_INVALID;
   const POINT p = dc->toSurface(dc->toDevice(x, y));
+  if (drawingDriver(*dc)) {
+    // The driver gets the pixel as a one-pixel pattern copy; the page it
+    // draws on cannot be read back, so the answer is the colour it was
+    // given, as the device shows it.
+    const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
+    if (p.x < 0 || p.y < 0 || p.x >= dc->surfaceWidth() || p.y >= dc->surfaceHeight() ||
+        !dc->effectiveClip().contains(p.x, p.y))
+      return CLR_INVALID;
+    const std::uint32_t shown = dc->pixelFor(color);
+    const Paint paint = solidPaint(shown);
+    if (routeRegion(*dc, Rgn(pixel), PATCOPY, &paint).empty()) return colorOf(shown);
+  }
   {
     Canvas canvas(*dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
     if (!canvas.valid() || !canvas.clip().contains(p.x, p.y)) return CLR_INVALID;
@@ -674,11 +710,15 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   }
   const RECT r = dc->surfaceRect(*rect);
   if (isEmpty(r)) return 1;
-  Canvas canvas(*dc, r);
-  if (!canvas.valid()) return 1;
   Rgn frame(r);
   frame.subtract(Rgn(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
-  paintRegion(canvas, frame, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  const Paint paint = brushPaint(*dc, brush.get());
+  // A printer's driver gets the frame's rectangles as pattern copies.
+  frame = routeRegion(*dc, frame, PATCOPY, &paint);
+  if (frame.empty()) return 1;
+  Canvas canvas(*dc, r);
+  if (!canvas.valid()) return 1;
+  paintRegion(canvas, frame, paint, R2_COPYPEN);
   return 1;
 }
 
@@ -687,8 +727,12 @@ BOOL InvertRect(HDC handle, const RECT* rect) {
   if (!dc) return FALSE;
   if (!rect) return FALSE;
   const RECT r = dc->surfaceRect(*rect);
+  // A printer's driver gets the inversion as a destination-inverting
+  // transfer.
+  const Rgn left = routeRegion(*dc, Rgn(r), DSTINVERT, nullptr);
+  if (left.empty()) return TRUE;
   Canvas canvas(*dc, r);
-  if (canvas.valid()) paintRect(canvas, r, solidPaint(0), R2_NOT);
+  if (canvas.valid()) paintRegion(canvas, left, solidPaint(0), R2_NOT);
   return TRUE;
 }
 
@@ -748,20 +792,8 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
   const Paint paint = brushPaint(*dc, brush.get());
   // A printer's driver gets the region as pattern copies, rectangle by
   // rectangle, as FillRect gives it one.
-  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && paint.type != Paint::Type::None) {
-    PrinterBlit blit;
-    blit.rop = PATCOPY;
-    blit.stretchMode = dc->state.stretchMode;
-    blit.brush = printerBrushOf(*dc, paint);
-    std::vector<RECT> storage;
-    const std::vector<RECT>* clip = clipRects(*dc, storage);
-    bool taken = true;
-    for (int i = 0; taken && i < area.count(); ++i) {
-      blit.destination = area.rect(i);
-      taken = driver->blit(blit, clip);
-    }
-    if (taken) return TRUE;
-  }
+  area = routeRegion(*dc, area, PATCOPY, &paint);
+  if (area.empty()) return TRUE;
   Canvas canvas(*dc, area.box());
   if (canvas.valid()) paintRegion(canvas, area, paint, R2_COPYPEN);
   return TRUE;
@@ -780,6 +812,8 @@ BOOL InvertRgn(HDC handle, HRGN regionHandle) {
   if (!region) return FALSE;
   Rgn area = region->rgn;
   area.translate(dc->origin.x, dc->origin.y);
+  area = routeRegion(*dc, area, DSTINVERT, nullptr);
+  if (area.empty()) return TRUE;
   Canvas canvas(*dc, area.box());
   if (canvas.valid()) paintRegion(canvas, area, solidPaint(0), R2_NOT);
   return TRUE;
@@ -802,8 +836,11 @@ BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int 
   Rgn frame = region->rgn;
   frame.subtract(inside);
   frame.translate(dc->origin.x, dc->origin.y);
+  const Paint paint = brushPaint(*dc, brush.get());
+  frame = routeRegion(*dc, frame, PATCOPY, &paint);
+  if (frame.empty()) return TRUE;
   Canvas canvas(*dc, frame.box());
-  if (canvas.valid()) paintRegion(canvas, frame, brushPaint(*dc, brush.get()), R2_COPYPEN);
+  if (canvas.valid()) paintRegion(canvas, frame, paint, R2_COPYPEN);
   return TRUE;
 }
 

@@ -388,6 +388,58 @@ POINT alignedOrigin(const DC& dc, const Resolved& r, POINT reference, int width)
                static_cast<LONG>(std::lround(reference.y - x * s + y * c))};
 }
 
+// Text handed to the printer's driver: `reference` placed by `align`, its
+// cell's top-left corner at `origin` (surface units), `clipRect` the call's
+// rectangle (surface units) or null, `advances` empty for the font's own.
+// False leaves it to the page bitmap.
+bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT align, UINT options,
+               const RECT* clipRect, const char* text, UINT count, const std::vector<int>& advances, int width) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver || !dc.state.font) return false;
+  PrinterText call;
+  call.font = dc.state.font->logFont;
+  call.text.assign(text ? text : "", count);
+  call.reference = reference;
+  call.options = options;
+  call.hasRect = clipRect != nullptr;
+  if (clipRect) call.rect = *clipRect;
+  call.advances = advances;
+  call.align = align;
+  call.color = dc.pixelFor(dc.state.textColor);
+  call.background = dc.pixelFor(dc.state.bkColor);
+  call.bkMode = dc.state.bkMode;
+  call.charExtra = dc.state.charExtra;
+  call.emPixels = static_cast<int>(std::lround(r.em));
+  // Each character's origin on the (turned) base line, for drivers that
+  // place glyphs themselves, and the cell's corners.
+  const double c = std::cos(r.escapement), s = std::sin(r.escapement);
+  auto turned = [&](double along, double down) {
+    return POINT{static_cast<LONG>(std::lround(origin.x + along * c + down * s)),
+                 static_cast<LONG>(std::lround(origin.y - along * s + down * c))};
+  };
+  int along = 0;
+  for (UINT i = 0; i < count; ++i) {
+    call.origins.push_back(turned(along, r.metrics.tmAscent));
+    along = !advances.empty() ? along + advances[i] : textWidth(dc, r, text, i + 1);
+  }
+  call.cell[0] = turned(0, 0);
+  call.cell[1] = turned(width, 0);
+  call.cell[2] = turned(width, r.metrics.tmHeight);
+  call.cell[3] = turned(0, r.metrics.tmHeight);
+  std::vector<RECT> storage;
+  const std::vector<RECT>* clip = clipRects(dc, storage);
+  if (clipRect && (options & ETO_CLIPPED)) {
+    // The driver gets the clipping rectangle as part of the clip.
+    if (!clip) storage.assign(1, RECT{0, 0, dc.surfaceWidth(), dc.surfaceHeight()});
+    std::vector<RECT> kept;
+    for (const RECT& part : storage)
+      if (const RECT cut = intersection(part, *clipRect); !isEmpty(cut)) kept.push_back(cut);
+    storage = std::move(kept);
+    clip = &storage;
+  }
+  return driver->text(call, clip);
+}
+
 BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const INT* dx) {
   auto dc = lookupDC(handle);
   if (!dc) return FALSE;
@@ -414,51 +466,8 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
             origin.x + 2 * width + r.metrics.tmHeight + 4, origin.y + width + 2 * r.metrics.tmHeight + 4};
   RECT clipRect{0, 0, 0, 0};
   if (rect) clipRect = dc->surfaceRect(*rect);
-  bool routed = false;
-  if (PrinterDriverSession* driver = drawingDriver(*dc); driver && dc->state.font) {
-    PrinterText call;
-    call.font = dc->state.font->logFont;
-    call.text.assign(text ? text : "", count);
-    call.reference = reference;
-    call.options = options;
-    call.hasRect = rect != nullptr;
-    call.rect = clipRect;
-    call.advances = advances;
-    call.align = dc->state.textAlign & ~TA_UPDATECP;
-    call.color = dc->pixelFor(dc->state.textColor);
-    call.background = dc->pixelFor(dc->state.bkColor);
-    call.bkMode = dc->state.bkMode;
-    call.charExtra = dc->state.charExtra;
-    call.emPixels = static_cast<int>(std::lround(r.em));
-    // Each character's origin on the (turned) base line, for drivers that
-    // place glyphs themselves, and the cell's corners.
-    const double c = std::cos(r.escapement), s = std::sin(r.escapement);
-    auto turned = [&](double along, double down) {
-      return POINT{static_cast<LONG>(std::lround(origin.x + along * c + down * s)),
-                   static_cast<LONG>(std::lround(origin.y - along * s + down * c))};
-    };
-    int along = 0;
-    for (UINT i = 0; i < count; ++i) {
-      call.origins.push_back(turned(along, r.metrics.tmAscent));
-      along = dx ? along + advances[i] : textWidth(*dc, r, text, i + 1);
-    }
-    call.cell[0] = turned(0, 0);
-    call.cell[1] = turned(width, 0);
-    call.cell[2] = turned(width, r.metrics.tmHeight);
-    call.cell[3] = turned(0, r.metrics.tmHeight);
-    std::vector<RECT> storage;
-    const std::vector<RECT>* clip = clipRects(*dc, storage);
-    if (rect && (options & ETO_CLIPPED)) {
-      // The driver gets the clipping rectangle as part of the clip.
-      if (!clip) storage.assign(1, RECT{0, 0, dc->surfaceWidth(), dc->surfaceHeight()});
-      std::vector<RECT> kept;
-      for (const RECT& part : storage)
-        if (const RECT cut = intersection(part, clipRect); !isEmpty(cut)) kept.push_back(cut);
-      storage = std::move(kept);
-      clip = &storage;
-    }
-    routed = driver->text(call, clip);
-  }
+  const bool routed = routeText(*dc, r, reference, origin, dc->state.textAlign & ~TA_UPDATECP, options,
+                                rect ? &clipRect : nullptr, text, count, advances, width);
   if (routed) {
     // The driver draws it.
   } else if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
@@ -619,10 +628,36 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
   area.right = std::max(area.right, box.left + widest) + tm.tmAveCharWidth + 2;
   area.top = std::min(area.top, top) - 1;
   area.bottom = std::max(area.bottom, top + total) + 1;
+  // A printer's driver gets each line as text placed by its cell's top-left
+  // corner; lines with an underlined mnemonic stay with the page bitmap.
+  std::vector<bool> routed(lines.size(), false);
+  bool allRouted = true;
+  {
+    int y = top;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TextLine& line = lines[i];
+      int x = box.left;
+      if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
+      else if (format & DT_RIGHT) x = box.right - line.width;
+      const POINT corner{x, y};
+      routed[i] = line.mnemonic < 0 &&
+                  routeText(*dc, r, corner, corner, TA_LEFT | TA_TOP, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED,
+                            (format & DT_NOCLIP) ? nullptr : &clip, line.text.data(),
+                            static_cast<UINT>(line.text.size()), {}, line.width);
+      allRouted = allRouted && routed[i];
+      y += lineHeight;
+    }
+  }
+  if (allRouted) return result;
   Canvas canvas(*dc, area);
   if (!canvas.valid()) return result;
   int y = top;
-  for (const TextLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& line = lines[i];
+    if (routed[i]) {
+      y += lineHeight;
+      continue;
+    }
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
     else if (format & DT_RIGHT) x = box.right - line.width;

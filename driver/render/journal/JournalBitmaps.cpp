@@ -162,6 +162,8 @@ BOOL DrvBitBltQEMF(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* cli
   const DWORD rop3 = rop4 & 0xFF;
   static constexpr DWORD kPlain[] = {0x00, 0xA0, 0xAA, 0xCC, 0xEE, 0xF0, 0xFA, 0xFC, 0xFE, 0xFF};
   if (std::find(std::begin(kPlain), std::end(kPlain), rop3) == std::end(kPlain)) SetPageFlags(*device, PAGE_RASTEROP);
+  // No origin given places the pattern from (0, 0).
+  static const POINTL kNoBrushOrigin{0, 0};
   static constexpr DWORD kPatternOnly[] = {0x05, 0x0A, 0x0F, 0x50, 0x5A, 0x5F, 0xA0, 0xA5, 0xAF, 0xF0, 0xF5, 0xFA};
   const bool patternOnly = std::find(std::begin(kPatternOnly), std::end(kPatternOnly), rop3) != std::end(kPatternOnly);
   const bool targetOnly = rop3 == 0x00 || rop3 == 0x55 || rop3 == 0xAA || rop3 == 0xFF;
@@ -174,7 +176,7 @@ BOOL DrvBitBltQEMF(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* cli
         JournalWriteValue(*device, REC_BKMODE, mode);
         device->pJournal->iBkMode = mode;
       }
-      if (brushOrigin && (brushOrigin->x != 0 || brushOrigin->y != 0)) WriteBrushOrigin(*device, brushOrigin);
+      WriteBrushOrigin(*device, brushOrigin ? brushOrigin : &kNoBrushOrigin);
       if (!SelectBrushQEMF(*device, brush)) return TRUE;
     }
     DrvDoClipQEMF(*device, clip);
@@ -187,7 +189,7 @@ BOOL DrvBitBltQEMF(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* cli
     }
     if (rop3 % 0x11 != 0) {
       if (!brush) return FALSE;
-      if (brushOrigin && (brushOrigin->x != 0 || brushOrigin->y != 0)) WriteBrushOrigin(*device, brushOrigin);
+      WriteBrushOrigin(*device, brushOrigin ? brushOrigin : &kNoBrushOrigin);
       if (!SelectBrushQEMF(*device, brush)) return TRUE;
     }
     DrvDoClipQEMF(*device, clip);
@@ -252,6 +254,7 @@ BOOL recordStretch(DEVICE& device, const char* name, SURFOBJ* source, CLIPOBJ* c
   if (mode == HALFTONE_MODE) {
     const POINTL origin = halftoneOrigin ? *halftoneOrigin : POINTL{0, 0};
     JournalWritePoint(device, REC_BRUSHORIGIN, origin.x, origin.y);
+    state.ptlBrushOrigin = origin;
   }
   if (adjustment) {
     ColorAdjustmentRecord record{{REC_COLORADJUSTMENT, sizeof(ColorAdjustmentRecord)}, {}};

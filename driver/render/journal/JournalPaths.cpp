@@ -210,10 +210,14 @@ void WriteFillMode(DEVICE& device, FLONG options) {
 }
 
 void WriteBrushOrigin(DEVICE& device, const POINTL* origin) {
-  if (!origin)
-    JournalWritePoint(device, REC_BRUSHORIGIN, 0, 0);
-  else if (origin->x != 0 || origin->y != 0)
-    JournalWritePoint(device, REC_BRUSHORIGIN, origin->x, origin->y);
+  JournalState& state = *device.pJournal;
+  const POINTL point = origin ? *origin : POINTL{0, 0};
+  // A given (0, 0) is left out only while the replay's origin is (0, 0)
+  // already: after another origin it would keep placing patterns there.
+  const bool atZero = state.ptlBrushOrigin.x == 0 && state.ptlBrushOrigin.y == 0;
+  if (origin && point.x == 0 && point.y == 0 && atZero) return;
+  JournalWritePoint(device, REC_BRUSHORIGIN, point.x, point.y);
+  state.ptlBrushOrigin = point;
 }
 
 BOOL PathRecords(const PathBatches& next, const POINTL* offset, std::vector<BYTE>& out) {

@@ -111,6 +111,38 @@ TEST_F(JournalPaths, StateRecordsObjectsAndClipsAreWrittenOnlyOnChange) {
   EXPECT_EQ(drawn()[0], expected);
 }
 
+// A given (0, 0) writes no origin while the replay's is (0, 0), but after
+// another origin it must, or the replay places later patterns from the old
+// one.
+TEST_F(JournalPaths, ABrushOriginBackToZeroIsWrittenAfterAnotherOne) {
+  PathObject path = triangle();
+  BrushObject brush(0x00FF00);
+  POINTL zero{0, 0}, moved{3, 5};
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, &zero, 0x0D0D, FP_ALTERNATEMODE));
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, &moved, 0x0D0D, FP_ALTERNATEMODE));
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, &zero, 0x0D0D, FP_ALTERNATEMODE));
+  ASSERT_TRUE(DrvFillPathQEMF(&surface, &path, nullptr, &brush, &zero, 0x0D0D, FP_ALTERNATEMODE));
+  RECTL target{0, 0, 8, 8};
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &target, nullptr, nullptr, &brush, &moved,
+                            0xF0F0));
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &target, nullptr, nullptr, &brush, &zero,
+                            0xF0F0));
+  ASSERT_TRUE(DrvBitBltQEMF(&surface, nullptr, nullptr, nullptr, nullptr, &target, nullptr, nullptr, &brush, &zero,
+                            0xF0F0));
+  EXPECT_TRUE(DrvSendPageQEMF(device));
+  EXPECT_TRUE(DrvEndDocQEMF(device));
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size())) << reader.problem();
+  std::vector<std::pair<LONG, LONG>> origins;
+  for (const Record& record : reader.records())
+    if (record.type == REC_BRUSHORIGIN) {
+      const auto point = record.fixed<PointRecord>();
+      origins.emplace_back(point.x, point.y);
+    }
+  const std::vector<std::pair<LONG, LONG>> expected = {{3, 5}, {0, 0}, {3, 5}, {0, 0}};
+  EXPECT_EQ(origins, expected);
+}
+
 TEST_F(JournalPaths, PensAreCachedForSimpleStrokesAndNewForStyledOnes) {
   PathObject path = triangle();
   BrushObject black(0);

@@ -469,6 +469,75 @@ TEST_F(JournalPrintTest, TextInJournalModePrintsAsInDirectMode) {
   expectSamePages(direct, journal);
 }
 
+// Frames, inversions, region paints, single pixels and 3-D edges reach the
+// driver in journal mode too (painted only onto the page bitmap they would
+// be lost), and a brush origin set back to (0, 0) is kept: the replayed
+// pages equal the direct ones.
+TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirectMode) {
+  const std::vector<PageDrawing> pages = {
+      [](HDC dc) {
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+        HBRUSH cross = CreateHatchBrush(HS_DIAGCROSS, RGB(200, 0, 0));
+        HBRUSH yellow = CreateSolidBrush(RGB(250, 230, 0));
+        const RECT frames[] = {{40, 40, 240, 160}, {60, 60, 61, 140}, {260, 40, 420, 200}};
+        FrameRect(dc, &frames[0], blue);
+        FrameRect(dc, &frames[1], blue);
+        FrameRect(dc, &frames[2], cross);
+        HRGN round = CreateEllipticRgn(440, 40, 600, 200);
+        FrameRgn(dc, round, cross, 6, 3);
+        HRGN box = CreateRectRgn(40, 220, 300, 360);
+        HRGN hole = CreateRectRgn(100, 260, 200, 320);
+        CombineRgn(box, box, hole, RGN_DIFF);
+        SelectObject(dc, yellow);
+        PaintRgn(dc, box);
+        // Inverted over drawing and over the blank page alike.
+        const RECT across{20, 100, 640, 130};
+        InvertRect(dc, &across);
+        InvertRgn(dc, round);
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        for (int i = 0; i < 40; ++i) SetPixel(dc, 320 + i * 3, 240 + (i % 7) * 4, RGB(i * 6, 0, 255 - i * 6));
+        RECT edge{320, 300, 480, 380};
+        DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        RECT words{40, 520, 400, 640};
+        HFONT font = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetTextColor(dc, RGB(0, 90, 0));
+        DrawTextA(dc, "Drawn text,\ncentred and cut off at its box's edge", -1, &words, DT_CENTER);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        const RECT focus{30, 500, 420, 660};
+        DrawFocusRect(dc, &focus);
+        // Inside a clip region only the part that shows reaches the page.
+        HRGN clip = CreateRectRgn(10, 370, 200, 470);
+        SelectClipRgn(dc, clip);
+        const RECT clipped{20, 380, 260, 500};
+        FrameRect(dc, &clipped, blue);
+        InvertRect(dc, &clipped);
+        SelectClipRgn(dc, nullptr);
+        for (HGDIOBJ object : {static_cast<HGDIOBJ>(blue), static_cast<HGDIOBJ>(cross),
+                               static_cast<HGDIOBJ>(yellow), static_cast<HGDIOBJ>(round), static_cast<HGDIOBJ>(box),
+                               static_cast<HGDIOBJ>(hole), static_cast<HGDIOBJ>(clip)})
+          DeleteObject(object);
+      },
+      // A hatch placed from a moved brush origin, then from (0, 0) again:
+      // the replay must move its origin back too.
+      [](HDC dc) {
+        HBRUSH cross = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200));
+        const RECT first{40, 40, 240, 160}, second{40, 200, 240, 320};
+        SetBrushOrgEx(dc, 3, 5, nullptr);
+        FillRect(dc, &first, cross);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        FillRect(dc, &second, cross);
+        DeleteObject(cross);
+      },
+  };
+  const Stream direct = printDocument(SPOOL_RAW, pages);
+  ASSERT_EQ(direct.pages.size(), pages.size());
+  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
+  const Stream journal = printDocument(SPOOL_JOURNAL, pages);
+  expectSamePages(direct, journal);
+}
+
 TEST_F(JournalPrintTest, PrintProcessorsAreRecordedAndListTheirDatatypes) {
   DWORD needed = 0, returned = 0;
   EXPECT_FALSE(EnumPrintProcessorsA(nullptr, nullptr, 1, nullptr, 0, &needed, &returned));

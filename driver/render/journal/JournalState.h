@@ -57,6 +57,9 @@ struct JournalState {
   DWORD crBkColor = 0;
   DWORD crTextColor = 0;
   float eMiterLimit = 0;
+  // The brush origin of the last record 13 (the replay keeps it until the
+  // next one, across pages); (0, 0) before any.
+  POINTL ptlBrushOrigin{0, 0};
 
   bool bClipActive = false;
   ULONG iClipUniq = 0;
