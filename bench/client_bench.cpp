@@ -33,6 +33,7 @@
 #include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 
+#include "bench/RawPrintPipe.h"
 #include "bench/RoundTrip.h"
 #include "bench/ScanJobs.h"
 
@@ -164,18 +165,9 @@ Run& run() {
 void RawPipe(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  const std::vector<unsigned char> bytes(kPacket, 0x55);
   const std::string path = r.device->path(sim::InterfaceKind::Printer) + "\\PIPE00";
   for (auto _ : state) {
-    HANDLE pipe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    for (std::size_t done = 0; done < size; done += kPacket) {
-      DWORD written = 0;
-      if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(kPacket), &written, nullptr)) {
-        state.SkipWithError("write failed");
-        break;
-      }
-    }
-    CloseHandle(pipe);
+    bench::writeRawPrintJob(state, path, size, kPacket);
     r.sent += size;
     if (!r.received(r.sent)) state.SkipWithError("printer did not receive the job");
   }

@@ -34,6 +34,7 @@
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevice.h"
 
+#include "bench/RawPrintPipe.h"
 #include "bench/ScanJobs.h"
 
 #include <benchmark/benchmark.h>
@@ -150,18 +151,9 @@ Printer& printer() {
 void RawPipe(benchmark::State& state) {
   Printer& p = printer();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  const std::vector<unsigned char> bytes(kPacket, 0x55);
   const std::string path = p.record.getDevicePath() + "\\PIPE00";
   for (auto _ : state) {
-    HANDLE pipe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    for (std::size_t done = 0; done < size; done += kPacket) {
-      DWORD written = 0;
-      if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(kPacket), &written, nullptr)) {
-        state.SkipWithError("write failed");
-        break;
-      }
-    }
-    CloseHandle(pipe);
+    bench::writeRawPrintJob(state, path, size, kPacket);
     p.sent += size;
     if (!p.received(p.sent)) state.SkipWithError("printer did not receive the job");
   }
