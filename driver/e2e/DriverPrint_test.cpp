@@ -14,6 +14,7 @@
 // byte is lost or made up and a lost job fails.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
+#include "driver/testing/SamePages.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/kernel/kernel.h"
@@ -196,19 +197,6 @@ class JournalToDeviceTest : public DriverPrintTest {
     return data;
   }
 
-  static void expectSamePages(const Stream& expected, const Stream& received) {
-    ASSERT_TRUE(expected.complete);
-    ASSERT_TRUE(received.complete);
-    ASSERT_EQ(received.pages.size(), expected.pages.size());
-    for (std::size_t i = 0; i < expected.pages.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(received.pages[i].width, expected.pages[i].width);
-      EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
-      EXPECT_FALSE(received.pages[i].lines.empty());
-      EXPECT_TRUE(received.pages[i].lines == expected.pages[i].lines);
-    }
-  }
-
   std::vector<Kind> kinds{Fills, Lines, Bitmap};
   int width = 0;
   int height = 0;
@@ -263,10 +251,11 @@ TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
 TEST_F(JournalToDeviceTest, ADocumentPrintedInJournalModeReachesTheDeviceAsItsDirectPrint) {
   const Stream direct = ParseStream(printDirectly());
   ASSERT_EQ(direct.pages.size(), kinds.size());
+  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
   DWORD status = 0;
   const DWORD job = print(SPOOL_JOURNAL, status);
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-  expectSamePages(direct, ParseStream(device->printData()));
+  ExpectSamePages(direct, ParseStream(device->printData()));
 }
 
 // Outlined shapes with a brush, and text (as glyph outlines). Curved
@@ -276,9 +265,10 @@ TEST_F(JournalToDeviceTest, ShapesAndTextPrintedInJournalModeReachTheDeviceAsThe
   kinds = {Shapes, Text};
   const Stream direct = ParseStream(printDirectly());
   ASSERT_EQ(direct.pages.size(), kinds.size());
+  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
   DWORD status = 0;
   print(SPOOL_JOURNAL, status);
-  expectSamePages(direct, ParseStream(device->printData()));
+  ExpectSamePages(direct, ParseStream(device->printData()));
 }
 
 TEST_F(JournalToDeviceTest, ADeviceTakingPartOfEachWriteStillGetsEveryByteOfTheReplay) {
@@ -291,7 +281,7 @@ TEST_F(JournalToDeviceTest, ADeviceTakingPartOfEachWriteStillGetsEveryByteOfTheR
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
   const std::vector<BYTE> received = device->printData();
   EXPECT_EQ(received.size(), direct.size());
-  expectSamePages(ParseStream(direct), ParseStream(received));
+  ExpectSamePages(ParseStream(direct), ParseStream(received));
 }
 
 TEST_F(JournalToDeviceTest, ADeviceLostMidReplayFailsTheJobAndGetsOnlyWhatWasSentInOrder) {

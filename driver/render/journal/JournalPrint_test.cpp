@@ -8,6 +8,7 @@
 #include "driver/render/journal/JournalRecording.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
+#include "driver/testing/SamePages.h"
 #include "platform/files/files.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/spooler/spooler.h"
@@ -224,40 +225,6 @@ class JournalPrintTest : public ::testing::Test {
     return ParseStream(output);
   }
 
-  static void expectSamePages(const Stream& expected, const Stream& received) {
-    ASSERT_TRUE(expected.complete);
-    ASSERT_TRUE(received.complete);
-    ASSERT_EQ(received.pages.size(), expected.pages.size());
-    for (std::size_t i = 0; i < expected.pages.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(received.pages[i].width, expected.pages[i].width);
-      EXPECT_EQ(received.pages[i].height, expected.pages[i].height);
-      // The lines that differ, counted, and the first of them told.
-      const auto& want = expected.pages[i].lines;
-      const auto& got = received.pages[i].lines;
-      std::size_t differing = 0;
-      std::string first;
-      auto note = [&](DWORD line, const std::string& what) {
-        if (differing++ == 0) first = "line " + std::to_string(line) + ": " + what;
-      };
-      for (const auto& [line, data] : want) {
-        auto found = got.find(line);
-        if (found == got.end()) {
-          note(line, "missing");
-        } else if (found->second != data) {
-          std::size_t at = 0;
-          const auto& other = found->second.second;
-          while (at < data.second.size() && at < other.size() && data.second[at] == other[at]) ++at;
-          note(line, "starts " + std::to_string(data.first) + " / " + std::to_string(found->second.first) +
-                         ", first differing byte " + std::to_string(at));
-        }
-      }
-      for (const auto& [line, data] : got)
-        if (!want.count(line)) note(line, "not expected");
-      EXPECT_EQ(differing, 0u) << first;
-    }
-  }
-
   // A document printed by an application in the spool mode; answers the
   // pages that reached the port (a journal job's replay waited for too).
   Stream printDocument(BYTE spoolMode, int pages, const std::function<void(HDC, int)>& draw) {
@@ -304,7 +271,7 @@ TEST_F(JournalPrintTest, AJournalJobPrintsAsTheSameDrawingDoneDirectly) {
   const DWORD rawJob = waitForNewestJob(status);
   EXPECT_GT(rawJob, journalJob);
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u);
-  expectSamePages(direct, ParseStream(TestMonitorOutput(kPort)));
+  ExpectSamePages(direct, ParseStream(TestMonitorOutput(kPort)));
 }
 
 TEST_F(JournalPrintTest, AHostileJournalFailsItsJobAndPrintsNothing) {
@@ -356,7 +323,7 @@ TEST_F(JournalPrintTest, AnApplicationPrintingInJournalModeGetsTheSamePagesAsInD
   const Stream journal = printDocument(SPOOL_JOURNAL, pages);
   // One journal job and the raw job of its replay.
   EXPECT_EQ(NewestJob(kPrinter), before + 2);
-  expectSamePages(direct, journal);
+  ExpectSamePages(direct, journal);
 }
 
 // Text as an application prints it: fonts of several faces, sizes and
@@ -466,7 +433,7 @@ TEST_F(JournalPrintTest, TextInJournalModePrintsAsInDirectMode) {
   ASSERT_EQ(direct.pages.size(), pages.size());
   for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
   const Stream journal = printDocument(SPOOL_JOURNAL, pages);
-  expectSamePages(direct, journal);
+  ExpectSamePages(direct, journal);
 }
 
 // Frames, inversions, region paints, single pixels and 3-D edges reach the
@@ -535,7 +502,7 @@ TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirect
   ASSERT_EQ(direct.pages.size(), pages.size());
   for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
   const Stream journal = printDocument(SPOOL_JOURNAL, pages);
-  expectSamePages(direct, journal);
+  ExpectSamePages(direct, journal);
 }
 
 TEST_F(JournalPrintTest, PrintProcessorsAreRecordedAndListTheirDatatypes) {
