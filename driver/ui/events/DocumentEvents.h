@@ -8,25 +8,12 @@
 
 #include "driver/common/DriverDevmode.h"
 #include "platform/base/base.h"
+#include "platform/gdi/engine/ddi.h"
 
 #include <string>
 #include <vector>
 
 namespace driver::ui {
-
-// Events.
-inline constexpr int DOCUMENTEVENT_CREATEDCPRE = 1;
-inline constexpr int DOCUMENTEVENT_CREATEDCPOST = 2;
-inline constexpr int DOCUMENTEVENT_RESETDCPRE = 3;
-inline constexpr int DOCUMENTEVENT_RESETDCPOST = 4;
-inline constexpr int DOCUMENTEVENT_STARTDOC = 5;
-inline constexpr int DOCUMENTEVENT_STARTPAGE = 6;
-inline constexpr int DOCUMENTEVENT_ENDPAGE = 7;
-inline constexpr int DOCUMENTEVENT_ENDDOC = 8;
-// Answers.
-inline constexpr int DOCUMENTEVENT_SUCCESS = 1;
-inline constexpr int DOCUMENTEVENT_UNSUPPORTED = 0;
-inline constexpr int DOCUMENTEVENT_FAILURE = -1;
 
 // The escapes the events send (the rendering library answers them).
 inline constexpr DWORD QUERYESCSUPPORT = 8;
@@ -43,23 +30,6 @@ inline constexpr DWORD SETALIGNMENTESC = 0x7FFFFFFC;
 inline constexpr DWORD SETAUTOMEDIAESC = 0x7FFFFFF0;
 inline constexpr DWORD SETTRAYSELECTESC = 0x7FFFFFED;
 inline constexpr DWORD SETEDGEDETECTESC = 0x7FFFFFEE;
-
-// The input of CREATEDCPRE.
-struct DOCEVENT_CREATEDCPRE {
-  LPWSTR pszDriver;
-  LPWSTR pszDevice;
-  DEVMODEW* pdm;
-  BOOL bIC;
-};
-
-// The document of STARTDOC.
-struct DOCINFOW {
-  int cbSize;
-  LPCWSTR lpszDocName;
-  LPCWSTR lpszOutput;
-  LPCWSTR lpszDatatype;
-  DWORD fwType;
-};
 
 // What the events need of the device context: the engine's escape call and
 // its font families. GDI's context in the library; a recording one in tests.

@@ -36,41 +36,6 @@ using platform::gdi::PrinterText;
 
 std::u16string wide(const std::string& text) { return platform::resources::fromAnsi(text); }
 
-// The interface library's document events and the records they take.
-constexpr int DOCUMENTEVENT_CREATEDCPRE = 1;
-constexpr int DOCUMENTEVENT_CREATEDCPOST = 2;
-constexpr int DOCUMENTEVENT_STARTDOCPRE = 5;
-constexpr int DOCUMENTEVENT_STARTPAGE = 6;
-constexpr int DOCUMENTEVENT_ENDPAGE = 7;
-constexpr int DOCUMENTEVENT_ENDDOCPRE = 8;
-constexpr int DOCUMENTEVENT_ABORTDOC = 9;
-constexpr int DOCUMENTEVENT_DELETEDC = 10;
-constexpr int DOCUMENTEVENT_ESCAPE = 11;
-constexpr int DOCUMENTEVENT_ENDDOCPOST = 12;
-constexpr int DOCUMENTEVENT_STARTDOCPOST = 13;
-constexpr int DOCUMENTEVENT_FAILURE = -1;
-
-struct DOCEVENT_CREATEDCPRE {
-  LPWSTR pszDriver;
-  LPWSTR pszDevice;
-  DEVMODEW* pdm;
-  BOOL bIC;
-};
-struct DOCEVENT_ESCAPE {
-  int iEscape;
-  int cjInput;
-  const void* pvInData;
-};
-struct DOCINFOW {
-  int cbSize;
-  LPCWSTR lpszDocName;
-  LPCWSTR lpszOutput;
-  LPCWSTR lpszDatatype;
-  DWORD fwType;
-};
-using DrvDocumentEventFunction = int (*)(HANDLE printer, HDC dc, int event, ULONG inSize, PVOID in, ULONG outSize,
-                                         PVOID out);
-
 // Events the library causes itself (its escapes while it handles an event)
 // are not told back to it: they go straight to the driver.
 thread_local int eventDepth = 0;

@@ -716,6 +716,52 @@ using PFN_DrvEscape = ULONG (*)(SURFOBJ* surface, ULONG escape, ULONG inSize, PV
 inline constexpr FLONG ED_ABORTDOC = 1;
 inline constexpr DWORD DRVQUERY_USERMODE = 1;
 
+// Document events: a printer context tells the driver's interface library
+// (its "DrvDocumentEvent" entry) of each call around the ones that reach the
+// rendering library. The library answers SUCCESS, UNSUPPORTED or FAILURE.
+inline constexpr int DOCUMENTEVENT_CREATEDCPRE = 1;
+inline constexpr int DOCUMENTEVENT_CREATEDCPOST = 2;
+inline constexpr int DOCUMENTEVENT_RESETDCPRE = 3;
+inline constexpr int DOCUMENTEVENT_RESETDCPOST = 4;
+inline constexpr int DOCUMENTEVENT_STARTDOC = 5;
+inline constexpr int DOCUMENTEVENT_STARTDOCPRE = DOCUMENTEVENT_STARTDOC;
+inline constexpr int DOCUMENTEVENT_STARTPAGE = 6;
+inline constexpr int DOCUMENTEVENT_ENDPAGE = 7;
+inline constexpr int DOCUMENTEVENT_ENDDOC = 8;
+inline constexpr int DOCUMENTEVENT_ENDDOCPRE = DOCUMENTEVENT_ENDDOC;
+inline constexpr int DOCUMENTEVENT_ABORTDOC = 9;
+inline constexpr int DOCUMENTEVENT_DELETEDC = 10;
+inline constexpr int DOCUMENTEVENT_ESCAPE = 11;
+inline constexpr int DOCUMENTEVENT_ENDDOCPOST = 12;
+inline constexpr int DOCUMENTEVENT_STARTDOCPOST = 13;
+inline constexpr int DOCUMENTEVENT_SUCCESS = 1;
+inline constexpr int DOCUMENTEVENT_UNSUPPORTED = 0;
+inline constexpr int DOCUMENTEVENT_FAILURE = -1;
+
+// The input of CREATEDCPRE.
+struct DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+};
+// The input of ESCAPE.
+struct DOCEVENT_ESCAPE {
+  int iEscape;
+  int cjInput;
+  const void* pvInData;
+};
+// The document of STARTDOCPRE.
+struct DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+};
+using DrvDocumentEventFunction = int (*)(HANDLE printer, HDC dc, int event, ULONG inSize, PVOID in, ULONG outSize,
+                                         PVOID out);
+
 namespace platform::gdi::engine {
 
 // A point of an engine path in device units with pixel centres on whole

@@ -47,30 +47,30 @@ extern "C" int DrvDocumentEvent(HANDLE, HDC dc, int event, ULONG, PVOID input, U
   };
   // A refused CREATEDCPRE makes no devmode; any other event is handled,
   // then refused.
-  if (event == ui::DOCUMENTEVENT_CREATEDCPRE && refusal()) return ui::DOCUMENTEVENT_FAILURE;
-  if (event == ui::DOCUMENTEVENT_CREATEDCPRE) {
-    const DEVMODEW* given = static_cast<const ui::DOCEVENT_CREATEDCPRE*>(input)->pdm;
-    if (!given) return ui::DOCUMENTEVENT_SUCCESS;
+  if (event == DOCUMENTEVENT_CREATEDCPRE && refusal()) return DOCUMENTEVENT_FAILURE;
+  if (event == DOCUMENTEVENT_CREATEDCPRE) {
+    const DEVMODEW* given = static_cast<const DOCEVENT_CREATEDCPRE*>(input)->pdm;
+    if (!given) return DOCUMENTEVENT_SUCCESS;
     const std::size_t size = static_cast<std::size_t>(given->dmSize) + given->dmDriverExtra;
     void* made = LocalAlloc(LPTR, size);
     std::memcpy(made, given, size);
     *static_cast<void**>(output) = made;
     std::lock_guard<std::mutex> guard(lock);
     ++outstanding;
-  } else if (event == ui::DOCUMENTEVENT_CREATEDCPOST) {
+  } else if (event == DOCUMENTEVENT_CREATEDCPOST) {
     void* made = *static_cast<void* const*>(input);
     if (made) {
       LocalFree(made);
       std::lock_guard<std::mutex> guard(lock);
       --outstanding;
     }
-  } else if (event == ui::DOCUMENTEVENT_STARTPAGE) {
+  } else if (event == DOCUMENTEVENT_STARTPAGE) {
     // An escape of the library's own: the driver answers it, and it is not
     // told back as an event.
     const DWORD code = QUERYESCSUPPORT;
     ExtEscape(dc, QUERYESCSUPPORT, sizeof code, reinterpret_cast<const char*>(&code), 0, nullptr);
   }
-  return refusal() ? ui::DOCUMENTEVENT_FAILURE : ui::DOCUMENTEVENT_SUCCESS;
+  return refusal() ? DOCUMENTEVENT_FAILURE : DOCUMENTEVENT_SUCCESS;
 }
 
 // The events heard since the last call, as event numbers (ESCAPE events as
