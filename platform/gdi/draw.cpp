@@ -867,14 +867,19 @@ void beginFigure(DC& dc) {
   dc.figureOpen = true;
 }
 
+// Empties the context's path and leaves it in the given state.
+void resetPath(DC& dc, DC::PathState state) {
+  dc.path.elements.clear();
+  dc.pathState = state;
+  dc.figureOpen = false;
+}
+
 }  // namespace
 
 BOOL BeginPath(HDC handle) {
   auto dc = lookupDC(handle);
   if (!dc) return FALSE;
-  dc->path.elements.clear();
-  dc->pathState = DC::PathState::Open;
-  dc->figureOpen = false;
+  resetPath(*dc, DC::PathState::Open);
   return TRUE;
 }
 
@@ -890,9 +895,7 @@ BOOL EndPath(HDC handle) {
 BOOL AbortPath(HDC handle) {
   auto dc = lookupDC(handle);
   if (!dc) return FALSE;
-  dc->path.elements.clear();
-  dc->pathState = DC::PathState::None;
-  dc->figureOpen = false;
+  resetPath(*dc, DC::PathState::None);
   return TRUE;
 }
 
@@ -945,8 +948,7 @@ BOOL FillPath(HDC handle) {
   if (!dc) return FALSE;
   if (dc->pathState != DC::PathState::Ended) return refuseBracket();
   const PixelPath path = std::move(dc->path);
-  dc->path.elements.clear();
-  dc->pathState = DC::PathState::None;
+  resetPath(*dc, DC::PathState::None);
   const Paint brush = brushPaint(*dc, dc->state.brush.get());
   if (brush.type == Paint::Type::None || path.elements.empty()) return TRUE;
   const bool winding = dc->state.polyFillMode == WINDING;

@@ -225,32 +225,11 @@ class JournalPrintTest : public ::testing::Test {
     return ParseStream(output);
   }
 
-  // A document printed by an application in the spool mode; answers the
-  // pages that reached the port (a journal job's replay waited for too).
+  // The same with the pages drawn by one call given each page's index.
   Stream printDocument(BYTE spoolMode, int pages, const std::function<void(HDC, int)>& draw) {
-    clearOutput();
-    DriverDevmode record = devmode;
-    record.dmSpoolMode = spoolMode;
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
-    EXPECT_NE(dc, nullptr);
-    if (!dc) return {};
-    DOCINFOA doc{sizeof(DOCINFOA), "Brushes", nullptr, nullptr, 0};
-    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
-    for (int page = 0; page < pages; ++page) {
-      EXPECT_GT(StartPage(dc), 0) << GetLastError();
-      draw(dc, page);
-      EXPECT_GT(EndPage(dc), 0) << GetLastError();
-    }
-    EXPECT_GT(EndDoc(dc), 0) << GetLastError();
-    DeleteDC(dc);
-    DWORD status = 0;
-    DWORD job = waitForNewestJob(status);
-    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    if (NewestJob(kPrinter) != job) {
-      job = waitForNewestJob(status);
-      EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    }
-    return ParseStream(TestMonitorOutput(kPort));
+    std::vector<PageDrawing> drawings;
+    for (int page = 0; page < pages; ++page) drawings.push_back([&draw, page](HDC dc) { draw(dc, page); });
+    return printDocument(spoolMode, drawings);
   }
 
   DriverDevmode devmode{};
