@@ -23,12 +23,12 @@ void Protocol::passUpAccept(Data& data) {
 
 void Protocol::acceptGenericVisit(Visitor& visitor) { visitor.doAtPrintProtocol(*this, getPeer(0)); }
 
-int Protocol::passDownOpen() {
+DWORD Protocol::passDownOpen() {
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->doOpen() : ERROR_INTERNAL_ERROR;
 }
 
-int Protocol::passDownClose() {
+DWORD Protocol::passDownClose() {
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->doClose() : ERROR_INTERNAL_ERROR;
 }

@@ -23,6 +23,6 @@ class Protocol : public LinkedComponent {
   // The visitor's generic protocol visit with this component and peer 0.
   void acceptGenericVisit(Visitor& visitor);
   // The lower peer's doOpen and doClose; 1359 without one.
-  int passDownOpen();
-  int passDownClose();
+  DWORD passDownOpen();
+  DWORD passDownClose();
 };

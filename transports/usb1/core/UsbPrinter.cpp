@@ -49,8 +49,8 @@ void UsbPrinter::closeQueryConnection(LinkedComponent* connection) const {
   Usb1ConnectionManager::getInstance()->doRelease(connection);
 }
 
-int UsbPrinter::visitWith(LinkedComponent& connection, const char* visitorName, Data& request,
-                          LinkedComponent& replyPort) {
+DWORD UsbPrinter::visitWith(LinkedComponent& connection, const char* visitorName, Data& request,
+                            LinkedComponent& replyPort) {
   Usb1VisitorManager* visitors = Usb1VisitorManager::getInstance();
   std::unique_ptr<Visitor, void (*)(Visitor*)> visitor(visitors->doGet(visitorName), [](Visitor* given) {
     Usb1VisitorManager::getInstance()->doRelease(given);

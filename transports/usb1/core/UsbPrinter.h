@@ -6,6 +6,7 @@
 // their own.
 #pragma once
 
+#include "platform/base/base.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 #include <string>
@@ -30,5 +31,6 @@ class UsbPrinter : public UsbDevice {
   void closeQueryConnection(LinkedComponent* connection) const;
   // Sends one request through the named visitor, answering to the reply
   // port; the visitor's error code.
-  static int visitWith(LinkedComponent& connection, const char* visitorName, Data& request, LinkedComponent& replyPort);
+  static DWORD visitWith(LinkedComponent& connection, const char* visitorName, Data& request,
+                         LinkedComponent& replyPort);
 };

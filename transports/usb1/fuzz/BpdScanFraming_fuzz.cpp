@@ -55,7 +55,7 @@ struct Script {
   bool lastWasEmpty = false;
   Usb1BpdScanAdapter* adapter = nullptr;
 
-  int read(unsigned char* buffer, DWORD size, DWORD& count) {
+  DWORD read(unsigned char* buffer, DWORD size, DWORD& count) {
     count = 0;
     if (position == stream.size()) {
       adapter->setContinueReadingOff();
@@ -76,10 +76,10 @@ template <class Pipe>
 class ScriptedPipe : public Pipe {
  public:
   explicit ScriptedPipe(Script& script) : Pipe(UsbDevice()), script(script) {}
-  int open() override { return 0; }
-  int close() override { return 0; }
-  int abort() override { return 0; }
-  int read(unsigned char* buffer, DWORD size, DWORD& count) override { return script.read(buffer, size, count); }
+  DWORD open() override { return 0; }
+  DWORD close() override { return 0; }
+  DWORD abort() override { return 0; }
+  DWORD read(unsigned char* buffer, DWORD size, DWORD& count) override { return script.read(buffer, size, count); }
 
  private:
   Script& script;

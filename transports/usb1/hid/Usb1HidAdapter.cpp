@@ -152,7 +152,7 @@ DWORD Usb1HidAdapter::openPanel() {
   return 0;
 }
 
-int Usb1HidAdapter::closePanel() {
+DWORD Usb1HidAdapter::closePanel() {
   changeState(Usb1HidAdapterClosed::getInstance());
   stopReading();
   readEndpoint_.reset();

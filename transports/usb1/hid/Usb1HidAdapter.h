@@ -73,7 +73,7 @@ class Usb1HidAdapter : public LinkedComponent {
   // reader): 0 or the end point's error.
   DWORD openPanel();
   // The close of Open and OpenError.
-  int closePanel();
+  DWORD closePanel();
   void notify(DWORD id);
   // The reader's state change: it waits for the mutex only while reading is
   // on (the closing thread holds the mutex while it joins the reader).

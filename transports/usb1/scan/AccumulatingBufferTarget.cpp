@@ -67,9 +67,9 @@ DWORD AccumulatingBufferTarget::doWrite(Data& data) {
   return 0;
 }
 
-int AccumulatingBufferTarget::doFlush() { return 1; }
+DWORD AccumulatingBufferTarget::doFlush() { return ERROR_INVALID_FUNCTION; }
 
-int AccumulatingBufferTarget::flush() {
+DWORD AccumulatingBufferTarget::flush() {
   CriticalSectionLock guard(lock);
   return doFlush();
 }

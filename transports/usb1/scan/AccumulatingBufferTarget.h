@@ -35,10 +35,11 @@ class AccumulatingBufferTarget {
   // which is left as it was.
   virtual DWORD doWrite(Data& data);
   // Hands the held bytes on and empties the buffer; runs under the lock.
-  // Here: nothing, 1.
-  virtual int doFlush();
+  // 0, or the Win32 code of a flush that could not hand the bytes on. Here:
+  // nothing, ERROR_INVALID_FUNCTION.
+  virtual DWORD doFlush();
   // doFlush under the lock: the way every other caller flushes.
-  int flush();
+  DWORD flush();
 
   void startMonitorThread();
   // 0: no thread or the thread ended; 1: it did not end in time (it stays

@@ -25,7 +25,7 @@ class RecordingTarget : public AccumulatingBufferTarget {
   RecordingTarget(int size, bool monitor, DWORD interval) : AccumulatingBufferTarget(size, monitor, interval) {}
   ~RecordingTarget() override { endMonitorThread(); }
 
-  int doFlush() override {
+  DWORD doFlush() override {
     std::lock_guard guard(mutex);
     if (getByteCount() > 0) blocks.emplace_back(getBuffer(), getBuffer() + getByteCount());
     clear();
@@ -138,8 +138,8 @@ TEST(AccumulatingBufferTargetTest, TheBaseFlushDoesNothing) {
   struct Plain : AccumulatingBufferTarget {
     Plain() : AccumulatingBufferTarget(8, false, 250) {}
   } plain;
-  EXPECT_EQ(plain.doFlush(), 1);
-  EXPECT_EQ(plain.flush(), 1);
+  EXPECT_EQ(plain.doFlush(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(plain.flush(), ERROR_INVALID_FUNCTION);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ DWORD Usb1BpdScanAdapter::doOpen() {
     trace.setResult(ERROR_TIMEOUT);
     return ERROR_TIMEOUT;
   }
-  const int result = state->doOpen(*this);
+  const DWORD result = state->doOpen(*this);
   trace.setResult(result);
   return result;
 }
@@ -106,7 +106,7 @@ DWORD Usb1BpdScanAdapter::doClose() {
     trace.setResult(ERROR_TIMEOUT);
     return ERROR_TIMEOUT;
   }
-  const int result = state->doClose(*this);
+  const DWORD result = state->doClose(*this);
   trace.setResult(result);
   return result;
 }
@@ -239,7 +239,7 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
   while (continueReading) {
     DWORD count = 0;
     DWORD payloadRead = 0;
-    int rc = endPoint->readComplete(buffer.data(), kHeader, count);
+    DWORD rc = endPoint->readComplete(buffer.data(), kHeader, count);
     if (!continueReading) break;
     const bool headerRead = rc == 0;
     if (rc == 0) {
@@ -275,7 +275,7 @@ int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool data
   return 0;
 }
 
-bool Usb1BpdScanAdapter::recover(Usb1BpdScanReadEndPoint& endPoint, int rc, FunctionTrace& trace) {
+bool Usb1BpdScanAdapter::recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace) {
   trace.log("Error (sleep, enumerate, open) rc=" + std::to_string(rc));
   Data failure;
   failure.setErrorCode(rc);

@@ -91,7 +91,7 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   int readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThread, FunctionTrace& trace);
   // After a failed read: report it, close, pause, rediscover, reopen. False
   // when the adapter is stopping.
-  bool recover(Usb1BpdScanReadEndPoint& endPoint, int rc, FunctionTrace& trace);
+  bool recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace);
   void handUp(Data& data);
   // Takes the mutex for a reader thread, giving up when reading stops.
   bool lockForReader();

@@ -18,7 +18,7 @@ Usb1BpdScanAdapterClosed::Usb1BpdScanAdapterClosed() : Usb1BpdScanAdapterState("
 
 DWORD Usb1BpdScanAdapterClosed::doOpen(Usb1BpdScanAdapter& adapter) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterClosed::doOpen: "; });
-  auto fail = [&](const char* text, int rc) {
+  auto fail = [&](const char* text, DWORD rc) {
     trace.log(text);
     trace.setResult(rc);
     return rc;
@@ -29,7 +29,7 @@ DWORD Usb1BpdScanAdapterClosed::doOpen(Usb1BpdScanAdapter& adapter) {
     usb1Log(logChannelUsb1Transport, 1, "Error getting memory for Usb1WriteEndPoint.");
     return ERROR_NOT_ENOUGH_MEMORY;
   }
-  int rc = writer->open();
+  DWORD rc = writer->open();
   if (rc != 0) return fail("Error opening usb1ScanControlWriteEndPoint.", rc);
   // The control write pipe is opened around each write; this open only
   // proves that it can be.

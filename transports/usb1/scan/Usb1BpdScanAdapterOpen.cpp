@@ -25,7 +25,7 @@ void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
     data.setErrorCode(ERROR_INTERNAL_ERROR);
     return;
   }
-  int rc = writer->open();
+  DWORD rc = writer->open();
   if (rc != 0) {
     data.setTransferred(0);
     data.setErrorCode(rc);

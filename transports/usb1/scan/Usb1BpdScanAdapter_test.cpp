@@ -41,15 +41,15 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
  public:
   ScriptedPipe() : Usb1BpdScanDataReadEndPoint(UsbDevice()) {}
 
-  int open() override { return 0; }
-  int close() override { return 0; }
-  int abort() override {
+  DWORD open() override { return 0; }
+  DWORD close() override { return 0; }
+  DWORD abort() override {
     std::lock_guard guard(lock);
     aborted = true;
     changed.notify_all();
     return 0;
   }
-  int read(unsigned char* buffer, DWORD size, DWORD& count) override {
+  DWORD read(unsigned char* buffer, DWORD size, DWORD& count) override {
     count = 0;
     std::unique_lock guard(lock);
     if (emptyReads > 0) {
@@ -59,7 +59,7 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
     changed.wait(guard, [this] { return aborted || !stream.empty() || failWhenDry != 0; });
     if (aborted) {
       aborted = false;
-      return 1223;
+      return ERROR_CANCELLED;
     }
     if (stream.empty()) return failWhenDry;
     const DWORD n = std::min<DWORD>({size, chunk, static_cast<DWORD>(stream.size())});
@@ -89,7 +89,7 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
   DWORD chunk = 3;
   int emptyReads = 0;
   // Once the stream is used up, reads fail with this code (0: they wait).
-  int failWhenDry = 0;
+  DWORD failWhenDry = 0;
   int reads = 0;
 };
 
@@ -106,7 +106,7 @@ TEST(Usb1BpdScanReadEndPointTest, ReadCompleteGathersPiecesAndStopsOnAPipeThatSe
 
   pipe.feed({9, 10});
   pipe.emptyReads = 1000;
-  EXPECT_EQ(pipe.readComplete(buffer, 8, count), static_cast<int>(Usb1BpdScanReadEndPoint::kNoProgressError));
+  EXPECT_EQ(pipe.readComplete(buffer, 8, count), Usb1BpdScanReadEndPoint::kNoProgressError);
   EXPECT_EQ(pipe.emptyReads, 1000 - Usb1BpdScanReadEndPoint::kMaxEmptyReads);
 
   // A few empty transfers in between are no failure.
@@ -339,7 +339,7 @@ TEST_F(Usb1BpdScanAdapterTest, OpenFailsWithThePipesCodeAndLeavesNothingOpen) {
     sim::Fault fault;
     fault.refuseOpen = c.refuse;
     device->setFault(sim::InterfaceKind::Scanner, c.endPoint, fault);
-    EXPECT_EQ(adapter->doOpen(), static_cast<int>(c.refuse)) << c.endPoint;
+    EXPECT_EQ(adapter->doOpen(), c.refuse) << c.endPoint;
     EXPECT_EQ(&adapter->getState(), &Usb1BpdScanAdapterClosed::getInstance());
     EXPECT_EQ(adapter->getReadEndpoint(), nullptr);
     EXPECT_EQ(adapter->getControlReadEndpoint(), nullptr);

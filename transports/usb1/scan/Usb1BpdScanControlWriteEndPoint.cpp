@@ -11,14 +11,14 @@ Usb1BpdScanControlWriteEndPoint::~Usb1BpdScanControlWriteEndPoint() {
   if (isOpen()) CloseHandle(handle);
 }
 
-int Usb1BpdScanControlWriteEndPoint::open() {
+DWORD Usb1BpdScanControlWriteEndPoint::open() {
   if (isOpen()) doClose();
   const std::string path = getPath();
   handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  return handle == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
+  return handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
 }
 
-int Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
+DWORD Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
   const DWORD size = static_cast<DWORD>(data.size());
   const unsigned char* bytes = data.getBuffer();
   auto trace = usb1Trace(4, [&] { return "Usb1BpdScanControlWriteEndPoint::doWrite(" + std::to_string(size) + "): "; });
@@ -43,12 +43,12 @@ int Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
   data.setErrorCode(code);
   if (code != 0) trace.log("Error - WriteFile rc=" + std::to_string(code));
   trace.setResult(code);
-  return static_cast<int>(code);
+  return code;
 }
 
 DWORD Usb1BpdScanControlWriteEndPoint::doClose() {
   if (!isOpen()) return 0;
-  const int result = CloseHandle(handle) ? 0 : static_cast<int>(GetLastError());
+  const DWORD result = CloseHandle(handle) ? 0 : GetLastError();
   // Closed once: a second close must not reach a handle that may have been
   // given to someone else by then.
   handle = INVALID_HANDLE_VALUE;

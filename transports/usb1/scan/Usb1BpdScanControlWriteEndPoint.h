@@ -25,10 +25,10 @@ class Usb1BpdScanControlWriteEndPoint {
   Usb1BpdScanControlWriteEndPoint& operator=(const Usb1BpdScanControlWriteEndPoint&) = delete;
 
   // 0 or the Win32 code of the open.
-  virtual int open();
+  virtual DWORD open();
   // 0 or the Win32 code, also the data's error code; the transferred count
   // is what went out.
-  virtual int doWrite(Data& data);
+  virtual DWORD doWrite(Data& data);
   // 0 or the Win32 code of the close.
   virtual DWORD doClose();
 

@@ -30,7 +30,7 @@ Usb1BpdScanReadEndPoint::~Usb1BpdScanReadEndPoint() {
   if (isOpen()) CloseHandle(handle);
 }
 
-int Usb1BpdScanReadEndPoint::open() {
+DWORD Usb1BpdScanReadEndPoint::open() {
   if (isOpen()) return 0;
   const std::string path = getPath();
   HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -38,12 +38,12 @@ int Usb1BpdScanReadEndPoint::open() {
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     log8([&] { return name + "::open: Error opening file lastErr=" + std::to_string(code) + "."; });
-    return static_cast<int>(code);
+    return code;
   }
   try {
     ioEvent = std::make_unique<Event>(false, false);
   } catch (const Win32Exception& failure) {
-    const int code = failure.getCode() != 0 ? failure.getCode() : static_cast<int>(ERROR_NO_SYSTEM_RESOURCES);
+    const DWORD code = failure.getCode() != 0 ? static_cast<DWORD>(failure.getCode()) : ERROR_NO_SYSTEM_RESOURCES;
     CloseHandle(opened);
     log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
     return code;
@@ -57,7 +57,7 @@ int Usb1BpdScanReadEndPoint::open() {
   return 0;
 }
 
-int Usb1BpdScanReadEndPoint::close() {
+DWORD Usb1BpdScanReadEndPoint::close() {
   auto trace = usb1Trace(2, [&] { return name + "::close: "; });
   if (isOpen() && !CloseHandle(handle))
     log8([&] { return name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + "."; });
@@ -67,16 +67,16 @@ int Usb1BpdScanReadEndPoint::close() {
   return 0;
 }
 
-int Usb1BpdScanReadEndPoint::abort() {
+DWORD Usb1BpdScanReadEndPoint::abort() {
   auto trace = usb1Trace(2, [&] { return name + "::abort: "; });
   SetEvent(abortEvent->getHandle());
   trace.setResult(0);
   return 0;
 }
 
-int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& count) {
+DWORD Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& count) {
   count = 0;
-  if (!isOpen() || !ioEvent) return static_cast<int>(ERROR_INVALID_HANDLE);
+  if (!isOpen() || !ioEvent) return ERROR_INVALID_HANDLE;
   // A stop signalled together with the completion wins: an aborted scan
   // ends even when data came at the same time.
   const OverlappedTransfer::Result result =
@@ -86,7 +86,7 @@ int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& coun
       log8([&] {
         return name + "::read: error " + std::to_string(result.error) + ", readSize=" + std::to_string(size);
       });
-      return static_cast<int>(result.error);
+      return result.error;
     case OverlappedTransfer::End::Completed:
       if (result.error == 0) {
         count = result.transferred > size ? size : result.transferred;
@@ -98,22 +98,22 @@ int Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& coun
         return name + "::read: Error overlapped rc=" + std::to_string(result.error) +
                ", readSize=" + std::to_string(size);
       });
-      return static_cast<int>(result.error);
+      return result.error;
     case OverlappedTransfer::End::Stopped:
-      return static_cast<int>(ERROR_CANCELLED);
+      return ERROR_CANCELLED;
     case OverlappedTransfer::End::TimedOut:
     case OverlappedTransfer::End::WaitFailed:
       break;
   }
   log8([&] { return name + "::read: Error default case in WaitForMultipleObjects."; });
-  return static_cast<int>(result.waitError != 0 ? result.waitError : ERROR_GEN_FAILURE);
+  return result.waitError != 0 ? result.waitError : ERROR_GEN_FAILURE;
 }
 
-int Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWORD& count) {
+DWORD Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWORD& count) {
   auto trace = usb1Trace(2, [&] { return name + "::readComplete: readSize=" + std::to_string(size) + "."; });
   DWORD total = 0;
   int empty = 0;
-  int rc = 0;
+  DWORD rc = 0;
   while (total < size) {
     DWORD got = 0;
     rc = read(buffer + total, size - total, got);
@@ -122,7 +122,7 @@ int Usb1BpdScanReadEndPoint::readComplete(unsigned char* buffer, DWORD size, DWO
       // A pipe that answers nothing time after time is treated as broken,
       // not read for ever.
       if (++empty >= kMaxEmptyReads) {
-        rc = static_cast<int>(kNoProgressError);
+        rc = kNoProgressError;
         trace.log(" no data after " + std::to_string(empty) + " reads");
         break;
       }

@@ -31,17 +31,17 @@ class Usb1BpdScanReadEndPoint {
   Usb1BpdScanReadEndPoint& operator=(const Usb1BpdScanReadEndPoint&) = delete;
 
   // 0 or the Win32 code of the open (an open end point answers 0).
-  virtual int open();
+  virtual DWORD open();
   // Always 0; the handle is invalid afterwards.
-  virtual int close();
+  virtual DWORD close();
   // Ends one wait of a read (the one pending, or the next).
-  virtual int abort();
+  virtual DWORD abort();
   // One overlapped read: 0 with the bytes read in count, 1223 when aborted,
   // or the Win32 code of the failure.
-  virtual int read(unsigned char* buffer, DWORD size, DWORD& count);
+  virtual DWORD read(unsigned char* buffer, DWORD size, DWORD& count);
   // Reads until size bytes have arrived; count tells how many did, also
   // when a read failed.
-  int readComplete(unsigned char* buffer, DWORD size, DWORD& count);
+  DWORD readComplete(unsigned char* buffer, DWORD size, DWORD& count);
 
   // The record found by a rediscovery (its device path may be new).
   void setDevice(const UsbDevice& record) { device = record; }

@@ -19,7 +19,7 @@ namespace {
 class ReaderRunnable : public Runnable {
  public:
   explicit ReaderRunnable(Usb1CpdScanAdapter* adapter) : adapter(adapter) {}
-  DWORD run() override { return static_cast<DWORD>(adapter->readThread()); }
+  DWORD run() override { return adapter->readThread(); }
 
  private:
   Usb1CpdScanAdapter* adapter;
@@ -89,11 +89,11 @@ DWORD Usb1CpdScanAdapter::doOpen() {
   return startReadThread();
 }
 
-int Usb1CpdScanAdapter::startReadThread() {
-  const DWORD rc = bulkIn ? bulkIn->open() : static_cast<DWORD>(ERROR_INVALID_HANDLE);
+DWORD Usb1CpdScanAdapter::startReadThread() {
+  const DWORD rc = bulkIn ? bulkIn->open() : ERROR_INVALID_HANDLE;
   if (rc != 0) {
     log(8, "Usb1CpdScanAdapter::startReadThread: could not open bulkIn endpoint, rc=" + std::to_string(rc));
-    return static_cast<int>(rc);
+    return rc;
   }
   if (readerThread) {
     if (!readerThread->wait(0)) {
@@ -114,7 +114,7 @@ int Usb1CpdScanAdapter::startReadThread() {
     readerRunnable.reset();
     log(1, "Usb1CpdScanAdapter::read: exception " + exception.getMessage());
     bulkIn->close();
-    return exception.getCode() != 0 ? exception.getCode() : static_cast<int>(ERROR_GEN_FAILURE);
+    return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
   }
   return 0;
 }
@@ -159,16 +159,16 @@ void Usb1CpdScanAdapter::reportConnectionLost() {
   upper->doAccept(visitor);
 }
 
-int Usb1CpdScanAdapter::readThread() {
-  int rc = 0;
+DWORD Usb1CpdScanAdapter::readThread() {
+  DWORD rc = 0;
   int emptyReads = 0;
   while (!stopFlag) {
     DWORD transferred = 0;
-    rc = static_cast<int>(bulkIn->read(readBuffer.data(), static_cast<DWORD>(readSize), transferred, readTimeout));
-    if (rc == static_cast<int>(ERROR_OPERATION_ABORTED)) continue;
+    rc = bulkIn->read(readBuffer.data(), static_cast<DWORD>(readSize), transferred, readTimeout);
+    if (rc == ERROR_OPERATION_ABORTED) continue;
     if (rc == 0 && transferred == 0) {
       if (++emptyReads < kMaxEmptyReads) continue;
-      rc = static_cast<int>(ERROR_GEN_FAILURE);
+      rc = ERROR_GEN_FAILURE;
       log(1, "Usb1CpdScanAdapter::readThread: bulkIn answers nothing, " + std::to_string(emptyReads) +
                  " empty reads in a row.");
     }

@@ -44,10 +44,11 @@ class Usb1CpdScanAdapter : public LinkedComponent {
   // Always 0.
   DWORD doClose() override;
 
-  int startReadThread();
+  // 0 or the Win32 code of the pipe open or of the thread start.
+  DWORD startReadThread();
   void stopReadThread();
   // The reader thread's body: the last read's code (0 after a stop).
-  int readThread();
+  DWORD readThread();
 
   bool hasBulkIn() const { return bulkIn != nullptr; }
   bool hasBulkOut() const { return bulkOut != nullptr; }

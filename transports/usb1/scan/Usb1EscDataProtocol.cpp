@@ -60,7 +60,7 @@ void Usb1EscDataProtocol::acceptForSideA(Data& data) {
   passUpAccept(data);
 }
 
-int Usb1EscDataProtocol::reset() {
+DWORD Usb1EscDataProtocol::reset() {
   // The bytes of a scan-data packet that the loss cut short were read from
   // the device like any other: the client gets them, after the data held
   // before them and before the status that ends the scan. The rest of a

@@ -38,7 +38,7 @@ class Usb1EscDataProtocol : public EscDataProtocol {
   // held scan data and the image bytes of a scan-data packet cut short (as
   // a packet whose length field counts what arrived), forgets what was
   // received of any other packet, and starts the stream clean; 0.
-  int reset();
+  DWORD reset();
 
   void setDiscardScanData() { discard = true; }
   void clearDiscardScanData() { discard = false; }

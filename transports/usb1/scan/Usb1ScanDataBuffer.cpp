@@ -14,7 +14,7 @@ Usb1ScanDataBuffer::~Usb1ScanDataBuffer() {
   escDataProtocol_ = nullptr;
 }
 
-int Usb1ScanDataBuffer::doFlush() {
+DWORD Usb1ScanDataBuffer::doFlush() {
   auto trace = usb1Trace(2, [] { return "Usb1ScanDataBuffer::doFlush: "; });
   const DWORD count = getByteCount();
   if (count == 0) {
@@ -27,8 +27,8 @@ int Usb1ScanDataBuffer::doFlush() {
             "Usb1ScanDataBuffer::doFlush: Error: escDataProtocol_ == NULL, purging " + std::to_string(count) +
                 " bytes of scan data.");
     clear();
-    trace.setResult(1);
-    return 1;
+    trace.setResult(ERROR_INVALID_FUNCTION);
+    return ERROR_INVALID_FUNCTION;
   }
   Data block(getBuffer(), static_cast<int>(count));
   // Emptied before the block goes up: the layers above may write again on

@@ -20,8 +20,9 @@ class Usb1ScanDataBuffer : public AccumulatingBufferTarget {
   // object), then flushes what is held.
   ~Usb1ScanDataBuffer() override;
 
-  // 0, or 1 when there is no protocol to hand the bytes to (they are dropped).
-  int doFlush() override;
+  // 0, or ERROR_INVALID_FUNCTION when there is no protocol to hand the bytes
+  // to (they are dropped).
+  DWORD doFlush() override;
 
  private:
   std::atomic<Usb1EscDataProtocol*> escDataProtocol_;

@@ -18,7 +18,7 @@ namespace {
 class RecoveryRunnable : public Runnable {
  public:
   explicit RecoveryRunnable(Usb1Session* session) : session(session) {}
-  DWORD run() override { return static_cast<DWORD>(session->doRecoverSession()); }
+  DWORD run() override { return session->doRecoverSession(); }
 
  private:
   Usb1Session* session;
@@ -174,10 +174,10 @@ bool Usb1Session::rediscover() {
   }
 }
 
-int Usb1Session::doRecoverSession() {
+DWORD Usb1Session::doRecoverSession() {
   auto trace = usb1Trace(2, [] { return "Usb1Session::doRecoverSession()"; });
   LinkedComponent* lower = getPeer(1);
-  int result = 0;
+  DWORD result = 0;
   bool held = false;
   {
     CriticalSectionLock guard(lock);

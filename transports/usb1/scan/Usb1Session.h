@@ -50,7 +50,7 @@ class Usb1Session : public Session {
   bool stopRecovery(bool mustEnd = false);
   // The recovery thread's body: 0 when the chain was opened again, else the
   // last close or open code.
-  int doRecoverSession();
+  DWORD doRecoverSession();
 
   // The pause between two rediscoveries (tests shorten it).
   void setRecoveryPause(DWORD milliseconds) { recoveryPause = milliseconds; }
