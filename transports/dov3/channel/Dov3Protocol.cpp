@@ -30,7 +30,7 @@ DWORD Dov3Protocol::doOpen() {
   auto trace = dov3Trace(2, [&] { return "Dov3Protocol::doOpen() connection=" + getName(); });
   std::lock_guard<std::mutex> hold(requestLock);
   LinkedComponent* lower = getPeer(1);
-  int result = ERROR_GEN_FAILURE;
+  DWORD result = ERROR_GEN_FAILURE;
   if (lower && lower->open() == 0) {
     responseEvent.reset();
     auto frame = dov3::makeOpenFrame(channelId);
@@ -57,7 +57,7 @@ DWORD Dov3Protocol::doClose() {
   sendSetConnected(false);
   stopMonitorThread();
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->close() : 0;
+  const DWORD result = lower ? lower->close() : 0;
   trace.setResult(result);
   return result;
 }
@@ -167,47 +167,47 @@ void Dov3Protocol::handleRequestScan(const Data& data) {
   passUp(rest);
 }
 
-int Dov3Protocol::getCache() {
+DWORD Dov3Protocol::getCache() {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::getCache()"; });
   std::lock_guard<std::mutex> hold(requestLock);
   auto request = dov3::makeCacheRequest(0);
   cacheEvent.reset();
   if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*request);
-  const int result = cacheEvent.wait(requestTimeout) ? request->getErrorCode() : static_cast<int>(ERROR_TIMEOUT);
+  const DWORD result = cacheEvent.wait(requestTimeout) ? request->getErrorCode() : ERROR_TIMEOUT;
   trace.setResult(result);
   return result;
 }
 
-int Dov3Protocol::sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
-                                    const unsigned char uniqueId[6], bool registerHost) {
+DWORD Dov3Protocol::sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
+                                      const unsigned char uniqueId[6], bool registerHost) {
   auto frame = dov3::makeScanHostFrame(codePage, pcName, pin, uniqueId, registerHost);
   responseEvent.reset();
   if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*frame);
   if (responseEvent.wait(requestTimeout)) return 0;
   const DWORD code = responseEvent.getResult();
-  if (registerHost && code == 0) return static_cast<int>(ERROR_TIMEOUT);
-  return static_cast<int>(code);
+  if (registerHost && code == 0) return ERROR_TIMEOUT;
+  return code;
 }
 
-int Dov3Protocol::registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                                   const unsigned char uniqueId[6]) {
+DWORD Dov3Protocol::registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                                     const unsigned char uniqueId[6]) {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::registerScanHost()"; });
   std::lock_guard<std::mutex> hold(requestLock);
-  const int result = sendScanHostFrame(pcName, pin, codePage, uniqueId, true);
+  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, true);
   trace.setResult(result);
   return result;
 }
 
-int Dov3Protocol::unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                                     const unsigned char uniqueId[6]) {
+DWORD Dov3Protocol::unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                                       const unsigned char uniqueId[6]) {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::unregisterScanHost()"; });
   std::lock_guard<std::mutex> hold(requestLock);
-  const int result = sendScanHostFrame(pcName, pin, codePage, uniqueId, false);
+  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, false);
   trace.setResult(result);
   return result;
 }
 
-int Dov3Protocol::onConnectionLost() {
+DWORD Dov3Protocol::onConnectionLost() {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::onConnectionLost()"; });
   receiveBuffer.clear();
   sourceStreams.clear();

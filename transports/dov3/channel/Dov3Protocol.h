@@ -45,14 +45,14 @@ class Dov3Protocol : public LinkedComponent {
 
   // 0 (or the request's write result) when the cache reply came; 1460 when
   // not. The cache itself travels up as an NPA packet.
-  int getCache();
+  DWORD getCache();
   // 0, 52, 122, 1796 or 31 from the reply; 1460 without one.
-  int registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                       const unsigned char uniqueId[6]);
-  // 0, or the code of a refusing reply (also 0 without one).
-  int unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
+  DWORD registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
                          const unsigned char uniqueId[6]);
-  int onConnectionLost();
+  // 0, or the code of a refusing reply (also 0 without one).
+  DWORD unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
+                           const unsigned char uniqueId[6]);
+  DWORD onConnectionLost();
   // Datagram connections: the data that follow come from this source, and
   // are reassembled apart from every other source's (a frame cut short by
   // one device never joins another's).
@@ -76,8 +76,8 @@ class Dov3Protocol : public LinkedComponent {
   void handleCacheReply(const Data& data);
   void handleRegisterReply(const Data& data);
   void handleSignal();
-  int sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
-                        const unsigned char uniqueId[6], bool registerHost);
+  DWORD sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
+                          const unsigned char uniqueId[6], bool registerHost);
   void sendSetConnected(bool connected);
   void passUp(Data& data);
   bool monitorsSilence() const;

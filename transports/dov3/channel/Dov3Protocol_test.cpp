@@ -159,8 +159,8 @@ TEST(Dov3ProtocolTest, CacheRequestTimesOutOnAShortOrMissingReply) {
 TEST(Dov3ProtocolTest, RegistrationResultsMapAndShortRepliesAreNotRead) {
   struct Case {
     Bytes reply;
-    int registered;
-    int unregistered;
+    DWORD registered;
+    DWORD unregistered;
   } cases[] = {
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 0}), 0, 0},
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 1}), 52, 52},
@@ -182,8 +182,8 @@ TEST(Dov3ProtocolTest, RegistrationResultsMapAndShortRepliesAreNotRead) {
       chain.lower.onWrite = [&chain, reply](const Bytes&) {
         if (!reply.empty()) chain.feed(reply);
       };
-      const int result = registerHost ? chain.protocol.registerScanHost("PC", "1234", 1252, kUniqueId)
-                                      : chain.protocol.unregisterScanHost("PC", "1234", 1252, kUniqueId);
+      const DWORD result = registerHost ? chain.protocol.registerScanHost("PC", "1234", 1252, kUniqueId)
+                                        : chain.protocol.unregisterScanHost("PC", "1234", 1252, kUniqueId);
       EXPECT_EQ(result, registerHost ? c.registered : c.unregistered) << index << " register=" << registerHost;
       ASSERT_EQ(chain.lower.written().size(), 1u);
       EXPECT_EQ(chain.lower.written()[0][27], registerHost ? 1 : 0);

@@ -20,7 +20,7 @@ void Dov3TcpAdapter::joinReceiver() {
 
 DWORD Dov3TcpAdapter::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doOpen()"; });
-  int result = 0;
+  DWORD result = 0;
   // A receiving thread that ended by itself on a read error is joined
   // before its socket is replaced.
   joinReceiver();
@@ -73,7 +73,7 @@ int Dov3TcpAdapter::handleReceiverException(const Exception& exception) {
 
 DWORD Dov3TcpAdapter::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3TcpAdapter::doClose()"; });
-  int result = 0;
+  DWORD result = 0;
   running = false;
   if (socket) {
     try {

@@ -22,11 +22,11 @@ constexpr USHORT kProbePort = 38184;
 
 Dov3Configurer::Dov3Configurer() : setAddressPort(hcp::localPort()), discoveryPort(setAddressPort) {}
 
-int Dov3Configurer::setIpAddress(const std::string& propertyText) {
+DWORD Dov3Configurer::setIpAddress(const std::string& propertyText) {
   LONG address = 0;
   if (getLongProperty(propertyText, PropertyKey::IpAddress, address) != 0) return ERROR_INVALID_PARAMETER;
   if (static_cast<ULONG>(address) == kDhcpAddress) return enableDhcp(propertyText);
-  if (isAddressInUse(static_cast<ULONG>(address))) return static_cast<int>(ERROR_ADDRESS_ALREADY_ASSOCIATED);
+  if (isAddressInUse(static_cast<ULONG>(address))) return ERROR_ADDRESS_ALREADY_ASSOCIATED;
   return setIpAddressDevice(propertyText, static_cast<ULONG>(address));
 }
 
@@ -53,15 +53,15 @@ bool Dov3Configurer::findDevice(const std::string& propertyText, HcpDeviceRecord
   return false;
 }
 
-int Dov3Configurer::enableDhcp(const std::string& propertyText) {
+DWORD Dov3Configurer::enableDhcp(const std::string& propertyText) {
   auto trace = dov3Trace(2, [] { return "Dov3Configurer::enableDhcp()"; });
-  int result = static_cast<int>(ERROR_NOT_FOUND);
+  DWORD result = ERROR_NOT_FOUND;
   HcpDeviceRecord record;
   if (findDevice(propertyText, record)) {
     record.setAddressSource(1);
     HcpConfigurationClient client;
     client.replyWait = replyWait;
-    result = static_cast<int>(client.setAddress(record, setAddressPort));
+    result = client.setAddress(record, setAddressPort);
   }
   if (result == 0) {
     // The device restarts its network side; whether it is seen again does
@@ -76,9 +76,9 @@ int Dov3Configurer::enableDhcp(const std::string& propertyText) {
   return result;
 }
 
-int Dov3Configurer::setIpAddressDevice(const std::string& propertyText, ULONG address) {
+DWORD Dov3Configurer::setIpAddressDevice(const std::string& propertyText, ULONG address) {
   auto trace = dov3Trace(2, [] { return "Dov3Configurer::setIpAddressDevice()"; });
-  int result = static_cast<int>(ERROR_NOT_FOUND);
+  DWORD result = ERROR_NOT_FOUND;
   HcpDeviceRecord record;
   if (findDevice(propertyText, record)) {
     record.setAddressSource(0);
@@ -87,14 +87,14 @@ int Dov3Configurer::setIpAddressDevice(const std::string& propertyText, ULONG ad
     record.setNewGateway(record.getGateway());
     HcpConfigurationClient client;
     client.replyWait = replyWait;
-    result = static_cast<int>(client.setAddress(record, setAddressPort));
+    result = client.setAddress(record, setAddressPort);
   }
   if (result == 0) {
     settle.wait(settleWait);
     for (int run = 0; run < findRuns; ++run) {
       HcpDeviceRecord again;
       if (!findDevice(propertyText, again)) continue;
-      if (again.getAddress() != address) result = static_cast<int>(ERROR_INCORRECT_ADDRESS);
+      if (again.getAddress() != address) result = ERROR_INCORRECT_ADDRESS;
       break;
     }
   }

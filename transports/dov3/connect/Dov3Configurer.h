@@ -26,12 +26,12 @@ class Dov3Configurer : public LinkedComponent {
   // 0; 87 (no "IpAddress"); 1227 (in use); 1168 (device not found); 1241
   // (the device came back with another address); 1325, 1117 (refused),
   // 1460 (no reply), 31 (no channel) from the request.
-  int setIpAddress(const std::string& propertyText);
+  DWORD setIpAddress(const std::string& propertyText);
   // (Subnet AND IpAddress) = Subnet. Throws Win32Exception 2 when
   // "IpAddress", "Subnet" or "IpMask" is missing.
   static bool isConfigured(const std::string& propertyText);
-  int enableDhcp(const std::string& propertyText);
-  int setIpAddressDevice(const std::string& propertyText, ULONG address);
+  DWORD enableDhcp(const std::string& propertyText);
+  DWORD setIpAddressDevice(const std::string& propertyText, ULONG address);
   // The first answer whose MAC is the text's "Address", letter case aside
   // (devices found by their device information carry it in lower case).
   bool findDevice(const std::string& propertyText, HcpDeviceRecord& record);

@@ -109,10 +109,10 @@ TEST_F(Dov3ConfigurerTest, AStaticAddressIsSetAndTheDeviceFoundThere) {
 
 TEST_F(Dov3ConfigurerTest, ADeviceThatIsNotFoundIsNotFound) {
   for (const char* mac : {static_cast<const char*>(nullptr), "0000AA11BB99"}) {
-    EXPECT_EQ(configurer.enableDhcp(addressText(mac, 0)), static_cast<int>(ERROR_NOT_FOUND));
-    EXPECT_EQ(configurer.setIpAddressDevice(addressText(mac, 0), stage->spare), static_cast<int>(ERROR_NOT_FOUND));
+    EXPECT_EQ(configurer.enableDhcp(addressText(mac, 0)), ERROR_NOT_FOUND);
+    EXPECT_EQ(configurer.setIpAddressDevice(addressText(mac, 0), stage->spare), ERROR_NOT_FOUND);
   }
-  EXPECT_EQ(configurer.setIpAddress("<Device>CpdPrinter</Device>"), static_cast<int>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(configurer.setIpAddress("<Device>CpdPrinter</Device>"), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(device->count("setAddress"), 0u);
 }
 

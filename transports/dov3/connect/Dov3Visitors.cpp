@@ -66,7 +66,7 @@ void Dov3ConfigurationSession::doAccept(Visitor& visitor) {
   else visitor.doAtSession(*this, getPeer(0));
 }
 
-int Dov3ConfigurationSession::setIpAddress(const std::string& propertyText) {
+DWORD Dov3ConfigurationSession::setIpAddress(const std::string& propertyText) {
   Dov3Configurer configurer;
   return configurer.setIpAddress(propertyText);
 }

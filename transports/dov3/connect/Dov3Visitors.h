@@ -86,5 +86,5 @@ class Dov3ConfigurationSession : public Dov3Session {
   DWORD doClose() override;
   void doAccept(Visitor& visitor) override;
   // What a Dov3Configurer made for the request answers.
-  int setIpAddress(const std::string& propertyText);
+  DWORD setIpAddress(const std::string& propertyText);
 };

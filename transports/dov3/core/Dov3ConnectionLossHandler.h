@@ -5,8 +5,11 @@
 // channel code below knows no session class.
 #pragma once
 
+#include "platform/base/base.h"
+
 class Dov3ConnectionLossHandler {
  public:
   virtual ~Dov3ConnectionLossHandler() = default;
-  virtual int onConnectionLost() = 0;
+  // 0 or the Win32 code the ConnectionLost visitor carries on.
+  virtual DWORD onConnectionLost() = 0;
 };

@@ -242,12 +242,12 @@ bool Dov3HidReportListener::getHandle(const std::string& propertyText, DWORD& ha
   return true;
 }
 
-int Dov3HidReportListener::sendScanHost(const std::string& propertyText, bool registering) {
+DWORD Dov3HidReportListener::sendScanHost(const std::string& propertyText, bool registering) {
   ULONG address = 0;
   USHORT port = 0;
   // Without an address the registration is not sent at all.
-  if (!getTargetAddress(propertyText, address, port)) return static_cast<int>(ERROR_INVALID_PARAMETER);
-  if (!udp || !protocol) return static_cast<int>(ERROR_GEN_FAILURE);
+  if (!getTargetAddress(propertyText, address, port)) return ERROR_INVALID_PARAMETER;
+  if (!udp || !protocol) return ERROR_GEN_FAILURE;
   std::string name, pinNumber;
   int page = 0;
   unsigned char id[kUniqueIdSize];
@@ -260,13 +260,13 @@ int Dov3HidReportListener::sendScanHost(const std::string& propertyText, bool re
   }
   std::lock_guard<std::mutex> one(registrationLock);
   udp->pinTarget(address, port);
-  const int result = registering ? protocol->registerScanHost(name, pinNumber, page, id)
-                                 : protocol->unregisterScanHost(name, pinNumber, page, id);
+  const DWORD result = registering ? protocol->registerScanHost(name, pinNumber, page, id)
+                                   : protocol->unregisterScanHost(name, pinNumber, page, id);
   udp->unpinTarget();
   return result;
 }
 
-int Dov3HidReportListener::registerHost(const std::string& propertyText) {
+DWORD Dov3HidReportListener::registerHost(const std::string& propertyText) {
   auto trace = dov3Trace(2, [] { return "Dov3HidReportListener::registerHost()"; });
   DWORD handle = 0;
   if (!getHandle(propertyText, handle)) {
@@ -281,7 +281,7 @@ int Dov3HidReportListener::registerHost(const std::string& propertyText) {
   } catch (const Exception&) {
   }
   getRegistrationInformation();
-  const int result = sendScanHost(propertyText, true);
+  const DWORD result = sendScanHost(propertyText, true);
   {
     std::lock_guard<std::mutex> hold(tableLock);
     registered[handle] = propertyText;
@@ -290,7 +290,7 @@ int Dov3HidReportListener::registerHost(const std::string& propertyText) {
   return result;
 }
 
-int Dov3HidReportListener::unregisterAll() {
+DWORD Dov3HidReportListener::unregisterAll() {
   auto trace = dov3Trace(2, [] { return "Dov3HidReportListener::unregisterAll()"; });
   try {
     QmxSettings settings;

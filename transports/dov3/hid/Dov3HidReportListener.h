@@ -52,9 +52,9 @@ class Dov3HidReportListener : public LinkedComponent {
 
   // 0 or the registration's result (52, 122, 1796, 31, 1460); 0 without
   // a "Handle"; 87 without "IpAddress" or "IpPort" (nothing is sent).
-  int registerHost(const std::string& propertyText);
+  DWORD registerHost(const std::string& propertyText);
   // Unregisters from every device recorded in the settings; 0.
-  int unregisterAll();
+  DWORD unregisterAll();
   void addHidConnection(const std::string& propertyText, LinkedComponent* layer);
   void removeHidConnection(const std::string& propertyText);
 
@@ -82,7 +82,7 @@ class Dov3HidReportListener : public LinkedComponent {
 
  private:
   void initialize();
-  int sendScanHost(const std::string& propertyText, bool registerHost);
+  DWORD sendScanHost(const std::string& propertyText, bool registerHost);
   void watch();
   std::string readHostInfo();
 

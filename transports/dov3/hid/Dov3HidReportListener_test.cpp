@@ -211,7 +211,7 @@ TEST_F(Dov3HidTest, ARegistrationWithoutAddressIsNotSentAndWithoutHandleIsNothin
   Dov3HidReportListener* listener = Dov3HidReportListener::getInstance();
   std::string noAddress;
   setLongProperty(noAddress, PropertyKey::Handle, 0x4801);
-  EXPECT_EQ(listener->registerHost(noAddress), 87);
+  EXPECT_EQ(listener->registerHost(noAddress), ERROR_INVALID_PARAMETER);
   std::string noHandle = deviceText(stage.device, 1);
   setLongProperty(noHandle, PropertyKey::Handle, 0);
   noHandle.clear();

@@ -16,18 +16,18 @@ Dov3HidSession::Dov3HidSession(const std::string& propertyText) : propertyText(p
 
 Dov3HidSession::~Dov3HidSession() = default;
 
-int Dov3HidSession::registerHost() { return Dov3HidReportListener::getInstance()->registerHost(propertyText); }
+DWORD Dov3HidSession::registerHost() { return Dov3HidReportListener::getInstance()->registerHost(propertyText); }
 
 DWORD Dov3HidSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3HidSession::doOpen()"; });
-  int result = registerHost();
-  if (result == static_cast<int>(ERROR_INSUFFICIENT_BUFFER)) Sleep(retryLaterWait);
+  DWORD result = registerHost();
+  if (result == ERROR_INSUFFICIENT_BUFFER) Sleep(retryLaterWait);
   std::string scanner = propertyText;
   setStringProperty(scanner, PropertyKey::Device, "CpdScanner");
   Dov3ConnectionLookup* lookup = Dov3ConnectionLookup::get();
   if (lookup && lookup->hasConnection(scanner, "bidi")) {
     LinkedComponent* lower = getPeer(1);
-    result = lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE);
+    result = lower ? lower->open() : ERROR_GEN_FAILURE;
   }
   trace.setResult(result);
   return result;
@@ -36,7 +36,7 @@ DWORD Dov3HidSession::doOpen() {
 DWORD Dov3HidSession::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3HidSession::doClose()"; });
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->close() : 0;
+  const DWORD result = lower ? lower->close() : 0;
   trace.setResult(result);
   return result;
 }
@@ -62,7 +62,7 @@ void Dov3HidSession::doAccept(Visitor& visitor) {
 
 void Dov3HidSession::open(Visitor& visitor) {
   LinkedComponent* lower = getPeer(1);
-  visitor.setErrorCode(lower ? lower->open() : static_cast<int>(ERROR_GEN_FAILURE));
+  visitor.setErrorCode(lower ? lower->open() : ERROR_GEN_FAILURE);
 }
 
 void Dov3HidSession::close(Visitor& visitor) {

@@ -30,7 +30,7 @@ class Dov3HidSession : public LinkedComponent {
   using LinkedComponent::open;
   void open(Visitor& visitor);
   void close(Visitor& visitor);
-  int registerHost();
+  DWORD registerHost();
 
   DWORD retryLaterWait = 4000;
 

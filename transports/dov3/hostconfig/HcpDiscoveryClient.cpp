@@ -68,7 +68,7 @@ void HcpDiscoveryClient::addNetworks(const std::string& networks, USHORT localPo
   }
 }
 
-int HcpDiscoveryClient::discover(const std::string& networks, USHORT localPort) {
+DWORD HcpDiscoveryClient::discover(const std::string& networks, USHORT localPort) {
   std::lock_guard<std::mutex> pass(passLock);
   addLocalSubnets(localPort);
   addNetworks(networks, localPort);

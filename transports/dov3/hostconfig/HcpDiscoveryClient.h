@@ -31,7 +31,7 @@ class HcpDiscoveryClient : public LinkedComponent {
   // networks: "address:mask;" entries (an entry without its ';' is
   // ignored); the local subnets are always asked. localPort: the local UDP
   // port of the queries and answers (0: any). 0.
-  int discover(const std::string& networks, USHORT localPort);
+  DWORD discover(const std::string& networks, USHORT localPort);
   std::vector<HcpDeviceRecord> getRecords();
   // From the receiving threads: one answer of the current pass.
   void addRecord(const HcpDeviceRecord& record);

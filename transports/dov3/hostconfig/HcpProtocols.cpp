@@ -5,10 +5,10 @@
 #include "transports/dov3/hostconfig/HcpVisitors.h"
 #include "transports/iplib/SocketAddress.h"
 
-int HcpDiscoveryProtocol::sendQuery() {
+DWORD HcpDiscoveryProtocol::sendQuery() {
   std::unique_ptr<Data> query = hcp::makeQuery();
   LinkedComponent* adapter = getPeer(1);
-  if (!adapter) return static_cast<int>(ERROR_INVALID_HANDLE);
+  if (!adapter) return ERROR_INVALID_HANDLE;
   adapter->doWrite(*query);
   return query->getErrorCode();
 }

@@ -14,7 +14,7 @@
 class HcpDiscoveryProtocol : public LinkedComponent {
  public:
   // The write's result (0, or the Winsock code).
-  int sendQuery();
+  DWORD sendQuery();
   // The answer reader over a datagram (see HcpMessages.h).
   bool readAnswer(const Data& datagram, HcpDeviceRecord& record);
   void doAccept(Visitor& visitor) override;

@@ -24,7 +24,7 @@ void Dov3EscCommandLayer::doWrite(Data& data) {
   dov3WriteAll(getPeer(1), data);
 }
 
-int Dov3EscCommandLayer::onConnectionLost() {
+DWORD Dov3EscCommandLayer::onConnectionLost() {
   abandonRequest();
   return 0;
 }

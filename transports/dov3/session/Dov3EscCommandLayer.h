@@ -30,7 +30,7 @@ class Dov3EscCommandLayer : public EscProtocol, public Dov3ConnectionLossHandler
   using EscProtocol::doAccept;
   void doAccept(Visitor& visitor) override;
   // A request waiting for its reply fails now with 1460; 0.
-  int onConnectionLost() override;
+  DWORD onConnectionLost() override;
 
  private:
   std::mutex writeLock;

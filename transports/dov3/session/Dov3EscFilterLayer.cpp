@@ -14,7 +14,7 @@ DWORD Dov3EscFilterLayer::doOpen() {
 
 DWORD Dov3EscFilterLayer::doClose() {
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->close() : 0;
+  const DWORD result = lower ? lower->close() : 0;
   // After the close no byte of the old connection comes up any more.
   resetStream();
   return result;

@@ -254,7 +254,7 @@ TEST(Dov3RequestLossTest, ALossEndsTheWaitForAReplyAtOnce) {
     at.device.loseAfterRequest = true;
     Data request(kNpaRequest.data(), static_cast<int>(kNpaRequest.size()));
     const auto start = Clock::now();
-    EXPECT_EQ(at.npa.exchange(request), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_EQ(at.npa.exchange(request), ERROR_TIMEOUT);
     EXPECT_LT(Clock::now() - start, milliseconds(10000));
     EXPECT_EQ(at.core.visitors(), std::vector<std::string>{"ConnectionLost"});
   }
@@ -275,18 +275,18 @@ TEST(Dov3NpaExchangeTest, RequestsGoWholeAndEndWithTheirReplyATimeOutOrTheLoss) 
     int piece;
     int failAfter;
     Bytes answer;
-    int error;
+    DWORD error;
     int transferred;
     std::vector<Bytes> up;
     int failure = WSAECONNRESET;
   } cases[] = {
       {"reply after an alert", 2, -1, concat({kAlert, kNpaReply}), 0, 6, {kAlert, kNpaReply}},
-      {"no reply", 6, -1, {}, static_cast<int>(ERROR_TIMEOUT), 6, {}},
-      {"only an alert", 6, -1, kAlert, static_cast<int>(ERROR_TIMEOUT), 6, {kAlert}},
+      {"no reply", 6, -1, {}, ERROR_TIMEOUT, 6, {}},
+      {"only an alert", 6, -1, kAlert, ERROR_TIMEOUT, 6, {kAlert}},
       {"lost after 4 bytes", 3, 4, {}, WSAECONNRESET, 4, {}},
       // Nothing went: the channel is down, the device not connected.
-      {"no channel", 6, 0, {}, static_cast<int>(ERROR_DEVICE_NOT_CONNECTED), 0, {}, WSAENOTCONN},
-      {"reset before the first byte", 6, 0, {}, static_cast<int>(ERROR_DEVICE_NOT_CONNECTED), 0, {}},
+      {"no channel", 6, 0, {}, ERROR_DEVICE_NOT_CONNECTED, 0, {}, WSAENOTCONN},
+      {"reset before the first byte", 6, 0, {}, ERROR_DEVICE_NOT_CONNECTED, 0, {}},
   };
   for (const auto& c : cases) {
     NpaStack at;

@@ -80,7 +80,7 @@ void Dov3NpaProtocol::passUp(const unsigned char* bytes, int size) {
   }
 }
 
-int Dov3NpaProtocol::exchange(Data& request) {
+DWORD Dov3NpaProtocol::exchange(Data& request) {
   std::lock_guard<std::mutex> one(exchangeLock);
   const NpaCommand command(request);
   const int flags = NpaCommand::packetByte(request, NpaCommand::kFlagsOffset);
@@ -108,7 +108,7 @@ int Dov3NpaProtocol::exchange(Data& request) {
     std::lock_guard<std::mutex> writing(writeLock);
     dov3WriteAll(getPeer(1), sent);
   }
-  int result = sent.getErrorCode();
+  DWORD result = sent.getErrorCode();
   // Nothing of the request went: the channel is lost (and not open again
   // yet), and the core ends a job's exchanges at once on a device that is
   // not there instead of retrying them, as it does when a USB device went.
@@ -149,7 +149,7 @@ void Dov3NpaProtocol::noteJobChannelLost() {
   }
 }
 
-int Dov3NpaProtocol::onConnectionLost() {
+DWORD Dov3NpaProtocol::onConnectionLost() {
   noteJobChannelLost();
   std::lock_guard<std::mutex> hold(replyLock);
   if (awaited) {

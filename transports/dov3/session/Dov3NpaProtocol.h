@@ -55,9 +55,9 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   // The request's error code, also returned: 0; the write's failure (with
   // the count that went); 1460 when the reply it asks for does not come
   // (at once when the connection is lost meanwhile).
-  int exchange(Data& request);
+  DWORD exchange(Data& request);
   // A request waiting for its reply fails now; 0.
-  int onConnectionLost() override;
+  DWORD onConnectionLost() override;
 
   // Told by the print session above: a job's print data all went, up to
   // its end-of-job marker, and the job is not over yet (the core polls the

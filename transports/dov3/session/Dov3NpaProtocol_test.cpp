@@ -76,7 +76,7 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     bool ending;
     bool lostUnderRequest;  // else lost before the first request, nothing waiting
     bool overAfterLoss;     // setJobEnding(false): the next job's data went
-    int first, second;
+    DWORD first, second;
     std::size_t writes;
   } cases[] = {
       {"no job ending, lost under a request", false, true, false, ERROR_TIMEOUT, 0, 2},

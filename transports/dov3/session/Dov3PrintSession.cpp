@@ -226,10 +226,10 @@ void Dov3PrintSession::joinFinishedRecovery() {
     recoveryThread.join();
 }
 
-int Dov3PrintSession::onConnectionLost() {
+DWORD Dov3PrintSession::onConnectionLost() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::onConnectionLost()"; });
   joinFinishedRecovery();
-  int result = 0;
+  DWORD result = 0;
   {
     std::lock_guard<std::mutex> hold(stateLock);
     if (closing) {
@@ -250,7 +250,7 @@ int Dov3PrintSession::onConnectionLost() {
         recoveryThread = std::thread([this] { doRecoverSession(); });
       } catch (const std::system_error&) {
         recoveryRunning = false;
-        result = static_cast<int>(ERROR_NOT_ENOUGH_MEMORY);
+        result = ERROR_NOT_ENOUGH_MEMORY;
       }
     }
   }

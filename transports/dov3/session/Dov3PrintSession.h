@@ -71,7 +71,7 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
 
   // Starts the recovery (or makes a running one start over); 0, or
   // ERROR_NOT_ENOUGH_MEMORY when no thread can be had.
-  int onConnectionLost() override;
+  DWORD onConnectionLost() override;
 
   bool isRecovering();
   // Reopen attempts made by recoveries so far.

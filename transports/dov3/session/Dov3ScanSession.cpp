@@ -18,22 +18,20 @@ bool startsWith(const Data& data, unsigned char second, unsigned char third) {
 bool isScanData(const Data& data) { return startsWith(data, 0x73, 0x64); }   // ESC "sd"
 bool isEndOfData(const Data& data) { return startsWith(data, 0x53, 0x53); }  // ESC "SS"
 
-constexpr int kNoHidConnection = -1;
-
 }  // namespace
 
 Dov3ScanSession::Dov3ScanSession(const std::string& propertyText) : propertyText(propertyText) {}
 
 Dov3ScanSession::~Dov3ScanSession() = default;
 
-int Dov3ScanSession::visitHidConnection(bool openIt) {
+std::optional<DWORD> Dov3ScanSession::visitHidConnection(bool openIt) {
   Dov3ConnectionLookup* lookup = Dov3ConnectionLookup::get();
-  if (!lookup) return kNoHidConnection;
+  if (!lookup) return std::nullopt;
   std::string hid = propertyText;
   setStringProperty(hid, PropertyKey::Device, "CpdHid");
   LinkedComponent* connection = lookup->findConnection(hid, "report");
-  if (!connection) return kNoHidConnection;
-  int result = 0;
+  if (!connection) return std::nullopt;
+  DWORD result = 0;
   if (openIt) {
     Dov3ConnectionOpener opener;
     opener.setTarget(connection->getPeer(0));
@@ -51,15 +49,15 @@ int Dov3ScanSession::visitHidConnection(bool openIt) {
 
 DWORD Dov3ScanSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3ScanSession::doOpen()"; });
-  const int hid = visitHidConnection(true);
-  if (hid == kNoHidConnection && dov3LogEnabled(8)) dov3Log(8, "Dov3ScanSession::doOpen() no HID connection");
-  if (hid > 0) {
-    trace.setResult(hid);
-    return hid;
+  const std::optional<DWORD> hid = visitHidConnection(true);
+  if (!hid && dov3LogEnabled(8)) dov3Log(8, "Dov3ScanSession::doOpen() no HID connection");
+  if (hid && *hid != 0) {
+    trace.setResult(*hid);
+    return *hid;
   }
   LinkedComponent* lower = getPeer(1);
   const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
-  if (result != 0 && hid == 0) visitHidConnection(false);
+  if (result != 0 && hid && *hid == 0) visitHidConnection(false);
   trace.setResult(result);
   return result;
 }
@@ -67,7 +65,7 @@ DWORD Dov3ScanSession::doOpen() {
 DWORD Dov3ScanSession::doClose() {
   auto trace = dov3Trace(2, [] { return "Dov3ScanSession::doClose()"; });
   LinkedComponent* lower = getPeer(1);
-  const int result = lower ? lower->close() : 0;
+  const DWORD result = lower ? lower->close() : 0;
   visitHidConnection(false);
   trace.setResult(result);
   return result;
@@ -114,7 +112,7 @@ void Dov3ScanSession::doAccept(Visitor& visitor) {
   else visitor.doAtSession(*this, getPeer(0));
 }
 
-int Dov3ScanSession::onConnectionLost() {
+DWORD Dov3ScanSession::onConnectionLost() {
   auto trace = dov3Trace(2, [] { return "Dov3ScanSession::onConnectionLost()"; });
   std::lock_guard<std::mutex> hold(bufferLock);
   scanBuffer.clear();

@@ -15,6 +15,7 @@
 #include "transports/dov3/core/Dov3ConnectionLossHandler.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,15 @@ class Dov3ScanSession : public LinkedComponent, public Dov3ConnectionLossHandler
   void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   // Drops the gathered scan data; 0.
-  int onConnectionLost() override;
+  DWORD onConnectionLost() override;
 
   std::size_t bufferedSize();
   bool isScanDataPending();
 
  private:
-  // The opener's or closer's result on the device's HID connection; -1
-  // when the device has none.
-  int visitHidConnection(bool openIt);
+  // The opener's or closer's result on the device's HID connection;
+  // nothing when the device has none.
+  std::optional<DWORD> visitHidConnection(bool openIt);
   void passUp(std::vector<unsigned char>& block);
 
   std::string propertyText;
