@@ -23,7 +23,7 @@ void Socket::bind(const SocketAddress& address) {
   if (IpLibrary::getInstance().bind(handle, address.get(), SocketAddress::size()) == SOCKET_ERROR) throwError();
 }
 
-int Socket::send(Data& data) {
+DWORD Socket::send(Data& data) {
   const int sent = IpLibrary::getInstance().send(handle, reinterpret_cast<const char*>(data.getBuffer()), data.size(), 0);
   if (sent == SOCKET_ERROR) {
     throwError();
@@ -34,7 +34,7 @@ int Socket::send(Data& data) {
   return 0;
 }
 
-int Socket::sendTo(Data& data, const SocketAddress& address) {
+DWORD Socket::sendTo(Data& data, const SocketAddress& address) {
   const int sent = IpLibrary::getInstance().sendto(handle, reinterpret_cast<const char*>(data.getBuffer()), data.size(),
                                                    0, address.get(), SocketAddress::size());
   if (sent == SOCKET_ERROR) {

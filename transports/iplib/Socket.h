@@ -19,9 +19,10 @@ class Socket {
   Socket& operator=(const Socket&) = delete;
 
   virtual void connect(const SocketAddress& address);
-  // Sends the data's bytes; records the count sent and result 0 in it.
-  virtual int send(Data& data);
-  virtual int sendTo(Data& data, const SocketAddress& address);
+  // Sends the data's bytes; records the count sent and result 0 in it, and
+  // answers 0 (a failure throws).
+  virtual DWORD send(Data& data);
+  virtual DWORD sendTo(Data& data, const SocketAddress& address);
   virtual void bind(const SocketAddress& address);
   virtual void setNonBlocking(bool on);
   virtual void setBroadcast(bool on);

@@ -72,7 +72,7 @@ void Daz1Configurer::doUpdate(const std::string& text) {
   texts.push_back(text);
 }
 
-int Daz1Configurer::autoConfigure(std::string& deviceText) {
+DWORD Daz1Configurer::autoConfigure(std::string& deviceText) {
   if (daz1::settingOrDefault("EnableAutoConfigure", 1) == 0) return ERROR_INVALID_FUNCTION;
   ULONG subnet = 0;
   if (!readLong(deviceText, PropertyKey::Subnet, subnet)) return ERROR_NOT_SUPPORTED;
@@ -80,7 +80,7 @@ int Daz1Configurer::autoConfigure(std::string& deviceText) {
   if (top != 0xA9FE && top != 0xC0A8) return ERROR_NOT_SUPPORTED;
   ULONG address = 0;
   if (!findFreeAddress(deviceText, address)) return ERROR_NOT_SUPPORTED;
-  const int result = setIpAddressDevice(deviceText, address);
+  const DWORD result = setIpAddressDevice(deviceText, address);
   if (result == 0) {
     // The system changed a device on the network without being asked: the
     // log says which, always.
@@ -132,12 +132,12 @@ bool Daz1Configurer::isAddressInUse(ULONG address) {
   return Daz1Pinger(address).isNodeActive();
 }
 
-int Daz1Configurer::setIpAddressDevice(std::string& deviceText, ULONG address) {
+DWORD Daz1Configurer::setIpAddressDevice(std::string& deviceText, ULONG address) {
   auto trace = daz1Trace(2, [&] {
     return "Daz1Configurer::setIpAddressDevice() transportString=" + deviceText + " new address=" +
            std::to_string(address);
   });
-  int result = 0;
+  DWORD result = 0;
   if (isSpecial(address)) result = enableDhcp(deviceText, address);
   else if (isAddressInUse(address)) result = ERROR_ADDRESS_ALREADY_ASSOCIATED;
   else if ((result = staticSetUp(deviceText, address)) == 0) result = confirmOverNpa(deviceText, address);
@@ -145,8 +145,8 @@ int Daz1Configurer::setIpAddressDevice(std::string& deviceText, ULONG address) {
   return result;
 }
 
-int Daz1Configurer::broadcastConfigure(const std::string& deviceText, const unsigned char mac[6], ULONG address,
-                                       const std::string& nickname) {
+DWORD Daz1Configurer::broadcastConfigure(const std::string& deviceText, const unsigned char mac[6], ULONG address,
+                                         const std::string& nickname) {
   ULONG broadcast = 0;
   if (!readLong(deviceText, PropertyKey::Broadcast, broadcast)) return ERROR_INTERNAL_ERROR;
   std::string text = deviceText;
@@ -178,7 +178,7 @@ bool Daz1Configurer::rediscover(const std::string& macText, std::string& found) 
   return true;
 }
 
-int Daz1Configurer::staticSetUp(std::string& deviceText, ULONG address) {
+DWORD Daz1Configurer::staticSetUp(std::string& deviceText, ULONG address) {
   unsigned char mac[6] = {};
   std::string nickname;
   ULONG subnet = 0, mask = 0, broadcast = 0;
@@ -186,23 +186,23 @@ int Daz1Configurer::staticSetUp(std::string& deviceText, ULONG address) {
       !readLong(deviceText, PropertyKey::Subnet, subnet) || !readLong(deviceText, PropertyKey::IpMask, mask) ||
       !readLong(deviceText, PropertyKey::Broadcast, broadcast))
     return ERROR_INTERNAL_ERROR;
-  if (const int sent = broadcastConfigure(deviceText, mac, address, nickname)) return sent;
+  if (const DWORD sent = broadcastConfigure(deviceText, mac, address, nickname)) return sent;
   pause.wait(configureWait);
   std::string found;
   if (!rediscover(macOnly(mac), found)) return ERROR_WRITE_FAULT;
   ULONG now = 0;
   if (!readLong(found, PropertyKey::IpAddress, now)) return ERROR_INTERNAL_ERROR;
   setLongProperty(deviceText, PropertyKey::IpAddress, static_cast<LONG>(now));
-  return (now & subnet) == (mask & subnet) ? 0 : static_cast<int>(ERROR_HOST_UNREACHABLE);
+  return (now & subnet) == (mask & subnet) ? 0 : ERROR_HOST_UNREACHABLE;
 }
 
-int Daz1Configurer::confirmOverNpa(std::string& deviceText, ULONG address) {
+DWORD Daz1Configurer::confirmOverNpa(std::string& deviceText, ULONG address) {
   std::string text = deviceText;
   setLongProperty(text, PropertyKey::IpAddress, static_cast<LONG>(address));
   Daz1ConnectionFactoryManager* factories = Daz1ConnectionFactoryManager::getInstance();
   LinkedComponent* connection = factories->make(this, "bidi", text);
   if (!connection) return ERROR_INTERNAL_ERROR;
-  int result = ERROR_WRITE_FAULT;
+  DWORD result = ERROR_WRITE_FAULT;
   for (int attempt = 0; attempt < 10; ++attempt) {
     if ((result = connection->open()) == 0) {
       Daz1NpaIpAddressVisitor visitor(address);
@@ -219,7 +219,7 @@ int Daz1Configurer::confirmOverNpa(std::string& deviceText, ULONG address) {
   return result;
 }
 
-int Daz1Configurer::enableDhcp(std::string& deviceText, ULONG address) {
+DWORD Daz1Configurer::enableDhcp(std::string& deviceText, ULONG address) {
   auto trace = daz1Trace(2, [&] { return "Daz1Configurer::enableDhcp() transportString=" + deviceText; });
   unsigned char mac[6] = {};
   std::string nickname;
@@ -227,7 +227,7 @@ int Daz1Configurer::enableDhcp(std::string& deviceText, ULONG address) {
     trace.setResult(ERROR_INTERNAL_ERROR);
     return ERROR_INTERNAL_ERROR;
   }
-  if (const int sent = broadcastConfigure(deviceText, mac, address, nickname)) {
+  if (const DWORD sent = broadcastConfigure(deviceText, mac, address, nickname)) {
     trace.setResult(sent);
     return sent;
   }
@@ -242,7 +242,7 @@ int Daz1Configurer::enableDhcp(std::string& deviceText, ULONG address) {
     if (daz1LogEnabled(8)) daz1Log(8, "Daz1Configurer::enableDhcp() current device address=" + std::to_string(now));
     if (!isSpecial(now)) break;
   }
-  int result = 0;
+  DWORD result = 0;
   if (!last.empty()) {
     ULONG now = 0;
     if (readLong(last, PropertyKey::IpAddress, now)) setLongProperty(deviceText, PropertyKey::IpAddress, static_cast<LONG>(now));

@@ -33,13 +33,13 @@ class Daz1Configurer : public LinkedComponent, public Observer {
 
   // 0 (the text holds the new address), 1 (automatic configuration off), 50
   // (subnet not eligible, no free address), or setIpAddressDevice's code.
-  int autoConfigure(std::string& deviceText);
+  DWORD autoConfigure(std::string& deviceText);
   // 0 (the text holds the new address), 1227 (address in use), 1232 (the
   // device came back outside its subnet), 29 (not found again), 1359 (the
   // text lacks a value, no connection), or the NPA confirmation's code.
-  int setIpAddressDevice(std::string& deviceText, ULONG address);
+  DWORD setIpAddressDevice(std::string& deviceText, ULONG address);
   // For 0 and 157.184.0.1: the device finds its own address.
-  int enableDhcp(std::string& deviceText, ULONG address);
+  DWORD enableDhcp(std::string& deviceText, ULONG address);
 
   // A free address of the device's subnet; false when there is none.
   bool findFreeAddress(const std::string& deviceText, ULONG& address);
@@ -55,12 +55,12 @@ class Daz1Configurer : public LinkedComponent, public Observer {
   int dhcpRuns = 20;
 
  private:
-  int staticSetUp(std::string& deviceText, ULONG address);
-  int confirmOverNpa(std::string& deviceText, ULONG address);
+  DWORD staticSetUp(std::string& deviceText, ULONG address);
+  DWORD confirmOverNpa(std::string& deviceText, ULONG address);
   // Broadcasts one Configure frame through a cache connection aimed at the
   // subnet's broadcast address: 0, or 1359 without a connection.
-  int broadcastConfigure(const std::string& deviceText, const unsigned char mac[6], ULONG address,
-                         const std::string& nickname);
+  DWORD broadcastConfigure(const std::string& deviceText, const unsigned char mac[6], ULONG address,
+                           const std::string& nickname);
   // Runs one specific discovery for the MAC address; the last text reported.
   bool rediscover(const std::string& macText, std::string& found);
 

@@ -142,10 +142,10 @@ TEST_F(Daz1DiscoveryTest, AutomaticConfigurationOnlyOnLinkLocalAnd192168SubnetsA
   setLongProperty(text, PropertyKey::IpAddress, 0);
   setLongProperty(text, PropertyKey::IpMask, static_cast<LONG>(0xFFFFFF00));
   setLongProperty(text, PropertyKey::Subnet, 0x0A000000);
-  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), 50);
+  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), ERROR_NOT_SUPPORTED);
   ASSERT_TRUE(QmxSettings().setLong(daz1::kSettingsKey, "EnableAutoConfigure", 0, 0));
   setLongProperty(text, PropertyKey::Subnet, static_cast<LONG>(0xC0A80100));
-  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), 1);
+  EXPECT_EQ(Daz1Configurer(&discoverer).autoConfigure(text), ERROR_INVALID_FUNCTION);
   EXPECT_FALSE(Daz1Configurer::isConfigured(text));
   std::string incomplete;
   setLongProperty(incomplete, PropertyKey::IpAddress, 1);
@@ -184,7 +184,7 @@ TEST_F(Daz1DiscoveryTest, AnAddressThatAnswersIsRefusedWithoutConfiguring) {
   ASSERT_EQ(texts.size(), 2u);
   std::string text = daz1::deviceKey(texts[0]) == "0000aa11bb22_38184" ? texts[0] : texts[1];
   Daz1Configurer configurer(&discoverer);
-  EXPECT_EQ(configurer.setIpAddressDevice(text, stage.otherDevice), 1227);
+  EXPECT_EQ(configurer.setIpAddressDevice(text, stage.otherDevice), ERROR_ADDRESS_ALREADY_ASSOCIATED);
   EXPECT_EQ(device.count("configures"), 0u);
   EXPECT_EQ(device.currentAddress(), stage.device);
 }

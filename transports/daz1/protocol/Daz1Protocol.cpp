@@ -66,7 +66,7 @@ DWORD Daz1Protocol::doOpen() {
   // Before the lock: a keep-alive of the last session may be waiting for it.
   stopKeepAlive();
   std::lock_guard<std::mutex> hold(protocolLock);
-  const int result = openLocked();
+  const DWORD result = openLocked();
   trace.setResult(result);
   return result;
 }
@@ -86,7 +86,7 @@ bool Daz1Protocol::isOwnedByUs(const daz1::ReplyInfo& reply) {
   return false;
 }
 
-int Daz1Protocol::openLocked() {
+DWORD Daz1Protocol::openLocked() {
   {
     std::lock_guard<std::mutex> hold(stateLock);
     if (interrupted) return ERROR_OPERATION_ABORTED;
@@ -94,7 +94,7 @@ int Daz1Protocol::openLocked() {
   nextSequence = 1;
   lastReceivedSequence = 0;
   pauseEvent.reset();
-  int result = ERROR_WRITE_FAULT;
+  DWORD result = ERROR_WRITE_FAULT;
   bool sawUnowned = false;
   for (int attempt = 0; attempt < openTries; ++attempt) {
     {
@@ -160,7 +160,7 @@ DWORD Daz1Protocol::doClose() {
   replyEvent.reset();
   auto frame = daz1::makeClose();
   writeDown(*frame);
-  int result = frame->getErrorCode();
+  DWORD result = frame->getErrorCode();
   if (result == 0 && !replyEvent.wait(answerTimeout)) result = ERROR_TIMEOUT;
   trace.setResult(result);
   return result;
@@ -191,13 +191,13 @@ void Daz1Protocol::doWrite(Data& data) {
       // The link may have gone while this write waited for the lock.
       if (getLink() != Link::Up) continue;
       const int chunk = std::min<int>(total - sent, static_cast<int>(chunkSize));
-      const int result = sendChunkLocked(bytes + sent, chunk);
+      const DWORD result = sendChunkLocked(bytes + sent, chunk);
       if (result == 0) {
         sent += chunk;
         continue;
       }
-      if (result != static_cast<int>(ERROR_TIMEOUT)) {
-        status = static_cast<DWORD>(result);
+      if (result != ERROR_TIMEOUT) {
+        status = result;
         break;
       }
       // No acknowledgement after every try: the device is gone. The chunk
@@ -212,7 +212,7 @@ void Daz1Protocol::doWrite(Data& data) {
   data.setErrorCode(status);
 }
 
-int Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
+DWORD Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
   const unsigned char sequence = nextSequence;
   auto frame = daz1::makeForwardData(sequence, bytes, size);
   DWORD code = 0;
@@ -234,7 +234,7 @@ int Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
   }
   awaitedSequence = -1;
   adaptChunkSize(static_cast<DWORD>(size), acknowledged);
-  if (!acknowledged) return static_cast<int>(code != 0 ? code : ERROR_TIMEOUT);
+  if (!acknowledged) return code != 0 ? code : ERROR_TIMEOUT;
   nextSequence = daz1::nextSequence(sequence);
   return 0;
 }
@@ -253,26 +253,26 @@ void Daz1Protocol::adaptChunkSize(DWORD size, bool succeeded) {
 
 // -------------------------------------------------------------- requests
 
-int Daz1Protocol::getCache() {
+DWORD Daz1Protocol::getCache() {
   auto trace = daz1Trace(2, [] { return "Daz1Protocol::getCache()"; });
   std::lock_guard<std::mutex> hold(protocolLock);
   cacheEvent.reset();
   auto frame = daz1::makeGetCache();
   writeDown(*frame);
-  int result = 0;
+  DWORD result = 0;
   if (frame->getErrorCode() != 0) result = ERROR_WRITE_FAULT;
   else if (!cacheEvent.wait(cacheTimeout)) result = ERROR_TIMEOUT;
   trace.setResult(result);
   return result;
 }
 
-int Daz1Protocol::discover() {
+DWORD Daz1Protocol::discover() {
   auto frame = daz1::makeDiscover();
   writeDown(*frame);
   return frame->getErrorCode();
 }
 
-int Daz1Protocol::configure(const unsigned char mac[daz1::kMacSize], ULONG address, const std::string& nickname) {
+DWORD Daz1Protocol::configure(const unsigned char mac[daz1::kMacSize], ULONG address, const std::string& nickname) {
   auto frame = daz1::makeConfigure(mac, address, nickname);
   writeDown(*frame);
   return frame->getErrorCode();

@@ -59,11 +59,11 @@ class Daz1Protocol : public LinkedComponent {
 
   // 0 when the device's Reply came; 29 when the request could not be sent;
   // 1460 without a Reply. The cache travels up as an NPA packet.
-  int getCache();
+  DWORD getCache();
   // The write status of one Discover frame.
-  int discover();
+  DWORD discover();
   // The write status of one Configure frame.
-  int configure(const unsigned char mac[daz1::kMacSize], ULONG address, const std::string& nickname);
+  DWORD configure(const unsigned char mac[daz1::kMacSize], ULONG address, const std::string& nickname);
 
   // For the session's close: a running open ends (995) and writes waiting
   // for the link fail, until resume.
@@ -92,8 +92,8 @@ class Daz1Protocol : public LinkedComponent {
 
  private:
   // Under the protocol lock.
-  int openLocked();
-  int sendChunkLocked(const unsigned char* bytes, int size);
+  DWORD openLocked();
+  DWORD sendChunkLocked(const unsigned char* bytes, int size);
   void adaptChunkSize(DWORD size, bool succeeded);
   bool isOwnedByUs(const daz1::ReplyInfo& reply);
   // Waits until the link is up: 0, or 1167.

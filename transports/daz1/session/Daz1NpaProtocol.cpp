@@ -49,7 +49,7 @@ void Daz1NpaProtocol::doAccept(Visitor& visitor) {
   else visitor.doAtPrintProtocol(*this, getPeer(0));
 }
 
-int Daz1NpaProtocol::exchange(Data& request) {
+DWORD Daz1NpaProtocol::exchange(Data& request) {
   std::lock_guard<std::mutex> hold(exchangeLock);
   const NpaCommand command(request);
   const bool replyWanted = NpaCommand::packetByte(request, NpaCommand::kFlagsOffset) >= 0 &&
@@ -61,7 +61,7 @@ int Daz1NpaProtocol::exchange(Data& request) {
   }
   Data copy(request);
   doWrite(copy);
-  int result = copy.getErrorCode();
+  DWORD result = copy.getErrorCode();
   if (result == 0 && replyWanted && !replyEvent.wait(npaTimeout)) result = ERROR_TIMEOUT;
   {
     std::lock_guard<std::mutex> replies(replyLock);

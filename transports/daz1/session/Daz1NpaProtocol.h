@@ -33,7 +33,7 @@ class Daz1NpaProtocol : public LinkedComponent {
 
   // Sends the request; its status is the write's, or 1460 when a reply it
   // asks for does not come. The reply (when one came) is kept.
-  int exchange(Data& request);
+  DWORD exchange(Data& request);
   Data getLastReply();
 
   DWORD npaTimeout;

@@ -141,7 +141,7 @@ void Daz1Session::recoveryLoop() {
   }
 }
 
-int Daz1Session::doSessionRecovery() {
+DWORD Daz1Session::doSessionRecovery() {
   if (daz1LogEnabled(8)) daz1Log(8, "Daz1Session::doSessionRecovery()");
   LinkedComponent* lower = getPeer(1);
   if (!lower) return ERROR_GEN_FAILURE;
@@ -151,7 +151,7 @@ int Daz1Session::doSessionRecovery() {
     lowerOpen = false;
   }
   lower->close();
-  int result = ERROR_WRITE_FAULT;
+  DWORD result = ERROR_WRITE_FAULT;
   DWORD pause = firstBackOff;
   for (;;) {
     {

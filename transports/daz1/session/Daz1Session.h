@@ -51,7 +51,7 @@ class Daz1Session : public LinkedComponent, public Daz1Recoverable {
 
  private:
   // The recovery thread's body: the last open result.
-  int doSessionRecovery();
+  DWORD doSessionRecovery();
   void recoveryLoop();
   void joinRecovery();
 
