@@ -50,7 +50,7 @@ class DeviceSide : public LinkedComponent {
   }
 
   std::vector<Bytes> writes;
-  int error = 0;
+  DWORD error = 0;
   int shortBy = 0;
   std::function<void()> onWrite;
 };
@@ -79,7 +79,7 @@ class EscProtocolTest : public ::testing::Test {
       });
     };
   }
-  int exchange(const Bytes& request, milliseconds* took = nullptr) {
+  DWORD exchange(const Bytes& request, milliseconds* took = nullptr) {
     Data command = dataOf(request);
     const auto start = Clock::now();
     protocol->doWriteEsc(command);
@@ -133,7 +133,7 @@ TEST_F(EscProtocolTest, NoReplyOrOnlyOtherPacketsTimeOutAfterEscTimeout) {
     const std::size_t before = upper.accepted().size();
     answerLater(c.packets);
     milliseconds took{};
-    EXPECT_EQ(exchange(kVersionRequest, &took), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_EQ(exchange(kVersionRequest, &took), ERROR_TIMEOUT);
     EXPECT_GE(took, milliseconds(240));
     EXPECT_LT(took, milliseconds(3000));
     EXPECT_EQ(upper.accepted().size() - before, c.packets.size());
@@ -181,9 +181,9 @@ TEST_F(EscProtocolTest, AGenericCommandThatAsksForAnAnswerMatchesItsIdentifier) 
 
 TEST_F(EscProtocolTest, AFailedOrShortWriteDoesNotWait) {
   struct Case {
-    int error;
+    DWORD error;
     int shortBy;
-    int expected;
+    DWORD expected;
   };
   const Case cases[] = {{31, 0, 31}, {0, 3, 0}};
   for (const Case& c : cases) {
@@ -225,7 +225,7 @@ TEST_F(EscProtocolTest, AnAbandonedRequestFailsAtOnceAndTheNextOneIsServed) {
   // The request waits from before its write on: the loss may come at once.
   device.onWrite = [this] { protocol->abandonRequest(); };
   milliseconds took{};
-  EXPECT_EQ(exchange(kVersionRequest, &took), static_cast<int>(ERROR_TIMEOUT));
+  EXPECT_EQ(exchange(kVersionRequest, &took), ERROR_TIMEOUT);
   EXPECT_LT(took, milliseconds(10000));
   answerLater({kVersionReply});
   EXPECT_EQ(exchange(kVersionRequest), 0);

@@ -14,7 +14,7 @@ void dov3WriteAll(LinkedComponent* lower, Data& data) {
   }
   const int size = data.size();
   int sent = 0;
-  int error = 0;
+  DWORD error = 0;
   // Each round sends at least one byte or ends: at most `size` rounds.
   while (sent < size) {
     Data rest(data.getBuffer() + sent, size - sent);

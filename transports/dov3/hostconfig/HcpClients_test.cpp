@@ -119,5 +119,5 @@ TEST_F(HcpClientsTest, ALocalPortInUseMakesNoChannel) {
   HcpDeviceRecord record;
   record.setMacAddress("0000AA11BB22");
   HcpConfigurationClient configuration;
-  EXPECT_EQ(configuration.setAddress(record, holder.port()), static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_EQ(configuration.setAddress(record, holder.port()), ERROR_GEN_FAILURE);
 }

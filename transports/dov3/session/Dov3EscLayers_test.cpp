@@ -189,14 +189,14 @@ TEST_F(Dov3EscLayersTest, ALossMidRequestCountsOnlyWhatWentAndWaitsForNothing) {
 TEST_F(Dov3EscLayersTest, ALayerBelowThatTakesNothingFailsTheWrite) {
   stack->device.piece = 0;
   const Stack::Outcome outcome = stack->exchange(kVersionRequest);
-  EXPECT_EQ(outcome.error, static_cast<int>(ERROR_IO_DEVICE));
+  EXPECT_EQ(outcome.error, ERROR_IO_DEVICE);
   EXPECT_EQ(outcome.transferred, 0);
   EXPECT_EQ(stack->device.writes, 1);
 }
 
 TEST_F(Dov3EscLayersTest, AReplyThatDoesNotComeTimesOutAfterTheSetting) {
   const Stack::Outcome outcome = stack->exchange(kVersionRequest);
-  EXPECT_EQ(outcome.error, static_cast<int>(ERROR_TIMEOUT));
+  EXPECT_EQ(outcome.error, ERROR_TIMEOUT);
   EXPECT_EQ(outcome.transferred, static_cast<int>(kVersionRequest.size()));
   EXPECT_GE(outcome.took, milliseconds(250));
   EXPECT_LT(outcome.took, milliseconds(5000));
@@ -243,7 +243,7 @@ TEST(Dov3RequestLossTest, ALossEndsTheWaitForAReplyAtOnce) {
     esc.device.answerAfter = kVersionRequest;
     esc.device.loseAfterRequest = true;
     const Stack::Outcome outcome = esc.exchange(kVersionRequest);
-    EXPECT_EQ(outcome.error, static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_EQ(outcome.error, ERROR_TIMEOUT);
     EXPECT_EQ(outcome.transferred, 8);
     EXPECT_LT(outcome.took, milliseconds(10000));
     EXPECT_EQ(esc.core.visitors(), std::vector<std::string>{"ConnectionLost"});

@@ -179,7 +179,7 @@ TEST_F(OverlappedTransferTest, ALostDeviceFailsTheTransferWithoutAWait) {
   std::vector<BYTE> buffer(8);
   const auto result = OverlappedTransfer::read(handles.file, handles.completion, buffer.data(), 8, {handles.stop, 10000});
   EXPECT_NE(result.end, End::TimedOut);
-  EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_EQ(result.error, ERROR_GEN_FAILURE);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(HidTest, ReadEndPointReportsRefusedOpensAndLostDevices) {
   refuse.refuseOpen = ERROR_ACCESS_DENIED;
   device.setFault(sim::InterfaceKind::Hid, "", refuse);
   Usb1HidReadEndPoint reader(panelRecord(device));
-  EXPECT_EQ(reader.open(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(reader.open(), ERROR_ACCESS_DENIED);
   device.clearFaults();
   ASSERT_EQ(reader.open(), 0u);
   device.unplug();
@@ -216,7 +216,7 @@ TEST_F(HidTest, ReadEndPointReportsRefusedOpensAndLostDevices) {
   EXPECT_NE(data.getErrorCode(), 0);
   EXPECT_NE(data.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(reader.close(), 0u);
-  EXPECT_EQ(reader.open(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(reader.open(), ERROR_FILE_NOT_FOUND);
 }
 
 // ------------------------------------------------------------------- adapter

@@ -79,7 +79,7 @@ TEST(AccumulatingBufferTargetTest, ARefusedBlockLeavesWhatIsHeld) {
   Data first = block(10, 0x01);
   ASSERT_EQ(target.doWrite(first), 0u);
   Data large = block(17, 0x02);
-  EXPECT_EQ(target.doWrite(large), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(target.doWrite(large), ERROR_INSUFFICIENT_BUFFER);
   target.flush();
   const auto flushed = target.flushed();
   ASSERT_EQ(flushed.size(), 1u);
