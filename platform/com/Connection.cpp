@@ -26,6 +26,17 @@ constexpr std::size_t kMaxPieces = 32;
 
 thread_local const Connection* ownThread = nullptr;
 
+// The payload buffer of this thread's last large call, kept for its next
+// frame: a fresh buffer of a print block's size would be mapped, faulted in
+// and cleared at every call. Only buffers up to kMaxSpare are kept.
+thread_local std::vector<BYTE> spare;
+constexpr std::size_t kMaxSpare = 1024 * 1024;
+
+void keepSpare(std::vector<BYTE>& buffer) {
+  if (buffer.capacity() > kInbox && buffer.capacity() <= kMaxSpare && buffer.capacity() > spare.capacity())
+    spare.swap(buffer);
+}
+
 bool readAll(int fd, void* data, std::size_t size) {
   auto* at = static_cast<char*>(data);
   while (size > 0) {
@@ -132,6 +143,8 @@ bool Connection::readFrame(FrameHeader& header, std::vector<BYTE>& payload) {
   std::memcpy(&header, inbox.data() + inboxStart, sizeof header);
   inboxStart += sizeof header;
   if (header.size > kMaxFrame) return false;
+  // Sized down, a kept buffer clears nothing; grown, only what it lacked.
+  if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
   payload.resize(header.size);
   const std::size_t buffered = std::min<std::size_t>(inboxEnd - inboxStart, header.size);
   if (buffered > 0) std::memcpy(payload.data(), inbox.data() + inboxStart, buffered);
@@ -373,6 +386,7 @@ void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
   Reader in(std::move(item.payload));
   reply.code = marshaller->invoke(object, static_cast<DWORD>(item.header.code), *this, in, out);
   object->Release();
+  keepSpare(in.bytes());
 }
 
 HRESULT Connection::exportObject(IUnknown* object, REFIID iid, DWORD& id) {
