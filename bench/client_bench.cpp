@@ -23,7 +23,12 @@
 // "ClientCallRoundTrip" is a cheap call (the state of a printer no store
 // holds) through the client library, server and stub, timed one by one
 // (median and 99th percentile), beside "RawUnixPingPong", the same sizes of
-// request and reply frames over an AF_UNIX socket between two processes.
+// request and reply frames over an AF_UNIX socket between two processes,
+// and "ServiceCallRoundTrip", the same call to the service library in this
+// process (what the library itself takes of it: it looks the handle up in
+// its store). "ClientBlockRoundTrip" is the same for a write of one client
+// buffer (128 KiB) to that printer, beside "RawUnixBlockPingPong" with
+// frames of its sizes: what moving a block across costs.
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/com/Connection.h"
@@ -293,20 +298,59 @@ constexpr std::size_t kReplyBytes = sizeof(platform::com::FrameHeader) + 2 * siz
 
 void RawUnixPingPong(benchmark::State& state) { bench::rawUnixPingPong(state, kRequestBytes, kReplyBytes); }
 
-void ClientCallRoundTrip(benchmark::State& state) {
-  Run& r = run();
-  Library* library = r.client();
-  if (!library) {
-    state.SkipWithError("the client library did not start");
-    return;
-  }
+template <bool throughClient>
+void CallRoundTrip(benchmark::State& state) {
+  DWORD clientId = 0;
+  Library* library = libraryFor(state, throughClient, clientId);
+  if (!library) return;
   const auto getState = library->get<decltype(&QmxGetCurrentStatePrinter)>("QmxGetCurrentStatePrinter");
   std::vector<double> samples;
   samples.reserve(kSamples);
   for (auto _ : state) {
     LONG deviceState = 0;
     const auto start = Clock::now();
-    const DWORD result = getState(r.clientId, kNoDevice, &deviceState);
+    const DWORD result = getState(clientId, kNoDevice, &deviceState);
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    if (result != ERROR_INVALID_HANDLE) {
+      state.SkipWithError("unexpected answer");
+      break;
+    }
+  }
+  bench::reportLatency(state, samples);
+}
+
+// The library's own share of a call: the same call to the service library
+// in this process.
+void ServiceCallRoundTrip(benchmark::State& state) { CallRoundTrip<false>(state); }
+void ClientCallRoundTrip(benchmark::State& state) { CallRoundTrip<true>(state); }
+
+// The frames of a write of one client buffer, as the proxy and stub write
+// them: client id, handle, the block (presence, length, bytes), its size;
+// the reply carries the result and the count taken.
+constexpr std::size_t kBlock = 0x20000;
+constexpr std::size_t kBlockRequestBytes = sizeof(platform::com::FrameHeader) + 3 * sizeof(LONG) + 1 + kBlock;
+
+void RawUnixBlockPingPong(benchmark::State& state) {
+  bench::rawUnixPingPong(state, kBlockRequestBytes, kReplyBytes + sizeof(LONG));
+}
+
+// A block of a client buffer's size written to a printer no store holds:
+// the block crosses to the server, and the library answers 6 at once.
+void ClientBlockRoundTrip(benchmark::State& state) {
+  Run& r = run();
+  Library* library = r.client();
+  if (!library) {
+    state.SkipWithError("the client library did not start");
+    return;
+  }
+  const auto write = library->get<decltype(&QmxWritePrinter)>("QmxWritePrinter");
+  const std::vector<unsigned char> block(kBlock, 0x55);
+  std::vector<double> samples;
+  samples.reserve(kSamples);
+  for (auto _ : state) {
+    DWORD written = 0;
+    const auto start = Clock::now();
+    const DWORD result = write(r.clientId, kNoDevice, block.data(), static_cast<DWORD>(block.size()), &written);
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     if (result != ERROR_INVALID_HANDLE) {
       state.SkipWithError("unexpected answer");
@@ -321,9 +365,12 @@ BENCHMARK(RawUnixStream)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(ben
 BENCHMARK(ServiceJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawScanPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ServiceScan)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ServiceCallRoundTrip)->Iterations(kSamples)->UseRealTime();
 BENCHMARK(ClientJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ClientScan)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawUnixPingPong)->Iterations(kSamples)->UseRealTime();
 BENCHMARK(ClientCallRoundTrip)->Iterations(kSamples)->UseRealTime();
+BENCHMARK(RawUnixBlockPingPong)->Iterations(kSamples / 4)->UseRealTime();
+BENCHMARK(ClientBlockRoundTrip)->Iterations(kSamples / 4)->UseRealTime();
 
 }  // namespace

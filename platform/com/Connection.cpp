@@ -16,8 +16,26 @@ namespace {
 constexpr std::uint32_t kMaxFrame = 2 * kMaxBlock + 65536;
 // Workers of one connection; more calls at once wait for one to be free.
 constexpr std::size_t kMaxWorkers = 256;
+// What one recv asks for ahead: a small frame whole (header and payload)
+// and often the next one's start. A large payload's rest is read straight
+// into its own buffer.
+constexpr std::size_t kInbox = 4096;
+// The pieces of a frame sent in one sendmsg; a frame of more is sent whole
+// from one copy.
+constexpr std::size_t kMaxPieces = 32;
 
 thread_local const Connection* ownThread = nullptr;
+
+// The payload buffer of this thread's last large call, kept for its next
+// frame: a fresh buffer of a print block's size would be mapped, faulted in
+// and cleared at every call. Only buffers up to kMaxSpare are kept.
+thread_local std::vector<BYTE> spare;
+constexpr std::size_t kMaxSpare = 1024 * 1024;
+
+void keepSpare(std::vector<BYTE>& buffer) {
+  if (buffer.capacity() > kInbox && buffer.capacity() <= kMaxSpare && buffer.capacity() > spare.capacity())
+    spare.swap(buffer);
+}
 
 bool readAll(int fd, void* data, std::size_t size) {
   auto* at = static_cast<char*>(data);
@@ -62,14 +80,21 @@ Connection::~Connection() {
 
 bool Connection::isOwnThread() const { return ownThread == this; }
 
-bool Connection::send(const FrameHeader& header, const std::vector<BYTE>& payload) {
+bool Connection::send(const FrameHeader& header, const Writer& payload) {
   if (broken.load()) return false;
-  iovec parts[2] = {{const_cast<FrameHeader*>(&header), sizeof header},
-                    {const_cast<BYTE*>(payload.data()), payload.size()}};
+  if (payload.pieceCount() + 1 > kMaxPieces) {
+    Writer whole(payload);
+    whole.bytes();
+    return send(header, whole);
+  }
+  iovec parts[kMaxPieces];
+  std::size_t count = 0;
+  parts[count++] = {const_cast<FrameHeader*>(&header), sizeof header};
+  payload.eachPiece([&](const BYTE* data, std::size_t size) { parts[count++] = {const_cast<BYTE*>(data), size}; });
   std::lock_guard guard(writeLock);
   msghdr message{};
   message.msg_iov = parts;
-  message.msg_iovlen = payload.empty() ? 1 : 2;
+  message.msg_iovlen = count;
   std::size_t left = sizeof header + payload.size();
   while (left > 0) {
     const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
@@ -96,11 +121,42 @@ bool Connection::send(const FrameHeader& header, const std::vector<BYTE>& payloa
   return true;
 }
 
+bool Connection::fillInbox(std::size_t wanted) {
+  if (inboxEnd - inboxStart >= wanted) return true;
+  if (inbox.empty()) inbox.resize(kInbox);
+  std::memmove(inbox.data(), inbox.data() + inboxStart, inboxEnd - inboxStart);
+  inboxEnd -= inboxStart;
+  inboxStart = 0;
+  while (inboxEnd < wanted) {
+    const ssize_t got = ::recv(fd, inbox.data() + inboxEnd, inbox.size() - inboxEnd, 0);
+    if (got > 0) {
+      inboxEnd += static_cast<std::size_t>(got);
+    } else if (got == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Connection::readFrame(FrameHeader& header, std::vector<BYTE>& payload) {
+  if (!fillInbox(sizeof header)) return false;
+  std::memcpy(&header, inbox.data() + inboxStart, sizeof header);
+  inboxStart += sizeof header;
+  if (header.size > kMaxFrame) return false;
+  // Sized down, a kept buffer clears nothing; grown, only what it lacked.
+  if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
+  payload.resize(header.size);
+  const std::size_t buffered = std::min<std::size_t>(inboxEnd - inboxStart, header.size);
+  if (buffered > 0) std::memcpy(payload.data(), inbox.data() + inboxStart, buffered);
+  inboxStart += buffered;
+  return buffered == header.size || readAll(fd, payload.data() + buffered, header.size - buffered);
+}
+
 HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& request, Reader& reply) {
-  if (request.bytes().size() > kMaxFrame) return E_INVALIDARG;
+  if (request.size() > kMaxFrame) return E_INVALIDARG;
   Pending waiting;
   FrameHeader header{};
-  header.size = static_cast<std::uint32_t>(request.bytes().size());
+  header.size = static_cast<std::uint32_t>(request.size());
   header.kind = static_cast<std::uint8_t>(kind);
   header.object = object;
   header.code = static_cast<std::int32_t>(slot);
@@ -110,7 +166,7 @@ HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& reque
   if (nextCallId == 0) nextCallId = 1;
   pending[header.callId] = &waiting;
   guard.unlock();
-  send(header, request.bytes());
+  send(header, request);
   guard.lock();
   while (!waiting.complete) {
     if (!reading && !ended) {
@@ -135,7 +191,7 @@ void Connection::sendRelease(DWORD object, LONG count) {
   header.kind = static_cast<std::uint8_t>(FrameKind::Release);
   header.object = object;
   header.code = count;
-  send(header, {});
+  send(header, Writer{});
 }
 
 // Under `lock`: wakes one that may read next, callers first (they read
@@ -184,11 +240,7 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
   guard.unlock();
   FrameHeader header{};
   std::vector<BYTE> payload;
-  bool ok = readAll(fd, &header, sizeof header) && header.size <= kMaxFrame;
-  if (ok) {
-    payload.resize(header.size);
-    ok = header.size == 0 || readAll(fd, payload.data(), payload.size());
-  }
+  bool ok = readFrame(header, payload);
   const auto kind = static_cast<FrameKind>(header.kind);
   if (ok && kind == FrameKind::Release) {
     IUnknown* dropped = nullptr;
@@ -311,8 +363,8 @@ void Connection::serve(Work& item) {
   } else {
     serveCall(item, reply, out);
   }
-  reply.size = static_cast<std::uint32_t>(out.bytes().size());
-  send(reply, out.bytes());
+  reply.size = static_cast<std::uint32_t>(out.size());
+  send(reply, out);
 }
 
 void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
@@ -334,6 +386,7 @@ void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
   Reader in(std::move(item.payload));
   reply.code = marshaller->invoke(object, static_cast<DWORD>(item.header.code), *this, in, out);
   object->Release();
+  keepSpare(in.bytes());
 }
 
 HRESULT Connection::exportObject(IUnknown* object, REFIID iid, DWORD& id) {

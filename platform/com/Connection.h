@@ -109,7 +109,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
 
   Connection(int fd, Activator* activator, pid_t peerPid);
-  bool send(const FrameHeader& header, const std::vector<BYTE>& payload);
+  // The frame's header and payload in one gathered write (a borrowed block
+  // goes from where it is).
+  bool send(const FrameHeader& header, const Writer& payload);
+  // One whole frame, in the reading turn. A small frame comes with one
+  // recv; the bytes read past it stay in `inbox` for the next turn.
+  bool readFrame(FrameHeader& header, std::vector<BYTE>& payload);
+  bool fillInbox(std::size_t wanted);
   // Reads one frame in the caller's turn (taken here, `lock` held on entry
   // and exit). A call is returned when `worker`, else queued for a worker.
   // A worker's call passes the turn on to a waiting worker only after
@@ -133,6 +139,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::mutex joinLock;  // one closer joins at a time
 
   std::mutex writeLock;
+
+  // Read ahead of the frames taken so far; only the reading turn's holder
+  // touches it.
+  std::vector<BYTE> inbox;
+  std::size_t inboxStart = 0;
+  std::size_t inboxEnd = 0;
 
   std::mutex lock;
   bool reading = false;

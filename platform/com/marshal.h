@@ -28,9 +28,16 @@ namespace platform::com {
 
 inline constexpr DWORD kMaxBlock = 64u * 1024u * 1024u;
 
-// The bytes of a request or reply being built.
+// The bytes of a request or reply being built. A large block of the
+// caller's may be borrowed instead of copied: the frame is then sent from
+// its pieces (owned and borrowed, in order), and the borrowed bytes must
+// stay as they are until the frame has gone (a call's own arguments do).
 class Writer {
  public:
+  // Blocks from this size on are borrowed by putBlockBorrowed; smaller
+  // ones cost less copied than as a piece of their own.
+  static constexpr std::size_t kBorrowFrom = 1024;
+
   void put(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const BYTE*>(data);
     buffer.insert(buffer.end(), bytes, bytes + size);
@@ -44,11 +51,54 @@ class Writer {
     putLong(static_cast<LONG>(size));
     put(data, size);
   }
-  std::vector<BYTE>& bytes() { return buffer; }
-  const std::vector<BYTE>& bytes() const { return buffer; }
+  // The same block on the wire, its bytes borrowed when it is large.
+  void putBlockBorrowed(const void* data, DWORD size) {
+    if (!data || size < kBorrowFrom) {
+      putBlock(data, size);
+      return;
+    }
+    putByte(1);
+    putLong(static_cast<LONG>(size));
+    borrowed.push_back({buffer.size(), static_cast<const BYTE*>(data), size});
+    borrowedBytes += size;
+  }
+  // Every byte of the frame.
+  std::size_t size() const { return buffer.size() + borrowedBytes; }
+  // Calls `piece(data, size)` for each non-empty piece of the frame, in order.
+  template <class Piece>
+  void eachPiece(Piece&& piece) const {
+    std::size_t at = 0;
+    for (const Borrowed& block : borrowed) {
+      if (block.at > at) piece(buffer.data() + at, block.at - at);
+      piece(block.data, block.size);
+      at = block.at;
+    }
+    if (buffer.size() > at) piece(buffer.data() + at, buffer.size() - at);
+  }
+  // The pieces that eachPiece gives.
+  std::size_t pieceCount() const { return 2 * borrowed.size() + 1; }
+  // All bytes in one vector (borrowed blocks are copied in first).
+  std::vector<BYTE>& bytes() {
+    if (!borrowed.empty()) {
+      std::vector<BYTE> whole;
+      whole.reserve(size());
+      eachPiece([&](const BYTE* data, std::size_t length) { whole.insert(whole.end(), data, data + length); });
+      buffer.swap(whole);
+      borrowed.clear();
+      borrowedBytes = 0;
+    }
+    return buffer;
+  }
 
  private:
+  struct Borrowed {
+    std::size_t at;  // the owned bytes before it
+    const BYTE* data;
+    std::size_t size;
+  };
   std::vector<BYTE> buffer;
+  std::vector<Borrowed> borrowed;
+  std::size_t borrowedBytes = 0;
 };
 
 // The bytes of a request or reply being read; every read past the end
@@ -297,7 +347,9 @@ struct BytesIn {
     const LONG size = detail::sizeAt<N>(a);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
     if (!v && size > 0) return RPC_X_NULL_REF_POINTER;
-    w.putBlock(v, static_cast<DWORD>(size));
+    // The caller's bytes stay put while the call runs: a print block goes
+    // out without a copy into the request.
+    w.putBlockBorrowed(v, static_cast<DWORD>(size));
     return S_OK;
   }
   template <class A> static void proxyReply(Reader&, const A&, type) {}

@@ -1,5 +1,6 @@
-// The marshalling of the layer: identities as texts, BSTRs, apartments and
-// the stub's checks of what a peer sends (a peer is not trusted).
+// The marshalling of the layer: identities as texts, BSTRs, apartments,
+// the stub's checks of what a peer sends (a peer is not trusted) and the
+// frames of a connection.
 #include "platform/com/Connection.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,97 @@ TEST(ComStub, BoundsTheBufferItMakesForAnOutBlock) {
     EXPECT_EQ(GetStub::run(&toy, noConnection(), in, out), RPC_X_BAD_STUB_DATA) << size;
     EXPECT_EQ(toy.calls, 0);
   }
+}
+
+// A request with borrowed blocks is the same on the wire as one with its
+// blocks copied: the pieces in order, and bytes() in one vector.
+TEST(ComWriter, BorrowedBlocksTravelAsCopiedOnesWould) {
+  const std::vector<BYTE> large(5000, 0xA5), small(10, 0x3C), edge(platform::com::Writer::kBorrowFrom, 0x77);
+  auto build = [&](bool borrow) {
+    platform::com::Writer w;
+    auto block = [&](const std::vector<BYTE>& bytes) {
+      if (borrow) {
+        w.putBlockBorrowed(bytes.data(), static_cast<DWORD>(bytes.size()));
+      } else {
+        w.putBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
+      }
+    };
+    w.putLong(7);
+    block(large);
+    block(small);
+    w.putByte(9);
+    block(edge);
+    block(large);
+    if (borrow) {
+      w.putBlockBorrowed(nullptr, 0);
+    } else {
+      w.putBlock(nullptr, 0);
+    }
+    return w;
+  };
+  platform::com::Writer copied = build(false), borrowed = build(true);
+  std::vector<BYTE> pieces;
+  std::size_t count = 0;
+  borrowed.eachPiece([&](const BYTE* data, std::size_t size) {
+    ++count;
+    pieces.insert(pieces.end(), data, data + size);
+  });
+  EXPECT_LE(count, borrowed.pieceCount());
+  EXPECT_EQ(borrowed.size(), copied.size());
+  EXPECT_EQ(pieces, copied.bytes());
+  EXPECT_EQ(borrowed.bytes(), copied.bytes());
+  EXPECT_EQ(borrowed.size(), copied.size());
+}
+
+// The server side of the frame test: answers each activation with a
+// failure that names the class asked for.
+class NamingActivator final : public platform::com::Activator {
+ public:
+  static HRESULT answerFor(DWORD index) { return static_cast<HRESULT>(0x80040000u | (index & 0xFFFFu)); }
+  HRESULT activate(const CLSID& clsid, const IID&, IUnknown** object) override {
+    *object = nullptr;
+    return answerFor(clsid.Data1);
+  }
+};
+
+// Frames of every size, from several callers at once, come whole and to
+// their own callers: small ones read ahead together with the next, large
+// ones partly ahead and the rest straight, borrowed blocks sent in place.
+TEST(ComConnection, FramesOfEverySizeReachTheirCallersWhole) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  NamingActivator activator;
+  auto server = platform::com::Connection::start(pair[1], &activator, 0);
+  auto client = platform::com::Connection::start(pair[0], nullptr, 0);
+  const std::size_t sizes[] = {0, 1, 100, 1023, 1024, 4040, 4044, 4045, 4096, 5000, 65536, 131072, 300000};
+  const std::vector<BYTE> filler(300000, 0x5A);
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> callers;
+  for (int t = 0; t < kThreads; ++t) {
+    callers.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+          const DWORD index = static_cast<DWORD>((t * kRounds + round) * std::size(sizes) + i);
+          CLSID clsid{};
+          clsid.Data1 = index;
+          platform::com::Writer request;
+          request.put(&clsid, sizeof clsid);
+          request.put(&IID_IUnknown, sizeof(IID));
+          request.putBlockBorrowed(filler.data(), static_cast<DWORD>(sizes[i]));
+          platform::com::Reader reply;
+          const HRESULT hr = client->call(platform::com::FrameKind::Activate, 0, 0, request, reply);
+          if (hr != NamingActivator::answerFor(index)) ++wrong[t];
+        }
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "caller " << t;
+  EXPECT_FALSE(client->isBroken());
+  client->close();
+  server->close();
 }
 
 }  // namespace

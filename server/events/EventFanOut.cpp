@@ -20,6 +20,11 @@ std::unique_ptr<EventFanOut> instance;
 constexpr std::size_t kMaxQueued = 16384;
 // A sink that answered a failure gets one more try this much later.
 constexpr auto kRetryDelay = std::chrono::milliseconds(2000);
+// Buffers kept for new events: enough for the events of a scan in flight,
+// none larger than a few scan blocks.
+constexpr std::size_t kPooledBuffers = 16;
+constexpr std::size_t kMaxPooledCapacity = 1024 * 1024;
+constexpr std::size_t kMinPooledCapacity = 4096;
 
 bool channelGone(HRESULT hr) {
   return hr == platform::com::kChannelFailure || hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTCONNECTED;
@@ -30,7 +35,7 @@ bool channelGone(HRESULT hr) {
 // One sink's queue and delivery thread.
 class EventFanOut::SinkChannel {
  public:
-  explicit SinkChannel(IEvents* sink) : sink(sink) {
+  SinkChannel(IEvents* sink, BufferPool& pool) : sink(sink), pool(pool) {
     sink->AddRef();
     thread = std::thread([this] { run(); });
   }
@@ -39,10 +44,10 @@ class EventFanOut::SinkChannel {
     if (thread.joinable()) thread.join();
   }
 
-  void post(const DeviceEvent& event) {
+  void post(DeviceEvent event) {
     std::lock_guard guard(queueLock);
     if (dead || stopping || queue.size() >= kMaxQueued) return;
-    queue.push_back(event);
+    queue.push_back(std::move(event));
     ready.notify_one();
   }
 
@@ -93,6 +98,7 @@ class EventFanOut::SinkChannel {
         hr = call(event);
         if (FAILED(hr)) logFailure(event, hr);
       }
+      pool.give(std::move(event.bytes));
       guard.lock();
       if (channelGone(hr)) {
         // Nobody is left to read: nothing more is queued or called.
@@ -124,6 +130,7 @@ class EventFanOut::SinkChannel {
   }
 
   IEvents* sink;
+  BufferPool& pool;
   std::mutex queueLock;
   std::condition_variable ready;
   std::deque<DeviceEvent> queue;
@@ -184,7 +191,7 @@ bool EventFanOut::add(EventKind kind, LONG clientId, LONG handle, IEvents* sink,
     }
   }
   Registration& registration = registrations[Key{kind, clientId, sinkKey}];
-  if (!registration.channel) registration.channel = std::make_unique<SinkChannel>(sink);
+  if (!registration.channel) registration.channel = std::make_unique<SinkChannel>(sink, pool);
   return registration.handles.insert(handle).second;
 }
 
@@ -215,10 +222,33 @@ void EventFanOut::deliver(DeviceEvent event) {
   if (const char* notify = notifyTexts[static_cast<int>(event.kind)]; notify && serverLogEnabled(8))
     serverLog(8, notify + std::to_string(static_cast<DWORD>(event.handle)));
   std::lock_guard guard(lock);
+  // Each sink but the last gets a copy; the last takes the event itself (a
+  // block of scan data is not copied once more for the common single sink).
+  SinkChannel* last = nullptr;
   for (auto& [key, registration] : registrations) {
-    if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0)
-      registration.channel->post(event);
+    if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0) {
+      if (last) last->post(event);
+      last = registration.channel.get();
+    }
   }
+  if (last) last->post(std::move(event));
+}
+
+std::vector<BYTE> EventFanOut::takeBuffer() { return pool.take(); }
+
+std::vector<BYTE> EventFanOut::BufferPool::take() {
+  std::lock_guard guard(lock);
+  if (buffers.empty()) return {};
+  std::vector<BYTE> buffer = std::move(buffers.back());
+  buffers.pop_back();
+  return buffer;
+}
+
+void EventFanOut::BufferPool::give(std::vector<BYTE>&& buffer) {
+  if (buffer.capacity() < kMinPooledCapacity || buffer.capacity() > kMaxPooledCapacity) return;
+  std::vector<BYTE> kept = std::move(buffer);
+  std::lock_guard guard(lock);
+  if (buffers.size() < kPooledBuffers) buffers.push_back(std::move(kept));
 }
 
 std::size_t EventFanOut::sinkCount() {
@@ -228,13 +258,17 @@ std::size_t EventFanOut::sinkCount() {
 
 namespace {
 
-DeviceEvent makeEvent(EventKind kind, DWORD handle, DWORD clientId, const unsigned char* data, DWORD size) {
+DeviceEvent makeEvent(EventFanOut& fanOut, EventKind kind, DWORD handle, DWORD clientId, const unsigned char* data,
+                      DWORD size) {
   DeviceEvent event;
   event.kind = kind;
   event.handle = static_cast<LONG>(handle);
   event.clientId = static_cast<LONG>(clientId);
   event.hasBytes = data != nullptr;
-  if (data && size > 0 && size <= platform::com::kMaxBlock) event.bytes.assign(data, data + size);
+  if (data && size > 0 && size <= platform::com::kMaxBlock) {
+    if (size >= kMinPooledCapacity) event.bytes = fanOut.takeBuffer();
+    event.bytes.assign(data, data + size);
+  }
   return event;
 }
 
@@ -243,7 +277,8 @@ DeviceEvent makeEvent(EventKind kind, DWORD handle, DWORD clientId, const unsign
 void AlertCallback(DWORD handle, const unsigned char* alert, DWORD length, DWORD clientId) {
   if (serverLogEnabled(8))
     serverLog(8, "AlertCallback() handle=" + std::to_string(handle) + " alert=" + hexText(alert, alert ? length : 0));
-  EventFanOut::getInstance().deliver(makeEvent(EventKind::Alert, handle, clientId, alert, length));
+  EventFanOut& fanOut = EventFanOut::getInstance();
+  fanOut.deliver(makeEvent(fanOut, EventKind::Alert, handle, clientId, alert, length));
 }
 
 void NotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned char* data, DWORD size,
@@ -251,25 +286,28 @@ void NotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned
   if (serverLogEnabled(8))
     serverLog(8, "NotificationCallback() handle=" + std::to_string(handle) + " category=" + std::to_string(category) +
                      " id=" + std::to_string(id));
-  DeviceEvent event = makeEvent(EventKind::Notification, handle, clientId, data, size);
+  EventFanOut& fanOut = EventFanOut::getInstance();
+  DeviceEvent event = makeEvent(fanOut, EventKind::Notification, handle, clientId, data, size);
   event.first = static_cast<LONG>(category);
   event.second = static_cast<LONG>(id);
-  EventFanOut::getInstance().deliver(std::move(event));
+  fanOut.deliver(std::move(event));
 }
 
 LONG AsyncDataCallback(DWORD clientId, DWORD context, DWORD handle, DWORD type, const unsigned char* data,
                        DWORD size) {
   if (serverLogEnabled(8))
     serverLog(8, "AsyncDataCallback() handle=" + std::to_string(handle) + " dataSize=" + std::to_string(size));
-  DeviceEvent event = makeEvent(EventKind::AsyncData, handle, clientId, data, size);
+  EventFanOut& fanOut = EventFanOut::getInstance();
+  DeviceEvent event = makeEvent(fanOut, EventKind::AsyncData, handle, clientId, data, size);
   event.first = static_cast<LONG>(type);
   event.context = static_cast<LONG>(context);
-  EventFanOut::getInstance().deliver(std::move(event));
+  fanOut.deliver(std::move(event));
   return 0;
 }
 
 void ReportCallback(DWORD clientId, DWORD handle, const unsigned char* report, DWORD length) {
   if (serverLogEnabled(8))
     serverLog(8, "ReportCallback() handle=" + std::to_string(handle) + " report=" + hexText(report, report ? length : 0));
-  EventFanOut::getInstance().deliver(makeEvent(EventKind::Report, handle, clientId, report, length));
+  EventFanOut& fanOut = EventFanOut::getInstance();
+  fanOut.deliver(makeEvent(fanOut, EventKind::Report, handle, clientId, report, length));
 }

@@ -12,7 +12,8 @@
 //
 // Locks: `lock` guards the tables and is never held while a sink is called
 // or a delivery thread is joined; each sink's queue has its own lock
-// (taken after `lock` when both are held).
+// (taken after `lock` when both are held); the buffer pool's lock is taken
+// alone.
 #pragma once
 
 #include "platform/com/com.h"
@@ -66,6 +67,10 @@ class EventFanOut {
   // Events waiting or being delivered, for tests and the benchmark.
   std::size_t sinkCount();
 
+  // A byte buffer for a new event's data, perhaps one that a delivered
+  // event left (its capacity kept).
+  std::vector<BYTE> takeBuffer();
+
  private:
   class SinkChannel;
   struct Key {
@@ -84,6 +89,21 @@ class EventFanOut {
   // client whose call removes it.
   void sweep();
 
+  // The buffers of delivered events, kept for the next events: a block of
+  // scan data made and freed on two threads at every event makes the
+  // allocator give its pages back and fault them in again each time.
+  class BufferPool {
+   public:
+    std::vector<BYTE> take();
+    void give(std::vector<BYTE>&& buffer);
+
+   private:
+    std::mutex lock;
+    std::vector<std::vector<BYTE>> buffers;
+  };
+
+  // Made first, gone last: the channels give their buffers back to it.
+  BufferPool pool;
   std::mutex lock;
   std::map<Key, Registration> registrations;
   std::vector<std::unique_ptr<SinkChannel>> retired;

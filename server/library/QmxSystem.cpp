@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -69,7 +70,7 @@ QmxSystem::~QmxSystem() {
   monitorThread.join();
 }
 
-DWORD QmxSystem::acquire() {
+DWORD QmxSystem::acquire(const char* exportName, FARPROC& address) {
   std::lock_guard guard(lock);
   if (!library) {
     HMODULE loaded = LoadLibraryA(name.c_str());
@@ -83,6 +84,15 @@ DWORD QmxSystem::acquire() {
     library = loaded;
   }
   ++inUse;
+  const std::string_view wanted(exportName);
+  if (auto found = exports.find(wanted); found != exports.end()) {
+    address = found->second;
+  } else {
+    // A missing export is looked up again at every call: it fails the
+    // same way each time.
+    address = GetProcAddress(library, exportName);
+    if (address) exports.emplace(wanted, address);
+  }
   return ERROR_SUCCESS;
 }
 
@@ -102,9 +112,6 @@ DWORD QmxSystem::failed(const char* exportName, DWORD code) {
   serverLog(1, text + std::to_string(code));
   return code;
 }
-
-// Called between acquire and release: the library cannot go meanwhile.
-FARPROC QmxSystem::lookup(const char* exportName) { return GetProcAddress(library, exportName); }
 
 DWORD QmxSystem::openTracked(const char* exportName, DWORD clientId, DWORD handle) {
   const DWORD result = call(exportName, clientId, handle);
@@ -160,6 +167,7 @@ void QmxSystem::monitor() {
       if (uninitialize) uninitialize();
       FreeLibrary(library);
       library = nullptr;
+      exports.clear();
       unloaded.notify_all();
     }
   }

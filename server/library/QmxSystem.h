@@ -1,6 +1,7 @@
 // The server's only path into the service library PNQTserv: loaded on the
-// first call, its exports looked up by name at every call, and unloaded by
-// a monitor thread once nothing uses it.
+// first call, its exports looked up by name (once per load: a lookup walks
+// the loader's tables, which cost more than a small call itself), and
+// unloaded by a monitor thread once nothing uses it.
 //
 // Invariant: the library stays loaded while a call is between its start
 // and end (counted by a guard, so that a failing or throwing call gives its
@@ -35,12 +36,11 @@ class QmxSystem {
   // Each of these three failures writes the operation's failure line.
   template <class... Args>
   DWORD call(const char* name, Args... args) {
-    InUse use(*this);
+    InUse use(*this, name);
     if (use.error != ERROR_SUCCESS) return failed(name, use.error);
-    FARPROC address = lookup(name);
-    if (!address) return failed(name, ERROR_PROC_NOT_FOUND);
+    if (!use.address) return failed(name, ERROR_PROC_NOT_FOUND);
     try {
-      return reinterpret_cast<DWORD (*)(Args...)>(reinterpret_cast<void (*)()>(address))(args...);
+      return reinterpret_cast<DWORD (*)(Args...)>(reinterpret_cast<void (*)()>(use.address))(args...);
     } catch (...) {
       return failed(name, ERROR_INTERNAL_ERROR);
     }
@@ -71,20 +71,23 @@ class QmxSystem {
   QmxSystem& operator=(const QmxSystem&) = delete;
 
  private:
+  // The library held for one call, with the export's address (null when
+  // the library has no such export).
   struct InUse {
-    explicit InUse(QmxSystem& owner) : owner(owner), error(owner.acquire()) {}
+    InUse(QmxSystem& owner, const char* exportName) : owner(owner), error(owner.acquire(exportName, address)) {}
     ~InUse() {
       if (error == ERROR_SUCCESS) owner.release();
     }
     QmxSystem& owner;
+    FARPROC address = nullptr;
     DWORD error;
   };
 
-  DWORD acquire();
+  // Loads the library when needed, counts the call and finds the export.
+  DWORD acquire(const char* exportName, FARPROC& address);
   void release();
   // Logs "QmxSystem::<operation>() exception=<code>" and answers the code.
   static DWORD failed(const char* exportName, DWORD code);
-  FARPROC lookup(const char* exportName);
   void monitor();
   bool idle() const;
 
@@ -95,6 +98,8 @@ class QmxSystem {
   std::condition_variable unloaded;
   bool stopping = false;
   HMODULE library = nullptr;
+  // The exports of the loaded library found so far; emptied at unload.
+  std::map<std::string, FARPROC, std::less<>> exports;
   LONG inUse = 0;
   LONG registrations = 0;
   std::map<DWORD, LONG> openCounts;

@@ -80,7 +80,9 @@ class RecordingSink final : public IEvents {
   bool waitFor(const std::function<bool(const std::vector<Received>&)>& condition,
                std::chrono::milliseconds bound = std::chrono::seconds(20));
   std::vector<Received> events();
-  LONG references() const { return count; }
+  // Read as the interlocked calls write it: the server's release may come
+  // on a connection's thread meanwhile.
+  LONG references() const { return InterlockedCompareExchange(const_cast<volatile LONG*>(&count), 0, 0); }
 
   std::function<void(const Received&)> onEvent;
 
