@@ -60,7 +60,7 @@ class PrintJobTasksTest : public ServiceFixture {
   int runTrueEnd(bool query) {
     cpd()->setBidiAllowed(true);
     LinkedComponent* connection = cpd()->doGetConnection(ConnectionName::print);
-    int result = -1;
+    DWORD result = ERROR_GEN_FAILURE;
     {
       CpdTrueEndOfJobPrintTask task(cpd(), connection, query);
       result = task.doExecute();

@@ -202,7 +202,7 @@ int Daz1Configurer::confirmOverNpa(std::string& deviceText, ULONG address) {
   Daz1ConnectionFactoryManager* factories = Daz1ConnectionFactoryManager::getInstance();
   LinkedComponent* connection = factories->make(this, "bidi", text);
   if (!connection) return ERROR_INTERNAL_ERROR;
-  int result = ERROR_WRITE_FAULT;
+  DWORD result = ERROR_WRITE_FAULT;
   for (int attempt = 0; attempt < 10; ++attempt) {
     if ((result = connection->open()) == 0) {
       Daz1NpaIpAddressVisitor visitor(address);

@@ -76,7 +76,7 @@ LinkedComponent* Dov3ConnectionManager::get(LinkedComponent* owner, const std::s
   return connection;
 }
 
-int Dov3ConnectionManager::doRelease(LinkedComponent* connection) {
+DWORD Dov3ConnectionManager::doRelease(LinkedComponent* connection) {
   if (!connection || connection == &NullDevice::getInstance() || connection->getName() == "null") return 0;
   {
     std::lock_guard<std::mutex> hold(lock);

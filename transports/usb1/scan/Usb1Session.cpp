@@ -59,7 +59,7 @@ DWORD Usb1Session::doOpen() {
   if (!lower) return ERROR_INTERNAL_ERROR;
   CriticalSectionLock guard(lock);
   if (!chainHeld) {
-    const int rc = lower->open();
+    const DWORD rc = lower->open();
     if (rc != 0) return rc;
     chainHeld = true;
   }
@@ -78,7 +78,7 @@ DWORD Usb1Session::doClose() {
   }
   // Only the open the session holds is given back: after a recovery that
   // closed the chain and did not reopen it there is none.
-  int rc = 0;
+  DWORD rc = 0;
   if (held)
     if (LinkedComponent* lower = getPeer(1)) rc = lower->close();
   trace.setResult(rc);
@@ -177,7 +177,7 @@ bool Usb1Session::rediscover() {
 int Usb1Session::doRecoverSession() {
   auto trace = usb1Trace(2, [] { return "Usb1Session::doRecoverSession()"; });
   LinkedComponent* lower = getPeer(1);
-  int result = 0;
+  DWORD result = 0;
   bool held = false;
   {
     CriticalSectionLock guard(lock);
