@@ -43,7 +43,7 @@ int Usb1BpdScanReadEndPoint::open() {
   try {
     ioEvent = std::make_unique<Event>(false, false);
   } catch (const Win32Exception& failure) {
-    const int code = failure.getCode() != 0 ? failure.getCode() : static_cast<int>(ERROR_NO_SYSTEM_RESOURCES);
+    const int code = failure.getCode() != 0 ? failure.getCode() : ERROR_NO_SYSTEM_RESOURCES;
     CloseHandle(opened);
     log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
     return code;

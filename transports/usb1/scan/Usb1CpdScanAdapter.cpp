@@ -114,7 +114,7 @@ int Usb1CpdScanAdapter::startReadThread() {
     readerRunnable.reset();
     log(1, "Usb1CpdScanAdapter::read: exception " + exception.getMessage());
     bulkIn->close();
-    return exception.getCode() != 0 ? exception.getCode() : static_cast<int>(ERROR_GEN_FAILURE);
+    return exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
   }
   return 0;
 }
