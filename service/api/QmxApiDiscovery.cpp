@@ -25,7 +25,7 @@ DWORD QmxDiscovery(DWORD clientId, const char* transport, const char* parameters
     // parameters text is an empty one.
     result = ERROR_SUCCESS;
     for (const std::string& name : names) {
-      result = static_cast<DWORD>(DiscoveryManager::getInstance()->discover(name, parameters ? parameters : ""));
+      result = DiscoveryManager::getInstance()->discover(name, parameters ? parameters : "");
       if (result != ERROR_SUCCESS && serviceLogEnabled(logChannelServer, 8))
         serviceLog(logChannelServer, 8,
                    std::string("QmxDiscovery()") + " DiscoveryManager.discover(" + name + ")" + " error=" +

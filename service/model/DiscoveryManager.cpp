@@ -48,7 +48,7 @@ DiscoveryManager::DiscoveryManager() = default;
 
 DiscoveryManager::~DiscoveryManager() = default;
 
-int DiscoveryManager::discover(std::string transportName, std::string parameters) {
+DWORD DiscoveryManager::discover(std::string transportName, std::string parameters) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discover()", 2, true);
   Discoverer* discoverer = Transports::getInstance()->getDiscoverer(transportName);
   Attachment attachment(*this, discoverer);
@@ -57,7 +57,7 @@ int DiscoveryManager::discover(std::string transportName, std::string parameters
   return result;
 }
 
-int DiscoveryManager::discoverSpecific(std::string transportString) {
+DWORD DiscoveryManager::discoverSpecific(std::string transportString) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discoverSpecific()", 2, true);
   std::string transportName;
   DWORD result = getStringProperty(transportString, PropertyKey::Transport, transportName);
