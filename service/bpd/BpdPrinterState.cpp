@@ -18,7 +18,7 @@ namespace {
 // The visitor exchanges of the states are one-shot tasks.
 class VisitorExchange : public Task {
  public:
-  static int run(Device* device, LinkedComponent* connection, const char* visitorName, Data* data) {
+  static DWORD run(Device* device, LinkedComponent* connection, const char* visitorName, Data* data) {
     return runVisitor(device, connection, visitorName, data);
   }
 };

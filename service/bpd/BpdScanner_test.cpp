@@ -100,7 +100,7 @@ class BpdScannerTest : public ServiceFixture {
   BpdScanner* bpd() { return static_cast<BpdScannerInterface*>(scanner.get())->getBpdScanner(); }
 
   // As the service core's entry point writes it.
-  int setParameter(DWORD clientId, const std::string& name, const std::string& value) {
+  DWORD setParameter(DWORD clientId, const std::string& name, const std::string& value) {
     XmlTagMap tags;
     tags.put("0", name);
     tags.put("1", value);

@@ -57,7 +57,7 @@ class PrintJobTasksTest : public ServiceFixture {
   CpdPrinter* cpd() { return printer->getCpdPrinter(); }
 
   // The true end of a job on the print connection: the task's result.
-  int runTrueEnd(bool query) {
+  DWORD runTrueEnd(bool query) {
     cpd()->setBidiAllowed(true);
     LinkedComponent* connection = cpd()->doGetConnection(ConnectionName::print);
     DWORD result = ERROR_GEN_FAILURE;
