@@ -43,7 +43,7 @@ class CountingConnection : public LinkedComponent {
 class CountingCpdPrinter : public CpdPrinter {
  public:
   LinkedComponent* doGetConnection(std::string) override { return &connection; }
-  int releaseConnection(LinkedComponent*) override { return 0; }
+  DWORD releaseConnection(LinkedComponent*) override { return 0; }
 
   CountingConnection connection;
 };

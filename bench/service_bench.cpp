@@ -39,13 +39,13 @@ class BenchPrinter : public Printer {
     return 0;
   }
   DWORD doClose() override { return 0; }
-  int doStartJob(const PrintJobInfo&) override { return 0; }
-  int doEndJob() override { return 0; }
-  int doPrint(Data& data) override {
+  DWORD doStartJob(const PrintJobInfo&) override { return 0; }
+  DWORD doEndJob() override { return 0; }
+  DWORD doPrint(Data& data) override {
     print->doWrite(data);
     return data.getErrorCode();
   }
-  int doGetCurrentState(LONG& state) override {
+  DWORD doGetCurrentState(LONG& state) override {
     state = 3;
     return 0;
   }

@@ -55,7 +55,7 @@ DWORD runServerProgram(const std::string& arguments) {
     CloseHandle(process.hProcess);
     return result;
   } catch (const Exception& exception) {
-    return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+    return exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
   } catch (...) {
     return ERROR_GEN_FAILURE;
   }

@@ -83,7 +83,7 @@ class Call {
     try {
       outcome = body();
     } catch (const Exception& exception) {
-      outcome = exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+      outcome = exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
       clientLog(1, std::string(names.exceptionLine) + exceptionText(exception, outcome));
     } catch (const std::bad_alloc&) {
       outcome = ERROR_NOT_ENOUGH_MEMORY;

@@ -33,7 +33,7 @@ DWORD initializeLayer() {
     try {
       layer = std::make_unique<ClientLayer>();
     } catch (const Win32Exception& exception) {
-      return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+      return exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
     } catch (...) {
       return ERROR_GEN_FAILURE;
     }

@@ -15,7 +15,7 @@ Function as(FARPROC address) {
 }
 
 DWORD codeOf(const Exception& exception) {
-  return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+  return exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
 }
 }  // namespace
 

@@ -42,7 +42,7 @@ TEST(ApplicationTest, AnUnknownProgramFailsToLaunch) {
     FAIL() << "launched a missing program";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "Application::launch()");
-    EXPECT_EQ(e.getCode(), static_cast<int>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(e.getCode(), ERROR_FILE_NOT_FOUND);
   }
 }
 

@@ -69,7 +69,7 @@ TEST(BasicDllTest, MissingLibraryAndMissingExport) {
     FAIL() << "loaded a missing library";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "BasicDll<Handler>::init() Unable to load DLL=PNQTnone.dll");
-    EXPECT_EQ(e.getCode(), static_cast<int>(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(e.getCode(), ERROR_MOD_NOT_FOUND);
   }
   BasicDll<TransportDllHandler> dll("PNQTctst.dll");
   try {
@@ -77,7 +77,7 @@ TEST(BasicDllTest, MissingLibraryAndMissingExport) {
     FAIL() << "found a missing export";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "BasicDll<Handler>::getProcAddress() Unable to get proc address=TransportGetName");
-    EXPECT_EQ(e.getCode(), static_cast<int>(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(e.getCode(), ERROR_PROC_NOT_FOUND);
     EXPECT_EQ(e.getSourceFile(), "BasicDll.h");
   }
 }

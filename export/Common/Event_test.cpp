@@ -59,7 +59,7 @@ TEST(EventTest, NamedEventsAreSharedAndOpenable) {
     FAIL() << "opened a missing event";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "Event::openEvent() failed");
-    EXPECT_EQ(e.getCode(), static_cast<int>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(e.getCode(), ERROR_FILE_NOT_FOUND);
   }
 }
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-Exception::Exception(std::string message, int code, std::string sourceFile, int line)
+Exception::Exception(std::string message, DWORD code, std::string sourceFile, int line)
     : message(std::move(message)), code(code), sourceFile(std::move(sourceFile)), line(line) {}
 
 Exception::~Exception() = default;
 
 std::string Exception::getDetail() const { return code == 0 ? std::string() : std::to_string(code); }
 
-int Exception::getCode() const { return code; }
+DWORD Exception::getCode() const { return code; }
 
 std::string Exception::getMessage() const { return message; }
 

@@ -4,18 +4,20 @@
 // failures through it (mostly as its derived Win32Exception).
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Exception {
  public:
-  Exception(std::string message, int code = 0, std::string sourceFile = {}, int line = 0);
+  Exception(std::string message, DWORD code = 0, std::string sourceFile = {}, int line = 0);
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
 
   virtual ~Exception();
   // The code in decimal, or nothing when there is no code.
   virtual std::string getDetail() const;
-  virtual int getCode() const;
+  virtual DWORD getCode() const;
   virtual std::string getMessage() const;
 
   // "file:<source>:<line>: " when a source is known, the message, then
@@ -27,7 +29,7 @@ class Exception {
 
  protected:
   std::string message;
-  int code;
+  DWORD code;
   std::string sourceFile;
   int line;
 };
@@ -44,4 +46,4 @@ constexpr const char* sourceBaseName(const char* path) {
 
 // Raises a Win32Exception that records the raising statement's file and line.
 #define THROW_WIN32(message, code) \
-  throw Win32Exception((message), static_cast<int>(code), sourceBaseName(__FILE__), __LINE__)
+  throw Win32Exception((message), static_cast<DWORD>(code), sourceBaseName(__FILE__), __LINE__)

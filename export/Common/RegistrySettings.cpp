@@ -13,7 +13,7 @@ bool guarded(Operation operation) {
   try {
     return operation();
   } catch (const Exception& e) {
-    SetLastError(static_cast<DWORD>(e.getCode()));
+    SetLastError(e.getCode());
     return false;
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -165,8 +165,8 @@ DWORD RegistrySettings::deleteValue(const std::string& key, const std::string& v
     registryKey.deleteValue(valueName);
     return ERROR_SUCCESS;
   } catch (const Exception& e) {
-    SetLastError(static_cast<DWORD>(e.getCode()));
-    return static_cast<DWORD>(e.getCode());
+    SetLastError(e.getCode());
+    return e.getCode();
   }
 }
 

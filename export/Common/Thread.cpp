@@ -27,7 +27,7 @@ unsigned runGuarded(Runnable* runnable) {
   try {
     return runnable ? runnable->run() : 0;
   } catch (const Exception& e) {
-    return e.getCode() != 0 ? static_cast<unsigned>(e.getCode()) : ERROR_INTERNAL_ERROR;
+    return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
   } catch (...) {
     return ERROR_INTERNAL_ERROR;
   }

@@ -9,12 +9,12 @@
 
 class Win32Exception : public Exception {
  public:
-  Win32Exception(std::string message, int code = 0, std::string sourceFile = {}, int line = 0);
+  Win32Exception(std::string message, DWORD code = 0, std::string sourceFile = {}, int line = 0);
 
   // "Win32(" + code + system text, without a closing parenthesis; empty for 0.
   std::string getDetail() const override;
 
   // The system's English text for a Win32 error number, line breaks removed;
   // "Error getting message:" + the lookup's own error when there is none.
-  static std::string formatMessage(int code);
+  static std::string formatMessage(DWORD code);
 };

@@ -991,7 +991,7 @@ DWORD Nt9xSilentInstall(const char* portName, const char* address) {
   std::string monitor = monitorState().monitorName;
   AddPortA(nullptr, nullptr, monitor.data());
   settings.deleteValue("Settings\\", "SilentInstall", 0);
-  scope.setResult(static_cast<int>(code));
+  scope.setResult(code);
   return code;
 }
 

@@ -186,6 +186,6 @@ DWORD PowerManager::powerOffPrinter(DWORD, DWORD deviceHandle) {
                                       &replyLength);
     client->closePrinter(deviceHandle);
   }
-  scope.setResult(static_cast<int>(code));
+  scope.setResult(code);
   return code;
 }

@@ -394,7 +394,7 @@ BOOL PrintMonitor::writePort(DWORD handle, const BYTE* buffer, DWORD size, DWORD
   PortPointer port = findPort(handle);
   if (!port) {
     SetLastError(ERROR_INVALID_HANDLE);
-    scope.setResult(static_cast<int>(ERROR_INVALID_HANDLE));
+    scope.setResult(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (!written) {
@@ -1039,7 +1039,7 @@ DWORD PrintMonitor::xcvDataPort(HANDLE xcv, const char16_t* command, const BYTE*
     const std::string properties = inputText(input, inputSize);
     FunctionTrace discover = trace("PrintMonitor::doDiscoverPrintServer(" + properties + ")");
     const DWORD result = discoverPrintServer(properties);
-    discover.setResult(static_cast<int>(result));
+    discover.setResult(result);
     return result;
   }
   return ERROR_INVALID_PARAMETER;
@@ -1086,7 +1086,7 @@ DWORD PrintMonitor::doAddPort(const BYTE* input, DWORD inputSize, DWORD access) 
   if (!client) return ERROR_MOD_NOT_FOUND;
   const DWORD result = client->setStringPrinter(monitorState().selectedDeviceHandle, kPortnameKey, portName.c_str(),
                                                 static_cast<DWORD>(portName.size() + 1));
-  scope.setResult(static_cast<int>(result));
+  scope.setResult(result);
   return result;
 }
 
@@ -1119,7 +1119,7 @@ DWORD PrintMonitor::doValidatePortName(const std::string& portName) {
       const auto* ports = reinterpret_cast<const PORT_INFO_1A*>(buffer.data());
       for (DWORD i = 0; i < returned; ++i) {
         if (ports[i].pName && platform::toUpperAscii(ports[i].pName) == platform::toUpperAscii(portName)) {
-          scope.setResult(static_cast<int>(ERROR_DUP_NAME));
+          scope.setResult(ERROR_DUP_NAME);
           return ERROR_DUP_NAME;
         }
       }
@@ -1127,7 +1127,7 @@ DWORD PrintMonitor::doValidatePortName(const std::string& portName) {
   }
   QmxClient* client = monitorState().client.get();
   const DWORD result = client ? client->validatePortName(portName.c_str()) : ERROR_MOD_NOT_FOUND;
-  scope.setResult(static_cast<int>(result));
+  scope.setResult(result);
   return result;
 }
 

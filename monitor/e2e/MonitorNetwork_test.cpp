@@ -176,7 +176,7 @@ TEST_F(MonitorNetworkTest, AKnownDeviceIsFoundByItsAddressOrItsMacTextAndHasItsP
   const Bytes address = wideBytes("192.168.77.20");
   std::memcpy(record.data(), name.data(), name.size());
   std::memcpy(record.data() + 144, address.data(), address.size());
-  EXPECT_EQ(xcv.call(u"AddPort", record), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(xcv.call(u"AddPort", record), ERROR_ALREADY_EXISTS);
   EXPECT_FALSE(hasPort("Test_Model_Silent"));
 }
 
@@ -194,10 +194,10 @@ TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGets
   EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
-  EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), static_cast<DWORD>(ERROR_DUP_NAME));
+  EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), ERROR_DUP_NAME);
   // Known now, with its port.
   EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+            ERROR_ALREADY_EXISTS);
 }
 
 TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecordsAddress) {
@@ -242,5 +242,5 @@ TEST_F(MonitorDaz1NetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAnd
   EXPECT_TRUE(hasPort("Test_Model_11bb22"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
   EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+            ERROR_ALREADY_EXISTS);
 }

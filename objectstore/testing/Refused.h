@@ -11,7 +11,7 @@
 namespace objectstore_testing {
 
 template <class Operation>
-::testing::AssertionResult refused(Operation&& operation, const std::string& message, int code = 0) {
+::testing::AssertionResult refused(Operation&& operation, const std::string& message, DWORD code = 0) {
   try {
     operation();
   } catch (const Win32Exception& e) {

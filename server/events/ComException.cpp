@@ -5,7 +5,7 @@
 #include <array>
 
 ComException::ComException(std::string message, HRESULT code, std::string sourceFile, int line)
-    : Exception(std::move(message), static_cast<int>(code), std::move(sourceFile), line) {}
+    : Exception(std::move(message), static_cast<DWORD>(code), std::move(sourceFile), line) {}
 
 std::string ComException::getDetail() const {
   return "COM(" + std::to_string(static_cast<unsigned>(code)) + ") " + facilityName(code) + " " +

@@ -57,7 +57,7 @@ Line platformLine() {
   return Line::other;
 }
 
-DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_GEN_FAILURE; }
+DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : ERROR_GEN_FAILURE; }
 
 // One export of the service library; a non-zero result is logged with the
 // text and answered.

@@ -60,7 +60,7 @@ bool inSystemFolder(const std::string& program) {
   return true;
 }
 
-DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_GEN_FAILURE; }
+DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : ERROR_GEN_FAILURE; }
 
 struct NoHandler {
   void initialize(BasicDll<NoHandler>&) {}

@@ -59,7 +59,7 @@ bool registrationNames(RegistrationNames& names, DWORD& error) {
     names.serverProgram = localize->getModuleFileName();
     return true;
   } catch (const Exception& e) {
-    error = e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_NOT_FOUND;
+    error = e.getCode() != 0 ? e.getCode() : ERROR_NOT_FOUND;
   } catch (...) {
     error = ERROR_NOT_FOUND;
   }

@@ -36,7 +36,7 @@ Function bound(const char* name) {
     if (!advapi) advapi = new BasicDll<Advapi32Handler>("advapi32");
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(advapi->getProcAddress(name)));
   } catch (const Win32Exception& e) {
-    SetLastError(e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_PROC_NOT_FOUND);
+    SetLastError(e.getCode() != 0 ? e.getCode() : ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
 }

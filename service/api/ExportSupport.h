@@ -79,17 +79,17 @@ class AcquiredInterface {
 // answers 6. Any other failure rediscovers that one device through its
 // transport and opens once more.
 template <class Store>
-DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initializer_list<int> returnAtOnce) {
+DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initializer_list<DWORD> returnAtOnce) {
   using Interface = typename Store::Interface;
   auto* interface = &store->acquire(handle);
   // The unbound interface counted nothing, so it gives nothing back.
   if (interface == &Interface::getUnbound()) return ERROR_INVALID_HANDLE;
-  int result = interface->open(clientId);
+  DWORD result = interface->open(clientId);
   if (result == 0) return ERROR_SUCCESS;
-  for (const int code : returnAtOnce) {
+  for (const DWORD code : returnAtOnce) {
     if (result == code) {
       store->release(handle);
-      return static_cast<DWORD>(result);
+      return result;
     }
   }
   Device* device = deviceOf(*interface);
@@ -101,7 +101,7 @@ DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initi
   if (interface == &Interface::getUnbound()) return ERROR_INVALID_HANDLE;
   result = interface->open(clientId);
   if (result != 0) store->release(handle);
-  return static_cast<DWORD>(result);
+  return result;
 }
 
 // The decimal text of a number, for trace results.

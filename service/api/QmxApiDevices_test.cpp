@@ -82,27 +82,27 @@ class ApiPrinter : public TestPrinter {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     return TestPrinter::doClose();
   }
-  int doStartJob(const PrintJobInfo& job) override {
+  DWORD doStartJob(const PrintJobInfo& job) override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     return TestPrinter::doStartJob(job);
   }
-  int doEndJob() override {
+  DWORD doEndJob() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     return TestPrinter::doEndJob();
   }
-  int doPrint(Data& data) override {
+  DWORD doPrint(Data& data) override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     TestPrinter::doPrint(data);
     if (!print) print = getConnection(ConnectionName::print);
     print->doWrite(data);
     return data.getErrorCode();
   }
-  int doCancelPrint() override {
+  DWORD doCancelPrint() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     TestPrinter::doCancelPrint();
     return static_cast<int>(ERROR_OPERATION_ABORTED);
   }
-  int doGetCache(Data& cache) override {
+  DWORD doGetCache(Data& cache) override {
     const unsigned char bytes[3] = {1, 2, 3};
     cache = Data(bytes, 3);
     return 0;
@@ -126,7 +126,7 @@ class ApiScanner : public TestScanner {
   }
   DWORD doClose() override { return connection ? connection->close() : 0; }
   using TestScanner::doExchangeData;
-  int doExchangeData(DWORD clientId, Data& data) override {
+  DWORD doExchangeData(DWORD clientId, Data& data) override {
     calls.push_back("job " + std::to_string(clientId) + " " +
                     std::string(reinterpret_cast<const char*>(data.getBuffer()), data.size()));
     return 0;
@@ -148,15 +148,15 @@ class ApiHid : public TestHid {
     return connection->open();
   }
   DWORD doClose() override { return connection ? connection->close() : 0; }
-  int doRegisterForReports(const ReportCallback&) override { return refuseReports.load(); }
-  int doUnregisterForReports(DWORD) override { return 0; }
+  DWORD doRegisterForReports(const ReportCallback&) override { return refuseReports.load(); }
+  DWORD doUnregisterForReports(DWORD) override { return 0; }
 
-  static std::atomic<int> refuseReports;
+  static std::atomic<DWORD> refuseReports;
 
  private:
   LinkedComponent* connection = nullptr;
 };
-std::atomic<int> ApiHid::refuseReports{0};
+std::atomic<DWORD> ApiHid::refuseReports{0};
 
 template <class Device>
 Device* madeFrom(const std::string& text) {

@@ -25,7 +25,7 @@ DWORD QmxDiscovery(DWORD clientId, const char* transport, const char* parameters
     // parameters text is an empty one.
     result = ERROR_SUCCESS;
     for (const std::string& name : names) {
-      result = static_cast<DWORD>(DiscoveryManager::getInstance()->discover(name, parameters ? parameters : ""));
+      result = DiscoveryManager::getInstance()->discover(name, parameters ? parameters : "");
       if (result != ERROR_SUCCESS && serviceLogEnabled(logChannelServer, 8))
         serviceLog(logChannelServer, 8,
                    std::string("QmxDiscovery()") + " DiscoveryManager.discover(" + name + ")" + " error=" +
@@ -41,8 +41,7 @@ DWORD QmxGetDiscoveryDefaults(DWORD clientId, const char* transport, char* buffe
   DWORD result = ERROR_INVALID_PARAMETER;
   if (transport && buffer && needed && size != 0) {
     *needed = 0;
-    result = static_cast<DWORD>(
-        Transports::getInstance()->getDiscoverer(transport)->doGetDiscoveryDefaults(buffer, size, needed));
+    result = Transports::getInstance()->getDiscoverer(transport)->doGetDiscoveryDefaults(buffer, size, needed);
   }
   trace.setResultText([&] {
     // Only what the discoverer wrote into the buffer is shown.
@@ -56,7 +55,7 @@ DWORD QmxSetDiscoveryDefaults(DWORD clientId, const char* transport, const char*
   ExportTrace trace([&] { return ExportTrace::clientText("QmxSetDiscoveryDefaults", clientId); });
   DWORD result = ERROR_INVALID_PARAMETER;
   if (transport && defaults)
-    result = static_cast<DWORD>(Transports::getInstance()->getDiscoverer(transport)->doSetDiscoveryDefaults(defaults));
+    result = Transports::getInstance()->getDiscoverer(transport)->doSetDiscoveryDefaults(defaults);
   trace.setResultText([&] {
     return text(result) + " transport=" + (transport ? transport : "") + " defaults=" + (defaults ? defaults : "");
   });

@@ -38,7 +38,7 @@ DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
     {
       FoundHid hid(store, handle);
       hadOpen = hid.isHeld() && hid->getOpenCount(clientId) > 0;
-      result = static_cast<DWORD>(hid->close(clientId));
+      result = hid->close(clientId);
     }
     // Only the client's own open gives a use count back.
     if (hadOpen) store->release(handle);
@@ -68,9 +68,9 @@ DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction call
     if (hid->getHid()) {
       const ReportCallback client(clientId, callback);
       HidReportManager* reports = HidReportManager::getInstance();
-      result = static_cast<DWORD>(reports->registerForReports(handle, client));
+      result = reports->registerForReports(handle, client);
       if (result == ERROR_SUCCESS) {
-        result = static_cast<DWORD>(hid->registerForReports(client));
+        result = hid->registerForReports(client);
         // A device that refuses the client leaves no trace of it.
         if (result != ERROR_SUCCESS) reports->unregisterForReports(clientId, handle);
       }
@@ -86,7 +86,7 @@ DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
   if (handle != 0) {
     FoundHid hid(HidStore::getInstance(), handle);
     HidReportManager::getInstance()->unregisterForReports(clientId, handle);
-    result = hid->getHid() ? static_cast<DWORD>(hid->unregisterForReports(clientId)) : ERROR_SUCCESS;
+    result = hid->getHid() ? hid->unregisterForReports(clientId) : ERROR_SUCCESS;
   }
   trace.setResult(result);
   return result;
@@ -98,8 +98,8 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
   if (handle != 0) {
     result = !callback || clientId == 0
                  ? ERROR_INVALID_PARAMETER
-                 : static_cast<DWORD>(HidNotificationManager::getInstance()->registerClient(
-                       handle, NotificationClient(clientId, kHidNotification, 0, nullptr, callback)));
+                 : HidNotificationManager::getInstance()->registerClient(
+                       handle, NotificationClient(clientId, kHidNotification, 0, nullptr, callback));
   }
   trace.setResult(result);
   return result;
@@ -126,7 +126,7 @@ DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
   DWORD result;
   {
     AcquiredHid hid(HidStore::getInstance(), handle);
-    result = static_cast<DWORD>(hid->getCurrentState(*state));
+    result = hid->getCurrentState(*state);
   }
   trace.setResultText([&] { return text(result) + ", state=" + text(*state); });
   return result;

@@ -171,7 +171,7 @@ DWORD QmxAddMonitor() {
     name = localize->getDefaultPrinterModelId() + " Port";
   } catch (const Exception& e) {
     // An edition that names no model has no monitor to add.
-    const DWORD error = e.getCode() != 0 ? static_cast<DWORD>(e.getCode()) : ERROR_NOT_FOUND;
+    const DWORD error = e.getCode() != 0 ? e.getCode() : ERROR_NOT_FOUND;
     serviceLog(logChannelServer, 1, "error installing Print Monitor code=" + text(error));
     trace.setResult(error);
     return error;

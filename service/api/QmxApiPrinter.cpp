@@ -65,7 +65,7 @@ DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
     {
       FoundPrinter printer(store, handle);
       hadOpen = printer.isHeld() && printer->getOpenCount(clientId) > 0;
-      result = static_cast<DWORD>(printer->close(clientId));
+      result = printer->close(clientId);
     }
     // The use count of the client's open goes, whatever the close answered.
     // A client without an open has none to give back: taking one would
@@ -99,7 +99,7 @@ DWORD QmxStartJobPrinter(DWORD clientId, DWORD handle, DWORD spoolerJobId, const
                            text3 ? text3 : "", userName, "");
     {
       FoundPrinter printer(PrinterStore::getInstance(), handle);
-      result = static_cast<DWORD>(printer->startJob(clientId, job));
+      result = printer->startJob(clientId, job);
     }
     // A record still present (open) stays as it is.
     if (result == ERROR_SUCCESS) JobStateStore::getInstance()->add(handle);
@@ -127,11 +127,11 @@ DWORD QmxWritePrinter(DWORD clientId, DWORD handle, const unsigned char* data, D
   if (state) state->setWriting(true);
   BorrowedData buffer(data, static_cast<int>(size));
   FoundPrinter printer(PrinterStore::getInstance(), handle);
-  DWORD result = static_cast<DWORD>(printer->write(clientId, buffer));
+  DWORD result = printer->write(clientId, buffer);
   *written = static_cast<DWORD>(std::max(0, buffer.getTransferred()));
   if (state) {
     state->setWriting(false);
-    if (state->isCancelRequested()) result = static_cast<DWORD>(printer->cancelPrint(clientId));
+    if (state->isCancelRequested()) result = printer->cancelPrint(clientId);
   }
   trace.setResultText([&] { return text(result) + " bytesWritten=" + text(*written); });
   return result;
@@ -141,7 +141,7 @@ DWORD QmxEndJobPrinter(DWORD clientId, DWORD handle) {
   return findAndCall("QmxEndJobPrinter", clientId, handle, [&](PrinterInterface& printer) {
     JobStateStore* states = JobStateStore::getInstance();
     if (const auto state = states->hold(handle)) state->setOpen(false);
-    const int result = printer.endJob(clientId);
+    const DWORD result = printer.endJob(clientId);
     states->remove(handle);
     return result;
   });
@@ -181,7 +181,7 @@ DWORD QmxExchangeNpaPrinter(DWORD clientId, DWORD handle, const unsigned char* r
   DWORD result;
   {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->exchangeNpa(clientId, requestData, replyData));
+    result = printer->exchangeNpa(clientId, requestData, replyData);
   }
   if (result == ERROR_SUCCESS) {
     const DWORD length = static_cast<DWORD>(replyData.size());
@@ -209,7 +209,7 @@ DWORD QmxGetCachePrinter(DWORD clientId, DWORD handle, unsigned char* buffer, DW
   DWORD result;
   {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->getCache(clientId, cache));
+    result = printer->getCache(clientId, cache);
   }
   if (result == ERROR_SUCCESS) {
     const DWORD cacheLength = static_cast<DWORD>(cache.size());
@@ -232,7 +232,7 @@ DWORD QmxGetCurrentStatePrinter(DWORD clientId, DWORD handle, LONG* state) {
   DWORD result;
   {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->getCurrentState(*state));
+    result = printer->getCurrentState(*state);
   }
   trace.setResultText([&] { return text(result) + " state=" + text(*state); });
   return result;
@@ -244,7 +244,7 @@ DWORD QmxRegisterForAlertsPrinter(DWORD clientId, DWORD handle, DWORD mask, Aler
   if (handle != 0 && (!callback || clientId == 0)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && callback && clientId != 0) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->registerForAlerts(AlertClient(mask, clientId, callback)));
+    result = printer->registerForAlerts(AlertClient(mask, clientId, callback));
   }
   trace.setResultText([&] { return text(result) + " mask=" + text(mask); });
   return result;
@@ -262,8 +262,7 @@ DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD cat
   if (handle != 0 && (!callback || clientId == 0)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && callback && clientId != 0) {
     FoundPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(
-        printer->registerForNotifications(NotificationClient(clientId, category, 0, nullptr, callback)));
+    result = printer->registerForNotifications(NotificationClient(clientId, category, 0, nullptr, callback));
   }
   trace.setResultText([&] { return text(result) + " category=" + text(category); });
   return result;

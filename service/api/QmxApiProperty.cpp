@@ -200,7 +200,7 @@ DWORD QmxSetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG valu
   if (handle != 0 && !key) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key) {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->setLong(clientId, key, value));
+    result = printer->setLong(clientId, key, value);
   }
   trace.setResultText([&] { return keyAndValue(result, key ? key : "", text(value)); });
   return result;
@@ -212,7 +212,7 @@ DWORD QmxSetStringPrinter(DWORD clientId, DWORD handle, const char* key, const c
   if (handle != 0 && (!key || !value)) result = ERROR_INVALID_PARAMETER;
   if (handle != 0 && key && value) {
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->setString(clientId, key, value));
+    result = printer->setString(clientId, key, value);
   }
   trace.setResultText([&] {
     const std::string shown = !value ? "" : key && isSecretKey(key) ? "<hidden>" : value;
@@ -229,7 +229,7 @@ DWORD QmxSetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, cons
   if (handle != 0 && key && bytes && length != 0 && length <= INT_MAX) {
     const Data value(bytes, static_cast<int>(length));
     AcquiredPrinter printer(PrinterStore::getInstance(), handle);
-    result = static_cast<DWORD>(printer->setByteArray(clientId, key, value));
+    result = printer->setByteArray(clientId, key, value);
   }
   trace.setResultText([&] {
     const int shown = bytes && length <= INT_MAX ? static_cast<int>(length) : 0;

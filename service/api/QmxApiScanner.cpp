@@ -40,7 +40,7 @@ DWORD setJob(DWORD clientId, DWORD handle, const char* key, const std::string& v
   parameter.put("1", value);
   Data data(parameter.toXml());
   FoundScanner scanner(ScannerStore::getInstance(), handle);
-  return static_cast<DWORD>(scanner->exchangeData(clientId, data));
+  return scanner->exchangeData(clientId, data);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
     {
       FoundScanner scanner(store, handle);
       hadOpen = scanner.isHeld() && scanner->getOpenCount(clientId) > 0;
-      result = static_cast<DWORD>(scanner->close(clientId));
+      result = scanner->close(clientId);
     }
     // Only the client's own open gives a use count back.
     if (hadOpen) store->release(handle);
@@ -116,7 +116,7 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
   DWORD result;
   {
     FoundScanner scanner(ScannerStore::getInstance(), handle);
-    result = static_cast<DWORD>(scanner->exchangeData(clientId, requestData, replyData));
+    result = scanner->exchangeData(clientId, requestData, replyData);
   }
   if (result == ERROR_SUCCESS) {
     const DWORD length = static_cast<DWORD>(replyData.size());
@@ -139,7 +139,7 @@ DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
   DWORD result;
   {
     AcquiredScanner scanner(ScannerStore::getInstance(), handle);
-    result = static_cast<DWORD>(scanner->getCurrentState(*state));
+    result = scanner->getCurrentState(*state);
   }
   trace.setResultText([&] { return text(result) + " state=" + text(*state); });
   return result;
@@ -171,11 +171,11 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
     const AlertClient client(mask, clientId, callback);
     {
       FoundScanner scanner(ScannerStore::getInstance(), handle);
-      result = static_cast<DWORD>(scanner->registerForAsyncData(client));
+      result = scanner->registerForAsyncData(client);
     }
     // The client is recorded only when the scanner took it; a refusal
     // reaches the caller.
-    if (result == ERROR_SUCCESS) result = static_cast<DWORD>(AsyncDataClientRegistry::getInstance()->addClient(handle, client));
+    if (result == ERROR_SUCCESS) result = AsyncDataClientRegistry::getInstance()->addClient(handle, client);
   }
   trace.setResultText([&] { return text(result) + " mask=" + text(mask); });
   return result;

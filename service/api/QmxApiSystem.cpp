@@ -62,7 +62,7 @@ DWORD QmxInitialize() {
     logCount("QmxInitialize()");
     return ERROR_SUCCESS;
   } catch (const Win32Exception& e) {
-    return static_cast<DWORD>(e.getCode());
+    return e.getCode();
   }
 }
 
@@ -83,7 +83,7 @@ DWORD QmxUninitialize() {
     }
     return ERROR_SUCCESS;
   } catch (const Win32Exception& e) {
-    return static_cast<DWORD>(e.getCode());
+    return e.getCode();
   }
 }
 

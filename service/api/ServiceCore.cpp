@@ -71,6 +71,24 @@ namespace {
 
 void armUnloadCleanup() { static ServiceCore::UnloadCleanup cleanup; }
 
+// Cleared when the library's static objects end: at the process's exit they
+// end before the library's detach runs, at an unload after it.
+bool staticsAlive = true;
+struct StaticsEnd {
+  ~StaticsEnd() { staticsAlive = false; }
+} staticsEnd;
+
+// A host that frees the library while the service still runs (no last
+// stop) would leave the core's threads and transport plug-ins running on
+// unmapped code and its objects unreachable: the detach runs the stop
+// first, while every object it uses is still there. At the process's exit
+// nothing is stopped, as before.
+__attribute__((destructor)) void stopAtDetach() {
+  if (!staticsAlive || !ServiceCore::exists()) return;
+  BasicLogger::disable();
+  ServiceCore::destroyInstance();
+}
+
 }  // namespace
 
 HINSTANCE serviceModuleHandle() {

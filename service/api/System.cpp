@@ -160,7 +160,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
         trace.log(" calling discovering to find new devices");
         discovered = true;
         for (const std::string& name : transportNames(word)) {
-          const int result = DiscoveryManager::getInstance()->discover(name, "");
+          const DWORD result = DiscoveryManager::getInstance()->discover(name, "");
           if (result != 0)
             trace.log(std::string("QmxDiscovery()") + " DiscoveryManager.discover(" + name + ")" +
                       " error=" + text(result));

@@ -10,9 +10,9 @@ BpdEndPrintJobTask::BpdEndPrintJobTask(BpdPrinter* printer, LinkedComponent* con
 
 BpdEndPrintJobTask::~BpdEndPrintJobTask() = default;
 
-int BpdEndPrintJobTask::doExecute() {
+DWORD BpdEndPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdEndPrintJobTask::doExecute()", 2, true);
-  const int result = EndPrintJobTask::doExecute();
+  const DWORD result = EndPrintJobTask::doExecute();
   if (bpdPrinter->isBidiAllowed()) {
     StartNpaModeTask npaMode(bpdPrinter, connection);
     npaMode.doExecute();

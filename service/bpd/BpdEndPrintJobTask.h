@@ -13,7 +13,7 @@ class BpdEndPrintJobTask : public EndPrintJobTask {
   ~BpdEndPrintJobTask() override;
 
   // The job end's result.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   BpdPrinter* bpdPrinter;

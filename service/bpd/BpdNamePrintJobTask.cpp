@@ -12,7 +12,7 @@ BpdNamePrintJobTask::BpdNamePrintJobTask(BpdPrinter* printer, LinkedComponent* c
 
 BpdNamePrintJobTask::~BpdNamePrintJobTask() = default;
 
-int BpdNamePrintJobTask::doExecute() {
+DWORD BpdNamePrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdNamePrintJobTask::doExecute() ", 2, true);
   if (!printer->isBidiAllowed()) {
     trace.log("BpdNamePrintJobTask::doExecute() Bidi is not allowed now");
@@ -29,7 +29,7 @@ int BpdNamePrintJobTask::doExecute() {
            hexDump(command.getPacket().getBuffer(), command.getPacket().size(), true);
   });
   Data bytes(command.getPacket().getBuffer(), command.getPacket().size());
-  const int result = runVisitor(printer, connection, VisitorName::namePrintJob, &bytes);
+  const DWORD result = runVisitor(printer, connection, VisitorName::namePrintJob, &bytes);
   trace.setResult(result);
   return result;
 }

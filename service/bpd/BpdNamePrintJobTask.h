@@ -18,7 +18,7 @@ class BpdNamePrintJobTask : public Task {
   ~BpdNamePrintJobTask() override;
 
   // 0 when the name was sent or not due; otherwise the visitor's result.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   BpdPrinter* printer;

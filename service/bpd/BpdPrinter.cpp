@@ -51,42 +51,42 @@ DWORD BpdPrinter::doClose() {
   return state.load()->doClose(*this);
 }
 
-int BpdPrinter::doStartJob(const PrintJobInfo& job) {
+DWORD BpdPrinter::doStartJob(const PrintJobInfo& job) {
   CriticalSectionLock guard(stateLock);
   return state.load()->doStartJob(*this, job);
 }
 
-int BpdPrinter::doPrint(Data& data) {
+DWORD BpdPrinter::doPrint(Data& data) {
   CriticalSectionLock guard(stateLock);
   return state.load()->doPrint(*this, data);
 }
 
-int BpdPrinter::writePrintData(Data& data) {
+DWORD BpdPrinter::writePrintData(Data& data) {
   CriticalSectionLock guard(stateLock);
   return state.load()->doPrint(*this, data);
 }
 
-int BpdPrinter::doEndJob() {
+DWORD BpdPrinter::doEndJob() {
   CriticalSectionLock guard(stateLock);
   return state.load()->doEndJob(*this);
 }
 
-int BpdPrinter::doCancelPrint() {
+DWORD BpdPrinter::doCancelPrint() {
   CriticalSectionLock guard(stateLock);
   return state.load()->doCancelPrint(*this);
 }
 
-int BpdPrinter::doExchangeNpa(Data& request, Data& reply) {
+DWORD BpdPrinter::doExchangeNpa(Data& request, Data& reply) {
   CriticalSectionLock guard(stateLock);
   return state.load()->doExchangeNpa(*this, request, reply);
 }
 
-int BpdPrinter::doGetCache(Data&) {
+DWORD BpdPrinter::doGetCache(Data&) {
   line("BpdPrinter::doGetCache(handle=" + std::to_string(getHandle()) + ") called");
   return 1;
 }
 
-int BpdPrinter::doGetCurrentState(LONG& value) {
+DWORD BpdPrinter::doGetCurrentState(LONG& value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "doGetCurrentState(handle=" + std::to_string(getHandle()) + ")", 2, true);
   value = state.load()->getStateCode();
@@ -128,7 +128,7 @@ NotificationTask* BpdPrinter::getNotificationTask() {
   return task;
 }
 
-int BpdPrinter::doRegisterForAlerts(const AlertClient& client) {
+DWORD BpdPrinter::doRegisterForAlerts(const AlertClient& client) {
   PrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(
@@ -139,7 +139,7 @@ int BpdPrinter::doRegisterForAlerts(const AlertClient& client) {
   return task->registerClient(client);
 }
 
-int BpdPrinter::doUnregisterForAlerts(DWORD clientId) {
+DWORD BpdPrinter::doUnregisterForAlerts(DWORD clientId) {
   PrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(
@@ -150,12 +150,12 @@ int BpdPrinter::doUnregisterForAlerts(DWORD clientId) {
   return task->unregisterClient(clientId);
 }
 
-int BpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
+DWORD BpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
   NotificationTask* task = getNotificationTask();
   return task ? task->registerClient(client) : ERROR_INTERNAL_ERROR;
 }
 
-int BpdPrinter::doUnregisterForNotifications(DWORD clientId) {
+DWORD BpdPrinter::doUnregisterForNotifications(DWORD clientId) {
   NotificationTask* task = getNotificationTask();
   return task ? task->unregisterClient(clientId) : ERROR_INTERNAL_ERROR;
 }

@@ -30,20 +30,20 @@ class BpdPrinter : public Printer {
   void doAccept(Data& data) override;
   DWORD doOpen() override;
   DWORD doClose() override;
-  int doStartJob(const PrintJobInfo& job) override;
-  int doPrint(Data& data) override;
-  int writePrintData(Data& data) override;
-  int doEndJob() override;
-  int doCancelPrint() override;
-  int doExchangeNpa(Data& request, Data& reply) override;
+  DWORD doStartJob(const PrintJobInfo& job) override;
+  DWORD doPrint(Data& data) override;
+  DWORD writePrintData(Data& data) override;
+  DWORD doEndJob() override;
+  DWORD doCancelPrint() override;
+  DWORD doExchangeNpa(Data& request, Data& reply) override;
   // A Bpd printer has no cache: 1.
-  int doGetCache(Data& cache) override;
-  int doRegisterForAlerts(const AlertClient& client) override;
-  int doUnregisterForAlerts(DWORD clientId) override;
-  int doRegisterForNotifications(const NotificationClient& client) override;
-  int doUnregisterForNotifications(DWORD clientId) override;
+  DWORD doGetCache(Data& cache) override;
+  DWORD doRegisterForAlerts(const AlertClient& client) override;
+  DWORD doUnregisterForAlerts(DWORD clientId) override;
+  DWORD doRegisterForNotifications(const NotificationClient& client) override;
+  DWORD doUnregisterForNotifications(DWORD clientId) override;
   // Always 3 (idle), read without the state lock.
-  int doGetCurrentState(LONG& state) override;
+  DWORD doGetCurrentState(LONG& state) override;
   void doDeliverNotification(Notification& notification) override;
   virtual bool setBidiAllowed(bool allowed);
 

@@ -22,7 +22,7 @@ void BpdPrinterClosed::doEnterState(BpdPrinter& printer) { enterLine(printer); }
 DWORD BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterClosed::doOpen(handle=" + handleText(printer) + ")", 2, true);
-  auto finish = [&](int result) {
+  auto finish = [&](DWORD result) {
     trace.setResult(result);
     return result;
   };
@@ -45,7 +45,7 @@ DWORD BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   }
 
   LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
-  int result = connection->open();
+  DWORD result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     return finish(result);

@@ -34,7 +34,7 @@ DWORD BpdPrinterOpen::doOpen(BpdPrinter& printer) {
 DWORD BpdPrinterOpen::doClose(BpdPrinter& printer) {
   line("+BpdPrinterOpen::doClose(handle=" + handleText(printer) +
        ") original openCount=" + std::to_string(printer.openCount));
-  int result = 0;
+  DWORD result = 0;
   if (printer.openCount > 0) --printer.openCount;
   if (printer.openCount == 0) {
     LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
@@ -49,12 +49,12 @@ DWORD BpdPrinterOpen::doClose(BpdPrinter& printer) {
   return result;
 }
 
-int BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
+DWORD BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterOpen::doStartJob(handle=" + handleText(printer) + ")", 2, true);
   LinkedComponent* connection = printer.getConnection(ConnectionName::print);
   printer.getJobInfo().copyFrom(job);
-  int result = connection->open();
+  DWORD result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     trace.setResult(result);
@@ -91,6 +91,6 @@ int BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
   return result;
 }
 
-int BpdPrinterOpen::doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) {
+DWORD BpdPrinterOpen::doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) {
   return exchangeNpa(printer, request, reply);
 }

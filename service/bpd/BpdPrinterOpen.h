@@ -12,7 +12,7 @@ class BpdPrinterOpen : public BpdPrinterState {
   void doEnterState(BpdPrinter& printer) override;
   DWORD doOpen(BpdPrinter& printer) override;
   DWORD doClose(BpdPrinter& printer) override;
-  int doStartJob(BpdPrinter& printer, const PrintJobInfo& job) override;
-  int doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
+  DWORD doStartJob(BpdPrinter& printer, const PrintJobInfo& job) override;
+  DWORD doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
   const char* getName() const override { return "BpdPrinterOpen"; }
 };

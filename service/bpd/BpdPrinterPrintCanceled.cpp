@@ -9,4 +9,4 @@ BpdPrinterPrintCanceled& BpdPrinterPrintCanceled::instance() {
 
 void BpdPrinterPrintCanceled::doEnterState(BpdPrinter& printer) { enterLine(printer); }
 
-int BpdPrinterPrintCanceled::doEndJob(BpdPrinter& printer) { return endJob(printer, false); }
+DWORD BpdPrinterPrintCanceled::doEndJob(BpdPrinter& printer) { return endJob(printer, false); }

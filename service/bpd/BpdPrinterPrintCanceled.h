@@ -11,6 +11,6 @@ class BpdPrinterPrintCanceled : public BpdPrinterState {
   static BpdPrinterPrintCanceled& instance();
 
   void doEnterState(BpdPrinter& printer) override;
-  int doEndJob(BpdPrinter& printer) override;
+  DWORD doEndJob(BpdPrinter& printer) override;
   const char* getName() const override { return "BpdPrinterPrintCanceled"; }
 };

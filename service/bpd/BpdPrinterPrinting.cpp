@@ -14,7 +14,7 @@ BpdPrinterPrinting& BpdPrinterPrinting::instance() {
 
 void BpdPrinterPrinting::doEnterState(BpdPrinter& printer) { enterLine(printer); }
 
-int BpdPrinterPrinting::doPrint(BpdPrinter& printer, Data& data) {
+DWORD BpdPrinterPrinting::doPrint(BpdPrinter& printer, Data& data) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterPrinting::doPrint(handle=" + handleText(printer) + ")", 4, true);
   if (!printer.firstWriteDone) {
@@ -27,24 +27,24 @@ int BpdPrinterPrinting::doPrint(BpdPrinter& printer, Data& data) {
       });
     }
     BpdNamePrintJobTask name(&printer, printer.printConnection);
-    const int named = name.doExecute();
+    const DWORD named = name.doExecute();
     if (named != 0) trace.log(" name not sent, rc=" + std::to_string(named));
   }
-  const int result = writeData(printer, data);
+  const DWORD result = writeData(printer, data);
   if (result != 0) printer.setState(BpdPrinterPrintingError::instance());
   trace.setResult(result);
   return result;
 }
 
-int BpdPrinterPrinting::doEndJob(BpdPrinter& printer) { return endJob(printer, true); }
+DWORD BpdPrinterPrinting::doEndJob(BpdPrinter& printer) { return endJob(printer, true); }
 
-int BpdPrinterPrinting::doCancelPrint(BpdPrinter& printer) {
+DWORD BpdPrinterPrinting::doCancelPrint(BpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterPrinting::doCancelPrint(handle=" + handleText(printer) + ")", 2, true);
   trace.setResult(0);
   return 0;
 }
 
-int BpdPrinterPrinting::doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) {
+DWORD BpdPrinterPrinting::doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) {
   return exchangeNpa(printer, request, reply);
 }

@@ -12,9 +12,9 @@ class BpdPrinterPrinting : public BpdPrinterState {
   static BpdPrinterPrinting& instance();
 
   void doEnterState(BpdPrinter& printer) override;
-  int doPrint(BpdPrinter& printer, Data& data) override;
-  int doEndJob(BpdPrinter& printer) override;
-  int doCancelPrint(BpdPrinter& printer) override;
-  int doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
+  DWORD doPrint(BpdPrinter& printer, Data& data) override;
+  DWORD doEndJob(BpdPrinter& printer) override;
+  DWORD doCancelPrint(BpdPrinter& printer) override;
+  DWORD doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply) override;
   const char* getName() const override { return "BpdPrinterPrinting"; }
 };

@@ -21,15 +21,15 @@ void BpdPrinterPrintingError::doEnterState(BpdPrinter& printer) {
   printer.doDeliverNotification(notification);
 }
 
-int BpdPrinterPrintingError::doPrint(BpdPrinter& printer, Data& data) {
-  const int result = writeData(printer, data);
+DWORD BpdPrinterPrintingError::doPrint(BpdPrinter& printer, Data& data) {
+  const DWORD result = writeData(printer, data);
   if (result == 0) printer.setState(BpdPrinterPrinting::instance());
   return result;
 }
 
-int BpdPrinterPrintingError::doEndJob(BpdPrinter& printer) { return endJob(printer, false); }
+DWORD BpdPrinterPrintingError::doEndJob(BpdPrinter& printer) { return endJob(printer, false); }
 
-int BpdPrinterPrintingError::doCancelPrint(BpdPrinter& printer) {
+DWORD BpdPrinterPrintingError::doCancelPrint(BpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdPrinterPrintingError::doCancelPrint(handle=" + handleText(printer) + ")", 2, true);
   printer.setState(BpdPrinterPrintCanceled::instance());

@@ -11,8 +11,8 @@ class BpdPrinterPrintingError : public BpdPrinterState {
   static BpdPrinterPrintingError& instance();
 
   void doEnterState(BpdPrinter& printer) override;
-  int doPrint(BpdPrinter& printer, Data& data) override;
-  int doEndJob(BpdPrinter& printer) override;
-  int doCancelPrint(BpdPrinter& printer) override;
+  DWORD doPrint(BpdPrinter& printer, Data& data) override;
+  DWORD doEndJob(BpdPrinter& printer) override;
+  DWORD doCancelPrint(BpdPrinter& printer) override;
   const char* getName() const override { return "BpdPrinterPrintingError"; }
 };

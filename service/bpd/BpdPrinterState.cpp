@@ -18,7 +18,7 @@ namespace {
 // The visitor exchanges of the states are one-shot tasks.
 class VisitorExchange : public Task {
  public:
-  static int run(Device* device, LinkedComponent* connection, const char* visitorName, Data* data) {
+  static DWORD run(Device* device, LinkedComponent* connection, const char* visitorName, Data* data) {
     return runVisitor(device, connection, visitorName, data);
   }
 };
@@ -33,7 +33,7 @@ BpdPrinterState::~BpdPrinterState() = default;
 
 std::string BpdPrinterState::handleText(BpdPrinter& printer) const { return std::to_string(printer.getHandle()); }
 
-int BpdPrinterState::refuse(BpdPrinter& printer, const char* operation) const {
+DWORD BpdPrinterState::refuse(BpdPrinter& printer, const char* operation) const {
   line(std::string("BpdPrinterState::") + operation + "(handle=" + handleText(printer) +
        ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
@@ -55,25 +55,25 @@ DWORD BpdPrinterState::doClose(BpdPrinter& printer) {
   return 0;
 }
 
-int BpdPrinterState::doStartJob(BpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
+DWORD BpdPrinterState::doStartJob(BpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
 
-int BpdPrinterState::doPrint(BpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
+DWORD BpdPrinterState::doPrint(BpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
 
-int BpdPrinterState::doEndJob(BpdPrinter& printer) { return refuse(printer, "doEndJob"); }
+DWORD BpdPrinterState::doEndJob(BpdPrinter& printer) { return refuse(printer, "doEndJob"); }
 
-int BpdPrinterState::doCancelPrint(BpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
+DWORD BpdPrinterState::doCancelPrint(BpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
 
-int BpdPrinterState::doExchangeNpa(BpdPrinter& printer, Data&, Data&) {
+DWORD BpdPrinterState::doExchangeNpa(BpdPrinter& printer, Data&, Data&) {
   line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) + ")rc=" + errorName(ERROR_INVALID_FUNCTION) +
        ".");
   return 1;
 }
 
-int BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
+DWORD BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       std::string(getName()) + "::doEndJob(handle=" + handleText(printer) + ")", 2, true);
   LinkedComponent* connection = printer.getConnection(ConnectionName::print);
-  int result = 0;
+  DWORD result = 0;
   {
     BpdEndPrintJobTask task(&printer, connection);
     result = task.doExecute();
@@ -89,11 +89,11 @@ int BpdPrinterState::endJob(BpdPrinter& printer, bool fromPrinting) const {
   return result;
 }
 
-int BpdPrinterState::exchangeNpa(BpdPrinter& printer, Data& request, Data& reply) const {
+DWORD BpdPrinterState::exchangeNpa(BpdPrinter& printer, Data& request, Data& reply) const {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       std::string(getName()) + "::doExchangeNpa(handle=" + handleText(printer) + ")", 2, true);
   LinkedComponent* connection = printer.getConnection(ConnectionName::bidi);
-  int result = 0;
+  DWORD result = 0;
   {
     BidiTask task(&printer, connection, &request, &reply);
     result = task.doExecute();
@@ -103,11 +103,11 @@ int BpdPrinterState::exchangeNpa(BpdPrinter& printer, Data& request, Data& reply
   return result;
 }
 
-int BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, const char* visitorName, Data* data) {
+DWORD BpdPrinterState::visit(BpdPrinter& printer, LinkedComponent* connection, const char* visitorName, Data* data) {
   return VisitorExchange::run(&printer, connection, visitorName, data);
 }
 
-int BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
+DWORD BpdPrinterState::writeData(BpdPrinter& printer, Data& data) const {
   if (!printer.printConnection) {
     data.setErrorCode(ERROR_INVALID_FUNCTION);
     return 1;

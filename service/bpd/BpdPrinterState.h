@@ -24,11 +24,11 @@ class BpdPrinterState {
   // openCount - 1 (when above 0); at 0 the printer is closed. No connection
   // is touched.
   virtual DWORD doClose(BpdPrinter& printer);
-  virtual int doStartJob(BpdPrinter& printer, const PrintJobInfo& job);
-  virtual int doPrint(BpdPrinter& printer, Data& data);
-  virtual int doEndJob(BpdPrinter& printer);
-  virtual int doCancelPrint(BpdPrinter& printer);
-  virtual int doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply);
+  virtual DWORD doStartJob(BpdPrinter& printer, const PrintJobInfo& job);
+  virtual DWORD doPrint(BpdPrinter& printer, Data& data);
+  virtual DWORD doEndJob(BpdPrinter& printer);
+  virtual DWORD doCancelPrint(BpdPrinter& printer);
+  virtual DWORD doExchangeNpa(BpdPrinter& printer, Data& request, Data& reply);
 
   virtual const char* getName() const { return "BpdPrinterState"; }
 
@@ -36,16 +36,16 @@ class BpdPrinterState {
   BpdPrinterState() = default;
 
   std::string handleText(BpdPrinter& printer) const;
-  int refuse(BpdPrinter& printer, const char* operation) const;
+  DWORD refuse(BpdPrinter& printer, const char* operation) const;
   void enterLine(BpdPrinter& printer) const;
   // The end of a job in a job state: the end task on the "print"
   // connection, which is then given back; the printer is open again.
-  int endJob(BpdPrinter& printer, bool fromPrinting) const;
+  DWORD endJob(BpdPrinter& printer, bool fromPrinting) const;
   // An NPA exchange on the "bidi" connection (acquired since the open).
-  int exchangeNpa(BpdPrinter& printer, Data& request, Data& reply) const;
+  DWORD exchangeNpa(BpdPrinter& printer, Data& request, Data& reply) const;
   // A visitor exchange: the transport's visitor of the name, given the data
   // and the printer, accepted by the connection; the visitor's result.
-  static int visit(BpdPrinter& printer, LinkedComponent* connection, const char* visitorName, Data* data);
+  static DWORD visit(BpdPrinter& printer, LinkedComponent* connection, const char* visitorName, Data* data);
   // Writes the data on the job's connection: its result code.
-  int writeData(BpdPrinter& printer, Data& data) const;
+  DWORD writeData(BpdPrinter& printer, Data& data) const;
 };

@@ -55,7 +55,7 @@ void BpdScanAsyncDataTask::registrationNeeded(bool value) {
   line(logChannelServer, std::string("BpdScanAsyncDataTask::registrationNeeded:") + (value ? "true" : "false"));
 }
 
-int BpdScanAsyncDataTask::registerClient(DWORD clientId, DWORD dataMask, AsyncDataCallback callback) {
+DWORD BpdScanAsyncDataTask::registerClient(DWORD clientId, DWORD dataMask, AsyncDataCallback callback) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdScanAsyncDataTask::registerClient() clientId=" + std::to_string(clientId) + " dataMask=0x" +
                           hexNumber(dataMask),
@@ -79,7 +79,7 @@ int BpdScanAsyncDataTask::registerClient(DWORD clientId, DWORD dataMask, AsyncDa
   return 0;
 }
 
-int BpdScanAsyncDataTask::unregisterClient(DWORD clientId) {
+DWORD BpdScanAsyncDataTask::unregisterClient(DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdScanAsyncDataTask::unregisterClient() clientId=" + std::to_string(clientId), 2, true);
   bool detach = false;

@@ -33,8 +33,8 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   ~BpdScanAsyncDataTask() override;
 
   // 87 for a client id already registered.
-  int registerClient(DWORD clientId, DWORD dataMask, AsyncDataCallback callback);
-  int unregisterClient(DWORD clientId);
+  DWORD registerClient(DWORD clientId, DWORD dataMask, AsyncDataCallback callback);
+  DWORD unregisterClient(DWORD clientId);
   // The observer update: one block from the device, or a text the scanner
   // hands in.
   void updateClients(Data& block);

@@ -15,25 +15,25 @@ BpdScanEndJobTask::~BpdScanEndJobTask() {
   if (attached) detachFrom(scanner);
 }
 
-int BpdScanEndJobTask::send(const std::string& request, int requestId) {
+DWORD BpdScanEndJobTask::send(const std::string& request, int requestId) {
   std::string reply;
   return scanner->sendRequest(requestId, request, reply);
 }
 
-int BpdScanEndJobTask::exitHostMode() {
+DWORD BpdScanEndJobTask::exitHostMode() {
   int requestId = 0;
   const std::string request = BpdScan::buildExitHostModeRequest(requestId);
   return send(request, requestId);
 }
 
-int BpdScanEndJobTask::doExecute() {
+DWORD BpdScanEndJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdScanEndJobTask::doExecute() ", 2, true);
   answerEvent.reset();
   int requestId = 0;
   if (scanningFlag.load()) {
     scanner->deliverText(BpdScan::kJobCancelling);
     const std::string cancel = BpdScan::buildCallMethod(scanner->getJobName(), BpdScan::kCancel, nullptr, requestId);
-    const int cancelled = send(cancel, requestId);
+    const DWORD cancelled = send(cancel, requestId);
     if (cancelled != 0) trace.setResult(cancelled);
     if (waitForData) {
       scanner->setWatchStage(ScanJobWatchdog::Stage::EndRequested);
@@ -49,7 +49,7 @@ int BpdScanEndJobTask::doExecute() {
     attachTo(scanner);
     attached = true;
   }
-  const int exitResult = exitHostMode();
+  const DWORD exitResult = exitHostMode();
   answerEvent.wait(scanner->getTimings().hostModeExitAnswer);
   if (hostModeOn.load()) {
     trace.log("Host Mode not Exited");
@@ -64,7 +64,7 @@ int BpdScanEndJobTask::doExecute() {
   // request is built right before it is sent.
   const std::string* objects[] = {&jobName, &jobName, nullptr};
   const char* events[] = {BpdScan::kStateChanged, BpdScan::kPageScanned, BpdScan::kSystemUpdate};
-  int result = 0;
+  DWORD result = 0;
   for (int i = 0; i < 3 && result == 0; ++i) {
     const std::string removal =
         objects[i] ? BpdScan::buildRemoveObserver(observer, *objects[i], events[i], requestId)

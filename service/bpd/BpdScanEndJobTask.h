@@ -22,14 +22,14 @@ class BpdScanEndJobTask : public Task, public Observer {
 
   // 0, or the error of the first request that failed (the exit request's
   // only when the device did not confirm the exit).
-  int doExecute() override;
+  DWORD doExecute() override;
   using Observer::doUpdate;
   // On the transport's reader thread: the confirmation of the exit.
   void doUpdate(Data& block) override;
-  int exitHostMode();
+  DWORD exitHostMode();
 
  private:
-  int send(const std::string& request, int requestId);
+  DWORD send(const std::string& request, int requestId);
 
   bool attached = false;
   std::atomic<bool> hostModeOn{true};

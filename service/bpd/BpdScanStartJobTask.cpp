@@ -17,11 +17,11 @@ BpdScanStartJobTask::~BpdScanStartJobTask() {
   if (attached) detachFrom(scanner);
 }
 
-int BpdScanStartJobTask::send(const std::string& request, int requestId, std::string& reply) {
+DWORD BpdScanStartJobTask::send(const std::string& request, int requestId, std::string& reply) {
   return scanner->sendRequest(requestId, request, reply);
 }
 
-int BpdScanStartJobTask::exitHostMode() {
+DWORD BpdScanStartJobTask::exitHostMode() {
   int requestId = 0;
   const std::string request = BpdScan::buildExitHostModeRequest(requestId);
   std::string reply;
@@ -42,9 +42,9 @@ bool BpdScanStartJobTask::waitForHostMode() {
   }
 }
 
-int BpdScanStartJobTask::doExecute() {
+DWORD BpdScanStartJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdScanStartJobTask::doExecute() ", 2, true);
-  auto finish = [&](int result) {
+  auto finish = [&](DWORD result) {
     trace.setResult(result);
     return result;
   };
@@ -57,7 +57,7 @@ int BpdScanStartJobTask::doExecute() {
   std::string reply;
   std::string request =
       BpdScan::buildAddObserver(BpdScan::kSystemObserver, BpdScan::kSystem, BpdScan::kSystemUpdate, requestId);
-  int result = send(request, requestId, reply);
+  DWORD result = send(request, requestId, reply);
   if (result != 0) return finish(result);
 
   const std::string parameters = BpdScanJobParameters::getJobParameterText(jobOwner);

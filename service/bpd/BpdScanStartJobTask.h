@@ -24,14 +24,14 @@ class BpdScanStartJobTask : public Task, public Observer {
   // 0 started; 170 host send mode refused; 1460 not confirmed (or the
   // device answered that it failed, or the scanner is being closed); 1359 no
   // job object or its start refused; otherwise the failed request's error.
-  int doExecute() override;
+  DWORD doExecute() override;
   using Observer::doUpdate;
   // On the transport's reader thread: the device's answer to host send mode.
   void doUpdate(Data& block) override;
-  int exitHostMode();
+  DWORD exitHostMode();
 
  private:
-  int send(const std::string& request, int requestId, std::string& reply);
+  DWORD send(const std::string& request, int requestId, std::string& reply);
   // Waits for the confirmation of host send mode while scan data keep
   // coming: false when none came (or the scanner is being closed).
   bool waitForHostMode();

@@ -58,32 +58,32 @@ DWORD BpdScanner::doClose() {
   return state.load()->doClose(*this);
 }
 
-int BpdScanner::doStartJob(DWORD clientId, const char* parameters) {
+DWORD BpdScanner::doStartJob(DWORD clientId, const char* parameters) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doStartJob(*this, clientId, parameters);
 }
 
-int BpdScanner::doEndJob(DWORD clientId) {
+DWORD BpdScanner::doEndJob(DWORD clientId) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doEndJob(*this, clientId);
 }
 
-int BpdScanner::doExchangeData(DWORD clientId, Data& request, Data& reply) {
+DWORD BpdScanner::doExchangeData(DWORD clientId, Data& request, Data& reply) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doExchangeData(*this, clientId, request, reply);
 }
 
-int BpdScanner::doExchangeData(DWORD clientId, Data& data) {
+DWORD BpdScanner::doExchangeData(DWORD clientId, Data& data) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doExchangeData(*this, clientId, data);
 }
 
-int BpdScanner::doRegisterForAsyncData(const AlertClient& client) {
+DWORD BpdScanner::doRegisterForAsyncData(const AlertClient& client) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doRegisterForAsyncData(*this, client);
 }
 
-int BpdScanner::doUnregisterForAsyncData(DWORD clientId) {
+DWORD BpdScanner::doUnregisterForAsyncData(DWORD clientId) {
   std::lock_guard<std::recursive_timed_mutex> guard(stateLock);
   return state.load()->doUnregisterForAsyncData(*this, clientId);
 }
@@ -108,7 +108,7 @@ BpdScanAsyncDataTask* BpdScanner::getAsyncDataTask() {
   return task;
 }
 
-int BpdScanner::sendRequest(int requestId, const std::string& request, std::string& reply) {
+DWORD BpdScanner::sendRequest(int requestId, const std::string& request, std::string& reply) {
   if (trace.load()) {
     Data echo(BpdScan::kSendingTag + request);
     getAsyncDataTask()->doUpdate(echo);
@@ -188,7 +188,7 @@ void BpdScanner::joinStart() {
   last.reset();
 }
 
-int BpdScanner::endJob(DWORD clientId, bool lastClose) {
+DWORD BpdScanner::endJob(DWORD clientId, bool lastClose) {
   const std::string handle = std::to_string(getHandle());
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdScannerScanning::doEndJob(handle=" + handle + ", clientId=" + std::to_string(clientId) + ")",
@@ -220,7 +220,7 @@ int BpdScanner::endJob(DWORD clientId, bool lastClose) {
   } else {
     waitForData = true;
   }
-  int result = 0;
+  DWORD result = 0;
   {
     BpdScanEndJobTask end(this, scanning, waitForData);
     result = end.doExecute();
@@ -236,7 +236,7 @@ int BpdScanner::endJob(DWORD clientId, bool lastClose) {
   return result;
 }
 
-int BpdScanner::endJobFromWatchdog(DWORD clientId, unsigned job) {
+DWORD BpdScanner::endJobFromWatchdog(DWORD clientId, unsigned job) {
   auto givenUp = [&] { return closing.load() || jobSequence.load() != job || endSignal.wait(0); };
   std::unique_lock<std::recursive_timed_mutex> guard(stateLock, std::defer_lock);
   while (!guard.try_lock_for(std::chrono::milliseconds(50))) {
@@ -293,7 +293,7 @@ void BpdScanner::dropDataTask() {
   delete dataTask.exchange(nullptr);
 }
 
-int BpdScanner::closeLast(const char* stateName) {
+DWORD BpdScanner::closeLast(const char* stateName) {
   line(std::string(stateName) + "::doClose(handle=" + std::to_string(getHandle()) + ") opencount=0");
   // A start still talking to the device gives up its long waits.
   abortEvent.set();

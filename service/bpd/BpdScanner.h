@@ -63,19 +63,19 @@ class BpdScanner : public Scanner {
   void doAccept(Data& data) override;
   DWORD doOpen() override;
   DWORD doClose() override;
-  int doStartJob(DWORD clientId, const char* parameters) override;
-  int doEndJob(DWORD clientId) override;
-  int doExchangeData(DWORD clientId, Data& request, Data& reply) override;
-  int doExchangeData(DWORD clientId, Data& data) override;
-  int doRegisterForAsyncData(const AlertClient& client) override;
-  int doUnregisterForAsyncData(DWORD clientId) override;
+  DWORD doStartJob(DWORD clientId, const char* parameters) override;
+  DWORD doEndJob(DWORD clientId) override;
+  DWORD doExchangeData(DWORD clientId, Data& request, Data& reply) override;
+  DWORD doExchangeData(DWORD clientId, Data& data) override;
+  DWORD doRegisterForAsyncData(const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(DWORD clientId) override;
 
   void setState(BpdScannerState* state);
   BpdScannerState* getState() const { return state.load(); }
   BpdScanAsyncDataTask* getAsyncDataTask();
   // One object-store request and its reply, on the calling thread: 0 when
   // the reply with the request's id arrived.
-  int sendRequest(int requestId, const std::string& request, std::string& reply);
+  DWORD sendRequest(int requestId, const std::string& request, std::string& reply);
   // The same in the background; the reply is not waited for. Refused (1)
   // while the scanner is being closed.
   int sendRequestAsync(int requestId, const std::string& request);
@@ -123,11 +123,11 @@ class BpdScanner : public Scanner {
   void joinStart();
   // The end of the job by its owner (or by the close): the end-job task,
   // then the flags and the state. Under the state lock.
-  int endJob(DWORD clientId, bool lastClose);
+  DWORD endJob(DWORD clientId, bool lastClose);
   // The watchdog's own end of the job: it gives up when the scanner is being
   // closed or the job was ended (or followed by another) meanwhile, as the
   // holder of the state lock may be waiting for the watchdog's thread.
-  int endJobFromWatchdog(DWORD clientId, unsigned job);
+  DWORD endJobFromWatchdog(DWORD clientId, unsigned job);
   // Stops and waits for the start thread, the watchdog and the background
   // requests, so that nothing calls back into the scanner or its data task.
   void stopThreads();
@@ -135,7 +135,7 @@ class BpdScanner : public Scanner {
   // Detaches and deletes the data task under the accept lock.
   void dropDataTask();
   // Ends a job still running and tears the connection down: the last close.
-  int closeLast(const char* stateName);
+  DWORD closeLast(const char* stateName);
 
   std::atomic<DWORD> openCount{0};
   std::atomic<BpdScannerState*> state{nullptr};

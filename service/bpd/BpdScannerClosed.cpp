@@ -14,7 +14,7 @@ BpdScannerClosed& BpdScannerClosed::instance() {
 DWORD BpdScannerClosed::doOpen(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doOpen") + ")", 2, true);
   LinkedComponent* connection = scanner.getConnection(ConnectionName::bidi);
-  const int result = connection->open();
+  const DWORD result = connection->open();
   if (result != 0) {
     scanner.releaseConnection(connection);
     trace.setResult(result);

@@ -52,12 +52,12 @@ DWORD BpdScannerOpen::doOpen(BpdScanner& scanner) {
 
 DWORD BpdScannerOpen::doClose(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doClose") + ")", 2, true);
-  const int result = closeOpen(scanner);
+  const DWORD result = closeOpen(scanner);
   trace.setResult(result);
   return result;
 }
 
-int BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters) {
+DWORD BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdScannerOpen::doStartJob((handle=" + std::to_string(scanner.getHandle()) +
                           ", clientId=" + std::to_string(clientId),
@@ -90,7 +90,7 @@ int BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char* 
   } catch (const Exception& e) {
     scanner.jobActive.store(false);
     scanner.setState(this);
-    const int result = e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
+    const DWORD result = e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
     trace.setResult(result);
     return result;
   }
@@ -106,7 +106,7 @@ int BpdScannerOpen::runMethod(BpdScanner& scanner) {
   scanner.scanning.store(true);
   task->startJob(owner);
   std::string jobName = scanner.getJobName();
-  int result = 1359;
+  DWORD result = 1359;
   try {
     BpdScanStartJobTask start(&scanner, owner, jobName);
     result = start.doExecute();
@@ -129,7 +129,7 @@ int BpdScannerOpen::runMethod(BpdScanner& scanner) {
   return 0;
 }
 
-int BpdScannerOpen::doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request) {
+DWORD BpdScannerOpen::doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doExchangeData") + ")", 2, true);
   const std::string text(reinterpret_cast<const char*>(request.getBuffer()), static_cast<std::size_t>(request.size()));
   const XmlTagMap tags(text);
@@ -148,11 +148,11 @@ int BpdScannerOpen::doExchangeData(BpdScanner& scanner, DWORD clientId, Data& re
   return 0;
 }
 
-int BpdScannerOpen::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) {
+DWORD BpdScannerOpen::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) {
   return registerClient(scanner, client);
 }
 
-int BpdScannerOpen::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) {
+DWORD BpdScannerOpen::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) {
   return unregisterClient(scanner, clientId);
 }
 

@@ -12,13 +12,13 @@ class BpdScannerOpen : public BpdScannerState {
 
   DWORD doOpen(BpdScanner& scanner) override;
   DWORD doClose(BpdScanner& scanner) override;
-  int doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters) override;
+  DWORD doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters) override;
   // Sets one job parameter: the request is a tagged text whose tag "0" holds
   // the name and tag "1" the value.
-  int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request) override;
+  DWORD doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request) override;
   using BpdScannerState::doExchangeData;
-  int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
-  int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;
+  DWORD doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;
   void doEnterState(BpdScanner& scanner) override;
   void doAccept(BpdScanner& scanner, Data& data) override;
   const char* getName() const override { return "BpdScannerOpen"; }

@@ -17,18 +17,18 @@ DWORD BpdScannerScanning::doOpen(BpdScanner& scanner) {
 
 DWORD BpdScannerScanning::doClose(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, lineStart(scanner, "doClose") + ")", 2, true);
-  const int result = closeOpen(scanner);
+  const DWORD result = closeOpen(scanner);
   trace.setResult(result);
   return result;
 }
 
-int BpdScannerScanning::doEndJob(BpdScanner& scanner, DWORD clientId) { return scanner.endJob(clientId, false); }
+DWORD BpdScannerScanning::doEndJob(BpdScanner& scanner, DWORD clientId) { return scanner.endJob(clientId, false); }
 
-int BpdScannerScanning::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) {
+DWORD BpdScannerScanning::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) {
   return registerClient(scanner, client);
 }
 
-int BpdScannerScanning::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) {
+DWORD BpdScannerScanning::doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) {
   return unregisterClient(scanner, clientId);
 }
 

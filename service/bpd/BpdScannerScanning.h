@@ -11,9 +11,9 @@ class BpdScannerScanning : public BpdScannerState {
 
   DWORD doOpen(BpdScanner& scanner) override;
   DWORD doClose(BpdScanner& scanner) override;
-  int doEndJob(BpdScanner& scanner, DWORD clientId) override;
-  int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
-  int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;
+  DWORD doEndJob(BpdScanner& scanner, DWORD clientId) override;
+  DWORD doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId) override;
   void doEnterState(BpdScanner& scanner) override;
   void doAccept(BpdScanner& scanner, Data& data) override;
   const char* getName() const override { return "BpdScannerScanning"; }

@@ -23,7 +23,7 @@ std::string BpdScannerState::lineStart(BpdScanner& scanner, const char* operatio
   return std::string(getName()) + "::" + operation + "(handle=" + std::to_string(scanner.getHandle());
 }
 
-int BpdScannerState::refuse(BpdScanner& scanner, const char* operation) const {
+DWORD BpdScannerState::refuse(BpdScanner& scanner, const char* operation) const {
   line(std::string("BpdScannerState::") + operation + "(handle=" + std::to_string(scanner.getHandle()) +
        ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
@@ -33,21 +33,21 @@ DWORD BpdScannerState::doOpen(BpdScanner& scanner) { return refuse(scanner, "doO
 
 DWORD BpdScannerState::doClose(BpdScanner& scanner) { return refuse(scanner, "doClose"); }
 
-int BpdScannerState::doStartJob(BpdScanner& scanner, DWORD, const char*) { return refuse(scanner, "doStartJob"); }
+DWORD BpdScannerState::doStartJob(BpdScanner& scanner, DWORD, const char*) { return refuse(scanner, "doStartJob"); }
 
-int BpdScannerState::doEndJob(BpdScanner& scanner, DWORD) { return refuse(scanner, "doEndJob"); }
+DWORD BpdScannerState::doEndJob(BpdScanner& scanner, DWORD) { return refuse(scanner, "doEndJob"); }
 
-int BpdScannerState::doExchangeData(BpdScanner& scanner, DWORD, Data&, Data&) {
+DWORD BpdScannerState::doExchangeData(BpdScanner& scanner, DWORD, Data&, Data&) {
   return refuse(scanner, "doExchangeData");
 }
 
-int BpdScannerState::doExchangeData(BpdScanner& scanner, DWORD, Data&) { return refuse(scanner, "doExchangeData"); }
+DWORD BpdScannerState::doExchangeData(BpdScanner& scanner, DWORD, Data&) { return refuse(scanner, "doExchangeData"); }
 
-int BpdScannerState::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient&) {
+DWORD BpdScannerState::doRegisterForAsyncData(BpdScanner& scanner, const AlertClient&) {
   return refuse(scanner, "doRegisterForAsyncData");
 }
 
-int BpdScannerState::doUnregisterForAsyncData(BpdScanner& scanner, DWORD) {
+DWORD BpdScannerState::doUnregisterForAsyncData(BpdScanner& scanner, DWORD) {
   return refuse(scanner, "doUnregisterForAsyncData");
 }
 
@@ -61,23 +61,23 @@ void BpdScannerState::doAccept(BpdScanner& scanner, Data&) {
        ".");
 }
 
-int BpdScannerState::registerClient(BpdScanner& scanner, const AlertClient& client) const {
+DWORD BpdScannerState::registerClient(BpdScanner& scanner, const AlertClient& client) const {
   line(lineStart(scanner, "doRegisterForAsyncData") + ")");
   return scanner.getAsyncDataTask()->registerClient(client.clientId, client.mask, client.asyncDataCallback);
 }
 
-int BpdScannerState::unregisterClient(BpdScanner& scanner, DWORD clientId) const {
+DWORD BpdScannerState::unregisterClient(BpdScanner& scanner, DWORD clientId) const {
   line(lineStart(scanner, "doUnregisterForAsyncData") + ")");
   return scanner.getAsyncDataTask()->unregisterClient(clientId);
 }
 
-int BpdScannerState::countOpen(BpdScanner& scanner, const std::string& logText) const {
+DWORD BpdScannerState::countOpen(BpdScanner& scanner, const std::string& logText) const {
   ++scanner.openCount;
   line(logText);
   return 0;
 }
 
-int BpdScannerState::closeOpen(BpdScanner& scanner) const {
+DWORD BpdScannerState::closeOpen(BpdScanner& scanner) const {
   const DWORD before = scanner.openCount.load();
   if (before <= 1) return scanner.closeLast(getName());
   scanner.openCount.store(before - 1);

@@ -18,12 +18,12 @@ class BpdScannerState {
 
   virtual DWORD doOpen(BpdScanner& scanner);
   virtual DWORD doClose(BpdScanner& scanner);
-  virtual int doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters);
-  virtual int doEndJob(BpdScanner& scanner, DWORD clientId);
-  virtual int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request, Data& reply);
-  virtual int doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request);
-  virtual int doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client);
-  virtual int doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId);
+  virtual DWORD doStartJob(BpdScanner& scanner, DWORD clientId, const char* parameters);
+  virtual DWORD doEndJob(BpdScanner& scanner, DWORD clientId);
+  virtual DWORD doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request, Data& reply);
+  virtual DWORD doExchangeData(BpdScanner& scanner, DWORD clientId, Data& request);
+  virtual DWORD doRegisterForAsyncData(BpdScanner& scanner, const AlertClient& client);
+  virtual DWORD doUnregisterForAsyncData(BpdScanner& scanner, DWORD clientId);
   virtual void doEnterState(BpdScanner& scanner);
   virtual void doAccept(BpdScanner& scanner, Data& data);
 
@@ -35,15 +35,15 @@ class BpdScannerState {
   // "Name::operation(handle=" + handle.
   std::string lineStart(BpdScanner& scanner, const char* operation) const;
   // The refusal line of the operation and 1.
-  int refuse(BpdScanner& scanner, const char* operation) const;
+  DWORD refuse(BpdScanner& scanner, const char* operation) const;
   // The asynchronous-data registrations of the open states.
-  int registerClient(BpdScanner& scanner, const AlertClient& client) const;
-  int unregisterClient(BpdScanner& scanner, DWORD clientId) const;
+  DWORD registerClient(BpdScanner& scanner, const AlertClient& client) const;
+  DWORD unregisterClient(BpdScanner& scanner, DWORD clientId) const;
   // A further open only counts.
-  int countOpen(BpdScanner& scanner, const std::string& logText) const;
+  DWORD countOpen(BpdScanner& scanner, const std::string& logText) const;
   // The close of the open states; the last one tears the job and the
   // connection down.
-  int closeOpen(BpdScanner& scanner) const;
+  DWORD closeOpen(BpdScanner& scanner) const;
   // The received data go to the scanner's observers.
   void passToObservers(BpdScanner& scanner, Data& data) const;
 };

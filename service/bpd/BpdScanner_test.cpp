@@ -100,7 +100,7 @@ class BpdScannerTest : public ServiceFixture {
   BpdScanner* bpd() { return static_cast<BpdScannerInterface*>(scanner.get())->getBpdScanner(); }
 
   // As the service core's entry point writes it.
-  int setParameter(DWORD clientId, const std::string& name, const std::string& value) {
+  DWORD setParameter(DWORD clientId, const std::string& name, const std::string& value) {
     XmlTagMap tags;
     tags.put("0", name);
     tags.put("1", value);
@@ -362,7 +362,7 @@ TEST_F(BpdScannerTest, ScanDataArrivingKeepTheStartWaitingForHostSendMode) {
     device.clear();
     const LONG before = bpd()->getBlockCount();
     std::string jobName;
-    std::future<int> result = std::async(std::launch::async, [&] {
+    std::future<DWORD> result = std::async(std::launch::async, [&] {
       BpdScanStartJobTask start(bpd(), kOwner, jobName);
       return start.doExecute();
     });
@@ -600,7 +600,7 @@ TEST_F(BpdScannerTest, AWatchdogEndRacingTheClientsEndAndCloseEndsTheJobOnce) {
     bpd()->getWatchdog().setTimings(times);
     startJob();
     ASSERT_TRUE(Recorder::instance().waitForLine(callbackLine(kOwner, "job", "Job.DataTimeout")));
-    const int ended = scanner->endJob(kOwner);
+    const DWORD ended = scanner->endJob(kOwner);
     EXPECT_TRUE(ended == 0 || ended == 1 || ended == 5) << ended;
     EXPECT_EQ(scanner->close(kOwner), 0);
     ASSERT_TRUE(bpd()->getWatchdog().waitForRun(kWait));

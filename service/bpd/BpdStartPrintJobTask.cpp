@@ -10,14 +10,14 @@ BpdStartPrintJobTask::BpdStartPrintJobTask(BpdPrinter* printer, LinkedComponent*
 
 BpdStartPrintJobTask::~BpdStartPrintJobTask() = default;
 
-int BpdStartPrintJobTask::doExecute() {
+DWORD BpdStartPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdStartPrintJobTask::doExecute() handle=" + std::to_string(bpdPrinter->getHandle()), 2, true);
   {
     BpdTcpJobHeaderTask header(bpdPrinter, connection);
     header.doExecute();
   }
-  const int result = StartPrintJobTask::doExecute();
+  const DWORD result = StartPrintJobTask::doExecute();
   trace.setResult(result);
   return result;
 }

@@ -13,7 +13,7 @@ class BpdStartPrintJobTask : public StartPrintJobTask {
   ~BpdStartPrintJobTask() override;
 
   // The job start's result.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   BpdPrinter* bpdPrinter;

@@ -32,10 +32,10 @@ std::string BpdTcpJobHeaderTask::buildHeader(BpdPrinter& printer) {
   return header;
 }
 
-int BpdTcpJobHeaderTask::doExecute() {
+DWORD BpdTcpJobHeaderTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdTcpJobHeaderTask::doExecute() ", 2, true);
   Data header(buildHeader(*printer));
-  int result = runVisitor(printer, connection, VisitorName::jobHeader, &header);
+  DWORD result = runVisitor(printer, connection, VisitorName::jobHeader, &header);
   // A transport that does not handle job headers does not fail the job.
   if (result == 1) result = 0;
   trace.setResult(result);

@@ -17,7 +17,7 @@ class BpdTcpJobHeaderTask : public Task, public Observer {
   ~BpdTcpJobHeaderTask() override;
 
   // 0 when the transport took the header (or does not handle headers).
-  int doExecute() override;
+  DWORD doExecute() override;
   // The header text of the printer's current job.
   static std::string buildHeader(BpdPrinter& printer);
 

@@ -41,13 +41,13 @@ void ObjectStoreBidiTask::startRun(bool waitForEnd) {
   }
 }
 
-int ObjectStoreBidiTask::doExecute() {
+DWORD ObjectStoreBidiTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::doExecute()", 2, true);
   startRun(true);
   DWORD code = 0;
   if (!thread->getExitCode(code)) code = 0;
   trace.setResult(code);
-  return static_cast<int>(code);
+  return code;
 }
 
 int ObjectStoreBidiTask::doExecuteBackground() {
@@ -118,7 +118,7 @@ int ObjectStoreBidiTask::runMethod() {
   serviceLog(logChannelBidi, 8, [&] {
     return "ObjectStoreBidiTask::runMethod: RequestId(" + std::to_string(requestId) + ") sent: " + request;
   });
-  int visitResult = 1;
+  DWORD visitResult = 1;
   try {
     visitResult = runVisitor(device, connection, VisitorName::objectStoreData, &data);
   } catch (...) {

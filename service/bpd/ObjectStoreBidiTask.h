@@ -36,7 +36,7 @@ class ObjectStoreBidiTask : public Task, public Observer {
 
   // Runs the exchange and waits for it: 0 (reply set), 87 for an exception
   // answer (reply set), or the transport's error.
-  int doExecute() override;
+  DWORD doExecute() override;
   int executeBackground() { return doExecuteBackground(); }
   // Stops a run of this task still going, starts the exchange and returns: 0.
   virtual int doExecuteBackground();

@@ -18,7 +18,7 @@ CpdEndPrintJobTask::CpdEndPrintJobTask(CpdPrinter* printer, LinkedComponent* con
 
 CpdEndPrintJobTask::~CpdEndPrintJobTask() = default;
 
-int CpdEndPrintJobTask::doExecute() {
+DWORD CpdEndPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdEndPrintJobTask::doExecute() handle=" + std::to_string(printer->getHandle()), 2, true);
   const PrintJobInfo& job = printer->getJobInfo();
@@ -33,7 +33,7 @@ int CpdEndPrintJobTask::doExecute() {
   }
   cpdPrinter->setBidiAllowed(true);
   trace.log(" Calling EndPrintJobTask::doExecute");
-  int result = 0;
+  DWORD result = 0;
   for (int attempt = 1; attempt <= kJobEndTries; ++attempt) {
     if (printer->getJobInfo().getPrinterJobId() != 0) {
       result = EndPrintJobTask::doExecute();
@@ -53,7 +53,7 @@ int CpdEndPrintJobTask::doExecute() {
   } else {
     trace.log(" calling CpdTrueEndOfJobPrintTask");
   }
-  int outcome = 0;
+  DWORD outcome = 0;
   {
     CpdTrueEndOfJobPrintTask trueEnd(printer, connection, queryPrinter);
     outcome = trueEnd.doExecute();

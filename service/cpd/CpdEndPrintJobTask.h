@@ -23,7 +23,7 @@ class CpdEndPrintJobTask : public EndPrintJobTask {
   // 0; the job end command's last error when it never went through; or
   // the loss of the printer during the true-end polling. The true end of
   // the job is notified in every case.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   CpdPrinter* cpdPrinter;

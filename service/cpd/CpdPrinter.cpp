@@ -60,33 +60,33 @@ DWORD CpdPrinter::doClose() {
   return getState().doClose(*this);
 }
 
-int CpdPrinter::doStartJob(const PrintJobInfo& job) {
+DWORD CpdPrinter::doStartJob(const PrintJobInfo& job) {
   useWriter.store(service_settings::readLong("CpdPrinterMwo", 1) != 0);
   CriticalSectionLock guard(stateLock);
   sentTail.clear();
-  const int result = static_cast<int>(getState().doStartJob(*this, job));
+  const DWORD result = getState().doStartJob(*this, job);
   // Without a job, data goes to the state, which refuses it.
   if (result != 0) useWriter.store(false);
   return result;
 }
 
-int CpdPrinter::doPrint(Data& data) {
+DWORD CpdPrinter::doPrint(Data& data) {
   if (useWriter.load()) return writer.print(data);
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doPrint(*this, data));
+  return getState().doPrint(*this, data);
 }
 
-int CpdPrinter::writePrintData(Data& data) {
+DWORD CpdPrinter::writePrintData(Data& data) {
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doPrint(*this, data));
+  return getState().doPrint(*this, data);
 }
 
-int CpdPrinter::doEndJob() {
-  const int written = useWriter.load() ? writer.stop() : 0;
-  int result = 0;
+DWORD CpdPrinter::doEndJob() {
+  const DWORD written = useWriter.load() ? writer.stop() : 0;
+  DWORD result = 0;
   {
     CriticalSectionLock guard(stateLock);
-    result = static_cast<int>(getState().doEndJob(*this));
+    result = getState().doEndJob(*this);
     if (&getState() == &CpdPrinterOpen::instance()) useWriter.store(false);
   }
   // Data that never reached the printer fails the job, whatever its end
@@ -100,14 +100,14 @@ int CpdPrinter::doEndJob() {
   return result;
 }
 
-int CpdPrinter::doCancelPrint() {
+DWORD CpdPrinter::doCancelPrint() {
   CriticalSectionLock guard(stateLock);
-  return static_cast<int>(getState().doCancelPrint(*this));
+  return getState().doCancelPrint(*this);
 }
 
-int CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
+DWORD CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
   CriticalSectionLock guard(stateLock);
-  const unsigned result = getState().doExchangeNpa(*this, request, reply);
+  const DWORD result = getState().doExchangeNpa(*this, request, reply);
   CacheRequestCommand cacheRequest;
   const Data& cacheBytes = cacheRequest.getPacket();
   const bool isCacheRequest = request.size() == cacheBytes.size() && request == cacheBytes;
@@ -120,13 +120,13 @@ int CpdPrinter::doExchangeNpa(Data& request, Data& reply) {
     return 0;
   }
   if (result == 0 && isCacheRequest) storeCache(reply);
-  return static_cast<int>(result);
+  return result;
 }
 
-int CpdPrinter::doGetCache(Data& cache) {
+DWORD CpdPrinter::doGetCache(Data& cache) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinter::doGetCache() handle=" + std::to_string(getHandle()), 2, true);
-  int result = 1;
+  DWORD result = 1;
   {
     LinkedComponent* connection = doGetConnection(ConnectionName::cache);
     {
@@ -146,7 +146,7 @@ int CpdPrinter::doGetCache(Data& cache) {
     current.doOpen(*this);
     CacheRequestCommand request;
     // The state may change on open (a closed printer opens): ask it again.
-    result = static_cast<int>(getState().doExchangeNpa(*this, request.getPacket(), cache));
+    result = getState().doExchangeNpa(*this, request.getPacket(), cache);
     if (result == 0) storeCache(cache);
     const Data stored = readCache();
     if (stored.size() != 0) {
@@ -160,7 +160,7 @@ int CpdPrinter::doGetCache(Data& cache) {
   return result;
 }
 
-int CpdPrinter::doRegisterForAlerts(const AlertClient& client) {
+DWORD CpdPrinter::doRegisterForAlerts(const AlertClient& client) {
   CpdPrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForAlerts() cannot get PrinterAlertTask");
@@ -169,7 +169,7 @@ int CpdPrinter::doRegisterForAlerts(const AlertClient& client) {
   return task->registerClient(client);
 }
 
-int CpdPrinter::doUnregisterForAlerts(DWORD clientId) {
+DWORD CpdPrinter::doUnregisterForAlerts(DWORD clientId) {
   CpdPrinterAlertTask* task = getAlertTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForAlerts() cannot get PrinterAlertTask");
@@ -178,7 +178,7 @@ int CpdPrinter::doUnregisterForAlerts(DWORD clientId) {
   return task->unregisterClient(clientId);
 }
 
-int CpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
+DWORD CpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
   NotificationTask* task = getNotificationTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doRegisterForNotifications() cannot get NotificationTask");
@@ -187,7 +187,7 @@ int CpdPrinter::doRegisterForNotifications(const NotificationClient& client) {
   return task->registerClient(client);
 }
 
-int CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
+DWORD CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
   NotificationTask* task = getNotificationTask();
   if (!task) {
     serviceLog(logChannelServer, 1, "CpdPrinter::doUnregisterForNotifications() cannot get NotificationTask");
@@ -196,7 +196,7 @@ int CpdPrinter::doUnregisterForNotifications(DWORD clientId) {
   return task->unregisterClient(clientId);
 }
 
-int CpdPrinter::doGetCurrentState(LONG& code) {
+DWORD CpdPrinter::doGetCurrentState(LONG& code) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinter::doGetCurrentState() handle=" + std::to_string(getHandle()), 2, true);
   code = static_cast<LONG>(getState().getStateCode());

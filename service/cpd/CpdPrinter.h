@@ -41,27 +41,27 @@ class CpdPrinter : public Printer {
   DWORD doClose() override;
   // Decides for this job whether its data goes through the writer
   // ("CpdPrinterMwo", default 1).
-  int doStartJob(const PrintJobInfo& job) override;
+  DWORD doStartJob(const PrintJobInfo& job) override;
   // Through the writer (without the state lock) when it is in use.
-  int doPrint(Data& data) override;
+  DWORD doPrint(Data& data) override;
   // The writer thread's entry: the state's write, never back to the writer.
-  int writePrintData(Data& data) override;
+  DWORD writePrintData(Data& data) override;
   // Stops the writer first; a job whose queued data did not all reach the
   // device does not end as a success: the writer's failure is answered.
-  int doEndJob() override;
-  int doCancelPrint() override;
+  DWORD doEndJob() override;
+  DWORD doCancelPrint() override;
   // A cache request that the state refuses is answered from the stored
   // cache; a successful one refreshes it.
-  int doExchangeNpa(Data& request, Data& reply) override;
+  DWORD doExchangeNpa(Data& request, Data& reply) override;
   // From the "cache" connection, else by an NPA exchange, else the stored
   // cache; an NPA block is seen from its payload on.
-  int doGetCache(Data& cache) override;
-  int doRegisterForAlerts(const AlertClient& client) override;
-  int doUnregisterForAlerts(DWORD clientId) override;
-  int doRegisterForNotifications(const NotificationClient& client) override;
-  int doUnregisterForNotifications(DWORD clientId) override;
+  DWORD doGetCache(Data& cache) override;
+  DWORD doRegisterForAlerts(const AlertClient& client) override;
+  DWORD doUnregisterForAlerts(DWORD clientId) override;
+  DWORD doRegisterForNotifications(const NotificationClient& client) override;
+  DWORD doUnregisterForNotifications(DWORD clientId) override;
   // 3 idle, 1 printing, 2 error; read without the state lock.
-  int doGetCurrentState(LONG& state) override;
+  DWORD doGetCurrentState(LONG& state) override;
   void doDeliverNotification(Notification& notification) override;
   virtual bool setBidiAllowed(bool allowed);
 

@@ -30,16 +30,16 @@ DWORD CpdPrinterOpen::doClose(CpdPrinter& printer) {
   return result;
 }
 
-unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {
+DWORD CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterOpen::doStartJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   printer.sendNotification(kStartJobRequested);
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
-  int result = connection->open();
+  DWORD result = connection->open();
   if (result != 0) {
     printer.releaseConnection(connection);
     trace.setResult(result);
-    return static_cast<unsigned>(result);
+    return result;
   }
   {
     CpdStartPrintJobTask task(&printer, connection, job);
@@ -62,16 +62,16 @@ unsigned CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job
   }
   printer.releaseConnection(connection);
   trace.setResult(result);
-  return static_cast<unsigned>(result);
+  return result;
 }
 
-unsigned CpdPrinterOpen::doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply) {
+DWORD CpdPrinterOpen::doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply) {
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::bidi);
-  int result = 0;
+  DWORD result = 0;
   {
     BidiTask task(&printer, connection, &request, &reply);
     result = task.doExecute();
   }
   printer.releaseConnection(connection);
-  return static_cast<unsigned>(result);
+  return result;
 }

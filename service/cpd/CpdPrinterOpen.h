@@ -12,6 +12,6 @@ class CpdPrinterOpen : public CpdPrinterState {
   DWORD doClose(CpdPrinter& printer) override;
   // Notifies 4, acquires "print", runs the start task; the printer prints
   // (or, when the device rejected the start, is cancelled) afterwards.
-  unsigned doStartJob(CpdPrinter& printer, const PrintJobInfo& job) override;
-  unsigned doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply) override;
+  DWORD doStartJob(CpdPrinter& printer, const PrintJobInfo& job) override;
+  DWORD doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply) override;
 };

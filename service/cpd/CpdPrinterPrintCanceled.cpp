@@ -29,7 +29,7 @@ void CpdPrinterPrintCanceled::doEnterState(CpdPrinter& printer) {
   printer.sendNotification(kJobCanceled);
 }
 
-unsigned CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {
+DWORD CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintCanceled::doPrint(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   data.setTransferred(data.size());
@@ -38,10 +38,10 @@ unsigned CpdPrinterPrintCanceled::doPrint(CpdPrinter& printer, Data& data) {
   return 0;
 }
 
-unsigned CpdPrinterPrintCanceled::doEndJob(CpdPrinter& printer) {
+DWORD CpdPrinterPrintCanceled::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintCanceled::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  const unsigned result = endJob(printer);
+  const DWORD result = endJob(printer);
   trace.setResult(result);
   return result;
 }

@@ -13,6 +13,6 @@ class CpdPrinterPrintCanceled : public CpdPrinterState {
   CpdPrinterStateCode getStateCode() const override;
   void doEnterState(CpdPrinter& printer) override;
   // Taken whole (transferred count = size) and dropped: 0.
-  unsigned doPrint(CpdPrinter& printer, Data& data) override;
-  unsigned doEndJob(CpdPrinter& printer) override;
+  DWORD doPrint(CpdPrinter& printer, Data& data) override;
+  DWORD doEndJob(CpdPrinter& printer) override;
 };

@@ -20,28 +20,28 @@ void CpdPrinterPrinting::doEnterState(CpdPrinter& printer) {
   printer.setFirstDataNotified(false);
 }
 
-unsigned CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
+DWORD CpdPrinterPrinting::doPrint(CpdPrinter& printer, Data& data) {
   printer.getJobInfo().setJobStarted(true);
   writeJobData(printer, data);
   if (!printer.getFirstDataNotified()) {
     printer.setFirstDataNotified(true);
     printer.sendNotification(kFirstWrite);
   }
-  const int result = data.getErrorCode();
+  const DWORD result = data.getErrorCode();
   if (result != 0) printer.setState(CpdPrinterPrintingError::instance());
-  return static_cast<unsigned>(result);
+  return result;
 }
 
-unsigned CpdPrinterPrinting::doEndJob(CpdPrinter& printer) {
+DWORD CpdPrinterPrinting::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrinting::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
   printer.sendNotification(kEndJobRequested);
-  const unsigned result = endJob(printer);
+  const DWORD result = endJob(printer);
   trace.setResult(result);
   return result;
 }
 
-unsigned CpdPrinterPrinting::doCancelPrint(CpdPrinter& printer) {
+DWORD CpdPrinterPrinting::doCancelPrint(CpdPrinter& printer) {
   logLine(printer, "CpdPrinterPrinting::doCancelPrint");
   printer.setState(CpdPrinterPrintCanceled::instance());
   return 0;

@@ -14,9 +14,9 @@ class CpdPrinterPrinting : public CpdPrinterState {
   CpdPrinterStateCode getStateCode() const override;
   // Notifies 1; the next written buffer notifies 5 again.
   void doEnterState(CpdPrinter& printer) override;
-  unsigned doPrint(CpdPrinter& printer, Data& data) override;
-  unsigned doEndJob(CpdPrinter& printer) override;
-  unsigned doCancelPrint(CpdPrinter& printer) override;
+  DWORD doPrint(CpdPrinter& printer, Data& data) override;
+  DWORD doEndJob(CpdPrinter& printer) override;
+  DWORD doCancelPrint(CpdPrinter& printer) override;
 
   void setBidiAllowed(CpdPrinter& printer, bool allowed);
 };

@@ -21,25 +21,25 @@ CpdPrinterPrintingError& CpdPrinterPrintingError::instance() {
 
 CpdPrinterStateCode CpdPrinterPrintingError::getStateCode() const { return CpdPrinterStateCode::Error; }
 
-unsigned CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
+DWORD CpdPrinterPrintingError::doPrint(CpdPrinter& printer, Data& data) {
   logLine(printer, "CpdPrinterPrintingError::doPrint");
   printer.getJobInfo().setJobStarted(true);
   writeJobData(printer, data);
-  const int result = data.getErrorCode();
+  const DWORD result = data.getErrorCode();
   if (result == 0) printer.setState(CpdPrinterPrinting::instance());
   if (result == ERROR_INSUFFICIENT_BUFFER) Sleep(kBusyPauseMs);
-  return static_cast<unsigned>(result);
+  return result;
 }
 
-unsigned CpdPrinterPrintingError::doEndJob(CpdPrinter& printer) {
+DWORD CpdPrinterPrintingError::doEndJob(CpdPrinter& printer) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdPrinterPrintingError::doEndJob(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
-  const unsigned result = endJob(printer);
+  const DWORD result = endJob(printer);
   trace.setResult(result);
   return result;
 }
 
-unsigned CpdPrinterPrintingError::doCancelPrint(CpdPrinter& printer) {
+DWORD CpdPrinterPrintingError::doCancelPrint(CpdPrinter& printer) {
   logLine(printer, "CpdPrinterPrintingError::doCancelPrint");
   printer.setState(CpdPrinterPrintCanceled::instance());
   return 0;

@@ -11,7 +11,7 @@ class CpdPrinterPrintingError : public CpdPrinterState {
   static CpdPrinterPrintingError& instance();
 
   CpdPrinterStateCode getStateCode() const override;
-  unsigned doPrint(CpdPrinter& printer, Data& data) override;
-  unsigned doEndJob(CpdPrinter& printer) override;
-  unsigned doCancelPrint(CpdPrinter& printer) override;
+  DWORD doPrint(CpdPrinter& printer, Data& data) override;
+  DWORD doEndJob(CpdPrinter& printer) override;
+  DWORD doCancelPrint(CpdPrinter& printer) override;
 };

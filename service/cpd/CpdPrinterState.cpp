@@ -46,17 +46,17 @@ DWORD CpdPrinterState::doClose(CpdPrinter& printer) {
   return 0;
 }
 
-unsigned CpdPrinterState::doStartJob(CpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
+DWORD CpdPrinterState::doStartJob(CpdPrinter& printer, const PrintJobInfo&) { return refuse(printer, "doStartJob"); }
 
-unsigned CpdPrinterState::doPrint(CpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
+DWORD CpdPrinterState::doPrint(CpdPrinter& printer, Data&) { return refuse(printer, "doPrint"); }
 
-unsigned CpdPrinterState::doEndJob(CpdPrinter& printer) { return refuse(printer, "doEndJob"); }
+DWORD CpdPrinterState::doEndJob(CpdPrinter& printer) { return refuse(printer, "doEndJob"); }
 
-unsigned CpdPrinterState::doCancelPrint(CpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
+DWORD CpdPrinterState::doCancelPrint(CpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
 
-unsigned CpdPrinterState::doExchangeNpa(CpdPrinter& printer, Data&, Data&) { return refuse(printer, "doExchangeNpa"); }
+DWORD CpdPrinterState::doExchangeNpa(CpdPrinter& printer, Data&, Data&) { return refuse(printer, "doExchangeNpa"); }
 
-unsigned CpdPrinterState::refuse(CpdPrinter& printer, const char* operation) {
+DWORD CpdPrinterState::refuse(CpdPrinter& printer, const char* operation) {
   FunctionTrace trace(
       serviceLogger(), &logChannelServer,
       std::string("CpdPrinterState::") + operation + "(handle=" + std::to_string(printer.getHandle()) + ")", 2, true);
@@ -64,12 +64,12 @@ unsigned CpdPrinterState::refuse(CpdPrinter& printer, const char* operation) {
   return 1;
 }
 
-unsigned CpdPrinterState::endJob(CpdPrinter& printer) {
+DWORD CpdPrinterState::endJob(CpdPrinter& printer) {
   LinkedComponent* connection = printer.doGetConnection(ConnectionName::print);
   unsigned result = 0;
   {
     CpdEndPrintJobTask task(&printer, connection);
-    result = static_cast<unsigned>(task.doExecute());
+    result = task.doExecute();
   }
   connection->close();
   printer.changeCount(*connection, 0);

@@ -37,11 +37,11 @@ class CpdPrinterState {
   // Counts a close; the last one closes the printer without touching any
   // connection.
   virtual DWORD doClose(CpdPrinter& printer);
-  virtual unsigned doStartJob(CpdPrinter& printer, const PrintJobInfo& job);
-  virtual unsigned doPrint(CpdPrinter& printer, Data& data);
-  virtual unsigned doEndJob(CpdPrinter& printer);
-  virtual unsigned doCancelPrint(CpdPrinter& printer);
-  virtual unsigned doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply);
+  virtual DWORD doStartJob(CpdPrinter& printer, const PrintJobInfo& job);
+  virtual DWORD doPrint(CpdPrinter& printer, Data& data);
+  virtual DWORD doEndJob(CpdPrinter& printer);
+  virtual DWORD doCancelPrint(CpdPrinter& printer);
+  virtual DWORD doExchangeNpa(CpdPrinter& printer, Data& request, Data& reply);
 
  protected:
   CpdPrinterState();
@@ -50,11 +50,11 @@ class CpdPrinterState {
 
   // The refusal of an operation that the state does not accept: 1, traced
   // as "CpdPrinterState::<operation>(handle=<handle>)".
-  static unsigned refuse(CpdPrinter& printer, const char* operation);
+  static DWORD refuse(CpdPrinter& printer, const char* operation);
   // The end of a job in the printing states: the end-of-job task on the
   // "print" connection, whose counted use ends; the printer is open again
   // afterwards whatever the task answered.
-  static unsigned endJob(CpdPrinter& printer);
+  static DWORD endJob(CpdPrinter& printer);
   // Writes job data on the printer's print connection (6 without one):
   // result code and transferred count in the data, from which the
   // connection has consumed what went out. Those bytes extend the printer's

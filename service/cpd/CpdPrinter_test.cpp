@@ -75,9 +75,9 @@ class CpdPrinterTest : public ServiceFixture {
   }
 
   // Writes through the interface, as the service core does.
-  int write(const Bytes& bytes, int* transferred = nullptr) {
+  DWORD write(const Bytes& bytes, int* transferred = nullptr) {
     Data d = data(bytes);
-    const int result = printer->write(kClient, d);
+    const DWORD result = printer->write(kClient, d);
     if (transferred) *transferred = d.getTransferred();
     return result;
   }

@@ -43,80 +43,80 @@ DWORD CpdScanner::doClose() {
   return result;
 }
 
-int CpdScanner::onConnectionLost() {
+DWORD CpdScanner::onConnectionLost() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doOnConnectionLost", *this), 2, true);
-  const int result = static_cast<int>(getState().doOnConnectionLost(*this));
+  const DWORD result = getState().doOnConnectionLost(*this);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doStartJob(DWORD clientId, const char* parameters) {
+DWORD CpdScanner::doStartJob(DWORD clientId, const char* parameters) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doStartJob", *this) + " clientId=" + std::to_string(clientId) +
                           " parameters=" + (parameters ? parameters : ""),
                       2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doStartJob(*this, static_cast<LONG>(clientId), parameters));
+  const DWORD result = getState().doStartJob(*this, static_cast<LONG>(clientId), parameters);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doEndJob(DWORD clientId) {
+DWORD CpdScanner::doEndJob(DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doEndJob", *this) + " clientId=" + std::to_string(clientId), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doEndJob(*this));
+  const DWORD result = getState().doEndJob(*this);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doCancelJob(DWORD clientId) {
+DWORD CpdScanner::doCancelJob(DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doCancelJob", *this) + " clientId=" + std::to_string(clientId), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doCancelJob(*this, static_cast<LONG>(clientId)));
+  const DWORD result = getState().doCancelJob(*this, static_cast<LONG>(clientId));
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doExchangeData(DWORD clientId, Data& request, Data& reply) {
+DWORD CpdScanner::doExchangeData(DWORD clientId, Data& request, Data& reply) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doExchangeData", *this) + " clientId=" + std::to_string(clientId), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doExchangeData(*this, static_cast<LONG>(clientId), request, reply));
+  const DWORD result = getState().doExchangeData(*this, static_cast<LONG>(clientId), request, reply);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doExchangeData(DWORD clientId, Data& data) {
+DWORD CpdScanner::doExchangeData(DWORD clientId, Data& data) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doExchangeData", *this) + " clientId=" + std::to_string(clientId), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doExchangeData(*this, static_cast<LONG>(clientId), data));
+  const DWORD result = getState().doExchangeData(*this, static_cast<LONG>(clientId), data);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doRegisterForAsyncData(const AlertClient& client) {
+DWORD CpdScanner::doRegisterForAsyncData(const AlertClient& client) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doRegisterForAsyncData", *this) + " clientId=" + std::to_string(client.clientId), 2,
                       true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doRegisterForAsyncData(*this, client));
+  const DWORD result = getState().doRegisterForAsyncData(*this, client);
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doUnregisterForAsyncData(DWORD clientId) {
+DWORD CpdScanner::doUnregisterForAsyncData(DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       traceName("doUnregisterForAsyncData", *this) + " clientId=" + std::to_string(clientId), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doUnregisterForAsyncData(*this, static_cast<LONG>(clientId)));
+  const DWORD result = getState().doUnregisterForAsyncData(*this, static_cast<LONG>(clientId));
   trace.setResult(result);
   return result;
 }
 
-int CpdScanner::doGetCurrentState(LONG& code) {
+DWORD CpdScanner::doGetCurrentState(LONG& code) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doGetCurrentState", *this), 2, true);
   code = getState().getStateCode();
   if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(code));

@@ -34,16 +34,16 @@ class CpdScanner : public Scanner {
   void doAccept(Data& data) override;
   DWORD doOpen() override;
   DWORD doClose() override;
-  int onConnectionLost() override;
-  int doStartJob(DWORD clientId, const char* parameters) override;
-  int doEndJob(DWORD clientId) override;
-  int doCancelJob(DWORD clientId) override;
-  int doExchangeData(DWORD clientId, Data& request, Data& reply) override;
-  int doExchangeData(DWORD clientId, Data& data) override;
-  int doRegisterForAsyncData(const AlertClient& client) override;
-  int doUnregisterForAsyncData(DWORD clientId) override;
+  DWORD onConnectionLost() override;
+  DWORD doStartJob(DWORD clientId, const char* parameters) override;
+  DWORD doEndJob(DWORD clientId) override;
+  DWORD doCancelJob(DWORD clientId) override;
+  DWORD doExchangeData(DWORD clientId, Data& request, Data& reply) override;
+  DWORD doExchangeData(DWORD clientId, Data& data) override;
+  DWORD doRegisterForAsyncData(const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(DWORD clientId) override;
   // 0 in every state.
-  int doGetCurrentState(LONG& state) override;
+  DWORD doGetCurrentState(LONG& state) override;
 
   // Stores the state and runs its entry action under transitionLock, so
   // that entry actions of two threads do not interleave.

@@ -36,7 +36,7 @@ CpdScannerAsyncDataManager::~CpdScannerAsyncDataManager() {
   clients.clear();
 }
 
-int CpdScannerAsyncDataManager::registerForAsyncData(DWORD handle, const AlertClient& client) {
+DWORD CpdScannerAsyncDataManager::registerForAsyncData(DWORD handle, const AlertClient& client) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdScannerAsyncDataManager::registerForAsyncData(handle=" + std::to_string(handle) + ")", 2,
                       true);
@@ -53,7 +53,7 @@ int CpdScannerAsyncDataManager::registerForAsyncData(DWORD handle, const AlertCl
   return 0;
 }
 
-int CpdScannerAsyncDataManager::unregisterForAsyncData(DWORD handle, DWORD clientId) {
+DWORD CpdScannerAsyncDataManager::unregisterForAsyncData(DWORD handle, DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "CpdScannerAsyncDataManager::unregisterForAsyncData: ", 2,
                       true);
   trace.log("handle=" + std::to_string(handle));

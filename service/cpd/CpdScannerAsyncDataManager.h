@@ -28,9 +28,9 @@ class CpdScannerAsyncDataManager {
   virtual ~CpdScannerAsyncDataManager();
 
   // A client already registered for the handle keeps its record: 0.
-  int registerForAsyncData(DWORD handle, const AlertClient& client);
+  DWORD registerForAsyncData(DWORD handle, const AlertClient& client);
   // 0, also when nothing matched.
-  int unregisterForAsyncData(DWORD handle, DWORD clientId);
+  DWORD unregisterForAsyncData(DWORD handle, DWORD clientId);
   // Delivers one packet to the clients of the scanner; nothing for an empty one.
   void accept(DWORD handle, const Data& data);
 

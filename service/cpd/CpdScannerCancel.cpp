@@ -23,7 +23,7 @@ void CpdScannerCancel::doEnterState(CpdScanner& scanner) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   HScanAbortEscCommand command;
   connection->doWrite(command);
-  const int result = command.getErrorCode();
+  const DWORD result = command.getErrorCode();
   if (result != 0 && trace.isEnabled())
     trace.log("error writing HScanAbortEscCommand rc=" + std::to_string(result) + ".");
   scanner.releaseConnection(connection);
@@ -33,21 +33,21 @@ DWORD CpdScannerCancel::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
 DWORD CpdScannerCancel::doClose(CpdScanner& scanner) { return close(scanner); }
 
-unsigned CpdScannerCancel::doCancelJob(CpdScanner& scanner, LONG) {
+DWORD CpdScannerCancel::doCancelJob(CpdScanner& scanner, LONG) {
   logLine(scanner, "doCancelJob");
   return 0;
 }
 
-unsigned CpdScannerCancel::doEndJob(CpdScanner& scanner) {
+DWORD CpdScannerCancel::doEndJob(CpdScanner& scanner) {
   scanner.setState(CpdScannerOpen::instance());
   return 0;
 }
 
-unsigned CpdScannerCancel::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+DWORD CpdScannerCancel::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
   return registerClient(scanner, client);
 }
 
-unsigned CpdScannerCancel::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+DWORD CpdScannerCancel::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
   return unregisterClient(scanner, clientId);
 }
 

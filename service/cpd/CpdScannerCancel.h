@@ -13,10 +13,10 @@ class CpdScannerCancel : public CpdScannerState {
   DWORD doOpen(CpdScanner& scanner) override;
   DWORD doClose(CpdScanner& scanner) override;
   // Already cancelling: 0.
-  unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
-  unsigned doEndJob(CpdScanner& scanner) override;
-  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
-  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  DWORD doCancelJob(CpdScanner& scanner, LONG clientId) override;
+  DWORD doEndJob(CpdScanner& scanner) override;
+  DWORD doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
   void doAccept(CpdScanner& scanner, Data& data) override;
 
  private:

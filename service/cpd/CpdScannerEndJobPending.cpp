@@ -16,7 +16,7 @@ DWORD CpdScannerEndJobPending::doOpen(CpdScanner& scanner) { return countUp(scan
 
 DWORD CpdScannerEndJobPending::doClose(CpdScanner& scanner) { return close(scanner); }
 
-unsigned CpdScannerEndJobPending::doCancelJob(CpdScanner& scanner, LONG) {
+DWORD CpdScannerEndJobPending::doCancelJob(CpdScanner& scanner, LONG) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdScannerEndJobPending::doCancelJob(handle=" + std::to_string(scanner.getHandle()) + ")", 2,
                       true);
@@ -24,15 +24,15 @@ unsigned CpdScannerEndJobPending::doCancelJob(CpdScanner& scanner, LONG) {
   return 0;
 }
 
-unsigned CpdScannerEndJobPending::doEndJob(CpdScanner& scanner) {
+DWORD CpdScannerEndJobPending::doEndJob(CpdScanner& scanner) {
   scanner.setState(CpdScannerOpen::instance());
   return 0;
 }
 
-unsigned CpdScannerEndJobPending::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+DWORD CpdScannerEndJobPending::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
   return registerClient(scanner, client);
 }
 
-unsigned CpdScannerEndJobPending::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+DWORD CpdScannerEndJobPending::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
   return unregisterClient(scanner, clientId);
 }

@@ -11,10 +11,10 @@ class CpdScannerEndJobPending : public CpdScannerState {
   DWORD doOpen(CpdScanner& scanner) override;
   DWORD doClose(CpdScanner& scanner) override;
   // The scan has ended already: 0.
-  unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
-  unsigned doEndJob(CpdScanner& scanner) override;
-  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
-  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  DWORD doCancelJob(CpdScanner& scanner, LONG clientId) override;
+  DWORD doEndJob(CpdScanner& scanner) override;
+  DWORD doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
 
  private:
   CpdScannerEndJobPending();

@@ -22,7 +22,7 @@ DWORD CpdScannerOpen::doOpen(CpdScanner& scanner) { return countUp(scanner); }
 
 DWORD CpdScannerOpen::doClose(CpdScanner& scanner) { return close(scanner); }
 
-unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
+DWORD CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   HScanGoEscCommand command;
   // Scanning before scan go goes out: the device may answer with data (and
@@ -31,36 +31,36 @@ unsigned CpdScannerOpen::doStartJob(CpdScanner& scanner, LONG, const char*) {
   scanner.setState(CpdScannerScanning::instance());
   connection->doWrite(command);
   scanner.releaseConnection(connection);
-  const int result = command.getErrorCode();
+  const DWORD result = command.getErrorCode();
   if (result != 0 && &scanner.getState() == &CpdScannerScanning::instance())
     scanner.setState(CpdScannerOpen::instance());
-  return static_cast<unsigned>(result);
+  return result;
 }
 
-unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& request, Data& reply) {
+DWORD CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& request, Data& reply) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
-  int result = 0;
+  DWORD result = 0;
   {
     CpdScanBidiTask task(&scanner, connection, &request, &reply);
     result = task.doExecute();
   }
   scanner.releaseConnection(connection);
-  return static_cast<unsigned>(result);
+  return result;
 }
 
-unsigned CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& data) {
+DWORD CpdScannerOpen::doExchangeData(CpdScanner& scanner, LONG, Data& data) {
   LinkedComponent* connection = scanner.doGetConnection(ConnectionName::bidi);
   connection->doWrite(data);
   scanner.releaseConnection(connection);
-  return static_cast<unsigned>(data.getErrorCode());
+  return data.getErrorCode();
 }
 
-unsigned CpdScannerOpen::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+DWORD CpdScannerOpen::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
   logLine(scanner, "doRegisterForAsyncData");
   return registerClient(scanner, client);
 }
 
-unsigned CpdScannerOpen::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+DWORD CpdScannerOpen::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
   logLine(scanner, "doUnregisterForAsyncData");
   return unregisterClient(scanner, clientId);
 }

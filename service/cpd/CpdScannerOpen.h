@@ -14,11 +14,11 @@ class CpdScannerOpen : public CpdScannerState {
   DWORD doOpen(CpdScanner& scanner) override;
   DWORD doClose(CpdScanner& scanner) override;
   // Writes the scan-go command; scanning when it went out.
-  unsigned doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters) override;
-  unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply) override;
-  unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& data) override;
-  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
-  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  DWORD doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters) override;
+  DWORD doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply) override;
+  DWORD doExchangeData(CpdScanner& scanner, LONG clientId, Data& data) override;
+  DWORD doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
   void doAccept(CpdScanner& scanner, Data& data) override;
 
  private:

@@ -19,16 +19,16 @@ DWORD CpdScannerScanning::doOpen(CpdScanner& scanner) { return countUp(scanner);
 
 DWORD CpdScannerScanning::doClose(CpdScanner& scanner) { return close(scanner); }
 
-unsigned CpdScannerScanning::doCancelJob(CpdScanner& scanner, LONG) {
+DWORD CpdScannerScanning::doCancelJob(CpdScanner& scanner, LONG) {
   scanner.setState(CpdScannerCancel::instance());
   return 0;
 }
 
-unsigned CpdScannerScanning::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
+DWORD CpdScannerScanning::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) {
   return registerClient(scanner, client);
 }
 
-unsigned CpdScannerScanning::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
+DWORD CpdScannerScanning::doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) {
   return unregisterClient(scanner, clientId);
 }
 
@@ -38,7 +38,7 @@ void CpdScannerScanning::doAccept(CpdScanner& scanner, Data& data) {
   CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), data);
 }
 
-unsigned CpdScannerScanning::doOnConnectionLost(CpdScanner& scanner) {
+DWORD CpdScannerScanning::doOnConnectionLost(CpdScanner& scanner) {
   logLine(scanner, "doOnConnectionLost");
   scanner.setState(CpdScannerEndJobPending::instance());
   PStatusEscCommand status;

@@ -12,11 +12,11 @@ class CpdScannerScanning : public CpdScannerState {
 
   DWORD doOpen(CpdScanner& scanner) override;
   DWORD doClose(CpdScanner& scanner) override;
-  unsigned doCancelJob(CpdScanner& scanner, LONG clientId) override;
-  unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
-  unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
+  DWORD doCancelJob(CpdScanner& scanner, LONG clientId) override;
+  DWORD doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId) override;
   void doAccept(CpdScanner& scanner, Data& data) override;
-  unsigned doOnConnectionLost(CpdScanner& scanner) override;
+  DWORD doOnConnectionLost(CpdScanner& scanner) override;
 
   // A packet the status reply's command recognises (ESC 'S' 'S', a whole
   // header).

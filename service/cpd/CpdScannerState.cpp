@@ -14,7 +14,7 @@ CpdScannerState::CpdScannerState(const char* name) : name(name) {}
 
 CpdScannerState::~CpdScannerState() = default;
 
-unsigned CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
+DWORD CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
   serviceLog(logChannelServer, 8, [&] {
     return name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) +
            "rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
@@ -27,7 +27,7 @@ void CpdScannerState::logLine(CpdScanner& scanner, const std::string& text) {
   serviceLog(logChannelServer, 8, name + "::" + text + "(handle=" + std::to_string(scanner.getHandle()) + ")");
 }
 
-unsigned CpdScannerState::countUp(CpdScanner& scanner) {
+DWORD CpdScannerState::countUp(CpdScanner& scanner) {
   scanner.setOpenCount(scanner.getOpenCount() + 1);
   serviceLog(logChannelServer, 8, [&] {
     return name + "::doOpen(handle=" + std::to_string(scanner.getHandle()) +
@@ -36,7 +36,7 @@ unsigned CpdScannerState::countUp(CpdScanner& scanner) {
   return 0;
 }
 
-unsigned CpdScannerState::close(CpdScanner& scanner) {
+DWORD CpdScannerState::close(CpdScanner& scanner) {
   if (scanner.getOpenCount() > 0) scanner.setOpenCount(scanner.getOpenCount() - 1);
   serviceLog(logChannelServer, 8, [&] {
     return name + "::doClose(handle=" + std::to_string(scanner.getHandle()) +
@@ -52,37 +52,36 @@ unsigned CpdScannerState::close(CpdScanner& scanner) {
   return result;
 }
 
-unsigned CpdScannerState::registerClient(CpdScanner& scanner, const AlertClient& client) {
-  return static_cast<unsigned>(
-      CpdScannerAsyncDataManager::getInstance()->registerForAsyncData(scanner.getHandle(), client));
+DWORD CpdScannerState::registerClient(CpdScanner& scanner, const AlertClient& client) {
+  return CpdScannerAsyncDataManager::getInstance()->registerForAsyncData(scanner.getHandle(), client);
 }
 
-unsigned CpdScannerState::unregisterClient(CpdScanner& scanner, LONG clientId) {
-  return static_cast<unsigned>(CpdScannerAsyncDataManager::getInstance()->unregisterForAsyncData(
-      scanner.getHandle(), static_cast<DWORD>(clientId)));
+DWORD CpdScannerState::unregisterClient(CpdScanner& scanner, LONG clientId) {
+  return CpdScannerAsyncDataManager::getInstance()->unregisterForAsyncData(scanner.getHandle(),
+                                                                       static_cast<DWORD>(clientId));
 }
 
 DWORD CpdScannerState::doOpen(CpdScanner& scanner) { return refuse(scanner, "doOpen"); }
 
 DWORD CpdScannerState::doClose(CpdScanner& scanner) { return refuse(scanner, "doClose"); }
 
-unsigned CpdScannerState::doCancelJob(CpdScanner& scanner, LONG) { return refuse(scanner, "doCancelJob"); }
+DWORD CpdScannerState::doCancelJob(CpdScanner& scanner, LONG) { return refuse(scanner, "doCancelJob"); }
 
-unsigned CpdScannerState::doStartJob(CpdScanner& scanner, LONG, const char*) { return refuse(scanner, "doStartJob"); }
+DWORD CpdScannerState::doStartJob(CpdScanner& scanner, LONG, const char*) { return refuse(scanner, "doStartJob"); }
 
-unsigned CpdScannerState::doEndJob(CpdScanner& scanner) { return refuse(scanner, "doEndJob"); }
+DWORD CpdScannerState::doEndJob(CpdScanner& scanner) { return refuse(scanner, "doEndJob"); }
 
-unsigned CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&, Data&) {
+DWORD CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&, Data&) {
   return refuse(scanner, "doExchangeData");
 }
 
-unsigned CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&) { return refuse(scanner, "doExchangeData"); }
+DWORD CpdScannerState::doExchangeData(CpdScanner& scanner, LONG, Data&) { return refuse(scanner, "doExchangeData"); }
 
-unsigned CpdScannerState::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient&) {
+DWORD CpdScannerState::doRegisterForAsyncData(CpdScanner& scanner, const AlertClient&) {
   return refuse(scanner, "doRegisterForAsyncData");
 }
 
-unsigned CpdScannerState::doUnregisterForAsyncData(CpdScanner& scanner, LONG) {
+DWORD CpdScannerState::doUnregisterForAsyncData(CpdScanner& scanner, LONG) {
   return refuse(scanner, "doUnregisterForAsyncData");
 }
 
@@ -97,7 +96,7 @@ void CpdScannerState::doAccept(CpdScanner& scanner, Data& data) {
 
 LONG CpdScannerState::getStateCode() const { return 0; }
 
-unsigned CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
+DWORD CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
   serviceLog(logChannelServer, 8, [&] {
     return name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
            " rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";

@@ -21,18 +21,18 @@ class CpdScannerState {
 
   virtual DWORD doOpen(CpdScanner& scanner);
   virtual DWORD doClose(CpdScanner& scanner);
-  virtual unsigned doCancelJob(CpdScanner& scanner, LONG clientId);
-  virtual unsigned doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters);
-  virtual unsigned doEndJob(CpdScanner& scanner);
-  virtual unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply);
-  virtual unsigned doExchangeData(CpdScanner& scanner, LONG clientId, Data& data);
-  virtual unsigned doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client);
-  virtual unsigned doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId);
+  virtual DWORD doCancelJob(CpdScanner& scanner, LONG clientId);
+  virtual DWORD doStartJob(CpdScanner& scanner, LONG clientId, const char* parameters);
+  virtual DWORD doEndJob(CpdScanner& scanner);
+  virtual DWORD doExchangeData(CpdScanner& scanner, LONG clientId, Data& request, Data& reply);
+  virtual DWORD doExchangeData(CpdScanner& scanner, LONG clientId, Data& data);
+  virtual DWORD doRegisterForAsyncData(CpdScanner& scanner, const AlertClient& client);
+  virtual DWORD doUnregisterForAsyncData(CpdScanner& scanner, LONG clientId);
   virtual void doEnterState(CpdScanner& scanner);
   virtual void doAccept(CpdScanner& scanner, Data& data);
   // 0 in every state.
   virtual LONG getStateCode() const;
-  virtual unsigned doOnConnectionLost(CpdScanner& scanner);
+  virtual DWORD doOnConnectionLost(CpdScanner& scanner);
 
   const std::string& getName() const { return name; }
 
@@ -42,13 +42,13 @@ class CpdScannerState {
   CpdScannerState& operator=(const CpdScannerState&) = delete;
 
   // 1 with the line "<name>::<operation>(handle=<handle>rc=ERROR_INVALID_FUNCTION."
-  unsigned refuse(CpdScanner& scanner, const char* operation);
+  DWORD refuse(CpdScanner& scanner, const char* operation);
   // openCount + 1, logged.
-  unsigned countUp(CpdScanner& scanner);
+  DWORD countUp(CpdScanner& scanner);
   // The close of an open scanner: the last one releases "bidi" and closes.
-  unsigned close(CpdScanner& scanner);
-  unsigned registerClient(CpdScanner& scanner, const AlertClient& client);
-  unsigned unregisterClient(CpdScanner& scanner, LONG clientId);
+  DWORD close(CpdScanner& scanner);
+  DWORD registerClient(CpdScanner& scanner, const AlertClient& client);
+  DWORD unregisterClient(CpdScanner& scanner, LONG clientId);
   void logLine(CpdScanner& scanner, const std::string& text);
 
  private:

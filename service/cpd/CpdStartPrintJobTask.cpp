@@ -44,7 +44,7 @@ long CpdStartPrintJobTask::dayCount(long long secondsSince1970) {
   return static_cast<long>((secondsSince1970 - kFirstDay) / kSecondsPerDay);
 }
 
-int CpdStartPrintJobTask::doExecute() {
+DWORD CpdStartPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdStartPrintJobTask::doExecute() handle=" + std::to_string(printer->getHandle()), 2, true);
   if (service_settings::readLong("CpdPrinterDate", 0) != 0) {
@@ -57,7 +57,7 @@ int CpdStartPrintJobTask::doExecute() {
     command.setDayCount(days);
     command.setHostIdentity(identity);
     Data reply;
-    int result = 0;
+    DWORD result = 0;
     {
       BidiTask task(printer, connection, &command.getPacket(), &reply);
       result = task.doExecute();
@@ -65,7 +65,7 @@ int CpdStartPrintJobTask::doExecute() {
     if (result != 0 && serviceLogEnabled(logChannelServer, 8))
       serviceLog(logChannelServer, 8, "SetLastDate command failed, rc=" + std::to_string(result));
   }
-  const int result = StartPrintJobTask::doExecute();
+  const DWORD result = StartPrintJobTask::doExecute();
   if (result == 0) cpdPrinter->setCacheField(kJobRunningField, Data(1, 0x01));
   trace.setResult(result);
   return result;

@@ -15,7 +15,7 @@ class CpdStartPrintJobTask : public StartPrintJobTask {
   CpdStartPrintJobTask(CpdPrinter* printer, LinkedComponent* connection, const PrintJobInfo& job);
   ~CpdStartPrintJobTask() override;
 
-  int doExecute() override;
+  DWORD doExecute() override;
 
   // Whole days since 2002-01-01 00:00:00 UTC of a time in seconds since
   // 1970; 0 before that day.

@@ -22,11 +22,11 @@ CpdTrueEndOfJobPrintTask::CpdTrueEndOfJobPrintTask(Printer* printer, LinkedCompo
 
 CpdTrueEndOfJobPrintTask::~CpdTrueEndOfJobPrintTask() = default;
 
-int CpdTrueEndOfJobPrintTask::doExecute() {
+DWORD CpdTrueEndOfJobPrintTask::doExecute() {
   const std::string handle = std::to_string(printer->getHandle());
   FunctionTrace trace(serviceLogger(), &logChannelServer, "CpdTrueEndOfJobPrintTask::doExecute() handle=" + handle, 2,
                       true);
-  int outcome = 0;
+  DWORD outcome = 0;
   if (doQueryPrinter) {
     const DWORD interval = service_settings::readLong("TeojInterval", 1000);
     const DWORD duration = service_settings::readLong("TeojDuration", 60000);
@@ -39,7 +39,7 @@ int CpdTrueEndOfJobPrintTask::doExecute() {
     while (GetTickCount() - started < duration) {
       reply.clear();
       request = Data(kQueryJobsCompleted, sizeof kQueryJobsCompleted);
-      const int result = query.doExecute();
+      const DWORD result = query.doExecute();
       if (result != 0) {
         serviceLog(logChannelServer, 8, [&] { return "QueryJobsCompleted failed, rc=" + std::to_string(result); });
         // A printer that went away never reports the job done.

@@ -21,7 +21,7 @@ class CpdTrueEndOfJobPrintTask : public Task, public Observer {
   ~CpdTrueEndOfJobPrintTask() override;
 
   // 0, or the error of the query that found the printer gone.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   Printer* printer;

@@ -57,10 +57,10 @@ class PrintJobTasksTest : public ServiceFixture {
   CpdPrinter* cpd() { return printer->getCpdPrinter(); }
 
   // The true end of a job on the print connection: the task's result.
-  int runTrueEnd(bool query) {
+  DWORD runTrueEnd(bool query) {
     cpd()->setBidiAllowed(true);
     LinkedComponent* connection = cpd()->doGetConnection(ConnectionName::print);
-    int result = -1;
+    DWORD result = ERROR_GEN_FAILURE;
     {
       CpdTrueEndOfJobPrintTask task(cpd(), connection, query);
       result = task.doExecute();

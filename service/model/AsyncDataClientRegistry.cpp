@@ -25,13 +25,13 @@ AsyncDataClientRegistry::AsyncDataClientRegistry() = default;
 
 AsyncDataClientRegistry::~AsyncDataClientRegistry() = default;
 
-int AsyncDataClientRegistry::addClient(DWORD handle, const AlertClient& client) {
+DWORD AsyncDataClientRegistry::addClient(DWORD handle, const AlertClient& client) {
   CriticalSectionLock guard(lock);
   clients[{client.clientId, handle}] = client;
   return 0;
 }
 
-int AsyncDataClientRegistry::removeClient(DWORD clientId, DWORD handle) {
+DWORD AsyncDataClientRegistry::removeClient(DWORD clientId, DWORD handle) {
   CriticalSectionLock guard(lock);
   clients.erase({clientId, handle});
   return 0;

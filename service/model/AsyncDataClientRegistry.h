@@ -18,9 +18,9 @@ class AsyncDataClientRegistry {
   virtual ~AsyncDataClientRegistry();
 
   // Replaces an earlier record of the pair: 0.
-  int addClient(DWORD handle, const AlertClient& client);
+  DWORD addClient(DWORD handle, const AlertClient& client);
   // 0, also when the pair was not recorded.
-  int removeClient(DWORD clientId, DWORD handle);
+  DWORD removeClient(DWORD clientId, DWORD handle);
   bool findClient(DWORD clientId, DWORD handle, AlertClient& client);
 
  private:

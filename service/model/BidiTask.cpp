@@ -14,7 +14,7 @@ BidiTask::BidiTask(Device* device, LinkedComponent* connection, Data* request, D
 
 BidiTask::~BidiTask() = default;
 
-int BidiTask::doExecute() {
+DWORD BidiTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BidiTask::doExecute() handle=" + std::to_string(device->getHandle()), 2, true);
   if (!device->isBidiAllowed()) {
@@ -22,7 +22,7 @@ int BidiTask::doExecute() {
     trace.setResult(ERROR_INVALID_FUNCTION);
     return 1;
   }
-  int result = runOnWorkerThread(this, &BidiTask::runMethod);
+  DWORD result = runOnWorkerThread(this, &BidiTask::runMethod);
   if (result == 0 && reply->size() >= NpaCommand::kMinimumSize && reply->getBuffer()[0] == NpaCommand::kStartByte &&
       (reply->getBuffer()[NpaCommand::kFlagsOffset] & NpaCommand::kRejectedFlag) != 0) {
     result = ERROR_BAD_COMMAND;
@@ -43,7 +43,7 @@ int BidiTask::runMethod() {
   serviceLog(logChannelBidi, 8, [&] {
     return "BidiTask::runMethod() Device(" + handle + ") sent=" + toHexString(request->getBuffer(), request->size());
   });
-  int result = 1;
+  DWORD result = 1;
   try {
     result = runVisitor(device, connection, VisitorName::npaData, request);
   } catch (...) {

@@ -16,7 +16,7 @@ class BidiTask : public Task, public Observer {
   BidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply);
   ~BidiTask() override;
 
-  int doExecute() override;
+  DWORD doExecute() override;
   // The worker thread's body.
   int runMethod();
   using Observer::doUpdate;

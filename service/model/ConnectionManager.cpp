@@ -10,7 +10,7 @@ LinkedComponent* ConnectionManager::doGet(Device*, const std::string&, const std
   return &NullDevice::getInstance();
 }
 
-int ConnectionManager::doRelease(LinkedComponent*) { return 0; }
+DWORD ConnectionManager::doRelease(LinkedComponent*) { return 0; }
 
 LinkedComponent* ConnectionManager::doForceGet(Device* device, const std::string& transportString,
                                                const std::string& connectionName) {

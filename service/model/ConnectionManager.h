@@ -4,6 +4,8 @@
 // the process's null device and a release does nothing.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Device;
@@ -17,7 +19,7 @@ class ConnectionManager {
   virtual LinkedComponent* doGet(Device* device, const std::string& transportString,
                                  const std::string& connectionName);
   // 0 here.
-  virtual int doRelease(LinkedComponent* connection);
+  virtual DWORD doRelease(LinkedComponent* connection);
   // A new connection even where one could be shared; doGet here.
   virtual LinkedComponent* doForceGet(Device* device, const std::string& transportString,
                                       const std::string& connectionName);

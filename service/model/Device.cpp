@@ -10,7 +10,7 @@
 
 namespace {
 
-int refuseReadOnly(const char* operation, const char* key) {
+DWORD refuseReadOnly(const char* operation, const char* key) {
   serviceLog(logChannelServer, 1, std::string(operation) + " Attempt to set a ReadOnly key=" + (key ? key : ""));
   return ERROR_INVALID_PARAMETER;
 }
@@ -33,17 +33,17 @@ DWORD Device::getHandle() {
 
 std::string Device::getTransportString() { return transportString; }
 
-int Device::doSetByteArray(const char* key, const Data&) {
+DWORD Device::doSetByteArray(const char* key, const Data&) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetByteArray called!!!, key: ") + (key ? key : ""));
   return ERROR_INTERNAL_ERROR;
 }
 
-int Device::doSetLong(const char* key, LONG) {
+DWORD Device::doSetLong(const char* key, LONG) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetLong called!!!, key: ") + (key ? key : ""));
   return ERROR_INTERNAL_ERROR;
 }
 
-int Device::doSetString(const char* key, const char*) {
+DWORD Device::doSetString(const char* key, const char*) {
   serviceLog(logChannelServer, 1, std::string("Device::doSetString called!!!, key: ") + (key ? key : ""));
   return ERROR_INTERNAL_ERROR;
 }
@@ -57,19 +57,19 @@ void Device::doPersist() { serviceLog(logChannelServer, 1, "Device::doPersist() 
 
 void Device::doUpdate() { serviceLog(logChannelServer, 1, "Device::doUpdate() called!!!"); }
 
-int Device::onConnectionLost() { return 1; }
+DWORD Device::onConnectionLost() { return 1; }
 
-int Device::setByteArray(const char* key, const Data& value) {
+DWORD Device::setByteArray(const char* key, const Data& value) {
   if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setByteArray()", key);
   return doSetByteArray(key, value);
 }
 
-int Device::setLong(const char* key, LONG value) {
+DWORD Device::setLong(const char* key, LONG value) {
   if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setLong()", key);
   return doSetLong(key, value);
 }
 
-int Device::setString(const char* key, const char* value) {
+DWORD Device::setString(const char* key, const char* value) {
   if (!key || !isWriteableKey(key)) return refuseReadOnly("Device::setString()", key);
   return doSetString(key, value);
 }
@@ -80,7 +80,7 @@ LinkedComponent* Device::getTransportConnection(const std::string& connectionNam
   return manager->doGet(this, text, connectionName);
 }
 
-int Device::releaseTransportConnection(LinkedComponent* connection) {
+DWORD Device::releaseTransportConnection(LinkedComponent* connection) {
   ConnectionManager* manager = Transports::getInstance()->getConnectionManager(getTransportString());
   return manager->doRelease(connection);
 }

@@ -30,22 +30,22 @@ class Device : public LinkedComponent, public Subject {
   virtual DWORD getHandle();
   virtual std::string getTransportString();
   // Property writes of the device kinds that take them; 1359 here.
-  virtual int doSetByteArray(const char* key, const Data& value);
-  virtual int doSetLong(const char* key, LONG value);
-  virtual int doSetString(const char* key, const char* value);
+  virtual DWORD doSetByteArray(const char* key, const Data& value);
+  virtual DWORD doSetLong(const char* key, LONG value);
+  virtual DWORD doSetString(const char* key, const char* value);
   // Replaces the text and forgets the cached handle.
   virtual void setTransportString(std::string text);
   // Store the device's record (the kind bases); only logged here.
   virtual void doPersist();
   virtual void doUpdate();
   // The device's reaction to a broken connection: 1 here.
-  virtual int onConnectionLost();
+  virtual DWORD onConnectionLost();
 
   // 87 (and a log line) unless the descriptor's access is "Writeable";
   // otherwise the device's own write.
-  int setByteArray(const char* key, const Data& value);
-  int setLong(const char* key, LONG value);
-  int setString(const char* key, const char* value);
+  DWORD setByteArray(const char* key, const Data& value);
+  DWORD setLong(const char* key, LONG value);
+  DWORD setString(const char* key, const char* value);
   void getTransportString(std::string& out) { out = getTransportString(); }
   bool isBidiAllowed() const { return bidiAllowed; }
   void setBidiAllowedFlag(bool allowed) { bidiAllowed = allowed; }
@@ -55,7 +55,7 @@ class Device : public LinkedComponent, public Subject {
   // connection manager of the device's transport (never null), and its
   // return to that manager.
   LinkedComponent* getTransportConnection(const std::string& connectionName);
-  int releaseTransportConnection(LinkedComponent* connection);
+  DWORD releaseTransportConnection(LinkedComponent* connection);
 
  private:
   bool bidiAllowed = false;

@@ -25,29 +25,29 @@ TEST(DeviceInterfaceTest, UnboundInterfacesAnswerInvalidHandleToEverything) {
   Data data(1, 0);
   Data reply;
   LONG state = 0;
-  const std::vector<int> printerResults = {
+  const std::vector<DWORD> printerResults = {
       printer.cancelPrint(1), printer.close(1), printer.endJob(1), printer.exchangeNpa(1, data, reply),
       printer.getCache(1, data), printer.getCurrentState(state), printer.open(1), printer.write(1, data),
       printer.registerForAlerts(AlertClient()), printer.registerForNotifications(NotificationClient()),
       printer.setByteArray(1, "k", data), printer.setLong(1, "k", 1), printer.setString(1, "k", "v"),
       printer.setTransportString(kText), printer.startJob(1, job("j")), printer.unregisterForAlerts(1),
       printer.unregisterForNotifications(1)};
-  for (int result : printerResults) EXPECT_EQ(result, 6);
+  for (DWORD result : printerResults) EXPECT_EQ(result, ERROR_INVALID_HANDLE);
 
   ScannerInterface& scanner = ScannerInterface::getUnbound();
-  const std::vector<int> scannerResults = {
+  const std::vector<DWORD> scannerResults = {
       scanner.open(1), scanner.close(1), scanner.startJob(1, ""), scanner.endJob(1), scanner.cancelJob(1),
       scanner.exchangeData(1, data, reply), scanner.exchangeData(1, data), scanner.registerForAsyncData(AlertClient()),
       scanner.unregisterForAsyncData(1), scanner.setByteArray(1, "k", data), scanner.setLong(1, "k", 1),
       scanner.setString(1, "k", "v"), scanner.setTransportString(kText), scanner.getCurrentState(state)};
-  for (int result : scannerResults) EXPECT_EQ(result, 6);
+  for (DWORD result : scannerResults) EXPECT_EQ(result, ERROR_INVALID_HANDLE);
 
   HidInterface& hid = HidInterface::getUnbound();
-  const std::vector<int> hidResults = {
+  const std::vector<DWORD> hidResults = {
       hid.open(1), hid.close(1), hid.registerForReports(ReportCallback()), hid.unregisterForReports(1),
       hid.setByteArray(1, "k", data), hid.setLong(1, "k", 1), hid.setString(1, "k", "v"),
       hid.setTransportString(kText), hid.getCurrentState(state)};
-  for (int result : hidResults) EXPECT_EQ(result, 6);
+  for (DWORD result : hidResults) EXPECT_EQ(result, ERROR_INVALID_HANDLE);
   EXPECT_EQ(hid.getHid(), nullptr);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // Records which of its property writes were reached.
 class WritableDevice : public Device {
  public:
-  int doSetLong(const char* key, LONG value) override {
+  DWORD doSetLong(const char* key, LONG value) override {
     reached = std::string(key) + "=" + std::to_string(value);
     return 0;
   }

@@ -8,12 +8,12 @@ void Discoverer::setName(const std::string& value) { name = value; }
 
 std::string Discoverer::getName() const { return name; }
 
-int Discoverer::doDiscover(const std::string&) { return 1; }
+DWORD Discoverer::doDiscover(const std::string&) { return 1; }
 
-int Discoverer::doDiscoverSpecific(const std::string&) { return 0; }
+DWORD Discoverer::doDiscoverSpecific(const std::string&) { return 0; }
 
-int Discoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) { return 1; }
+DWORD Discoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) { return 1; }
 
-int Discoverer::doSetDiscoveryDefaults(const std::string&) { return 1; }
+DWORD Discoverer::doSetDiscoveryDefaults(const std::string&) { return 1; }
 
 bool Discoverer::acceptsDeviceKind(const std::string&) { return false; }

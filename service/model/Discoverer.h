@@ -18,13 +18,13 @@ class Discoverer : public Subject {
   std::string getName() const;
 
   // Runs a discovery with the given parameters: 1 here.
-  virtual int doDiscover(const std::string& parameters);
+  virtual DWORD doDiscover(const std::string& parameters);
   // Finds one known device again: 0 here (nothing done).
-  virtual int doDiscoverSpecific(const std::string& transportString);
+  virtual DWORD doDiscoverSpecific(const std::string& transportString);
   // The transport's discovery defaults: 1 here (buffer and needed untouched).
-  virtual int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed);
+  virtual DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed);
   // 1 here.
-  virtual int doSetDiscoveryDefaults(const std::string& defaults);
+  virtual DWORD doSetDiscoveryDefaults(const std::string& defaults);
   // Whether this discoverer finds devices of the kind ("CpdPrinter" ...):
   // false here.
   virtual bool acceptsDeviceKind(const std::string& kind);

@@ -48,19 +48,19 @@ DiscoveryManager::DiscoveryManager() = default;
 
 DiscoveryManager::~DiscoveryManager() = default;
 
-int DiscoveryManager::discover(std::string transportName, std::string parameters) {
+DWORD DiscoveryManager::discover(std::string transportName, std::string parameters) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discover()", 2, true);
   Discoverer* discoverer = Transports::getInstance()->getDiscoverer(transportName);
   Attachment attachment(*this, discoverer);
-  const int result = discoverer->doDiscover(parameters);
+  const DWORD result = discoverer->doDiscover(parameters);
   trace.setResult(result);
   return result;
 }
 
-int DiscoveryManager::discoverSpecific(std::string transportString) {
+DWORD DiscoveryManager::discoverSpecific(std::string transportString) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DiscoveryManager::discoverSpecific()", 2, true);
   std::string transportName;
-  int result = getStringProperty(transportString, PropertyKey::Transport, transportName);
+  DWORD result = getStringProperty(transportString, PropertyKey::Transport, transportName);
   if (result == 0) {
     Discoverer* discoverer = Transports::getInstance()->getDiscoverer(transportName);
     Attachment attachment(*this, discoverer);

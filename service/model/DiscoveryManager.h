@@ -19,10 +19,10 @@ class DiscoveryManager : public Observer {
   ~DiscoveryManager() override;
 
   // The discoverer's result.
-  int discover(std::string transportName, std::string parameters);
+  DWORD discover(std::string transportName, std::string parameters);
   // The property reader's error when the text names no transport, else the
   // discoverer's result.
-  int discoverSpecific(std::string transportString);
+  DWORD discoverSpecific(std::string transportString);
 
   using Observer::doUpdate;
   // A device found by the discoverer, on the thread that runs the discovery.

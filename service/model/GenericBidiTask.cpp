@@ -12,9 +12,9 @@ GenericBidiTask::GenericBidiTask(Device* device, LinkedComponent* connection, Da
 
 GenericBidiTask::~GenericBidiTask() = default;
 
-int GenericBidiTask::doExecute() {
+DWORD GenericBidiTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::doExecute()", 2, true);
-  const int result = runOnWorkerThread(this, &GenericBidiTask::runMethod);
+  const DWORD result = runOnWorkerThread(this, &GenericBidiTask::runMethod);
   trace.setResult(result);
   return result;
 }
@@ -27,7 +27,7 @@ int GenericBidiTask::runMethod() {
     return "GenericBidiTask::runMethod() handle=" + std::to_string(device->getHandle()) +
            " sent=" + toHexString(request->getBuffer(), request->size());
   });
-  int result = 1;
+  DWORD result = 1;
   try {
     result = runVisitor(device, connection, visitorName, request);
   } catch (...) {

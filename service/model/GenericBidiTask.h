@@ -15,7 +15,7 @@ class GenericBidiTask : public Task, public Observer {
                   const std::string& visitorName);
   ~GenericBidiTask() override;
 
-  int doExecute() override;
+  DWORD doExecute() override;
   // The worker thread's body.
   int runMethod();
 

@@ -17,14 +17,14 @@ LinkedComponent* Hid::doGetConnection(std::string connectionName) {
   return getTransportConnection(connectionName);
 }
 
-int Hid::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
+DWORD Hid::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
 
 int Hid::changeCount(LockedCounter& counter, int up) { return up ? counter.increment() : counter.decrement(); }
 
-int Hid::doGetCurrentState(LONG&) { return 1; }
+DWORD Hid::doGetCurrentState(LONG&) { return 1; }
 
-int Hid::doSetCurrentState(LONG) { return 1; }
+DWORD Hid::doSetCurrentState(LONG) { return 1; }
 
-int Hid::doRegisterForReports(const ReportCallback&) { return 1; }
+DWORD Hid::doRegisterForReports(const ReportCallback&) { return 1; }
 
-int Hid::doUnregisterForReports(DWORD) { return 1; }
+DWORD Hid::doUnregisterForReports(DWORD) { return 1; }

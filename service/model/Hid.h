@@ -17,13 +17,13 @@ class Hid : public Device {
   DWORD doClose() override;
 
   virtual LinkedComponent* doGetConnection(std::string connectionName);
-  virtual int releaseConnection(LinkedComponent* connection);
+  virtual DWORD releaseConnection(LinkedComponent* connection);
   // Raises the counter for any non-zero up, lowers it otherwise.
   virtual int changeCount(LockedCounter& counter, int up);
-  virtual int doGetCurrentState(LONG& state);
-  virtual int doSetCurrentState(LONG state);
-  virtual int doRegisterForReports(const ReportCallback& client);
-  virtual int doUnregisterForReports(DWORD clientId);
+  virtual DWORD doGetCurrentState(LONG& state);
+  virtual DWORD doSetCurrentState(LONG state);
+  virtual DWORD doRegisterForReports(const ReportCallback& client);
+  virtual DWORD doUnregisterForReports(DWORD clientId);
 
   LinkedComponent* getConnection(const std::string& connectionName) { return doGetConnection(connectionName); }
 };

@@ -21,59 +21,59 @@ void HidInterface::bind(Hid* hid) {
   device = hid;
 }
 
-int HidInterface::open(DWORD clientId) {
+DWORD HidInterface::open(DWORD clientId) {
   PNQT_REQUIRE_HID();
   return openImpl(clientId);
 }
 
-int HidInterface::close(DWORD clientId) {
+DWORD HidInterface::close(DWORD clientId) {
   PNQT_REQUIRE_HID();
   return closeImpl(clientId);
 }
 
-int HidInterface::registerForReports(const ReportCallback& client) {
+DWORD HidInterface::registerForReports(const ReportCallback& client) {
   PNQT_REQUIRE_HID();
   return registerForReportsImpl(client);
 }
 
-int HidInterface::unregisterForReports(DWORD clientId) {
+DWORD HidInterface::unregisterForReports(DWORD clientId) {
   PNQT_REQUIRE_HID();
   return unregisterForReportsImpl(clientId);
 }
 
-int HidInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
+DWORD HidInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
   PNQT_REQUIRE_HID();
   return setByteArrayImpl(clientId, key, value);
 }
 
-int HidInterface::setLong(DWORD clientId, const char* key, LONG value) {
+DWORD HidInterface::setLong(DWORD clientId, const char* key, LONG value) {
   PNQT_REQUIRE_HID();
   return setLongImpl(clientId, key, value);
 }
 
-int HidInterface::setString(DWORD clientId, const char* key, const char* value) {
+DWORD HidInterface::setString(DWORD clientId, const char* key, const char* value) {
   PNQT_REQUIRE_HID();
   return setStringImpl(clientId, key, value);
 }
 
-int HidInterface::setTransportString(const std::string& text) {
+DWORD HidInterface::setTransportString(const std::string& text) {
   PNQT_REQUIRE_HID();
   return setTransportStringImpl(text);
 }
 
-int HidInterface::getCurrentState(LONG& state) {
+DWORD HidInterface::getCurrentState(LONG& state) {
   PNQT_REQUIRE_HID();
   return getCurrentStateImpl(state);
 }
 
-int HidInterface::openImpl(DWORD clientId) {
-  const int result = device->doOpen();
+DWORD HidInterface::openImpl(DWORD clientId) {
+  const DWORD result = device->doOpen();
   if (result != 0) return result;
   countOpen(clientId);
   return 0;
 }
 
-int HidInterface::closeImpl(DWORD clientId) {
+DWORD HidInterface::closeImpl(DWORD clientId) {
   {
     CriticalSectionLock guard(lock);
     if (lookAtClose(clientId) == CloseStep::NotOpen) return 1;
@@ -82,21 +82,21 @@ int HidInterface::closeImpl(DWORD clientId) {
   return device->doClose();
 }
 
-int HidInterface::registerForReportsImpl(const ReportCallback& client) { return device->doRegisterForReports(client); }
+DWORD HidInterface::registerForReportsImpl(const ReportCallback& client) { return device->doRegisterForReports(client); }
 
-int HidInterface::unregisterForReportsImpl(DWORD clientId) { return device->doUnregisterForReports(clientId); }
+DWORD HidInterface::unregisterForReportsImpl(DWORD clientId) { return device->doUnregisterForReports(clientId); }
 
-int HidInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
+DWORD HidInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
   return device->setByteArray(key, value);
 }
 
-int HidInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
+DWORD HidInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
 
-int HidInterface::setStringImpl(DWORD, const char* key, const char* value) { return device->setString(key, value); }
+DWORD HidInterface::setStringImpl(DWORD, const char* key, const char* value) { return device->setString(key, value); }
 
-int HidInterface::setTransportStringImpl(const std::string& text) {
+DWORD HidInterface::setTransportStringImpl(const std::string& text) {
   device->setTransportString(text);
   return 0;
 }
 
-int HidInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }
+DWORD HidInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }

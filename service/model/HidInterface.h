@@ -20,15 +20,15 @@ class HidInterface : public DeviceInterface {
 
   static HidInterface& getUnbound();
 
-  int open(DWORD clientId);
-  int close(DWORD clientId);
-  int registerForReports(const ReportCallback& client);
-  int unregisterForReports(DWORD clientId);
-  int setByteArray(DWORD clientId, const char* key, const Data& value);
-  int setLong(DWORD clientId, const char* key, LONG value);
-  int setString(DWORD clientId, const char* key, const char* value);
-  int setTransportString(const std::string& text);
-  int getCurrentState(LONG& state);
+  DWORD open(DWORD clientId);
+  DWORD close(DWORD clientId);
+  DWORD registerForReports(const ReportCallback& client);
+  DWORD unregisterForReports(DWORD clientId);
+  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  DWORD setLong(DWORD clientId, const char* key, LONG value);
+  DWORD setString(DWORD clientId, const char* key, const char* value);
+  DWORD setTransportString(const std::string& text);
+  DWORD getCurrentState(LONG& state);
 
   // The bound device, null when unbound.
   Hid* getHid() const { return device; }
@@ -36,15 +36,15 @@ class HidInterface : public DeviceInterface {
  protected:
   void bind(Hid* hid);
 
-  virtual int openImpl(DWORD clientId);
-  virtual int closeImpl(DWORD clientId);
-  virtual int registerForReportsImpl(const ReportCallback& client);
-  virtual int unregisterForReportsImpl(DWORD clientId);
-  virtual int setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual int setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual int setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual int setTransportStringImpl(const std::string& text);
-  virtual int getCurrentStateImpl(LONG& state);
+  virtual DWORD openImpl(DWORD clientId);
+  virtual DWORD closeImpl(DWORD clientId);
+  virtual DWORD registerForReportsImpl(const ReportCallback& client);
+  virtual DWORD unregisterForReportsImpl(DWORD clientId);
+  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  virtual DWORD setTransportStringImpl(const std::string& text);
+  virtual DWORD getCurrentStateImpl(LONG& state);
 
  private:
   Hid* device = nullptr;

@@ -38,14 +38,14 @@ HidNotificationManager::~HidNotificationManager() {
   clients.clear();
 }
 
-int HidNotificationManager::registerClient(DWORD handle, const NotificationClient& client) {
+DWORD HidNotificationManager::registerClient(DWORD handle, const NotificationClient& client) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "HidNotificationManager::register: ", 2, true);
   clients.add(handle, NotificationClient(client.clientId, client.category, 0, nullptr, client.callback));
   trace.setResult(0);
   return 0;
 }
 
-int HidNotificationManager::unregisterClient(DWORD clientId, DWORD handle) {
+DWORD HidNotificationManager::unregisterClient(DWORD clientId, DWORD handle) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "HidNotificationManager::unregister: ", 2, true);
   clients.remove(clientId, handle);
   trace.setResult(0);

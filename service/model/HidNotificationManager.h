@@ -26,9 +26,9 @@ class HidNotificationManager {
   virtual ~HidNotificationManager();
 
   // A (handle, client id) pair already registered keeps its first record: 0.
-  int registerClient(DWORD handle, const NotificationClient& client);
+  DWORD registerClient(DWORD handle, const NotificationClient& client);
   // 0, also when the pair was not registered.
-  int unregisterClient(DWORD clientId, DWORD handle);
+  DWORD unregisterClient(DWORD clientId, DWORD handle);
   void acceptNotification(const Notification& notification);
 
  private:

@@ -37,7 +37,7 @@ HidReportManager::~HidReportManager() {
   clients.clear();
 }
 
-int HidReportManager::registerForReports(DWORD handle, const ReportCallback& client) {
+DWORD HidReportManager::registerForReports(DWORD handle, const ReportCallback& client) {
   serviceLog(logChannelServerHid, 8, [&] {
     return "HidReportManager::registerForReports(handle=" + std::to_string(handle) +
            ", clientId=" + std::to_string(client.clientId) + ")";

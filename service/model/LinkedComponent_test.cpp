@@ -22,8 +22,8 @@ class CountingComponent : public LinkedComponent {
     ++closes;
     return closeResult;
   }
-  int openResult = 0;
-  int closeResult = 0;
+  DWORD openResult = 0;
+  DWORD closeResult = 0;
   int opens = 0;
   int closes = 0;
 };

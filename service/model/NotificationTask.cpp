@@ -13,13 +13,13 @@ NotificationTask::NotificationTask(DWORD handle) : handle(handle) {}
 
 NotificationTask::~NotificationTask() = default;
 
-int NotificationTask::registerClient(const NotificationClient& client) {
+DWORD NotificationTask::registerClient(const NotificationClient& client) {
   CriticalSectionLock guard(lock);
   clients[client.clientId] = client;
   return 0;
 }
 
-int NotificationTask::unregisterClient(DWORD clientId) {
+DWORD NotificationTask::unregisterClient(DWORD clientId) {
   {
     CriticalSectionLock guard(lock);
     if (clients.erase(clientId) == 0) return 1;

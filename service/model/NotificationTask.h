@@ -25,9 +25,9 @@ class NotificationTask : public Task {
   ~NotificationTask() override;
 
   // A second registration of the client id replaces the first: 0.
-  int registerClient(const NotificationClient& client);
+  DWORD registerClient(const NotificationClient& client);
   // 0 when the client was registered, 1 when it was not.
-  int unregisterClient(DWORD clientId);
+  DWORD unregisterClient(DWORD clientId);
   void notify(const Notification& notification);
 
   DWORD getHandle() const { return handle; }

@@ -8,4 +8,4 @@ LinkedComponent* NullConnectionManager::doGet(Device*, const std::string&, const
   return &NullDevice::getInstance();
 }
 
-int NullConnectionManager::doRelease(LinkedComponent*) { return 0; }
+DWORD NullConnectionManager::doRelease(LinkedComponent*) { return 0; }

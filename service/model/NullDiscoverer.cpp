@@ -4,6 +4,6 @@ NullDiscoverer::NullDiscoverer() = default;
 
 NullDiscoverer::~NullDiscoverer() = default;
 
-int NullDiscoverer::doDiscover(const std::string&) { return 0; }
+DWORD NullDiscoverer::doDiscover(const std::string&) { return 0; }
 
-int NullDiscoverer::doDiscoverSpecific(const std::string&) { return 0; }
+DWORD NullDiscoverer::doDiscoverSpecific(const std::string&) { return 0; }

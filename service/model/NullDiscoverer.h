@@ -9,6 +9,6 @@ class NullDiscoverer : public Discoverer {
   NullDiscoverer();
   ~NullDiscoverer() override;
 
-  int doDiscover(const std::string& parameters) override;
-  int doDiscoverSpecific(const std::string& transportString) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doDiscoverSpecific(const std::string& transportString) override;
 };

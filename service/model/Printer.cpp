@@ -12,9 +12,9 @@ Printer::Printer() = default;
 
 Printer::~Printer() = default;
 
-int Printer::writeProperty(const char* key, std::string changedText) {
+DWORD Printer::writeProperty(const char* key, std::string changedText) {
   LinkedComponent* connection = getConnection(ConnectionName::configuration);
-  int result = 1;
+  DWORD result = 1;
   {
     SetPropertyTask task(this, connection, changedText, key);
     result = task.doExecute();
@@ -27,34 +27,34 @@ int Printer::writeProperty(const char* key, std::string changedText) {
   return result;
 }
 
-int Printer::doSetByteArray(const char* key, const Data& value) {
+DWORD Printer::doSetByteArray(const char* key, const Data& value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetByteArray(") + key + ")", 2, true);
   serviceLog(logChannelServer, 8,
              [&] { return "Printer::doSetByteArray, value=" + toHexString(value.getBuffer(), value.size()); });
   std::string text = getTransportString();
   setByteArrayPropertyIfWriteable(text, key, value.getBuffer(), static_cast<DWORD>(value.size()));
-  const int result = writeProperty(key, std::move(text));
+  const DWORD result = writeProperty(key, std::move(text));
   trace.setResult(result);
   return result;
 }
 
-int Printer::doSetLong(const char* key, LONG value) {
+DWORD Printer::doSetLong(const char* key, LONG value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetLong(") + key + ")", 2, true);
   serviceLog(logChannelServer, 8, [&] { return "Printer::doSetLong, value=" + std::to_string(value); });
   std::string text = getTransportString();
   setLongPropertyIfWriteable(text, key, value);
-  const int result = writeProperty(key, std::move(text));
+  const DWORD result = writeProperty(key, std::move(text));
   trace.setResult(result);
   return result;
 }
 
-int Printer::doSetString(const char* key, const char* value) {
+DWORD Printer::doSetString(const char* key, const char* value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, std::string("Printer::doSetString(") + key + ")", 2, true);
   const std::string valueText = value ? value : "";
   serviceLog(logChannelServer, 8, [&] { return "Printer::doSetString, value=" + valueText; });
   std::string text = getTransportString();
   setStringPropertyIfWriteable(text, key, valueText);
-  const int result = writeProperty(key, std::move(text));
+  const DWORD result = writeProperty(key, std::move(text));
   trace.setResult(result);
   return result;
 }
@@ -67,14 +67,14 @@ DWORD Printer::doOpen() { return 1; }
 
 DWORD Printer::doClose() { return 1; }
 
-int Printer::doStartJob(const PrintJobInfo&) { return 1; }
+DWORD Printer::doStartJob(const PrintJobInfo&) { return 1; }
 
-int Printer::doPrint(Data&) { return 1; }
+DWORD Printer::doPrint(Data&) { return 1; }
 
-int Printer::writePrintData(Data& data) { return doPrint(data); }
+DWORD Printer::writePrintData(Data& data) { return doPrint(data); }
 
-bool Printer::isDeviceGone(int result) {
-  switch (static_cast<DWORD>(result)) {
+bool Printer::isDeviceGone(DWORD result) {
+  switch (result) {
     // A path that is no longer published cannot be opened again.
     case ERROR_FILE_NOT_FOUND:
     // Every transfer of a device that went away fails with this.
@@ -86,21 +86,21 @@ bool Printer::isDeviceGone(int result) {
   }
 }
 
-int Printer::doEndJob() { return 1; }
+DWORD Printer::doEndJob() { return 1; }
 
-int Printer::doCancelPrint() { return 1; }
+DWORD Printer::doCancelPrint() { return 1; }
 
-int Printer::doExchangeNpa(Data&, Data&) { return 1; }
+DWORD Printer::doExchangeNpa(Data&, Data&) { return 1; }
 
-int Printer::doGetCache(Data&) { return 1; }
+DWORD Printer::doGetCache(Data&) { return 1; }
 
-int Printer::doRegisterForAlerts(const AlertClient&) { return 1; }
+DWORD Printer::doRegisterForAlerts(const AlertClient&) { return 1; }
 
-int Printer::doUnregisterForAlerts(DWORD) { return 1; }
+DWORD Printer::doUnregisterForAlerts(DWORD) { return 1; }
 
-int Printer::doRegisterForNotifications(const NotificationClient&) { return 1; }
+DWORD Printer::doRegisterForNotifications(const NotificationClient&) { return 1; }
 
-int Printer::doUnregisterForNotifications(DWORD) { return 1; }
+DWORD Printer::doUnregisterForNotifications(DWORD) { return 1; }
 
 LinkedComponent* Printer::doGetConnection(std::string connectionName) {
   serviceLog(logChannelServer, 8, [&] {
@@ -110,7 +110,7 @@ LinkedComponent* Printer::doGetConnection(std::string connectionName) {
   return getTransportConnection(connectionName);
 }
 
-int Printer::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
+DWORD Printer::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
 
 int Printer::changeCount(LockedCounter& counter, int up) { return up ? counter.increment() : counter.decrement(); }
 

@@ -22,9 +22,9 @@ class Printer : public Device {
 
   // Carried to the device through the "configuration" connection; taken
   // into the transport string and persisted only when the device accepted.
-  int doSetByteArray(const char* key, const Data& value) override;
-  int doSetLong(const char* key, LONG value) override;
-  int doSetString(const char* key, const char* value) override;
+  DWORD doSetByteArray(const char* key, const Data& value) override;
+  DWORD doSetLong(const char* key, LONG value) override;
+  DWORD doSetString(const char* key, const char* value) override;
   // The record goes to the printer store of the persistence store as is.
   void doPersist() override;
   // The record is merged with the stored one (port name and true end of job
@@ -33,34 +33,34 @@ class Printer : public Device {
   DWORD doOpen() override;
   DWORD doClose() override;
 
-  virtual int doStartJob(const PrintJobInfo& job);
+  virtual DWORD doStartJob(const PrintJobInfo& job);
   // Print data of the job. The print connection consumes from the front of
   // the data the bytes that went to the device and sets the transferred
   // count to their number; the unread rest did not go out. No layer above
   // the connection consumes again: a caller that writes the rest writes
   // what is left unread (the print writer) or what the count says (a
   // client's buffer).
-  virtual int doPrint(Data& data);
+  virtual DWORD doPrint(Data& data);
   // The entry of the print writer's queued data: doPrint here (the same
   // contract).
-  virtual int writePrintData(Data& data);
-  virtual int doEndJob();
-  virtual int doCancelPrint();
-  virtual int doExchangeNpa(Data& request, Data& reply);
-  virtual int doGetCache(Data& cache);
-  virtual int doRegisterForAlerts(const AlertClient& client);
-  virtual int doUnregisterForAlerts(DWORD clientId);
-  virtual int doRegisterForNotifications(const NotificationClient& client);
-  virtual int doUnregisterForNotifications(DWORD clientId);
+  virtual DWORD writePrintData(Data& data);
+  virtual DWORD doEndJob();
+  virtual DWORD doCancelPrint();
+  virtual DWORD doExchangeNpa(Data& request, Data& reply);
+  virtual DWORD doGetCache(Data& cache);
+  virtual DWORD doRegisterForAlerts(const AlertClient& client);
+  virtual DWORD doUnregisterForAlerts(DWORD clientId);
+  virtual DWORD doRegisterForNotifications(const NotificationClient& client);
+  virtual DWORD doUnregisterForNotifications(DWORD clientId);
   // The device's transport connection for the channel (never null).
   virtual LinkedComponent* doGetConnection(std::string connectionName);
-  virtual int releaseConnection(LinkedComponent* connection);
-  virtual int doGetCurrentState(LONG& state) = 0;
+  virtual DWORD releaseConnection(LinkedComponent* connection);
+  virtual DWORD doGetCurrentState(LONG& state) = 0;
   // True for a result of the printer's connection that says the device is
   // no longer there: its path has left the system, its transfers fail, it
   // is not connected. Retrying cannot help until the device is found again,
   // and the job it carried is lost with it.
-  static bool isDeviceGone(int result);
+  static bool isDeviceGone(DWORD result);
   // Raises the counter for any non-zero up, lowers it otherwise; the new count.
   virtual int changeCount(LockedCounter& counter, int up);
   // Delivery of a notification to the registered clients: nothing here.
@@ -74,7 +74,7 @@ class Printer : public Device {
   void setCache(const Data& value) { cache = value; }
 
  private:
-  int writeProperty(const char* key, std::string changedText);
+  DWORD writeProperty(const char* key, std::string changedText);
 
   PrintJobInfo jobInfo;
   bool alertsRegistered = false;

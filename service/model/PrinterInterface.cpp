@@ -21,94 +21,94 @@ void PrinterInterface::bind(Printer* printer) {
   device = printer;
 }
 
-int PrinterInterface::cancelPrint(DWORD clientId) {
+DWORD PrinterInterface::cancelPrint(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return cancelPrintImpl(clientId);
 }
 
-int PrinterInterface::close(DWORD clientId) {
+DWORD PrinterInterface::close(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return closeImpl(clientId);
 }
 
-int PrinterInterface::endJob(DWORD clientId) {
+DWORD PrinterInterface::endJob(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return endJobImpl(clientId);
 }
 
-int PrinterInterface::exchangeNpa(DWORD clientId, Data& request, Data& reply) {
+DWORD PrinterInterface::exchangeNpa(DWORD clientId, Data& request, Data& reply) {
   PNQT_REQUIRE_PRINTER();
   return exchangeNpaImpl(clientId, request, reply);
 }
 
-int PrinterInterface::getCache(DWORD clientId, Data& cache) {
+DWORD PrinterInterface::getCache(DWORD clientId, Data& cache) {
   PNQT_REQUIRE_PRINTER();
   return getCacheImpl(clientId, cache);
 }
 
-int PrinterInterface::getCurrentState(LONG& state) {
+DWORD PrinterInterface::getCurrentState(LONG& state) {
   PNQT_REQUIRE_PRINTER();
   return getCurrentStateImpl(state);
 }
 
-int PrinterInterface::open(DWORD clientId) {
+DWORD PrinterInterface::open(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return openImpl(clientId);
 }
 
-int PrinterInterface::write(DWORD clientId, Data& data) {
+DWORD PrinterInterface::write(DWORD clientId, Data& data) {
   PNQT_REQUIRE_PRINTER();
   return writeImpl(clientId, data);
 }
 
-int PrinterInterface::registerForAlerts(const AlertClient& client) {
+DWORD PrinterInterface::registerForAlerts(const AlertClient& client) {
   PNQT_REQUIRE_PRINTER();
   return registerForAlertsImpl(client);
 }
 
-int PrinterInterface::registerForNotifications(const NotificationClient& client) {
+DWORD PrinterInterface::registerForNotifications(const NotificationClient& client) {
   PNQT_REQUIRE_PRINTER();
   return registerForNotificationsImpl(client);
 }
 
-int PrinterInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
+DWORD PrinterInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
   PNQT_REQUIRE_PRINTER();
   return setByteArrayImpl(clientId, key, value);
 }
 
-int PrinterInterface::setLong(DWORD clientId, const char* key, LONG value) {
+DWORD PrinterInterface::setLong(DWORD clientId, const char* key, LONG value) {
   PNQT_REQUIRE_PRINTER();
   return setLongImpl(clientId, key, value);
 }
 
-int PrinterInterface::setString(DWORD clientId, const char* key, const char* value) {
+DWORD PrinterInterface::setString(DWORD clientId, const char* key, const char* value) {
   PNQT_REQUIRE_PRINTER();
   return setStringImpl(clientId, key, value);
 }
 
-int PrinterInterface::setTransportString(const std::string& text) {
+DWORD PrinterInterface::setTransportString(const std::string& text) {
   PNQT_REQUIRE_PRINTER();
   return setTransportStringImpl(text);
 }
 
-int PrinterInterface::startJob(DWORD clientId, const PrintJobInfo& job) {
+DWORD PrinterInterface::startJob(DWORD clientId, const PrintJobInfo& job) {
   PNQT_REQUIRE_PRINTER();
   return startJobImpl(clientId, job);
 }
 
-int PrinterInterface::unregisterForAlerts(DWORD clientId) {
+DWORD PrinterInterface::unregisterForAlerts(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return unregisterForAlertsImpl(clientId);
 }
 
-int PrinterInterface::unregisterForNotifications(DWORD clientId) {
+DWORD PrinterInterface::unregisterForNotifications(DWORD clientId) {
   PNQT_REQUIRE_PRINTER();
   return unregisterForNotificationsImpl(clientId);
 }
 
-int PrinterInterface::cancelPrintImpl(DWORD) { return device->doCancelPrint(); }
+DWORD PrinterInterface::cancelPrintImpl(DWORD) { return device->doCancelPrint(); }
 
-int PrinterInterface::closeImpl(DWORD clientId) {
+DWORD PrinterInterface::closeImpl(DWORD clientId) {
   if (!device) return ERROR_INTERNAL_ERROR;
   {
     CriticalSectionLock guard(lock);
@@ -125,32 +125,32 @@ int PrinterInterface::closeImpl(DWORD clientId) {
   return device->doClose();
 }
 
-int PrinterInterface::endJobImpl(DWORD clientId) {
+DWORD PrinterInterface::endJobImpl(DWORD clientId) {
   if (!device) return ERROR_INTERNAL_ERROR;
   CriticalSectionLock guard(lock);
   if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
-  const int result = device->doEndJob();
+  const DWORD result = device->doEndJob();
   jobOwner = 0;
   return result;
 }
 
-int PrinterInterface::exchangeNpaImpl(DWORD, Data& request, Data& reply) {
+DWORD PrinterInterface::exchangeNpaImpl(DWORD, Data& request, Data& reply) {
   if (!device) return ERROR_INTERNAL_ERROR;
   return device->doExchangeNpa(request, reply);
 }
 
-int PrinterInterface::getCacheImpl(DWORD, Data& cache) { return device->doGetCache(cache); }
+DWORD PrinterInterface::getCacheImpl(DWORD, Data& cache) { return device->doGetCache(cache); }
 
-int PrinterInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }
+DWORD PrinterInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }
 
-int PrinterInterface::openImpl(DWORD clientId) {
-  const int result = device->doOpen();
+DWORD PrinterInterface::openImpl(DWORD clientId) {
+  const DWORD result = device->doOpen();
   if (result != 0) return result;
   countOpen(clientId);
   return 0;
 }
 
-int PrinterInterface::writeImpl(DWORD clientId, Data& data) {
+DWORD PrinterInterface::writeImpl(DWORD clientId, Data& data) {
   {
     CriticalSectionLock guard(lock);
     if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
@@ -158,37 +158,37 @@ int PrinterInterface::writeImpl(DWORD clientId, Data& data) {
   return device->doPrint(data);
 }
 
-int PrinterInterface::registerForAlertsImpl(const AlertClient& client) { return device->doRegisterForAlerts(client); }
+DWORD PrinterInterface::registerForAlertsImpl(const AlertClient& client) { return device->doRegisterForAlerts(client); }
 
-int PrinterInterface::registerForNotificationsImpl(const NotificationClient& client) {
+DWORD PrinterInterface::registerForNotificationsImpl(const NotificationClient& client) {
   return device->doRegisterForNotifications(client);
 }
 
-int PrinterInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
+DWORD PrinterInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
   return device->setByteArray(key, value);
 }
 
-int PrinterInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
+DWORD PrinterInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
 
-int PrinterInterface::setStringImpl(DWORD, const char* key, const char* value) {
+DWORD PrinterInterface::setStringImpl(DWORD, const char* key, const char* value) {
   return device->setString(key, value);
 }
 
-int PrinterInterface::setTransportStringImpl(const std::string& text) {
+DWORD PrinterInterface::setTransportStringImpl(const std::string& text) {
   device->setTransportString(text);
   return 0;
 }
 
-int PrinterInterface::startJobImpl(DWORD clientId, const PrintJobInfo& job) {
+DWORD PrinterInterface::startJobImpl(DWORD clientId, const PrintJobInfo& job) {
   CriticalSectionLock guard(lock);
   if (jobOwner != 0) return ERROR_ACCESS_DENIED;
-  const int result = device->doStartJob(job);
+  const DWORD result = device->doStartJob(job);
   if (result == 0) jobOwner = clientId;
   return result;
 }
 
-int PrinterInterface::unregisterForAlertsImpl(DWORD clientId) { return device->doUnregisterForAlerts(clientId); }
+DWORD PrinterInterface::unregisterForAlertsImpl(DWORD clientId) { return device->doUnregisterForAlerts(clientId); }
 
-int PrinterInterface::unregisterForNotificationsImpl(DWORD clientId) {
+DWORD PrinterInterface::unregisterForNotificationsImpl(DWORD clientId) {
   return device->doUnregisterForNotifications(clientId);
 }

@@ -26,24 +26,24 @@ class PrinterInterface : public DeviceInterface {
   // The process's interface bound to no printer.
   static PrinterInterface& getUnbound();
 
-  int cancelPrint(DWORD clientId);
+  DWORD cancelPrint(DWORD clientId);
   // On the client's last close, a job it owns is cancelled and ended first.
-  int close(DWORD clientId);
-  int endJob(DWORD clientId);
-  int exchangeNpa(DWORD clientId, Data& request, Data& reply);
-  int getCache(DWORD clientId, Data& cache);
-  int getCurrentState(LONG& state);
-  int open(DWORD clientId);
-  int write(DWORD clientId, Data& data);
-  int registerForAlerts(const AlertClient& client);
-  int registerForNotifications(const NotificationClient& client);
-  int setByteArray(DWORD clientId, const char* key, const Data& value);
-  int setLong(DWORD clientId, const char* key, LONG value);
-  int setString(DWORD clientId, const char* key, const char* value);
-  int setTransportString(const std::string& text);
-  int startJob(DWORD clientId, const PrintJobInfo& job);
-  int unregisterForAlerts(DWORD clientId);
-  int unregisterForNotifications(DWORD clientId);
+  DWORD close(DWORD clientId);
+  DWORD endJob(DWORD clientId);
+  DWORD exchangeNpa(DWORD clientId, Data& request, Data& reply);
+  DWORD getCache(DWORD clientId, Data& cache);
+  DWORD getCurrentState(LONG& state);
+  DWORD open(DWORD clientId);
+  DWORD write(DWORD clientId, Data& data);
+  DWORD registerForAlerts(const AlertClient& client);
+  DWORD registerForNotifications(const NotificationClient& client);
+  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  DWORD setLong(DWORD clientId, const char* key, LONG value);
+  DWORD setString(DWORD clientId, const char* key, const char* value);
+  DWORD setTransportString(const std::string& text);
+  DWORD startJob(DWORD clientId, const PrintJobInfo& job);
+  DWORD unregisterForAlerts(DWORD clientId);
+  DWORD unregisterForNotifications(DWORD clientId);
 
   Printer* getPrinter() const { return device; }
 
@@ -51,23 +51,23 @@ class PrinterInterface : public DeviceInterface {
   // Takes the printer over.
   void bind(Printer* printer);
 
-  virtual int cancelPrintImpl(DWORD clientId);
-  virtual int closeImpl(DWORD clientId);
-  virtual int endJobImpl(DWORD clientId);
-  virtual int exchangeNpaImpl(DWORD clientId, Data& request, Data& reply);
-  virtual int getCacheImpl(DWORD clientId, Data& cache);
-  virtual int getCurrentStateImpl(LONG& state);
-  virtual int openImpl(DWORD clientId);
-  virtual int writeImpl(DWORD clientId, Data& data);
-  virtual int registerForAlertsImpl(const AlertClient& client);
-  virtual int registerForNotificationsImpl(const NotificationClient& client);
-  virtual int setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual int setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual int setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual int setTransportStringImpl(const std::string& text);
-  virtual int startJobImpl(DWORD clientId, const PrintJobInfo& job);
-  virtual int unregisterForAlertsImpl(DWORD clientId);
-  virtual int unregisterForNotificationsImpl(DWORD clientId);
+  virtual DWORD cancelPrintImpl(DWORD clientId);
+  virtual DWORD closeImpl(DWORD clientId);
+  virtual DWORD endJobImpl(DWORD clientId);
+  virtual DWORD exchangeNpaImpl(DWORD clientId, Data& request, Data& reply);
+  virtual DWORD getCacheImpl(DWORD clientId, Data& cache);
+  virtual DWORD getCurrentStateImpl(LONG& state);
+  virtual DWORD openImpl(DWORD clientId);
+  virtual DWORD writeImpl(DWORD clientId, Data& data);
+  virtual DWORD registerForAlertsImpl(const AlertClient& client);
+  virtual DWORD registerForNotificationsImpl(const NotificationClient& client);
+  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  virtual DWORD setTransportStringImpl(const std::string& text);
+  virtual DWORD startJobImpl(DWORD clientId, const PrintJobInfo& job);
+  virtual DWORD unregisterForAlertsImpl(DWORD clientId);
+  virtual DWORD unregisterForNotificationsImpl(DWORD clientId);
 
  private:
   Printer* device = nullptr;

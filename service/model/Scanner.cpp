@@ -15,29 +15,29 @@ DWORD Scanner::doOpen() { return 1; }
 
 DWORD Scanner::doClose() { return 1; }
 
-int Scanner::doStartJob(DWORD, const char*) { return 1; }
+DWORD Scanner::doStartJob(DWORD, const char*) { return 1; }
 
-int Scanner::doEndJob(DWORD) { return 1; }
+DWORD Scanner::doEndJob(DWORD) { return 1; }
 
-int Scanner::doCancelJob(DWORD) { return 1; }
+DWORD Scanner::doCancelJob(DWORD) { return 1; }
 
-int Scanner::doExchangeData(DWORD, Data&, Data&) { return 1; }
+DWORD Scanner::doExchangeData(DWORD, Data&, Data&) { return 1; }
 
-int Scanner::doExchangeData(DWORD, Data&) { return 1; }
+DWORD Scanner::doExchangeData(DWORD, Data&) { return 1; }
 
-int Scanner::doRegisterForAsyncData(const AlertClient&) { return 1; }
+DWORD Scanner::doRegisterForAsyncData(const AlertClient&) { return 1; }
 
-int Scanner::doUnregisterForAsyncData(DWORD) { return 1; }
+DWORD Scanner::doUnregisterForAsyncData(DWORD) { return 1; }
 
 LinkedComponent* Scanner::doGetConnection(const std::string& connectionName) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Scanner::doGetConnection() " + connectionName, 2, true);
   return getTransportConnection(connectionName);
 }
 
-int Scanner::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
+DWORD Scanner::releaseConnection(LinkedComponent* connection) { return releaseTransportConnection(connection); }
 
 int Scanner::changeCount(LockedCounter& counter, int up) {
   return up == 1 ? counter.increment() : counter.decrement();
 }
 
-int Scanner::doGetCurrentState(LONG&) { return 1; }
+DWORD Scanner::doGetCurrentState(LONG&) { return 1; }

@@ -19,18 +19,18 @@ class Scanner : public Device {
   DWORD doOpen() override;
   DWORD doClose() override;
 
-  virtual int doStartJob(DWORD clientId, const char* parameters);
-  virtual int doEndJob(DWORD clientId);
-  virtual int doCancelJob(DWORD clientId);
-  virtual int doExchangeData(DWORD clientId, Data& request, Data& reply);
-  virtual int doExchangeData(DWORD clientId, Data& data);
-  virtual int doRegisterForAsyncData(const AlertClient& client);
-  virtual int doUnregisterForAsyncData(DWORD clientId);
+  virtual DWORD doStartJob(DWORD clientId, const char* parameters);
+  virtual DWORD doEndJob(DWORD clientId);
+  virtual DWORD doCancelJob(DWORD clientId);
+  virtual DWORD doExchangeData(DWORD clientId, Data& request, Data& reply);
+  virtual DWORD doExchangeData(DWORD clientId, Data& data);
+  virtual DWORD doRegisterForAsyncData(const AlertClient& client);
+  virtual DWORD doUnregisterForAsyncData(DWORD clientId);
   virtual LinkedComponent* doGetConnection(const std::string& connectionName);
-  virtual int releaseConnection(LinkedComponent* connection);
+  virtual DWORD releaseConnection(LinkedComponent* connection);
   // Raises the counter only when up is exactly 1, lowers it otherwise.
   virtual int changeCount(LockedCounter& counter, int up);
-  virtual int doGetCurrentState(LONG& state);
+  virtual DWORD doGetCurrentState(LONG& state);
 
   LinkedComponent* getConnection(const std::string& connectionName) { return doGetConnection(connectionName); }
 };

@@ -21,84 +21,84 @@ void ScannerInterface::bind(Scanner* scanner) {
   device = scanner;
 }
 
-int ScannerInterface::open(DWORD clientId) {
+DWORD ScannerInterface::open(DWORD clientId) {
   PNQT_REQUIRE_SCANNER();
   return openImpl(clientId);
 }
 
-int ScannerInterface::close(DWORD clientId) {
+DWORD ScannerInterface::close(DWORD clientId) {
   PNQT_REQUIRE_SCANNER();
   return closeImpl(clientId);
 }
 
-int ScannerInterface::startJob(DWORD clientId, const char* parameters) {
+DWORD ScannerInterface::startJob(DWORD clientId, const char* parameters) {
   PNQT_REQUIRE_SCANNER();
   return startJobImpl(clientId, parameters);
 }
 
-int ScannerInterface::endJob(DWORD clientId) {
+DWORD ScannerInterface::endJob(DWORD clientId) {
   PNQT_REQUIRE_SCANNER();
   return endJobImpl(clientId);
 }
 
-int ScannerInterface::cancelJob(DWORD clientId) {
+DWORD ScannerInterface::cancelJob(DWORD clientId) {
   PNQT_REQUIRE_SCANNER();
   return cancelJobImpl(clientId);
 }
 
-int ScannerInterface::exchangeData(DWORD clientId, Data& request, Data& reply) {
+DWORD ScannerInterface::exchangeData(DWORD clientId, Data& request, Data& reply) {
   PNQT_REQUIRE_SCANNER();
   return exchangeDataImpl(clientId, request, reply);
 }
 
-int ScannerInterface::exchangeData(DWORD clientId, Data& data) {
+DWORD ScannerInterface::exchangeData(DWORD clientId, Data& data) {
   PNQT_REQUIRE_SCANNER();
   return exchangeDataImpl(clientId, data);
 }
 
-int ScannerInterface::registerForAsyncData(const AlertClient& client) {
+DWORD ScannerInterface::registerForAsyncData(const AlertClient& client) {
   PNQT_REQUIRE_SCANNER();
   return registerForAsyncDataImpl(client);
 }
 
-int ScannerInterface::unregisterForAsyncData(DWORD clientId) {
+DWORD ScannerInterface::unregisterForAsyncData(DWORD clientId) {
   PNQT_REQUIRE_SCANNER();
   return unregisterForAsyncDataImpl(clientId);
 }
 
-int ScannerInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
+DWORD ScannerInterface::setByteArray(DWORD clientId, const char* key, const Data& value) {
   PNQT_REQUIRE_SCANNER();
   return setByteArrayImpl(clientId, key, value);
 }
 
-int ScannerInterface::setLong(DWORD clientId, const char* key, LONG value) {
+DWORD ScannerInterface::setLong(DWORD clientId, const char* key, LONG value) {
   PNQT_REQUIRE_SCANNER();
   return setLongImpl(clientId, key, value);
 }
 
-int ScannerInterface::setString(DWORD clientId, const char* key, const char* value) {
+DWORD ScannerInterface::setString(DWORD clientId, const char* key, const char* value) {
   PNQT_REQUIRE_SCANNER();
   return setStringImpl(clientId, key, value);
 }
 
-int ScannerInterface::setTransportString(const std::string& text) {
+DWORD ScannerInterface::setTransportString(const std::string& text) {
   PNQT_REQUIRE_SCANNER();
   return setTransportStringImpl(text);
 }
 
-int ScannerInterface::getCurrentState(LONG& state) {
+DWORD ScannerInterface::getCurrentState(LONG& state) {
   PNQT_REQUIRE_SCANNER();
   return getCurrentStateImpl(state);
 }
 
-int ScannerInterface::openImpl(DWORD clientId) {
-  const int result = device->doOpen();
+DWORD ScannerInterface::openImpl(DWORD clientId) {
+  const DWORD result = device->doOpen();
   if (result != 0) return result;
   countOpen(clientId);
   return 0;
 }
 
-int ScannerInterface::closeImpl(DWORD clientId) {
+DWORD ScannerInterface::closeImpl(DWORD clientId) {
   {
     CriticalSectionLock guard(lock);
     if (lookAtClose(clientId) == CloseStep::NotOpen) return 1;
@@ -107,49 +107,49 @@ int ScannerInterface::closeImpl(DWORD clientId) {
   return device->doClose();
 }
 
-int ScannerInterface::startJobImpl(DWORD clientId, const char* parameters) {
+DWORD ScannerInterface::startJobImpl(DWORD clientId, const char* parameters) {
   CriticalSectionLock guard(lock);
   if (jobOwner != 0) return ERROR_ACCESS_DENIED;
-  const int result = device->doStartJob(clientId, parameters);
+  const DWORD result = device->doStartJob(clientId, parameters);
   if (result == 0) jobOwner = clientId;
   return result;
 }
 
-int ScannerInterface::endJobImpl(DWORD clientId) {
+DWORD ScannerInterface::endJobImpl(DWORD clientId) {
   CriticalSectionLock guard(lock);
   if (jobOwner != clientId || clientId == 0) return ERROR_ACCESS_DENIED;
-  const int result = device->doEndJob(clientId);
+  const DWORD result = device->doEndJob(clientId);
   jobOwner = 0;
   return result;
 }
 
-int ScannerInterface::cancelJobImpl(DWORD clientId) { return device->doCancelJob(clientId); }
+DWORD ScannerInterface::cancelJobImpl(DWORD clientId) { return device->doCancelJob(clientId); }
 
-int ScannerInterface::exchangeDataImpl(DWORD clientId, Data& request, Data& reply) {
+DWORD ScannerInterface::exchangeDataImpl(DWORD clientId, Data& request, Data& reply) {
   return device->doExchangeData(clientId, request, reply);
 }
 
-int ScannerInterface::exchangeDataImpl(DWORD clientId, Data& data) { return device->doExchangeData(clientId, data); }
+DWORD ScannerInterface::exchangeDataImpl(DWORD clientId, Data& data) { return device->doExchangeData(clientId, data); }
 
-int ScannerInterface::registerForAsyncDataImpl(const AlertClient& client) {
+DWORD ScannerInterface::registerForAsyncDataImpl(const AlertClient& client) {
   return device->doRegisterForAsyncData(client);
 }
 
-int ScannerInterface::unregisterForAsyncDataImpl(DWORD clientId) { return device->doUnregisterForAsyncData(clientId); }
+DWORD ScannerInterface::unregisterForAsyncDataImpl(DWORD clientId) { return device->doUnregisterForAsyncData(clientId); }
 
-int ScannerInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
+DWORD ScannerInterface::setByteArrayImpl(DWORD, const char* key, const Data& value) {
   return device->setByteArray(key, value);
 }
 
-int ScannerInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
+DWORD ScannerInterface::setLongImpl(DWORD, const char* key, LONG value) { return device->setLong(key, value); }
 
-int ScannerInterface::setStringImpl(DWORD, const char* key, const char* value) {
+DWORD ScannerInterface::setStringImpl(DWORD, const char* key, const char* value) {
   return device->setString(key, value);
 }
 
-int ScannerInterface::setTransportStringImpl(const std::string& text) {
+DWORD ScannerInterface::setTransportStringImpl(const std::string& text) {
   device->setTransportString(text);
   return 0;
 }
 
-int ScannerInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }
+DWORD ScannerInterface::getCurrentStateImpl(LONG& state) { return device->doGetCurrentState(state); }

@@ -20,41 +20,41 @@ class ScannerInterface : public DeviceInterface {
 
   static ScannerInterface& getUnbound();
 
-  int open(DWORD clientId);
+  DWORD open(DWORD clientId);
   // No job is ended on the last close.
-  int close(DWORD clientId);
-  int startJob(DWORD clientId, const char* parameters);
-  int endJob(DWORD clientId);
-  int cancelJob(DWORD clientId);
-  int exchangeData(DWORD clientId, Data& request, Data& reply);
-  int exchangeData(DWORD clientId, Data& data);
-  int registerForAsyncData(const AlertClient& client);
-  int unregisterForAsyncData(DWORD clientId);
-  int setByteArray(DWORD clientId, const char* key, const Data& value);
-  int setLong(DWORD clientId, const char* key, LONG value);
-  int setString(DWORD clientId, const char* key, const char* value);
-  int setTransportString(const std::string& text);
-  int getCurrentState(LONG& state);
+  DWORD close(DWORD clientId);
+  DWORD startJob(DWORD clientId, const char* parameters);
+  DWORD endJob(DWORD clientId);
+  DWORD cancelJob(DWORD clientId);
+  DWORD exchangeData(DWORD clientId, Data& request, Data& reply);
+  DWORD exchangeData(DWORD clientId, Data& data);
+  DWORD registerForAsyncData(const AlertClient& client);
+  DWORD unregisterForAsyncData(DWORD clientId);
+  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  DWORD setLong(DWORD clientId, const char* key, LONG value);
+  DWORD setString(DWORD clientId, const char* key, const char* value);
+  DWORD setTransportString(const std::string& text);
+  DWORD getCurrentState(LONG& state);
 
   Scanner* getScanner() const { return device; }
 
  protected:
   void bind(Scanner* scanner);
 
-  virtual int openImpl(DWORD clientId);
-  virtual int closeImpl(DWORD clientId);
-  virtual int startJobImpl(DWORD clientId, const char* parameters);
-  virtual int endJobImpl(DWORD clientId);
-  virtual int cancelJobImpl(DWORD clientId);
-  virtual int exchangeDataImpl(DWORD clientId, Data& request, Data& reply);
-  virtual int exchangeDataImpl(DWORD clientId, Data& data);
-  virtual int registerForAsyncDataImpl(const AlertClient& client);
-  virtual int unregisterForAsyncDataImpl(DWORD clientId);
-  virtual int setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual int setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual int setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual int setTransportStringImpl(const std::string& text);
-  virtual int getCurrentStateImpl(LONG& state);
+  virtual DWORD openImpl(DWORD clientId);
+  virtual DWORD closeImpl(DWORD clientId);
+  virtual DWORD startJobImpl(DWORD clientId, const char* parameters);
+  virtual DWORD endJobImpl(DWORD clientId);
+  virtual DWORD cancelJobImpl(DWORD clientId);
+  virtual DWORD exchangeDataImpl(DWORD clientId, Data& request, Data& reply);
+  virtual DWORD exchangeDataImpl(DWORD clientId, Data& data);
+  virtual DWORD registerForAsyncDataImpl(const AlertClient& client);
+  virtual DWORD unregisterForAsyncDataImpl(DWORD clientId);
+  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  virtual DWORD setTransportStringImpl(const std::string& text);
+  virtual DWORD getCurrentStateImpl(LONG& state);
 
  private:
   Scanner* device = nullptr;

@@ -8,7 +8,7 @@ SetPropertyTask::SetPropertyTask(Device* device, LinkedComponent* connection, co
 
 SetPropertyTask::~SetPropertyTask() = default;
 
-int SetPropertyTask::doExecute() {
+DWORD SetPropertyTask::doExecute() {
   Data text(propertyText);
   return runVisitor(device, connection, visitorName ? visitorName : "", &text);
 }

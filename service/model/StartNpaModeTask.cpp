@@ -8,10 +8,10 @@ StartNpaModeTask::StartNpaModeTask(Device* device, LinkedComponent* connection)
 
 StartNpaModeTask::~StartNpaModeTask() = default;
 
-int StartNpaModeTask::doExecute() {
+DWORD StartNpaModeTask::doExecute() {
   StartNpaModeCommand command;
   Data& request = command.getPacket();
-  const int result = runVisitor(device, connection, VisitorName::startNpaMode, &request);
+  const DWORD result = runVisitor(device, connection, VisitorName::startNpaMode, &request);
   if (result != 0) return result;
   return request.getErrorCode();
 }

@@ -12,9 +12,9 @@ Task::Task() = default;
 
 Task::~Task() = default;
 
-int Task::doExecute() { return 1; }
+DWORD Task::doExecute() { return 1; }
 
-int Task::runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data) {
+DWORD Task::runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data) {
   VisitorManager* manager = Transports::getInstance()->getVisitorManager(device->getTransportString());
   Visitor* visitor = manager->doGet(visitorName);
   if (!visitor) return 1;

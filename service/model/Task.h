@@ -5,6 +5,8 @@
 // are also Observers of the device.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
 class Data;
@@ -17,11 +19,11 @@ class Task {
   virtual ~Task() = 0;
 
   // 1 here.
-  virtual int doExecute();
+  virtual DWORD doExecute();
 
  protected:
   // Runs the named visitor of the device's transport on the connection: the
   // visitor is given the data (may be null) and the device, the connection
   // accepts it, and it goes back to its manager. The visitor's result.
-  static int runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data);
+  static DWORD runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data);
 };

@@ -29,11 +29,11 @@ class MethodRunnable : public ThreadRunnable {
 // Runs object->method() on a new thread and waits, without a time limit,
 // for it to end; its result.
 template <class Object>
-int runOnWorkerThread(Object* object, typename MethodRunnable<Object>::Method method) {
+DWORD runOnWorkerThread(Object* object, typename MethodRunnable<Object>::Method method) {
   MethodRunnable<Object> runnable(object, method);
   Thread thread(&runnable);
   thread.startAndWait();
   DWORD code = 1;
   thread.getExitCode(code);
-  return static_cast<int>(code);
+  return code;
 }

@@ -170,7 +170,7 @@ std::shared_ptr<Transports::TransportDll> Transports::loadTransportDll(const std
       getTransportNames(TransportKind::Local, localNames);
       for (const std::string& name : localNames) {
         if (name != transportName) continue;
-        const int result = DiscoveryManager::getInstance()->discover(transportName, "");
+        const DWORD result = DiscoveryManager::getInstance()->discover(transportName, "");
         if (result != 0 && serviceLogEnabled(logChannelServer, 8)) {
           serviceLog(logChannelServer, 8,
                      "Transports::loadTransportDll()DiscoveryManager.discover error=" + std::to_string(result));

@@ -67,38 +67,38 @@ void CpdHid::doPersist() { PersistentDeviceLoader::getInstance()->updateHid(getT
 
 void CpdHid::doUpdate() { doPersist(); }
 
-int CpdHid::onConnectionLost() {
+DWORD CpdHid::onConnectionLost() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("onConnectionLost", *this), 2, true);
   trace.setResult(0);
   return 0;
 }
 
-int CpdHid::doGetCurrentState(LONG& value) {
+DWORD CpdHid::doGetCurrentState(LONG& value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doGetCurrentState", *this), 2, true);
   value = panelState.load();
   if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(value));
   return 0;
 }
 
-int CpdHid::doSetCurrentState(LONG value) {
+DWORD CpdHid::doSetCurrentState(LONG value) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doSetCurrentState", *this), 2, true);
   panelState.store(value);
   if (trace.isEnabled()) trace.setResult("ERROR_SUCCESS, state=" + std::to_string(value));
   return 0;
 }
 
-int CpdHid::doRegisterForReports(const ReportCallback& client) {
+DWORD CpdHid::doRegisterForReports(const ReportCallback& client) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doRegisterForReports", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doRegisterForReports(*this, client));
+  const DWORD result = getState().doRegisterForReports(*this, client);
   trace.setResult(result);
   return result;
 }
 
-int CpdHid::doUnregisterForReports(DWORD clientId) {
+DWORD CpdHid::doUnregisterForReports(DWORD clientId) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, traceName("doUnregisterForReports", *this), 2, true);
   CriticalSectionLock guard(stateLock);
-  const int result = static_cast<int>(getState().doUnregisterForReports(*this, static_cast<LONG>(clientId)));
+  const DWORD result = getState().doUnregisterForReports(*this, static_cast<LONG>(clientId));
   trace.setResult(result);
   return result;
 }

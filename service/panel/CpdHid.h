@@ -32,13 +32,13 @@ class CpdHid : public Hid {
   void doPersist() override;
   void doUpdate() override;
   // Traced only: the device stays open, the next close releases as usual.
-  int onConnectionLost() override;
-  int doGetCurrentState(LONG& state) override;
-  int doSetCurrentState(LONG state) override;
+  DWORD onConnectionLost() override;
+  DWORD doGetCurrentState(LONG& state) override;
+  DWORD doSetCurrentState(LONG state) override;
   // 0 while open, 1 (refused) while closed; the client lists are the report
   // manager's.
-  int doRegisterForReports(const ReportCallback& client) override;
-  int doUnregisterForReports(DWORD clientId) override;
+  DWORD doRegisterForReports(const ReportCallback& client) override;
+  DWORD doUnregisterForReports(DWORD clientId) override;
 
   void setState(CpdHidState& state);
   CpdHidState& getState() const { return *state.load(); }

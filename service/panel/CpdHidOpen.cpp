@@ -60,13 +60,13 @@ DWORD CpdHidOpen::doClose(CpdHid& hid) {
   return result;
 }
 
-unsigned CpdHidOpen::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
+DWORD CpdHidOpen::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
   serviceLog(logChannelServer, 8,
              [&] { return "CpdHidOpen::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) + ")"; });
   return 0;
 }
 
-unsigned CpdHidOpen::doUnregisterForReports(CpdHid& hid, LONG) {
+DWORD CpdHidOpen::doUnregisterForReports(CpdHid& hid, LONG) {
   serviceLog(logChannelServer, 8,
              [&] { return "CpdHidOpen::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) + ")"; });
   return 0;

@@ -11,8 +11,8 @@ class CpdHidOpen : public CpdHidState {
 
   DWORD doOpen(CpdHid& hid) override;
   DWORD doClose(CpdHid& hid) override;
-  unsigned doRegisterForReports(CpdHid& hid, const ReportCallback& client) override;
-  unsigned doUnregisterForReports(CpdHid& hid, LONG clientId) override;
+  DWORD doRegisterForReports(CpdHid& hid, const ReportCallback& client) override;
+  DWORD doUnregisterForReports(CpdHid& hid, LONG clientId) override;
 
  private:
   CpdHidOpen();

@@ -35,7 +35,7 @@ DWORD CpdHidState::doClose(CpdHid& hid) {
   return 0;
 }
 
-unsigned CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
+DWORD CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidState::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) +
            "): rc=" + errorName(ERROR_INVALID_FUNCTION);
@@ -43,7 +43,7 @@ unsigned CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
   return 1;
 }
 
-unsigned CpdHidState::doUnregisterForReports(CpdHid& hid, LONG) {
+DWORD CpdHidState::doUnregisterForReports(CpdHid& hid, LONG) {
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidState::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) +
            "): rc=" + errorName(ERROR_INVALID_FUNCTION);

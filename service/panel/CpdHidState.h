@@ -20,8 +20,8 @@ class CpdHidState {
   virtual void doEnterState(CpdHid& hid);
   virtual DWORD doOpen(CpdHid& hid);
   virtual DWORD doClose(CpdHid& hid);
-  virtual unsigned doRegisterForReports(CpdHid& hid, const ReportCallback& client);
-  virtual unsigned doUnregisterForReports(CpdHid& hid, LONG clientId);
+  virtual DWORD doRegisterForReports(CpdHid& hid, const ReportCallback& client);
+  virtual DWORD doUnregisterForReports(CpdHid& hid, LONG clientId);
 
   const std::string& getName() const { return name; }
 

@@ -19,7 +19,7 @@ CacheTask::CacheTask(Device* device, LinkedComponent* connection, Data* cache)
 
 CacheTask::~CacheTask() = default;
 
-int CacheTask::doExecute() {
+DWORD CacheTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CacheTask::doExecute() handle=" + std::to_string(device->getHandle()), 2, true);
   {
@@ -27,7 +27,7 @@ int CacheTask::doExecute() {
     received = false;
   }
   attachTo(device);
-  int result = 1;
+  DWORD result = 1;
   try {
     result = runVisitor(device, connection, VisitorName::cache, nullptr);
   } catch (...) {

@@ -15,7 +15,7 @@ class CacheTask : public Task, public Observer {
   ~CacheTask() override;
 
   // 0, the visitor's error, or 1460 when no block that fits arrived.
-  int doExecute() override;
+  DWORD doExecute() override;
   using Observer::doUpdate;
   // On the transport's reader thread; the first block that answers the
   // cache request is taken.

@@ -18,7 +18,7 @@ bool CancelPrintJobTask::isAcknowledged() {
   return acknowledged;
 }
 
-int CancelPrintJobTask::doExecute() {
+DWORD CancelPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "CancelPrintJobTask", 2, true);
   attachTo(printer);
   int count = 0;

@@ -25,7 +25,7 @@ class CancelPrintJobTask : public Task, public Observer {
   ~CancelPrintJobTask() override;
 
   // 0 in every case.
-  int doExecute() override;
+  DWORD doExecute() override;
   using Observer::doUpdate;
   // On the transport's reader thread: notes the acknowledgement.
   void doUpdate(Data& packet) override;

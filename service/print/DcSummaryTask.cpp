@@ -16,7 +16,7 @@ DcSummaryTask::DcSummaryTask(Device* device, LinkedComponent* connection, Data* 
 
 DcSummaryTask::~DcSummaryTask() = default;
 
-int DcSummaryTask::doExecute() {
+DWORD DcSummaryTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DcSummaryTask::doExecute()", 2, true);
   {
     // A printer that is not in NPA mode yet does not answer the summary.
@@ -25,7 +25,7 @@ int DcSummaryTask::doExecute() {
   }
   DcSummaryCommand command;
   *request = command.getPacket();
-  int result = runOnWorkerThread(this, &DcSummaryTask::runMethod);
+  DWORD result = runOnWorkerThread(this, &DcSummaryTask::runMethod);
   if (result == 0) {
     long maxPacketSize = 0;
     unsigned char levels[3] = {0, 0, 0};
@@ -54,7 +54,7 @@ int DcSummaryTask::runMethod() {
     replied = false;
   }
   attachTo(device);
-  int result = 1;
+  DWORD result = 1;
   try {
     result = runVisitor(device, connection, VisitorName::npaData, request);
   } catch (...) {

@@ -18,7 +18,7 @@ class DcSummaryTask : public Task, public Observer {
   ~DcSummaryTask() override;
 
   // 0 (also for an exchange that answers 1) or the exchange's error.
-  int doExecute() override;
+  DWORD doExecute() override;
   // The worker thread's body.
   int runMethod();
   using Observer::doUpdate;

@@ -10,11 +10,11 @@ EndPrintJobTask::EndPrintJobTask(Printer* printer, LinkedComponent* connection)
 
 EndPrintJobTask::~EndPrintJobTask() = default;
 
-int EndPrintJobTask::doExecute() {
+DWORD EndPrintJobTask::doExecute() {
   JobEndCommand command;
   command.setPrinterJobId(static_cast<short>(printer->getJobInfo().getPrinterJobId()));
   Data reply;
   BidiTask task(printer, connection, &command.getPacket(), &reply);
-  const int result = task.doExecute();
+  const DWORD result = task.doExecute();
   return result == 1 ? 0 : result;
 }

@@ -13,7 +13,7 @@ class EndPrintJobTask : public Task {
   ~EndPrintJobTask() override;
 
   // 0 (also when exchanges are not allowed), or the exchange's error.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  protected:
   Printer* printer;

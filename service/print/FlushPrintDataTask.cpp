@@ -8,8 +8,8 @@ FlushPrintDataTask::FlushPrintDataTask(Device* device, LinkedComponent* connecti
 
 FlushPrintDataTask::~FlushPrintDataTask() = default;
 
-int FlushPrintDataTask::doExecute() {
-  const int result = runVisitor(device, connection, VisitorName::flushPrintBuffer, nullptr);
+DWORD FlushPrintDataTask::doExecute() {
+  const DWORD result = runVisitor(device, connection, VisitorName::flushPrintBuffer, nullptr);
   if (serviceLogEnabled(logChannelServer, 8))
     serviceLog(logChannelServer, 8, "FlushPrintDataTask::doExecute: " + std::to_string(result));
   return result;

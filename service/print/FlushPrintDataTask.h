@@ -10,7 +10,7 @@ class FlushPrintDataTask : public Task {
   ~FlushPrintDataTask() override;
 
   // The visitor's result.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  private:
   Device* device;

@@ -220,7 +220,7 @@ int Mwo::write() {
     head->setTransferred(0);
     const int before = head->size();
     const DWORD started = GetTickCount();
-    const int result = printer->writePrintData(*head);
+    const DWORD result = printer->writePrintData(*head);
     const DWORD elapsed = GetTickCount() - started;
     // The print connection has consumed what went out (its transferred
     // count says the same); what it left is written in the next pass.

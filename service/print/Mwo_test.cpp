@@ -30,18 +30,18 @@ using cpd_testing::data;
 // lets it go.
 class ScriptedPrinter : public Printer {
  public:
-  int doGetCurrentState(LONG& state) override {
+  DWORD doGetCurrentState(LONG& state) override {
     state = 3;
     return 0;
   }
 
-  int writePrintData(Data& d) override {
+  DWORD writePrintData(Data& d) override {
     std::unique_lock<std::mutex> guard(mutex);
     ++calls;
     threads.push_back(std::this_thread::get_id());
     changed.notify_all();
     changed.wait(guard, [&] { return !held; });
-    int result = 0;
+    DWORD result = 0;
     if (!results.empty()) {
       result = results.front();
       results.pop_front();

@@ -64,7 +64,7 @@ DWORD PrinterAlertTask::unionOfMasks(DWORD exceptClientId, bool exceptOne) {
   return mask;
 }
 
-int PrinterAlertTask::registerClient(const AlertClient& client) {
+DWORD PrinterAlertTask::registerClient(const AlertClient& client) {
   CriticalSectionLock registration(registrationLock);
   const DWORD oldMask = unionOfMasks(0, false);
   if (client.mask == 0) {
@@ -76,7 +76,7 @@ int PrinterAlertTask::registerClient(const AlertClient& client) {
   // sent again.
   const bool resend = needRegistration.load();
   const DWORD registeredMask = resend ? 0 : oldMask;
-  int result = 0;
+  DWORD result = 0;
   if (newMask == registeredMask) {
     serviceLog(logChannelServer, 8, "Server is already registered with printer for desired alerts");
   } else {
@@ -110,7 +110,7 @@ int PrinterAlertTask::registerClient(const AlertClient& client) {
   return result;
 }
 
-int PrinterAlertTask::unregisterClient(DWORD clientId) {
+DWORD PrinterAlertTask::unregisterClient(DWORD clientId) {
   {
     CriticalSectionLock registration(registrationLock);
     if (!removeClient(clientId)) return 1;
@@ -137,7 +137,7 @@ bool PrinterAlertTask::removeClient(DWORD clientId) {
       command->encodeMask(remaining);
       Data request = command->getPacket();
       Data reply;
-      const int result = printer.doExchangeNpa(request, reply);
+      const DWORD result = printer.doExchangeNpa(request, reply);
       if (result != 0 && serviceLogEnabled(logChannelServer, 8)) {
         serviceLog(logChannelServer, 8,
                    "PrinterAlertTask::unregisterClient() - exchangeNpa() failed, rc=" + std::to_string(result));

@@ -41,9 +41,9 @@ class PrinterAlertTask : public Task, public Observer {
 
   // 0 (the client is stored and receives the alerts of its mask), 87 for
   // mask 0, 1 when no registration command was taken by the printer.
-  int registerClient(const AlertClient& client);
+  DWORD registerClient(const AlertClient& client);
   // 0 when the client was registered, else 1.
-  int unregisterClient(DWORD clientId);
+  DWORD unregisterClient(DWORD clientId);
 
   // A packet the printer sent on its own: NPA, longer than 7 bytes, command
   // byte 0xF0 or above.

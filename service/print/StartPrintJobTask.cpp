@@ -18,14 +18,14 @@ StartPrintJobTask::StartPrintJobTask(Printer* printer, LinkedComponent* connecti
 
 StartPrintJobTask::~StartPrintJobTask() = default;
 
-int StartPrintJobTask::doExecute() {
+DWORD StartPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "StartPrintJobTask::doExecute() handle=" + std::to_string(printer->getHandle()), 2, true);
   PrintJobInfo& record = printer->getJobInfo();
   record.setPrinterJobId(0);
   JobStartCommand command;
   Data reply;
-  int result = 0;
+  DWORD result = 0;
   {
     BidiTask task(printer, connection, &command.getPacket(), &reply);
     result = task.doExecute();

@@ -18,7 +18,7 @@ class StartPrintJobTask : public Task {
   ~StartPrintJobTask() override;
 
   // 0 (also when exchanges are not allowed), or the exchange's error.
-  int doExecute() override;
+  DWORD doExecute() override;
 
  protected:
   Printer* printer;

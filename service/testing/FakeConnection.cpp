@@ -35,7 +35,7 @@ void FakeConnection::doWrite(Data& data) {
 DWORD FakeConnection::doOpen() {
   FakeTransport* transport = FakeTransport::current();
   if (!transport) return ERROR_INVALID_HANDLE;
-  const int result = transport->openResult(handle, getName());
+  const DWORD result = transport->openResult(handle, getName());
   if (result == 0) transport->connectionOpened(handle, device);
   return result;
 }

@@ -28,7 +28,7 @@ LinkedComponent* FakeConnectionManager::doGet(Device* device, const std::string&
   return connection;
 }
 
-int FakeConnectionManager::doRelease(LinkedComponent* component) {
+DWORD FakeConnectionManager::doRelease(LinkedComponent* component) {
   DWORD handle = 0;
   {
     // Only connections handed out here are taken back.

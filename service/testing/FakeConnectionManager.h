@@ -21,7 +21,7 @@ class FakeConnectionManager : public ConnectionManager {
 
   LinkedComponent* doGet(Device* device, const std::string& transportString,
                          const std::string& connectionName) override;
-  int doRelease(LinkedComponent* connection) override;
+  DWORD doRelease(LinkedComponent* connection) override;
 
  private:
   std::mutex mutex;

@@ -8,7 +8,7 @@ FakeDiscoverer::FakeDiscoverer() { setName("FakeDiscoverer"); }
 
 FakeDiscoverer::~FakeDiscoverer() = default;
 
-int FakeDiscoverer::doDiscover(const std::string& parameters) {
+DWORD FakeDiscoverer::doDiscover(const std::string& parameters) {
   FakeTransport* transport = FakeTransport::current();
   if (!transport) return 1;
   transport->discovered(parameters, {}, false);
@@ -16,7 +16,7 @@ int FakeDiscoverer::doDiscover(const std::string& parameters) {
   return transport->discoverResult();
 }
 
-int FakeDiscoverer::doDiscoverSpecific(const std::string& transportString) {
+DWORD FakeDiscoverer::doDiscoverSpecific(const std::string& transportString) {
   FakeTransport* transport = FakeTransport::current();
   if (!transport) return 1;
   transport->discovered({}, transportString, true);
@@ -29,6 +29,6 @@ int FakeDiscoverer::doDiscoverSpecific(const std::string& transportString) {
   return transport->discoverResult();
 }
 
-int FakeDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) { return 0; }
+DWORD FakeDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) { return 0; }
 
-int FakeDiscoverer::doSetDiscoveryDefaults(const std::string&) { return 0; }
+DWORD FakeDiscoverer::doSetDiscoveryDefaults(const std::string&) { return 0; }

@@ -9,8 +9,8 @@ class FakeDiscoverer : public Discoverer {
   FakeDiscoverer();
   ~FakeDiscoverer() override;
 
-  int doDiscover(const std::string& parameters) override;
-  int doDiscoverSpecific(const std::string& transportString) override;
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doDiscoverSpecific(const std::string& transportString) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
 };

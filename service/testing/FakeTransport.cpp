@@ -74,7 +74,7 @@ Device* FakeTransport::findDevice(DWORD handle) {
 void FakeTransport::write(DWORD handle, Data& data) {
   recordVisit(handle, "write", &data);
   std::vector<std::vector<unsigned char>> answers;
-  int result = 0;
+  DWORD result = 0;
   {
     std::lock_guard<std::mutex> guard(mutex);
     const auto script = writeScripts.find(handle);
@@ -99,7 +99,7 @@ void FakeTransport::write(DWORD handle, Data& data) {
   for (const auto& packet : answers) deliverPacket(handle, packet);
 }
 
-void FakeTransport::setWriteResult(DWORD handle, int okWrites, int result) {
+void FakeTransport::setWriteResult(DWORD handle, int okWrites, DWORD result) {
   std::lock_guard<std::mutex> guard(mutex);
   writeScripts[handle] = {okWrites, result};
 }
@@ -109,7 +109,7 @@ void FakeTransport::deliverAfterWrites(DWORD handle, int writes, const std::vect
   afterWrites[handle].emplace_back(writes < 1 ? 1 : writes, packet);
 }
 
-int FakeTransport::openResult(DWORD handle, const std::string& connectionName) {
+DWORD FakeTransport::openResult(DWORD handle, const std::string& connectionName) {
   std::lock_guard<std::mutex> guard(mutex);
   ++opens[{handle, connectionName}];
   const auto found = openResults.find(handle);
@@ -185,7 +185,7 @@ void FakeTransport::visit(FakeVisitor& visitor, FakeConnection& connection) {
   const DWORD handle = connection.getHandle();
   Data* data = visitor.getData();
   recordVisit(handle, name, data);
-  int result = 0;
+  DWORD result = 0;
   std::deque<Reply>::value_type reply{{}, FakeReplyMode::NoReply};
   bool haveReply = false;
   {
@@ -292,7 +292,7 @@ void FakeTransport::discovered(const std::string& parameters, const std::string&
   }
 }
 
-int FakeTransport::discoverResult() {
+DWORD FakeTransport::discoverResult() {
   std::lock_guard<std::mutex> guard(mutex);
   return discoverResultValue;
 }
@@ -324,7 +324,7 @@ void FakeTransport::addDevice(const std::string& propertyText) {
   reportedDevices.push_back(propertyText);
 }
 
-void FakeTransport::setDiscoverResult(int result) {
+void FakeTransport::setDiscoverResult(DWORD result) {
   std::lock_guard<std::mutex> guard(mutex);
   discoverResultValue = result;
 }
@@ -349,7 +349,7 @@ void FakeTransport::queueReply(DWORD handle, const std::vector<unsigned char>& p
   replies[handle].push_back({packet, mode});
 }
 
-void FakeTransport::setVisitorResult(const std::string& visitorName, int result) {
+void FakeTransport::setVisitorResult(const std::string& visitorName, DWORD result) {
   std::lock_guard<std::mutex> guard(mutex);
   visitorResults[visitorName] = result;
 }
@@ -360,7 +360,7 @@ std::vector<std::string> FakeTransport::getVisits(DWORD handle) {
   return found == visits.end() ? std::vector<std::string>() : found->second;
 }
 
-void FakeTransport::setOpenResult(DWORD handle, int result) {
+void FakeTransport::setOpenResult(DWORD handle, DWORD result) {
   std::lock_guard<std::mutex> guard(mutex);
   openResults[handle] = result;
 }

@@ -46,7 +46,7 @@ class FakeTransport : public FakeTransportControl {
   void connectionClosed(DWORD handle);
   // Records a write on a connection of the handle and scripts its outcome.
   void write(DWORD handle, Data& data);
-  int openResult(DWORD handle, const std::string& connectionName);
+  DWORD openResult(DWORD handle, const std::string& connectionName);
   void countClose(DWORD handle, const std::string& connectionName);
   // Runs the delivery scripted for the next close of the handle, if any.
   void deliverOnClosing(DWORD handle);
@@ -55,19 +55,19 @@ class FakeTransport : public FakeTransportControl {
   void visit(FakeVisitor& visitor, FakeConnection& connection);
   std::vector<std::string> devicesToReport();
   void discovered(const std::string& parameters, const std::string& specific, bool isSpecific);
-  int discoverResult();
+  DWORD discoverResult();
 
   // FakeTransportControl
   void reset() override;
   void addDevice(const std::string& propertyText) override;
-  void setDiscoverResult(int result) override;
+  void setDiscoverResult(DWORD result) override;
   int getDiscoverCount() override;
   std::string getLastDiscoverParameters() override;
   std::string getLastDiscoverSpecific() override;
   void queueReply(DWORD handle, const std::vector<unsigned char>& packet, FakeReplyMode mode) override;
-  void setVisitorResult(const std::string& visitorName, int result) override;
+  void setVisitorResult(const std::string& visitorName, DWORD result) override;
   std::vector<std::string> getVisits(DWORD handle) override;
-  void setOpenResult(DWORD handle, int result) override;
+  void setOpenResult(DWORD handle, DWORD result) override;
   int getOpenCount(DWORD handle, const std::string& connectionName) override;
   int getCloseCount(DWORD handle, const std::string& connectionName) override;
   int getConnectionUsers(DWORD handle) override;
@@ -77,7 +77,7 @@ class FakeTransport : public FakeTransportControl {
   void releaseLateReplies() override;
   bool waitIdle(DWORD milliseconds) override;
   int getDeliveryCount() override;
-  void setWriteResult(DWORD handle, int okWrites, int result) override;
+  void setWriteResult(DWORD handle, int okWrites, DWORD result) override;
   void deliverAfterWrites(DWORD handle, int writes, const std::vector<unsigned char>& packet) override;
   void setObjectStoreResponder(DWORD handle, FakeObjectStoreResponder* responder) override;
   void deliverOnClose(DWORD handle, const std::vector<unsigned char>& packet) override;
@@ -106,20 +106,20 @@ class FakeTransport : public FakeTransportControl {
   std::map<DWORD, int> users;
   std::map<DWORD, std::deque<Reply>> replies;
   std::vector<std::pair<DWORD, std::vector<unsigned char>>> lateReplies;
-  std::map<std::string, int> visitorResults;
+  std::map<std::string, DWORD> visitorResults;
   std::map<DWORD, std::vector<std::string>> visits;
-  std::map<DWORD, int> openResults;
+  std::map<DWORD, DWORD> openResults;
   std::map<std::pair<DWORD, std::string>, int> opens;
   std::map<std::pair<DWORD, std::string>, int> closes;
   std::vector<std::string> reportedDevices;
   int discoverCount = 0;
-  int discoverResultValue = 0;
+  DWORD discoverResultValue = 0;
   std::string lastDiscoverParameters;
   std::string lastDiscoverSpecific;
   int deliveries = 0;
   struct WriteScript {
     int okWrites = 0;
-    int result = 0;
+    DWORD result = 0;
   };
   std::map<DWORD, WriteScript> writeScripts;
   std::map<DWORD, std::deque<std::pair<int, std::vector<unsigned char>>>> afterWrites;

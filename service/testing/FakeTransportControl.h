@@ -64,7 +64,7 @@ class FakeTransportControl {
 
   // Discovery: the property texts the discoverer reports.
   virtual void addDevice(const std::string& propertyText) = 0;
-  virtual void setDiscoverResult(int result) = 0;
+  virtual void setDiscoverResult(DWORD result) = 0;
   virtual int getDiscoverCount() = 0;
   virtual std::string getLastDiscoverParameters() = 0;
   virtual std::string getLastDiscoverSpecific() = 0;
@@ -72,13 +72,13 @@ class FakeTransportControl {
   // Replies to the data visitors of the device, in order.
   virtual void queueReply(DWORD handle, const std::vector<unsigned char>& packet, FakeReplyMode mode) = 0;
   // The result every visitor of that name reports (0 unless set).
-  virtual void setVisitorResult(const std::string& visitorName, int result) = 0;
+  virtual void setVisitorResult(const std::string& visitorName, DWORD result) = 0;
   // Every visit and write on the device's connections: "visitorName hex" or
   // "write hex" (hex: two lower-case digits per byte of the data).
   virtual std::vector<std::string> getVisits(DWORD handle) = 0;
 
   // Connections: the result of their first open, and what they saw.
-  virtual void setOpenResult(DWORD handle, int result) = 0;
+  virtual void setOpenResult(DWORD handle, DWORD result) = 0;
   virtual int getOpenCount(DWORD handle, const std::string& connectionName) = 0;
   virtual int getCloseCount(DWORD handle, const std::string& connectionName) = 0;
   // Connections handed out for the device and not yet given back.
@@ -99,7 +99,7 @@ class FakeTransportControl {
   // Writes on the device's connections: after okWrites further writes have
   // gone through, every write fails with result and transfers nothing;
   // result 0 lets writes through again.
-  virtual void setWriteResult(DWORD handle, int okWrites, int result) = 0;
+  virtual void setWriteResult(DWORD handle, int okWrites, DWORD result) = 0;
   // A packet delivered on the reader thread right after the given number of
   // further writes on the device's connections (the device's answer to
   // data, such as the acknowledgement of a cancelled job).

@@ -35,7 +35,7 @@ DWORD TestPrinter::doOpen() {
   if (openResult != 0) return openResult;
   if (!hasTransport(*this)) return 0;
   if (!bidi) bidi = getConnection(ConnectionName::bidi);
-  const int result = bidi->open();
+  const DWORD result = bidi->open();
   if (result != 0) return result;
   setBidiAllowedFlag(true);
   return 0;
@@ -46,39 +46,39 @@ DWORD TestPrinter::doClose() {
   return bidi ? bidi->close() : 0;
 }
 
-int TestPrinter::doStartJob(const PrintJobInfo& job) {
+DWORD TestPrinter::doStartJob(const PrintJobInfo& job) {
   calls.push_back("start " + job.getJobName());
   if (startResult == 0) getJobInfo().copyFrom(job);
   return startResult;
 }
 
-int TestPrinter::doPrint(Data& data) {
+DWORD TestPrinter::doPrint(Data& data) {
   calls.push_back("print " + std::to_string(data.size()));
   return 0;
 }
 
-int TestPrinter::doEndJob() {
+DWORD TestPrinter::doEndJob() {
   calls.push_back("end");
   return endResult;
 }
 
-int TestPrinter::doCancelPrint() {
+DWORD TestPrinter::doCancelPrint() {
   calls.push_back("cancel");
   return 0;
 }
 
-int TestPrinter::doExchangeNpa(Data& request, Data& reply) {
+DWORD TestPrinter::doExchangeNpa(Data& request, Data& reply) {
   if (!bidi) bidi = getConnection(ConnectionName::bidi);
   BidiTask task(this, bidi, &request, &reply);
   return task.doExecute();
 }
 
-int TestPrinter::doRegisterForNotifications(const NotificationClient& client) {
+DWORD TestPrinter::doRegisterForNotifications(const NotificationClient& client) {
   if (!notificationTask) notificationTask = std::make_unique<NotificationTask>(getHandle());
   return notificationTask->registerClient(client);
 }
 
-int TestPrinter::doUnregisterForNotifications(DWORD clientId) {
+DWORD TestPrinter::doUnregisterForNotifications(DWORD clientId) {
   return notificationTask ? notificationTask->unregisterClient(clientId) : ERROR_INTERNAL_ERROR;
 }
 
@@ -86,12 +86,12 @@ void TestPrinter::doDeliverNotification(Notification& notification) {
   if (notificationTask) notificationTask->notify(notification);
 }
 
-int TestPrinter::doGetCurrentState(LONG& state) {
+DWORD TestPrinter::doGetCurrentState(LONG& state) {
   state = 3;
   return 0;
 }
 
-int TestPrinter::onConnectionLost() {
+DWORD TestPrinter::onConnectionLost() {
   ++connectionLost;
   return 0;
 }
@@ -104,35 +104,35 @@ TestPrinterInterface::TestPrinterInterface(const std::string& transportString) {
 
 void TestScanner::doAccept(Data& data) { CpdScannerAsyncDataManager::getInstance()->accept(getHandle(), data); }
 
-int TestScanner::doStartJob(DWORD clientId, const char* parameters) {
+DWORD TestScanner::doStartJob(DWORD clientId, const char* parameters) {
   calls.push_back("start " + std::to_string(clientId) + " " + (parameters ? parameters : ""));
   return 0;
 }
 
-int TestScanner::doEndJob(DWORD clientId) {
+DWORD TestScanner::doEndJob(DWORD clientId) {
   calls.push_back("end " + std::to_string(clientId));
   return 0;
 }
 
-int TestScanner::doCancelJob(DWORD clientId) {
+DWORD TestScanner::doCancelJob(DWORD clientId) {
   calls.push_back("cancel " + std::to_string(clientId));
   return 0;
 }
 
-int TestScanner::doExchangeData(DWORD, Data& request, Data& reply) {
+DWORD TestScanner::doExchangeData(DWORD, Data& request, Data& reply) {
   reply = request;
   return 0;
 }
 
-int TestScanner::doRegisterForAsyncData(const AlertClient& client) {
+DWORD TestScanner::doRegisterForAsyncData(const AlertClient& client) {
   return CpdScannerAsyncDataManager::getInstance()->registerForAsyncData(getHandle(), client);
 }
 
-int TestScanner::doUnregisterForAsyncData(DWORD clientId) {
+DWORD TestScanner::doUnregisterForAsyncData(DWORD clientId) {
   return CpdScannerAsyncDataManager::getInstance()->unregisterForAsyncData(getHandle(), clientId);
 }
 
-int TestScanner::doGetCurrentState(LONG& state) {
+DWORD TestScanner::doGetCurrentState(LONG& state) {
   state = 0;
   return 0;
 }
@@ -151,12 +151,12 @@ void TestHid::doAccept(Notification& notification) {
   doSetCurrentState(static_cast<LONG>(notification.getId()));
 }
 
-int TestHid::doGetCurrentState(LONG& state) {
+DWORD TestHid::doGetCurrentState(LONG& state) {
   state = panelState;
   return 0;
 }
 
-int TestHid::doSetCurrentState(LONG state) {
+DWORD TestHid::doSetCurrentState(LONG state) {
   panelState = state;
   return 0;
 }

@@ -30,21 +30,21 @@ class TestPrinter : public Printer {
   // Opens the "bidi" connection (counted) and allows bidirectional traffic.
   DWORD doOpen() override;
   DWORD doClose() override;
-  int doStartJob(const PrintJobInfo& job) override;
-  int doPrint(Data& data) override;
-  int doEndJob() override;
-  int doCancelPrint() override;
-  int doExchangeNpa(Data& request, Data& reply) override;
-  int doRegisterForNotifications(const NotificationClient& client) override;
-  int doUnregisterForNotifications(DWORD clientId) override;
+  DWORD doStartJob(const PrintJobInfo& job) override;
+  DWORD doPrint(Data& data) override;
+  DWORD doEndJob() override;
+  DWORD doCancelPrint() override;
+  DWORD doExchangeNpa(Data& request, Data& reply) override;
+  DWORD doRegisterForNotifications(const NotificationClient& client) override;
+  DWORD doUnregisterForNotifications(DWORD clientId) override;
   void doDeliverNotification(Notification& notification) override;
-  int doGetCurrentState(LONG& state) override;
-  int onConnectionLost() override;
+  DWORD doGetCurrentState(LONG& state) override;
+  DWORD onConnectionLost() override;
 
   // Test scripts and records.
-  int openResult = 0;
-  int startResult = 0;
-  int endResult = 0;
+  DWORD openResult = 0;
+  DWORD startResult = 0;
+  DWORD endResult = 0;
   std::vector<std::string> calls;
   std::atomic<int> connectionLost{0};
 
@@ -66,15 +66,15 @@ class TestScanner : public Scanner {
   void doAccept(Data& data) override;
   DWORD doOpen() override { return openResult; }
   DWORD doClose() override { return 0; }
-  int doStartJob(DWORD clientId, const char* parameters) override;
-  int doEndJob(DWORD clientId) override;
-  int doCancelJob(DWORD clientId) override;
-  int doExchangeData(DWORD clientId, Data& request, Data& reply) override;
-  int doRegisterForAsyncData(const AlertClient& client) override;
-  int doUnregisterForAsyncData(DWORD clientId) override;
-  int doGetCurrentState(LONG& state) override;
+  DWORD doStartJob(DWORD clientId, const char* parameters) override;
+  DWORD doEndJob(DWORD clientId) override;
+  DWORD doCancelJob(DWORD clientId) override;
+  DWORD doExchangeData(DWORD clientId, Data& request, Data& reply) override;
+  DWORD doRegisterForAsyncData(const AlertClient& client) override;
+  DWORD doUnregisterForAsyncData(DWORD clientId) override;
+  DWORD doGetCurrentState(LONG& state) override;
 
-  int openResult = 0;
+  DWORD openResult = 0;
   std::vector<std::string> calls;
 };
 
@@ -93,8 +93,8 @@ class TestHid : public Hid {
   void doAccept(Notification& notification) override;
   DWORD doOpen() override { return 0; }
   DWORD doClose() override { return 0; }
-  int doGetCurrentState(LONG& state) override;
-  int doSetCurrentState(LONG state) override;
+  DWORD doGetCurrentState(LONG& state) override;
+  DWORD doSetCurrentState(LONG state) override;
   void doUpdate() override;
 
   std::atomic<LONG> panelState{0};

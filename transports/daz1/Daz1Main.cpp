@@ -32,7 +32,7 @@ int Daz1Main::initialize(HINSTANCE module) {
     made->start(module);
   } catch (const Exception& e) {
     made->stop();
-    return e.getCode() ? e.getCode() : static_cast<int>(ERROR_INTERNAL_ERROR);
+    return e.getCode() ? e.getCode() : ERROR_INTERNAL_ERROR;
   } catch (...) {
     // Nothing may leave a plug-in export as an exception.
     made->stop();

@@ -65,7 +65,7 @@ int TransportInstall() {
   try {
     dov3firewall::setUpFirewall();
   } catch (const Exception& e) {
-    dov3Log(1, "TransportInstall() exception=" + std::to_string(static_cast<DWORD>(e.getCode())));
+    dov3Log(1, "TransportInstall() exception=" + std::to_string(e.getCode()));
     result = e.getCode();
   }
   if (!Dov3Main::isStarted()) Dov3Main::releaseLocalize();

@@ -47,7 +47,7 @@ DWORD DeviceHandleTable::get(const std::string& deviceKey, DWORD& handle) {
     }
     return ERROR_NO_MORE_ITEMS;
   } catch (const Exception& e) {
-    return e.getCode() ? static_cast<DWORD>(e.getCode()) : ERROR_REGISTRY_IO_FAILED;
+    return e.getCode() ? e.getCode() : ERROR_REGISTRY_IO_FAILED;
   } catch (...) {
     // No settings store (no localisation object) in this process.
     return ERROR_REGISTRY_IO_FAILED;

@@ -2,7 +2,7 @@
 
 #include "export/Common/Win32Exception.h"
 
-WinSockException::WinSockException(std::string message, int code, std::string sourceFile, int line)
+WinSockException::WinSockException(std::string message, DWORD code, std::string sourceFile, int line)
     : Exception(std::move(message), code, std::move(sourceFile), line) {}
 
 std::string WinSockException::getDetail() const {

@@ -9,10 +9,10 @@
 
 class WinSockException : public Exception {
  public:
-  WinSockException(std::string message, int code, std::string sourceFile = {}, int line = 0);
+  WinSockException(std::string message, DWORD code, std::string sourceFile = {}, int line = 0);
   // "WINSOCK(" code ") " and the system's text for the code.
   std::string getDetail() const override;
 };
 
 #define THROW_WINSOCK(message, code) \
-  throw WinSockException((message), static_cast<int>(code), sourceBaseName(__FILE__), __LINE__)
+  throw WinSockException((message), static_cast<DWORD>(code), sourceBaseName(__FILE__), __LINE__)

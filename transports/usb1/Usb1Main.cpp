@@ -67,7 +67,7 @@ int Usb1Main::initialize(HINSTANCE module) {
   try {
     instance = new Usb1Main(Start::Make, module);
   } catch (const Win32Exception& e) {
-    return e.getCode() ? e.getCode() : static_cast<int>(ERROR_INTERNAL_ERROR);
+    return e.getCode() ? e.getCode() : ERROR_INTERNAL_ERROR;
   } catch (...) {
     // Nothing may leave a plug-in export as an exception.
     return static_cast<int>(ERROR_INTERNAL_ERROR);

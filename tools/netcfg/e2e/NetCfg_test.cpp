@@ -118,7 +118,7 @@ TEST_F(NetCfgTest, InstallModeRecordsTheChosenPortAndASecondStartEndsAtOnce) {
 
   // Another instance meanwhile: it ends with 170 and shows nothing.
   Program second("PNQTcfg");
-  EXPECT_EQ(second.exitCode(), static_cast<DWORD>(ERROR_BUSY));
+  EXPECT_EQ(second.exitCode(), ERROR_BUSY);
 
   ASSERT_TRUE(ui.isVisible(ui.child(dialog, kInstall)));
   ASSERT_TRUE(ui.select(list, 0));

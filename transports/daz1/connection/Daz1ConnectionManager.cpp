@@ -65,7 +65,7 @@ LinkedComponent* Daz1ConnectionManager::get(LinkedComponent* requester, const st
   return connection;
 }
 
-int Daz1ConnectionManager::doRelease(LinkedComponent* connection) {
+DWORD Daz1ConnectionManager::doRelease(LinkedComponent* connection) {
   if (!connection || connection == &NullDevice::getInstance() || connection->getName() == "null") return 0;
   if (daz1LogEnabled(2)) daz1Log(2, "Daz1ConnectionManager::doRelease() name=" + connection->getName());
   bool unmake = false;

@@ -22,7 +22,7 @@ class Daz1ConnectionManager : public ConnectionManager {
   ~Daz1ConnectionManager() override;
 
   LinkedComponent* doGet(Device* device, const std::string& transportString, const std::string& name) override;
-  int doRelease(LinkedComponent* connection) override;
+  DWORD doRelease(LinkedComponent* connection) override;
 
   // doGet for any requester (the device, or a test's stand-in).
   LinkedComponent* get(LinkedComponent* requester, const std::string& transportString, const std::string& name);

@@ -195,7 +195,7 @@ void Daz1Discoverer::notifyObservers() {
   }
 }
 
-int Daz1Discoverer::doDiscover(const std::string&) {
+DWORD Daz1Discoverer::doDiscover(const std::string&) {
   getDiscoveryParameters();
   probe();
   std::map<std::string, std::string> found, waiting;
@@ -225,7 +225,7 @@ int Daz1Discoverer::doDiscover(const std::string&) {
   return 0;
 }
 
-int Daz1Discoverer::doDiscoverSpecific(const std::string& transportString) {
+DWORD Daz1Discoverer::doDiscoverSpecific(const std::string& transportString) {
   getDiscoveryParameters();
   probe();
   filter(transportString);
@@ -233,7 +233,7 @@ int Daz1Discoverer::doDiscoverSpecific(const std::string& transportString) {
   return 0;
 }
 
-int Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {
+DWORD Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {
   std::string search;
   if (!daz1::readSetting("Search", search)) {
     search = kDefaultSearch;
@@ -246,7 +246,7 @@ int Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* need
   return 0;
 }
 
-int Daz1Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
+DWORD Daz1Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
   LONG local = 0;
   if (getLongProperty(defaults, PropertyKey::LocalSubnet, local) != 0) return ERROR_INVALID_PARAMETER;
   return daz1::writeSetting("Search", defaults) ? 0 : static_cast<int>(ERROR_INTERNAL_ERROR);

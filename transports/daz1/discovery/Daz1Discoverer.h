@@ -34,10 +34,10 @@ class Daz1Discoverer : public Discoverer, public LinkedComponent, public Daz1Dev
   Daz1Discoverer();
   ~Daz1Discoverer() override;
 
-  int doDiscover(const std::string& parameters) override;
-  int doDiscoverSpecific(const std::string& transportString) override;
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doDiscoverSpecific(const std::string& transportString) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   bool acceptsDeviceKind(const std::string& kind) override;
 
   // The linked-component face: discovery connections report here.

@@ -160,7 +160,7 @@ Layers guarded(const std::string& className, const std::function<Layers()>& buil
     return build();
   } catch (const Exception& failure) {
     if (dov3LogEnabled(8)) {
-      dov3Log(8, className + "::doMake() exception=" + std::to_string(static_cast<DWORD>(failure.getCode())));
+      dov3Log(8, className + "::doMake() exception=" + std::to_string(failure.getCode()));
     }
     return {};
   }

@@ -65,7 +65,7 @@ LinkedComponent* Dov3ConnectionManager::get(LinkedComponent* owner, const std::s
     } catch (const Exception& failure) {
       if (dov3LogEnabled(8)) {
         dov3Log(8, "Dov3ConnectionManager::doGet() " + kind + " exception=" +
-                       std::to_string(static_cast<DWORD>(failure.getCode())));
+                       std::to_string(failure.getCode()));
       }
       connection = nullptr;
     }
@@ -76,7 +76,7 @@ LinkedComponent* Dov3ConnectionManager::get(LinkedComponent* owner, const std::s
   return connection;
 }
 
-int Dov3ConnectionManager::doRelease(LinkedComponent* connection) {
+DWORD Dov3ConnectionManager::doRelease(LinkedComponent* connection) {
   if (!connection || connection == &NullDevice::getInstance() || connection->getName() == "null") return 0;
   {
     std::lock_guard<std::mutex> hold(lock);

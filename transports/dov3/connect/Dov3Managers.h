@@ -29,7 +29,7 @@ class Dov3ConnectionManager : public ConnectionManager, public Dov3ConnectionLoo
 
   LinkedComponent* doGet(Device* device, const std::string& transportString,
                          const std::string& connectionName) override;
-  int doRelease(LinkedComponent* connection) override;
+  DWORD doRelease(LinkedComponent* connection) override;
 
   // For the transport's own owners (not devices).
   LinkedComponent* get(LinkedComponent* owner, const std::string& transportString, const std::string& kind);

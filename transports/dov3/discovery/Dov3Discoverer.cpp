@@ -277,10 +277,10 @@ void Dov3Discoverer::notifyResults() {
   }
 }
 
-int Dov3Discoverer::doDiscover(const std::string&) {
+DWORD Dov3Discoverer::doDiscover(const std::string&) {
   auto trace = dov3Trace(2, [] { return "Dov3Discoverer::doDiscover()"; });
   std::lock_guard<std::mutex> run(runLock);
-  int result = 0;
+  DWORD result = 0;
   try {
     startDiscovery();
     notifyResults();
@@ -291,7 +291,7 @@ int Dov3Discoverer::doDiscover(const std::string&) {
   return result;
 }
 
-int Dov3Discoverer::doDiscoverSpecific(const std::string& transportString) {
+DWORD Dov3Discoverer::doDiscoverSpecific(const std::string& transportString) {
   auto trace = dov3Trace(2, [] { return "Dov3Discoverer::doDiscoverSpecific()"; });
   if (dov3LogEnabled(8)) dov3Log(8, "Dov3Discoverer::doDiscoverSpecific() transportString=" + transportString);
   std::string address;
@@ -312,7 +312,7 @@ int Dov3Discoverer::doDiscoverSpecific(const std::string& transportString) {
   return 0;
 }
 
-int Dov3Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {
+DWORD Dov3Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {
   std::string search;
   if (!hcp::readSetting("Search", search)) {
     search = kDefaultSearch;
@@ -325,7 +325,7 @@ int Dov3Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* need
   return 0;
 }
 
-int Dov3Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
+DWORD Dov3Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
   LONG local = 0;
   if (getLongProperty(defaults, PropertyKey::LocalSubnet, local) != 0) return ERROR_INVALID_PARAMETER;
   return hcp::writeSetting("Search", defaults) ? 0 : static_cast<int>(ERROR_INTERNAL_ERROR);

@@ -32,13 +32,13 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent {
   ~Dov3Discoverer() override;
 
   // 0, or the error number of an exception that ended the discovery.
-  int doDiscover(const std::string& parameters) override;
+  DWORD doDiscover(const std::string& parameters) override;
   // 87 without "Address"; otherwise 0 (a Win32Exception is logged).
-  int doDiscoverSpecific(const std::string& transportString) override;
+  DWORD doDiscoverSpecific(const std::string& transportString) override;
   // 0 or 122; needed is the text's length plus one.
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
   // 0; 87 without "LocalSubnet"; 1359 when the setting cannot be written.
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   bool acceptsDeviceKind(const std::string& kind) override;
 
   // Files a device text reported by a discovery connection (MacAddress,

@@ -108,7 +108,7 @@ LinkedComponent* Usb1ConnectionManager::obtain(LinkedComponent* upperPeer, const
   return connection;
 }
 
-int Usb1ConnectionManager::doRelease(LinkedComponent* connection) {
+DWORD Usb1ConnectionManager::doRelease(LinkedComponent* connection) {
   const std::string name = connection ? connection->getName() : std::string();
   auto trace = usb1Trace(2, [&] { return "Usb1ConnectionManager::doRelease(" + name + "):"; });
   bool unmake = false;

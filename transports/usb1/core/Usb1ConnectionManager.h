@@ -32,7 +32,7 @@ class Usb1ConnectionManager : public ConnectionManager {
 
   LinkedComponent* doGet(Device* device, const std::string& transportString,
                          const std::string& connectionName) override;
-  int doRelease(LinkedComponent* connection) override;
+  DWORD doRelease(LinkedComponent* connection) override;
   LinkedComponent* doForceGet(Device* device, const std::string& transportString,
                               const std::string& connectionName) override;
   // The transport's own entries, for upper peers that are not devices.

@@ -16,7 +16,7 @@ void log(const std::string& text) {
 }
 
 // One discovery cycle over every kind; its failures are the caller's miss.
-int runDiscovery() {
+DWORD runDiscovery() {
   try {
     return Usb1DiscovererManager::getInstance()->doDiscover("");
   } catch (...) {

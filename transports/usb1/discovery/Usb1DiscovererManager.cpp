@@ -126,7 +126,7 @@ Usb1DiscovererManager::~Usb1DiscovererManager() {
 
 bool Usb1DiscovererManager::ownsCycle() const { return cycleOwner.load() == GetCurrentThreadId(); }
 
-int Usb1DiscovererManager::doDiscover(const std::string& parameters) {
+DWORD Usb1DiscovererManager::doDiscover(const std::string& parameters) {
   FunctionTrace cycleTrace = trace("Usb1DiscovererManager::doDiscover(parms=" + parameters + "): ");
   std::string requestedKind;
   if (!parameters.empty() && getStringProperty(parameters, PropertyKey::Device, requestedKind) != 0)
@@ -161,19 +161,19 @@ int Usb1DiscovererManager::doDiscover(const std::string& parameters) {
   return 0;
 }
 
-int Usb1DiscovererManager::discover(const std::string& parameters) { return doDiscover(parameters); }
+DWORD Usb1DiscovererManager::discover(const std::string& parameters) { return doDiscover(parameters); }
 
-int Usb1DiscovererManager::doDiscoverSpecific(const std::string& transportString) {
+DWORD Usb1DiscovererManager::doDiscoverSpecific(const std::string& transportString) {
   return doDiscover(transportString);
 }
 
-int Usb1DiscovererManager::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
+DWORD Usb1DiscovererManager::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   if (serviceLogEnabled(channel(), 8))
     serviceLog(channel(), 8, "Usb1DiscovererManager::doGetDiscoveryDefaults: no op rc=" + errorName(ERROR_SUCCESS));
   return 0;
 }
 
-int Usb1DiscovererManager::doSetDiscoveryDefaults(const std::string&) { return 1; }
+DWORD Usb1DiscovererManager::doSetDiscoveryDefaults(const std::string&) { return 1; }
 
 bool Usb1DiscovererManager::acceptsDeviceKind(const std::string&) { return false; }
 

@@ -43,15 +43,15 @@ class Usb1DiscovererManager : public Discoverer, public Observer {
 
   // One discovery cycle; of the parameters only "Device" counts here (the
   // discoverers read the rest). 0, or 170 while another cycle runs.
-  int doDiscover(const std::string& parameters) override;
+  DWORD doDiscover(const std::string& parameters) override;
   // The same cycle (the core's rediscovery of one device passes its
   // transport string, whose Device and Portname narrow the cycle).
-  int discover(const std::string& parameters);
-  int doDiscoverSpecific(const std::string& transportString) override;
+  DWORD discover(const std::string& parameters);
+  DWORD doDiscoverSpecific(const std::string& transportString) override;
   // Nothing to give: 0, buffer and needed size untouched.
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
   // 1: the USB transport has no defaults to set.
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   bool acceptsDeviceKind(const std::string& kind) override;
 
   // A discoverer registers once per name (a second of the same name is

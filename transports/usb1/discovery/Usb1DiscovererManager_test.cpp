@@ -146,7 +146,7 @@ TEST_F(Usb1DiscovererManagerTest, ASecondCycleWhileOneRunsIsBusyAndLeavesItAlone
     entered.open();
     release.wait();
   });
-  int first = -1;
+  DWORD first = ERROR_GEN_FAILURE;
   std::thread cycle([&] { first = manager->doDiscover(""); });
   ASSERT_TRUE(entered.wait());
   EXPECT_EQ(manager->doDiscover(""), ERROR_BUSY);
@@ -166,7 +166,7 @@ TEST_F(Usb1DiscovererManagerTest, ACycleThatThrowsLetsTheNextOneRunOnAnyThread) 
   printers.setAction([] { throw std::runtime_error("anything"); });
   EXPECT_THROW(manager->doDiscover(""), std::runtime_error);
   printers.setAction(nullptr);
-  int result = -1;
+  DWORD result = ERROR_GEN_FAILURE;
   std::thread other([&] { result = manager->doDiscover(""); });
   other.join();
   EXPECT_EQ(result, 0);
@@ -179,7 +179,7 @@ TEST_F(Usb1DiscovererManagerTest, ACycleStartedInsideACycleIsBusy) {
   printers.registerWithManager();
   const std::string found = text("CpdPrinter", 0x2001);
   printers.setReports({found});
-  int nested = -1;
+  DWORD nested = ERROR_GEN_FAILURE;
   printers.setAction([&] { nested = manager->doDiscover(""); });
   EXPECT_EQ(manager->doDiscover(""), 0);
   EXPECT_EQ(nested, ERROR_BUSY);
@@ -234,7 +234,7 @@ TEST_F(Usb1DiscovererManagerTest, CyclesOnManyThreadsEachRunWholeOrAreBusy) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 20; ++i) {
-        const int result = manager->doDiscover("");
+        const DWORD result = manager->doDiscover("");
         if (result == 0) ++done;
         else if (result == ERROR_BUSY) ++busy;
         else ADD_FAILURE() << result;

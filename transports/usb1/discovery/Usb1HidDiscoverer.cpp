@@ -30,7 +30,7 @@ Usb1HidDiscoverer::~Usb1HidDiscoverer() {
   results.clear();
 }
 
-int Usb1HidDiscoverer::doDiscover(const std::string& parameters) {
+DWORD Usb1HidDiscoverer::doDiscover(const std::string& parameters) {
   FunctionTrace discovery = trace("Usb1HidDiscoverer::doDiscover: ");
   results.clear();
   enumerate(parameters);
@@ -44,13 +44,13 @@ int Usb1HidDiscoverer::doDiscover(const std::string& parameters) {
   return 0;
 }
 
-int Usb1HidDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
+DWORD Usb1HidDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   FunctionTrace defaults = trace("Usb1HidDiscoverer::doGetDiscoveryDefaults: ");
   defaults.setResult(0);
   return 0;
 }
 
-int Usb1HidDiscoverer::doSetDiscoveryDefaults(const std::string&) {
+DWORD Usb1HidDiscoverer::doSetDiscoveryDefaults(const std::string&) {
   FunctionTrace defaults = trace("Usb1HidDiscoverer::doSetDiscoveryDefaults: ");
   defaults.setResult(0);
   return 0;

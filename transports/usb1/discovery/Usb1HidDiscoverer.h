@@ -25,9 +25,9 @@ class Usb1HidDiscoverer : public Discoverer {
   ~Usb1HidDiscoverer() override;
 
   // Enumerates and reports every panel found; always 0.
-  int doDiscover(const std::string& parameters) override;
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   // "CpdHid" and "BpdHid".
   bool acceptsDeviceKind(const std::string& kind) override;
 

@@ -62,7 +62,7 @@ Usb1PrinterDiscoverer::~Usb1PrinterDiscoverer() {
   results.clear();
 }
 
-int Usb1PrinterDiscoverer::doDiscover(const std::string& parameters) {
+DWORD Usb1PrinterDiscoverer::doDiscover(const std::string& parameters) {
   FunctionTrace discovery = trace("Usb1PrinterDiscoverer::doDiscover: ");
   enumerate(parameters);
   for (const UsbDevice& found : results) {
@@ -75,13 +75,13 @@ int Usb1PrinterDiscoverer::doDiscover(const std::string& parameters) {
   return 0;
 }
 
-int Usb1PrinterDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
+DWORD Usb1PrinterDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   FunctionTrace defaults = trace("Usb1PrinterDiscoverer::doGetDiscoveryDefaults: ");
   defaults.setResult(0);
   return 0;
 }
 
-int Usb1PrinterDiscoverer::doSetDiscoveryDefaults(const std::string&) {
+DWORD Usb1PrinterDiscoverer::doSetDiscoveryDefaults(const std::string&) {
   FunctionTrace defaults = trace("Usb1PrinterDiscoverer::doSetDiscoveryDefaults: ");
   defaults.setResult(0);
   return 0;

@@ -26,9 +26,9 @@ class Usb1PrinterDiscoverer : public Discoverer {
 
   // Enumerates and reports every printer found; always 0. A Portname in the
   // parameters reports only the printer on that port.
-  int doDiscover(const std::string& parameters) override;
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   // "CpdPrinter" and "BpdPrinter".
   bool acceptsDeviceKind(const std::string& kind) override;
 

@@ -45,7 +45,7 @@ Usb1ScanDiscoverer::~Usb1ScanDiscoverer() {
   results.clear();
 }
 
-int Usb1ScanDiscoverer::doDiscover(const std::string&) {
+DWORD Usb1ScanDiscoverer::doDiscover(const std::string&) {
   FunctionTrace discovery = trace("Usb1ScanDiscoverer::doDiscover: ");
   results.clear();
   // The cycle's reports refill the cache.
@@ -64,13 +64,13 @@ int Usb1ScanDiscoverer::doDiscover(const std::string&) {
   return 0;
 }
 
-int Usb1ScanDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
+DWORD Usb1ScanDiscoverer::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   FunctionTrace defaults = trace("Usb1ScanDiscoverer::doGetDiscoveryDefaults: ");
   defaults.setResult(0);
   return 0;
 }
 
-int Usb1ScanDiscoverer::doSetDiscoveryDefaults(const std::string&) { return 1; }
+DWORD Usb1ScanDiscoverer::doSetDiscoveryDefaults(const std::string&) { return 1; }
 
 bool Usb1ScanDiscoverer::acceptsDeviceKind(const std::string& kind) {
   return kind == "CpdScanner" || kind == "BpdScanner";

@@ -26,10 +26,10 @@ class Usb1ScanDiscoverer : public Discoverer {
 
   // Enumerates (by the line of the running system) and reports every
   // scanner interface found; always 0. The parameters are not read.
-  int doDiscover(const std::string& parameters) override;
-  int doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
+  DWORD doDiscover(const std::string& parameters) override;
+  DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
   // 1: nothing to set.
-  int doSetDiscoveryDefaults(const std::string& defaults) override;
+  DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   // "CpdScanner" and "BpdScanner".
   bool acceptsDeviceKind(const std::string& kind) override;
 

@@ -43,7 +43,7 @@ DWORD Usb1BpdScanReadEndPoint::open() {
   try {
     ioEvent = std::make_unique<Event>(false, false);
   } catch (const Win32Exception& failure) {
-    const DWORD code = failure.getCode() != 0 ? static_cast<DWORD>(failure.getCode()) : ERROR_NO_SYSTEM_RESOURCES;
+    const DWORD code = failure.getCode() != 0 ? failure.getCode() : ERROR_NO_SYSTEM_RESOURCES;
     CloseHandle(opened);
     log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
     return code;

@@ -114,7 +114,7 @@ DWORD Usb1CpdScanAdapter::startReadThread() {
     readerRunnable.reset();
     log(1, "Usb1CpdScanAdapter::read: exception " + exception.getMessage());
     bulkIn->close();
-    return exception.getCode() != 0 ? static_cast<DWORD>(exception.getCode()) : ERROR_GEN_FAILURE;
+    return exception.getCode() != 0 ? exception.getCode() : ERROR_GEN_FAILURE;
   }
   return 0;
 }

@@ -21,7 +21,7 @@ const char kSerial[] = "BPDSCAN01";
 SimScannerDiscoverer::SimScannerDiscoverer(const sim::SimDevice& device)
     : ScriptedDiscoverer("bpdScannerInterfaces", {"BpdPrinter", "BpdScanner"}), device(device) {}
 
-int SimScannerDiscoverer::doDiscover(const std::string& parameters) {
+DWORD SimScannerDiscoverer::doDiscover(const std::string& parameters) {
   std::vector<std::string> texts = {
       makeRecord("BpdPrinter", kVid, kPid, kSerial, printerHandle(kScanPort), kScanPort, "printer-path").getAttributes()};
   const std::string path = device.isPlugged() ? device.path(sim::InterfaceKind::Scanner) : std::string();

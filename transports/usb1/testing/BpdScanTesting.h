@@ -34,7 +34,7 @@ inline constexpr int kScanPort = 4;
 class SimScannerDiscoverer : public ScriptedDiscoverer {
  public:
   explicit SimScannerDiscoverer(const sim::SimDevice& device);
-  int doDiscover(const std::string& parameters) override;
+  DWORD doDiscover(const std::string& parameters) override;
 
  private:
   const sim::SimDevice& device;

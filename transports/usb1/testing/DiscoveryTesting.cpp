@@ -82,7 +82,7 @@ ScriptedDiscoverer::ScriptedDiscoverer(const std::string& name, std::vector<std:
 
 ScriptedDiscoverer::~ScriptedDiscoverer() { unregisterFromManager(); }
 
-int ScriptedDiscoverer::doDiscover(const std::string& given) {
+DWORD ScriptedDiscoverer::doDiscover(const std::string& given) {
   std::function<void()> run;
   std::vector<std::string> texts;
   {

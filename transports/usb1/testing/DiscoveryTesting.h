@@ -66,7 +66,7 @@ class ScriptedDiscoverer : public Discoverer {
   ScriptedDiscoverer(const std::string& name, std::vector<std::string> kinds);
   ~ScriptedDiscoverer() override;
 
-  int doDiscover(const std::string& parameters) override;
+  DWORD doDiscover(const std::string& parameters) override;
   bool acceptsDeviceKind(const std::string& kind) override;
 
   void setReports(std::vector<std::string> texts);
