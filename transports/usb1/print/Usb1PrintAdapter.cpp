@@ -180,7 +180,7 @@ bool Usb1PrintAdapter::lockForReader() {
 
 void Usb1PrintAdapter::unlockForReader() { ReleaseMutex(mutex_.getHandle()); }
 
-bool Usb1PrintAdapter::recover(int rc) {
+bool Usb1PrintAdapter::recover(DWORD rc) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::read: "; });
   trace.log(" Error (close,sleep,enumerate,open) rc=" + std::to_string(rc));
   readEndpoint_->close();
@@ -239,7 +239,7 @@ int Usb1PrintAdapter::read() {
       readIssued_.set();
       issued = true;
     }
-    const int rc = readEndpoint_->read(data);
+    const DWORD rc = readEndpoint_->read(data);
     if (rc != 0) {
       // A read ended by the stop is no lost printer.
       if (!continueReading || !recover(rc)) break;

@@ -85,7 +85,7 @@ class Usb1PrintAdapter : public LinkedComponent {
 
   // One pass of the reader's recovery after a failed read: false when the
   // adapter is stopping.
-  bool recover(int rc);
+  bool recover(DWORD rc);
   // Takes the mutex for the reader thread, giving up when reading stops.
   bool lockForReader();
   void unlockForReader();
