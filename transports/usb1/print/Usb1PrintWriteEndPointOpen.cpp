@@ -90,8 +90,10 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
     });
     return ERROR_INVALID_HANDLE;
   }
-  const OverlappedTransfer::Result result =
-      OverlappedTransfer::write(endPoint.getFileHandle(), event->getHandle(), bytes, size, {nullptr, timeout});
+  // A write without a time-out needs no event: it is waited for on the
+  // handle, which carries one write at a time.
+  const OverlappedTransfer::Result result = OverlappedTransfer::write(
+      endPoint.getFileHandle(), timeout == INFINITE ? nullptr : event->getHandle(), bytes, size, {nullptr, timeout});
   written = result.transferred;
   switch (result.end) {
     case OverlappedTransfer::End::NotStarted:
