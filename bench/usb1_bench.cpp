@@ -10,9 +10,9 @@
 // close. "Chain" goes through the plug-in's print connection alone (NPA
 // protocol, raw print protocol, trace protocol, print adapter and its end
 // points). "EmptyServiceJob" is the overhead of a job without data, from
-// open to the true end of job and close; "JobConnection" that of one job's
-// connection in the plug-in (make, open with its reader thread, close with
-// the read-break echo, unmake).
+// open to the true end of job and close, with the share of each call;
+// "JobConnection" that of one job's connection in the plug-in (make, open
+// with its reader thread, close with the read-break echo, unmake).
 //
 // Scan: the simulated Cpd scanner streams an image after scan go.
 // "RawScanPipe" writes scan go into the scanner's bulk-out pipe and reads
@@ -103,10 +103,14 @@ struct Printer {
   // One whole job of `size` bytes through the library; false when a call failed.
   bool serviceJob(std::size_t size, const std::vector<unsigned char>& buffer) {
     const DWORD handle = 0x2001;
+    const auto opening = std::chrono::steady_clock::now();
     if (get<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(kClient, handle) != 0) return false;
+    const auto starting = std::chrono::steady_clock::now();
     bool ok = get<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(kClient, handle, 1, "queue", "host", "job",
                                                                        "user") == 0;
     const auto writing = std::chrono::steady_clock::now();
+    openSeconds += std::chrono::duration<double>(starting - opening).count();
+    startSeconds += std::chrono::duration<double>(writing - starting).count();
     for (std::size_t done = 0; ok && done < size;) {
       DWORD written = 0;
       const DWORD result = qmxWrite(kClient, handle, buffer.data(), static_cast<DWORD>(buffer.size()), &written);
@@ -119,8 +123,10 @@ struct Printer {
     const auto ending = std::chrono::steady_clock::now();
     writeSeconds += std::chrono::duration<double>(ending - writing).count();
     ok = get<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(kClient, handle) == 0 && ok;
-    endSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
+    const auto closing = std::chrono::steady_clock::now();
+    endSeconds += std::chrono::duration<double>(closing - ending).count();
     ok = get<decltype(&QmxClosePrinter)>("QmxClosePrinter")(kClient, handle) == 0 && ok;
+    closeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count();
     sent += size + (ok ? sizeof kEndOfJobMarker : 0);
     return ok;
   }
@@ -137,10 +143,13 @@ struct Printer {
   std::unique_ptr<sim::SimDevice> device;
   UsbDevice record;
   std::size_t sent = 0;
-  // Where the jobs' time went: the writes (with the end-of-job marker) and
-  // the end with its true end of job.
+  // Where the jobs' time went: open, start, the writes (with the end-of-job
+  // marker), the end with its true end of job, and close.
+  double openSeconds = 0;
+  double startSeconds = 0;
   double writeSeconds = 0;
   double endSeconds = 0;
+  double closeSeconds = 0;
 };
 
 Printer& printer() {
@@ -190,12 +199,18 @@ void EmptyServiceJob(benchmark::State& state) {
     return;
   }
   const std::vector<unsigned char> none;
+  p.writeSeconds = p.endSeconds = p.openSeconds = p.startSeconds = p.closeSeconds = 0;
   for (auto _ : state) {
     if (!p.serviceJob(0, none)) {
       state.SkipWithError("job failed");
       break;
     }
   }
+  state.counters["open_ms"] = benchmark::Counter(p.openSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["start_ms"] = benchmark::Counter(p.startSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["write_ms"] = benchmark::Counter(p.writeSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["end_ms"] = benchmark::Counter(p.endSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["close_ms"] = benchmark::Counter(p.closeSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(EmptyServiceJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -108,8 +108,7 @@ DWORD DeviceFile::read(void* buffer, DWORD size, DWORD& transferred, OVERLAPPED*
   transferred = 0;
   std::unique_lock lock(mutex_);
   if (failure_) return failure_;
-  auto op = std::make_shared<Op>();
-  op->kind = FrameType::Read;
+  const OpPtr op = takeOp(FrameType::Read);
   op->buffer = buffer;
   op->size = std::min<DWORD>(size, kMaxTransfer);
   BYTE fixed[4];
@@ -122,8 +121,7 @@ DWORD DeviceFile::write(const void* buffer, DWORD size, DWORD& transferred, OVER
   if (size > kMaxTransfer || (size && !buffer)) return ERROR_INVALID_PARAMETER;
   std::unique_lock lock(mutex_);
   if (failure_) return failure_;
-  auto op = std::make_shared<Op>();
-  op->kind = FrameType::Write;
+  const OpPtr op = takeOp(FrameType::Write);
   op->size = size;
   return submit(op, nullptr, 0, buffer, size, transferred, lock, overlapped);
 }
@@ -134,8 +132,7 @@ DWORD DeviceFile::deviceIoControl(DWORD code, const void* in, DWORD inSize, void
   if (inSize > kMaxTransfer || (inSize && !in) || (outSize && !out)) return ERROR_INVALID_PARAMETER;
   std::unique_lock lock(mutex_);
   if (failure_) return failure_;
-  auto op = std::make_shared<Op>();
-  op->kind = FrameType::IoControl;
+  const OpPtr op = takeOp(FrameType::IoControl);
   op->buffer = out;
   op->size = std::min<DWORD>(outSize, kMaxTransfer);
   BYTE fixed[8];
@@ -162,7 +159,6 @@ DWORD DeviceFile::submit(const OpPtr& op, const BYTE* fixed, std::size_t fixedSi
     // the next one that uses its OVERLAPPED, as the system's would be.
     ops_.remove_if([&](const OpPtr& old) { return old->done && old->overlapped == overlapped; });
   }
-  ops_.push_back(op);
 
   BYTE header[kHeaderSize + 8];
   encodeHeader(header, op->kind, op->id, static_cast<std::uint32_t>(fixedSize + payloadSize));
@@ -370,7 +366,32 @@ void DeviceFile::finish(Op& op, DWORD error, DWORD transferred) {
   changed_.notify_all();
 }
 
-void DeviceFile::removeOp(const OpPtr& op) { ops_.remove(op); }
+DeviceFile::OpPtr DeviceFile::takeOp(FrameType kind) {
+  // Every other reference to a record is taken and dropped under the lock,
+  // so a count of one means that nobody can look at the spare any more.
+  if (!spare_.empty() && spare_.front().use_count() == 1) {
+    ops_.splice(ops_.end(), spare_, spare_.begin());
+    Op& op = *ops_.back();
+    std::vector<BYTE> storage = std::move(op.data);
+    storage.clear();
+    op = Op{};
+    op.data = std::move(storage);
+  } else {
+    spare_.clear();
+    ops_.push_back(std::make_shared<Op>());
+  }
+  ops_.back()->kind = kind;
+  return ops_.back();
+}
+
+void DeviceFile::removeOp(const OpPtr& op) {
+  const auto found = std::find(ops_.begin(), ops_.end(), op);
+  if (found == ops_.end()) return;
+  if (spare_.empty())
+    spare_.splice(spare_.end(), ops_, found);
+  else
+    ops_.erase(found);
+}
 
 DWORD DeviceFile::deliver(const OpPtr& op, DWORD& transferred) {
   if (op->buffer && !op->data.empty()) std::memcpy(op->buffer, op->data.data(), op->data.size());

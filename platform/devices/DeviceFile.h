@@ -90,6 +90,10 @@ class DeviceFile final : public IoObject {
   OpPtr findOp(std::uint32_t id) const;
   void finish(Op& op, DWORD error, DWORD transferred);
   void breakLocked(DWORD error);
+  // A new transfer record at the end of ops_: the spare one when nobody
+  // holds it any more, so that a stream of transfers costs no allocation.
+  OpPtr takeOp(FrameType kind);
+  // Forgets the record; it becomes the spare when there is none.
   void removeOp(const OpPtr& op);
   // Copies the result into the caller's buffer and OVERLAPPED (never from the
   // I/O thread) and forgets the transfer; answers its error.
@@ -104,6 +108,8 @@ class DeviceFile final : public IoObject {
   DWORD failure_ = ERROR_SUCCESS;
   std::uint32_t nextId_ = 1;
   std::list<OpPtr> ops_;
+  // At most one finished record (with its list node) kept for reuse.
+  std::list<OpPtr> spare_;
   std::deque<Outgoing> outgoing_;
   bool wantWrite_ = false;
   // Received bytes: [parsed_, filled_) not yet taken as frames.

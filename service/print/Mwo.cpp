@@ -31,6 +31,54 @@ std::chrono::milliseconds ms(DWORD milliseconds) { return std::chrono::milliseco
 // piece should not pin its memory for the rest of the job.
 constexpr std::size_t kLargestSpare = 1024 * 1024;
 
+// Spare buffers outlive the writer that filled them, for the next job of any
+// printer: a job's first buffers would otherwise come from fresh pages (the
+// allocator hands freed memory back to the system, and the printer object
+// with its writer lives from open to close), and faulting them in costs the
+// caller more than the device's writing of them. Bounded, so that the
+// process keeps about one queue's worth between jobs. Its lock is taken
+// under a writer's lock, never the other way round; it is reached from
+// print and stop only, never from a destructor.
+class SparePool {
+ public:
+  static constexpr std::size_t kMaximumBytes = 2 * 1024 * 1024;
+
+  std::unique_ptr<Data> take() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (buffers.empty()) return nullptr;
+    std::unique_ptr<Data> buffer = std::move(buffers.back());
+    buffers.pop_back();
+    bytes -= buffer->capacity();
+    return buffer;
+  }
+
+  // Keeps what fits; the rest is freed.
+  void give(std::vector<std::unique_ptr<Data>>& spares) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (std::unique_ptr<Data>& buffer : spares) {
+      if (!buffer || bytes + buffer->capacity() > kMaximumBytes) continue;
+      bytes += buffer->capacity();
+      buffers.push_back(std::move(buffer));
+    }
+    spares.clear();
+  }
+
+  std::size_t size() {
+    std::lock_guard<std::mutex> guard(lock);
+    return bytes;
+  }
+
+ private:
+  std::mutex lock;
+  std::vector<std::unique_ptr<Data>> buffers;
+  std::size_t bytes = 0;
+};
+
+SparePool& sparePool() {
+  static SparePool pool;
+  return pool;
+}
+
 }  // namespace
 
 Mwo::Mwo() {
@@ -90,8 +138,13 @@ void Mwo::recordFailure(int code) {
   }
 }
 
+std::size_t Mwo::getPooledBytes() { return sparePool().size(); }
+
 std::unique_ptr<Data> Mwo::takeBuffer() {
-  if (spares.empty()) return std::make_unique<Data>();
+  if (spares.empty()) {
+    if (std::unique_ptr<Data> pooled = sparePool().take()) return pooled;
+    return std::make_unique<Data>();
+  }
   std::unique_ptr<Data> spare = std::move(spares.back());
   spares.pop_back();
   return spare;
@@ -312,8 +365,9 @@ int Mwo::stop() {
   failure = 0;
   failureReported = false;
   if (!running) purgeMode = false;
-  // Between jobs the writer holds no memory.
-  if (!running) spares.clear();
+  // Between jobs the writer holds no memory; the process keeps a bounded
+  // pool for the next job.
+  if (!running) sparePool().give(spares);
   trace.setResult(result);
   return result;
 }

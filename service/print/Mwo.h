@@ -29,6 +29,7 @@
 #include "platform/base/base.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -81,6 +82,9 @@ class Mwo {
   bool waitIdle(DWORD milliseconds);
   bool isRunning();
   int getQueueSize();
+  // The capacity of the spare buffers the process keeps between jobs for
+  // its writers (at most 2 MiB).
+  static std::size_t getPooledBytes();
 
  private:
   // How long a caller is held back: the device's last write time for each
@@ -101,7 +105,8 @@ class Mwo {
   Printer* printer = nullptr;
   std::deque<std::unique_ptr<Data>> buffers;
   // Written buffers kept for reuse, so that a job's pieces are copied into
-  // memory that is already there.
+  // memory that is already there; at the end of a job they go to the
+  // process's bounded pool, from which the next job's first buffers come.
   std::vector<std::unique_ptr<Data>> spares;
   std::mutex mutex;
   // The writer waits on wake (data, stop, purge); callers and stop wait on

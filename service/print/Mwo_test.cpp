@@ -160,6 +160,41 @@ TEST_F(MwoTest, FirstPrintIsWrittenOnTheCallersThreadThenTheWriterTakesOver) {
   EXPECT_EQ(printer.takeWritten(), block(4));
 }
 
+// The buffers of a finished job are kept for the next job of any writer,
+// so that its first buffers need no fresh memory; but only up to a bound.
+TEST_F(MwoTest, TheNextJobOfAnotherWriterTakesTheBuffersAFinishedJobLeft) {
+  print({});
+  const Bytes big = block(7, 64 * 1024);
+  // Held, so that the queue holds its buffers at the same time.
+  printer.hold();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(print(big), 0);
+  printer.letGo();
+  EXPECT_EQ(writer->stop(), 0);
+  const std::size_t kept = Mwo::getPooledBytes();
+  EXPECT_GE(kept, 3 * big.size());
+
+  Mwo other;
+  other.setPrinter(&printer);
+  Data first = data(block(8));
+  EXPECT_EQ(other.print(first), 0);  // the synchronous first write
+  Data second = data(big);
+  EXPECT_EQ(other.print(second), 0);
+  EXPECT_LE(Mwo::getPooledBytes(), kept - big.size());
+  EXPECT_EQ(other.stop(), 0);
+  EXPECT_EQ(printer.takeWritten(), joined({big, big, big, block(8), big}));
+}
+
+TEST_F(MwoTest, ThePoolOfBuffersKeptBetweenJobsIsBounded) {
+  print({});
+  const Bytes large = block(9, 256 * 1024);
+  printer.hold();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(print(large), 0);
+  printer.letGo();
+  EXPECT_EQ(writer->stop(), 0);
+  EXPECT_LE(Mwo::getPooledBytes(), std::size_t{2} << 20);
+  EXPECT_GE(Mwo::getPooledBytes(), std::size_t{1} << 20);
+}
+
 TEST_F(MwoTest, PartlyTakenBufferIsFinishedInOrder) {
   print({});
   printer.chunk = 3;

@@ -18,7 +18,7 @@ void collect(HANDLE file, OVERLAPPED& overlapped, Result& result, BOOL wait) {
 Result run(bool reading, HANDLE file, HANDLE completion, void* buffer, DWORD size,
            const OverlappedTransfer::Wait& wait) {
   Result result;
-  ResetEvent(completion);
+  if (completion) ResetEvent(completion);
   OVERLAPPED overlapped{};
   overlapped.hEvent = completion;
   DWORD count = 0;
@@ -34,6 +34,10 @@ Result run(bool reading, HANDLE file, HANDLE completion, void* buffer, DWORD siz
     return result;
   }
   result.waited = true;
+  if (!completion) {
+    collect(file, overlapped, result, TRUE);
+    return result;
+  }
   if (!wait.stopFirst) {
     // Most transfers are over as soon as they are handed over: their result
     // is taken without a wait on the event.

@@ -54,7 +54,11 @@ class OverlappedTransfer {
 
   // `completion` is the event the transfer signals (manual or automatic
   // reset); it is reset before the start, so that a completion left over from
-  // an earlier transfer does not end this wait.
+  // an earlier transfer does not end this wait. Null: no event; the transfer
+  // is waited for through the handle itself (GetOverlappedResult), which
+  // serves only a wait without stop event and time-out, on a handle with one
+  // transfer at a time. It spares the event's reset and signal, which cost
+  // more than the rest of a short transfer.
   static Result read(HANDLE file, HANDLE completion, void* buffer, DWORD size, const Wait& wait);
   static Result write(HANDLE file, HANDLE completion, const void* buffer, DWORD size, const Wait& wait);
 };

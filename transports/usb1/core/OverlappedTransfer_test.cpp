@@ -12,6 +12,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/devices/devices.h"
@@ -41,6 +42,11 @@ class Pipe : public platform::DevicePeerHandler {
     if (answer == Answer::AtOnce) connection.completeRead(request, 0, kReply.data(), std::min<std::size_t>(size, kReply.size()));
   }
   void onWrite(platform::DevicePeerConnection& connection, std::uint32_t request, std::vector<BYTE> bytes) override {
+    {
+      std::lock_guard guard(mutex);
+      ++writes;
+    }
+    arrived.notify_all();
     if (answer == Answer::AtOnce) connection.completeWrite(request, 0, static_cast<DWORD>(bytes.size()));
   }
   void onCancel(platform::DevicePeerConnection& connection, std::uint32_t request) override {
@@ -60,12 +66,19 @@ class Pipe : public platform::DevicePeerHandler {
     return cancels;
   }
 
+  bool waitForWrite() {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, kBound, [&] { return writes > 0; });
+  }
+
   static inline const std::vector<BYTE> kReply{1, 2, 3, 4, 5, 6, 7, 8};
 
  private:
   const Answer answer;
   std::mutex mutex;
+  std::condition_variable arrived;
   int cancels = 0;
+  int writes = 0;
 };
 
 struct Handles {
@@ -180,6 +193,36 @@ TEST_F(OverlappedTransferTest, ALostDeviceFailsTheTransferWithoutAWait) {
   const auto result = OverlappedTransfer::read(handles.file, handles.completion, buffer.data(), 8, {handles.stop, 10000});
   EXPECT_NE(result.end, End::TimedOut);
   EXPECT_EQ(result.error, ERROR_GEN_FAILURE);
+}
+
+// Without a completion event the transfer is waited for on the handle: the
+// device's later answer ends it with its count, and a device lost while it
+// waits ends it with the failure instead of leaving it waiting.
+TEST_F(OverlappedTransferTest, AWriteWithoutEventIsWaitedForOnTheHandle) {
+  publish(Answer::AtOnce);
+  Handles handles;
+  open(handles, "\\2");
+  const std::vector<BYTE> outgoing = Pipe::kReply;
+  const auto result = OverlappedTransfer::write(handles.file, nullptr, outgoing.data(), 8, {});
+  EXPECT_EQ(result.end, End::Completed);
+  EXPECT_EQ(result.error, 0u);
+  EXPECT_EQ(result.transferred, 8u);
+}
+
+TEST_F(OverlappedTransferTest, AWriteWithoutEventEndsWhenTheDeviceIsLostWhileItWaits) {
+  publish(Answer::Hold);
+  Handles handles;
+  open(handles, "\\2");
+  std::thread unplug([&] {
+    if (pipe->waitForWrite()) node.withdraw();
+  });
+  const std::vector<BYTE> outgoing = Pipe::kReply;
+  const auto result = OverlappedTransfer::write(handles.file, nullptr, outgoing.data(), 8, {});
+  unplug.join();
+  EXPECT_EQ(result.end, End::Completed);
+  EXPECT_TRUE(result.waited);
+  EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_EQ(result.transferred, 0u);
 }
 
 }  // namespace

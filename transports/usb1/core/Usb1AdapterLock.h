@@ -4,16 +4,21 @@
 // hold gives back only its own count, unlike MutexLock, which releases all.
 // Also the reader threads' way in: they wait in short slices so that a
 // closing thread that holds the mutex while it joins them is never blocked.
+// The print adapter, whose lock is taken for every piece of print data, keeps
+// a process-local recursive lock instead of a kernel mutex: the same rules
+// at the price of an uncontended atomic.
 #pragma once
 
 #include "export/Common/Mutex.h"
 #include "platform/base/base.h"
 
 #include <atomic>
+#include <mutex>
 
 class Usb1AdapterLock {
  public:
   Usb1AdapterLock(const Mutex& mutex, DWORD milliseconds);
+  Usb1AdapterLock(std::recursive_timed_mutex& mutex, DWORD milliseconds);
   ~Usb1AdapterLock();
   Usb1AdapterLock(const Usb1AdapterLock&) = delete;
   Usb1AdapterLock& operator=(const Usb1AdapterLock&) = delete;
@@ -24,8 +29,11 @@ class Usb1AdapterLock {
   // goes false (also when it does while the mutex was being had); true
   // when held, to be given back with ReleaseMutex.
   static bool acquireForReader(const Mutex& mutex, const std::atomic<bool>& reading);
+  // The same for a local lock, to be given back with unlock().
+  static bool acquireForReader(std::recursive_timed_mutex& mutex, const std::atomic<bool>& reading);
 
  private:
-  HANDLE handle;
+  HANDLE handle = nullptr;
+  std::recursive_timed_mutex* local = nullptr;
   bool locked;
 };

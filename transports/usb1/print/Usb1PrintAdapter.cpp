@@ -36,7 +36,7 @@ const unsigned char Usb1PrintAdapter::kReadBreak[15] = {0xA5, 0x00, 0x0C, 0x50, 
                                                         'a',  'd',  'B',  'r',  'e',  'a',  'k'};
 
 Usb1PrintAdapter::Usb1PrintAdapter(const UsbDevice& record)
-    : device(record), mutex_(false, "", false), stopEvent(true, false), readIssued_(true, false) {
+    : device(record), stopEvent(true, false), readIssued_(true, false) {
   changeState(Usb1PrintAdapterClosed::getInstance());
 }
 
@@ -178,9 +178,9 @@ bool Usb1PrintAdapter::lockForReader() {
   return Usb1AdapterLock::acquireForReader(mutex_, continueReading);
 }
 
-void Usb1PrintAdapter::unlockForReader() { ReleaseMutex(mutex_.getHandle()); }
+void Usb1PrintAdapter::unlockForReader() { mutex_.unlock(); }
 
-bool Usb1PrintAdapter::recover(int rc) {
+bool Usb1PrintAdapter::recover(DWORD rc) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::read: "; });
   trace.log(" Error (close,sleep,enumerate,open) rc=" + std::to_string(rc));
   readEndpoint_->close();
@@ -239,7 +239,7 @@ int Usb1PrintAdapter::read() {
       readIssued_.set();
       issued = true;
     }
-    const int rc = readEndpoint_->read(data);
+    const DWORD rc = readEndpoint_->read(data);
     if (rc != 0) {
       // A read ended by the stop is no lost printer.
       if (!continueReading || !recover(rc)) break;

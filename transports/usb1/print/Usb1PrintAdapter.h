@@ -15,9 +15,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "export/Common/Event.h"
-#include "export/Common/Mutex.h"
 #include "service/model/LinkedComponent.h"
 #include "transports/usb1/core/UsbDevice.h"
 
@@ -85,7 +85,7 @@ class Usb1PrintAdapter : public LinkedComponent {
 
   // One pass of the reader's recovery after a failed read: false when the
   // adapter is stopping.
-  bool recover(int rc);
+  bool recover(DWORD rc);
   // Takes the mutex for the reader thread, giving up when reading stops.
   bool lockForReader();
   void unlockForReader();
@@ -98,8 +98,9 @@ class Usb1PrintAdapter : public LinkedComponent {
   std::unique_ptr<Runnable> readerRunnable;
   std::unique_ptr<Thread> readerThread;
   // Recursive for its holder: a visitor run under it writes
-  // through the adapter again.
-  Mutex mutex_;
+  // through the adapter again. Local to the process: it is taken for every
+  // piece of print data.
+  std::recursive_timed_mutex mutex_;
   DWORD mutexWait = kMutexWait;
   std::atomic<bool> alwaysTerminate_{false};
   // Ends the reader's pending read and its recovery pause.

@@ -23,7 +23,7 @@ DWORD Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
     usb1Log(logChannelUsb1Transport, 1, "Error getting memory for Usb1PrintWriteEndPoint.");
     return ERROR_NOT_ENOUGH_MEMORY;
   }
-  int rc = writer->open();
+  DWORD rc = writer->open();
   if (rc != 0) {
     trace.log("Error opening writeEndPoint.");
     trace.setResult(rc);

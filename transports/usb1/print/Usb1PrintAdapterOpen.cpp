@@ -28,7 +28,7 @@ void Usb1PrintAdapterOpen::writeThrough(Usb1PrintAdapter& adapter, Data& data, u
     return name + ")";
   });
   if (!openEndpoint(adapter, data)) return;
-  const int rc = timed ? adapter.writeEndpoint_->write(data, timeout) : adapter.writeEndpoint_->write(data);
+  const DWORD rc = timed ? adapter.writeEndpoint_->write(data, timeout) : adapter.writeEndpoint_->write(data);
   data.setErrorCode(rc);
   if (rc != 0) {
     trace.log("Error writing, rc=" + std::to_string(rc));
@@ -48,7 +48,7 @@ bool Usb1PrintAdapterOpen::openEndpoint(Usb1PrintAdapter& adapter, Data& data) {
   // The pipe stays open between writes while the adapter is open: opening
   // it for every piece would cost more than the piece's transfer.
   if (adapter.writeEndpoint_->getFileHandle() != INVALID_HANDLE_VALUE) return true;
-  const int rc = adapter.writeEndpoint_->open();
+  const DWORD rc = adapter.writeEndpoint_->open();
   if (rc != 0) {
     data.setErrorCode(rc);
     data.setTransferred(0);
@@ -60,7 +60,7 @@ bool Usb1PrintAdapterOpen::openEndpoint(Usb1PrintAdapter& adapter, Data& data) {
 }
 
 void Usb1PrintAdapterOpen::closeEndpoint(Usb1PrintAdapter& adapter) {
-  const int rc = adapter.writeEndpoint_->close();
+  const DWORD rc = adapter.writeEndpoint_->close();
   if (rc != 0)
     usb1Log(logChannelUsb1Transport, 8, [&] {
       return "Usb1PrintAdapterOpen::closeEndpoint(): Error closing Write handle, rc=" + std::to_string(rc) + ".";

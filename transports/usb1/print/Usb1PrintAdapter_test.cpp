@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <numeric>
 #include <thread>
 
+#include "service/model/Visitor.h"
 #include "transports/usb1/print/Usb1PrintAdapterClosed.h"
 #include "transports/usb1/print/Usb1PrintAdapterOpen.h"
 #include "transports/usb1/print/Usb1PrintReadEndPoint.h"
@@ -79,6 +81,49 @@ TEST_F(Usb1PrintAdapterTest, WritesGoToTheWritePipeWhileOpen) {
   Data fromAbove = dataOf(pattern(3));
   adapter->doAccept(fromAbove);
   EXPECT_EQ(fromAbove.getErrorCode(), 1);
+}
+
+// A visitor runs under the adapter's lock: it may write through the adapter
+// itself (the lock is recursive for its holder), and a writer on another
+// thread comes after it.
+class HoldingVisitor : public Visitor {
+ public:
+  void doAtPrintAdapter(LinkedComponent& component, LinkedComponent*) override {
+    Data own = dataOf(hex("01 02 03"));
+    component.doWrite(own);
+    ownResult = own.getErrorCode();
+    inside.set_value();
+    released = release.get_future().wait_for(kBound) == std::future_status::ready;
+  }
+
+  DWORD ownResult = ERROR_GEN_FAILURE;
+  bool released = false;
+  std::promise<void> inside;
+  std::promise<void> release;
+};
+
+TEST_F(Usb1PrintAdapterTest, AVisitorWritesThroughTheAdapterItHoldsAndOtherWritersComeAfterIt) {
+  ASSERT_EQ(adapter->doOpen(), 0);
+  HoldingVisitor visitor;
+  std::thread visiting([&] { adapter->doAccept(visitor); });
+  ASSERT_EQ(visitor.inside.get_future().wait_for(kBound), std::future_status::ready);
+  std::promise<void> writing;
+  DWORD otherResult = ERROR_GEN_FAILURE;
+  std::thread other([&] {
+    Data data = dataOf(hex("04 05"));
+    writing.set_value();
+    adapter->doWrite(data);
+    otherResult = data.getErrorCode();
+  });
+  EXPECT_EQ(writing.get_future().wait_for(kBound), std::future_status::ready);
+  visitor.release.set_value();
+  visiting.join();
+  other.join();
+  EXPECT_EQ(visitor.ownResult, 0u);
+  EXPECT_TRUE(visitor.released);
+  EXPECT_EQ(otherResult, 0u);
+  ASSERT_TRUE(printed(5));
+  EXPECT_EQ(device.printData(), hex("01 02 03 04 05"));
 }
 
 TEST_F(Usb1PrintAdapterTest, WhatThePrinterSendsComesUpOnTheReaderThread) {

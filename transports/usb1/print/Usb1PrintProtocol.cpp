@@ -15,10 +15,19 @@ namespace {
 
 constexpr unsigned char kStart = 0xA5;
 
-template <class MakeText>
-void log4(MakeText&& makeText) {
-  usb1Log(logChannelUsb1Transport, 4, std::forward<MakeText>(makeText));
-}
+// The lines of one write, with the level looked at once per write rather
+// than at every piece.
+class WriteLog {
+ public:
+  WriteLog() : on(usb1LogEnabled(logChannelUsb1Transport, 4)) {}
+  template <class MakeText>
+  void operator()(MakeText&& makeText) const {
+    if (on) usb1Log(logChannelUsb1Transport, 4, std::string(std::forward<MakeText>(makeText)()));
+  }
+
+ private:
+  const bool on;
+};
 
 }  // namespace
 
@@ -47,7 +56,8 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   flushPrintData_ = false;
   const unsigned size = static_cast<unsigned>(data.size());
   const unsigned w = writePacketSize;
-  log4([&] { return "Usb1PrintProtocol::doWrite(" + std::to_string(size) + "): "; });
+  const WriteLog log;
+  log([&] { return "Usb1PrintProtocol::doWrite(" + std::to_string(size) + "): "; });
   LinkedComponent* lower = getPeer(1);
   if (!lower) {
     data.setErrorCode(ERROR_INTERNAL_ERROR);
@@ -57,7 +67,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   if (size <= w) {
     lower->doWrite(data);
     data.consume(data.getTransferred(), false);
-    log4([&] { return "bytesWritten(<=4k)=" + std::to_string(data.getTransferred()); });
+    log([&] { return "bytesWritten(<=4k)=" + std::to_string(data.getTransferred()); });
     return;
   }
   int sum = 0;
@@ -68,7 +78,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
     const int written = piece.getTransferred();
     sum += written;
     data.consume(written, false);
-    log4([&] {
+    log([&] {
       return "Usb1PrintProtocol::doWrite: bytesWritten=" + std::to_string(written) +
              " sum BytesWritten=" + std::to_string(sum);
     });
@@ -79,7 +89,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
     if (error != 0) {
       data.setTransferred(sum);
       data.setErrorCode(error);
-      log4([&] { return "Error, errorCode=" + std::to_string(error) + ", BytesWritten=" + std::to_string(sum); });
+      log([&] { return "Error, errorCode=" + std::to_string(error) + ", BytesWritten=" + std::to_string(sum); });
       flushPrintData_ = false;
       return;
     }
@@ -87,14 +97,14 @@ void Usb1PrintProtocol::doWrite(Data& data) {
   if (flushPrintData_) {
     data.setTransferred(sum);
     flushPrintData_ = false;
-    log4([&] { return "bytesWritten(>4k, flushPrintData_==true)=" + std::to_string(sum); });
+    log([&] { return "bytesWritten(>4k, flushPrintData_==true)=" + std::to_string(sum); });
     return;
   }
   lower->doWrite(data);
   const int last = data.getTransferred();
   data.consume(last, false);
   data.setTransferred(sum + last);
-  log4([&] { return "bytesWritten(>4k)=" + std::to_string(sum + last); });
+  log([&] { return "bytesWritten(>4k)=" + std::to_string(sum + last); });
 }
 
 void Usb1PrintProtocol::cutPackets(std::vector<Data>& packets) {

@@ -11,11 +11,11 @@ Usb1PrintReadEndPoint::Usb1PrintReadEndPoint(const UsbDevice& device) : UsbDevic
 
 Usb1PrintReadEndPoint::~Usb1PrintReadEndPoint() { closeHandle(); }
 
-int Usb1PrintReadEndPoint::open() { return state->doOpen(*this); }
+DWORD Usb1PrintReadEndPoint::open() { return state->doOpen(*this); }
 
-int Usb1PrintReadEndPoint::close() { return state->doClose(*this); }
+DWORD Usb1PrintReadEndPoint::close() { return state->doClose(*this); }
 
-int Usb1PrintReadEndPoint::read(Data& data) { return state->doRead(*this, data); }
+DWORD Usb1PrintReadEndPoint::read(Data& data) { return state->doRead(*this, data); }
 
 void Usb1PrintReadEndPoint::changeState(Usb1PrintReadEndPointState& next) {
   usb1Log(logChannelUsb1Transport, 8, [&] { return "Usb1PrintReadEndPoint::changeState(" + next.getName() + "): "; });

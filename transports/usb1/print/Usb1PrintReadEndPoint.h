@@ -26,10 +26,10 @@ class Usb1PrintReadEndPoint : public UsbDevice {
   explicit Usb1PrintReadEndPoint(const UsbDevice& device);
   ~Usb1PrintReadEndPoint() override;
 
-  int open();
-  int close();
+  DWORD open();
+  DWORD close();
   // Appends what was read to the data and sets its error code.
-  int read(Data& data);
+  DWORD read(Data& data);
 
   void changeState(Usb1PrintReadEndPointState& state);
   void updateRecord(const UsbDevice& device);

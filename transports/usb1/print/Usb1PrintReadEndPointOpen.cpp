@@ -28,7 +28,7 @@ DWORD Usb1PrintReadEndPointOpen::doClose(Usb1PrintReadEndPoint& endPoint) {
   return result;
 }
 
-int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& data) {
+DWORD Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1PrintReadEndPointOpen::doRead: "; });
   // A read size of 0 would read nothing for ever.
   DWORD size = endPoint.getReadPacketSize() > 0 ? static_cast<DWORD>(endPoint.getReadPacketSize())
@@ -54,7 +54,7 @@ int Usb1PrintReadEndPointOpen::doRead(Usb1PrintReadEndPoint& endPoint, Data& dat
     endPoint.changeState(Usb1PrintReadEndPointError::getInstance());
     trace.log(" ReadFile failed, lastErr=" + std::to_string(result) + ", readSize=" + std::to_string(size) + ".");
     trace.setResult(result);
-    return static_cast<int>(result);
+    return result;
   }
   data.append(endPoint.buffer.data(), static_cast<int>(got));
   data.setErrorCode(0);

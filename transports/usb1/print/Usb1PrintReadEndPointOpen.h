@@ -11,5 +11,5 @@ class Usb1PrintReadEndPointOpen : public Usb1PrintReadEndPointState {
   Usb1PrintReadEndPointOpen();
 
   DWORD doClose(Usb1PrintReadEndPoint& endPoint) override;
-  int doRead(Usb1PrintReadEndPoint& endPoint, Data& data) override;
+  DWORD doRead(Usb1PrintReadEndPoint& endPoint, Data& data) override;
 };

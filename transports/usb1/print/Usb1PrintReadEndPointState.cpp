@@ -17,7 +17,7 @@ DWORD Usb1PrintReadEndPointState::doOpen(Usb1PrintReadEndPoint&) {
 
 DWORD Usb1PrintReadEndPointState::doClose(Usb1PrintReadEndPoint&) { return 0; }
 
-int Usb1PrintReadEndPointState::doRead(Usb1PrintReadEndPoint&, Data&) {
+DWORD Usb1PrintReadEndPointState::doRead(Usb1PrintReadEndPoint&, Data&) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintReadEndPointState::doRead: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;

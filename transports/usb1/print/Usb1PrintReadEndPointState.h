@@ -18,7 +18,7 @@ class Usb1PrintReadEndPointState {
   virtual void enter(Usb1PrintReadEndPoint& endPoint);
   virtual DWORD doOpen(Usb1PrintReadEndPoint& endPoint);
   virtual DWORD doClose(Usb1PrintReadEndPoint& endPoint);
-  virtual int doRead(Usb1PrintReadEndPoint& endPoint, Data& data);
+  virtual DWORD doRead(Usb1PrintReadEndPoint& endPoint, Data& data);
 
   const std::string& getName() const { return name; }
 

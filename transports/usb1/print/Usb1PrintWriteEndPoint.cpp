@@ -14,13 +14,13 @@ Usb1PrintWriteEndPoint::~Usb1PrintWriteEndPoint() {
   closeHandle();
 }
 
-int Usb1PrintWriteEndPoint::open() { return state->doOpen(*this); }
+DWORD Usb1PrintWriteEndPoint::open() { return state->doOpen(*this); }
 
-int Usb1PrintWriteEndPoint::close() { return state->doClose(*this); }
+DWORD Usb1PrintWriteEndPoint::close() { return state->doClose(*this); }
 
-int Usb1PrintWriteEndPoint::write(Data& data) { return state->doWrite(*this, data); }
+DWORD Usb1PrintWriteEndPoint::write(Data& data) { return state->doWrite(*this, data); }
 
-int Usb1PrintWriteEndPoint::write(Data& data, unsigned timeout) { return state->doWrite(*this, data, timeout); }
+DWORD Usb1PrintWriteEndPoint::write(Data& data, unsigned timeout) { return state->doWrite(*this, data, timeout); }
 
 void Usb1PrintWriteEndPoint::changeState(Usb1PrintWriteEndPointState& next) {
   usb1Log(logChannelUsb1Transport, 8, [&] { return "Usb1PrintWriteEndPoint::changeState(" + next.getName() + "): "; });

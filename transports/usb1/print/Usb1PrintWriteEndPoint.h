@@ -23,10 +23,10 @@ class Usb1PrintWriteEndPoint : public UsbDevice {
 
   // Each answers the current state's Win32 code; a write also leaves it as
   // the data's error code, with the bytes written as its transferred count.
-  int open();
-  int close();
-  int write(Data& data);
-  int write(Data& data, unsigned timeout);
+  DWORD open();
+  DWORD close();
+  DWORD write(Data& data);
+  DWORD write(Data& data, unsigned timeout);
 
   void changeState(Usb1PrintWriteEndPointState& state);
   // The record found by a rediscovery.

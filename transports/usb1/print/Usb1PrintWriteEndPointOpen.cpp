@@ -41,15 +41,15 @@ DWORD Usb1PrintWriteEndPointOpen::doClose(Usb1PrintWriteEndPoint& endPoint) {
   return 0;
 }
 
-int Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) {
+DWORD Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) {
   return write(endPoint, data, timeout, true);
 }
 
-int Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) {
+DWORD Usb1PrintWriteEndPointOpen::doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) {
   return write(endPoint, data, INFINITE, false);
 }
 
-int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout, bool timed) {
+DWORD Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout, bool timed) {
   const DWORD size = static_cast<DWORD>(data.size());
   const unsigned char* bytes = data.getBuffer();
   // Short NPA packets (requests, not print data) are worth a line.
@@ -68,7 +68,7 @@ int Usb1PrintWriteEndPointOpen::write(Usb1PrintWriteEndPoint& endPoint, Data& da
   data.setTransferred(static_cast<int>(written));
   data.setErrorCode(result);
   if (result != 0) endPoint.changeState(Usb1PrintWriteEndPointError::getInstance());
-  return static_cast<int>(result);
+  return result;
 }
 
 DWORD Usb1PrintWriteEndPointOpen::writeData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes, DWORD size,
@@ -90,8 +90,10 @@ DWORD Usb1PrintWriteEndPointOpen::writeOverlappedData(Usb1PrintWriteEndPoint& en
     });
     return ERROR_INVALID_HANDLE;
   }
-  const OverlappedTransfer::Result result =
-      OverlappedTransfer::write(endPoint.getFileHandle(), event->getHandle(), bytes, size, {nullptr, timeout});
+  // A write without a time-out needs no event: it is waited for on the
+  // handle, which carries one write at a time.
+  const OverlappedTransfer::Result result = OverlappedTransfer::write(
+      endPoint.getFileHandle(), timeout == INFINITE ? nullptr : event->getHandle(), bytes, size, {nullptr, timeout});
   written = result.transferred;
   switch (result.end) {
     case OverlappedTransfer::End::NotStarted:

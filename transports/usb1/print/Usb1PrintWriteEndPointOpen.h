@@ -13,11 +13,11 @@ class Usb1PrintWriteEndPointOpen : public Usb1PrintWriteEndPointState {
   Usb1PrintWriteEndPointOpen();
 
   DWORD doClose(Usb1PrintWriteEndPoint& endPoint) override;
-  int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) override;
-  int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) override;
+  DWORD doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout) override;
+  DWORD doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data) override;
 
  private:
-  int write(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout, bool timed);
+  DWORD write(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout, bool timed);
   DWORD writeData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes, DWORD size, DWORD& written);
   DWORD writeOverlappedData(Usb1PrintWriteEndPoint& endPoint, const unsigned char* bytes, DWORD size, DWORD& written,
                             unsigned timeout);

@@ -23,7 +23,7 @@ DWORD Usb1PrintWriteEndPointState::doClose(Usb1PrintWriteEndPoint&) {
   return 1;
 }
 
-int Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data, unsigned) {
+DWORD Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data, unsigned) {
   usb1Log(
       logChannelUsb1Transport, 8,
       "Usb1PrintWriteEndPointState::doWrite(timeout): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
@@ -31,7 +31,7 @@ int Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data, un
   return 1;
 }
 
-int Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data) {
+DWORD Usb1PrintWriteEndPointState::doWrite(Usb1PrintWriteEndPoint&, Data& data) {
   usb1Log(logChannelUsb1Transport, 8,
           "Usb1PrintWriteEndPointState::doWrite: default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
   data.setErrorCode(ERROR_INVALID_FUNCTION);

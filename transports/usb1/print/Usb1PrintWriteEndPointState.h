@@ -19,8 +19,8 @@ class Usb1PrintWriteEndPointState {
   virtual void enter(Usb1PrintWriteEndPoint& endPoint);
   virtual DWORD doOpen(Usb1PrintWriteEndPoint& endPoint);
   virtual DWORD doClose(Usb1PrintWriteEndPoint& endPoint);
-  virtual int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout);
-  virtual int doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data);
+  virtual DWORD doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data, unsigned timeout);
+  virtual DWORD doWrite(Usb1PrintWriteEndPoint& endPoint, Data& data);
 
   const std::string& getName() const { return name; }
 
