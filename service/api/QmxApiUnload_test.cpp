@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -48,6 +49,10 @@ void PrintTo(const UnloadCase& unloadCase, std::ostream* out) { *out << unloadCa
 class ServiceUnloadTest : public ::testing::TestWithParam<UnloadCase> {};
 
 TEST_P(ServiceUnloadTest, TheLibraryEndsItsServiceTransportsAndThreadsWithIt) {
+  // A sanitizer's runtime starts its own background thread with the
+  // process's first thread; one thread made and joined first keeps it out
+  // of the count.
+  std::thread([] {}).join();
   const long threadsBefore = threadCount();
   std::optional<ServiceLibrary> lib;
   lib.emplace();
