@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-void refuseElement(const std::string& message, int code) { throw Win32Exception(message, code); }
+void refuseElement(const std::string& message, DWORD code) { throw Win32Exception(message, code); }
 
 Element::~Element() = default;
 ElementIterator::~ElementIterator() = default;

@@ -2,6 +2,8 @@
 // as every element operation raises it.
 #pragma once
 
+#include "platform/base/base.h"
+
 #include <string>
 
-[[noreturn]] void refuseElement(const std::string& message, int code = 0);
+[[noreturn]] void refuseElement(const std::string& message, DWORD code = 0);

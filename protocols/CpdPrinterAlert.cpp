@@ -44,7 +44,7 @@ bool CpdPrinterAlert::isValid(const Data& packet) {
   return isShortAlert(packet) || isStatusAlert(packet) || isCancelAcknowledgedAlert(packet);
 }
 
-int CpdPrinterAlert::getField(int id, Data& out) const {
+DWORD CpdPrinterAlert::getField(int id, Data& out) const {
   const auto field = fields.find(id);
   if (field == fields.end()) return ERROR_NOT_FOUND;
   out = field->second;

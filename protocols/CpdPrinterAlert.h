@@ -32,7 +32,7 @@ class CpdPrinterAlert {
 
   // 0 with out replaced by a copy of the field, or 1168 when the alert has
   // no field with that id (out unchanged).
-  int getField(int id, Data& out) const;
+  DWORD getField(int id, Data& out) const;
 
  private:
   std::map<int, Data> fields;

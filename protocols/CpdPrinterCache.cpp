@@ -19,7 +19,7 @@ bool CpdPrinterCache::isValid(const Data& packet) {
   return bytes[4] == 0xE0 && bytes[5] == 0x81 && bytes[6] == 0x00 && (bytes[7] == 0xF0 || bytes[7] == 0xFF);
 }
 
-int CpdPrinterCache::setField(int id, const Data& value) {
+DWORD CpdPrinterCache::setField(int id, const Data& value) {
   const int end = data.size();
   const unsigned char* bytes = data.getBuffer();
   int p = kFieldsOffset;

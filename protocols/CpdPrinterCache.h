@@ -23,7 +23,7 @@ class CpdPrinterCache {
   // when value's size differs from the field's length, 1168 when no whole
   // field has that id. A field whose header or value would run past the end
   // of the data ends the walk; nothing outside the data is read or written.
-  int setField(int id, const Data& value);
+  DWORD setField(int id, const Data& value);
 
   const Data& getData() const { return data; }
 

@@ -51,7 +51,7 @@ struct SetFieldCase {
   const char* fields;  // from offset 15 on
   int id;
   const char* value;
-  int result;
+  DWORD result;
   const char* fieldsAfter;
 };
 

@@ -69,9 +69,9 @@ class ClientInstallTest : public ::testing::Test {
 
 TEST_F(ClientInstallTest, TheFunctionsRunTheServerProgramAndAnswerItsResult) {
   // Before the system is installed the program refuses, and says so.
-  EXPECT_EQ(api.addMonitor(), static_cast<DWORD>(ERROR_NOT_READY));
-  EXPECT_EQ(api.addTransport("PNQTusb1"), static_cast<DWORD>(ERROR_NOT_READY));
-  EXPECT_EQ(api.addTransport(nullptr), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(api.addMonitor(), ERROR_NOT_READY);
+  EXPECT_EQ(api.addTransport("PNQTusb1"), ERROR_NOT_READY);
+  EXPECT_EQ(api.addTransport(nullptr), ERROR_INVALID_PARAMETER);
 
   ASSERT_EQ(api.install(), 0u);
   EXPECT_TRUE(serviceExists());
@@ -80,7 +80,7 @@ TEST_F(ClientInstallTest, TheFunctionsRunTheServerProgramAndAnswerItsResult) {
   EXPECT_EQ(api.install(), 0u);
 
   // A name with a folder never reaches the service library.
-  EXPECT_EQ(api.addTransport("..\\PNQTusb1"), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(api.addTransport("..\\PNQTusb1"), ERROR_INVALID_PARAMETER);
   // The name is passed as given; the program removes the blanks.
   EXPECT_EQ(api.addTransport("PNQT usb1"), 0u);
 

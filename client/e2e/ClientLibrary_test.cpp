@@ -272,7 +272,7 @@ TEST_F(ClientLibraryTest, APrintJobWithAlertsRunsThroughClientServerAndServiceLi
   EXPECT_EQ(needed, 5 * sizeof(WCHAR));
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)), u"USB1");
   EXPECT_EQ(api.QmxGetWideStringPrinter(clientId, kPrinter, kTransportKey, wide, 4, &needed),
-            static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+            ERROR_INSUFFICIENT_BUFFER);
   // A request longer than 255 bytes travels whole.
   const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(292, 0x5A));
   ASSERT_GT(request.size(), 255u);
@@ -427,7 +427,7 @@ TEST_F(ClientLibraryTest, AServerThatCannotBeActivatedIsStartedThroughThePeerToP
   DWORD clientId = 0;
   ASSERT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
   LONG state = 0;
-  EXPECT_EQ(api.QmxGetCurrentStatePrinter(clientId, kUnknown, &state), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(api.QmxGetCurrentStatePrinter(clientId, kUnknown, &state), ERROR_INVALID_HANDLE);
   EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();");
   EXPECT_EQ(api.QmxUninitialize(), 0u);
   EXPECT_EQ(loaderCalls(), "Initialize;StartRemoteQmx();StopRemoteQmx();Uninitialize;");
@@ -467,9 +467,9 @@ TEST_F(ClientLibraryTest, TheLogShowsEachCallsTraceItsFailuresAndTheCommandDumps
   ASSERT_EQ(api.QmxInitialize(), 0u);
   const DWORD clientId = startDevice();
   LONG value = 0;
-  EXPECT_EQ(api.QmxOpenPrinter(clientId, kUnknown), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(api.QmxGetLongPrinter(clientId, kPrinter, nullptr, &value), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(api.QmxOpenPrinter(clientId + 1000, kPrinter), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+  EXPECT_EQ(api.QmxOpenPrinter(clientId, kUnknown), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(api.QmxGetLongPrinter(clientId, kPrinter, nullptr, &value), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(api.QmxOpenPrinter(clientId + 1000, kPrinter), ERROR_INVALID_FUNCTION);
   char defaults[256];
   DWORD needed = 0;
   api.QmxGetDiscoveryDefaults(clientId, "USB1", defaults, sizeof defaults, &needed);
@@ -528,8 +528,8 @@ TEST_F(ClientLibraryTest, TheLogShowsEachCallsTraceItsFailuresAndTheCommandDumps
 
 TEST_F(ClientLibraryTest, AMachineNameLongerThanAPathIsRefused) {
   DWORD clientId = 12345;
-  EXPECT_EQ(api.QmxGetClientId(&clientId, std::string(261, 'm').c_str()), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(api.QmxGetClientId(nullptr, nullptr), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(api.QmxGetClientId(&clientId, std::string(261, 'm').c_str()), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(api.QmxGetClientId(nullptr, nullptr), ERROR_INVALID_PARAMETER);
 }
 
 // The client library and the service library answer bad handles and bad
@@ -605,7 +605,7 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
   }
   // An id this process never received: the client library knows no server
   // for it.
-  EXPECT_EQ(api.QmxOpenPrinter(clientClient + 1000, kUnknown), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+  EXPECT_EQ(api.QmxOpenPrinter(clientClient + 1000, kUnknown), ERROR_INVALID_FUNCTION);
   service.QmxUninitialize();
 }
 

@@ -182,8 +182,8 @@ TEST(PrintBuffers, AServerThatFailsAfterSomeBlocksFailsTheJobAndLosesNothingSile
       PrintBuffers buffers(server, quick());
       const Bytes data = job(1000000);
       const Outcome outcome = printJob(buffers, data, 40000);
-      EXPECT_EQ(outcome.failure, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
-      EXPECT_EQ(outcome.end, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+      EXPECT_EQ(outcome.failure, ERROR_DEVICE_NOT_CONNECTED);
+      EXPECT_EQ(outcome.end, ERROR_DEVICE_NOT_CONNECTED);
       EXPECT_EQ(server.ends, 0);
       EXPECT_EQ(server.cancels, 1);
       ASSERT_LE(server.received.size(), data.size());
@@ -206,7 +206,7 @@ TEST(PrintBuffers, AServerThatNeverTakesTheLastBlockFailsTheEndOfTheJob) {
   const Outcome outcome = printJob(buffers, data, 5000);
   EXPECT_EQ(outcome.failure, 0u);
   EXPECT_EQ(outcome.reported, 5000u);
-  EXPECT_EQ(outcome.end, static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(outcome.end, ERROR_TIMEOUT);
   EXPECT_EQ(server.sends.size(), static_cast<std::size_t>(PrintBuffer::kFlushAttempts));
   EXPECT_EQ(server.ends, 0);
   EXPECT_EQ(server.cancels, 1);
@@ -233,8 +233,7 @@ TEST(PrintBuffers, AHandleWithoutAStartedJobWritesStraightThrough) {
   PrintBuffers buffers(server, quick());
   const Bytes data = job(1000);
   DWORD written = 0;
-  EXPECT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 1000, &written),
-            static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 1000, &written), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(written, 500u);
   EXPECT_EQ(server.sends, std::vector<LONG>{1000});
 }

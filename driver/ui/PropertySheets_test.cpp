@@ -94,7 +94,7 @@ class PropertySheetsTest : public InterfaceLibraryTest {
     ASSERT_EQ(SetPrinterDataA(printer, const_cast<LPSTR>(name), REG_SZ,
                               reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())),
                               static_cast<DWORD>(value.size() + 1)),
-              static_cast<DWORD>(ERROR_SUCCESS));
+              ERROR_SUCCESS);
   }
 
   // PPStart calls so far (the double stays loaded from test to test).
@@ -382,7 +382,7 @@ TEST_F(PropertySheetsTest, TheDeviceSheetShowsThePrinterAndAnswersItsButton) {
   DWORD needed = 0;
   ASSERT_EQ(GetPrinterDataA(printer, const_cast<LPSTR>("PropertiesProbe"), &type, reinterpret_cast<LPBYTE>(&probe),
                             sizeof probe, &needed),
-            static_cast<DWORD>(ERROR_SUCCESS));
+            ERROR_SUCCESS);
   EXPECT_EQ(probe, 1u);
 }
 

@@ -482,7 +482,7 @@ TEST_F(InterfaceLibraryTest, UpgradeQueryAndAdvancedEntries) {
     SetLastError(0);
     EXPECT_EQ(upgrade(c.level, reinterpret_cast<LPBYTE>(&info)), c.answer) << c.name;
     if (!c.answer) {
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.name;
+      EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.name;
     }
   }
   EXPECT_FALSE(upgrade(1, nullptr));

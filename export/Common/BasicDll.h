@@ -95,7 +95,7 @@ FARPROC BasicDll<Handler>::getProcAddress(const char* name) {
   FARPROC address = GetProcAddress(module, name);
   if (!address) {
     throw Win32Exception("BasicDll<Handler>::getProcAddress() Unable to get proc address=" + std::string(name ? name : ""),
-                         static_cast<int>(GetLastError()), "BasicDll.h", __LINE__);
+                         GetLastError(), "BasicDll.h", __LINE__);
   }
   return address;
 }

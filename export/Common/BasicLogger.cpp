@@ -194,7 +194,7 @@ bool BasicLogger::isEnabled(const LogChannel& channel, unsigned level) {
   return (level & (channelMask | allMask)) != 0;
 }
 
-int BasicLogger::setChannelWidth(int width) {
+DWORD BasicLogger::setChannelWidth(int width) {
   if (width == 0) return ERROR_INVALID_PARAMETER;
   channelWidth = width;
   return 0;

@@ -50,7 +50,7 @@ class BasicLogger {
 
   bool isEnabled(const LogChannel& channel, unsigned level);
   // 87 for 0 (nothing changed), else 0.
-  int setChannelWidth(int width);
+  DWORD setChannelWidth(int width);
   void increaseIndent();
   void decreaseIndent();
   int getIndent(DWORD threadId);

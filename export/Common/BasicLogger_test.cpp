@@ -199,7 +199,7 @@ TEST_F(LoggerTest, InstanceLifecycle) {
   BasicLogger* first = BasicLogger::getInstance();
   BasicLogger::createInstance();
   EXPECT_EQ(BasicLogger::getInstance(), first);
-  EXPECT_EQ(first->setChannelWidth(0), static_cast<int>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(first->setChannelWidth(0), ERROR_INVALID_PARAMETER);
   first->log(logChannelServer, 1, "x");
   EXPECT_EQ(linesOf(readFile(kLogFile))[0].substr(24, 26), "Server                    ");
 }

@@ -16,7 +16,7 @@ Event::Event(bool manualReset, bool initiallySignalled, const std::string& name,
   }
   handle = CreateEventA(openToEveryone ? &attributes : nullptr, manualReset, initiallySignalled,
                         name.empty() ? nullptr : name.c_str());
-  if (!handle) throw Win32Exception("Event::createEvent() failed", static_cast<int>(GetLastError()), "", 0);
+  if (!handle) throw Win32Exception("Event::createEvent() failed", GetLastError(), "", 0);
 }
 
 Event::Event(const std::string& name) : name(name) {

@@ -46,4 +46,4 @@ constexpr const char* sourceBaseName(const char* path) {
 
 // Raises a Win32Exception that records the raising statement's file and line.
 #define THROW_WIN32(message, code) \
-  throw Win32Exception((message), static_cast<DWORD>(code), sourceBaseName(__FILE__), __LINE__)
+  throw Win32Exception((message), (code), sourceBaseName(__FILE__), __LINE__)

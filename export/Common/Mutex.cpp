@@ -8,11 +8,9 @@ Mutex::Mutex(bool initialOwner, const std::string& name, bool openToEveryone) : 
   SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
   if (openToEveryone) {
     if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION))
-      throw Win32Exception("Mutex::Mutex() InitializeSecurityDescriptor failed", static_cast<int>(GetLastError()),
-                           "", 0);
+      throw Win32Exception("Mutex::Mutex() InitializeSecurityDescriptor failed", GetLastError(), "", 0);
     if (!SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE))
-      throw Win32Exception("Mutex::Mutex() SetSecurityDescriptorDacl failed", static_cast<int>(GetLastError()), "",
-                           0);
+      throw Win32Exception("Mutex::Mutex() SetSecurityDescriptorDacl failed", GetLastError(), "", 0);
     attributes.lpSecurityDescriptor = &descriptor;
   }
   handle = CreateMutexA(openToEveryone ? &attributes : nullptr, initialOwner, name.empty() ? nullptr : name.c_str());

@@ -179,7 +179,7 @@ void RegistryKey::setHandle(HKEY handle) {
   key = handle;
 }
 
-int RegistryKey::recurseDeleteKey(const std::string& path, HKEY root) {
+DWORD RegistryKey::recurseDeleteKey(const std::string& path, HKEY root) {
   const std::string name = keyName(path);
   HKEY opened = nullptr;
   LONG result = RegOpenKeyExA(root, name.c_str(), 0, KEY_ALL_ACCESS, &opened);

@@ -51,7 +51,7 @@ class RegistryKey {
 
   // Deletes the key and everything below it; 2 when it does not exist. A key
   // named "SOFTWARE" (any case) is emptied but kept.
-  static int recurseDeleteKey(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE);
+  static DWORD recurseDeleteKey(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE);
   static bool recurseDelete(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE);
 
  private:

@@ -79,7 +79,7 @@ HANDLE Thread::begin(unsigned (*body)(void*), const char* operation) {
   if (handle == 0) {
     const DWORD error = GetLastError();
     delete argument;
-    throw Win32Exception(operation, static_cast<int>(error), "", 0);
+    throw Win32Exception(operation, error, "", 0);
   }
   threadHandle = reinterpret_cast<HANDLE>(handle);
   threadId = id;

@@ -699,7 +699,7 @@ TEST_F(NetworkPortMonitorUiTest, AddingANetworkPortByAddressReachesTheDeviceAndT
   EXPECT_FALSE(hasPort("Test_Model_11BB33_P1"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
   pmui::openXcvHandle(5, pmui::buildXcvName("", kMonitorName, "XcvMonitor"), "");
-  EXPECT_EQ(pmui::PortMonitor::doValidatePortName("Test_Model_Office"), static_cast<DWORD>(ERROR_DUP_NAME));
+  EXPECT_EQ(pmui::PortMonitor::doValidatePortName("Test_Model_Office"), ERROR_DUP_NAME);
   pmui::closeXcvHandle(5);
 }
 
@@ -986,7 +986,7 @@ TEST_F(Win9xPortMonitorUiTest, TheMonitorRunsTheLibraryToShowAndDeleteANetworkPo
   EXPECT_TRUE(table9x.pfnDeletePort(nullptr, owner, name.data())) << GetLastError();
   EXPECT_EQ(portNameOf(client, printer), "");
   DWORD again = 0;
-  EXPECT_NE(client.enumSpecificPrinter(port.c_str(), &again), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_NE(client.enumSpecificPrinter(port.c_str(), &again), ERROR_SUCCESS);
   // A port nobody has any more: the monitor's answer is the last error.
   SetLastError(0);
   EXPECT_FALSE(table9x.pfnDeletePort(nullptr, owner, name.data()));

@@ -191,7 +191,7 @@ TEST_F(CommonPropertySheetTest, RefusedSheetsEndTheRoutineAndShowNothing) {
   }
   DWORD result = 0;
   EXPECT_EQ(show(nullptr, nullptr, 0, &result), ERR_CPSUI_GETLASTERROR);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

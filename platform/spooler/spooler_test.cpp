@@ -291,7 +291,7 @@ TEST(Spooler, DeletePrinterRemovesThePrinterWithItsDataAndRefusesWhatItMust) {
   DWORD type = 0;
   DWORD needed = 0;
   EXPECT_EQ(GetPrinterDataA(again, value, &type, reinterpret_cast<LPBYTE>(&data), sizeof data, &needed),
-            static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+            ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(ClosePrinter(again));
 }
 

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   if (CpdPrinterCache::isValid(packet)) {
     CpdPrinterCache cache(packet);
-    const int result = cache.setField(id, Data(valueLength, 0x5A));
-    check(result == 0 || result == 87 || result == 1168);
+    const DWORD result = cache.setField(id, Data(valueLength, 0x5A));
+    check(result == ERROR_SUCCESS || result == ERROR_INVALID_PARAMETER || result == ERROR_NOT_FOUND);
     check(cache.getData().size() == n);
   } else {
     try {

@@ -61,7 +61,7 @@ TEST_F(QmxSystemTest, OpenDevicesAndRegistrationsKeepTheLibrary) {
 }
 
 TEST_F(QmxSystemTest, ACloseWithoutAnOpenDoesNotReachTheLibrary) {
-  EXPECT_EQ(system.closeTracked("QmxClosePrinter", 1, 9), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(system.closeTracked("QmxClosePrinter", 1, 9), ERROR_INVALID_HANDLE);
   EXPECT_FALSE(system.isLoaded());
 }
 

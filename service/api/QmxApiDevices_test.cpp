@@ -100,7 +100,7 @@ class ApiPrinter : public TestPrinter {
   DWORD doCancelPrint() override {
     std::lock_guard<std::recursive_mutex> guard(deviceLock);
     TestPrinter::doCancelPrint();
-    return static_cast<int>(ERROR_OPERATION_ABORTED);
+    return ERROR_OPERATION_ABORTED;
   }
   DWORD doGetCache(Data& cache) override {
     const unsigned char bytes[3] = {1, 2, 3};

@@ -82,7 +82,7 @@ DWORD QmxDeletePrinter(DWORD clientId, DWORD handle) {
   if (handle != 0) {
     result = PrinterStore::getInstance()->contains(handle)
                  ? ERROR_BUSY
-                 : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removePrinter(handle));
+                 : PersistentDeviceLoader::getInstance()->removePrinter(handle);
   }
   trace.setResult(result);
   return result;

@@ -21,10 +21,10 @@ using namespace qmx;
 
 namespace {
 
-using Loader = int (PersistentDeviceLoader::*)(DWORD, std::string&);
+using Loader = DWORD (PersistentDeviceLoader::*)(DWORD, std::string&);
 using AcquiredPrinter = AcquiredInterface<PrinterStore>;
 
-int loadRecord(Loader load, DWORD handle, std::string& text) {
+DWORD loadRecord(Loader load, DWORD handle, std::string& text) {
   return (PersistentDeviceLoader::getInstance()->*load)(handle, text);
 }
 
@@ -36,12 +36,12 @@ std::string keyAndValue(DWORD result, const char* key, const std::string& value)
 DWORD readLong(Loader load, DWORD handle, const char* key, LONG* value) {
   *value = 0;
   std::string record;
-  int result = loadRecord(load, handle, record);
-  if (result != 0) return static_cast<DWORD>(result);
+  DWORD result = loadRecord(load, handle, record);
+  if (result != 0) return result;
   LONG read = 0;
   result = getLongProperty(record, key, read);
   if (result == 0) *value = read;
-  return static_cast<DWORD>(result);
+  return result;
 }
 
 DWORD getLong(const char* name, Loader load, DWORD clientId, DWORD handle, const char* key, LONG* value) {

@@ -77,7 +77,7 @@ DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
   if (handle != 0) {
     result = ScannerStore::getInstance()->contains(handle)
                  ? ERROR_BUSY
-                 : static_cast<DWORD>(PersistentDeviceLoader::getInstance()->removeScanner(handle));
+                 : PersistentDeviceLoader::getInstance()->removeScanner(handle);
   }
   trace.setResult(result);
   return result;

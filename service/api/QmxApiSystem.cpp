@@ -138,8 +138,8 @@ DWORD QmxAddTransport(const char* moduleFile) {
   DWORD result = ERROR_INVALID_PARAMETER;
   if (Transports::checkModuleFile(moduleFile) == 0) {
     Transports* transports = Transports::getInstance();
-    result = static_cast<DWORD>(transports->addTransport(moduleFile));
-    if (result == ERROR_SUCCESS) result = static_cast<DWORD>(transports->installTransport(moduleFile));
+    result = transports->addTransport(moduleFile);
+    if (result == ERROR_SUCCESS) result = transports->installTransport(moduleFile);
   }
   trace.setResultText([&] { return text(result) + " transport=" + moduleFile; });
   return result;
@@ -153,7 +153,7 @@ DWORD QmxRemoveTransport(const char* transport) {
   }
   // The registry lists need the localisation object, also before the first start.
   Localize::createInstance(serviceModuleHandle());
-  const DWORD result = static_cast<DWORD>(Transports::getInstance()->removeTransport(transport));
+  const DWORD result = Transports::getInstance()->removeTransport(transport);
   trace.setResultText([&] { return text(result) + " transport=" + transport; });
   return result;
 }

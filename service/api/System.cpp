@@ -26,9 +26,9 @@ constexpr DWORD kUnknownPort = 1796;
 // The stored transport is read into a buffer of this size (with its NUL).
 constexpr std::size_t kTransportBuffer = 64;
 
-using Loader = int (PersistentDeviceLoader::*)(DWORD, std::string&);
-using Finder = int (PersistentDeviceLoader::*)(const std::string&, std::string&);
-using Enumerator = int (PersistentDeviceLoader::*)(std::list<std::string>&);
+using Loader = DWORD (PersistentDeviceLoader::*)(DWORD, std::string&);
+using Finder = DWORD (PersistentDeviceLoader::*)(const std::string&, std::string&);
+using Enumerator = DWORD (PersistentDeviceLoader::*)(std::list<std::string>&);
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -77,11 +77,11 @@ bool isEditionModel(Loader load, DWORD handle, DWORD modelId) {
   return ((static_cast<DWORD>(vid) << 16) | static_cast<DWORD>(pid)) == modelId;
 }
 
-int storedTransport(Loader load, DWORD handle, std::string& transport) {
+DWORD storedTransport(Loader load, DWORD handle, std::string& transport) {
   std::string record;
-  int result = (PersistentDeviceLoader::getInstance()->*load)(handle, record);
+  DWORD result = (PersistentDeviceLoader::getInstance()->*load)(handle, record);
   if (result == 0) result = getStringProperty(record, PropertyKey::Transport, transport);
-  if (result == 0 && transport.size() + 1 > kTransportBuffer) result = static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
+  if (result == 0 && transport.size() + 1 > kTransportBuffer) result = ERROR_INSUFFICIENT_BUFFER;
   return result;
 }
 
@@ -91,12 +91,12 @@ DWORD enumSpecific(bool shareNames, Finder find, const std::string& name, DWORD&
   if (shareNames && resolvePrinterShareName(name, sharedPort)) portName = sharedPort;
   handle = 0;
   std::string record;
-  int result = (PersistentDeviceLoader::getInstance()->*find)(portName, record);
-  if (result != 0) return static_cast<DWORD>(result);
+  DWORD result = (PersistentDeviceLoader::getInstance()->*find)(portName, record);
+  if (result != 0) return result;
   LONG value = 0;
   result = getLongProperty(record, PropertyKey::Handle, value);
   if (result == 0) handle = static_cast<DWORD>(value);
-  return static_cast<DWORD>(result);
+  return result;
 }
 
 // Every stored device of the kind whose transport is one of the word's
@@ -171,7 +171,7 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
     }
     if (!isEditionModel(kind.load, handle, modelId)) continue;
     std::string transport;
-    const int read = storedTransport(kind.load, handle, transport);
+    const DWORD read = storedTransport(kind.load, handle, transport);
     if (read != 0) {
       trace.log(" cannot get transport string, rc=" + text(read));
       continue;

@@ -171,7 +171,7 @@ bool BpdPrinter::setBidiAllowed(bool allowed) {
   return allowed;
 }
 
-int BpdPrinter::getAccountNumber(const Data& data, std::string& account) {
+DWORD BpdPrinter::getAccountNumber(const Data& data, std::string& account) {
   accountSearchLength = static_cast<LONG>(service_settings::readLong("JobAccountMarker", 500));
   const unsigned char* bytes = data.getBuffer();
   const int size = data.size();

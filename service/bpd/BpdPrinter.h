@@ -56,7 +56,7 @@ class BpdPrinter : public Printer {
   // 0 with the account number when the print data holds an account line
   // within the first positions ("JobAccountMarker", default 500); 1168 when
   // it holds none.
-  int getAccountNumber(const Data& data, std::string& account);
+  DWORD getAccountNumber(const Data& data, std::string& account);
 
   DWORD getOpenCount() const { return openCount; }
 

@@ -244,7 +244,7 @@ TEST_F(BpdPrinterTest, TheAccountNumberOfAJobsFirstBuffer) {
   const std::string marker = "@PJL LJOBINFO ACCOUNTNUMBER = ";
   struct Case {
     std::string data;
-    int result;
+    DWORD result;
     std::string account;
   } cases[] = {
       {"\n" + marker + "\"12345\"\n", 0, "12345"},

@@ -117,9 +117,9 @@ DWORD BpdScanner::sendRequest(int requestId, const std::string& request, std::st
   return task.doExecute();
 }
 
-int BpdScanner::sendRequestAsync(int requestId, const std::string& request) {
+DWORD BpdScanner::sendRequestAsync(int requestId, const std::string& request) {
   std::lock_guard<std::mutex> guard(backgroundLock);
-  if (refuseBackground) return 1;
+  if (refuseBackground) return ERROR_INVALID_FUNCTION;
   if (trace.load()) {
     Data echo(BpdScan::kSendingTag + request);
     getAsyncDataTask()->doUpdate(echo);
@@ -170,7 +170,7 @@ bool BpdScanner::waitForStart(DWORD milliseconds) {
   return !startThread || startThread->wait(milliseconds);
 }
 
-int BpdScanner::runStartThread() { return BpdScannerOpen::instance().runMethod(*this); }
+DWORD BpdScanner::runStartThread() { return BpdScannerOpen::instance().runMethod(*this); }
 
 void BpdScanner::launchStart() {
   std::lock_guard<std::mutex> guard(startLock);

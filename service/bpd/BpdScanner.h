@@ -76,9 +76,9 @@ class BpdScanner : public Scanner {
   // One object-store request and its reply, on the calling thread: 0 when
   // the reply with the request's id arrived.
   DWORD sendRequest(int requestId, const std::string& request, std::string& reply);
-  // The same in the background; the reply is not waited for. Refused (1)
-  // while the scanner is being closed.
-  int sendRequestAsync(int requestId, const std::string& request);
+  // The same in the background; the reply is not waited for. Refused
+  // (ERROR_INVALID_FUNCTION) while the scanner is being closed.
+  DWORD sendRequestAsync(int requestId, const std::string& request);
   // Hands "<" + text + ">" to the data task, as if the device had sent it.
   void deliverText(const std::string& text);
   // Clears the scanning flag once the data task has seen the job finish.
@@ -117,7 +117,7 @@ class BpdScanner : public Scanner {
   friend class BpdScannerOpen;
   friend class BpdScannerScanning;
 
-  int runStartThread();
+  DWORD runStartThread();
   // Makes the start thread run the device job's start (the state's runMethod).
   void launchStart();
   void joinStart();

@@ -98,7 +98,7 @@ DWORD BpdScannerOpen::doStartJob(BpdScanner& scanner, DWORD clientId, const char
   return 0;
 }
 
-int BpdScannerOpen::runMethod(BpdScanner& scanner) {
+DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "BpdScannerOpen::runMethod(handle=" + std::to_string(scanner.getHandle()) + ")", 2, true);
   BpdScanAsyncDataTask* task = scanner.getAsyncDataTask();
@@ -106,7 +106,7 @@ int BpdScannerOpen::runMethod(BpdScanner& scanner) {
   scanner.scanning.store(true);
   task->startJob(owner);
   std::string jobName = scanner.getJobName();
-  DWORD result = 1359;
+  DWORD result = ERROR_INTERNAL_ERROR;
   try {
     BpdScanStartJobTask start(&scanner, owner, jobName);
     result = start.doExecute();

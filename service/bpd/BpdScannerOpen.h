@@ -25,5 +25,5 @@ class BpdScannerOpen : public BpdScannerState {
 
   // The start thread's body: starts the job on the device, then the
   // watchdog; a failure reaches the clients as "Scanner.CommError".
-  int runMethod(BpdScanner& scanner);
+  DWORD runMethod(BpdScanner& scanner);
 };

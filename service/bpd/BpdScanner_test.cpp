@@ -314,7 +314,7 @@ TEST_F(BpdScannerTest, TheStartWaitsForTheDeviceToConfirmHostSendMode) {
   struct Case {
     const char* name;
     const char* answer;
-    int result;
+    DWORD result;
     std::vector<std::string> requests;
   } cases[] = {
       {"confirmed", "Enter HostSend OK", 0, kStartRequests},
@@ -344,7 +344,7 @@ TEST_F(BpdScannerTest, ScanDataArrivingKeepTheStartWaitingForHostSendMode) {
     // Sent once the data flowed for two of the start's waits; none: the
     // data stop.
     const char* lateAnswer;
-    int result;
+    DWORD result;
     std::vector<std::string> requests;
   } cases[] = {
       {"confirmed at last", "Enter HostSend OK", 0, kStartRequests},

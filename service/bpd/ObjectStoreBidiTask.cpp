@@ -50,7 +50,7 @@ DWORD ObjectStoreBidiTask::doExecute() {
   return code;
 }
 
-int ObjectStoreBidiTask::doExecuteBackground() {
+DWORD ObjectStoreBidiTask::doExecuteBackground() {
   FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::doExecuteBackground()", 2, true);
   startRun(false);
   trace.setResult(0);
@@ -67,7 +67,7 @@ void ObjectStoreBidiTask::abandon() {
   detachFrom(device);
 }
 
-int ObjectStoreBidiTask::shutdownThread() {
+DWORD ObjectStoreBidiTask::shutdownThread() {
   FunctionTrace trace(serviceLogger(), &logChannelBidi, "ObjectStoreBidiTask::shutdownThread()", 2, true);
   if (thread) {
     if (running.load()) {
@@ -91,7 +91,7 @@ bool ObjectStoreBidiTask::isErrorReply() {
   return errorReply;
 }
 
-int ObjectStoreBidiTask::runMethod() {
+DWORD ObjectStoreBidiTask::runMethod() {
   struct Finish {
     std::atomic<bool>& running;
     ~Finish() { running.store(false); }

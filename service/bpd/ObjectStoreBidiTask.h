@@ -37,11 +37,11 @@ class ObjectStoreBidiTask : public Task, public Observer {
   // Runs the exchange and waits for it: 0 (reply set), 87 for an exception
   // answer (reply set), or the transport's error.
   DWORD doExecute() override;
-  int executeBackground() { return doExecuteBackground(); }
+  DWORD executeBackground() { return doExecuteBackground(); }
   // Stops a run of this task still going, starts the exchange and returns: 0.
-  virtual int doExecuteBackground();
+  virtual DWORD doExecuteBackground();
   // Stops a run still going and waits for its thread: 0.
-  int shutdownThread();
+  DWORD shutdownThread();
   void abandon();
   // No thread of the task is running.
   bool isFinished();
@@ -50,7 +50,7 @@ class ObjectStoreBidiTask : public Task, public Observer {
   bool waitUntilFinished(DWORD milliseconds);
 
   // The thread body.
-  int runMethod();
+  DWORD runMethod();
   using Observer::doUpdate;
   // On the transport's reader thread.
   void doUpdate(Data& packet) override;

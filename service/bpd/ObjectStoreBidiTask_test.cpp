@@ -108,10 +108,10 @@ TEST_F(ObjectStoreBidiTaskTest, TheReplyWithTheRequestsIdIsTakenOtherTrafficIsLe
 TEST_F(ObjectStoreBidiTaskTest, OutcomesOfTheExchange) {
   struct Case {
     const char* name;
-    int visitorResult;
+    DWORD visitorResult;
     bool answer;
     bool exception;
-    int result;
+    DWORD result;
     bool replySet;
   } cases[] = {
       {"exception answer", 0, true, true, 87, true},

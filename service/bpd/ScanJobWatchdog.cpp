@@ -104,7 +104,7 @@ DWORD ScanJobWatchdog::scaled(DWORD milliseconds) const {
   return product >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(product);
 }
 
-int ScanJobWatchdog::run() {
+DWORD ScanJobWatchdog::run() {
   const Timings times = getTimings();
   DWORD timeout = scaled(times.firstSign);
   bool shortened = false;

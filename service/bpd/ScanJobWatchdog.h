@@ -69,7 +69,7 @@ class ScanJobWatchdog : public Task {
   bool waitForTimeoutSet(unsigned count, DWORD milliseconds, DWORD& timeout);
 
   // The thread body.
-  int run();
+  DWORD run();
 
  private:
   // multiplier × milliseconds, kept below INFINITE.

@@ -273,11 +273,11 @@ void CpdPrinter::storeCache(const Data& cache) {
   setCache(cache);
 }
 
-int CpdPrinter::setCacheField(int id, const Data& value) {
+DWORD CpdPrinter::setCacheField(int id, const Data& value) {
   CriticalSectionLock guard(cacheLock);
   if (!CpdPrinterCache::isValid(getCache())) return ERROR_INVALID_PARAMETER;
   CpdPrinterCache cache(getCache());
-  const int result = cache.setField(id, value);
+  const DWORD result = cache.setField(id, value);
   if (result == 0) setCache(cache.getData());
   return result;
 }

@@ -96,7 +96,7 @@ class CpdPrinter : public Printer {
   void storeCache(const Data& cache);
   // Overwrites one field of a valid cache packet: CpdPrinterCache::setField's
   // answer, 87 when the stored cache is not a cache packet.
-  int setCacheField(int id, const Data& value);
+  DWORD setCacheField(int id, const Data& value);
 
  private:
   std::atomic<CpdPrinterState*> state;

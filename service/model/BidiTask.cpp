@@ -32,7 +32,7 @@ DWORD BidiTask::doExecute() {
   return result;
 }
 
-int BidiTask::runMethod() {
+DWORD BidiTask::runMethod() {
   reply->clear();
   {
     std::lock_guard<std::mutex> guard(replyLock);

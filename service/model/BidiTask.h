@@ -18,7 +18,7 @@ class BidiTask : public Task, public Observer {
 
   DWORD doExecute() override;
   // The worker thread's body.
-  int runMethod();
+  DWORD runMethod();
   using Observer::doUpdate;
   // On the transport's reader thread.
   void doUpdate(Data& packet) override;

@@ -15,7 +15,7 @@
 #include <memory>
 
 // Kind supplies: using Interface; static Interface& unbound();
-// static int recreate(DWORD handle) (rebuilds the device and adds it here).
+// static DWORD recreate(DWORD handle) (rebuilds the device and adds it here).
 template <class Kind>
 class DeviceStore {
  public:

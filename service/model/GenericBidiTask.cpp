@@ -19,7 +19,7 @@ DWORD GenericBidiTask::doExecute() {
   return result;
 }
 
-int GenericBidiTask::runMethod() {
+DWORD GenericBidiTask::runMethod() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::runMethod()", 2, true);
   reply->clear();
   attachTo(device);

@@ -17,7 +17,7 @@ class GenericBidiTask : public Task, public Observer {
 
   DWORD doExecute() override;
   // The worker thread's body.
-  int runMethod();
+  DWORD runMethod();
 
  protected:
   Data* request;

@@ -9,7 +9,7 @@ HidStore* instance = nullptr;
 
 }  // namespace
 
-int HidStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreateHid(handle); }
+DWORD HidStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreateHid(handle); }
 
 HidStore* HidStore::getInstance() {
   CriticalSectionLock guard(instanceLock);

@@ -7,7 +7,7 @@
 struct HidStoreKind {
   using Interface = HidInterface;
   static Interface& unbound() { return HidInterface::getUnbound(); }
-  static int recreate(DWORD handle);
+  static DWORD recreate(DWORD handle);
 };
 
 class HidStore : public DeviceStore<HidStoreKind> {

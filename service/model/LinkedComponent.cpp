@@ -52,7 +52,7 @@ int LinkedComponent::getNumber() { return number; }
 DWORD LinkedComponent::open() {
   std::lock_guard<std::mutex> guard(openLock);
   if (openCount.load() == 0) {
-    const int result = doOpen();
+    const DWORD result = doOpen();
     if (result != 0) return result;
   }
   openCount.fetch_add(1);

@@ -19,18 +19,18 @@ PersistentDeviceLoader* instance = nullptr;
 // The persistence store reports failures as numbers; one that throws (its
 // lock cannot be had) gives its code, so that no caller sees an exception.
 template <class Call>
-int storeCall(Call call) {
+DWORD storeCall(Call call) {
   try {
-    return static_cast<int>(call(PersistenceStore::getInstance()));
+    return call(PersistenceStore::getInstance());
   } catch (const Exception& e) {
     return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
   }
 }
 
 template <class Interface, class Make, class Store>
-int recreate(const char* storeName, DWORD handle, Make make, Store* store) {
+DWORD recreate(const char* storeName, DWORD handle, Make make, Store* store) {
   std::string text;
-  const int result = storeCall([&](PersistenceStore* s) { return s->getEntry(storeName, handle, text); });
+  const DWORD result = storeCall([&](PersistenceStore* s) { return s->getEntry(storeName, handle, text); });
   if (result != 0) return result;
   Interface* interface = make(text);
   if (!interface) return ERROR_INVALID_HANDLE;
@@ -56,61 +56,61 @@ PersistentDeviceLoader::PersistentDeviceLoader() = default;
 
 PersistentDeviceLoader::~PersistentDeviceLoader() = default;
 
-int PersistentDeviceLoader::recreatePrinter(DWORD handle) {
+DWORD PersistentDeviceLoader::recreatePrinter(DWORD handle) {
   return recreate<PrinterInterface>(
       kPrinterStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makePrinter(t); },
       PrinterStore::getInstance());
 }
 
-int PersistentDeviceLoader::recreateScanner(DWORD handle) {
+DWORD PersistentDeviceLoader::recreateScanner(DWORD handle) {
   return recreate<ScannerInterface>(
       kScannerStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makeScanner(t); },
       ScannerStore::getInstance());
 }
 
-int PersistentDeviceLoader::recreateHid(DWORD handle) {
+DWORD PersistentDeviceLoader::recreateHid(DWORD handle) {
   return recreate<HidInterface>(
       kHidStore, handle, [](const std::string& t) { return DeviceFactories::getInstance()->makeHid(t); },
       HidStore::getInstance());
 }
 
-int PersistentDeviceLoader::loadPrinter(DWORD handle, std::string& text) {
+DWORD PersistentDeviceLoader::loadPrinter(DWORD handle, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->getEntry(kPrinterStore, handle, text); });
 }
 
-int PersistentDeviceLoader::loadScanner(DWORD handle, std::string& text) {
+DWORD PersistentDeviceLoader::loadScanner(DWORD handle, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->getEntry(kScannerStore, handle, text); });
 }
 
-int PersistentDeviceLoader::loadHid(DWORD handle, std::string& text) {
+DWORD PersistentDeviceLoader::loadHid(DWORD handle, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->getEntry(kHidStore, handle, text); });
 }
 
-int PersistentDeviceLoader::findPrinterByPortname(const std::string& portName, std::string& text) {
+DWORD PersistentDeviceLoader::findPrinterByPortname(const std::string& portName, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->findByPortname(kPrinterStore, portName, text); });
 }
 
-int PersistentDeviceLoader::findScannerByPortname(const std::string& portName, std::string& text) {
+DWORD PersistentDeviceLoader::findScannerByPortname(const std::string& portName, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->findByPortname(kScannerStore, portName, text); });
 }
 
-int PersistentDeviceLoader::findHidByPortname(const std::string& portName, std::string& text) {
+DWORD PersistentDeviceLoader::findHidByPortname(const std::string& portName, std::string& text) {
   return storeCall([&](PersistenceStore* s) { return s->findByPortname(kHidStore, portName, text); });
 }
 
-int PersistentDeviceLoader::saveUnderHandle(const char* storeName, const std::string& text) {
+DWORD PersistentDeviceLoader::saveUnderHandle(const char* storeName, const std::string& text) {
   LONG handle = 0;
-  const int result = getLongProperty(text, PropertyKey::Handle, handle);
+  const DWORD result = getLongProperty(text, PropertyKey::Handle, handle);
   if (result != 0) return result;
   return storeCall(
       [&](PersistenceStore* s) { return s->setEntry(storeName, static_cast<unsigned>(handle), text); });
 }
 
-int PersistentDeviceLoader::savePrinter(const std::string& text) { return saveUnderHandle(kPrinterStore, text); }
+DWORD PersistentDeviceLoader::savePrinter(const std::string& text) { return saveUnderHandle(kPrinterStore, text); }
 
-int PersistentDeviceLoader::updatePrinter(std::string text) {
+DWORD PersistentDeviceLoader::updatePrinter(std::string text) {
   LONG handle = 0;
-  const int result = getLongProperty(text, PropertyKey::Handle, handle);
+  const DWORD result = getLongProperty(text, PropertyKey::Handle, handle);
   if (result != 0) return result;
   std::string stored;
   loadPrinter(static_cast<DWORD>(handle), stored);
@@ -125,26 +125,26 @@ int PersistentDeviceLoader::updatePrinter(std::string text) {
       [&](PersistenceStore* s) { return s->setEntry(kPrinterStore, static_cast<unsigned>(handle), text); });
 }
 
-int PersistentDeviceLoader::updateScanner(std::string text) { return saveUnderHandle(kScannerStore, text); }
+DWORD PersistentDeviceLoader::updateScanner(std::string text) { return saveUnderHandle(kScannerStore, text); }
 
-int PersistentDeviceLoader::updateHid(std::string text) { return saveUnderHandle(kHidStore, text); }
+DWORD PersistentDeviceLoader::updateHid(std::string text) { return saveUnderHandle(kHidStore, text); }
 
-int PersistentDeviceLoader::enumeratePrinters(std::list<std::string>& texts) {
+DWORD PersistentDeviceLoader::enumeratePrinters(std::list<std::string>& texts) {
   return storeCall([&](PersistenceStore* s) { return s->getEntries(kPrinterStore, texts); });
 }
 
-int PersistentDeviceLoader::enumerateScanners(std::list<std::string>& texts) {
+DWORD PersistentDeviceLoader::enumerateScanners(std::list<std::string>& texts) {
   return storeCall([&](PersistenceStore* s) { return s->getEntries(kScannerStore, texts); });
 }
 
-int PersistentDeviceLoader::enumerateHids(std::list<std::string>& texts) {
+DWORD PersistentDeviceLoader::enumerateHids(std::list<std::string>& texts) {
   return storeCall([&](PersistenceStore* s) { return s->getEntries(kHidStore, texts); });
 }
 
-int PersistentDeviceLoader::removePrinter(DWORD handle) {
+DWORD PersistentDeviceLoader::removePrinter(DWORD handle) {
   return storeCall([&](PersistenceStore* s) { return s->removeEntry(kPrinterStore, handle); });
 }
 
-int PersistentDeviceLoader::removeScanner(DWORD handle) {
+DWORD PersistentDeviceLoader::removeScanner(DWORD handle) {
   return storeCall([&](PersistenceStore* s) { return s->removeEntry(kScannerStore, handle); });
 }

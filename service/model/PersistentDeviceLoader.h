@@ -21,39 +21,40 @@ class PersistentDeviceLoader {
   virtual ~PersistentDeviceLoader();
 
   // Reads the record, makes the interface through the device factories and
-  // adds it to the kind's device store: 0, the store's error (1168 for no
-  // record), or 6 when no factory makes the device.
-  int recreatePrinter(DWORD handle);
-  int recreateScanner(DWORD handle);
-  int recreateHid(DWORD handle);
+  // adds it to the kind's device store: 0, the store's error
+  // (ERROR_NOT_FOUND for no record), or ERROR_INVALID_HANDLE when no factory
+  // makes the device.
+  DWORD recreatePrinter(DWORD handle);
+  DWORD recreateScanner(DWORD handle);
+  DWORD recreateHid(DWORD handle);
 
-  int loadPrinter(DWORD handle, std::string& text);
-  int loadScanner(DWORD handle, std::string& text);
-  int loadHid(DWORD handle, std::string& text);
+  DWORD loadPrinter(DWORD handle, std::string& text);
+  DWORD loadScanner(DWORD handle, std::string& text);
+  DWORD loadHid(DWORD handle, std::string& text);
 
-  int findPrinterByPortname(const std::string& portName, std::string& text);
-  int findScannerByPortname(const std::string& portName, std::string& text);
-  int findHidByPortname(const std::string& portName, std::string& text);
+  DWORD findPrinterByPortname(const std::string& portName, std::string& text);
+  DWORD findScannerByPortname(const std::string& portName, std::string& text);
+  DWORD findHidByPortname(const std::string& portName, std::string& text);
 
   // Writes the text under its Handle property.
-  int savePrinter(const std::string& text);
+  DWORD savePrinter(const std::string& text);
   // As savePrinter, but a non-empty stored port name and a non-zero stored
   // true-end-of-job setting win over the new text's.
-  int updatePrinter(std::string text);
-  int updateScanner(std::string text);
-  int updateHid(std::string text);
+  DWORD updatePrinter(std::string text);
+  DWORD updateScanner(std::string text);
+  DWORD updateHid(std::string text);
 
-  int enumeratePrinters(std::list<std::string>& texts);
-  int enumerateScanners(std::list<std::string>& texts);
-  int enumerateHids(std::list<std::string>& texts);
+  DWORD enumeratePrinters(std::list<std::string>& texts);
+  DWORD enumerateScanners(std::list<std::string>& texts);
+  DWORD enumerateHids(std::list<std::string>& texts);
 
-  int removePrinter(DWORD handle);
-  int removeScanner(DWORD handle);
+  DWORD removePrinter(DWORD handle);
+  DWORD removeScanner(DWORD handle);
 
   static constexpr const char* kPrinterStore = "PrinterStore";
   static constexpr const char* kScannerStore = "ScannerStore";
   static constexpr const char* kHidStore = "HidStore";
 
  private:
-  int saveUnderHandle(const char* storeName, const std::string& text);
+  DWORD saveUnderHandle(const char* storeName, const std::string& text);
 };

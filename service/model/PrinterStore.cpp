@@ -9,7 +9,9 @@ PrinterStore* instance = nullptr;
 
 }  // namespace
 
-int PrinterStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreatePrinter(handle); }
+DWORD PrinterStoreKind::recreate(DWORD handle) {
+  return PersistentDeviceLoader::getInstance()->recreatePrinter(handle);
+}
 
 PrinterStore* PrinterStore::getInstance() {
   CriticalSectionLock guard(instanceLock);

@@ -7,7 +7,7 @@
 struct PrinterStoreKind {
   using Interface = PrinterInterface;
   static Interface& unbound() { return PrinterInterface::getUnbound(); }
-  static int recreate(DWORD handle);
+  static DWORD recreate(DWORD handle);
 };
 
 class PrinterStore : public DeviceStore<PrinterStoreKind> {

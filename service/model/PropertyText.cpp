@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kDone = 0;
+constexpr DWORD kDone = ERROR_SUCCESS;
 
 bool descriptorElementIs(const std::string& descriptor, const char* element, const char* expected) {
   std::string text;
@@ -31,7 +31,7 @@ unsigned char pairValue(char high, char low) {
   return static_cast<unsigned char>(first * 16 + second);
 }
 
-int writeValue(std::string& transportString, const std::string& descriptor, const std::string& value) {
+DWORD writeValue(std::string& transportString, const std::string& descriptor, const std::string& value) {
   const std::string name = propertyKeyName(descriptor);
   if (name.empty()) return ERROR_INVALID_PARAMETER;
   XmlTagMap map(transportString);
@@ -61,7 +61,7 @@ std::string propertyKeyName(const std::string& descriptor) {
   return name;
 }
 
-int getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value) {
+DWORD getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value) {
   if (!isLongKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   std::string text;
   if (!readValue(transportString, descriptor, text)) return ERROR_NOT_FOUND;
@@ -71,14 +71,14 @@ int getLongProperty(const std::string& transportString, const std::string& descr
   return kDone;
 }
 
-int getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value) {
+DWORD getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value) {
   if (!isStringKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   if (!readValue(transportString, descriptor, value)) return ERROR_NOT_FOUND;
   return kDone;
 }
 
-int getByteArrayProperty(const std::string& transportString, const std::string& descriptor, unsigned char* buffer,
-                         DWORD bufferSize, DWORD& length) {
+DWORD getByteArrayProperty(const std::string& transportString, const std::string& descriptor, unsigned char* buffer,
+                           DWORD bufferSize, DWORD& length) {
   if (!isByteArrayKey(descriptor)) {
     length = 0;
     return ERROR_DATATYPE_MISMATCH;
@@ -92,18 +92,18 @@ int getByteArrayProperty(const std::string& transportString, const std::string& 
   return kDone;
 }
 
-int setLongProperty(std::string& transportString, const std::string& descriptor, LONG value) {
+DWORD setLongProperty(std::string& transportString, const std::string& descriptor, LONG value) {
   if (!isLongKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return writeValue(transportString, descriptor, std::to_string(static_cast<DWORD>(value)));
 }
 
-int setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value) {
+DWORD setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value) {
   if (!isStringKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return writeValue(transportString, descriptor, value);
 }
 
-int setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
-                         DWORD count) {
+DWORD setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
+                           DWORD count) {
   if (!isByteArrayKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   std::string text;
   if (bytes) {
@@ -117,19 +117,19 @@ int setByteArrayProperty(std::string& transportString, const std::string& descri
   return writeValue(transportString, descriptor, text);
 }
 
-int setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value) {
+DWORD setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value) {
   if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setLongProperty(transportString, descriptor, value);
 }
 
-int setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
-                                 const std::string& value) {
+DWORD setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                   const std::string& value) {
   if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setStringProperty(transportString, descriptor, value);
 }
 
-int setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
-                                    const unsigned char* bytes, DWORD count) {
+DWORD setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                      const unsigned char* bytes, DWORD count) {
   if (!isWriteableKey(descriptor)) return ERROR_DATATYPE_MISMATCH;
   return setByteArrayProperty(transportString, descriptor, bytes, count);
 }

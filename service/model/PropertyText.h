@@ -24,21 +24,21 @@ bool isWriteableKey(const std::string& descriptor);
 // The descriptor's Name text (empty when there is none).
 std::string propertyKeyName(const std::string& descriptor);
 
-int getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value);
-int getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value);
+DWORD getLongProperty(const std::string& transportString, const std::string& descriptor, LONG& value);
+DWORD getStringProperty(const std::string& transportString, const std::string& descriptor, std::string& value);
 // A trailing odd digit is ignored; a pair that is not hexadecimal reads as
 // far as it is (a pair without digits gives 0).
-int getByteArrayProperty(const std::string& transportString, const std::string& descriptor, unsigned char* buffer,
-                         DWORD bufferSize, DWORD& length);
+DWORD getByteArrayProperty(const std::string& transportString, const std::string& descriptor, unsigned char* buffer,
+                           DWORD bufferSize, DWORD& length);
 
 // A descriptor without a Name writes nothing: 87.
-int setLongProperty(std::string& transportString, const std::string& descriptor, LONG value);
-int setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value);
-int setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
-                         DWORD count);
+DWORD setLongProperty(std::string& transportString, const std::string& descriptor, LONG value);
+DWORD setStringProperty(std::string& transportString, const std::string& descriptor, const std::string& value);
+DWORD setByteArrayProperty(std::string& transportString, const std::string& descriptor, const unsigned char* bytes,
+                           DWORD count);
 
-int setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value);
-int setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
-                                 const std::string& value);
-int setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
-                                    const unsigned char* bytes, DWORD count);
+DWORD setLongPropertyIfWriteable(std::string& transportString, const std::string& descriptor, LONG value);
+DWORD setStringPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                   const std::string& value);
+DWORD setByteArrayPropertyIfWriteable(std::string& transportString, const std::string& descriptor,
+                                      const unsigned char* bytes, DWORD count);

@@ -9,7 +9,9 @@ ScannerStore* instance = nullptr;
 
 }  // namespace
 
-int ScannerStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreateScanner(handle); }
+DWORD ScannerStoreKind::recreate(DWORD handle) {
+  return PersistentDeviceLoader::getInstance()->recreateScanner(handle);
+}
 
 ScannerStore* ScannerStore::getInstance() {
   CriticalSectionLock guard(instanceLock);

@@ -7,7 +7,7 @@
 struct ScannerStoreKind {
   using Interface = ScannerInterface;
   static Interface& unbound() { return ScannerInterface::getUnbound(); }
-  static int recreate(DWORD handle);
+  static DWORD recreate(DWORD handle);
 };
 
 class ScannerStore : public DeviceStore<ScannerStoreKind> {

@@ -15,11 +15,11 @@ class ThreadRunnable : public Runnable {
 template <class Object>
 class MethodRunnable : public ThreadRunnable {
  public:
-  using Method = int (Object::*)();
+  using Method = DWORD (Object::*)();
 
   MethodRunnable(Object* object, Method method) : object(object), method(method) {}
 
-  DWORD run() override { return static_cast<DWORD>((object->*method)()); }
+  DWORD run() override { return (object->*method)(); }
 
  private:
   Object* object;

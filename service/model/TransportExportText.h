@@ -8,10 +8,10 @@
 #include <cstring>
 
 // 0, or ERROR_INSUFFICIENT_BUFFER for no buffer or one too small.
-inline int copyTransportText(const char* text, char* buffer, DWORD size, DWORD* needed) {
+inline DWORD copyTransportText(const char* text, char* buffer, DWORD size, DWORD* needed) {
   const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
   if (needed) *needed = length;
-  if (!buffer || size < length) return static_cast<int>(ERROR_INSUFFICIENT_BUFFER);
+  if (!buffer || size < length) return ERROR_INSUFFICIENT_BUFFER;
   std::memcpy(buffer, text, length);
   return 0;
 }

@@ -22,8 +22,8 @@ constexpr DWORD kInfoBufferSize = 256;
 CriticalSection instanceLock;
 Transports* instance = nullptr;
 
-using GetInfoExport = int (*)(char* buffer, DWORD size, DWORD* needed);
-using PlainExport = int (*)();
+using GetInfoExport = DWORD (*)(char* buffer, DWORD size, DWORD* needed);
+using PlainExport = DWORD (*)();
 template <class Object>
 using ObjectExport = Object* (*)();
 
@@ -38,7 +38,7 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-int codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR; }
+DWORD codeOf(const Exception& e) { return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR; }
 
 // Anchors the lookup of the module this code lives in.
 void ownModuleAnchor() {}
@@ -68,7 +68,7 @@ std::string libraryFileOf(const std::string& moduleFile) {
   return moduleFile;
 }
 
-int refuse(const std::string& moduleFile, int code, const char* why) {
+DWORD refuse(const std::string& moduleFile, DWORD code, const char* why) {
   serviceLog(logChannelServer, 1, "Transports refused module file=\"" + moduleFile + "\": " + why);
   return code;
 }
@@ -96,7 +96,7 @@ Transports::~Transports() {
   while (!plugins.empty()) plugins.erase(plugins.begin());
 }
 
-int Transports::checkModuleFile(const std::string& moduleFile) {
+DWORD Transports::checkModuleFile(const std::string& moduleFile) {
   if (moduleFile.empty() || moduleFile.size() >= MAX_PATH) return refuse(moduleFile, ERROR_INVALID_PARAMETER, "no plain name");
   if (moduleFile == "." || moduleFile == "..") return refuse(moduleFile, ERROR_INVALID_PARAMETER, "no plain name");
   for (const char c : moduleFile) {
@@ -111,7 +111,7 @@ int Transports::checkModuleFile(const std::string& moduleFile) {
 }
 
 std::unique_ptr<Transports::TransportDll> Transports::openModule(const std::string& moduleFile) {
-  const int check = checkModuleFile(moduleFile);
+  const DWORD check = checkModuleFile(moduleFile);
   if (check != 0) THROW_WIN32("Transports refused module file=" + moduleFile, check);
   return std::make_unique<TransportDll>(moduleFile.c_str());
 }
@@ -228,13 +228,13 @@ Discoverer* Transports::getDiscoverer(std::string transportName) {
   return &defaultDiscoverer;
 }
 
-int Transports::getTransportInfo(const std::string& moduleFile, std::string& transportName,
-                                 std::string& transportKind) {
+DWORD Transports::getTransportInfo(const std::string& moduleFile, std::string& transportName,
+                                   std::string& transportKind) {
   try {
     const std::unique_ptr<TransportDll> dll = openModule(moduleFile);
     char buffer[kInfoBufferSize] = {};
     DWORD needed = 0;
-    int result = exportOf<GetInfoExport>(*dll, "TransportGetInfo")(buffer, kInfoBufferSize, &needed);
+    DWORD result = exportOf<GetInfoExport>(*dll, "TransportGetInfo")(buffer, kInfoBufferSize, &needed);
     if (result != 0) return result;
     // A plug-in that fills the whole buffer still gives a terminated text.
     buffer[kInfoBufferSize - 1] = '\0';
@@ -247,12 +247,12 @@ int Transports::getTransportInfo(const std::string& moduleFile, std::string& tra
   }
 }
 
-int Transports::addTransport(const std::string& moduleFile) {
+DWORD Transports::addTransport(const std::string& moduleFile) {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Transports::addTransport() module name=" + moduleFile, 2,
                       true);
   std::string transportName;
   std::string transportKind;
-  int result = getTransportInfo(moduleFile, transportName, transportKind);
+  DWORD result = getTransportInfo(moduleFile, transportName, transportKind);
   if (result == 0) {
     const char* key = transportKind == TransportKind::Local     ? kLocalKey
                       : transportKind == TransportKind::Network ? kNetworkKey
@@ -266,11 +266,11 @@ int Transports::addTransport(const std::string& moduleFile) {
   return result;
 }
 
-int Transports::installTransport(const std::string& moduleFile) {
+DWORD Transports::installTransport(const std::string& moduleFile) {
   try {
     std::string transportName;
     std::string transportKind;
-    int result = getTransportInfo(moduleFile, transportName, transportKind);
+    DWORD result = getTransportInfo(moduleFile, transportName, transportKind);
     if (result != 0) return result;
     const auto dll = loadTransportDll(transportName, false);
     if (!dll) return 0;
@@ -294,7 +294,7 @@ void Transports::dropPlugin(const std::string& transportName) {
   // Released here, outside the list's lock: the plug-in may be unloaded now.
 }
 
-int Transports::removeTransport(const std::string& nameOrModuleFile) {
+DWORD Transports::removeTransport(const std::string& nameOrModuleFile) {
   try {
     QmxSettings settings;
     std::string moduleFile;
@@ -307,7 +307,7 @@ int Transports::removeTransport(const std::string& nameOrModuleFile) {
     }
     std::string transportName;
     std::string transportKind;
-    const int result = getTransportInfo(nameOrModuleFile, transportName, transportKind);
+    const DWORD result = getTransportInfo(nameOrModuleFile, transportName, transportKind);
     if (result != 0) return result;
     if (transportKind == TransportKind::Local) settings.deleteValue(kLocalKey, transportName, 0);
     if (transportKind == TransportKind::Network) settings.deleteValue(kNetworkKey, transportName, 0);

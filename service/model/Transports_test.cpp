@@ -202,7 +202,7 @@ TEST_F(TransportsTest, RemoveByNameOrModuleUnregistersAndUnloads) {
 TEST_F(TransportsTest, OnlyPlainModuleNamesOfTheProgramFolderAreLoaded) {
   struct Case {
     const char* module;
-    int code;
+    DWORD code;
   };
   const Case cases[] = {
       {"..\\FakeTransport.dll", 87},

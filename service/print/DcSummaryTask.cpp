@@ -47,7 +47,7 @@ DWORD DcSummaryTask::doExecute() {
   return result;
 }
 
-int DcSummaryTask::runMethod() {
+DWORD DcSummaryTask::runMethod() {
   reply->clear();
   {
     std::lock_guard<std::mutex> guard(replyLock);

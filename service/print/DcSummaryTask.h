@@ -20,7 +20,7 @@ class DcSummaryTask : public Task, public Observer {
   // 0 (also for an exchange that answers 1) or the exchange's error.
   DWORD doExecute() override;
   // The worker thread's body.
-  int runMethod();
+  DWORD runMethod();
   using Observer::doUpdate;
   void doUpdate(Data& packet) override;
 

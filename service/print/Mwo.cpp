@@ -249,7 +249,7 @@ int Mwo::print(Data& data) {
   return 0;
 }
 
-int Mwo::write() {
+DWORD Mwo::write() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::write()", 2, true);
   std::unique_lock<std::mutex> guard(mutex);
   int attempts = 0;

@@ -69,7 +69,7 @@ class Mwo {
   // Queued and later buffers are dropped until the next stop: 0.
   int purge();
   // The writer thread's body: 0.
-  int write();
+  DWORD write();
   // Ends the writer thread at once, dropping the queue (the owner's
   // destruction).
   void shutdown();

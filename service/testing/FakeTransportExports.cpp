@@ -40,7 +40,7 @@ void recordCall(const char* exportName) {
   }
 }
 
-int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed) {
+DWORD copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed) {
   if (needed) *needed = static_cast<DWORD>(text.size() + 1);
   if (!buffer || size < text.size() + 1) return ERROR_INSUFFICIENT_BUFFER;
   std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -51,27 +51,27 @@ int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed) {
 
 extern "C" {
 
-int TransportInitialize() {
+DWORD TransportInitialize() {
   recordCall("TransportInitialize");
-  const int result = static_cast<int>(readNumber(fake_transport::kInitializeResult, 0));
+  const DWORD result = readNumber(fake_transport::kInitializeResult, 0);
   if (result == 0) FakeTransport::create();
   return result;
 }
 
-int TransportUninitialize() {
+DWORD TransportUninitialize() {
   recordCall("TransportUninitialize");
   FakeTransport::destroy();
   return 0;
 }
 
-int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   recordCall("TransportGetName");
   return copyText(readText(fake_transport::kTransportName, fake_transport::kDefaultName), buffer, size, needed);
 }
 
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   recordCall("TransportGetInfo");
-  const int result = static_cast<int>(readNumber(fake_transport::kInfoResult, 0));
+  const DWORD result = readNumber(fake_transport::kInfoResult, 0);
   if (result != 0) return result;
   const std::string info =
       "<Transport>" + readText(fake_transport::kTransportName, fake_transport::kDefaultName) + "</Transport>" +
@@ -80,12 +80,12 @@ int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   return copyText(info, buffer, size, needed);
 }
 
-int TransportInstall() {
+DWORD TransportInstall() {
   recordCall("TransportInstall");
-  return static_cast<int>(readNumber(fake_transport::kInstallResult, 0));
+  return readNumber(fake_transport::kInstallResult, 0);
 }
 
-int TransportUninstall() {
+DWORD TransportUninstall() {
   recordCall("TransportUninstall");
   return 0;
 }

@@ -24,7 +24,7 @@ Daz1Main* instance = nullptr;
 
 }  // namespace
 
-int Daz1Main::initialize(HINSTANCE module) {
+DWORD Daz1Main::initialize(HINSTANCE module) {
   std::lock_guard<std::mutex> hold(startLock);
   if (instance) return 0;
   std::unique_ptr<Daz1Main> made(new Daz1Main());
@@ -36,7 +36,7 @@ int Daz1Main::initialize(HINSTANCE module) {
   } catch (...) {
     // Nothing may leave a plug-in export as an exception.
     made->stop();
-    return static_cast<int>(ERROR_INTERNAL_ERROR);
+    return ERROR_INTERNAL_ERROR;
   }
   instance = made.release();
   return 0;

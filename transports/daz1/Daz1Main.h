@@ -18,7 +18,7 @@ class Daz1Main {
 
   // Makes the objects once: 0, or the code of the exception that stopped
   // it (nothing of it remains then). Again while started: 0.
-  static int initialize(HINSTANCE module);
+  static DWORD initialize(HINSTANCE module);
   static void uninitialize();
   static bool isStarted();
 

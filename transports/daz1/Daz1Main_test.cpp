@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 extern "C" {
-int TransportInitialize();
-int TransportUninitialize();
-int TransportGetName(char* buffer, DWORD size, DWORD* needed);
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
-int TransportInstall();
-int TransportUninstall();
+DWORD TransportInitialize();
+DWORD TransportUninitialize();
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
+DWORD TransportInstall();
+DWORD TransportUninstall();
 ConnectionManager* TransportGetConnectionManager();
 VisitorManager* TransportGetVisitorManager();
 Discoverer* TransportGetDiscoverer();
@@ -24,9 +24,9 @@ Discoverer* TransportGetDiscoverer();
 
 TEST(Daz1MainTest, NameAndInfoTellTheirLengthAndRefuseASmallBuffer) {
   struct Case {
-    int (*get)(char*, DWORD, DWORD*);
+    DWORD (*get)(char*, DWORD, DWORD*);
     DWORD size;
-    int expected;
+    DWORD expected;
     DWORD needed;
     std::string text;
   } cases[] = {

@@ -29,34 +29,34 @@ void log8(const std::string& text) {
 
 extern "C" {
 
-int TransportInitialize() {
-  const int result = Daz1Main::initialize(ownModule());
+DWORD TransportInitialize() {
+  const DWORD result = Daz1Main::initialize(ownModule());
   if (result == 0) log8("TransportInitialize()");
   return result;
 }
 
-int TransportUninitialize() {
+DWORD TransportUninitialize() {
   log8("TransportUninitialize()");
   Daz1Main::uninitialize();
   return 0;
 }
 
-int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   auto trace = daz1Trace(2, [] { return "TransportGetName()"; });
   return copyTransportText(Daz1Main::kTransportName, buffer, size, needed);
 }
 
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   auto trace = daz1Trace(2, [] { return "TransportGetInfo()"; });
   return copyTransportText(Daz1Main::kInfo, buffer, size, needed);
 }
 
-int TransportInstall() {
+DWORD TransportInstall() {
   auto trace = daz1Trace(2, [] { return "TransportInstall()"; });
   return 0;
 }
 
-int TransportUninstall() {
+DWORD TransportUninstall() {
   auto trace = daz1Trace(2, [] { return "TransportUninstall()"; });
   return 0;
 }

@@ -21,7 +21,7 @@ std::atomic<bool> started{false};
 
 }  // namespace
 
-int Dov3Main::initialize(HINSTANCE module) {
+DWORD Dov3Main::initialize(HINSTANCE module) {
   std::lock_guard<std::mutex> hold(startLock);
   if (started) return 0;
   Localize::createInstance(module);

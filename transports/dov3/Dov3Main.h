@@ -17,7 +17,7 @@ class Dov3Main {
   static constexpr const char* kInfo = "<Transport>DOV3</Transport><TransportType>NETWORK_TRANSPORT</TransportType>";
 
   // 0; a second call while started makes nothing.
-  static int initialize(HINSTANCE module);
+  static DWORD initialize(HINSTANCE module);
   static void uninitialize();
   static bool isStarted();
 

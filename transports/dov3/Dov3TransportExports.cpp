@@ -30,28 +30,28 @@ HINSTANCE ownModule() {
 
 extern "C" {
 
-int TransportInitialize() {
-  const int result = Dov3Main::initialize(ownModule());
+DWORD TransportInitialize() {
+  const DWORD result = Dov3Main::initialize(ownModule());
   if (dov3LogEnabled(8)) dov3Log(8, "TransportInitialize() called");
   return result;
 }
 
-int TransportUninitialize() {
+DWORD TransportUninitialize() {
   if (dov3LogEnabled(8)) dov3Log(8, "TransportUninitialize() called");
   Dov3Main::uninitialize();
   return 0;
 }
 
-int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   auto trace = dov3Trace(2, [] { return "TransportGetName() "; });
-  const int result = copyTransportText(Dov3Main::kTransportName, buffer, size, needed);
+  const DWORD result = copyTransportText(Dov3Main::kTransportName, buffer, size, needed);
   trace.setResult(result);
   return result;
 }
 
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   auto trace = dov3Trace(2, [] { return "TransportGetInfo() "; });
-  const int result = copyTransportText(Dov3Main::kInfo, buffer, size, needed);
+  const DWORD result = copyTransportText(Dov3Main::kInfo, buffer, size, needed);
   trace.setResult(result);
   return result;
 }
@@ -59,9 +59,9 @@ int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
 // Like uninstallation, called on a library loaded for the call only. The
 // firewall's own failures are not the installation's; a missing default
 // model name (the entries are named after it) is, and leaves as its code.
-int TransportInstall() {
+DWORD TransportInstall() {
   Dov3Main::ensureLocalize(ownModule());
-  int result = 0;
+  DWORD result = 0;
   try {
     dov3firewall::setUpFirewall();
   } catch (const Exception& e) {
@@ -75,7 +75,7 @@ int TransportInstall() {
 // The core may call it on a library it loaded for this call only: the
 // objects it needs are made here and, when the transport is not started,
 // destroyed again before it returns.
-int TransportUninstall() {
+DWORD TransportUninstall() {
   Dov3Main::ensureLocalize(ownModule());
   {
     auto trace = dov3Trace(2, [] { return "TransportUninstall() "; });

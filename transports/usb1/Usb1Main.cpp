@@ -59,7 +59,7 @@ bool Usb1Main::selects(const std::string& item, const std::string& kind) {
   return true;
 }
 
-int Usb1Main::initialize(HINSTANCE module) {
+DWORD Usb1Main::initialize(HINSTANCE module) {
   CriticalSectionLock guard(startLock);
   if (instance) return 0;
   // A start that fails part-way ends what it made (its members unwind):
@@ -70,7 +70,7 @@ int Usb1Main::initialize(HINSTANCE module) {
     return e.getCode() ? e.getCode() : ERROR_INTERNAL_ERROR;
   } catch (...) {
     // Nothing may leave a plug-in export as an exception.
-    return static_cast<int>(ERROR_INTERNAL_ERROR);
+    return ERROR_INTERNAL_ERROR;
   }
   return 0;
 }

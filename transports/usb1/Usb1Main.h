@@ -27,7 +27,7 @@ class Usb1Main {
   // Makes the object once (0), or answers the code of the Win32Exception
   // that stopped it (nothing of it remains then). A second call while
   // started makes nothing and answers 0.
-  static int initialize(HINSTANCE module);
+  static DWORD initialize(HINSTANCE module);
   // Destroys the object when there is one.
   static void uninitialize();
   static bool isStarted();

@@ -16,12 +16,12 @@
 #include "transports/usb1/testing/PrintTesting.h"
 
 extern "C" {
-int TransportInitialize();
-int TransportUninitialize();
-int TransportGetName(char* buffer, DWORD size, DWORD* needed);
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
-int TransportInstall();
-int TransportUninstall();
+DWORD TransportInitialize();
+DWORD TransportUninitialize();
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
+DWORD TransportInstall();
+DWORD TransportUninstall();
 ConnectionManager* TransportGetConnectionManager();
 VisitorManager* TransportGetVisitorManager();
 Discoverer* TransportGetDiscoverer();

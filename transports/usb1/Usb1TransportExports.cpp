@@ -26,9 +26,9 @@ HINSTANCE ownModule() {
 void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
 
 // Logs the outcome of a text export.
-int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const std::string& tooSmall,
-             const std::string& copied) {
-  const int result = copyTransportText(text, buffer, size, needed);
+DWORD copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const std::string& tooSmall,
+               const std::string& copied) {
+  const DWORD result = copyTransportText(text, buffer, size, needed);
   log8(result == 0 ? copied : tooSmall);
   return result;
 }
@@ -37,35 +37,35 @@ int copyText(const char* text, char* buffer, DWORD size, DWORD* needed, const st
 
 extern "C" {
 
-int TransportInitialize() {
+DWORD TransportInitialize() {
   Usb1Main::armUnloadCleanup();
-  const int result = Usb1Main::initialize(ownModule());
+  const DWORD result = Usb1Main::initialize(ownModule());
   if (result == 0) log8("Usb1Main::TransportInitialize(): ");
   return result;
 }
 
-int TransportUninitialize() {
+DWORD TransportUninitialize() {
   log8("TransportUninitialize() called");
   Usb1Main::uninitialize();
   return 0;
 }
 
-int TransportGetName(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed) {
   return copyText(Usb1Main::kTransportName, buffer, size, needed, "rc=" + errorName(ERROR_INSUFFICIENT_BUFFER),
                   "rc=" + errorName(ERROR_SUCCESS));
 }
 
-int TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
+DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
   return copyText(Usb1Main::kInfo, buffer, size, needed, errorName(ERROR_INSUFFICIENT_BUFFER),
                   errorName(ERROR_SUCCESS));
 }
 
-int TransportInstall() {
+DWORD TransportInstall() {
   log8("Usb1Main::TransportInstall: no op.");
   return 0;
 }
 
-int TransportUninstall() {
+DWORD TransportUninstall() {
   log8("Usb1Main::TransportUninstall: no op.");
   return 0;
 }

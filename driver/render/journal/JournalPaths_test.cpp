@@ -362,7 +362,7 @@ TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRas
   SURFOBJ stranger{};
   EXPECT_FALSE(DrvStretchBltQEMF(&stranger, &colour.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest, &src,
                                  nullptr, 3));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   const auto pages = drawn();
   EXPECT_EQ(pages[0], all);
   JournalReader reader;
@@ -434,7 +434,7 @@ TEST_F(JournalPaths, AFontWithoutMetricsFailsTheCallAndRecordsNothing) {
   BrushObject fore(0);
   SetLastError(0);
   EXPECT_FALSE(DrvTextOutQEMF(&surface, &text, &font, nullptr, nullptr, nullptr, &fore, nullptr, nullptr, 0x0D0D));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(device.pJournal->pageFlags & PAGE_TEXT, 0u);
   EXPECT_TRUE(drawn()[0].empty());
 }

@@ -66,7 +66,7 @@ class RecordedEventsTest : public ::testing::Test {
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(SetPrinterDataA(printer, const_cast<LPSTR>("DORA TITLE"), REG_SZ,
                               reinterpret_cast<LPBYTE>(const_cast<char*>("")), 1),
-              static_cast<DWORD>(ERROR_SUCCESS));
+              ERROR_SUCCESS);
     ClosePrinter(printer);
     library = LoadLibraryA(recorder.c_str());
     ASSERT_NE(library, nullptr);
@@ -184,7 +184,7 @@ TEST_F(RecordedEventsTest, ARefusedEventFailsItsCallWithTheLibrarysError) {
     }
     EXPECT_EQ(failed, c.failing);
     if (c.failing != None) {
-      EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(error, ERROR_ACCESS_DENIED);
     }
     if (c.event == 13) {
       // The document the library refused to start is abandoned.

@@ -249,5 +249,5 @@ DWORD Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* ne
 DWORD Daz1Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
   LONG local = 0;
   if (getLongProperty(defaults, PropertyKey::LocalSubnet, local) != 0) return ERROR_INVALID_PARAMETER;
-  return daz1::writeSetting("Search", defaults) ? 0 : static_cast<int>(ERROR_INTERNAL_ERROR);
+  return daz1::writeSetting("Search", defaults) ? ERROR_SUCCESS : ERROR_INTERNAL_ERROR;
 }

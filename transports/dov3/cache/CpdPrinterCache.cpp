@@ -14,8 +14,8 @@ CpdPrinterCache::CpdPrinterCache(const Data& data) {
   const unsigned char* bytes = data.getBuffer();
   if (data.size() < kMinimumSize || bytes[4] != 0xE0 || bytes[5] != 0x81 || bytes[6] != 0x00 ||
       (bytes[7] != 0xF0 && bytes[7] != 0xFF))
-    throw Win32Exception("CpdPrinterCache - data is not valid", static_cast<int>(ERROR_INVALID_PARAMETER),
-                         "CpdPrinterCache.cpp", __LINE__);
+    throw Win32Exception("CpdPrinterCache - data is not valid", ERROR_INVALID_PARAMETER, "CpdPrinterCache.cpp",
+                         __LINE__);
   cache = data;
 }
 

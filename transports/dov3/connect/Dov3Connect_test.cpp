@@ -146,7 +146,7 @@ TEST_F(Dov3ConnectTest, HostSettingsAreTakenOnlyByTheConfigurationConnection) {
   struct Case {
     const char* connectionName;
     const char* visitorName;
-    int result;
+    DWORD result;
   };
   const Case cases[] = {
       {"configuration", Dov3HostSettingVisitor::kPortname, 0},

@@ -328,7 +328,7 @@ DWORD Dov3Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* ne
 DWORD Dov3Discoverer::doSetDiscoveryDefaults(const std::string& defaults) {
   LONG local = 0;
   if (getLongProperty(defaults, PropertyKey::LocalSubnet, local) != 0) return ERROR_INVALID_PARAMETER;
-  return hcp::writeSetting("Search", defaults) ? 0 : static_cast<int>(ERROR_INTERNAL_ERROR);
+  return hcp::writeSetting("Search", defaults) ? ERROR_SUCCESS : ERROR_INTERNAL_ERROR;
 }
 
 std::map<ULONG, std::string> Dov3Discoverer::getNetworks() {

@@ -205,7 +205,7 @@ TEST_F(Dov3DiscovererTest, ConfiguredDevicesComeFirstAndAConfiguredOneReplacesIt
 TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
   char buffer[128] = {};
   DWORD needed = 0;
-  EXPECT_EQ(discoverer->doGetDiscoveryDefaults(buffer, 59, &needed), static_cast<int>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(discoverer->doGetDiscoveryDefaults(buffer, 59, &needed), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(needed, 60u);
   EXPECT_EQ(discoverer->doGetDiscoveryDefaults(buffer, sizeof buffer, &needed), 0);
   EXPECT_EQ(std::string(buffer), Dov3Discoverer::kDefaultSearch);
@@ -213,8 +213,7 @@ TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
   EXPECT_TRUE(QmxSettings().getString("Dov3\\Settings\\", "Search", stored, 0));
   EXPECT_EQ(stored, Dov3Discoverer::kDefaultSearch);
 
-  EXPECT_EQ(discoverer->doSetDiscoveryDefaults("<RemoteSubnets></RemoteSubnets>"),
-            static_cast<int>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(discoverer->doSetDiscoveryDefaults("<RemoteSubnets></RemoteSubnets>"), ERROR_INVALID_PARAMETER);
   const std::string search =
       "<LocalSubnet>0</LocalSubnet><RemoteSubnets>10.1.2.0:255.255.255.0;10.7.0.0:255.255.0.0</RemoteSubnets>";
   EXPECT_EQ(discoverer->doSetDiscoveryDefaults(search), 0);
@@ -239,7 +238,7 @@ TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
 TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x0444, 0x0001));
-  EXPECT_EQ(discoverer->doDiscoverSpecific("<Device>CpdPrinter</Device>"), static_cast<int>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(discoverer->doDiscoverSpecific("<Device>CpdPrinter</Device>"), ERROR_INVALID_PARAMETER);
   std::string wanted;
   setStringProperty(wanted, PropertyKey::Address, "0000AA11BB33");
   EXPECT_EQ(discoverer->doDiscoverSpecific(wanted), 0);

@@ -32,7 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-using PlainExport = int (*)();
+using PlainExport = DWORD (*)();
 
 template <class Function>
 Function exportOf(HMODULE module, const char* name) {

@@ -24,8 +24,8 @@
 
 namespace {
 
-using TextExport = int (*)(char*, DWORD, DWORD*);
-using PlainExport = int (*)();
+using TextExport = DWORD (*)(char*, DWORD, DWORD*);
+using PlainExport = DWORD (*)();
 using ObjectExport = void* (*)();
 
 template <class Function>
@@ -53,7 +53,7 @@ TEST(Dov3PluginTest, TheNineExportsAnswerAsTheCoreExpects) {
   const struct {
     const char* name;
     DWORD size;
-    int result;
+    DWORD result;
     DWORD needed;
     std::string text;
   } cases[] = {

@@ -12,7 +12,7 @@ HcpVisitor* asHcpVisitor(Visitor& visitor) { return dynamic_cast<HcpVisitor*>(&v
 void HcpQueryVisitor::doAtHcpDiscoveryProtocol(HcpDiscoveryProtocol& protocol) { setErrorCode(protocol.sendQuery()); }
 
 void HcpSetAddressVisitor::doAtHcpConfigurationProtocol(HcpConfigurationProtocol& protocol) {
-  setErrorCode(static_cast<int>(protocol.setAddress(request)));
+  setErrorCode(protocol.setAddress(request));
 }
 
 void HcpDatagramVisitor::doAtHcpDiscoveryProtocol(HcpDiscoveryProtocol& protocol) {

@@ -221,7 +221,7 @@ TEST_F(OverlappedTransferTest, AWriteWithoutEventEndsWhenTheDeviceIsLostWhileItW
   unplug.join();
   EXPECT_EQ(result.end, End::Completed);
   EXPECT_TRUE(result.waited);
-  EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_EQ(result.error, ERROR_GEN_FAILURE);
   EXPECT_EQ(result.transferred, 0u);
 }
 

@@ -27,7 +27,7 @@ namespace {
 class ReaderRunnable : public Runnable {
  public:
   explicit ReaderRunnable(Usb1HidAdapter* adapter) : adapter(adapter) {}
-  DWORD run() override { return static_cast<DWORD>(adapter->read()); }
+  DWORD run() override { return adapter->read(); }
 
  private:
   Usb1HidAdapter* adapter;
@@ -191,7 +191,7 @@ bool Usb1HidAdapter::pause(DWORD milliseconds) {
   return continueReading;
 }
 
-int Usb1HidAdapter::read() {
+DWORD Usb1HidAdapter::read() {
   auto readTrace = trace("Usb1HidAdapter::read()");
   if (!readEndpoint_) {
     readTrace.log("readEndpoint_ = NULL");

@@ -51,7 +51,7 @@ class Usb1HidAdapter : public LinkedComponent {
   void startReading();
   void stopReading();
   // The reader thread's body.
-  int read();
+  DWORD read();
   // On the reader thread: rediscovers until the panel opens again or reading
   // stops.
   void recoverError();

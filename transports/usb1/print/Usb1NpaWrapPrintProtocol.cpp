@@ -45,7 +45,7 @@ void Usb1NpaWrapPrintProtocol::doWrite(Data& data) {
     return;
   }
   int written = 0;
-  int error = 0;
+  DWORD error = 0;
   std::vector<unsigned char> packet;
   while (data.size() > 0 && error == 0) {
     const unsigned n = min(static_cast<unsigned>(data.size()), maxPayload);

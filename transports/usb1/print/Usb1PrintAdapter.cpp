@@ -22,7 +22,7 @@ namespace {
 class ReaderRunnable : public Runnable {
  public:
   explicit ReaderRunnable(Usb1PrintAdapter* adapter) : adapter(adapter) {}
-  DWORD run() override { return static_cast<DWORD>(adapter->read()); }
+  DWORD run() override { return adapter->read(); }
 
  private:
   Usb1PrintAdapter* adapter;
@@ -223,7 +223,7 @@ bool Usb1PrintAdapter::recover(DWORD rc) {
   return continueReading;
 }
 
-int Usb1PrintAdapter::read() {
+DWORD Usb1PrintAdapter::read() {
   auto trace = usb1Trace(2, [] { return "Usb1PrintAdapter::read: "; });
   if (!readEndpoint_) {
     trace.log("readEndpoint_ = NULL");

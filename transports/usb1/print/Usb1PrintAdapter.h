@@ -65,7 +65,7 @@ class Usb1PrintAdapter : public LinkedComponent {
   void stopReading(bool echoComing = true);
   void setContinueReadingOff();
   // The reader thread's body.
-  int read();
+  DWORD read();
   void setAlwaysTerminate(bool value) { alwaysTerminate_ = value; }
   bool getAlwaysTerminate() const { return alwaysTerminate_; }
 

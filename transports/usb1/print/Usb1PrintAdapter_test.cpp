@@ -185,14 +185,14 @@ TEST_F(Usb1PrintAdapterTest, TheStopEventEndsAPendingRead) {
   Event stop(true, false);
   reader.setStopEvent(stop.getHandle());
   ASSERT_EQ(reader.open(), 0);
-  std::atomic<int> result{-1};
+  std::atomic<DWORD> result{ERROR_SUCCESS};
   std::thread reading([&] {
     Data data;
     result = reader.read(data);
   });
   stop.set();
   reading.join();
-  EXPECT_EQ(result.load(), static_cast<int>(ERROR_OPERATION_ABORTED));
+  EXPECT_EQ(result.load(), ERROR_OPERATION_ABORTED);
   EXPECT_EQ(reader.close(), 0);
 }
 

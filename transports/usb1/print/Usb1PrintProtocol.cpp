@@ -82,7 +82,7 @@ void Usb1PrintProtocol::doWrite(Data& data) {
       return "Usb1PrintProtocol::doWrite: bytesWritten=" + std::to_string(written) +
              " sum BytesWritten=" + std::to_string(sum);
     });
-    int error = piece.getErrorCode();
+    DWORD error = piece.getErrorCode();
     // A piece that moved nothing and reported nothing would be written
     // again for ever.
     if (error == 0 && written <= 0) error = ERROR_WRITE_FAULT;  // the device took nothing of a piece

@@ -15,7 +15,7 @@ namespace {
 class MonitorRunnable : public Runnable {
  public:
   explicit MonitorRunnable(AccumulatingBufferTarget* target) : target(target) {}
-  DWORD run() override { return static_cast<DWORD>(target->monitorBuffer()); }
+  DWORD run() override { return target->monitorBuffer(); }
 
  private:
   AccumulatingBufferTarget* target;
@@ -93,7 +93,7 @@ void AccumulatingBufferTarget::startMonitorThread() {
   }
 }
 
-int AccumulatingBufferTarget::monitorBuffer() {
+DWORD AccumulatingBufferTarget::monitorBuffer() {
   try {
     while (!stopFlag) {
       // The pause ends at once when the target stops.

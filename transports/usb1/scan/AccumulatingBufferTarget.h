@@ -50,7 +50,7 @@ class AccumulatingBufferTarget {
   // object.
   void endMonitorThread();
   // The monitor thread's body; 0.
-  int monitorBuffer();
+  DWORD monitorBuffer();
 
   // The lock under which the buffer is appended to and flushed; a caller
   // that must keep a flush from running between two steps holds it.

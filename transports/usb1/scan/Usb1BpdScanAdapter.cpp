@@ -214,17 +214,17 @@ void Usb1BpdScanAdapter::handUp(Data& data) {
   if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);
 }
 
-int Usb1BpdScanAdapter::readControl() {
+DWORD Usb1BpdScanAdapter::readControl() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::readControl() "; });
   return readPackets(controlReadEndpoint_.get(), false, trace);
 }
 
-int Usb1BpdScanAdapter::readScanData() {
+DWORD Usb1BpdScanAdapter::readScanData() {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::readScanData: "; });
   return readPackets(readEndpoint_.get(), true, trace);
 }
 
-int Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThreadLoop, FunctionTrace& trace) {
+DWORD Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThreadLoop, FunctionTrace& trace) {
   if (!endPoint) {
     trace.log(dataThreadLoop ? "readEndpoint_ = NULL" : "controlReadEndpoint_ = NULL");
     trace.setResult(0);

@@ -63,8 +63,8 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   void setContinueReadingOff();
   void setContinueReadingOn() { continueReading = true; }
   // The reader threads' bodies.
-  int readControl();
-  int readScanData();
+  DWORD readControl();
+  DWORD readScanData();
 
   Usb1BpdScanControlReadEndPoint* getControlReadEndpoint() { return controlReadEndpoint_.get(); }
   void setControlReadEndpoint(std::unique_ptr<Usb1BpdScanControlReadEndPoint> endPoint);
@@ -88,7 +88,7 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   friend class Usb1BpdScanAdapterOpen;
 
   // The loop of both readers on their end point; `dataThread` tells which.
-  int readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThread, FunctionTrace& trace);
+  DWORD readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThread, FunctionTrace& trace);
   // After a failed read: report it, close, pause, rediscover, reopen. False
   // when the adapter is stopping.
   bool recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace);
