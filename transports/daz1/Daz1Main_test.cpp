@@ -5,22 +5,11 @@
 #include "export/Common/QmxSettings.h"
 #include "service/model/ConnectionManager.h"
 #include "service/model/Discoverer.h"
+#include "service/model/TransportExports.h"
 #include "service/model/Visitor.h"
 #include "transports/daz1/core/Daz1Settings.h"
 
 #include <gtest/gtest.h>
-
-extern "C" {
-DWORD TransportInitialize();
-DWORD TransportUninitialize();
-DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportInstall();
-DWORD TransportUninstall();
-ConnectionManager* TransportGetConnectionManager();
-VisitorManager* TransportGetVisitorManager();
-Discoverer* TransportGetDiscoverer();
-}
 
 TEST(Daz1MainTest, NameAndInfoTellTheirLengthAndRefuseASmallBuffer) {
   struct Case {

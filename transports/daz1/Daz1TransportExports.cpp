@@ -2,6 +2,7 @@
 // transport loader calls them.
 #include "platform/modules/modules.h"
 #include "service/model/TransportExportText.h"
+#include "service/model/TransportExports.h"
 #include "transports/daz1/Daz1Main.h"
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"

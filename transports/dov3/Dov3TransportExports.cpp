@@ -5,6 +5,7 @@
 #include "service/model/ConnectionManager.h"
 #include "service/model/Discoverer.h"
 #include "service/model/TransportExportText.h"
+#include "service/model/TransportExports.h"
 #include "service/model/Visitor.h"
 #include "transports/dov3/Dov3Main.h"
 #include "transports/dov3/connect/Dov3Managers.h"

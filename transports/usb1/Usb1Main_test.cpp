@@ -8,24 +8,13 @@
 #include "export/Common/QmxSettings.h"
 #include "protocols/TransportNames.h"
 #include "service/model/Device.h"
+#include "service/model/TransportExports.h"
 #include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/testing/PrintTesting.h"
-
-extern "C" {
-DWORD TransportInitialize();
-DWORD TransportUninitialize();
-DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportInstall();
-DWORD TransportUninstall();
-ConnectionManager* TransportGetConnectionManager();
-VisitorManager* TransportGetVisitorManager();
-Discoverer* TransportGetDiscoverer();
-}
 
 namespace {
 

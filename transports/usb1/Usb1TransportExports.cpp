@@ -3,6 +3,7 @@
 #include "platform/modules/modules.h"
 #include "service/model/ErrorName.h"
 #include "service/model/TransportExportText.h"
+#include "service/model/TransportExports.h"
 #include "transports/usb1/Usb1Main.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/core/Usb1Log.h"
