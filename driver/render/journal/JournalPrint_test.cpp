@@ -232,6 +232,15 @@ class JournalPrintTest : public ::testing::Test {
     return printDocument(spoolMode, drawings);
   }
 
+  // Prints the pages directly and then in journal mode: each direct page
+  // carries drawing, and the replayed pages equal them.
+  void expectJournalPrintsAsDirect(const std::vector<PageDrawing>& pages) {
+    const Stream direct = printDocument(SPOOL_RAW, pages);
+    ASSERT_EQ(direct.pages.size(), pages.size());
+    for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
+    ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, pages));
+  }
+
   DriverDevmode devmode{};
 };
 
@@ -408,11 +417,7 @@ TEST_F(JournalPrintTest, TextInJournalModePrintsAsInDirectMode) {
         for (const TextLine& line : lines) drawText(dc, line);
       },
   };
-  const Stream direct = printDocument(SPOOL_RAW, pages);
-  ASSERT_EQ(direct.pages.size(), pages.size());
-  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
-  const Stream journal = printDocument(SPOOL_JOURNAL, pages);
-  ExpectSamePages(direct, journal);
+  expectJournalPrintsAsDirect(pages);
 }
 
 // Frames, inversions, region paints, single pixels and 3-D edges reach the
@@ -477,11 +482,7 @@ TEST_F(JournalPrintTest, FramesInversionsAndPixelsPrintTheSameInJournalAndDirect
         DeleteObject(cross);
       },
   };
-  const Stream direct = printDocument(SPOOL_RAW, pages);
-  ASSERT_EQ(direct.pages.size(), pages.size());
-  for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
-  const Stream journal = printDocument(SPOOL_JOURNAL, pages);
-  ExpectSamePages(direct, journal);
+  expectJournalPrintsAsDirect(pages);
 }
 
 TEST_F(JournalPrintTest, PrintProcessorsAreRecordedAndListTheirDatatypes) {
@@ -582,31 +583,7 @@ TEST_F(JournalPrintTest, HatchAndPatternFillsPrintTheSameInJournalAndDirectMode)
   };
   const Stream direct = printDocument(SPOOL_RAW, 2, draw);
   ASSERT_EQ(direct.pages.size(), 2u);
-  const Stream journal = printDocument(SPOOL_JOURNAL, 2, draw);
-  ASSERT_EQ(journal.pages.size(), 2u);
-  // The first line and byte that differ, rather than whole pages.
-  for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    const auto& want = direct.pages[i].lines;
-    const auto& got = journal.pages[i].lines;
-    EXPECT_EQ(got.size(), want.size());
-    for (const auto& [line, data] : want) {
-      auto found = got.find(line);
-      if (found == got.end()) {
-        ADD_FAILURE() << "line " << line << " missing";
-        break;
-      }
-      if (found->second == data) continue;
-      std::size_t at = 0;
-      while (at < data.second.size() && at < found->second.second.size() &&
-             data.second[at] == found->second.second[at])
-        ++at;
-      ADD_FAILURE() << "line " << line << " differs from byte " << at << " (start " << data.first << " / "
-                    << found->second.first << ", sizes " << data.second.size() << " / "
-                    << found->second.second.size() << ")";
-      break;
-    }
-  }
+  ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, 2, draw));
 }
 
 }  // namespace
