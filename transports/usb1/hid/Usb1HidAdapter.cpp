@@ -33,9 +33,6 @@ class ReaderRunnable : public Runnable {
   Usb1HidAdapter* adapter;
 };
 
-// How often the reader looks at its flag while it waits for the mutex.
-constexpr DWORD kReaderLockSlice = 50;
-
 void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1TransportHid, level, text); }
 
 FunctionTrace trace(const char* name) {
@@ -46,7 +43,7 @@ FunctionTrace trace(const char* name) {
 }  // namespace
 
 Usb1HidAdapter::Usb1HidAdapter(const UsbDevice& record)
-    : device(record), mutex_(false, "", false), stopEvent(true, false) {
+    : device(record), stopEvent(true, false) {
   init();
 }
 
@@ -95,19 +92,15 @@ void Usb1HidAdapter::changeState(Usb1HidAdapterState& next) {
 }
 
 void Usb1HidAdapter::changeStateFromReader(Usb1HidAdapterState& next) {
-  while (continueReading) {
-    const DWORD outcome = WaitForSingleObject(mutex_.getHandle(), kReaderLockSlice);
-    if (outcome != WAIT_OBJECT_0 && outcome != WAIT_ABANDONED) continue;
-    // A close that came first has the last word.
-    if (continueReading) {
-      log(8, "Usb1HidAdapter::changeState(" + next.getName() + ")");
-      state = &next;
-      next.enter(*this);
-    }
-    ReleaseMutex(mutex_.getHandle());
+  // A close that came first has the last word.
+  if (!Usb1AdapterLock::acquireForReader(mutex_, continueReading)) {
+    log(8, "Usb1HidAdapter::changeState: Unable to acquire mutex_, state unchanged.");
     return;
   }
-  log(8, "Usb1HidAdapter::changeState: Unable to acquire mutex_, state unchanged.");
+  log(8, "Usb1HidAdapter::changeState(" + next.getName() + ")");
+  state = &next;
+  next.enter(*this);
+  mutex_.unlock();
 }
 
 void Usb1HidAdapter::notify(DWORD id) {

@@ -16,8 +16,8 @@
 
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
-#include "export/Common/Mutex.h"
 #include "service/model/LinkedComponent.h"
+#include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 #include <atomic>
@@ -88,7 +88,7 @@ class Usb1HidAdapter : public LinkedComponent {
   std::atomic<bool> continueReading{false};
   std::unique_ptr<Runnable> readerRunnable;
   std::unique_ptr<Thread> readerThread;
-  Mutex mutex_;
+  Usb1AdapterMutex mutex_;
   DWORD mutexWait = 4000;
   DWORD terminateWait = 7000;
   // Manual reset: ends the reader's pauses when reading stops.

@@ -15,10 +15,10 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "export/Common/Event.h"
 #include "service/model/LinkedComponent.h"
+#include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 class Runnable;
@@ -100,7 +100,7 @@ class Usb1PrintAdapter : public LinkedComponent {
   // Recursive for its holder: a visitor run under it writes
   // through the adapter again. Local to the process: it is taken for every
   // piece of print data.
-  std::recursive_timed_mutex mutex_;
+  Usb1AdapterMutex mutex_;
   DWORD mutexWait = kMutexWait;
   std::atomic<bool> alwaysTerminate_{false};
   // Ends the reader's pending read and its recovery pause.

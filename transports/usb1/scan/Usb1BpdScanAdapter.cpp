@@ -27,7 +27,6 @@ void log(unsigned level, const std::string& text) { usb1Log(logChannelUsb1Transp
 
 Usb1BpdScanAdapter::Usb1BpdScanAdapter(const UsbDevice& record)
     : device(record),
-      mutex_(false, "", false),
       shutdownEvent(true, false),
       controlSettleTime(Usb1BpdScanControlReadEndPoint::kSettleTime) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapter::init() "; });
@@ -208,7 +207,7 @@ bool Usb1BpdScanAdapter::lockForReader() {
   return Usb1AdapterLock::acquireForReader(mutex_, continueReading);
 }
 
-void Usb1BpdScanAdapter::unlockForReader() { ReleaseMutex(mutex_.getHandle()); }
+void Usb1BpdScanAdapter::unlockForReader() { mutex_.unlock(); }
 
 void Usb1BpdScanAdapter::handUp(Data& data) {
   if (LinkedComponent* upper = getPeer(0)) upper->doAccept(data);

@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "export/Common/Event.h"
-#include "export/Common/Mutex.h"
 #include "service/model/LinkedComponent.h"
+#include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 class FunctionTrace;
@@ -111,7 +111,7 @@ class Usb1BpdScanAdapter : public LinkedComponent {
   std::unique_ptr<Runnable> dataRunnable;
   std::unique_ptr<Thread> dataThread;
   // Recursive for its holder (open changes the state under it).
-  Mutex mutex_;
+  Usb1AdapterMutex mutex_;
   DWORD mutexWait = kMutexWait;
   // Set by setContinueReadingOff, reset by startReading: it ends a reader's
   // pause at once when the adapter stops.
