@@ -131,7 +131,7 @@ DWORD Mwo::waitTime() const {
   return static_cast<DWORD>(std::min<unsigned long long>(wait, kMaximumWaitMs));
 }
 
-void Mwo::recordFailure(int code) {
+void Mwo::recordFailure(DWORD code) {
   if (failure == 0) {
     failure = code;
     failureReported = false;
@@ -189,7 +189,7 @@ bool Mwo::reapStoppedThread(std::unique_lock<std::mutex>& guard, DWORD milliseco
   return true;
 }
 
-int Mwo::print(Data& data) {
+DWORD Mwo::print(Data& data) {
   std::unique_lock<std::mutex> guard(mutex);
   if (directNextWrite) {
     directNextWrite = false;
@@ -329,7 +329,7 @@ DWORD Mwo::write() {
   return 0;
 }
 
-int Mwo::stop() {
+DWORD Mwo::stop() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::stop() handle=" + std::to_string(getHandle()), 2, true);
   std::unique_lock<std::mutex> guard(mutex);
   if (trace.isEnabled()) trace.log(" list size=" + std::to_string(buffers.size()));
@@ -361,7 +361,7 @@ int Mwo::stop() {
       recordFailure(ERROR_TIMEOUT);
     }
   }
-  const int result = failure;
+  const DWORD result = failure;
   failure = 0;
   failureReported = false;
   if (!running) purgeMode = false;
@@ -372,7 +372,7 @@ int Mwo::stop() {
   return result;
 }
 
-int Mwo::purge() {
+DWORD Mwo::purge() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "Mwo::purge()", 2, true);
   {
     std::lock_guard<std::mutex> guard(mutex);

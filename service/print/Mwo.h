@@ -62,12 +62,12 @@ class Mwo {
   // 0 queued (transferred count = size), 122 queue full (transferred 0),
   // the failure of an earlier queued buffer (transferred 0), or the
   // printer's result of a synchronous write.
-  int print(Data& data);
+  DWORD print(Data& data);
   // Delivers the queue and ends the thread; 0, or the first failure of the
   // job's queued writes (which is then forgotten).
-  int stop();
+  DWORD stop();
   // Queued and later buffers are dropped until the next stop: 0.
-  int purge();
+  DWORD purge();
   // The writer thread's body: 0.
   DWORD write();
   // Ends the writer thread at once, dropping the queue (the owner's
@@ -94,7 +94,7 @@ class Mwo {
   // Ends a thread left by a stop that timed out, once it has ended (the
   // lock is held).
   bool reapStoppedThread(std::unique_lock<std::mutex>& guard, DWORD milliseconds);
-  void recordFailure(int code);
+  void recordFailure(DWORD code);
   DWORD getHandle();
 
   // A buffer to fill with the caller's bytes: a spare one when there is.
@@ -122,7 +122,7 @@ class Mwo {
   bool directNextWrite = true;
   DWORD lastWriteMs = 1000;
   std::uint64_t attemptsMade = 0;
-  int failure = 0;
+  DWORD failure = 0;
   bool failureReported = false;
   int maxAttempts = kDefaultMaxAttempts;
   DWORD retryPauseMs = kDefaultRetryPauseMs;

@@ -126,9 +126,9 @@ class MwoTest : public ServiceFixture {
     ServiceFixture::TearDown();
   }
 
-  int print(const Bytes& bytes) {
+  DWORD print(const Bytes& bytes) {
     Data d = data(bytes);
-    const int result = writer->print(d);
+    const DWORD result = writer->print(d);
     lastTransferred = d.getTransferred();
     return result;
   }
@@ -263,7 +263,7 @@ TEST_F(MwoTest, CallerIsHeldAboveTheHighWaterMarkAndRefusedWhenNoRoomComes) {
 TEST_F(MwoTest, RefusedDataIsReportedAtTheNextWriteAndAtStop) {
   // A busy device gets every attempt; one that is gone gets none more.
   struct Case {
-    int error;
+    DWORD error;
     int attempts;
   };
   for (const Case c : {Case{1460, 3}, Case{29, 3}, Case{31, 1}, Case{2, 1}, Case{1167, 1}}) {
