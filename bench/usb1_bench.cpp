@@ -7,7 +7,9 @@
 // "ServiceJob" is a whole job through the service library PNQTserv, loaded
 // by name, and the plug-in PNQTusb1 it loads for "USB1": open, start,
 // QmxWritePrinter, the end-of-job marker, end (with true end of job),
-// close. "Chain" goes through the plug-in's print connection alone (NPA
+// close; its second argument 0 runs the same job with the printer's print
+// writer switched off ("CpdPrinterMwo" 0), which shows the writer's share.
+// "Chain" goes through the plug-in's print connection alone (NPA
 // protocol, raw print protocol, trace protocol, print adapter and its end
 // points). "EmptyServiceJob" is the overhead of a job without data, from
 // open to the true end of job and close, with the share of each call;
@@ -177,6 +179,8 @@ void ServiceJob(benchmark::State& state) {
     return;
   }
   const std::size_t size = static_cast<std::size_t>(state.range(0));
+  // The second argument 0 writes each job without the print writer.
+  QmxSettings().setLong("Settings\\", "CpdPrinterMwo", state.range(1) != 0 ? 1 : 0, 0);
   const std::vector<unsigned char> bytes(kClientBuffer, 0x55);
   p.writeSeconds = p.endSeconds = 0;
   for (auto _ : state) {
@@ -190,7 +194,10 @@ void ServiceJob(benchmark::State& state) {
   state.counters["end_ms"] = benchmark::Counter(p.endSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
-BENCHMARK(ServiceJob)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ServiceJob)
+    ->ArgsProduct({{1 << 20, 2 << 20, 16 << 20, 64 << 20}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void EmptyServiceJob(benchmark::State& state) {
   Printer& p = printer();

@@ -74,15 +74,15 @@ Thread::~Thread() {
 HANDLE Thread::begin(unsigned (*body)(void*), const char* operation) {
   if (threadHandle) throw Win32Exception(operation, ERROR_BUSY, "", 0);
   auto* argument = new std::shared_ptr<StartRecord>(startRecord);
-  unsigned id = 0;
-  const std::uintptr_t handle = _beginthreadex(nullptr, stackSize, body, argument, 0, &id);
+  // The id is asked for when wanted: asking at the start would hold the
+  // starter until the new thread has run.
+  const std::uintptr_t handle = _beginthreadex(nullptr, stackSize, body, argument, 0, nullptr);
   if (handle == 0) {
     const DWORD error = GetLastError();
     delete argument;
     throw Win32Exception(operation, error, "", 0);
   }
   threadHandle = reinterpret_cast<HANDLE>(handle);
-  threadId = id;
   return threadHandle;
 }
 
@@ -105,6 +105,8 @@ void Thread::startAndWait() {
 }
 
 HANDLE Thread::launch() { return begin(plainBody, "Thread::launch()"); }
+
+DWORD Thread::getThreadId() const { return threadHandle ? GetThreadId(threadHandle) : 0; }
 
 bool Thread::getHandle(HANDLE& out) const {
   if (!threadHandle) return false;

@@ -46,7 +46,8 @@ class Thread {
 
   void setPriority(int value) { priority = value; }
   int getPriority() const { return priority; }
-  DWORD getThreadId() const { return threadId; }
+  // The running or ended thread's id (0 before start).
+  DWORD getThreadId() const;
 
   struct StartRecord;
 
@@ -55,7 +56,6 @@ class Thread {
 
   std::shared_ptr<StartRecord> startRecord;
   DWORD stackSize = 4096;
-  DWORD threadId = 0;
   int priority = 0;
   HANDLE threadHandle = nullptr;
   Runnable* runnable;

@@ -89,6 +89,21 @@ TEST(ThreadTest, StartAndWaitReturnsAfterRunOnAnotherThread) {
   EXPECT_EQ(code, 42u);
 }
 
+TEST(ThreadTest, TheThreadIdIsTheOneTheThreadSees) {
+  ValueRunnable runnable(5);
+  Thread thread(&runnable);
+  EXPECT_EQ(thread.getThreadId(), 0u);
+  HANDLE handle = thread.launch();
+  ASSERT_NE(handle, nullptr);
+  // Asked for at once, before the new thread may have run at all.
+  const DWORD id = thread.getThreadId();
+  EXPECT_NE(id, 0u);
+  EXPECT_EQ(GetThreadId(handle), id);
+  ASSERT_TRUE(thread.wait(kBound));
+  EXPECT_EQ(runnable.ranOn, id);
+  EXPECT_EQ(thread.getThreadId(), id);  // still known after the end
+}
+
 TEST(ThreadTest, LaunchGivesTheHandleAndStartsOnlyOnce) {
   ValueRunnable runnable(3);
   Thread thread(&runnable);

@@ -104,6 +104,13 @@ void* threadMain(void* argument) {
   return nullptr;
 }
 
+// The id a started thread reports at its first step.
+DWORD reportedThreadId(KernelObject::ThreadControl& control) {
+  std::unique_lock guard(control.lock);
+  control.changed.wait(guard, [&] { return control.reported; });
+  return control.threadId;
+}
+
 // Starts a thread that runs `body`; its handle, or null with the last error.
 HANDLE startThread(std::function<DWORD()> body, SIZE_T stackSize, DWORD flags, DWORD* threadId) {
   auto table = Table::current();
@@ -141,11 +148,10 @@ HANDLE startThread(std::function<DWORD()> body, SIZE_T stackSize, DWORD flags, D
     SetLastError(rc == EAGAIN ? ERROR_NOT_ENOUGH_MEMORY : win32ErrorFromErrno(rc));
     return nullptr;
   }
-  {
-    std::unique_lock guard(control->lock);
-    control->changed.wait(guard, [&] { return control->reported; });
-    if (threadId) *threadId = control->threadId;
-  }
+  // The kernel's id of a thread is known only to the thread itself: the
+  // creator waits for it only when asked for it, since a wait here costs
+  // every thread start a hand-off to the new thread and back.
+  if (threadId) *threadId = reportedThreadId(*control);
   return insertHandle(object);
 }
 
@@ -192,7 +198,7 @@ std::uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*start)(void*
   }
   DWORD id = 0;
   HANDLE handle = startThread([start, argument] { return static_cast<DWORD>(start(argument)); }, stackSize,
-                              initFlag & CREATE_SUSPENDED, &id);
+                              initFlag & CREATE_SUSPENDED, threadId ? &id : nullptr);
   if (!handle) {
     errno = EAGAIN;
     return 0;
@@ -264,6 +270,8 @@ DWORD SuspendThread(HANDLE thread) {
 DWORD GetThreadId(HANDLE thread) {
   auto object = kernelObjectOf(thread, Kind::Thread);
   if (!object) return 0;
+  // A thread started here may not have reported its id yet.
+  if (object->threadControl) return reportedThreadId(*object->threadControl);
   Locked locked(*object->table);
   ObjectSlot* slot = object->slot(locked);
   return slot ? static_cast<DWORD>(slot->tid) : 0;

@@ -44,6 +44,24 @@ TEST(KernelThreads, ExitCodeIsStillActiveWhileRunning) {
   EXPECT_TRUE(CloseHandle(thread));
 }
 
+TEST(KernelThreads, AThreadStartedWithoutItsIdStillTellsIt) {
+  static std::atomic<DWORD> seen{0};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        seen = GetCurrentThreadId();
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  const DWORD id = GetThreadId(thread);
+  EXPECT_NE(id, 0u);
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(seen.load(), id);
+  EXPECT_EQ(GetThreadId(thread), id);
+  EXPECT_TRUE(CloseHandle(thread));
+}
+
 TEST(KernelThreads, ExitThreadSetsTheCodeAndRunsDestructors) {
   static std::atomic<bool> destroyed{false};
   struct Witness {

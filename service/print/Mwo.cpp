@@ -220,7 +220,9 @@ DWORD Mwo::print(Data& data) {
   }
   const DWORD high = highWaterMark.load();
   if (buffers.size() > high) {
+    ++fullWaiters;
     progress.wait_for(guard, ms(waitTime()), [&] { return buffers.size() <= high; });
+    --fullWaiters;
     if (buffers.size() > high) {
       data.setTransferred(0);
       if (serviceLogEnabled(logChannelServer, 8))
@@ -291,12 +293,13 @@ DWORD Mwo::write() {
       lastWriteMs = elapsed;
       attempts = 0;
       // Only who can go on is woken: a held caller once the queue is down
-      // to a mark, stop() at every step, waitIdle() at the empty queue. A
-      // caller woken at each buffer would only wait again, taking the CPU
-      // from this thread each time. The wake is given outside the lock, so
+      // to the low mark, a caller refused room once it is down to the high
+      // mark, stop() at every step, waitIdle() at the empty queue. A caller
+      // woken early would only wait again, and every wake costs this thread
+      // the processor for a while. The wake is given outside the lock, so
       // that the woken thread does not block on it at once.
       const std::size_t left = buffers.size();
-      if (left <= lowWaterMark.load() || left == highWaterMark.load() || stopWaiters > 0) {
+      if (left <= lowWaterMark.load() || (left == highWaterMark.load() && fullWaiters > 0) || stopWaiters > 0) {
         guard.unlock();
         progress.notify_all();
         guard.lock();

@@ -117,6 +117,8 @@ class Mwo {
   bool stopRequested = false;
   // stop() watches every attempt of the writer.
   int stopWaiters = 0;
+  // Callers waiting for the queue to come down to the high-water mark.
+  int fullWaiters = 0;
   bool running = false;
   bool writing = false;
   bool directNextWrite = true;

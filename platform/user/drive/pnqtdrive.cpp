@@ -146,7 +146,7 @@ Options parse(int argc, char** argv) {
 }
 
 std::string handleText(HWND window) {
-  char text[16];
+  char text[24];  // room for a full 64-bit value
   std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)));
   return text;
 }
