@@ -81,8 +81,8 @@ void* threadMain(void* argument) {
   auto control = object->threadControl;
   currentThread.objects.push_back(object);
   const DWORD threadId = GetCurrentThreadId();
-  // The id is in the table before the creator returns, so that
-  // GetThreadId agrees with the id CreateThread gave.
+  // The id is in the table before it is reported, so that whoever has the
+  // id finds the thread's object by it.
   {
     Locked locked(*object->table);
     if (ObjectSlot* slot = object->slot(locked)) slot->tid = static_cast<std::int32_t>(threadId);
