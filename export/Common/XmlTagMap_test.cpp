@@ -33,6 +33,16 @@ TEST(XmlTagMapTest, ScansTexts) {
   for (const auto& c : cases) {
     XmlTagMap map(c.text);
     EXPECT_EQ(map.getEntries(), c.expected) << c.name;
+    // A lookup of one name answers what the whole map holds for it.
+    for (const char* name : {"A", "B", "C", "N", "Id", "Port", "Dev", "X", "Name", "Type", "Access", "Missing"}) {
+      std::string looked;
+      std::string kept;
+      const bool found = XmlTagMap::lookup(c.text, name, looked);
+      EXPECT_EQ(found, map.get(name, kept)) << c.name << " " << name;
+      if (found) {
+        EXPECT_EQ(looked, kept) << c.name << " " << name;
+      }
+    }
   }
 }
 
