@@ -1,6 +1,7 @@
 // Processes: CreateProcessA over posix_spawn for the project's own programs
-// and the test doubles registered in the root, a reaper thread per child
-// that records its exit code, the command line, and the process's end.
+// and the test doubles registered in the root, one thread that reaps the
+// children and records their exit codes, the command line, and the
+// process's end.
 #include "platform/kernel/ObjectTable.h"
 
 #include "platform/base/annotations.h"
@@ -9,7 +10,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +24,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -162,24 +168,30 @@ DWORD priorityClassOf(DWORD flags) {
   return NORMAL_PRIORITY_CLASS;
 }
 
+struct Child {
+  pid_t pid = 0;
+  std::uint64_t startTime = 0;
+  std::shared_ptr<KernelObject> process;
+  std::shared_ptr<KernelObject> thread;
+};
+
 // Waits for the child's end and signals its process and main-thread objects
 // with the exit code. The objects stay open meanwhile, as the system keeps a
 // running process's object.
-void reap(pid_t pid, std::uint64_t startTime, std::shared_ptr<KernelObject> process,
-          std::shared_ptr<KernelObject> thread) {
+void reap(const Child& child) {
   int status = 0;
   pid_t rc;
-  do rc = ::waitpid(pid, &status, 0);
+  do rc = ::waitpid(child.pid, &status, 0);
   while (rc < 0 && errno == EINTR);
   DWORD exitCode = 0;  // unknown when someone else reaped the child
-  if (rc == pid && WIFEXITED(status)) exitCode = static_cast<DWORD>(WEXITSTATUS(status));
-  else if (rc == pid && WIFSIGNALED(status)) exitCode = 128 + static_cast<DWORD>(WTERMSIG(status));
-  Locked locked(*process->table);
+  if (rc == child.pid && WIFEXITED(status)) exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+  else if (rc == child.pid && WIFSIGNALED(status)) exitCode = 128 + static_cast<DWORD>(WTERMSIG(status));
+  Locked locked(*child.process->table);
   std::uint32_t full = 0;
-  if (process->table->takeExit(locked, pid, startTime, full) && rc == pid && WIFEXITED(status) &&
-      (full & 0xFF) == exitCode)
+  if (child.process->table->takeExit(locked, child.pid, child.startTime, full) && rc == child.pid &&
+      WIFEXITED(status) && (full & 0xFF) == exitCode)
     exitCode = full;
-  for (KernelObject* object : {process.get(), thread.get()}) {
+  for (KernelObject* object : {child.process.get(), child.thread.get()}) {
     if (ObjectSlot* slot = object->slot(locked)) {
       slot->exitCode = exitCode;
       slot->signalled = 1;
@@ -188,6 +200,100 @@ void reap(pid_t pid, std::uint64_t startTime, std::shared_ptr<KernelObject> proc
     }
   }
   locked.unlock();
+}
+
+// One thread watches every child this process started (a descriptor per
+// child in one poll) and reaps each as it ends. It is stopped and joined
+// when the layer unloads: a thread still ending while the exit handlers run
+// would race them (the leak check at exit stops every thread and cannot
+// cope with one half gone). A child still running then simply outlives us.
+class ChildWatch {
+ public:
+  ChildWatch() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~ChildWatch() {
+    if (forkedCopy()) {
+      thread_.detach();
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake();
+    if (thread_.joinable()) thread_.join();
+  }
+  ChildWatch(const ChildWatch&) = delete;
+  ChildWatch& operator=(const ChildWatch&) = delete;
+
+  // False when the child cannot be watched here (no descriptor to spare).
+  bool add(Child& child) {
+    ScopedFd fd(static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0)));
+    if (!fd || !wake_ || forkedCopy()) return false;
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    watched_.push_back({std::move(fd), std::move(child)});
+    if (!thread_.joinable()) {
+      owner_ = ::getpid();
+      thread_ = std::thread([this] { run(); });
+    }
+    wake();
+    return true;
+  }
+
+ private:
+  struct Watched {
+    ScopedFd fd;
+    Child child;
+  };
+
+  // In a copy made by fork() the thread and the children are the parent's.
+  bool forkedCopy() const {
+    const pid_t owner = owner_.load();
+    return owner != 0 && owner != ::getpid();
+  }
+
+  void wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
+  }
+
+  void run() {
+    std::vector<pollfd> fds;
+    for (;;) {
+      fds.assign(1, pollfd{wake_.get(), POLLIN, 0});
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        for (const Watched& watched : watched_) fds.push_back(pollfd{watched.fd.get(), POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t drained = ::read(wake_.get(), &count, sizeof count);
+      // Only this thread removes entries, so the first ones are still those polled.
+      std::vector<Watched> ended;
+      {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = fds.size() - 1; i >= 1; --i) {
+          if (fds[i].revents == 0) continue;
+          ended.push_back(std::move(watched_[i - 1]));
+          watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        }
+      }
+      for (const Watched& watched : ended) reap(watched.child);
+    }
+  }
+
+  ScopedFd wake_;
+  std::mutex mutex_;
+  std::vector<Watched> watched_;
+  bool stopping_ = false;
+  std::atomic<pid_t> owner_{0};
+  std::thread thread_;
+};
+
+ChildWatch& childWatch() {
+  static ChildWatch watch;
+  return watch;
 }
 
 // A Linux exit status keeps 8 bits: wider exit codes are left in the table
@@ -464,7 +570,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   recordSecurity(*process, processAttributes);
   recordSecurity(*thread, threadAttributes);
-  std::thread(reap, pid, startTime, process, thread).detach();
+  Child child{pid, startTime, process, thread};
+  if (!childWatch().add(child)) std::thread([child = std::move(child)] { reap(child); }).detach();
 
   processInformation->hProcess = insertHandle(process);
   processInformation->hThread = insertHandle(thread);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +214,26 @@ TEST(KernelProcesses, StillActiveUntilTheEndAndReaped) {
   // Reaped before its handle was signalled: no zombie is left.
   EXPECT_EQ(kill(static_cast<pid_t>(child.info.dwProcessId), 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(KernelProcesses, ChildrenEndingTogetherEachGetTheirOwnCode) {
+  std::vector<std::unique_ptr<Child>> children;
+  for (int code = 1; code <= 8; ++code) {
+    children.push_back(std::make_unique<Child>("kernel_test_peer exit " + std::to_string(code)));
+    ASSERT_TRUE(children.back()->started) << children.back()->error;
+  }
+  for (int code = 1; code <= 8; ++code) EXPECT_EQ(children[static_cast<std::size_t>(code - 1)]->exitCode(), DWORD(code));
+}
+
+TEST(KernelProcesses, AParentEndsWithoutWaitingForItsChildren) {
+  // Its children end as it ends, and one outlives it: the parent's exit
+  // neither waits for them nor leaves their reaping half done (the leak
+  // check at its exit would fail).
+  Handle go(CreateEventA(nullptr, TRUE, FALSE, "Go"));
+  Child parent("kernel_test_peer start-and-exit Go 7");
+  ASSERT_TRUE(parent.started) << parent.error;
+  EXPECT_EQ(parent.exitCode(), 7u);
+  SetEvent(go);
 }
 
 TEST(KernelProcesses, ChildGetsTheCommandLineArgumentsEnvironmentAndRoot) {

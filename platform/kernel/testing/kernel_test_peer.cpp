@@ -25,6 +25,9 @@
 //                                    the root's object table
 //   ping-pong <ping> <pong> <quit>   answers each <ping> with <pong> until
 //                                    <quit> is set (or 10 s pass idle)
+//   start-and-exit <event> <code>    starts peers that end as it ends and
+//                                    one that waits for <event>, then
+//                                    returns <code> without waiting for any
 // Any failure answers 100 + a step number.
 #include "platform/kernel/kernel.h"
 
@@ -115,6 +118,27 @@ int main(int argc, char** argv) {
     HANDLE event = openEvent(arg(2));
     if (!event) return 101;
     return SetEvent(event) ? 0 : 102;
+  }
+
+  if (command == "start-and-exit") {
+    // The first children end as this process does: they wait for an event
+    // it sets just before returning.
+    const std::string now = std::string(arg(2)) + "Now";
+    HANDLE ending = CreateEventA(nullptr, TRUE, FALSE, now.c_str());
+    if (!ending) return 101;
+    for (const std::string& event : {now, now, now, std::string(arg(2))}) {
+      std::string line = "kernel_test_peer wait-event " + event + " 10000";
+      STARTUPINFOA startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION info{};
+      if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                          &startup, &info))
+        return 102;
+      CloseHandle(info.hProcess);
+      CloseHandle(info.hThread);
+    }
+    SetEvent(ending);
+    return std::atoi(arg(3));
   }
 
   if (command == "wait-event") {
