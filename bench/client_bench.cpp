@@ -16,9 +16,10 @@
 // "ClientScan" is a Cpd scan through the client library: from
 // QmxStartJobScanner until the client's callback has had the closing status
 // packet, then QmxEndJobScanner; "ServiceScan" the same through the service
-// library in this process; "RawScanPipe" sends scan go straight into the
-// simulated scanner's pipe and reads its image in pieces of 64 KiB (the
-// link's ceiling).
+// library in this process; "RawScanPipe/size/read" sends scan go straight
+// into the simulated scanner's pipe and reads its image in pieces of 64 KiB
+// (the link's ceiling) or of 4096 bytes (as many requests as the plug-in's
+// reader makes).
 //
 // "ClientCallRoundTrip" is a cheap call (the state of a printer no store
 // holds) through the client library, server and stub, timed one by one
@@ -264,15 +265,18 @@ void ClientJob(benchmark::State& state) {
 // ------------------------------------------------------------------ scan
 
 constexpr std::size_t kScanPacket = 16384;  // image bytes per scan-data packet
-// What a raw bulk-in read asks for: as much as the plug-in's reader.
+// What a raw bulk-in read asks for: a large piece (the link's ceiling), or
+// as much as the plug-in's reader asks for (the read size that discovery
+// gives the scanner's bulk-in pipe).
 constexpr DWORD kRawScanRead = 64 * 1024;
+constexpr DWORD kPluginScanRead = 4096;
 constexpr DWORD kScanner = 0x2000 | (1 + 400);
 
 void RawScanPipe(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
-  bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, kRawScanRead);
+  bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, static_cast<DWORD>(state.range(1)));
 }
 
 template <bool throughClient>
@@ -363,7 +367,10 @@ void ClientBlockRoundTrip(benchmark::State& state) {
 BENCHMARK(RawPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawUnixStream)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ServiceJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RawScanPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawScanPipe)
+    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 4), {kRawScanRead, kPluginScanRead}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(ServiceScan)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ServiceCallRoundTrip)->Iterations(kSamples)->UseRealTime();
 BENCHMARK(ClientJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,9 +17,10 @@
 // with its reader thread, close with the read-break echo, unmake).
 //
 // Scan: the simulated Cpd scanner streams an image after scan go.
-// "RawScanPipe" writes scan go into the scanner's bulk-out pipe and reads
-// the bulk-in pipe in pieces of 64 KiB, as the plug-in's reader does, until
-// the closing status packet: the ceiling. "ServiceScan" is the same scan through
+// "RawScanPipe/size/read" writes scan go into the scanner's bulk-out pipe
+// and reads the bulk-in pipe until the closing status packet, in pieces of
+// 64 KiB (the link's ceiling) or of 4096 bytes (as many requests as the
+// plug-in's reader makes). "ServiceScan" is the same scan through
 // PNQTserv and the plug-in, from QmxStartJobScanner until the client's
 // callback has had the status packet (and at least the image's bytes), then
 // QmxEndJobScanner.
@@ -270,8 +271,11 @@ BENCHMARK(JobConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 // ------------------------------------------------------------------ scan
 
 constexpr std::size_t kScanPacket = 16384;      // image bytes per scan-data packet
-// What a raw bulk-in read asks for: as much as the plug-in's reader.
+// What a raw bulk-in read asks for: a large piece (the link's ceiling), or
+// as much as the plug-in's reader asks for (the read size that discovery
+// gives the scanner's bulk-in pipe).
 constexpr DWORD kRawScanRead = 64 * 1024;
+constexpr DWORD kPluginScanRead = 4096;
 constexpr DWORD kScannerHandle = 0x2000 | (1 + 400);
 
 void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket); }
@@ -280,9 +284,12 @@ void RawScanPipe(benchmark::State& state) {
   Printer& p = printer();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   setScanImage(p, size);
-  bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, kRawScanRead);
+  bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, static_cast<DWORD>(state.range(1)));
 }
-BENCHMARK(RawScanPipe)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawScanPipe)
+    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 8), {kRawScanRead, kPluginScanRead}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ServiceScan(benchmark::State& state) {
   Printer& p = printer();
