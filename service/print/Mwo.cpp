@@ -121,6 +121,11 @@ int Mwo::getQueueSize() {
   return static_cast<int>(buffers.size());
 }
 
+int Mwo::getRoomWaiters() {
+  std::lock_guard<std::mutex> guard(mutex);
+  return fullWaiters;
+}
+
 DWORD Mwo::getHandle() { return printer ? printer->getHandle() : 0; }
 
 DWORD Mwo::waitTime() const {
@@ -129,6 +134,20 @@ DWORD Mwo::waitTime() const {
   const DWORD perBuffer = std::max(lastWriteMs, kLeastWaitPerBufferMs);
   const unsigned long long wait = static_cast<unsigned long long>(high > low ? high - low : 1) * perBuffer;
   return static_cast<DWORD>(std::min<unsigned long long>(wait, kMaximumWaitMs));
+}
+
+DWORD Mwo::reportLostData(Data& data) {
+  if (failure == 0 || failureReported) return 0;
+  // Data queued earlier did not reach the device: the caller hears of it
+  // now rather than at the end of the job only.
+  failureReported = true;
+  data.setTransferred(0);
+  if (serviceLogEnabled(logChannelServer, 8)) {
+    serviceLog(logChannelServer, 8,
+               "Mwo::print() handle=" + std::to_string(getHandle()) + " queued data was lost, rc=" +
+                   std::to_string(failure));
+  }
+  return failure;
 }
 
 void Mwo::recordFailure(DWORD code) {
@@ -196,18 +215,7 @@ DWORD Mwo::print(Data& data) {
     guard.unlock();
     return printer->writePrintData(data);
   }
-  if (failure != 0 && !failureReported) {
-    // Data queued earlier did not reach the device: the caller hears of it
-    // now rather than at the end of the job only.
-    failureReported = true;
-    data.setTransferred(0);
-    if (serviceLogEnabled(logChannelServer, 8)) {
-      serviceLog(logChannelServer, 8,
-                 "Mwo::print() handle=" + std::to_string(getHandle()) +
-                     " queued data was lost, rc=" + std::to_string(failure));
-    }
-    return failure;
-  }
+  if (const DWORD lost = reportLostData(data)) return lost;
   if (running && stopRequested && !reapStoppedThread(guard, stallTimeoutMs)) {
     // The writer of an earlier job is still inside a write that never ended.
     data.setTransferred(0);
@@ -223,6 +231,9 @@ DWORD Mwo::print(Data& data) {
     ++fullWaiters;
     progress.wait_for(guard, ms(waitTime()), [&] { return buffers.size() <= high; });
     --fullWaiters;
+    // The device may have failed meanwhile (and the queue gone with it): the
+    // caller hears of it, as a caller coming now would.
+    if (const DWORD lost = reportLostData(data)) return lost;
     if (buffers.size() > high) {
       data.setTransferred(0);
       if (serviceLogEnabled(logChannelServer, 8))

@@ -82,6 +82,8 @@ class Mwo {
   bool waitIdle(DWORD milliseconds);
   bool isRunning();
   int getQueueSize();
+  // Callers waiting for room in a full queue.
+  int getRoomWaiters();
   // The capacity of the spare buffers the process keeps between jobs for
   // its writers (at most 2 MiB).
   static std::size_t getPooledBytes();
@@ -95,6 +97,9 @@ class Mwo {
   // lock is held).
   bool reapStoppedThread(std::unique_lock<std::mutex>& guard, DWORD milliseconds);
   void recordFailure(DWORD code);
+  // The job's failure, once, to the caller whose data is then refused
+  // (transferred 0); 0 when there is none to tell (the lock is held).
+  DWORD reportLostData(Data& data);
   DWORD getHandle();
 
   // A buffer to fill with the caller's bytes: a spare one when there is.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -258,6 +259,81 @@ TEST_F(MwoTest, CallerIsHeldAboveTheHighWaterMarkAndRefusedWhenNoRoomComes) {
     expected.insert(expected.end(), b.begin(), b.end());
   }
   EXPECT_EQ(printer.takeWritten(), expected);
+}
+
+// A caller held for room in a full queue while the device takes the data
+// in pieces, or goes away: the printer gets exactly the data of the calls
+// that answered 0, in order, and a call that did not answer 0 reported
+// nothing transferred. The device lets go only once the caller waits (or
+// has given up waiting).
+TEST_F(MwoTest, ACallerHeldForRoomLosesNothingWhenTheDeviceTakesPiecesOrGoesAway) {
+  struct Case {
+    const char* name;
+    int chunk;
+    DWORD error;
+  };
+  for (const Case c : {Case{"pieces", 5, 0}, Case{"gone", 0, ERROR_DEVICE_NOT_CONNECTED}}) {
+    SCOPED_TRACE(c.name);
+    writer = std::make_unique<Mwo>();
+    writer->setPrinter(&printer);
+    printer.chunk = 0;
+    printer.takeWritten();
+    const int callsBefore = printer.getCalls();
+    Bytes accepted;
+    auto send = [&](unsigned char value) {
+      const Bytes bytes = block(value);
+      if (print(bytes) == 0) {
+        EXPECT_EQ(lastTransferred, 16);
+        accepted.insert(accepted.end(), bytes.begin(), bytes.end());
+      } else {
+        EXPECT_EQ(lastTransferred, 0);
+      }
+    };
+    send(0);
+    send(1);
+    ASSERT_TRUE(printer.waitForCalls(callsBefore + 2));
+    printer.hold();
+    send(2);
+    ASSERT_TRUE(printer.waitForCalls(callsBefore + 3));
+    for (unsigned char value = 3; value <= 12; ++value) send(value);
+    ASSERT_EQ(writer->getQueueSize(), 11);
+    printer.chunk = c.chunk;
+    if (c.error) printer.script({static_cast<int>(c.error)});
+
+    std::atomic<bool> waiterDone{false};
+    DWORD waiterResult = 0;
+    int waiterTransferred = -1;
+    std::thread waiter([&] {
+      Data d = data(block(13));
+      waiterResult = writer->print(d);
+      waiterTransferred = d.getTransferred();
+      waiterDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cpd_testing::kWait);
+    while (writer->getRoomWaiters() == 0 && !waiterDone && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    printer.letGo();
+    waiter.join();
+    const DWORD stopped = writer->stop();
+
+    if (waiterResult == 0) {
+      EXPECT_EQ(waiterTransferred, 16);
+      const Bytes last = block(13);
+      accepted.insert(accepted.end(), last.begin(), last.end());
+    } else {
+      EXPECT_EQ(waiterTransferred, 0);
+    }
+    if (c.error == 0) {
+      EXPECT_EQ(stopped, 0u);
+      EXPECT_EQ(printer.takeWritten(), accepted);
+    } else {
+      // The data queued behind the lost block never reached the device, the
+      // job fails, and the held caller is told instead of being queued.
+      EXPECT_EQ(stopped, c.error);
+      EXPECT_NE(waiterResult, 0u);
+      EXPECT_EQ(printer.takeWritten(), joined({block(0), block(1)}));
+    }
+  }
 }
 
 TEST_F(MwoTest, RefusedDataIsReportedAtTheNextWriteAndAtStop) {
