@@ -21,6 +21,16 @@
 
 namespace bench {
 
+// The simulated Cpd scanner's image bytes per scan-data packet.
+constexpr std::size_t kScanPacket = 16384;
+// What a raw bulk-in read asks for: a large piece (the link's ceiling), or
+// as much as the plug-in's reader asks for (the read size that discovery
+// gives the scanner's bulk-in pipe).
+constexpr DWORD kRawScanRead = 64 * 1024;
+constexpr DWORD kPluginScanRead = 4096;
+// The handle of the first Cpd scanner the service library records.
+constexpr DWORD kCpdScannerHandle = 0x2000 | (1 + 400);
+
 // The status packet that closes a scan comes up on its own.
 inline bool isClosingStatus(const unsigned char* data, DWORD length) {
   return length == 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53;

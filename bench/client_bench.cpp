@@ -264,18 +264,10 @@ void ClientJob(benchmark::State& state) {
 
 // ------------------------------------------------------------------ scan
 
-constexpr std::size_t kScanPacket = 16384;  // image bytes per scan-data packet
-// What a raw bulk-in read asks for: a large piece (the link's ceiling), or
-// as much as the plug-in's reader asks for (the read size that discovery
-// gives the scanner's bulk-in pipe).
-constexpr DWORD kRawScanRead = 64 * 1024;
-constexpr DWORD kPluginScanRead = 4096;
-constexpr DWORD kScanner = 0x2000 | (1 + 400);
-
 void RawScanPipe(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
+  r.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), bench::kScanPacket);
   bench::rawScanPipe(state, r.device->path(sim::InterfaceKind::Scanner), size, static_cast<DWORD>(state.range(1)));
 }
 
@@ -285,8 +277,8 @@ void Scan(benchmark::State& state) {
   Library* library = libraryFor(state, throughClient, clientId);
   if (!library) return;
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  run().device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket);
-  bench::scanJobs(state, *library, clientId, kScanner, size);
+  run().device->setCpdScan(std::vector<unsigned char>(size, 0x5A), bench::kScanPacket);
+  bench::scanJobs(state, *library, clientId, bench::kCpdScannerHandle, size);
 }
 
 void ServiceScan(benchmark::State& state) { Scan<false>(state); }
@@ -368,7 +360,7 @@ BENCHMARK(RawPipe)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark
 BENCHMARK(RawUnixStream)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ServiceJob)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawScanPipe)
-    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 4), {kRawScanRead, kPluginScanRead}})
+    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 4), {bench::kRawScanRead, bench::kPluginScanRead}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(ServiceScan)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();

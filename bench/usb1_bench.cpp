@@ -270,15 +270,7 @@ BENCHMARK(JobConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------------ scan
 
-constexpr std::size_t kScanPacket = 16384;      // image bytes per scan-data packet
-// What a raw bulk-in read asks for: a large piece (the link's ceiling), or
-// as much as the plug-in's reader asks for (the read size that discovery
-// gives the scanner's bulk-in pipe).
-constexpr DWORD kRawScanRead = 64 * 1024;
-constexpr DWORD kPluginScanRead = 4096;
-constexpr DWORD kScannerHandle = 0x2000 | (1 + 400);
-
-void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), kScanPacket); }
+void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), bench::kScanPacket); }
 
 void RawScanPipe(benchmark::State& state) {
   Printer& p = printer();
@@ -287,7 +279,7 @@ void RawScanPipe(benchmark::State& state) {
   bench::rawScanPipe(state, p.device->path(sim::InterfaceKind::Scanner), size, static_cast<DWORD>(state.range(1)));
 }
 BENCHMARK(RawScanPipe)
-    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 8), {kRawScanRead, kPluginScanRead}})
+    ->ArgsProduct({benchmark::CreateRange(1 << 20, 64 << 20, 8), {bench::kRawScanRead, bench::kPluginScanRead}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -299,7 +291,7 @@ void ServiceScan(benchmark::State& state) {
   }
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   setScanImage(p, size);
-  bench::scanJobs(state, p, kClient, kScannerHandle, size);
+  bench::scanJobs(state, p, kClient, bench::kCpdScannerHandle, size);
 }
 BENCHMARK(ServiceScan)->RangeMultiplier(8)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
