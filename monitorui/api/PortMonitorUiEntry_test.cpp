@@ -601,6 +601,21 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     ui.click(ui.child(dialog, IDOK));
   }
 
+  // A discovery of one host from the device list editor: the discovery
+  // dialog takes the host, and the wait window comes and goes by itself.
+  static void discoverHost(UiDriver& ui, HWND editor, const std::string& host) {
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), host);
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+  }
+
   // Clicks the list view's row that reads `row`, as a person does.
   static bool clickRow(UiDriver& ui, HWND list, const std::string& row) {
     const auto texts = ui.items(list);
@@ -759,16 +774,8 @@ TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAn
     // comes and goes by itself; then it is listed.
     startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
     EXPECT_FALSE(listed(ui, list, "192.168.77.22"));
-    ui.click(ui.child(editor, 1018));
-    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
-    ASSERT_NE(discover, nullptr);
-    ui.type(ui.child(discover, 1019), "192.168.77.22");
-    ui.click(ui.child(discover, 1026));
-    ui.click(ui.child(discover, IDOK));
-    EXPECT_TRUE(ui.waitUntilGone(discover));
-    ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
-    }));
+    discoverHost(ui, editor, "192.168.77.22");
+    if (HasFatalFailure()) return;
     // The editor's rows and then the add-port dialog's come through the
     // queue in order: once the dialog lists the new device, the editor's
     // list is complete.
@@ -837,18 +844,6 @@ TEST_F(NetworkPortMonitorUiTest, APortAddedFromTheDeviceListReachesTheDeviceAndT
 // edition's device as it finds it: chosen in the list, the user is told
 // that it has its port, which the spooler lists.
 TEST_F(NetworkPortMonitorUiTest, ASecondDiscoveryInOneRunOfTheDeviceListEditorFindsItsDeviceToo) {
-  auto discover = [&](UiDriver& ui, HWND editor, const std::string& host) {
-    ui.click(ui.child(editor, 1018));
-    HWND dialog = ui.waitFor(Query::ofText("Discover Devices"));
-    ASSERT_NE(dialog, nullptr);
-    ui.type(ui.child(dialog, 1019), host);
-    ui.click(ui.child(dialog, 1026));
-    ui.click(ui.child(dialog, IDOK));
-    EXPECT_TRUE(ui.waitUntilGone(dialog));
-    ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
-    }));
-  };
   const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
     HWND dialog = ui.waitFor(Query::ofText("Add Port"));
     ASSERT_NE(dialog, nullptr);
@@ -859,11 +854,13 @@ TEST_F(NetworkPortMonitorUiTest, ASecondDiscoveryInOneRunOfTheDeviceListEditorFi
     ASSERT_NE(editor, nullptr);
     HWND list = ui.child(editor, 1013);
     startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
-    discover(ui, editor, "192.168.77.22");
+    discoverHost(ui, editor, "192.168.77.22");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.22"); }));
     startDevice(platform::net::testing::ipv4("192.168.77.23"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x35});
     EXPECT_FALSE(listed(ui, list, "192.168.77.23"));
-    discover(ui, editor, "192.168.77.23");
+    discoverHost(ui, editor, "192.168.77.23");
+    if (HasFatalFailure()) return;
     // The editor's rows come before the add-port dialog's refill.
     ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.23"); }));
     const auto rowsNow = ui.items(list);
