@@ -302,6 +302,30 @@ TEST_F(LegacyLibraryTest, AlertsToAWindowThatWasClosedAreDroppedAndTheClientLive
   legacy.BceUnregisterApp(1);
 }
 
+// The client library's callbacks go on in this process after the legacy
+// client's last unregistration (the process uses the client library
+// itself): alerts still arriving while the registration ends find the
+// binding either whole or gone, never freed under them, and the library
+// registers again afterwards.
+TEST_F(LegacyLibraryTest, AlertsArrivingWhileTheLastRegistrationEndsNeverUseAFreedBinding) {
+  startDevice();
+  MessageWindow client;
+  const DWORD mask = 0x400000;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(legacy.BceRegisterApp(0), 1);
+    ASSERT_EQ(legacy.BceCaptureAlerts(0, kPrinter, &mask, client.window(), 0), legacy::BCE_OKAY);
+    const std::size_t before = client.received().size();
+    for (int i = 0; i < 100; ++i) device->sendOnPrinterPipe(sim::npa::statusAlert(3, static_cast<std::uint16_t>(i)));
+    ASSERT_TRUE(client.waitFor([&](const std::vector<PostedMessage>& all) { return all.size() > before; }));
+    legacy.BceUnregisterApp(0);
+  }
+  ASSERT_EQ(legacy.BceRegisterApp(0), 1);
+  unsigned char status[1032];
+  DWORD needed = 0;
+  EXPECT_EQ(legacy.BceQueryPrinterStatus(0, kPrinter, 0, status, sizeof status, &needed), legacy::BCE_OKAY);
+  legacy.BceUnregisterApp(0);
+}
+
 TEST_F(LegacyLibraryTest, CannedRequestsReachThePrinterAndRepliesLoseTheirHeader) {
   startDevice();
   ASSERT_EQ(legacy.BceRegisterApp(0), 1);
