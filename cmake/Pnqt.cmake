@@ -6,16 +6,19 @@ set(PNQT_WARNINGS -Wall -Wextra -Werror)
 # code at -O3 (a known false positive); it says nothing about our code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND PNQT_WARNINGS -Wno-restrict)
-  # With full optimisation GCC 12 also reports bounds and size faults inside
-  # the standard library's inlined vector and string copies (known false
-  # reports of its flow analysis, quieter from GCC 13 on): copies our code
-  # asks of the library, not accesses of its own. In Release, RelWithDebInfo
-  # and MinSizeRel builds they stay warnings; every other warning, and these
-  # three in the other builds, still fails the build.
+  # With full optimisation GCC 12 also reports bounds, size and null-pointer
+  # faults inside the standard library's inlined vector and string copies
+  # (known false reports of its flow analysis, quieter from GCC 13 on; the
+  # null one comes from a range inserted into an empty vector, whose storage
+  # is null while nothing is moved): copies our code asks of the library, not
+  # accesses of its own. In Release, RelWithDebInfo and MinSizeRel builds
+  # they stay warnings; every other warning, and these four in the other
+  # builds, still fails the build.
   list(APPEND PNQT_WARNINGS
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=array-bounds>
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=stringop-overflow>
-    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=stringop-overread>)
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=stringop-overread>
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=nonnull>)
 endif()
 
 # The CTest label of a folder: its path relative to the source root

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -44,10 +45,17 @@ struct Call {
   std::string port;
 };
 
+// A text into a zeroed field of a host's record: one as long as the field
+// fills it without a NUL, as a host may send it.
+template <std::size_t N>
+void copyField(char (&field)[N], const char* text) {
+  std::memcpy(field, text, std::min(std::strlen(text), N));
+}
+
 PRINTERPORTINFO device(const char* port, const char* address, std::int32_t handle) {
   PRINTERPORTINFO record{};
-  std::strncpy(record.PortName, port, sizeof record.PortName);  // may fill the field without a NUL
-  std::strncpy(record.IPAddress, address, sizeof record.IPAddress - 1);
+  copyField(record.PortName, port);
+  copyField(record.IPAddress, address);
   std::strcpy(record.MACAddress, "0000aa11bb22");
   record.Handle = handle;
   return record;
@@ -173,7 +181,7 @@ Query dialogQuery() {
 
 SUBNETINFO subnet(const char* text) {
   SUBNETINFO entry{};
-  std::strncpy(entry.Subnet, text, sizeof entry.Subnet - 1);
+  copyField(entry.Subnet, text);
   return entry;
 }
 

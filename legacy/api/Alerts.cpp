@@ -1,4 +1,5 @@
 // Alerts and printer notifications delivered to the legacy client's window.
+#include "legacy/api/CallbackBinding.h"
 #include "legacy/api/LegacyLibrary.h"
 #include "legacy/core/LegacyTrace.h"
 #include "service/model/NotificationIds.h"
@@ -18,16 +19,14 @@ std::string withHandle(const char* name, DWORD handle) { return name + std::to_s
 
 // Runs on the client library's threads.
 void BceAlertCallback(DWORD handle, const unsigned char* packet, DWORD length, DWORD) {
+  // Without a registration there is no logger either: nothing is written.
+  const CallbackBinding binding;
+  QmxClient* client = binding.get();
+  if (!client) return;
   LegacyTrace trace([&] {
     return "BceAlertCallback() handle=" + std::to_string(handle) + ", Alert=" + hexText(packet, length);
   });
   LegacyProcess& process = legacyProcess();
-  QmxClient* client = process.qmxClient.load();
-  if (!client) {
-    legacyLog(1, "qmxClient=NULL.");
-    trace.result("BCE_FAIL");
-    return;
-  }
   HWND window = process.alerts.window(client->currentClientId());
   if (!window) {
     legacyLog(1, "No clients want this alert.");
@@ -45,17 +44,14 @@ void BceAlertCallback(DWORD handle, const unsigned char* packet, DWORD length, D
 }
 
 void BceNotificationCallback(DWORD handle, DWORD category, DWORD id, const unsigned char*, DWORD, DWORD) {
+  const CallbackBinding binding;
+  QmxClient* client = binding.get();
+  if (!client) return;
   LegacyTrace trace([&] {
     return "BceNotificationCallback() handle=" + std::to_string(handle) + " category=" + std::to_string(category) +
            " notification=" + std::to_string(id);
   });
   LegacyProcess& process = legacyProcess();
-  QmxClient* client = process.qmxClient.load();
-  if (!client) {
-    legacyLog(1, "qmxClient=NULL.");
-    trace.result("BCE_FAIL");
-    return;
-  }
   HWND window = process.alerts.window(client->currentClientId());
   if (!window) {
     trace.result("0, No clients are registered for alerts, so we cannot send notifications.");

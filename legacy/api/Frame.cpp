@@ -2,6 +2,7 @@
 // registrations that make and end the binding to the client library.
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
+#include "legacy/api/CallbackBinding.h"
 #include "legacy/api/LegacyLibrary.h"
 #include "legacy/core/LegacyTrace.h"
 #include "platform/modules/modules.h"
@@ -107,9 +108,11 @@ void BceUnregisterApp(DWORD) {
   if (legacyLogEnabled(8))
     legacyLog(8, "BceUnregisterApp() initializeCount=" + std::to_string(process.initializeCount));
   if (process.initializeCount == 0) {
-    BasicLogger::destroyInstance();
-    process.qmxClient = nullptr;
+    // A callback of the client library may be using the binding and the
+    // logger on another thread: both go only once it has ended.
+    CallbackBinding::withdraw();
     process.ownedClient.reset();
+    BasicLogger::destroyInstance();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "monitor/binding/QmxClient.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,12 @@ struct LegacyProcess {
   // The binding as the exports read it, without the lock: a client must not
   // end its last registration while another of its threads is inside one.
   std::atomic<QmxClient*> qmxClient{nullptr};
+  // The client library's callbacks in progress that hold the binding
+  // (CallbackBinding); the binding is withdrawn under this lock. Never held
+  // with another lock of this record.
+  std::mutex callbackLock;
+  std::condition_variable callbacksEnded;
+  int callbacksInFlight = 0;
   AlertStore alerts;
   // Guards captureCounts; never held with a lock of the alert store.
   std::mutex captureLock;

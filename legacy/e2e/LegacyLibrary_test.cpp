@@ -119,6 +119,21 @@ void onPort(const unsigned char* record) { portRecords.emplace_back(record, reco
 DWORD read16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 DWORD read32(const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<DWORD>(b[3]) << 24); }
 
+// The printer-state and true-end-of-job messages among those received.
+std::vector<PostedMessage> notifications(const std::vector<PostedMessage>& all) {
+  std::vector<PostedMessage> found;
+  for (const PostedMessage& m : all)
+    if (m.message == legacy::WM_BCE_PRINTERSTATE || m.message == legacy::WM_BCE_TRUEENDOFJOB) found.push_back(m);
+  return found;
+}
+
+std::string describe(const std::vector<PostedMessage>& messages) {
+  std::string text;
+  for (const PostedMessage& m : messages)
+    text += std::to_string(m.message) + "(" + std::to_string(m.wParam) + ", " + std::to_string(m.lParam) + ") ";
+  return text;
+}
+
 bool contains(const Bytes& haystack, const Bytes& needle) {
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
@@ -243,10 +258,18 @@ TEST_F(LegacyLibraryTest, ALegacyClientRegistersFindsItsPrinterPrintsReadsStatus
   }
   EXPECT_EQ(ids.size(), 2u);
 
-  // Job progress arrives as notifications once asked for.
+  // Job progress arrives as notifications once asked for: the printer's
+  // state as the job starts and when the printer is idle again, and the
+  // job's true end with the port type of the handle.
   ASSERT_EQ(legacy.BceSetJobControlMode(0, kPrinter, 2, 0), legacy::BCE_OKAY);
   ASSERT_EQ(legacy.BceOpen(0, kPrinter, 0), legacy::BCE_OKAY);
   printJob(kPrinter, Bytes(20000, 0x42));
+  const PostedMessage printing{legacy::WM_BCE_PRINTERSTATE, (1u << 16) | kPrinter, 0};
+  const PostedMessage trueEnd{legacy::WM_BCE_TRUEENDOFJOB, 0x10000 | kPrinter, legacy::PORT_USB};
+  const PostedMessage idle{legacy::WM_BCE_PRINTERSTATE, (0u << 16) | kPrinter, 0};
+  ASSERT_TRUE(client.waitFor([&](const std::vector<PostedMessage>& all) {
+    return notifications(all) == std::vector<PostedMessage>{printing, trueEnd, idle};
+  })) << describe(notifications(client.received()));
   EXPECT_EQ(legacy.BceClose(0, kPrinter), legacy::BCE_OKAY);
 
   EXPECT_EQ(legacy.BceReleaseAlerts(0, kPrinter, 0), legacy::BCE_OKAY);
@@ -277,6 +300,30 @@ TEST_F(LegacyLibraryTest, AlertsToAWindowThatWasClosedAreDroppedAndTheClientLive
   EXPECT_EQ(legacy.BceSendBidi(0, kPrinter, 0, 64, reply, &size, nullptr, 0), legacy::BCE_OKAY);
   EXPECT_EQ(legacy.BceReleaseAlerts(0, kPrinter, 0), legacy::BCE_OKAY);
   legacy.BceUnregisterApp(1);
+}
+
+// The client library's callbacks go on in this process after the legacy
+// client's last unregistration (the process uses the client library
+// itself): alerts still arriving while the registration ends find the
+// binding either whole or gone, never freed under them, and the library
+// registers again afterwards.
+TEST_F(LegacyLibraryTest, AlertsArrivingWhileTheLastRegistrationEndsNeverUseAFreedBinding) {
+  startDevice();
+  MessageWindow client;
+  const DWORD mask = 0x400000;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(legacy.BceRegisterApp(0), 1);
+    ASSERT_EQ(legacy.BceCaptureAlerts(0, kPrinter, &mask, client.window(), 0), legacy::BCE_OKAY);
+    const std::size_t before = client.received().size();
+    for (int i = 0; i < 100; ++i) device->sendOnPrinterPipe(sim::npa::statusAlert(3, static_cast<std::uint16_t>(i)));
+    ASSERT_TRUE(client.waitFor([&](const std::vector<PostedMessage>& all) { return all.size() > before; }));
+    legacy.BceUnregisterApp(0);
+  }
+  ASSERT_EQ(legacy.BceRegisterApp(0), 1);
+  unsigned char status[1032];
+  DWORD needed = 0;
+  EXPECT_EQ(legacy.BceQueryPrinterStatus(0, kPrinter, 0, status, sizeof status, &needed), legacy::BCE_OKAY);
+  legacy.BceUnregisterApp(0);
 }
 
 TEST_F(LegacyLibraryTest, CannedRequestsReachThePrinterAndRepliesLoseTheirHeader) {

@@ -19,6 +19,7 @@ struct PostedMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  bool operator==(const PostedMessage&) const = default;
 };
 
 class MessageWindow {

@@ -879,6 +879,9 @@ extern "C" {
 
 DWORD Initialize() {
   std::lock_guard<std::mutex> guard(initializeLock);
+  // A power window of an earlier Initialize uses the bindings replaced
+  // below: it ends first and starts again on the new ones.
+  PowerManager::shutdown();
   MonitorState& state = monitorState();
   state.module = ownModule();
   Localize::createInstance(state.module);
@@ -900,12 +903,15 @@ DWORD Initialize() {
   state.monitorName = model + " Port";
   replaceUnderscores(state.portDescription);
   replaceUnderscores(state.monitorName);
-  if (!state.laserBrand) PowerManager::getInstance();
+  if (!state.laserBrand) PowerManager::getInstance().start();
   return 1;
 }
 
 DWORD Uninitialize() {
   std::lock_guard<std::mutex> guard(initializeLock);
+  // The power window switches devices off through the client binding and
+  // logs through the logger: it ends before they go.
+  PowerManager::shutdown();
   MonitorState& state = monitorState();
   state.client.reset();
   state.service.reset();

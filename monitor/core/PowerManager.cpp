@@ -1,9 +1,9 @@
 #include "monitor/core/PowerManager.h"
 
+#include "export/Common/BasicLogger.h"
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
-#include "export/Common/BasicLogger.h"
 #include "monitor/core/PrintMonitor.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
@@ -39,7 +39,8 @@ PowerManager& PowerManager::getInstance() {
 
 PowerManager::PowerManager() {
   made.store(this);
-  if (!isPowerManagementEnabled()) return;
+  enabled_ = isPowerManagementEnabled();
+  if (!enabled_) return;
   try {
     className_ = "Power Management Window " + Localize::getInstance()->getLocalId();
     module_ = monitorState().module;
@@ -49,14 +50,9 @@ PowerManager::PowerManager() {
     HMODULE pinned = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                        reinterpret_cast<LPCSTR>(&PowerManager::windowProc), &pinned);
-    runnable_ = std::make_unique<WindowRunnable>(*this);
-    thread_ = std::make_unique<Thread>(runnable_.get());
-    thread_->start();
-    // The window exists before Initialize goes on, so that a broadcast
-    // right after it is heard.
-    if (started_) WaitForSingleObject(started_, kStartBound);
   } catch (...) {
     // Power management stays off.
+    enabled_ = false;
   }
 }
 
@@ -78,27 +74,43 @@ bool PowerManager::isPowerManagementEnabled() {
 
 HWND PowerManager::window() { return hiddenWindow.load(); }
 
+void PowerManager::start() {
+  std::lock_guard<std::mutex> guard(runLock_);
+  if (!enabled_ || thread_) return;
+  try {
+    stopping_ = false;
+    if (started_) ResetEvent(started_);
+    runnable_ = std::make_unique<WindowRunnable>(*this);
+    thread_ = std::make_unique<Thread>(runnable_.get());
+    thread_->start();
+    // The window exists before Initialize goes on, so that a broadcast
+    // right after it is heard.
+    if (started_) WaitForSingleObject(started_, kStartBound);
+  } catch (...) {
+    // Power management stays off until the next start.
+    thread_.reset();
+    runnable_.reset();
+  }
+}
+
 void PowerManager::shutdown() {
   if (PowerManager* manager = made.load()) manager->stop();
 }
 
 void PowerManager::stop() {
-  std::lock_guard<std::mutex> guard(stopLock_);
+  std::lock_guard<std::mutex> guard(runLock_);
   if (!thread_) return;
-  // Posted, not sent: the window's thread closes it when it gets there, and
-  // this thread waits only as long as the bound.
+  stopping_ = true;
+  // Posted, not sent: the window's thread closes it when it gets there.
   if (HWND window = hiddenWindow.load()) PostMessageA(window, WM_CLOSE, 0, 0);
-  if (thread_->wait(kStopBound)) {
-    thread_.reset();
-    runnable_.reset();
-  } else {
-    // The runnable stays with the thread it may still run on.
+  // The thread may be inside a device call of a power-off; every such call
+  // ends within its own time-out, and the thread must be gone before the
+  // binding and the logger it uses are.
+  if (!thread_->wait(kStopBound))
     monitorLog(1, "PowerManager::shutdown() the window thread did not end within " + std::to_string(kStopBound) +
-                      " ms");
-    thread_->detach();
-    thread_.reset();
-    (void)runnable_.release();
-  }
+                      " ms; waiting for its device call");
+  thread_.reset();
+  runnable_.reset();
   hiddenWindow.store(nullptr);
   UnregisterClassA(className_.c_str(), module_);
 }
@@ -116,8 +128,8 @@ DWORD PowerManager::initializeWindow(HWND& window) {
     monitorLog(8, "PowerManager::initializeWindow().RegisterClass failed with rc=" + std::to_string(error));
     return error != 0 ? error : ERROR_INVALID_FUNCTION;
   }
-  window = CreateWindowExA(0, className_.c_str(), className_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module_, nullptr);
+  window = CreateWindowExA(0, className_.c_str(), className_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module_, nullptr);
   if (!window) {
     const DWORD error = GetLastError();
     monitorLog(8, "PowerManager::initializeWindow().CreateWindow failed with rc=" + std::to_string(error));
@@ -176,6 +188,8 @@ void PowerManager::powerOffLocalPrinters() {
 }
 
 DWORD PowerManager::powerOffPrinter(DWORD, DWORD deviceHandle) {
+  // A stop under way: the rest of the devices are left as they are.
+  if (getInstance().stopping_) return ERROR_CANCELLED;
   FunctionTrace scope = powerTrace("PowerManager::powerOffPrinter() handle=" + std::to_string(deviceHandle));
   QmxClient* client = monitorState().client.get();
   DWORD code = client ? client->openPrinter(deviceHandle) : ERROR_MOD_NOT_FOUND;

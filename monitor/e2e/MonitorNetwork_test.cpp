@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -215,6 +216,46 @@ TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecords
   EXPECT_TRUE(hasPort("Test_Model_Silent"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Silent"), 1);
+}
+
+// The NT 4 spooler loads the monitor through InitializePrintMonitor and
+// works through its NT table: the port list comes from the service
+// binding's discovery in the spooler process (NT 4 has no USB, so the
+// device is a network one), and a job through the table's StartDocPort,
+// WritePort and EndDocPort reaches the device whole and ends printed.
+TEST_F(MonitorNetworkTest, TheNt4SpoolerListsTheNetworkPortAndPrintsAJobThroughTheNtTable) {
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  platform::setRootSetting("os", "nt4");
+  const char* const port = "Test_Model_11BB22_P1";
+  ASSERT_TRUE(hasPort(port));
+  // The NT table has no transceive routines: the spooler loaded the
+  // monitor through the NT entry.
+  EXPECT_FALSE(Xcv().open());
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = const_cast<LPSTR>("Queue");
+  info.pPortName = const_cast<LPSTR>(port);
+  info.pDriverName = const_cast<LPSTR>("Driver");
+  HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(printer, nullptr);
+  Bytes data(150000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>((i * 29 + 5) ^ (i >> 9));
+  // A document ends as a driver's does.
+  const Bytes end = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+  data.insert(data.end(), end.begin(), end.end());
+  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(printer, data.data(), static_cast<DWORD>(data.size()), &written));
+  EXPECT_EQ(written, data.size());
+  EXPECT_TRUE(EndDocPrinter(printer));
+  ClosePrinter(printer);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status)) << std::hex << status;
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+  const Bytes received = devices[0]->printData();
+  EXPECT_NE(std::search(received.begin(), received.end(), data.begin(), data.end()), received.end())
+      << received.size() << " bytes received";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -550,7 +551,7 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
 
   void SetUp() override {
     network = std::make_unique<platform::net::testing::NetNamespace>(std::vector<platform::net::testing::TestSubnet>{
-        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22"}}});
+        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22", "192.168.77.23"}}});
     PNQT_REQUIRE_NAMESPACE(*network);
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
@@ -598,6 +599,32 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     replaceText(ui, ui.child(dialog, 1000), port);
     replaceText(ui, ui.child(dialog, 1002), address);
     ui.click(ui.child(dialog, IDOK));
+  }
+
+  // A discovery of one host from the device list editor: the discovery
+  // dialog takes the host, and the wait window comes and goes by itself.
+  static void discoverHost(UiDriver& ui, HWND editor, const std::string& host) {
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.type(ui.child(discover, 1019), host);
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+  }
+
+  // Clicks the list view's row that reads `row`, as a person does.
+  static bool clickRow(UiDriver& ui, HWND list, const std::string& row) {
+    const auto texts = ui.items(list);
+    const auto found = std::find(texts.begin(), texts.end(), row);
+    if (found == texts.end()) return false;
+    RECT bounds{};
+    if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(found - texts.begin()), reinterpret_cast<LPARAM>(&bounds)))
+      return false;
+    return ui.clickAt(list, POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
   }
 
   static bool listed(UiDriver& ui, HWND list, const std::string& row) {
@@ -747,16 +774,8 @@ TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAn
     // comes and goes by itself; then it is listed.
     startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
     EXPECT_FALSE(listed(ui, list, "192.168.77.22"));
-    ui.click(ui.child(editor, 1018));
-    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
-    ASSERT_NE(discover, nullptr);
-    ui.type(ui.child(discover, 1019), "192.168.77.22");
-    ui.click(ui.child(discover, 1026));
-    ui.click(ui.child(discover, IDOK));
-    EXPECT_TRUE(ui.waitUntilGone(discover));
-    ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
-    }));
+    discoverHost(ui, editor, "192.168.77.22");
+    if (HasFatalFailure()) return;
     // The editor's rows and then the add-port dialog's come through the
     // queue in order: once the dialog lists the new device, the editor's
     // list is complete.
@@ -782,6 +801,85 @@ TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAn
   EXPECT_TRUE(result);
   EXPECT_EQ(storedPrinters(), 1u);
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
+}
+
+// A device whose port the user deleted stays in the add-port dialog's
+// device list without one: chosen there with a new port name (OK waits for
+// both), the dialog closes, the spooler lists the new port and the device
+// holds its name.
+TEST_F(NetworkPortMonitorUiTest, APortAddedFromTheDeviceListReachesTheDeviceAndTheSpooler) {
+  ASSERT_TRUE(table->deletePortUi(nullptr, owner, u"Test_Model_11BB22_P1"));
+  ASSERT_FALSE(hasPort("Test_Model_11BB22_P1"));
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    HWND devices = ui.child(dialog, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.20"); }));
+    HWND ok = ui.child(dialog, IDOK);
+    ui.type(ui.child(dialog, 1000), "Test_Model_Lobby");
+    EXPECT_FALSE(ui.isEnabled(ok));
+    ASSERT_TRUE(clickRow(ui, devices, "192.168.77.20"));
+    const int selected = ui.selection(devices);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(ui.items(devices)[static_cast<std::size_t>(selected)], "192.168.77.20");
+    EXPECT_TRUE(ui.isEnabled(ok));
+    ui.click(ok);
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(hasPort("Test_Model_Lobby"));
+  EXPECT_FALSE(hasPort("Test_Model_11BB22_P1"));
+  QmxClient client("PNQTcomc.dll", "", false);
+  const DWORD chosen = printerAt(client, "192.168.77.20");
+  ASSERT_NE(chosen, 0u);
+  EXPECT_EQ(portNameOf(client, chosen), "Test_Model_Lobby");
+}
+
+// Two discoveries in one run of the device list editor: a device of
+// another model and then one of the edition's model, switched on one after
+// the other, are each found by a discovery of its host through the
+// discovery dialog and the wait window, and both are listed in the editor
+// and then in the add-port dialog. The transport names the port of the
+// edition's device as it finds it: chosen in the list, the user is told
+// that it has its port, which the spooler lists.
+TEST_F(NetworkPortMonitorUiTest, ASecondDiscoveryInOneRunOfTheDeviceListEditorFindsItsDeviceToo) {
+  const BOOL result = runExport([&](HWND window) { return addPortFlow(window); }, [&](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Add Port"));
+    ASSERT_NE(dialog, nullptr);
+    ui.click(ui.child(dialog, 1003));
+    HWND devices = ui.child(dialog, 1013);
+    ui.click(ui.child(dialog, 1008));
+    HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(editor, nullptr);
+    HWND list = ui.child(editor, 1013);
+    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+    discoverHost(ui, editor, "192.168.77.22");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.22"); }));
+    startDevice(platform::net::testing::ipv4("192.168.77.23"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x35});
+    EXPECT_FALSE(listed(ui, list, "192.168.77.23"));
+    discoverHost(ui, editor, "192.168.77.23");
+    if (HasFatalFailure()) return;
+    // The editor's rows come before the add-port dialog's refill.
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.23"); }));
+    const auto rowsNow = ui.items(list);
+    EXPECT_EQ(std::set<std::string>(rowsNow.begin(), rowsNow.end()),
+              (std::set<std::string>{"192.168.77.20", "192.168.77.22", "192.168.77.23"}));
+    ui.click(ui.child(editor, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(editor));
+    ui.type(ui.child(dialog, 1000), "Test_Model_Lobby");
+    ASSERT_TRUE(clickRow(ui, devices, "192.168.77.23"));
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_EQ(answerBox(ui), "The print server already has a port defined");
+    EXPECT_TRUE(ui.isVisible(dialog));
+    ui.click(ui.child(dialog, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+  }, 60000);
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(hasPort("Test_Model_11BB35_P1"));
+  EXPECT_FALSE(hasPort("Test_Model_Lobby"));
+  EXPECT_EQ(storedPrinters(), 3u);
 }
 
 // The configure-port dialog of a DOV3 port shows the device by its IPv4
