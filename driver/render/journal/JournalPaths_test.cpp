@@ -221,16 +221,22 @@ TEST_F(JournalPaths, ABezierBatchThatIsNotAMultipleOfThreeWritesNothingAndTheJou
             (std::vector<DWORD>{REC_BEGINPATH, REC_MOVETO, REC_CLOSEFIGURE, REC_ENDPATH}));
 }
 
+// A top-down bitmap surface over the caller's rows of `stride` bytes.
+SURFOBJ bitmapSurface(void* bits, SIZEL size, LONG stride, ULONG format) {
+  SURFOBJ surface{};
+  surface.sizlBitmap = size;
+  surface.pvBits = surface.pvScan0 = bits;
+  surface.lDelta = stride;
+  surface.iBitmapFormat = format;
+  surface.iType = STYPE_BITMAP;
+  surface.fjBitmap = BMF_TOPDOWN;
+  return surface;
+}
+
 TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {
   // A 3 x 2 24-bit source, top row first.
   std::vector<BYTE> pixels(2 * 12, 0x40);
-  SURFOBJ source{};
-  source.sizlBitmap = SIZEL{3, 2};
-  source.pvBits = source.pvScan0 = pixels.data();
-  source.lDelta = 12;
-  source.iBitmapFormat = BMF_24BPP;
-  source.iType = STYPE_BITMAP;
-  source.fjBitmap = BMF_TOPDOWN;
+  SURFOBJ source = bitmapSurface(pixels.data(), SIZEL{3, 2}, 12, BMF_24BPP);
   RECTL area{10, 20, 13, 22};
   POINTL origin{0, 0};
   ASSERT_TRUE(DrvBitBltQEMF(&surface, &source, nullptr, nullptr, nullptr, &area, &origin, nullptr, nullptr, nullptr,
@@ -273,12 +279,7 @@ struct IndexedSource {
   IndexedSource(LONG width, LONG height, ULONG format = BMF_8BPP) : pixels(static_cast<std::size_t>(width) * height) {
     for (LONG y = 0; y < height; ++y)
       for (LONG x = 0; x < width; ++x) pixels[y * width + x] = static_cast<BYTE>((x + y) & 0xFF);
-    surface.sizlBitmap = SIZEL{width, height};
-    surface.pvBits = surface.pvScan0 = pixels.data();
-    surface.lDelta = width;
-    surface.iBitmapFormat = format;
-    surface.iType = STYPE_BITMAP;
-    surface.fjBitmap = BMF_TOPDOWN;
+    surface = bitmapSurface(pixels.data(), SIZEL{width, height}, width, format);
   }
   std::vector<BYTE> pixels;
   SURFOBJ surface{};
@@ -399,13 +400,7 @@ TEST_F(JournalPaths, AnAlphaBlendRecordsItsSourcePartWithItsAlpha) {
   for (std::uint32_t y = 0; y < 2; ++y)
     for (std::uint32_t x = 0; x < 4; ++x)
       pixels[y * 4 + x] = ((0x10 * (1 + x + 4 * y)) << 24) | (x << 16) | (y << 8) | 0x80;
-  SURFOBJ source{};
-  source.sizlBitmap = SIZEL{4, 2};
-  source.pvBits = source.pvScan0 = pixels.data();
-  source.lDelta = 16;
-  source.iBitmapFormat = BMF_32BPP;
-  source.iType = STYPE_BITMAP;
-  source.fjBitmap = BMF_TOPDOWN;
+  SURFOBJ source = bitmapSurface(pixels.data(), SIZEL{4, 2}, 16, BMF_32BPP);
   XlateObject xlate;  // 0x00RRGGBB pixels to the driver's colours
   xlate.flXlate = 0;
   xlate.swapRedBlue = true;
