@@ -789,7 +789,11 @@ BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF color, UINT type) {
     const PixelView view = page->view();
     const Rgn area = floodArea(start, width, height, clip, [&](int px, int py) { return fillable(view.row(py)[px]); });
     if (area.empty()) return FALSE;
-    routeRegion(*dc, area, PATCOPY, &paint);
+    // What the driver does not take goes to the page bitmap, as FillRgn's.
+    const Rgn left = routeRegion(*dc, area, PATCOPY, &paint);
+    if (left.empty()) return TRUE;
+    Canvas canvas(*dc, left.box());
+    if (canvas.valid()) paintRegion(canvas, left, paint, R2_COPYPEN);
     return TRUE;
   }
   Canvas canvas(*dc, RECT{0, 0, width, height});
