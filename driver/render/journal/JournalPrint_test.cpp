@@ -233,12 +233,14 @@ class JournalPrintTest : public ::testing::Test {
   }
 
   // Prints the pages directly and then in journal mode: each direct page
-  // carries drawing, and the replayed pages equal them.
-  void expectJournalPrintsAsDirect(const std::vector<PageDrawing>& pages) {
+  // carries drawing, and the replayed pages equal them. Answers the direct
+  // pages.
+  Stream expectJournalPrintsAsDirect(const std::vector<PageDrawing>& pages) {
     const Stream direct = printDocument(SPOOL_RAW, pages);
-    ASSERT_EQ(direct.pages.size(), pages.size());
+    EXPECT_EQ(direct.pages.size(), pages.size());
     for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
     ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, pages));
+    return direct;
   }
 
   DriverDevmode devmode{};
@@ -710,9 +712,8 @@ TEST_F(JournalPrintTest, IconsTransparentAndBlendedImagesFloodFillsAndMnemonicsP
         DeleteObject(font);
       },
   };
-  const Stream direct = printDocument(SPOOL_RAW, pages);
+  const Stream direct = expectJournalPrintsAsDirect(pages);
   ASSERT_EQ(direct.pages.size(), pages.size());
-  ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, pages));
 
   // On the page they mix with the drawing below them, in order.
   const int width = devmode.geometry.cxPrintable, height = devmode.geometry.cyPrintable;
