@@ -165,7 +165,9 @@ HSURF DrvEnableSurfaceImpl(DEVICE& device) {
                     __LINE__, "EngCreateDeviceSurface (spool phase)");
       return nullptr;
     }
-    if (!EngAssociateSurface(surface, device.hdev, 0x24EB)) {
+    // The journal also takes alpha blends: blended over the page at replay,
+    // they print as they would have directly.
+    if (!EngAssociateSurface(surface, device.hdev, 0x24EB | HOOK_ALPHABLEND)) {
       EngDeleteSurface(surface);
       recordFailure("Enable: line (%lu) -- GDI Function failed: %s \n -- PRINT JOB ABORTED\n (returning a NULL Surface Obj to GDI)\n",
                     __LINE__, "EngAssociateSurface (spool phase)");

@@ -411,17 +411,19 @@ BOOL DrvQuerySpoolType(DHPDEV pdev, LPWSTR datatype) {
 // The drawing, brush and escape entries are the routing stubs.
 #define STUB(name) DRVFN{INDEX_##name, reinterpret_cast<PFN>(&name##Stub)}
 DRVFN kFunctionTable[] = {
-    ENTRY(DrvEnablePDEV),     ENTRY(DrvResetPDEV),        ENTRY(DrvCompletePDEV), ENTRY(DrvDisablePDEV),
-    ENTRY(DrvEnableSurface),  ENTRY(DrvDisableSurface),   STUB(DrvBitBlt),        STUB(DrvStretchBltROP),
-    STUB(DrvStretchBlt),      STUB(DrvCopyBits),          STUB(DrvTextOut),       ENTRY(DrvSendPage),
-    STUB(DrvStrokePath),      STUB(DrvFillPath),          STUB(DrvStrokeAndFillPath), STUB(DrvRealizeBrush),
-    ENTRY(DrvStartPage),      ENTRY(DrvStartDoc),         STUB(DrvEscape),        ENTRY(DrvEndDoc),
-    ENTRY(DrvDitherColor),    ENTRY(DrvStartBanding),     ENTRY(DrvNextBand),     ENTRY(DrvGetGlyphMode),
-    ENTRY(DrvQuerySpoolType),
+    ENTRY(DrvEnablePDEV),     ENTRY(DrvResetPDEV),     ENTRY(DrvCompletePDEV),
+    ENTRY(DrvDisablePDEV),    ENTRY(DrvEnableSurface), ENTRY(DrvDisableSurface),
+    STUB(DrvBitBlt),          STUB(DrvStretchBltROP),  STUB(DrvStretchBlt),
+    STUB(DrvCopyBits),        STUB(DrvTextOut),        ENTRY(DrvSendPage),
+    STUB(DrvStrokePath),      STUB(DrvFillPath),       STUB(DrvStrokeAndFillPath),
+    STUB(DrvRealizeBrush),    ENTRY(DrvStartPage),     ENTRY(DrvStartDoc),
+    STUB(DrvEscape),          ENTRY(DrvEndDoc),        ENTRY(DrvDitherColor),
+    ENTRY(DrvStartBanding),   ENTRY(DrvNextBand),      ENTRY(DrvGetGlyphMode),
+    ENTRY(DrvQuerySpoolType), STUB(DrvAlphaBlend),
 };
 #undef STUB
 #undef ENTRY
-static_assert(std::size(kFunctionTable) == 25);
+static_assert(std::size(kFunctionTable) == 26);
 
 }  // namespace
 

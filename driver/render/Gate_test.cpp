@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace driver {
 namespace {
@@ -119,8 +123,26 @@ class UsageTest : public ::testing::Test {
     UsageStartDoc(device);
   }
   void TearDown() override { ClosePrinter(device.hPrinter); }
-  int key(const char* name) {
-    return GetPrivateProfileIntA(device.pUsageCounters->section.c_str(), name, -1, UsageFilePath().c_str());
+  int key(const std::string& name) {
+    return GetPrivateProfileIntA(device.pUsageCounters->section.c_str(), name.c_str(), -1, UsageFilePath().c_str());
+  }
+  // A key's number, 0 while it is missing.
+  std::int64_t count(const std::string& name) { return std::max(key(name), 0); }
+  void setKey(const std::string& name, const char* value) {
+    ASSERT_TRUE(WritePrivateProfileStringA(device.pUsageCounters->section.c_str(), name.c_str(), value,
+                                           UsageFilePath().c_str()));
+  }
+  // A document in the print mode whose pages carry these drop counts.
+  void document(DWORD printMode, const std::vector<std::vector<std::pair<int, DWORD>>>& pages) {
+    device.iPrintMode = printMode;
+    UsageStartDoc(device);
+    for (const auto& page : pages) {
+      for (DWORD& drop : device.drops) drop = 0;
+      for (const auto& [number, drops] : page) device.drops[number - 1] = drops;
+      ASSERT_TRUE(UsagePageDone(device));
+    }
+    device.fsJob = JOB_END;
+    ASSERT_TRUE(UsageEndDoc(device));
   }
   DEVICE device;
 };
@@ -150,6 +172,86 @@ TEST_F(UsageTest, DropsAreKeptInThousandsAndPagesPerPaperMediaAndMode) {
   EXPECT_EQ(key("TCCP"), 3);
   EXPECT_EQ(key("TPJ"), 1);
   EXPECT_EQ(device.pUsageCounters->section, "PNQT Test Driver, LPT1:");
+}
+
+// Drop count n of a page goes, in thousands, to its first key, to its
+// stem followed by the print mode's letter, to "TD", and for counts 11 to
+// 16 to "TSD".
+TEST_F(UsageTest, EachDropCountGoesToItsKeysWithThePrintModesLetter) {
+  const struct {
+    int number;
+    const char* first;
+    const char* stem;
+  } kKeys[] = {
+      {1, "TBD", "TBD"},    {2, "TCD", "TCD"},      {3, "TMD", "TMD"},      {4, "TYD", "TYD"},
+      {5, "TPBD", "TBP"},   {6, "TPCD", "TCP"},     {7, "TPMD", "TMP"},     {8, "TPCD", "TPCD"},
+      {9, "TPMD", "TPMD"},  {10, "TPYD", "TPYD"},   {11, "TSCD", "TSCD"},   {12, "TSMD", "TSMD"},
+      {13, "TSYD", "TSYD"}, {14, "TSPCD", "TSPCD"}, {15, "TSPMD", "TSPMD"}, {16, "TSPYD", "TSPYD"},
+  };
+  const struct {
+    DWORD mode;
+    char letter;
+  } kModes[] = {{1, 'D'}, {2, 'N'}, {4, 'H'}, {5, 'M'}};
+  for (const auto& mode : kModes) {
+    for (const auto& each : kKeys) {
+      SCOPED_TRACE(std::string(each.first) + " in mode " + mode.letter);
+      const std::string second = std::string(each.stem) + mode.letter;
+      const std::int64_t first = count(each.first), withLetter = count(second), all = count("TD"),
+                         special = count("TSD");
+      document(mode.mode, {{{each.number, 4321}}});
+      EXPECT_EQ(count(each.first), first + 4);
+      EXPECT_EQ(count(second), withLetter + 4);
+      EXPECT_EQ(count("TD"), all + 4);
+      EXPECT_EQ(count("TSD"), special + (each.number >= 11 ? 4 : 0));
+    }
+  }
+}
+
+// Each flush adds count / 1000 to the number already kept: the remainder
+// of a flush is not carried to the next.
+TEST_F(UsageTest, ADropCountAddsItsWholeThousandsToTheKeysNumber) {
+  const struct {
+    const char* kept;  // null: no key yet
+    DWORD drops;
+    DWORD expected;
+  } kCases[] = {
+      {nullptr, 999, 0},
+      {nullptr, 2500, 2},
+      {"7", 999, 7},
+      {"7", 1000, 8},
+      {"7", 2999, 9},
+      {"0", 4000000000u, 4000000},
+      // The kept number times 1000 is past 32 bits.
+      {"5000000", 2500, 5000002},
+      {"4294967000", 5000, 4294967005},
+  };
+  for (const auto& each : kCases) {
+    SCOPED_TRACE(std::string(each.kept ? each.kept : "none") + " + " + std::to_string(each.drops));
+    setKey("TCD", each.kept);
+    document(2, {{{2, each.drops}}});
+    EXPECT_EQ(static_cast<DWORD>(key("TCD")), each.expected);
+  }
+}
+
+// Drops gather over a document's pages until the next flush: past 32 bits
+// in one count, and in the sum of all sixteen, nothing is lost.
+TEST_F(UsageTest, DropCountsPastThirtyTwoBitsAreCountedWhole) {
+  std::vector<std::vector<std::pair<int, DWORD>>> pages(20, {{1, 300000000}});
+  document(2, pages);
+  EXPECT_EQ(key("TBD"), 6000000);
+  EXPECT_EQ(key("TBDN"), 6000000);
+  EXPECT_EQ(key("TBCP"), 20);
+
+  std::vector<std::pair<int, DWORD>> everyCount;
+  for (int number = 1; number <= 16; ++number) everyCount.push_back({number, 0x10000000});
+  document(2, {everyCount});
+  EXPECT_EQ(key("TD"), 6000000 + 4294967);  // 2^32 / 1000
+  EXPECT_EQ(key("TSD"), 1610612);           // 6 * 2^28 / 1000
+
+  // A key stays at the largest number it can hold.
+  setKey("TP", "4294967295");
+  document(2, std::vector<std::vector<std::pair<int, DWORD>>>(1));
+  EXPECT_EQ(static_cast<DWORD>(key("TP")), 4294967295u);
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ TEST_F(RenderLibraryTest, TheDriverTableAndItsLevels) {
   EXPECT_FALSE(enable(DDI_DRIVER_VERSION_NT5, 8, &data));
   ASSERT_TRUE(enable(DDI_DRIVER_VERSION_NT5, sizeof data, &data));
   EXPECT_EQ(data.iDriverVersion, DDI_DRIVER_VERSION_NT5);
-  ASSERT_EQ(data.c, 25u);
+  ASSERT_EQ(data.c, 26u);
   EXPECT_EQ(data.pdrvfn[0].iFunc, INDEX_DrvEnablePDEV);
   EXPECT_EQ(data.pdrvfn[24].iFunc, INDEX_DrvQuerySpoolType);
+  EXPECT_EQ(data.pdrvfn[25].iFunc, INDEX_DrvAlphaBlend);
   DWORD value = 0;
   DWORD needed = 0;
   EXPECT_FALSE(query(DRVQUERY_USERMODE, &value, 2, &needed));

@@ -119,6 +119,15 @@ BOOL DrvBitBltStub(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* cli
   return DirectBitBlt(target, source, mask, clip, xlate, targetRect, sourcePoint, maskPoint, brush, brushOrigin, rop4);
 }
 
+BOOL DrvAlphaBlendStub(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                       RECTL* sourceRect, BLENDOBJ* blend) {
+  StubLog log("DrvAlphaBlendStub");
+  DEVICE* device = deviceOf(target);
+  if (!device) return invalidDevice("DrvAlphaBlendStub");
+  if (journal(*device)) return DrvAlphaBlendQEMF(target, source, clip, xlate, targetRect, sourceRect, blend);
+  return DirectAlphaBlend(target, source, clip, xlate, targetRect, sourceRect, blend);
+}
+
 BOOL DrvStretchBltStub(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
                        COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
                        POINTL* maskPoint, ULONG mode) {
@@ -240,6 +249,17 @@ BOOL DirectBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
     return EngBitBlt(device->psoBand, source, mask, clip, xlate, targetRect, sourcePoint, maskPoint, brush,
                      brushOrigin, rop4);
   });
+}
+
+BOOL DirectAlphaBlend(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                      RECTL* sourceRect, BLENDOBJ* blend) {
+  DEVICE* device = deviceOf(target);
+  if (!device) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return guarded("DR:BITBLT:DrvAlphaBlend exception occurred",
+                 [&] { return EngAlphaBlend(device->psoBand, source, clip, xlate, targetRect, sourceRect, blend); });
 }
 
 }  // namespace driver

@@ -29,6 +29,8 @@ BOOL DrvStretchBltROPStub(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPO
                           POINTL* maskPoint, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
 BOOL DrvCopyBitsStub(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
                      POINTL* sourcePoint);
+BOOL DrvAlphaBlendStub(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                       RECTL* sourceRect, BLENDOBJ* blend);
 BOOL DrvTextOutStub(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
                     BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* brushOrigin, MIX mix);
 
@@ -41,6 +43,8 @@ BOOL DirectStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* 
 BOOL DirectStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
                          COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* targetRect, RECTL* sourceRect,
                          POINTL* maskPoint, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
+BOOL DirectAlphaBlend(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                      RECTL* sourceRect, BLENDOBJ* blend);
 BOOL DirectBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
                   POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4);
 

@@ -134,6 +134,12 @@ std::vector<Route> routes() {
          BrushObject black(0);
          return DrvTextOutStub(s, &text, &font, nullptr, nullptr, nullptr, &black, nullptr, nullptr, MIX_COPYPEN);
        }},
+      {"alpha blend", "DrvAlphaBlendQEMF", true,
+       [](SURFOBJ* s, SURFOBJ* from) {
+         XlateObject xlate;
+         BLENDOBJ blend{{AC_SRC_OVER, 0, 128, 0}};
+         return DrvAlphaBlendStub(s, from, nullptr, &xlate, &stretchTarget, &sourceRect, &blend);
+       }},
       {"brush", "DrvRealizeBrushQEMF", false,
        [](SURFOBJ* s, SURFOBJ*) {
          BrushObject brush(0x808080);

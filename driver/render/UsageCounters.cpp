@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -32,7 +33,7 @@ enum Slot {
   PAGES = 27,
 };
 
-const char* mediaName(DWORD media) {
+const char* mediaName(std::uint64_t media) {
   switch (media) {
     case 1: return "PT1";
     case 2: return "PT2";
@@ -47,7 +48,7 @@ const char* mediaName(DWORD media) {
   }
 }
 
-const char* modeName(DWORD mode) {
+const char* modeName(std::uint64_t mode) {
   switch (mode) {
     case 1: return "TPD";
     case 2: return "TPN";
@@ -66,20 +67,22 @@ DWORD readKey(const std::string& section, const std::string& key) {
   return GetPrivateProfileIntA(section.c_str(), key.c_str(), 0, filePath.c_str());
 }
 
-bool writeKey(const std::string& section, const std::string& key, DWORD value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), std::to_string(value).c_str(), filePath.c_str()) !=
+// A key holds a 32-bit number (that is all a reader of the file takes): a
+// sum beyond it stays at the largest rather than starting again from 0.
+bool writeKey(const std::string& section, const std::string& key, std::uint64_t value) {
+  const std::uint64_t kept = std::min<std::uint64_t>(value, 0xFFFFFFFFu);
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), std::to_string(kept).c_str(), filePath.c_str()) !=
          FALSE;
 }
 
-bool addPages(const UsageCounters& usage, const std::string& key, DWORD pages) {
+bool addPages(const UsageCounters& usage, const std::string& key, std::uint64_t pages) {
   std::lock_guard<std::mutex> guard(fileLock);
   return writeKey(usage.section, key, readKey(usage.section, key) + pages);
 }
 
-bool addDrops(const UsageCounters& usage, const std::string& key, DWORD drops) {
+bool addDrops(const UsageCounters& usage, const std::string& key, std::uint64_t drops) {
   std::lock_guard<std::mutex> guard(fileLock);
-  const unsigned long long value = (static_cast<unsigned long long>(readKey(usage.section, key)) * 1000 + drops) / 1000;
-  return writeKey(usage.section, key, static_cast<DWORD>(value));
+  return writeKey(usage.section, key, (std::uint64_t{readKey(usage.section, key)} * 1000 + drops) / 1000);
 }
 
 bool flushDrops(UsageCounters& usage) {
@@ -88,10 +91,10 @@ bool flushDrops(UsageCounters& usage) {
   if (mode) {
     const char letter = mode[2];
     static const int kOrder[16] = {2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    DWORD all = 0;
-    DWORD special = 0;
+    std::uint64_t all = 0;
+    std::uint64_t special = 0;
     for (int slot : kOrder) {
-      const DWORD count = usage.slots[slot];
+      const std::uint64_t count = usage.slots[slot];
       all += count;
       if (slot >= 11) special += count;
       if (!count) continue;
@@ -144,7 +147,7 @@ void UsageStartDoc(DEVICE& device) {
 BOOL UsagePageDone(DEVICE& device) {
   if (!device.pUsageCounters) return TRUE;
   UsageCounters& usage = *device.pUsageCounters;
-  DWORD* slot = usage.slots;
+  std::uint64_t* slot = usage.slots;
   bool written = true;
   if (device.iPrintMode != slot[MODE]) {
     written &= flushDrops(usage);
@@ -182,7 +185,7 @@ BOOL UsagePageDone(DEVICE& device) {
 BOOL UsageEndDoc(DEVICE& device) {
   if (!device.pUsageCounters) return TRUE;
   UsageCounters& usage = *device.pUsageCounters;
-  DWORD* slot = usage.slots;
+  std::uint64_t* slot = usage.slots;
   bool written = flushDrops(usage);
   auto addAndClear = [&](const char* key, int which) {
     if (key && slot[which]) written &= addPages(usage, key, slot[which]);

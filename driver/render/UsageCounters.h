@@ -7,12 +7,15 @@
 
 #include "driver/render/Device.h"
 
+#include <cstdint>
 #include <string>
 
 namespace driver {
 
 struct UsageCounters {
-  DWORD slots[28] = {};
+  // 64-bit, although a slot's numbers are 32-bit: drop counts gather over a
+  // document until the next flush and pass 32 bits within a long one.
+  std::uint64_t slots[28] = {};
   std::string section;
 };
 

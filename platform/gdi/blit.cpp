@@ -182,6 +182,25 @@ RECT reversedToPixels(RECT r) {
   return r;
 }
 
+// The pixels of a part of a bitmap (normalized, inside it) as 32-bit
+// pixels, a 32-bit bitmap's alpha byte kept; false for an empty part or
+// one past the image limit.
+bool copySourcePart(const Bitmap& bitmap, const RECT& part, std::vector<std::uint32_t>& out) {
+  if (part.left < 0 || part.top < 0 || part.right > bitmap.width || part.bottom > bitmap.height || isEmpty(part))
+    return false;
+  const int width = part.right - part.left, height = part.bottom - part.top;
+  if (static_cast<unsigned long long>(width) * height * 4 > ImageByteLimit()) return false;
+  out.resize(static_cast<std::size_t>(width) * height);
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(bitmap.width));
+  for (int y = part.top; y < part.bottom; ++y) {
+    if (bitmap.direct() || bitmap.shadow.empty()) bitmap.readRows(y, y + 1, 0, bitmap.width, row.data(), 0);
+    else std::memcpy(row.data(), bitmap.shadow.data() + static_cast<std::size_t>(y) * bitmap.width, row.size() * 4);
+    std::memcpy(out.data() + static_cast<std::size_t>(y - part.top) * width, row.data() + part.left,
+                static_cast<std::size_t>(width) * 4);
+  }
+  return true;
+}
+
 // A transfer handed to the printer's driver: the source part copied as
 // 32-bit pixels. False leaves it to the page bitmap (sources that take the
 // context's colours, operations that use a missing brush, sources partly
@@ -203,21 +222,9 @@ bool routeTransfer(DC& dc, const RECT& dst, const BlitSource* src, DWORD rop) {
     if (!src->bitmap || src->monochromeDevice) return false;
     const Bitmap& bitmap = *src->bitmap;
     const RECT sr = reversedToPixels(src->rect);
-    if (sr.left < 0 || sr.top < 0 || sr.right > bitmap.width || sr.bottom > bitmap.height || isEmpty(sr)) return false;
+    if (!copySourcePart(bitmap, sr, blit.sourcePixels)) return false;
     blit.sourceWidth = sr.right - sr.left;
     blit.sourceHeight = sr.bottom - sr.top;
-    const unsigned long long bytes = static_cast<unsigned long long>(blit.sourceWidth) * blit.sourceHeight * 4;
-    if (bytes > ImageByteLimit()) return false;
-    blit.sourcePixels.resize(static_cast<std::size_t>(blit.sourceWidth) * blit.sourceHeight);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(bitmap.width));
-    for (int y = sr.top; y < sr.bottom; ++y) {
-      if (bitmap.direct() || bitmap.shadow.empty())
-        bitmap.readRows(y, y + 1, 0, bitmap.width, row.data(), 0);
-      else
-        std::memcpy(row.data(), bitmap.shadow.data() + static_cast<std::size_t>(y) * bitmap.width, row.size() * 4);
-      std::memcpy(blit.sourcePixels.data() + static_cast<std::size_t>(y - sr.top) * blit.sourceWidth,
-                  row.data() + sr.left, static_cast<std::size_t>(blit.sourceWidth) * 4);
-    }
     // The same direction as asked, inside the copy.
     blit.source = src->rect;
     OffsetRect(&blit.source, -sr.left, -sr.top);
@@ -362,7 +369,99 @@ BOOL stretch(HDC handle, int x, int y, int width, int height, HDC sourceHandle, 
   return transfer(*dc, destinationRect(*dc, x, y, width, height), &src, rop);
 }
 
+// A 32-bit top-down bitmap over a caller's pixels (not owned): the source
+// of the transfers and blends handed back by a printer's driver.
+void viewPixels(Bitmap& bitmap, const std::vector<std::uint32_t>& pixels, int width, int height) {
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.bitCount = 32;
+  bitmap.dib = true;
+  bitmap.topDown = true;
+  bitmap.rowBytes = static_cast<std::size_t>(width) * 4;
+  bitmap.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.data()));
+  bitmap.bytes = 0;
+}
+
+bool validPixels(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  return width > 0 && height > 0 && pixels.size() >= static_cast<std::size_t>(width) * height;
+}
+
+// The source part `sr` (inside the source) stretched over `dst` (surface
+// units, normalized) and blended into the context's pixels.
+BOOL blendOnto(DC& dc, const RECT& dst, const Bitmap& source, const RECT& sr, BLENDFUNCTION blend) {
+  const int w = dst.right - dst.left, h = dst.bottom - dst.top;
+  if (w <= 0 || h <= 0) return TRUE;
+  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  // Reading keeps the top byte of 32-bit sources: the per-pixel alpha.
+  SourceSampler sampler(source, sr, w, h, false, false, false);
+  const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && source.bitCount == 32;
+  const unsigned constant = blend.SourceConstantAlpha;
+  Canvas canvas(dc, dst);
+  if (!canvas.valid()) return TRUE;
+  const Rgn& clip = canvas.clip();
+  for (int i = 0; i < clip.count(); ++i) {
+    const RECT r = clip.rect(i);
+    for (int yy = r.top; yy < r.bottom; ++yy) {
+      std::uint32_t* row = canvas.view().row(yy);
+      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
+      for (int xx = r.left; xx < r.right; ++xx) {
+        const std::uint32_t s = sourceRow[xx - dst.left];
+        const std::uint32_t d = row[xx];
+        const unsigned sa = perPixel ? (s >> 24) : 255;
+        // Premultiplied source: out = s * c + d * (1 - sa * c).
+        const unsigned keep = 255 * 255 - sa * constant;
+        std::uint32_t out = 0;
+        for (int shift = 0; shift <= 24; shift += 8) {
+          const unsigned sc = shift == 24 ? sa : (s >> shift) & 0xFF;
+          const unsigned dcol = (d >> shift) & 0xFF;
+          const unsigned v = (sc * constant * 255 + dcol * keep + 255 * 255 / 2) / (255 * 255);
+          out |= std::min(v, 255u) << shift;
+        }
+        row[xx] = out;
+      }
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+bool routePixels(DC& dc, const RECT& dst, std::vector<std::uint32_t> pixels, DWORD rop) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver) return false;
+  PrinterBlit blit;
+  blit.destination = dst;
+  blit.sourceWidth = dst.right - dst.left;
+  blit.sourceHeight = dst.bottom - dst.top;
+  blit.source = RECT{0, 0, blit.sourceWidth, blit.sourceHeight};
+  blit.sourcePixels = std::move(pixels);
+  blit.rop = rop;
+  blit.stretchMode = dc.state.stretchMode;
+  std::vector<RECT> storage;
+  return driver->blit(blit, clipRects(dc, storage));
+}
+
+BOOL blendPixels(HDC handle, const PrinterBlend& blend) {
+  auto dc = lookupDC(handle);
+  if (!dc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const RECT& sr = blend.source;
+  if (!validPixels(blend.sourcePixels, blend.sourceWidth, blend.sourceHeight) || sr.left < 0 || sr.top < 0 ||
+      sr.right > blend.sourceWidth || sr.bottom > blend.sourceHeight || isEmpty(sr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Bitmap source;
+  viewPixels(source, blend.sourcePixels, blend.sourceWidth, blend.sourceHeight);
+  RECT destination = normalized(blend.destination);
+  OffsetRect(&destination, dc->origin.x, dc->origin.y);
+  return blendOnto(*dc, destination, source, sr, blend.function);
+}
 
 BOOL blitPixels(HDC handle, const PrinterBlit& blit) {
   auto dc = lookupDC(handle);
@@ -373,19 +472,11 @@ BOOL blitPixels(HDC handle, const PrinterBlit& blit) {
   Bitmap source;
   BlitSource from;
   if (!blit.sourcePixels.empty()) {
-    if (blit.sourceWidth <= 0 || blit.sourceHeight <= 0 ||
-        blit.sourcePixels.size() < static_cast<std::size_t>(blit.sourceWidth) * blit.sourceHeight) {
+    if (!validPixels(blit.sourcePixels, blit.sourceWidth, blit.sourceHeight)) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    source.width = blit.sourceWidth;
-    source.height = blit.sourceHeight;
-    source.bitCount = 32;
-    source.dib = true;
-    source.topDown = true;
-    source.rowBytes = static_cast<std::size_t>(blit.sourceWidth) * 4;
-    source.bits = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(blit.sourcePixels.data()));
-    source.bytes = 0;  // not owned
+    viewPixels(source, blit.sourcePixels, blit.sourceWidth, blit.sourceHeight);
     from.bitmap = &source;
     from.rect = blit.source;
     from.background = dc->pixelFor(dc->state.bkColor);
@@ -466,9 +557,40 @@ BOOL TransparentBlt(HDC handle, int x, int y, int width, int height, HDC sourceH
   }
   SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
   const std::uint32_t key = source->pixelFor(transparent);
+  const std::uint32_t fore = dc->pixelFor(dc->state.textColor), back = dc->pixelFor(dc->state.bkColor);
+  if (drawingDriver(*dc)) {
+    // A printer's driver gets two transfers that leave the page where the
+    // transparent colour was: the mask of that colour (white) ANDed on,
+    // then the image with that colour black ORed on.
+    if (static_cast<unsigned long long>(w) * h * 8 > platform::ImageByteLimit()) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return FALSE;
+    }
+    std::vector<std::uint32_t> mask(static_cast<std::size_t>(w) * h), image(mask.size());
+    bool transparentSeen = false, imageSeen = false;
+    for (int yy = 0; yy < h; ++yy) {
+      const std::uint32_t* sourceRow = sampler.row(yy);
+      for (int xx = 0; xx < w; ++xx) {
+        const std::size_t k = static_cast<std::size_t>(yy) * w + xx;
+        std::uint32_t s = sourceRow[xx] & 0xFFFFFF;
+        if (s == key) {
+          mask[k] = 0xFFFFFF;
+          transparentSeen = true;
+          continue;
+        }
+        if (src.monochromeDevice) s = s ? back : fore;
+        image[k] = s;
+        imageSeen = true;
+      }
+    }
+    if (!imageSeen) return TRUE;
+    const bool routed = transparentSeen ? routePixels(*dc, dst, std::move(mask), SRCAND) &&
+                                              routePixels(*dc, dst, std::move(image), SRCPAINT)
+                                        : routePixels(*dc, dst, std::move(image), SRCCOPY);
+    if (routed) return TRUE;
+  }
   Canvas canvas(*dc, dst);
   if (!canvas.valid()) return TRUE;
-  const std::uint32_t fore = dc->pixelFor(dc->state.textColor), back = dc->pixelFor(dc->state.bkColor);
   const Rgn& clip = canvas.clip();
   for (int i = 0; i < clip.count(); ++i) {
     const RECT r = clip.rect(i);
@@ -503,42 +625,23 @@ BOOL AlphaBlend(HDC handle, int x, int y, int width, int height, HDC sourceHandl
     return FALSE;
   }
   const RECT dst = normalized(destinationRect(*dc, x, y, width, height));
-  const int w = dst.right - dst.left, h = dst.bottom - dst.top;
-  if (w == 0 || h == 0) return TRUE;
-  if ((static_cast<unsigned long long>(sr.right - sr.left) + w) * 4 > platform::ImageByteLimit()) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
-  // Reading keeps the top byte of 32-bit sources: the per-pixel alpha.
-  SourceSampler sampler(*src.bitmap, sr, w, h, false, false, false);
-  const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && src.bitmap->bitCount == 32;
-  const unsigned constant = blend.SourceConstantAlpha;
-  Canvas canvas(*dc, dst);
-  if (!canvas.valid()) return TRUE;
-  const Rgn& clip = canvas.clip();
-  for (int i = 0; i < clip.count(); ++i) {
-    const RECT r = clip.rect(i);
-    for (int yy = r.top; yy < r.bottom; ++yy) {
-      std::uint32_t* row = canvas.view().row(yy);
-      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
-      for (int xx = r.left; xx < r.right; ++xx) {
-        const std::uint32_t s = sourceRow[xx - dst.left];
-        const std::uint32_t d = row[xx];
-        const unsigned sa = perPixel ? (s >> 24) : 255;
-        // Premultiplied source: out = s * c + d * (1 - sa * c).
-        const unsigned keep = 255 * 255 - sa * constant;
-        std::uint32_t out = 0;
-        for (int shift = 0; shift <= 24; shift += 8) {
-          const unsigned sc = shift == 24 ? sa : (s >> shift) & 0xFF;
-          const unsigned dcol = (d >> shift) & 0xFF;
-          const unsigned v = (sc * constant * 255 + dcol * keep + 255 * 255 / 2) / (255 * 255);
-          out |= std::min(v, 255u) << shift;
-        }
-        row[xx] = out;
-      }
+  if (isEmpty(dst)) return TRUE;
+  // A printer's driver blends the source over the page it holds; only a
+  // 32-bit source has an alpha of its own.
+  if (PrinterDriverSession* driver = drawingDriver(*dc)) {
+    PrinterBlend call;
+    call.destination = dst;
+    if (copySourcePart(*src.bitmap, sr, call.sourcePixels)) {
+      call.sourceWidth = sr.right - sr.left;
+      call.sourceHeight = sr.bottom - sr.top;
+      call.source = RECT{0, 0, call.sourceWidth, call.sourceHeight};
+      call.function = blend;
+      if (src.bitmap->bitCount != 32) call.function.AlphaFormat &= static_cast<BYTE>(~AC_SRC_ALPHA);
+      std::vector<RECT> storage;
+      if (driver->alphaBlend(call, clipRects(*dc, storage))) return TRUE;
     }
   }
-  return TRUE;
+  return blendOnto(*dc, dst, *src.bitmap, sr, blend);
 }
 
 int StretchDIBits(HDC handle, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,

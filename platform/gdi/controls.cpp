@@ -46,6 +46,45 @@ std::vector<std::uint32_t> sampleAll(const Bitmap& b, int rowOffset, int rows, i
   return out;
 }
 
+// An icon sampled to `dst` (surface units) handed to a printer's driver as
+// the drawing that puts it on a page: an icon with alpha blended over it,
+// premultiplied; any other as its mask ANDed on and its image inverted on
+// (or copied, without the mask). False leaves it to the page bitmap.
+bool drawIconForDriver(DC& dc, const RECT& dst, const std::vector<std::uint32_t>& andBits,
+                       const std::vector<std::uint32_t>& xorBits, bool alpha, UINT flags) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver) return false;
+  const int w = dst.right - dst.left, h = dst.bottom - dst.top;
+  if (alpha && (flags & DI_IMAGE) == DI_IMAGE && (flags & DI_MASK)) {
+    PrinterBlend blend;
+    blend.destination = dst;
+    blend.sourceWidth = w;
+    blend.sourceHeight = h;
+    blend.source = RECT{0, 0, w, h};
+    blend.function = BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    blend.sourcePixels.reserve(xorBits.size());
+    for (std::uint32_t p : xorBits) {
+      const unsigned a = p >> 24;
+      std::uint32_t premultiplied = a << 24;
+      for (int shift = 0; shift < 24; shift += 8) premultiplied |= ((((p >> shift) & 0xFF) * a + 127) / 255) << shift;
+      blend.sourcePixels.push_back(premultiplied);
+    }
+    std::vector<RECT> storage;
+    return driver->alphaBlend(blend, clipRects(dc, storage));
+  }
+  if (flags & DI_MASK) {
+    std::vector<std::uint32_t> mask(andBits.size());
+    for (std::size_t k = 0; k < mask.size(); ++k) mask[k] = (andBits[k] & 0xFFFFFF) ? 0xFFFFFF : 0;
+    if (!routePixels(dc, dst, std::move(mask), SRCAND)) return false;
+  }
+  if (flags & DI_IMAGE) {
+    std::vector<std::uint32_t> image(xorBits.size());
+    for (std::size_t k = 0; k < image.size(); ++k) image[k] = xorBits[k] & 0xFFFFFF;
+    if (!routePixels(dc, dst, std::move(image), (flags & DI_MASK) ? SRCINVERT : SRCCOPY)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace platform::gdi
 
@@ -281,6 +320,7 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
         alpha = true;
         break;
       }
+  if (drawIconForDriver(*dc, dst, andBits, xorBits, alpha, flags)) return TRUE;
   Canvas canvas(*dc, dst);
   if (!canvas.valid()) return TRUE;
   const Rgn& clip = canvas.clip();

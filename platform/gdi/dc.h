@@ -220,6 +220,10 @@ void paintMask(Canvas& canvas, const Mask& mask, const Paint& paint, int rop2, b
 // Fills a surface rectangle (clipped) with the paint.
 void paintRect(Canvas& canvas, const RECT& rect, const Paint& paint, int rop2);
 void paintRegion(Canvas& canvas, const Rgn& region, const Paint& paint, int rop2);
+// Hands pixels sampled to the size of `dst` (surface units, normalized) to
+// the printer's driver as one transfer of `rop`; false when the context has
+// no such driver or the driver did not take it.
+bool routePixels(DC& dc, const RECT& dst, std::vector<std::uint32_t> pixels, DWORD rop);
 // Hands a region (surface units) to the printer's driver as one transfer
 // of `rop` per rectangle with the paint as brush (null: no pattern used);
 // answers what the driver did not take (all of it without such a driver).

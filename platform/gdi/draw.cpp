@@ -567,6 +567,38 @@ RECT maskArea(const RECT& shape, const RECT& shown) {
   return RECT{shape.left, rows.top, shape.right, rows.bottom};
 }
 
+// The area of a flood fill: the pixels inside `clip` (and the surface of
+// `width` x `height`) that `fillable` (x, y) takes, joined to `start`;
+// empty when the start is not taken. The area is marked first and painted
+// after, so that a brush whose colour matches the surface colour cannot
+// make the fill run on.
+template <typename Fillable>
+Rgn floodArea(POINT start, int width, int height, const Rgn& clip, Fillable fillable) {
+  Rgn area;
+  if (start.x < 0 || start.y < 0 || start.x >= width || start.y >= height || !fillable(start.x, start.y)) return area;
+  std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
+  auto open = [&](int px, int py) {
+    return !marked[static_cast<std::size_t>(py) * width + px] && clip.contains(px, py) && fillable(px, py);
+  };
+  std::deque<POINT> todo{start};
+  while (!todo.empty()) {
+    const POINT p = todo.front();
+    todo.pop_front();
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height || !open(p.x, p.y)) continue;
+    // Whole runs of a row at once keep the region small.
+    int left = p.x, right = p.x;
+    while (left > 0 && open(left - 1, p.y)) --left;
+    while (right + 1 < width && open(right + 1, p.y)) ++right;
+    for (int i = left; i <= right; ++i) {
+      marked[static_cast<std::size_t>(p.y) * width + i] = 1;
+      todo.push_back(POINT{i, p.y - 1});
+      todo.push_back(POINT{i, p.y + 1});
+    }
+    area.unite(Rgn(RECT{left, p.y, right + 1, p.y + 1}));
+  }
+  return area;
+}
+
 }  // namespace
 
 PixelPath capturePath(const std::function<void(cairo_t*)>& draw) {
@@ -741,42 +773,35 @@ BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF color, UINT type) {
   if (!dc) return FALSE;
   const POINT start = dc->toSurface(dc->toDevice(x, y));
   const int width = dc->surfaceWidth(), height = dc->surfaceHeight();
-  Canvas canvas(*dc, RECT{0, 0, width, height});
-  if (!canvas.valid() || !canvas.clip().contains(start.x, start.y)) return FALSE;
   const std::uint32_t reference = dc->pixelFor(color);
-  auto fillable = [&](int px, int py) {
-    const std::uint32_t pixel = canvas.view().row(py)[px] & 0xFFFFFF;
+  auto fillable = [&](std::uint32_t pixel) {
+    pixel &= 0xFFFFFF;
     return type == FLOODFILLSURFACE ? pixel == reference : pixel != reference;
   };
-  if (!fillable(start.x, start.y)) return FALSE;
-  // Mark the area first, then paint it once, so that a brush whose colour
-  // matches the surface colour cannot make the fill run on.
-  std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
-  std::deque<POINT> todo{start};
-  const Rgn& clip = canvas.clip();
-  Rgn area;
-  while (!todo.empty()) {
-    const POINT p = todo.front();
-    todo.pop_front();
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) continue;
-    std::uint8_t& m = marked[static_cast<std::size_t>(p.y) * width + p.x];
-    if (m || !clip.contains(p.x, p.y) || !fillable(p.x, p.y)) continue;
-    // Whole runs of a row at once keep the region small.
-    int left = p.x, right = p.x;
-    while (left > 0 && !marked[static_cast<std::size_t>(p.y) * width + left - 1] &&
-           clip.contains(left - 1, p.y) && fillable(left - 1, p.y))
-      --left;
-    while (right + 1 < width && !marked[static_cast<std::size_t>(p.y) * width + right + 1] &&
-           clip.contains(right + 1, p.y) && fillable(right + 1, p.y))
-      ++right;
-    for (int i = left; i <= right; ++i) {
-      marked[static_cast<std::size_t>(p.y) * width + i] = 1;
-      todo.push_back(POINT{i, p.y - 1});
-      todo.push_back(POINT{i, p.y + 1});
-    }
-    area.unite(Rgn(RECT{left, p.y, right + 1, p.y + 1}));
+  const Paint paint = brushPaint(*dc, dc->state.brush.get());
+  if (drawingDriver(*dc)) {
+    // The driver holds the page's drawing; the context can read only its
+    // own page bitmap, which the fill leaves alone: the area found there
+    // reaches the driver as pattern copies, in order with the rest.
+    Bitmap* page = dc->target();
+    const Rgn clip = dc->effectiveClip();
+    if (!page || !page->direct() || !clip.contains(start.x, start.y)) return FALSE;
+    const PixelView view = page->view();
+    const Rgn area = floodArea(start, width, height, clip, [&](int px, int py) { return fillable(view.row(py)[px]); });
+    if (area.empty()) return FALSE;
+    // What the driver does not take goes to the page bitmap, as FillRgn's.
+    const Rgn left = routeRegion(*dc, area, PATCOPY, &paint);
+    if (left.empty()) return TRUE;
+    Canvas canvas(*dc, left.box());
+    if (canvas.valid()) paintRegion(canvas, left, paint, R2_COPYPEN);
+    return TRUE;
   }
-  paintRegion(canvas, area, brushPaint(*dc, dc->state.brush.get()), R2_COPYPEN);
+  Canvas canvas(*dc, RECT{0, 0, width, height});
+  if (!canvas.valid() || !canvas.clip().contains(start.x, start.y)) return FALSE;
+  const Rgn area = floodArea(start, width, height, canvas.clip(),
+                             [&](int px, int py) { return fillable(canvas.view().row(py)[px]); });
+  if (area.empty()) return FALSE;
+  paintRegion(canvas, area, paint, R2_COPYPEN);
   return TRUE;
 }
 

@@ -658,7 +658,9 @@ BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
 BOOL FillPath(HDC dc);
 // Fills the area of one colour (FLOODFILLSURFACE) or up to a border colour
 // (FLOODFILLBORDER) with the brush. FALSE when the start point is clipped
-// or has the border colour.
+// or has the border colour. On a printer context whose driver takes the
+// drawing, the area is found on the context's own page bitmap (which holds
+// none of the driver's drawing) and painted through the driver.
 BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
 inline constexpr UINT FLOODFILLBORDER = 0;
 inline constexpr UINT FLOODFILLSURFACE = 1;

@@ -128,6 +128,18 @@ struct PrinterBlit {
   int stretchMode = 0;
   PrinterBrush brush;
 };
+// An alpha blend of a printer context: a source image (32-bit 0xAARRGGBB,
+// top row first; the alpha byte counts only under AC_SRC_ALPHA) stretched
+// from `source` to `destination` (surface units) and blended over what the
+// page holds there by the blend function, as AlphaBlend does.
+struct PrinterBlend {
+  RECT destination{0, 0, 0, 0};
+  RECT source{0, 0, 0, 0};
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  std::vector<std::uint32_t> sourcePixels;
+  BLENDFUNCTION function{AC_SRC_OVER, 0, 255, 0};
+};
 // Text of a printer context in device pixels: the call and the state that
 // shapes it, and each character's origin on the base line (for drivers).
 struct PrinterText {
@@ -149,10 +161,11 @@ struct PrinterText {
   // top right, bottom right, bottom left, turned with the base line.
   POINT cell[4]{};
 };
-// Draws a transfer, or text (device units), onto a context (no printer
+// Draws a transfer, a blend, or text (device units), onto a context (no printer
 // context) the way the drawing module draws it on its own pages. FALSE with
 // ERROR_INVALID_HANDLE for an unknown context.
 BOOL blitPixels(HDC dc, const PrinterBlit& blit);
+BOOL blendPixels(HDC dc, const PrinterBlend& blend);
 BOOL textPixels(HDC dc, const PrinterText& text);
 
 // The outline of code page text in a font, as the drawing module lays it
@@ -194,6 +207,7 @@ class PrinterDriverSession {
     return false;
   }
   virtual bool blit(const PrinterBlit&, const std::vector<RECT>* /*clip*/) { return false; }
+  virtual bool alphaBlend(const PrinterBlend&, const std::vector<RECT>* /*clip*/) { return false; }
   virtual bool text(const PrinterText&, const std::vector<RECT>* /*clip*/) { return false; }
   // ExtEscape: the driver's answer (0: not supported).
   virtual int escape(int /*code*/, int /*inSize*/, const void* /*in*/, int /*outSize*/, void* /*out*/) { return 0; }

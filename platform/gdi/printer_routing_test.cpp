@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 namespace {
 
 using platform::gdi::PixelPath;
+using platform::gdi::PrinterBlend;
 using platform::gdi::PrinterBlit;
 using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterDriverSession;
@@ -26,8 +29,10 @@ struct Recorded {
   int strokes = 0;
   int texts = 0;
   std::vector<PrinterBlit> blits;
+  std::vector<PrinterBlend> blends;
+  std::vector<PixelPath> fillPaths;
   bool pageBitmapDrawn = false;
-  int total() const { return fills + strokes + texts + static_cast<int>(blits.size()); }
+  int total() const { return fills + strokes + texts + static_cast<int>(blits.size() + blends.size()); }
 };
 
 // Takes every drawing and keeps what it was given.
@@ -44,8 +49,9 @@ class RecordingDriver : public PrinterDriverSession {
   bool endDoc(bool) override { return true; }
   HMODULE driverModule() const override { return nullptr; }
   bool takesDrawing() const override { return true; }
-  bool fillPath(const PixelPath&, bool, const PrinterBrush&, int, const std::vector<RECT>*) override {
+  bool fillPath(const PixelPath& path, bool, const PrinterBrush&, int, const std::vector<RECT>*) override {
     ++recorded_.fills;
+    recorded_.fillPaths.push_back(path);
     return true;
   }
   bool strokePath(const PixelPath&, int, std::uint32_t, int, const std::vector<RECT>*) override {
@@ -54,6 +60,10 @@ class RecordingDriver : public PrinterDriverSession {
   }
   bool blit(const PrinterBlit& call, const std::vector<RECT>*) override {
     recorded_.blits.push_back(call);
+    return true;
+  }
+  bool alphaBlend(const PrinterBlend& call, const std::vector<RECT>*) override {
+    recorded_.blends.push_back(call);
     return true;
   }
   bool text(const PrinterText&, const std::vector<RECT>*) override {
@@ -94,6 +104,38 @@ class PrinterRoutingTest : public ::testing::Test {
 
   HDC dc_ = nullptr;
   Recorded recorded_;
+};
+
+// A 2 x 1 icon: pixel 0 keeps the page (mask set), pixel 1 is blue; with
+// alpha, pixel 1 is blue at half cover and pixel 0 transparent.
+HICON testIcon(bool alpha) {
+  const BYTE maskBits[2] = {0x80, 0};
+  HBITMAP mask = CreateBitmap(2, 1, 1, 1, maskBits);
+  const std::uint32_t colourBits[2] = {0, alpha ? 0x800000FFu : 0x000000FFu};
+  HBITMAP colour = CreateBitmap(2, 1, 1, 32, colourBits);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  return icon;
+}
+
+// A memory context over a 32-bit bitmap of one row of pixels (0xAARRGGBB).
+const std::vector<std::uint32_t> kKeyed = {0x00FF0000, 0x0000FF00, 0x000000FF};
+struct Source {
+  explicit Source(const std::vector<std::uint32_t>& pixels)
+      : bitmap(CreateBitmap(static_cast<int>(pixels.size()), 1, 1, 32, pixels.data())),
+        dc(CreateCompatibleDC(nullptr)) {
+    old = SelectObject(dc, bitmap);
+  }
+  ~Source() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  HBITMAP bitmap;
+  HDC dc;
+  HGDIOBJ old = nullptr;
 };
 
 struct RoutedCall {
@@ -223,6 +265,38 @@ TEST_F(PrinterRoutingTest, EveryDrawingCallReachesTheDriverAndNotThePageBitmap) 
          DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
        },
        PATCOPY},
+      {"DrawTextA with a mnemonic",
+       [](HDC dc) {
+         RECT r{5, 5, 200, 80};
+         DrawTextA(dc, "&File", -1, &r, 0);
+       },
+       0},
+      {"DrawIconEx",
+       [](HDC dc) {
+         HICON icon = testIcon(false);
+         EXPECT_TRUE(DrawIconEx(dc, 5, 5, icon, 0, 0, 0, nullptr, DI_NORMAL));
+         DestroyIcon(icon);
+       },
+       0},
+      {"TransparentBlt",
+       [](HDC dc) {
+         Source source(kKeyed);
+         EXPECT_TRUE(TransparentBlt(dc, 5, 5, 6, 2, source.dc, 0, 0, 3, 1, RGB(0, 255, 0)));
+       },
+       0},
+      {"AlphaBlend",
+       [](HDC dc) {
+         Source source(kKeyed);
+         EXPECT_TRUE(AlphaBlend(dc, 5, 5, 6, 2, source.dc, 0, 0, 3, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0}));
+       },
+       0},
+      {"ExtFloodFill",
+       [](HDC dc) {
+         SelectObject(dc, GetStockObject(GRAY_BRUSH));
+         EXPECT_TRUE(ExtFloodFill(dc, 10, 10, RGB(255, 255, 255), FLOODFILLSURFACE));
+         SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       },
+       PATCOPY},
   };
   for (const RoutedCall& call : kCalls) {
     SCOPED_TRACE(call.name);
@@ -284,6 +358,113 @@ TEST_F(PrinterRoutingTest, FramesInversionsAndPixelsReachTheDriverAsTheirRectang
     SelectClipRgn(dc, nullptr);
   });
   EXPECT_TRUE(recorded_.blits.empty());
+}
+
+// Icons, transfers with a transparent colour and blends reach the driver
+// as the drawing that puts them on a page it holds: the mask ANDed and the
+// image inverted on, the keyed colour left out of both transfers, the blend
+// with its source and function; a mnemonic's underline as a fill.
+TEST_F(PrinterRoutingTest, IconsTransparentTransfersAndBlendsReachTheDriverAsTheirPageDrawing) {
+  page([](HDC dc) {
+    HICON icon = testIcon(false);
+    EXPECT_TRUE(DrawIconEx(dc, 10, 20, icon, 4, 2, 0, nullptr, DI_NORMAL));
+    DestroyIcon(icon);
+  });
+  ASSERT_EQ(recorded_.blits.size(), 2u);
+  const PrinterBlit& mask = recorded_.blits[0];
+  const PrinterBlit& image = recorded_.blits[1];
+  EXPECT_EQ(mask.rop, SRCAND);
+  EXPECT_EQ(image.rop, SRCINVERT);
+  EXPECT_TRUE(EqualRect(&mask.destination, &image.destination));
+  const RECT placed{10, 20, 14, 22};
+  EXPECT_TRUE(EqualRect(&mask.destination, &placed));
+  EXPECT_EQ(mask.sourcePixels, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0, 0, 0xFFFFFF, 0xFFFFFF, 0, 0}));
+  EXPECT_EQ(image.sourcePixels, (std::vector<std::uint32_t>{0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF}));
+
+  page([](HDC dc) {
+    HICON icon = testIcon(true);
+    EXPECT_TRUE(DrawIconEx(dc, 10, 20, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    DestroyIcon(icon);
+  });
+  EXPECT_TRUE(recorded_.blits.empty());
+  ASSERT_EQ(recorded_.blends.size(), 1u);
+  EXPECT_EQ(recorded_.blends[0].function.AlphaFormat, AC_SRC_ALPHA);
+  // Premultiplied: blue 255 at alpha 0x80 is 0x80.
+  EXPECT_EQ(recorded_.blends[0].sourcePixels, (std::vector<std::uint32_t>{0, 0x80000080}));
+
+  page([](HDC dc) {
+    Source source(kKeyed);
+    EXPECT_TRUE(TransparentBlt(dc, 10, 20, 3, 1, source.dc, 0, 0, 3, 1, RGB(0, 255, 0)));
+    Source plain({0x00FF0000, 0x000000FF});
+    EXPECT_TRUE(TransparentBlt(dc, 10, 30, 2, 1, plain.dc, 0, 0, 2, 1, RGB(0, 255, 0)));
+  });
+  ASSERT_EQ(recorded_.blits.size(), 3u);
+  EXPECT_EQ(recorded_.blits[0].rop, SRCAND);
+  EXPECT_EQ(recorded_.blits[0].sourcePixels, (std::vector<std::uint32_t>{0, 0xFFFFFF, 0}));
+  EXPECT_EQ(recorded_.blits[1].rop, SRCPAINT);
+  EXPECT_EQ(recorded_.blits[1].sourcePixels, (std::vector<std::uint32_t>{0xFF0000, 0, 0xFF}));
+  EXPECT_EQ(recorded_.blits[2].rop, SRCCOPY) << "nothing transparent: one copy";
+
+  page([](HDC dc) {
+    Source source({0x80FF0000, 0xFF00FF00});
+    EXPECT_TRUE(AlphaBlend(dc, 10, 20, 4, 1, source.dc, 0, 0, 2, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA}));
+  });
+  ASSERT_EQ(recorded_.blends.size(), 1u);
+  const PrinterBlend& blend = recorded_.blends[0];
+  const RECT stretched{10, 20, 14, 21};
+  EXPECT_TRUE(EqualRect(&blend.destination, &stretched));
+  EXPECT_EQ(blend.sourceWidth, 2);
+  EXPECT_EQ(blend.sourcePixels, (std::vector<std::uint32_t>{0x80FF0000, 0xFF00FF00}));
+  EXPECT_EQ(blend.function.SourceConstantAlpha, 200);
+  EXPECT_EQ(blend.function.AlphaFormat, AC_SRC_ALPHA);
+
+  page([](HDC dc) {
+    SetTextColor(dc, RGB(0, 0, 200));
+    RECT r{5, 5, 200, 80};
+    DrawTextA(dc, "&File", -1, &r, 0);
+    DrawTextA(dc, "&File", -1, &r, DT_HIDEPREFIX);
+  });
+  EXPECT_EQ(recorded_.texts, 2);
+  ASSERT_EQ(recorded_.fills, 1) << "one underline, none where the prefix is hidden";
+  // A row one pixel high under the first character.
+  double top = 1e9, bottom = -1e9, left = 1e9;
+  for (const auto& e : recorded_.fillPaths[0].elements)
+    if (e.op != PixelPath::Op::Close) {
+      top = std::min(top, e.y[0]);
+      bottom = std::max(bottom, e.y[0]);
+      left = std::min(left, e.x[0]);
+    }
+  EXPECT_DOUBLE_EQ(bottom - top, 1);
+  EXPECT_DOUBLE_EQ(left, 5);
+}
+
+// The area of a flood fill is found on the page as the context holds it
+// (blank: the driver holds the drawing) inside the clip, and reaches the
+// driver as pattern copies of its rectangles.
+TEST_F(PrinterRoutingTest, AFloodFillReachesTheDriverAsItsAreaInsideTheClip) {
+  page([](HDC dc) {
+    HRGN clip = CreateEllipticRgn(20, 20, 120, 100);
+    SelectClipRgn(dc, clip);
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    EXPECT_TRUE(ExtFloodFill(dc, 70, 60, RGB(255, 255, 255), FLOODFILLSURFACE));
+    EXPECT_FALSE(ExtFloodFill(dc, 70, 60, RGB(0, 0, 0), FLOODFILLSURFACE)) << "the page is not black there";
+    EXPECT_FALSE(ExtFloodFill(dc, 5, 5, RGB(255, 255, 255), FLOODFILLSURFACE)) << "outside the clip";
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+  });
+  HRGN covered = CreateRectRgn(0, 0, 0, 0);
+  for (const PrinterBlit& blit : recorded_.blits) {
+    EXPECT_EQ(blit.rop, PATCOPY);
+    HRGN part = CreateRectRgnIndirect(&blit.destination);
+    CombineRgn(covered, covered, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN expected = CreateEllipticRgn(20, 20, 120, 100);
+  EXPECT_TRUE(EqualRgn(covered, expected));
+  DeleteObject(covered);
+  DeleteObject(expected);
+  EXPECT_FALSE(recorded_.pageBitmapDrawn);
 }
 
 }  // namespace

@@ -295,6 +295,22 @@ void restrictMask(Mask& mask, const RECT& keep) {
         mask.data[static_cast<std::size_t>(y - mask.area.top) * mask.stride + (x - mask.area.left)] = 0;
 }
 
+// The underline of character `index` of a line (a mnemonic) in the line's
+// own units: the cell's top-left corner at (0, 0), before rotation.
+void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* text, int index) {
+  int x0 = 0, x1 = 0;
+  if (dc.state.charExtra == 0) {
+    x0 = layoutWidth(r, toUtf8(text, index));
+    x1 = layoutWidth(r, toUtf8(text, index + 1));
+  } else {
+    // Placed character by character, as the line is.
+    const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
+    for (int i = 0; i < index; ++i) x0 += layoutWidth(r, toUtf8(text + i, 1)) + extra;
+    x1 = x0 + layoutWidth(r, toUtf8(text + index, 1)) + extra;
+  }
+  cairo_rectangle(cr, x0, r.metrics.tmAscent + 1, x1 - x0, 1);
+}
+
 // Draws one line of code page text whose cell's top-left corner is the
 // surface point `origin` (before rotation about it). `advances` (device
 // units) places each character; `clip` (surface units) limits the glyphs;
@@ -360,9 +376,7 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
           show(toUtf8(text, count), 0);
         }
         if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
-          const int x0 = perCharacter ? positions[underline] : layoutWidth(r, toUtf8(text, underline));
-          const int x1 = perCharacter ? positions[underline + 1] : layoutWidth(r, toUtf8(text, underline + 1));
-          cairo_rectangle(cr, x0, tm.tmAscent + 1, x1 - x0, 1);
+          underlinePath(cr, dc, r, text, underline);
           cairo_fill(cr);
         }
       },
@@ -386,6 +400,19 @@ POINT alignedOrigin(const DC& dc, const Resolved& r, POINT reference, int width)
   const double c = std::cos(r.escapement), s = std::sin(r.escapement);
   return POINT{static_cast<LONG>(std::lround(reference.x + x * c + y * s)),
                static_cast<LONG>(std::lround(reference.y - x * s + y * c))};
+}
+
+// The rectangles drawing may touch (clipRects), cut to `rect` when one is
+// given.
+const std::vector<RECT>* clipWithin(const DC& dc, std::vector<RECT>& storage, const RECT* rect) {
+  const std::vector<RECT>* clip = clipRects(dc, storage);
+  if (!rect) return clip;
+  if (!clip) storage.assign(1, RECT{0, 0, dc.surfaceWidth(), dc.surfaceHeight()});
+  std::vector<RECT> kept;
+  for (const RECT& part : storage)
+    if (const RECT cut = intersection(part, *rect); !isEmpty(cut)) kept.push_back(cut);
+  storage = std::move(kept);
+  return &storage;
 }
 
 // Text handed to the printer's driver: `reference` placed by `align`, its
@@ -426,18 +453,28 @@ bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT al
   call.cell[1] = turned(width, 0);
   call.cell[2] = turned(width, r.metrics.tmHeight);
   call.cell[3] = turned(0, r.metrics.tmHeight);
+  // The driver gets the clipping rectangle as part of the clip.
   std::vector<RECT> storage;
-  const std::vector<RECT>* clip = clipRects(dc, storage);
-  if (clipRect && (options & ETO_CLIPPED)) {
-    // The driver gets the clipping rectangle as part of the clip.
-    if (!clip) storage.assign(1, RECT{0, 0, dc.surfaceWidth(), dc.surfaceHeight()});
-    std::vector<RECT> kept;
-    for (const RECT& part : storage)
-      if (const RECT cut = intersection(part, *clipRect); !isEmpty(cut)) kept.push_back(cut);
-    storage = std::move(kept);
-    clip = &storage;
-  }
-  return driver->text(call, clip);
+  return driver->text(call, clipWithin(dc, storage, (options & ETO_CLIPPED) ? clipRect : nullptr));
+}
+
+// The underline of a line's mnemonic handed to the printer's driver as a
+// fill in the text colour, where drawLine puts it; `origin` is the line's
+// cell corner, `clipRect` the call's rectangle or null.
+bool routeUnderline(DC& dc, const Resolved& r, POINT origin, const char* text, int index, const RECT* clipRect) {
+  PrinterDriverSession* driver = drawingDriver(dc);
+  if (!driver) return false;
+  const PixelPath path = capturePath([&](cairo_t* cr) {
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_rotate(cr, -r.escapement);
+    underlinePath(cr, dc, r, text, index);
+    // The path is taken in the units the context has at the end: the
+    // surface's.
+    cairo_identity_matrix(cr);
+  });
+  std::vector<RECT> storage;
+  return driver->fillPath(path, false, PrinterBrush::solid(dc.pixelFor(dc.state.textColor)), R2_COPYPEN,
+                          clipWithin(dc, storage, clipRect));
 }
 
 BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const INT* dx) {
@@ -629,7 +666,7 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
   area.top = std::min(area.top, top) - 1;
   area.bottom = std::max(area.bottom, top + total) + 1;
   // A printer's driver gets each line as text placed by its cell's top-left
-  // corner; lines with an underlined mnemonic stay with the page bitmap.
+  // corner, and a mnemonic's underline as a fill.
   std::vector<bool> routed(lines.size(), false);
   bool allRouted = true;
   {
@@ -640,10 +677,10 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
       if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
       else if (format & DT_RIGHT) x = box.right - line.width;
       const POINT corner{x, y};
-      routed[i] = line.mnemonic < 0 &&
-                  routeText(*dc, r, corner, corner, TA_LEFT | TA_TOP, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED,
-                            (format & DT_NOCLIP) ? nullptr : &clip, line.text.data(),
-                            static_cast<UINT>(line.text.size()), {}, line.width);
+      const RECT* lineClip = (format & DT_NOCLIP) ? nullptr : &clip;
+      routed[i] = routeText(*dc, r, corner, corner, TA_LEFT | TA_TOP, lineClip ? ETO_CLIPPED : 0, lineClip,
+                            line.text.data(), static_cast<UINT>(line.text.size()), {}, line.width) &&
+                  (line.mnemonic < 0 || routeUnderline(*dc, r, corner, line.text.data(), line.mnemonic, lineClip));
       allRouted = allRouted && routed[i];
       y += lineHeight;
     }

@@ -1,5 +1,6 @@
 // Block transfers in the journal: bitmap transfers (record 76) from the
-// source's rows, pattern transfers (108), and copies onto the device.
+// source's rows, pattern transfers (108), copies onto the device, and
+// alpha blends (114).
 #include "driver/render/DriverLog.h"
 #include "driver/render/journal/JournalCompression.h"
 #include "driver/render/journal/JournalHooks.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace driver::qemf {
 
@@ -44,6 +47,28 @@ std::vector<DWORD> colourTable(DEVICE& device, ULONG format, XLATEOBJ* xlate) {
   return table;
 }
 
+// Pixel x of a source row as the translation takes it: a palette index
+// (formats 1 to 3) or the pixel's bits (4 to 6).
+ULONG sourceValue(ULONG format, const BYTE* row, LONG x) {
+  switch (format) {
+    case BMF_1BPP:
+      return (row[x / 8] >> (7 - x % 8)) & 1;
+    case BMF_4BPP:
+      return (x % 2 ? row[x / 2] : row[x / 2] >> 4) & 0xF;
+    case BMF_8BPP:
+      return row[x];
+    case BMF_16BPP:
+      return static_cast<ULONG>(row[2 * x] | (row[2 * x + 1] << 8));
+    case BMF_24BPP:
+      return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<ULONG>(row[3 * x + 2]) << 16);
+    default: {
+      ULONG value = 0;
+      std::memcpy(&value, row + 4 * x, 4);
+      return value;
+    }
+  }
+}
+
 }  // namespace
 
 bool StoreBitmap(DEVICE& device, SURFOBJ* source, XLATEOBJ* xlate, LONG sx, LONG sy, LONG width, LONG rows,
@@ -77,9 +102,7 @@ bool StoreBitmap(DEVICE& device, SURFOBJ* source, XLATEOBJ* xlate, LONG sx, LONG
     for (LONG x = 0; x < width; ++x) {
       const std::size_t at = static_cast<std::size_t>(sx + x) * pixelBytes;
       if (sx + x < 0 || sx + x >= source->sizlBitmap.cx || at + pixelBytes > sourceRowBytes) continue;
-      ULONG pixel = 0;
-      std::memcpy(&pixel, line + at, pixelBytes);
-      const ULONG colour = XLATEOBJ_iXlate(xlate, pixel);
+      const ULONG colour = XLATEOBJ_iXlate(xlate, sourceValue(format, line, sx + x));
       row[x * 3] = static_cast<BYTE>(colour >> 16);
       row[x * 3 + 1] = static_cast<BYTE>(colour >> 8);
       row[x * 3 + 2] = static_cast<BYTE>(colour);
@@ -369,6 +392,82 @@ BOOL DrvStretchBltQEMFROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPO
   }
   return recordStretch(*device, "DrvStretchBltQEMFROP", source, clip, xlate, adjustment, halftoneOrigin,
                        *targetRect, *sourceRect, mode, true, brush, rop4);
+}
+
+// Record 114: the source part as 32-bit pixels with their alpha (a source
+// of another format has none, and the record says so), blended at replay
+// over what the page holds.
+BOOL DrvAlphaBlendQEMF(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                       RECTL* sourceRect, BLENDOBJ* blend) {
+  Log(LOG_ENTRY, "CMNQEMF:DrvAlphaBlendQEMF -- entry");
+  DEVICE* device = JournalDeviceOf(target);
+  if (!device || !source || !targetRect || !sourceRect || !blend) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const ULONG format = source->iBitmapFormat;
+  if (format < BMF_1BPP || format > BMF_32BPP || !source->pvScan0) {
+    SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return FALSE;
+  }
+  const RECTL part{std::min(sourceRect->left, sourceRect->right), std::min(sourceRect->top, sourceRect->bottom),
+                   std::max(sourceRect->left, sourceRect->right), std::max(sourceRect->top, sourceRect->bottom)};
+  const RECTL to{std::min(targetRect->left, targetRect->right), std::min(targetRect->top, targetRect->bottom),
+                 std::max(targetRect->left, targetRect->right), std::max(targetRect->top, targetRect->bottom)};
+  if (part.left < 0 || part.top < 0 || part.right > source->sizlBitmap.cx || part.bottom > source->sizlBitmap.cy ||
+      part.right <= part.left || part.bottom <= part.top) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (to.right <= to.left || to.bottom <= to.top) return TRUE;
+  const LONG width = part.right - part.left, rows = part.bottom - part.top;
+  std::vector<BYTE> pixels;
+  try {
+    pixels.assign(static_cast<std::size_t>(width) * rows * 4, 0);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  const bool ownAlpha = format == BMF_32BPP;
+  for (LONG r = 0; r < rows; ++r) {
+    const BYTE* line =
+        static_cast<const BYTE*>(source->pvScan0) + static_cast<std::ptrdiff_t>(part.top + r) * source->lDelta;
+    BYTE* out = pixels.data() + static_cast<std::size_t>(r) * width * 4;
+    for (LONG x = 0; x < width; ++x) {
+      const ULONG value = sourceValue(format, line, part.left + x);
+      const ULONG colour = XLATEOBJ_iXlate(xlate, ownAlpha ? value & 0xFFFFFF : value);
+      out[4 * x] = static_cast<BYTE>(colour >> 16);
+      out[4 * x + 1] = static_cast<BYTE>(colour >> 8);
+      out[4 * x + 2] = static_cast<BYTE>(colour);
+      out[4 * x + 3] = ownAlpha ? static_cast<BYTE>(value >> 24) : 0;
+    }
+  }
+  BLENDFUNCTION function = blend->BlendFunction;
+  if (!ownAlpha) function.AlphaFormat &= static_cast<BYTE>(~AC_SRC_ALPHA);
+  DrvDoClipQEMF(*device, clip);
+  const BitmapInfoHeader info{sizeof(BitmapInfoHeader), width, -rows, 1, 32, 0, 0, 0, 0, 0, 0};
+  const DWORD cbBmi = sizeof info + 4;
+  AlphaBlendRecord record{};
+  record.hdr = {REC_ALPHABLEND, static_cast<DWORD>(sizeof record + cbBmi + pixels.size())};
+  record.xDest = to.left;
+  record.yDest = to.top;
+  record.cxDest = to.right - to.left;
+  record.cyDest = to.bottom - to.top;
+  std::memcpy(&record.blend, &function, sizeof record.blend);
+  record.offBmiSrc = sizeof record;
+  record.cbBmiSrc = cbBmi;
+  record.offBitsSrc = sizeof record + cbBmi;
+  record.cbBitsSrc = static_cast<DWORD>(pixels.size());
+  record.cxSrc = width;
+  record.cySrc = rows;
+  JournalWriteRecord(*device, record);
+  JournalWriteRecord(*device, info);
+  JournalWriteRecord(*device, DWORD{0});
+  JournalWrite(*device, pixels.data(), pixels.size());
+  // An image without a colour table, mixed with what lies under it.
+  SetPageFlags(*device, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR | PAGE_DRAWING | PAGE_RASTEROP);
+  Log(LOG_ENTRY, "CMNQEMF:DrvAlphaBlendQEMF -- exit...return TRUE");
+  return TRUE;
 }
 
 }  // namespace driver

@@ -64,6 +64,7 @@ enum RecordType : DWORD {
   REC_PATBLT = 108,
   REC_PAGEENDVALUE = 110,
   REC_JOBHEADER = 112,
+  REC_ALPHABLEND = 114,
   REC_PAGEEND = 115,
   REC_JOBOPTIONS = 116,
 };
@@ -257,6 +258,34 @@ struct StretchBitsRecord {
 };
 static_assert(sizeof(StretchBitsRecord) == 84);
 static_assert(offsetof(StretchBitsRecord, rop) == 72);
+
+// Alpha blend: the source part as a 32-bit top-down bitmap (blue, green,
+// red, alpha; never compressed) stretched from cxSrc x cySrc to the
+// destination and blended over the page by the blend function's four
+// bytes (operation, flags, constant alpha, alpha format: 1 when the
+// source's alpha counts).
+struct AlphaBlendRecord {
+  RecordHeader hdr;
+  JRect bounds;
+  LONG xDest;
+  LONG yDest;
+  LONG cxDest;
+  LONG cyDest;
+  DWORD blend;
+  LONG xSrc;
+  LONG ySrc;
+  BYTE xformSrc[24];
+  DWORD bkColorSrc;
+  DWORD usageSrc;
+  DWORD offBmiSrc;
+  DWORD cbBmiSrc;
+  DWORD offBitsSrc;
+  DWORD cbBitsSrc;
+  LONG cxSrc;
+  LONG cySrc;
+};
+static_assert(sizeof(AlphaBlendRecord) == 108);
+static_assert(offsetof(AlphaBlendRecord, offBmiSrc) == 84);
 
 struct PatBltRecord {
   RecordHeader hdr;

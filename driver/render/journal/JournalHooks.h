@@ -52,6 +52,8 @@ BOOL DrvStretchBltQEMFROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPO
                           RECTL* sourceRect, POINTL* maskOrigin, ULONG mode, BRUSHOBJ* brush, DWORD rop4);
 BOOL DrvCopyBitsQEMF(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
                      POINTL* sourceOrigin);
+BOOL DrvAlphaBlendQEMF(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                       RECTL* sourceRect, BLENDOBJ* blend);
 BOOL DrvTextOutQEMF(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extraRects,
                     RECTL* opaqueRect, BRUSHOBJ* foreBrush, BRUSHOBJ* opaqueBrush, POINTL* brushOrigin, ULONG mix);
 

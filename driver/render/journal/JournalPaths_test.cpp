@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,11 +17,12 @@ namespace {
 
 using platform::gdi::engine::BrushObject;
 using platform::gdi::engine::ClipObject;
-using platform::gdi::engine::PathObject;
 using platform::gdi::engine::FontObject;
+using platform::gdi::engine::PathObject;
 using platform::gdi::engine::PathPoint;
 using platform::gdi::engine::StringObject;
 using platform::gdi::engine::XformObject;
+using platform::gdi::engine::XlateObject;
 
 std::vector<BYTE> spooled;
 BOOL capture(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
@@ -219,16 +221,22 @@ TEST_F(JournalPaths, ABezierBatchThatIsNotAMultipleOfThreeWritesNothingAndTheJou
             (std::vector<DWORD>{REC_BEGINPATH, REC_MOVETO, REC_CLOSEFIGURE, REC_ENDPATH}));
 }
 
+// A top-down bitmap surface over the caller's rows of `stride` bytes.
+SURFOBJ bitmapSurface(void* bits, SIZEL size, LONG stride, ULONG format) {
+  SURFOBJ surface{};
+  surface.sizlBitmap = size;
+  surface.pvBits = surface.pvScan0 = bits;
+  surface.lDelta = stride;
+  surface.iBitmapFormat = format;
+  surface.iType = STYPE_BITMAP;
+  surface.fjBitmap = BMF_TOPDOWN;
+  return surface;
+}
+
 TEST_F(JournalPaths, BlockTransfersRecordBitmapsPatternsAndTheirPageFlags) {
   // A 3 x 2 24-bit source, top row first.
   std::vector<BYTE> pixels(2 * 12, 0x40);
-  SURFOBJ source{};
-  source.sizlBitmap = SIZEL{3, 2};
-  source.pvBits = source.pvScan0 = pixels.data();
-  source.lDelta = 12;
-  source.iBitmapFormat = BMF_24BPP;
-  source.iType = STYPE_BITMAP;
-  source.fjBitmap = BMF_TOPDOWN;
+  SURFOBJ source = bitmapSurface(pixels.data(), SIZEL{3, 2}, 12, BMF_24BPP);
   RECTL area{10, 20, 13, 22};
   POINTL origin{0, 0};
   ASSERT_TRUE(DrvBitBltQEMF(&surface, &source, nullptr, nullptr, nullptr, &area, &origin, nullptr, nullptr, nullptr,
@@ -271,12 +279,7 @@ struct IndexedSource {
   IndexedSource(LONG width, LONG height, ULONG format = BMF_8BPP) : pixels(static_cast<std::size_t>(width) * height) {
     for (LONG y = 0; y < height; ++y)
       for (LONG x = 0; x < width; ++x) pixels[y * width + x] = static_cast<BYTE>((x + y) & 0xFF);
-    surface.sizlBitmap = SIZEL{width, height};
-    surface.pvBits = surface.pvScan0 = pixels.data();
-    surface.lDelta = width;
-    surface.iBitmapFormat = format;
-    surface.iType = STYPE_BITMAP;
-    surface.fjBitmap = BMF_TOPDOWN;
+    surface = bitmapSurface(pixels.data(), SIZEL{width, height}, width, format);
   }
   std::vector<BYTE> pixels;
   SURFOBJ surface{};
@@ -386,6 +389,67 @@ std::vector<Record> recordsOf(const JournalReader& reader, DWORD type) {
   for (const Record& record : reader.records())
     if (record.type == type) out.push_back(record);
   return out;
+}
+
+// An alpha blend records the source part as 32-bit pixels with the alpha
+// of a 32-bit source; a source of another format has none, and its record
+// says so.
+TEST_F(JournalPaths, AnAlphaBlendRecordsItsSourcePartWithItsAlpha) {
+  // 4 x 2, 0xAARRGGBB: alpha 0x10 (1 + x + 4y), red x, green y, blue 0x80.
+  std::vector<std::uint32_t> pixels(8);
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 4; ++x)
+      pixels[y * 4 + x] = ((0x10 * (1 + x + 4 * y)) << 24) | (x << 16) | (y << 8) | 0x80;
+  SURFOBJ source = bitmapSurface(pixels.data(), SIZEL{4, 2}, 16, BMF_32BPP);
+  XlateObject xlate;  // 0x00RRGGBB pixels to the driver's colours
+  xlate.flXlate = 0;
+  xlate.swapRedBlue = true;
+  ClipObject clip(RECTL{0, 0, 40, 40});
+  RECTL dest{20, 30, 60, 50}, part{1, 0, 3, 2};
+  BLENDOBJ blend{{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA}};
+  ASSERT_TRUE(DrvAlphaBlendQEMF(&surface, &source, &clip, &xlate, &dest, &part, &blend));
+  EXPECT_EQ(device.pJournal->pageFlags, PAGE_GREY | PAGE_CHROMATIC | PAGE_TRUECOLOUR | PAGE_DRAWING | PAGE_RASTEROP);
+  IndexedSource indexed(2, 2);
+  RECTL whole{0, 0, 2, 2};
+  ASSERT_TRUE(DrvAlphaBlendQEMF(&surface, &indexed.surface, nullptr, nullptr, &dest, &whole, &blend));
+  // A part outside the source is refused and records nothing.
+  RECTL outside{3, 0, 5, 2};
+  EXPECT_FALSE(DrvAlphaBlendQEMF(&surface, &source, nullptr, &xlate, &dest, &outside, &blend));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  const auto pages = drawn();
+  const std::vector<DWORD> expected = {REC_BEGINPATH,      REC_MOVETO,     REC_POLYLINETO, REC_CLOSEFIGURE, REC_ENDPATH,
+                                       REC_SELECTCLIPPATH, REC_ALPHABLEND, REC_CLIPRESET,  REC_ALPHABLEND};
+  EXPECT_EQ(pages[0], expected);
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(spooled.data(), spooled.size()));
+  std::vector<AlphaBlendRecord> blends;
+  std::vector<Bitmap> bitmaps;
+  for (const Record& record : reader.records()) {
+    if (record.type != REC_ALPHABLEND) continue;
+    blends.push_back(record.fixed<AlphaBlendRecord>());
+    bitmaps.emplace_back();
+    ASSERT_TRUE(JournalReader::bitmapOf(record, bitmaps.back()));
+  }
+  ASSERT_EQ(blends.size(), 2u);
+  EXPECT_EQ(blends[0].xDest, 20);
+  EXPECT_EQ(blends[0].yDest, 30);
+  EXPECT_EQ(blends[0].cxDest, 40);
+  EXPECT_EQ(blends[0].cyDest, 20);
+  EXPECT_EQ(blends[0].cxSrc, 2);
+  EXPECT_EQ(blends[0].cySrc, 2);
+  EXPECT_EQ(blends[0].blend, 0x01C80000u);
+  EXPECT_EQ(bitmaps[0].info.biBitCount, 32);
+  EXPECT_EQ(bitmaps[0].info.biHeight, -2);
+  // Pixel (1, 0) first: blue, green, red, alpha; then (2, 1) last.
+  EXPECT_EQ(bitmaps[0].pixels[0], 0x80);
+  EXPECT_EQ(bitmaps[0].pixels[1], 0x00);
+  EXPECT_EQ(bitmaps[0].pixels[2], 0x01);
+  EXPECT_EQ(bitmaps[0].pixels[3], 0x20);
+  EXPECT_EQ(bitmaps[0].pixels[12 + 2], 0x02);
+  EXPECT_EQ(bitmaps[0].pixels[12 + 3], 0x70);
+  EXPECT_EQ(blends[1].blend, 0x00C80000u) << "an 8-bit source has no alpha";
+  EXPECT_EQ(bitmaps[1].pixels[3], 0);
 }
 
 TEST_F(JournalPaths, TextInAFixedPitchDeviceFontIsRecordedAsTextWithItsFontOnce) {

@@ -233,12 +233,14 @@ class JournalPrintTest : public ::testing::Test {
   }
 
   // Prints the pages directly and then in journal mode: each direct page
-  // carries drawing, and the replayed pages equal them.
-  void expectJournalPrintsAsDirect(const std::vector<PageDrawing>& pages) {
+  // carries drawing, and the replayed pages equal them. Answers the direct
+  // pages.
+  Stream expectJournalPrintsAsDirect(const std::vector<PageDrawing>& pages) {
     const Stream direct = printDocument(SPOOL_RAW, pages);
-    ASSERT_EQ(direct.pages.size(), pages.size());
+    EXPECT_EQ(direct.pages.size(), pages.size());
     for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
     ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, pages));
+    return direct;
   }
 
   DriverDevmode devmode{};
@@ -584,6 +586,150 @@ TEST_F(JournalPrintTest, HatchAndPatternFillsPrintTheSameInJournalAndDirectMode)
   const Stream direct = printDocument(SPOOL_RAW, 2, draw);
   ASSERT_EQ(direct.pages.size(), 2u);
   ExpectSamePages(direct, printDocument(SPOOL_JOURNAL, 2, draw));
+}
+
+// A memory context over a top-down DIB section of 24 or 32 bits a pixel
+// holding `pixels` (0x00RRGGBB; at 32 bits 0xAARRGGBB, premultiplied).
+struct Picture {
+  Picture(int width, const std::vector<std::uint32_t>& pixels, WORD bits) {
+    const int height = static_cast<int>(pixels.size()) / width;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+    void* data = nullptr;
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &data, nullptr, 0);
+    EXPECT_NE(data, nullptr);
+    const std::size_t stride = static_cast<std::size_t>(bitmapStride(static_cast<std::uint64_t>(width), bits));
+    for (int y = 0; y < height && data; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+        BYTE* at = static_cast<BYTE*>(data) + y * stride + x * (bits / 8);
+        std::memcpy(at, &p, bits / 8);
+      }
+    dc = CreateCompatibleDC(nullptr);
+    old = SelectObject(dc, bitmap);
+  }
+  ~Picture() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  HBITMAP bitmap = nullptr;
+  HDC dc = nullptr;
+  HGDIOBJ old = nullptr;
+};
+
+// A 4 x 4 icon from its mask (one bit a pixel, a row a word, its first
+// pixel the low byte's top bit; set: the page shows) and its colour (32
+// bits; none: a monochrome icon whose mask holds both halves).
+HICON makeIcon(const std::vector<WORD>& maskRows, const std::vector<std::uint32_t>& colour) {
+  HBITMAP mask = CreateBitmap(4, static_cast<int>(maskRows.size()), 1, 1, maskRows.data());
+  HBITMAP image = colour.empty() ? nullptr : CreateBitmap(4, 4, 1, 32, colour.data());
+  ICONINFO info{TRUE, 0, 0, mask, image};
+  HICON icon = CreateIconIndirect(&info);
+  EXPECT_NE(icon, nullptr);
+  DeleteObject(mask);
+  if (image) DeleteObject(image);
+  return icon;
+}
+
+void fill(HDC dc, const RECT& area, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+// Icons, transparent transfers, alpha blends, a flood fill and underlined
+// mnemonics, over drawing already on the page: the journal carries them
+// with their sources, masks and alpha, and the replayed pages equal the
+// direct ones, on which they mix with what lies below.
+TEST_F(JournalPrintTest, IconsTransparentAndBlendedImagesFloodFillsAndMnemonicsPrintTheSameInJournalAndDirectMode) {
+  constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 200, 0), kBlue = RGB(0, 0, 200);
+  const std::vector<PageDrawing> pages = {
+      [&](HDC dc) {
+        fill(dc, RECT{40, 40, 240, 160}, kRed);
+        fill(dc, RECT{300, 40, 500, 160}, kGreen);
+        // The top-left quarter shows the page, the rest is blue, and the
+        // last pixel turns the page's blue over (mask set, image blue).
+        HICON masked = makeIcon({0xC0, 0xC0, 0, 0x10},
+                                {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        EXPECT_TRUE(DrawIconEx(dc, 100, 100, masked, 80, 80, 0, nullptr, DI_NORMAL));
+        // Straight alpha: opaque blue rows above half-covered white ones.
+        std::vector<std::uint32_t> alpha(16, 0xFF0000FF);
+        for (int i = 8; i < 16; ++i) alpha[i] = 0x80FFFFFF;
+        HICON blended = makeIcon({0, 0, 0, 0}, alpha);
+        EXPECT_TRUE(DrawIconEx(dc, 360, 80, blended, 80, 80, 0, nullptr, DI_NORMAL));
+        // Monochrome: AND rows then XOR rows in one mask.
+        HICON mono = makeIcon({0xF0, 0xF0, 0, 0, 0, 0, 0xF0, 0x60}, {});
+        EXPECT_TRUE(DrawIconEx(dc, 100, 240, mono, 40, 80, 0, nullptr, DI_NORMAL));
+        EXPECT_TRUE(DrawIconEx(dc, 200, 240, masked, 40, 40, 0, nullptr, DI_MASK));
+        EXPECT_TRUE(DrawIconEx(dc, 260, 240, masked, 40, 40, 0, nullptr, DI_IMAGE));
+        for (HICON icon : {masked, blended, mono}) DestroyIcon(icon);
+      },
+      [&](HDC dc) {
+        fill(dc, RECT{40, 40, 500, 300}, kBlue);
+        // Magenta is the transparent colour of the transfer.
+        Picture keyed(4, {0xFF00FF, 0xFFFF00, 0xFFFF00, 0xFF00FF, 0x00FF00, 0xFF00FF, 0xFF00FF, 0x00FF00}, 24);
+        EXPECT_TRUE(TransparentBlt(dc, 60, 60, 160, 80, keyed.dc, 0, 0, 4, 2, RGB(255, 0, 255)));
+        Picture white(2, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, 24);
+        EXPECT_TRUE(AlphaBlend(dc, 260, 60, 100, 100, white.dc, 0, 0, 2, 2, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0}));
+        // Premultiplied: a red at half cover, a green opaque, a clear pixel.
+        Picture own(2, {0x80800000, 0xFF00FF00, 0x00000000, 0x80800000}, 32);
+        EXPECT_TRUE(
+            AlphaBlend(dc, 380, 60, 100, 100, own.dc, 0, 0, 2, 2, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+        // Clipped by a region, and stretched from part of its source.
+        HRGN clip = CreateEllipticRgn(60, 180, 300, 400);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        EXPECT_TRUE(
+            AlphaBlend(dc, 60, 180, 240, 220, own.dc, 0, 0, 2, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA}));
+        EXPECT_TRUE(TransparentBlt(dc, 60, 180, 240, 220, keyed.dc, 1, 0, 3, 2, RGB(255, 255, 0)));
+        SelectClipRgn(dc, nullptr);
+      },
+      [&](HDC dc) {
+        fill(dc, RECT{40, 40, 300, 120}, kRed);
+        // The flood fills the clip region's area, over the red below it.
+        HRGN clip = CreateEllipticRgn(100, 60, 400, 260);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        HBRUSH cross = CreateHatchBrush(HS_DIAGCROSS, kBlue);
+        HGDIOBJ oldBrush = SelectObject(dc, cross);
+        EXPECT_TRUE(ExtFloodFill(dc, 250, 160, RGB(255, 255, 255), FLOODFILLSURFACE));
+        SelectObject(dc, oldBrush);
+        DeleteObject(cross);
+        SelectClipRgn(dc, nullptr);
+        HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetTextColor(dc, RGB(0, 90, 0));
+        RECT line{40, 320, 600, 380};
+        DrawTextA(dc, "&File and &more", -1, &line, DT_SINGLELINE);
+        RECT centred{40, 400, 600, 460};
+        DrawTextA(dc, "E&xit, centred", -1, &centred, DT_CENTER | DT_SINGLELINE);
+        RECT hidden{40, 480, 600, 540};
+        DrawTextA(dc, "&Hidden prefix", -1, &hidden, DT_HIDEPREFIX | DT_SINGLELINE);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+      },
+  };
+  const Stream direct = expectJournalPrintsAsDirect(pages);
+  ASSERT_EQ(direct.pages.size(), pages.size());
+
+  // On the page they mix with the drawing below them, in order.
+  const int width = devmode.geometry.cxPrintable, height = devmode.geometry.cyPrintable;
+  const PageImage icons = StreamPageImage(direct.pages[0], width, height, false);
+  EXPECT_EQ(icons.at(110, 110), 0xC80000u) << "the icon's open quarter shows the red below";
+  EXPECT_EQ(icons.at(170, 110), 0x0000FFu);
+  const std::uint32_t mixed = icons.at(400, 150);  // white at half cover over green
+  EXPECT_EQ(mixed >> 16, (mixed >> 0) & 0xFF) << std::hex << mixed;
+  EXPECT_GT((mixed >> 8) & 0xFF, 0x80u) << std::hex << mixed;
+  EXPECT_LT((mixed >> 8) & 0xFF, 0xFFu) << std::hex << mixed;
+  const PageImage blends = StreamPageImage(direct.pages[1], width, height, false);
+  EXPECT_EQ(blends.at(70, 70), 0x0000C8u) << "a transparent pixel shows the blue below";
+  EXPECT_EQ(blends.at(110, 70), 0xFFFF00u);
+  const std::uint32_t half = blends.at(300, 100);  // white at half over blue
+  EXPECT_EQ(half >> 16, 0x80u) << std::hex << half;
+  EXPECT_GT(half & 0xFF, 0xD0u) << std::hex << half;
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ struct BitmapFields {
   DWORD cbBits = 0;
   DWORD cbRaw = 0;
   bool present = false;
+  bool alpha = false;  // the 32-bit bitmap of an alpha blend
 };
 
 BitmapFields bitmapFieldsOf(const Record& record) {
@@ -85,6 +86,9 @@ BitmapFields bitmapFieldsOf(const Record& record) {
       break;
     case REC_EXTPEN:
       f = {record.word(12), record.word(16), record.word(20), record.word(24), record.word(24), record.word(16) != 0};
+      break;
+    case REC_ALPHABLEND:
+      f = {record.word(84), record.word(88), record.word(92), record.word(96), record.word(96), true, true};
       break;
     default:
       break;
@@ -105,8 +109,8 @@ bool decodeBitmap(const Record& record, const BitmapFields& f, Bitmap& bitmap, s
   BitmapInfoHeader& info = bitmap.info;
   std::memcpy(&info, record.bytes + f.offBmi, sizeof info);
   const WORD bits = info.biBitCount;
-  if (info.biSize != sizeof(BitmapInfoHeader) || info.biPlanes != 1 || info.biCompression != 0 ||
-      (bits != 1 && bits != 4 && bits != 8 && bits != 24)) {
+  const bool knownBits = f.alpha ? bits == 32 : bits == 1 || bits == 4 || bits == 8 || bits == 24;
+  if (info.biSize != sizeof(BitmapInfoHeader) || info.biPlanes != 1 || info.biCompression != 0 || !knownBits) {
     why = "bitmap header not of the journal's forms";
     return false;
   }
@@ -114,7 +118,7 @@ bool decodeBitmap(const Record& record, const BitmapFields& f, Bitmap& bitmap, s
     why = "bitmap size not positive";
     return false;
   }
-  const u64 maxColours = bits == 24 ? 0 : (u64{1} << bits);
+  const u64 maxColours = bits >= 24 ? 0 : (u64{1} << bits);
   if (info.biClrUsed > maxColours) {
     why = "more colours than the bit count allows";
     return false;
@@ -202,7 +206,8 @@ bool JournalReader::checkBitmap(const Record& record, DWORD offBmi, DWORD cbBmi,
   if (record.compressed && !mayBeCompressed) return fail(at + "compressed data where none is allowed");
   Bitmap bitmap;
   std::string why;
-  if (!decodeBitmap(record, BitmapFields{offBmi, cbBmi, offBits, cbBits, cbRaw, true}, bitmap, why))
+  if (!decodeBitmap(record, BitmapFields{offBmi, cbBmi, offBits, cbBits, cbRaw, true, record.type == REC_ALPHABLEND},
+                    bitmap, why))
     return fail(at + why);
   if (u64{offBits} + cbBits != record.size) return fail(at + "record size does not match its bitmap");
   return true;
@@ -273,6 +278,22 @@ bool JournalReader::checkRecord(const Record& r) {
       if (r.size < sizeof(StretchBitsRecord)) return fail(at + "shorter than its header");
       if (r.word(48) != sizeof(StretchBitsRecord)) return fail(at + "bitmap offset misplaced");
       return checkBitmap(r, r.word(48), r.word(52), r.word(56), r.word(60), r.word(64), true);
+    }
+    case REC_ALPHABLEND: {
+      if (r.size < sizeof(AlphaBlendRecord)) return fail(at + "shorter than its header");
+      const auto blend = r.fixed<AlphaBlendRecord>();
+      if (blend.offBmiSrc != sizeof(AlphaBlendRecord)) return fail(at + "bitmap offset misplaced");
+      if (blend.usageSrc != 0) return fail(at + "colour usage other than colours");
+      // Operation 0 (over), alpha format 0 or 1 (the source's own alpha).
+      if ((blend.blend & 0xFF) != 0 || (blend.blend >> 24) > 1) return fail(at + "blend function not known");
+      if (blend.cxDest < 0 || blend.cyDest < 0) return fail(at + "destination size negative");
+      if (!checkBitmap(r, blend.offBmiSrc, blend.cbBmiSrc, blend.offBitsSrc, blend.cbBitsSrc, blend.cbBitsSrc, false))
+        return false;
+      BitmapInfoHeader info;
+      std::memcpy(&info, r.bytes + blend.offBmiSrc, sizeof info);
+      const std::int64_t rows = info.biHeight < 0 ? -std::int64_t{info.biHeight} : info.biHeight;
+      if (blend.cxSrc != info.biWidth || blend.cySrc != rows) return fail(at + "source size does not match its bitmap");
+      return true;
     }
     case REC_JOBHEADER: {
       if (r.size < sizeof(JobHeaderRecord)) return fail(at + "shorter than its header");

@@ -368,6 +368,29 @@ void put(std::vector<BYTE>& bytes, std::size_t at, T value) {
   std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
+// A way to spoil a valid journal.
+struct Spoiling {
+  const char* name;
+  std::function<void(std::vector<BYTE>&)> spoil;
+};
+
+// Each spoiled copy of a valid journal is refused with ERROR_INVALID_DATA
+// and a reason, and the reader keeps neither records nor pages.
+void expectEachRefused(const std::vector<BYTE>& valid, const std::vector<Spoiling>& cases) {
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
+  for (const Spoiling& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> journal = valid;
+    c.spoil(journal);
+    EXPECT_FALSE(reader.open(journal.data(), journal.size()));
+    EXPECT_EQ(reader.error(), ERROR_INVALID_DATA);
+    EXPECT_FALSE(reader.problem().empty());
+    EXPECT_TRUE(reader.records().empty());
+    EXPECT_TRUE(reader.pages().empty());
+  }
+}
+
 TEST(JournalReader, RefusesHostileJournalsWithInvalidData) {
   std::vector<DWORD> at;
   const std::vector<BYTE> valid = validJournal(&at);
@@ -376,11 +399,7 @@ TEST(JournalReader, RefusesHostileJournalsWithInvalidData) {
   const DWORD blt = page1 + 140;
   const DWORD text = blt + 104 + 44 + 24;
   const std::size_t table = valid.size() - 32;  // two 8-byte entries
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<BYTE>&)> spoil;
-  };
-  const Case cases[] = {
+  const std::vector<Spoiling> cases = {
       {"magic", [](auto& j) { j[0] = 'X'; }},
       {"table size beyond the journal", [](auto& j) { put<DWORD>(j, j.size() - 4, 0x7FFFFFFF); }},
       {"table size below its header", [](auto& j) { put<DWORD>(j, j.size() - 4, 8); }},
@@ -410,17 +429,7 @@ TEST(JournalReader, RefusesHostileJournalsWithInvalidData) {
       {"advance offset lies", [text](auto& j) { put<DWORD>(j, text + 72, 76); }},
       {"page table in the middle", [page2](auto& j) { put<DWORD>(j, page2, REC_PAGETABLE); }},
   };
-  JournalReader reader;
-  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<BYTE> journal = valid;
-    c.spoil(journal);
-    EXPECT_FALSE(reader.open(journal.data(), journal.size()));
-    EXPECT_EQ(reader.error(), ERROR_INVALID_DATA);
-    EXPECT_FALSE(reader.problem().empty());
-    EXPECT_TRUE(reader.pages().empty());
-  }
+  expectEachRefused(valid, cases);
 }
 
 TEST(JournalReader, RefusesEveryTruncationAndKeepsNothing) {
@@ -450,11 +459,12 @@ TEST(JournalReader, RefusesHostilePatternBrushRecords) {
   DWORD at = 0;
   const std::vector<BYTE> valid = patternJournal(at);
   const std::size_t info = at + 32;
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<BYTE>&)> spoil;
-  };
-  const Case cases[] = {
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
+  Bitmap bitmap;
+  ASSERT_TRUE(JournalReader::bitmapOf(reader.records()[1], bitmap));
+  EXPECT_EQ(bitmap.pixels, (std::vector<BYTE>{0xAA, 0, 0, 0, 0x55, 0, 0, 0}));
+  const std::vector<Spoiling> cases = {
       {"shorter than its header", [at](auto& j) { put<DWORD>(j, at + 4, 24); }},
       {"compression bit", [at](auto& j) { put<DWORD>(j, at, REC_PATTERNBRUSH | kCompressedBit); }},
       {"colour usage of palette indices", [at](auto& j) { put<DWORD>(j, at + 12, 1); }},
@@ -471,20 +481,7 @@ TEST(JournalReader, RefusesHostilePatternBrushRecords) {
       {"more colours than one bit has", [info](auto& j) { put<DWORD>(j, info + 32, 3); }},
       {"colour table shorter than its colours", [info](auto& j) { put<DWORD>(j, info + 32, 0); }},
   };
-  JournalReader reader;
-  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
-  Bitmap bitmap;
-  ASSERT_TRUE(JournalReader::bitmapOf(reader.records()[1], bitmap));
-  EXPECT_EQ(bitmap.pixels, (std::vector<BYTE>{0xAA, 0, 0, 0, 0x55, 0, 0, 0}));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<BYTE> journal = valid;
-    c.spoil(journal);
-    EXPECT_FALSE(reader.open(journal.data(), journal.size()));
-    EXPECT_EQ(reader.error(), ERROR_INVALID_DATA);
-    EXPECT_FALSE(reader.problem().empty());
-    EXPECT_TRUE(reader.records().empty());
-  }
+  expectEachRefused(valid, cases);
 }
 
 TEST(JournalReader, RefusesABezierCountThatIsNotAMultipleOfThree) {
@@ -498,6 +495,59 @@ TEST(JournalReader, RefusesABezierCountThatIsNotAMultipleOfThree) {
   JournalReader reader;
   EXPECT_FALSE(reader.open(journal.data(), journal.size()));
   EXPECT_NE(reader.problem().find("multiple of 3"), std::string::npos);
+}
+
+// A journal of one page holding an alpha blend of a 2 x 2 source with its
+// alpha; `at` is the record's offset.
+std::vector<BYTE> blendJournal(DWORD& at) {
+  const std::vector<BYTE> pixels = {1, 2, 3, 0x80, 4, 5, 6, 0xFF, 7, 8, 9, 0, 10, 11, 12, 0x40};
+  const std::vector<BYTE> bitmap = bitmapBody(infoOf(2, -2, 32, 0), {0}, pixels);
+  AlphaBlendRecord r{};
+  r.hdr = {REC_ALPHABLEND, static_cast<DWORD>(sizeof r + bitmap.size())};
+  r.xDest = 10, r.yDest = 20, r.cxDest = 40, r.cyDest = 30;
+  r.blend = 0x01C80000;  // over, constant alpha 200, the source's alpha
+  r.offBmiSrc = 108, r.cbBmiSrc = 44, r.offBitsSrc = 152, r.cbBitsSrc = static_cast<DWORD>(pixels.size());
+  r.cxSrc = 2, r.cySrc = 2;
+  std::vector<BYTE> body;
+  JournalBuilder::append(body, r);
+  JournalBuilder::append(body, bitmap.data(), bitmap.size());
+  JournalBuilder builder;
+  at = builder.page(1, body) + sizeof(PageHeaderRecord);
+  return builder.finish();
+}
+
+TEST(JournalReader, ReadsAnAlphaBlendAndRefusesHostileOnes) {
+  DWORD at = 0;
+  const std::vector<BYTE> valid = blendJournal(at);
+  const std::size_t info = at + 108;
+  JournalReader reader;
+  ASSERT_TRUE(reader.open(valid.data(), valid.size())) << reader.problem();
+  const Record& record = reader.records()[1];
+  ASSERT_EQ(record.type, REC_ALPHABLEND);
+  const auto r = record.fixed<AlphaBlendRecord>();
+  EXPECT_EQ(r.blend, 0x01C80000u);
+  Bitmap bitmap;
+  ASSERT_TRUE(JournalReader::bitmapOf(record, bitmap));
+  EXPECT_EQ(bitmap.info.biBitCount, 32);
+  EXPECT_EQ(bitmap.pixels.size(), 16u);
+  EXPECT_EQ(bitmap.pixels[7], 0xFF);
+  const std::vector<Spoiling> cases = {
+      {"shorter than its header", [at](auto& j) { put<DWORD>(j, at + 4, 100); }},
+      {"compression bit", [at](auto& j) { put<DWORD>(j, at, REC_ALPHABLEND | kCompressedBit); }},
+      {"blend operation not over", [at](auto& j) { put<BYTE>(j, at + 40, 1); }},
+      {"alpha format not known", [at](auto& j) { put<BYTE>(j, at + 43, 2); }},
+      {"destination width negative", [at](auto& j) { put<LONG>(j, at + 32, -40); }},
+      {"colour usage of palette indices", [at](auto& j) { put<DWORD>(j, at + 80, 1); }},
+      {"bitmap offset inside the header", [at](auto& j) { put<DWORD>(j, at + 84, 100); }},
+      {"pixel data past the record", [at](auto& j) { put<DWORD>(j, at + 96, 0x7FFFFFF0); }},
+      {"pixel data shorter than the rows", [at](auto& j) { put<DWORD>(j, at + 96, 8); }},
+      {"source wider than its bitmap", [at](auto& j) { put<LONG>(j, at + 100, 3); }},
+      {"source taller than its bitmap", [at](auto& j) { put<LONG>(j, at + 104, 5); }},
+      {"bit count 24", [info](auto& j) { put<WORD>(j, info + 14, 24); }},
+      {"rows past the pixel data", [info](auto& j) { put<LONG>(j, info + 8, -3000); }},
+      {"a colour table", [info](auto& j) { put<DWORD>(j, info + 32, 2); }},
+  };
+  expectEachRefused(valid, cases);
 }
 
 }  // namespace

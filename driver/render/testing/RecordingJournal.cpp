@@ -54,6 +54,9 @@ BOOL DrvStretchBltQEMFROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COL
   return record("DrvStretchBltQEMFROP");
 }
 BOOL DrvCopyBitsQEMF(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*) { return record("DrvCopyBitsQEMF"); }
+BOOL DrvAlphaBlendQEMF(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*) {
+  return record("DrvAlphaBlendQEMF");
+}
 BOOL DrvTextOutQEMF(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, ULONG) {
   return record("DrvTextOutQEMF");
 }

@@ -138,7 +138,8 @@ bool solidPixel(BRUSHOBJ* brush, std::uint32_t& pixel) {
   return true;
 }
 
-bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out);
+bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out,
+                  bool keepAlpha = false);
 
 // A brush as the drawing module paints it, aligned to the brush origin: a
 // hatch leaves its gaps alone when `gapsKept`; a pattern is read from its
@@ -219,8 +220,10 @@ LONG strokeWidth(XFORMOBJ* transform, const LINEATTRS* line) {
 }
 
 // A source surface's rectangle as 32-bit pixels, colours through the
-// translation. False for a surface without bits or a rectangle outside it.
-bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out) {
+// translation (and the top byte of a 32-bit source with `keepAlpha`).
+// False for a surface without bits or a rectangle outside it.
+bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vector<std::uint32_t>& out,
+                  bool keepAlpha) {
   if (!drawable(source)) return false;
   if (rect.left < 0 || rect.top < 0 || rect.right > source->sizlBitmap.cx || rect.bottom > source->sizlBitmap.cy ||
       emptyRect(rect))
@@ -240,7 +243,7 @@ bool sourcePixels(SURFOBJ* source, XLATEOBJ* xlate, const RECTL& rect, std::vect
         pixel = (static_cast<std::uint32_t>(row[sx * 3 + 2]) << 16) | (row[sx * 3 + 1] << 8) | row[sx * 3];
       } else {
         std::memcpy(&pixel, row + sx * 4, 4);
-        pixel &= 0xFFFFFF;
+        if (!keepAlpha) pixel &= 0xFFFFFF;
       }
       out[static_cast<std::size_t>(y) * width + x] = pixel;
     }
@@ -330,6 +333,7 @@ ULONG pixelToBgr(std::uint32_t pixel) { return bgrToPixel(pixel); }
 }  // namespace platform::gdi::engine
 
 using namespace platform::gdi::engine;
+using platform::gdi::blendPixels;
 using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterText;
 using platform::gdi::textPixels;
@@ -422,6 +426,24 @@ BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* 
                       BRUSHOBJ* brush, ROP4 rop4) {
   if (!targetRect || mask) return refuse(mask ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
   return stretch(target, source, clip, xlate, *targetRect, sourceRect, mode, brush, nullptr, rop4);
+}
+
+BOOL EngAlphaBlend(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                   RECTL* sourceRect, BLENDOBJ* blend) {
+  if (!drawable(target) || !targetRect || !sourceRect || !blend) return refuse(ERROR_INVALID_PARAMETER);
+  const RECTL part = normalized(*sourceRect);
+  platform::gdi::PrinterBlend call;
+  if (!sourcePixels(source, xlate, part, call.sourcePixels, true)) return refuse(ERROR_INVALID_PARAMETER);
+  call.sourceWidth = part.right - part.left;
+  call.sourceHeight = part.bottom - part.top;
+  call.source = RECT{0, 0, call.sourceWidth, call.sourceHeight};
+  const RECTL to = normalized(*targetRect);
+  call.destination = RECT{to.left, to.top, to.right, to.bottom};
+  call.function = blend->BlendFunction;
+  if (source->iBitmapFormat != BMF_32BPP) call.function.AlphaFormat &= static_cast<BYTE>(~AC_SRC_ALPHA);
+  PixelWindow window(target, to, clip);
+  if (window.empty()) return TRUE;
+  return blendPixels(window.dc(), call);
 }
 
 BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,

@@ -30,6 +30,7 @@ namespace platform::gdi::engine {
 namespace {
 
 using platform::gdi::PixelPath;
+using platform::gdi::PrinterBlend;
 using platform::gdi::PrinterBlit;
 using platform::gdi::PrinterBrush;
 using platform::gdi::PrinterText;
@@ -46,6 +47,31 @@ std::set<EnginePrinter*>& sessions() {
   static auto* table = new std::set<EnginePrinter*>;
   return *table;
 }
+
+// The source of a transfer or blend handed to the driver: a 32-bit bitmap
+// over the call's pixels (0x00RRGGBB, top row first; the top byte is a
+// blend's alpha).
+struct PixelSurface {
+  PixelSurface(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    xlate.flXlate = 0;
+    xlate.swapRedBlue = true;
+    HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, width * 4, BMF_32BPP, BMF_TOPDOWN,
+                                     const_cast<std::uint32_t*>(pixels.data()));
+    if (!bitmap) return;
+    handle = reinterpret_cast<HSURF>(bitmap);
+    object = EngLockSurface(handle);
+  }
+  ~PixelSurface() {
+    if (object) EngUnlockSurface(object);
+    if (handle) EngDeleteSurface(handle);
+  }
+  PixelSurface(const PixelSurface&) = delete;
+  PixelSurface& operator=(const PixelSurface&) = delete;
+
+  HSURF handle = nullptr;
+  SURFOBJ* object = nullptr;
+  XlateObject xlate;  // its pixels to the driver's colours (0x00BBGGRR)
+};
 
 // A band never exceeds the page: the loop ends after as many bands as the
 // page has rows or columns, whatever origins the driver answers.
@@ -216,6 +242,15 @@ class EnginePrinter : public PrinterDriverSession {
     });
   }
 
+  bool alphaBlend(const PrinterBlend& call, const std::vector<RECT>* clip) override {
+    auto shared = std::make_shared<const PrinterBlend>(call);
+    return take([this, shared, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
+      ClipObject band = clip.bandClip(area, dx, dy);
+      if (band.rects().empty()) return true;
+      return blendBand(*shared, band, dx, dy);
+    });
+  }
+
   bool text(const PrinterText& call, const std::vector<RECT>* clip) override {
     auto shared = std::make_shared<const PrinterText>(call);
     return take([this, shared, clip = clipCopy(clip)](const RECTL& area, LONG dx, LONG dy) {
@@ -287,8 +322,8 @@ class EnginePrinter : public PrinterDriverSession {
   EnginePrinter() = default;
 
   static constexpr FLONG kDrawingHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
-                                         HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS |
-                                         HOOK_STRETCHBLTROP;
+                                         HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS | HOOK_STRETCHBLTROP |
+                                         HOOK_ALPHABLEND;
 
   // One drawing of the page, played onto the driver's surface for the part
   // `area` of the page (page pixels), moved by (dx, dy) onto the surface.
@@ -460,21 +495,9 @@ class EnginePrinter : public PrinterDriverSession {
       return EngBitBlt(surfaceObject_, nullptr, nullptr, &clip, nullptr, &target, nullptr, nullptr, &brush,
                        &brushOrigin, rop4) != FALSE;
     }
-    // The source as a 32-bit bitmap over the call's pixels.
-    HBITMAP bitmap = EngCreateBitmap(SIZEL{call.sourceWidth, call.sourceHeight}, call.sourceWidth * 4, BMF_32BPP,
-                                     BMF_TOPDOWN, const_cast<std::uint32_t*>(call.sourcePixels.data()));
-    if (!bitmap) return false;
-    struct Release {
-      HSURF handle;
-      SURFOBJ* object;
-      ~Release() {
-        EngUnlockSurface(object);
-        EngDeleteSurface(handle);
-      }
-    } source{reinterpret_cast<HSURF>(bitmap), EngLockSurface(reinterpret_cast<HSURF>(bitmap))};
-    XlateObject xlate;
-    xlate.flXlate = 0;
-    xlate.swapRedBlue = true;
+    PixelSurface source(call.sourcePixels, call.sourceWidth, call.sourceHeight);
+    if (!source.object) return false;
+    XlateObject& xlate = source.xlate;
     RECTL from{call.source.left, call.source.top, call.source.right, call.source.bottom};
     const bool sameSize = target.right - target.left == from.right - from.left &&
                           target.bottom - target.top == from.bottom - from.top && target.right > target.left &&
@@ -505,6 +528,18 @@ class EnginePrinter : public PrinterDriverSession {
                             nullptr, mode, &brush, rop4) != FALSE;
     return EngStretchBltROP(surfaceObject_, source.object, nullptr, &clip, &xlate, nullptr, nullptr, &target, &from,
                             nullptr, mode, &brush, rop4) != FALSE;
+  }
+
+  bool blendBand(const PrinterBlend& call, ClipObject& clip, LONG dx, LONG dy) {
+    RECTL target{call.destination.left + dx, call.destination.top + dy, call.destination.right + dx,
+                 call.destination.bottom + dy};
+    PixelSurface source(call.sourcePixels, call.sourceWidth, call.sourceHeight);
+    if (!source.object) return false;
+    RECTL from{call.source.left, call.source.top, call.source.right, call.source.bottom};
+    BLENDOBJ blend{call.function};
+    if ((hooks_ & HOOK_ALPHABLEND) && alphaBlend_)
+      return alphaBlend_(surfaceObject_, source.object, &clip, &source.xlate, &target, &from, &blend) != FALSE;
+    return EngAlphaBlend(surfaceObject_, source.object, &clip, &source.xlate, &target, &from, &blend) != FALSE;
   }
 
   bool textBand(const PrinterText& call, ClipObject& clip, LONG dx, LONG dy) {
@@ -658,6 +693,7 @@ class EnginePrinter : public PrinterDriverSession {
     copyBits_ = entry<PFN_DrvCopyBits>(INDEX_DrvCopyBits);
     stretchBlt_ = entry<PFN_DrvStretchBlt>(INDEX_DrvStretchBlt);
     stretchBltRop_ = entry<PFN_DrvStretchBltROP>(INDEX_DrvStretchBltROP);
+    alphaBlend_ = entry<PFN_DrvAlphaBlend>(INDEX_DrvAlphaBlend);
     textOut_ = entry<PFN_DrvTextOut>(INDEX_DrvTextOut);
     getGlyphMode_ = entry<PFN_DrvGetGlyphMode>(INDEX_DrvGetGlyphMode);
     escape_ = entry<PFN_DrvEscape>(INDEX_DrvEscape);
@@ -786,6 +822,7 @@ class EnginePrinter : public PrinterDriverSession {
   PFN_DrvCopyBits copyBits_ = nullptr;
   PFN_DrvStretchBlt stretchBlt_ = nullptr;
   PFN_DrvStretchBltROP stretchBltRop_ = nullptr;
+  PFN_DrvAlphaBlend alphaBlend_ = nullptr;
   PFN_DrvTextOut textOut_ = nullptr;
   PFN_DrvGetGlyphMode getGlyphMode_ = nullptr;
   PFN_DrvEscape escape_ = nullptr;

@@ -9,8 +9,9 @@
 // Tables and records that hold pointers exist only inside a process and use
 // this build's layout; the sizes passed with them are this build's sizeof.
 //
-// Drawing. Fills, strokes, block transfers and text that the context can
-// describe (solid pens; solid, hatch and pattern brushes; device units) go
+// Drawing. Fills, strokes, block transfers, alpha blends and text that the
+// context can describe (solid pens; solid, hatch and pattern brushes;
+// device units) go
 // to the driver as DDI calls with the objects below: at once on a surface
 // that is not banded, through the hooks the surface has and the Eng*
 // services otherwise; a banding driver receives the page's drawing again
@@ -137,6 +138,7 @@ inline constexpr ULONG INDEX_DrvNextBand = 39;
 inline constexpr ULONG INDEX_DrvStartBanding = 40;
 inline constexpr ULONG INDEX_DrvGetGlyphMode = 41;
 inline constexpr ULONG INDEX_DrvStretchBltROP = 69;
+inline constexpr ULONG INDEX_DrvAlphaBlend = 71;
 
 struct CIECHROMA {
   LONG x;
@@ -271,6 +273,7 @@ inline constexpr FLONG HOOK_FILLPATH = 0x0080;
 inline constexpr FLONG HOOK_STROKEANDFILLPATH = 0x0100;
 inline constexpr FLONG HOOK_COPYBITS = 0x0400;
 inline constexpr FLONG HOOK_STRETCHBLTROP = 0x2000;
+inline constexpr FLONG HOOK_ALPHABLEND = 0x10000;
 
 // ------------------------------------------------------------- surfaces
 
@@ -414,6 +417,11 @@ struct XLATEOBJ {
   USHORT iDstType;
   ULONG cEntries;
   ULONG* pulXlate;
+};
+
+// The blend of an alpha blend (AlphaBlend's blend function).
+struct BLENDOBJ {
+  BLENDFUNCTION BlendFunction;
 };
 
 // Transforms (world to device for pens, notional to device for fonts).
@@ -641,6 +649,11 @@ BOOL EngStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* 
                       POINTL* maskPoint, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
 BOOL EngTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
                 BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* brushOrigin, MIX mix);
+// The source rectangle stretched onto the target rectangle and blended over
+// it as AlphaBlend blends. A 32-bit source carries its alpha in the top
+// byte; its colour is read as blue, green, red like any 32-bit source.
+BOOL EngAlphaBlend(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
+                   RECTL* sourceRect, BLENDOBJ* blend);
 // Fills the rectangle (clipped to the surface) with `color` in the
 // surface's format (0xFFFFFFFF: white on every format).
 BOOL EngEraseSurface(SURFOBJ* surface, RECTL* rect, ULONG color);
@@ -710,6 +723,7 @@ using PFN_DrvStretchBltROP = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XL
                                       POINTL*, RECTL*, RECTL*, POINTL*, ULONG, BRUSHOBJ*, ROP4);
 using PFN_DrvTextOut = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
                                 POINTL*, MIX);
+using PFN_DrvAlphaBlend = BOOL (*)(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*);
 // The answer as ExtEscape gives it: 0 not supported, negative an error.
 using PFN_DrvEscape = ULONG (*)(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out);
 

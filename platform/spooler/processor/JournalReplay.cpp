@@ -155,6 +155,30 @@ void JournalReplay::drawBitmap(const Record& record) {
   if (drawn == 0) failed_ = true;
 }
 
+// The source as a 32-bit section, blended over what the page holds.
+void JournalReplay::blendBitmap(const Record& record) {
+  Bitmap bitmap;
+  if (!JournalReader::bitmapOf(record, bitmap)) return;
+  const auto r = record.fixed<AlphaBlendRecord>();
+  BITMAPINFO info{};
+  std::memcpy(&info.bmiHeader, &bitmap.info, sizeof(BITMAPINFOHEADER));
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC source = CreateCompatibleDC(dc_);
+  bool drawn = false;
+  if (section && bits && source) {
+    std::memcpy(bits, bitmap.pixels.data(), bitmap.pixels.size());
+    HGDIOBJ old = SelectObject(source, section);
+    BLENDFUNCTION blend;
+    std::memcpy(&blend, &r.blend, sizeof blend);
+    drawn = AlphaBlend(dc_, r.xDest, r.yDest, r.cxDest, r.cyDest, source, 0, 0, r.cxSrc, r.cySrc, blend) != FALSE;
+    SelectObject(source, old);
+  }
+  if (source) DeleteDC(source);
+  if (section) DeleteObject(section);
+  if (!drawn) failed_ = true;
+}
+
 void JournalReplay::drawText(const Record& record) {
   const auto t = record.fixed<TextRecord>();
   std::u16string text(t.nChars, u'\0');
@@ -330,6 +354,9 @@ void JournalReplay::play(const Record& record) {
     case REC_BITBLT:
     case REC_STRETCHBITS:
       drawBitmap(record);
+      break;
+    case REC_ALPHABLEND:
+      blendBitmap(record);
       break;
     case REC_PATBLT: {
       const auto p = record.fixed<PatBltRecord>();

@@ -2,9 +2,10 @@
 // drawing calls of the platform's GDI: state records set the context's
 // state, object records create pens, brushes and fonts under their journal
 // indices, path records build a path that fill, stroke and clip records
-// use, and bitmap, pattern and text records draw. Records the context has
-// no use for (page framing, miter limit, colour adjustment) are passed
-// over. Objects live until the page ends or the journal deletes them.
+// use, and bitmap, blend, pattern and text records draw. Records the
+// context has no use for (page framing, miter limit, colour adjustment)
+// are passed over. Objects live until the page ends or the journal deletes
+// them.
 #pragma once
 
 #include "driver/render/journal/JournalReader.h"
@@ -40,6 +41,7 @@ class JournalReplay {
   void fillPath();
   void strokePath();
   void drawBitmap(const driver::qemf::Record& record);
+  void blendBitmap(const driver::qemf::Record& record);
   void drawText(const driver::qemf::Record& record);
 
   HDC dc_;

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const driver::qemf::Record& record : reader.records()) {
     driver::qemf::Bitmap bitmap;
-    const bool carries = record.type == driver::qemf::REC_BITBLT ||
-                         record.type == driver::qemf::REC_STRETCHBITS ||
-                         record.type == driver::qemf::REC_PATTERNBRUSH;
+    const bool carries = record.type == driver::qemf::REC_BITBLT || record.type == driver::qemf::REC_STRETCHBITS ||
+                         record.type == driver::qemf::REC_PATTERNBRUSH || record.type == driver::qemf::REC_ALPHABLEND;
     if (carries && !driver::qemf::JournalReader::bitmapOf(record, bitmap)) std::abort();
   }
   return 0;
