@@ -170,7 +170,8 @@ bool Daz1Configurer::rediscover(const std::string& macText, std::string& found) 
     texts.clear();
   }
   attachTo(discoverer);
-  discoverer->doDiscoverSpecific(macText);
+  if (withinRun) discoverer->discoverSpecificWithinRun(macText);
+  else discoverer->doDiscoverSpecific(macText);
   detachFrom(discoverer);
   std::lock_guard<std::mutex> hold(textsLock);
   if (texts.empty()) return false;

@@ -48,6 +48,10 @@ class Daz1Configurer : public LinkedComponent, public Observer {
   using Observer::doUpdate;
   void doUpdate(const std::string& text) override;
 
+  // Made by a full discovery run for its unconfigured devices: the device
+  // is found again within that run (see Daz1Discoverer).
+  bool withinRun = false;
+
   // The waits, in milliseconds; tests shorten them.
   DWORD configureWait = 5000;
   DWORD dhcpWait = 2000;

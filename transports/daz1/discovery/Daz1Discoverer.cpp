@@ -196,6 +196,7 @@ void Daz1Discoverer::notifyObservers() {
 }
 
 DWORD Daz1Discoverer::doDiscover(const std::string&) {
+  std::lock_guard<std::mutex> run(runLock);
   getDiscoveryParameters();
   probe();
   std::map<std::string, std::string> found, waiting;
@@ -209,6 +210,7 @@ DWORD Daz1Discoverer::doDiscover(const std::string&) {
   for (auto entry = waiting.begin(); entry != waiting.end();) {
     std::string text = entry->second;
     Daz1Configurer configurer(this);
+    configurer.withinRun = true;
     if (configurer.autoConfigure(text) == 0) {
       found[entry->first] = text;
       entry = waiting.erase(entry);
@@ -226,11 +228,16 @@ DWORD Daz1Discoverer::doDiscover(const std::string&) {
 }
 
 DWORD Daz1Discoverer::doDiscoverSpecific(const std::string& transportString) {
+  std::lock_guard<std::mutex> run(runLock);
+  discoverSpecificWithinRun(transportString);
+  return 0;
+}
+
+void Daz1Discoverer::discoverSpecificWithinRun(const std::string& transportString) {
   getDiscoveryParameters();
   probe();
   filter(transportString);
   notifyObservers();
-  return 0;
 }
 
 DWORD Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {
