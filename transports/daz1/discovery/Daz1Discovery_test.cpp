@@ -2,9 +2,11 @@
 // with simulated DAZ1 devices: what a device's property text holds, that a
 // handle once taken is never given again, and the requested, refused and
 // automatic address changes.
+#include "export/Common/BasicLogger.h"
 #include "export/Common/Exception.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "export/Common/testing/CommonTesting.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "service/model/Observer.h"
 #include "service/model/PropertyKeys.h"
@@ -242,6 +244,45 @@ TEST_F(Daz1DiscoveryTest, AnUnconfiguredDeviceOnA192168SubnetIsGivenAFreeAddress
     reported = reported || (static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)) == taken &&
                             Daz1Configurer::isConfigured(text));
   EXPECT_TRUE(reported);
+}
+
+// The address that the system gives a device without being asked is in the
+// log (level 1, always written) as soon as the Configure frame went, also
+// when the device's confirmation then fails: here the device takes the
+// address but refuses the NPA confirmation every time.
+TEST_F(Daz1DiscoveryTest, AnAutomaticAddressIsLoggedEvenWhenItsConfirmationFails) {
+  platform::net::testing::NetNamespace network({{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  BasicLogger::createInstance();
+  const std::string logFile = BasicLogger::getInstance()->getLogFilePath();
+  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  config.broadcast = "192.168.77.255";
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  sim::NetFault refusing;
+  refusing.nack = 1000;
+  device.setFault(refusing);
+  std::string text;
+  {
+    Collector collector;
+    collector.attachTo(&discoverer);
+    discoverer.doDiscoverSpecific("");
+    collector.detachFrom(&discoverer);
+    ASSERT_EQ(collector.taken().size(), 1u);
+    text = collector.taken()[0];
+  }
+  Daz1Configurer configurer(&discoverer);
+  configurer.configureWait = 300;
+  EXPECT_EQ(configurer.autoConfigure(text), ERROR_WRITE_FAULT);
+  EXPECT_EQ(device.count("configures"), 1u);
+  const ULONG taken = device.currentAddress();
+  EXPECT_EQ(taken & 0xFFFFFF00, 0xC0A84D00u) << "the device took the address";
+  BasicLogger::destroyInstance();
+  const std::string log = common_testing::readFile(logFile);
+  EXPECT_NE(log.find("device 0000aa11bb44 given address " + platform::net::testing::dotted(taken) +
+                     ", not confirmed: rc=YVQ_ERROR_WRITE_FAULT"),
+            std::string::npos)
+      << log;
 }
 
 // Runs of two callers at once (two clients; a lookup of one device during a
