@@ -132,6 +132,13 @@ void Dov3Protocol::await(Awaiting what, ULONG device, DWORD requestWord) {
   awaitedDevice = device;
   awaitedWord = requestWord;
   responseEvent.reset();
+  if (what == Awaiting::Tickle && interrupted) responseEvent.set(ERROR_OPERATION_ABORTED);
+}
+
+void Dov3Protocol::interrupt(bool on) {
+  std::lock_guard<std::mutex> hold(answerLock);
+  interrupted = on;
+  if (on && awaiting == Awaiting::Tickle) responseEvent.set(ERROR_OPERATION_ABORTED);
 }
 
 bool Dov3Protocol::answersRegistration(const Data& message) {

@@ -64,6 +64,9 @@ class Dov3Protocol : public LinkedComponent {
   DWORD unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
                            const unsigned char uniqueId[6], ULONG device = 0);
   DWORD onConnectionLost();
+  // Ends an open's wait for the acknowledgement under way and fails the
+  // opens that follow, until interrupted again with false.
+  void interrupt(bool on);
   // Datagram connections: the data that follow come from this source, and
   // are reassembled apart from every other source's (a frame cut short by
   // one device never joins another's).
@@ -112,6 +115,7 @@ class Dov3Protocol : public LinkedComponent {
   std::mutex answerLock;
   Awaiting awaiting = Awaiting::Nothing;
   ULONG awaitedDevice = 0;
+  bool interrupted = false;
   DWORD awaitedWord = 0;
   // The request word of the next registration; never 0, which a reply to
   // no request of ours carries.

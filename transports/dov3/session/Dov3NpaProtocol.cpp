@@ -37,7 +37,12 @@ Dov3NpaProtocol::~Dov3NpaProtocol() = default;
 
 DWORD Dov3NpaProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : ERROR_GEN_FAILURE;
+  const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
+  if (result == 0) {
+    std::lock_guard<std::mutex> hold(replyLock);
+    channelDown = false;
+  }
+  return result;
 }
 
 DWORD Dov3NpaProtocol::doClose() {
@@ -89,10 +94,13 @@ DWORD Dov3NpaProtocol::exchange(Data& request) {
     // Set before the write: a reply that comes before the wait begins
     // counts.
     std::lock_guard<std::mutex> hold(replyLock);
-    if (jobLost) {
+    if (jobLost || channelDown) {
       // The channel went while a job was ending: whatever the device
-      // answers now, it is not that job's end.
-      if (dov3LogEnabled(8)) dov3Log(8, "Dov3NpaProtocol::exchange() the ending job's channel was lost");
+      // answers now, it is not that job's end. Or it went and is being
+      // opened again: the request would wait behind that open.
+      if (dov3LogEnabled(8))
+        dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") +
+                       (jobLost ? "the ending job's channel was lost" : "the channel is lost"));
       jobLost = false;
       request.setTransferred(0);
       request.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
@@ -152,6 +160,7 @@ void Dov3NpaProtocol::noteJobChannelLost() {
 DWORD Dov3NpaProtocol::onConnectionLost() {
   noteJobChannelLost();
   std::lock_guard<std::mutex> hold(replyLock);
+  channelDown = true;
   if (awaited) {
     lost = true;
     replied.notify_all();

@@ -54,7 +54,9 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
 
   // The request's error code, also returned: 0; the write's failure (with
   // the count that went); 1460 when the reply it asks for does not come
-  // (at once when the connection is lost meanwhile).
+  // (at once when the connection is lost meanwhile); 1167, with nothing
+  // sent, while the channel is lost and not open again (its recovery's
+  // open holds the channel for as long as the device takes to answer).
   DWORD exchange(Data& request);
   // A request waiting for its reply fails now; 0.
   DWORD onConnectionLost() override;
@@ -88,6 +90,8 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   const NpaCommand* awaited = nullptr;
   bool arrived = false;
   bool lost = false;
+  // From a loss of the channel to the next open of it.
+  bool channelDown = false;
   // Counts the exchanges, so that a reply is told only to its own.
   std::uint64_t exchangeNumber = 0;
   // setJobEnding, and a loss while it was on that no request reported yet.

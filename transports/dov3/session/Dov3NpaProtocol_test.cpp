@@ -67,7 +67,9 @@ TEST(Dov3NpaProtocolTest, TheTimeOutIsTheSharedSettingWrittenWhenAbsent) {
 // A loss of the channel while a job is ending (its data all went, the core
 // polls for its true end) fails the request it hits, or else the next one,
 // with ERROR_DEVICE_NOT_CONNECTED, once; otherwise a loss only ends the
-// wait for a reply (1460), and the job being over forgets it.
+// wait for a reply (1460), and the job being over forgets it. Until the
+// channel is open again, requests fail at once with nothing sent (they
+// would wait behind the recovery's open).
 TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) {
   const Bytes kQuery = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};  // a reply wanted
   const Bytes kNotice = {0xA5, 0x00, 0x03, 0x40, 0x05, 0x02};                          // none wanted
@@ -78,12 +80,15 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     bool overAfterLoss;     // setJobEnding(false): the next job's data went
     DWORD first, second;
     std::size_t writes;
+    bool reopened = true;  // the channel is open again after the loss
   } cases[] = {
       {"no job ending, lost under a request", false, true, false, ERROR_TIMEOUT, 0, 2},
       {"job ending, lost under a request", true, true, false, ERROR_DEVICE_NOT_CONNECTED, 0, 2},
       {"job ending, lost between requests", true, false, false, ERROR_DEVICE_NOT_CONNECTED, 0, 1},
       {"no job ending, lost between requests", false, false, false, 0, 0, 2},
       {"job ending, lost, then over", true, false, true, 0, 0, 2},
+      {"lost and not open again", false, false, false, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEVICE_NOT_CONNECTED, 0,
+       false},
   };
   Localize::createInstance(nullptr);
   for (const auto& c : cases) {
@@ -99,6 +104,7 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
       lose = false;
     };
     if (!c.lostUnderRequest) npa.onConnectionLost();
+    if (!c.lostUnderRequest && c.reopened) npa.open();
     if (c.overAfterLoss) npa.setJobEnding(false);
     const Bytes& firstRequest = c.lostUnderRequest ? kQuery : kNotice;
     Data first(firstRequest.data(), static_cast<int>(firstRequest.size()));
@@ -106,6 +112,7 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     EXPECT_EQ(npa.exchange(first), c.first) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(Dov3NpaProtocol::getNpaTimeout()))
         << c.name << ": the loss ends the wait";
+    if (c.lostUnderRequest && c.reopened) npa.open();
     Data second(kNotice.data(), static_cast<int>(kNotice.size()));
     EXPECT_EQ(npa.exchange(second), c.second) << c.name;
     EXPECT_EQ(lower.written().size(), c.writes) << c.name;

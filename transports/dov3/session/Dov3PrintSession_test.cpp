@@ -328,4 +328,34 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringARecoveryWinsAndNothingReopens) {
   EXPECT_EQ(device.count("opens"), 1u);
 }
 
+// A close while the recovery's reopen waits for the device's
+// acknowledgement (a device that takes the connection and says nothing)
+// interrupts that wait and keeps to its bound, far below the time the open
+// would wait; the channel stays closed, and the next open works.
+TEST_F(Dov3PrintSessionTest, ACloseDuringAReopenThatWaitsForTheDeviceKeepsToItsBound) {
+  sim::NetDevice device(simConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  chain.protocol.openTimeout = 60000;
+  ASSERT_EQ(chain.session.open(), 0);
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 0;
+  fault.noAck = true;
+  device.setFault(fault);
+  Data data(std::string("reset"));
+  chain.session.doWrite(data);
+  ASSERT_TRUE(device.waitFor([&] { return device.count("opens.print") >= 2; }, 10s)) << "the recovery reopens";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(chain.session.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(chain.session.recoveryWaitLimit));
+  EXPECT_FALSE(chain.session.isRecovering());
+  EXPECT_EQ(chain.alerts(), 0u);
+  device.setFault({});
+  ASSERT_EQ(chain.session.open(), 0);
+  Data more(std::string("more"));
+  chain.session.doWrite(more);
+  EXPECT_EQ(more.getErrorCode(), 0u);
+}
+
 }  // namespace
