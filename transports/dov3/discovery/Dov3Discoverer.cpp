@@ -9,6 +9,7 @@
 #include "transports/dov3/connect/Dov3Configurer.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/hostconfig/HcpMessages.h"
 #include "transports/dov3/hostconfig/HcpSettings.h"
@@ -225,6 +226,11 @@ void Dov3Discoverer::accept(const std::string& deviceText) {
     if (dov3LogEnabled(8)) dov3Log(8, "Dov3Discoverer::accept() unconfigured device=" + deviceText);
     unconfigured[key] = deviceText;
   }
+}
+
+void Dov3Discoverer::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3Discoverer(*this, getPeer(0));
+  else visitor.doAtPrintAdapter(*this, getPeer(0));
 }
 
 void Dov3Discoverer::filterDiscoveryResults(const std::string& descriptor, const std::string& value) {

@@ -14,6 +14,7 @@
 
 #include "service/model/Discoverer.h"
 #include "service/model/LinkedComponent.h"
+#include "transports/dov3/core/Dov3DiscoveredDevices.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 
 #include <list>
@@ -21,7 +22,7 @@
 #include <mutex>
 #include <string>
 
-class Dov3Discoverer : public Discoverer, public LinkedComponent {
+class Dov3Discoverer : public Discoverer, public LinkedComponent, public Dov3DiscoveredDevices {
  public:
   static constexpr const char* kDefaultSearch = "<LocalSubnet>1</LocalSubnet><RemoteSubnets></RemoteSubnets>";
 
@@ -44,7 +45,12 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent {
   // Files a device text reported by a discovery connection (MacAddress,
   // IpPort, PortId, ChannelId needed). Throws Win32Exception 2 when it has
   // no IpAddress, Subnet or IpMask.
-  void accept(const std::string& deviceText);
+  void accept(const std::string& deviceText) override;
+  // The owner's face of the discovery connections: a visitor coming up
+  // meets the discoverer (the discovery information visitor files its
+  // device here).
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
 
   // The steps of a discovery, public for tests.
   void getDiscoveryParameters();
