@@ -31,6 +31,37 @@ TEST(Dov3NpaProtocolTest, FramesAreCutIntoWholePacketsWhereverTheyEnd) {
   }
 }
 
+// A reply split over the stream's frames at any byte, sent as a continued
+// packet and its rest, behind a keep-waiting alert: the request waiting for
+// it gets it, and the layer above gets the reply once, whole, and not the
+// alert.
+TEST(Dov3NpaProtocolTest, AReplySplitAtEveryByteReachesTheRequestWhole) {
+  Localize::createInstance(nullptr);
+  const Bytes request = {0xA5, 0x00, 0x05, 0x50, 0xE0, 0x81, 0x00, 0xFF};
+  const Bytes keepWaiting = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x80, 0x00, 0x00};
+  const Bytes first = {0xA5, 0x00, 0x06, 0x70, 0xE0, 0x81, 0x00, 0xFF, 0x01};  // continued
+  const Bytes rest = {0xA5, 0x00, 0x04, 0x50, 0xE0, 0x02, 0x03};
+  const Bytes whole = {0xA5, 0x00, 0x08, 0x50, 0xE0, 0x81, 0x00, 0xFF, 0x01, 0x02, 0x03};
+  const Bytes stream = concat({keepWaiting, first, rest});
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    ComponentProbe upper, lower;
+    Dov3NpaProtocol npa;
+    npa.setPeer(0, &upper);
+    npa.setPeer(1, &lower);
+    lower.onWrite = [&](const Bytes&) {
+      Data head(stream.data(), static_cast<int>(cut));
+      Data tail(stream.data() + cut, static_cast<int>(stream.size() - cut));
+      npa.doAccept(head);
+      npa.doAccept(tail);
+    };
+    Data data(request.data(), static_cast<int>(request.size()));
+    EXPECT_EQ(npa.exchange(data), 0u) << "cut at " << cut;
+    EXPECT_EQ(upper.accepted(), std::vector<Bytes>{whole}) << "cut at " << cut;
+    EXPECT_EQ(bytesOf(npa.getLastReply()), whole) << "cut at " << cut;
+  }
+  Localize::destroyInstance();
+}
+
 TEST(Dov3NpaProtocolTest, BytesThatAreNoPacketGoUpAsTheyCame) {
   const struct {
     const char* name;
@@ -39,6 +70,7 @@ TEST(Dov3NpaProtocolTest, BytesThatAreNoPacketGoUpAsTheyCame) {
   } cases[] = {
       {"scan reply", {0x1B, 's', 'd', 1, 2}, {{0x1B, 's', 'd', 1, 2}}},
       {"packet then other bytes", concat({kReply, {0x1B, 1}}), {kReply, {0x1B, 1}}},
+      {"a head too short for a packet", {0xA5, 0x00, 0x01, 0x50}, {{0xA5, 0x00, 0x01, 0x50}}},
   };
   for (const auto& c : cases) {
     ComponentProbe upper;

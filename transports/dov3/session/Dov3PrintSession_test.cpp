@@ -4,12 +4,8 @@
 // reconnection and a close during a recovery.
 #include "transports/dov3/session/Dov3PrintSession.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "sim/NetDevice.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
@@ -18,6 +14,12 @@
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
 #include "transports/iplib/SocketAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace dov3::testing;
@@ -356,6 +358,49 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringAReopenThatWaitsForTheDeviceKeepsToItsB
   Data more(std::string("more"));
   chain.session.doWrite(more);
   EXPECT_EQ(more.getErrorCode(), 0u);
+}
+
+// A device busy with a request sends keep-waiting alerts while it works:
+// each gives the request another NPA time-out, so a reply long after the
+// first one comes; a device that keeps asking never makes the request wait
+// past the total limit.
+TEST_F(Dov3PrintSessionTest, KeepWaitingAlertsGiveARequestMoreTimeWithinItsTotal) {
+  Localize::createInstance(nullptr);
+  ASSERT_TRUE(QmxSettings().setLong("Dov3\\Settings\\", "NpaTimeout", 300, 1));
+  sim::NetDevice device(simConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  ASSERT_EQ(Dov3NpaProtocol::getNpaTimeout(), 300u);
+  ASSERT_EQ(chain.session.open(), 0);
+  const Bytes jobStart = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
+  auto exchange = [&] {
+    Data request(jobStart.data(), static_cast<int>(jobStart.size()));
+    return chain.npa.exchange(request);
+  };
+  sim::NpaRule busy;
+  busy.prefix = jobStart;
+  busy.keepWaiting = 4;
+  busy.delay = 1000ms;  // an alert every 200 ms, the answer at 1000 ms
+  busy.times = 1;
+  device.addNpaRule(busy);
+  EXPECT_EQ(exchange(), 0u);
+  ASSERT_FALSE(chain.core.accepted().empty());
+  EXPECT_EQ(chain.core.accepted().back()[4], 0x05) << "the reply went up, no alert";
+
+  sim::NpaRule alerts;  // the device asks for time but never answers
+  alerts.prefix = jobStart;
+  alerts.keepWaiting = 40;
+  alerts.delay = 4000ms;
+  alerts.reply = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x80, 0x00, 0x00};
+  device.clearNpaRules();
+  device.addNpaRule(alerts);
+  chain.npa.maxReplyWait = 1500;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(exchange(), static_cast<DWORD>(ERROR_TIMEOUT));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 1400ms) << "the alerts kept it waiting past its time-out";
+  EXPECT_LT(took, 3500ms) << "but not past its total";
+  Localize::destroyInstance();
 }
 
 }  // namespace
