@@ -33,6 +33,10 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent, public Dov3Dis
   ~Dov3Discoverer() override;
 
   // 0, or the error number of an exception that ended the discovery.
+  // Besides the networks of the "Search" setting, this run asks the
+  // addresses and host names of the parameters' "Address" and the
+  // networks of its "Subnets" ("address:mask", each list joined by ";"), as
+  // the port monitor's discovery dialog gives them.
   DWORD doDiscover(const std::string& parameters) override;
   // 87 without "Address"; otherwise 0 (a Win32Exception is logged).
   DWORD doDiscoverSpecific(const std::string& transportString) override;
@@ -54,7 +58,12 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent, public Dov3Dis
 
   // The steps of a discovery, public for tests.
   void getDiscoveryParameters();
-  void startDiscovery();
+  // thisRun: "address:mask;" entries asked in this run only.
+  void startDiscovery(const std::string& thisRun = {});
+  // The entries that the parameters of doDiscover ask besides the search
+  // setting's: one per subnet, and one per address (mask 255.255.255.255:
+  // the device itself); a host name that names no address is left out.
+  static std::string askedNetworks(const std::string& parameters);
   // The property texts one answer gives (none without "DefaultModelId").
   std::list<std::string> deviceTexts(const HcpDeviceRecord& result);
   void filterDiscoveryResults(const std::string& descriptor, const std::string& value);

@@ -239,6 +239,33 @@ TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
   EXPECT_EQ(targets.count(ipv4("10.7.255.255")), 0u);
 }
 
+// The addresses and subnets that a discovery's parameters name (as the
+// port monitor's discovery dialog gives them) are asked in that run, each
+// address as a network of its own; the client does not keep them for later
+// runs, as it keeps the search setting's networks.
+TEST_F(Dov3DiscovererTest, TheAskedAddressesAndSubnetsAreSearchedInThatRunOnly) {
+  const struct {
+    const char* parameters;
+    const char* networks;
+  } cases[] = {
+      {"<Subnets>10.7.0.0:255.255.0.0;10.8.1.0:255.255.255.0</Subnets>",
+       "10.7.0.0:255.255.0.0;10.8.1.0:255.255.255.0;"},
+      {"<Address>10.9.0.20;;10.1.2.3</Address>", "10.9.0.20:255.255.255.255;10.1.2.3:255.255.255.255;"},
+      {"<Address>10.1.2.3</Address><Subnets>10.7.0.0:255.255.0.0;no mask</Subnets>",
+       "10.7.0.0:255.255.0.0;10.1.2.3:255.255.255.255;"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Dov3Discoverer::askedNetworks(c.parameters), c.networks) << c.parameters;
+
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
+  EXPECT_EQ(discoverer->doDiscover("<Subnets>10.7.0.0:255.255.0.0</Subnets><Address>10.9.0.20</Address>"), 0);
+  EXPECT_EQ(recorder.take().size(), 1u);
+  const auto targets = HcpDiscoveryClient::getInstance()->getTargets();
+  EXPECT_EQ(targets.count(ipv4("10.9.0.255")), 1u);
+  EXPECT_EQ(targets.count(ipv4("10.7.255.255")), 0u);
+  EXPECT_EQ(targets.count(ipv4("10.9.0.20")), 0u);
+}
+
 TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x0444, 0x0001));
