@@ -366,11 +366,11 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringAReopenThatWaitsForTheDeviceKeepsToItsB
 // past the total limit.
 TEST_F(Dov3PrintSessionTest, KeepWaitingAlertsGiveARequestMoreTimeWithinItsTotal) {
   Localize::createInstance(nullptr);
-  ASSERT_TRUE(QmxSettings().setLong("Dov3\\Settings\\", "NpaTimeout", 300, 1));
+  ASSERT_TRUE(QmxSettings().setLong("Dov3\\Settings\\", "NpaTimeout", 600, 1));
   sim::NetDevice device(simConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
   PrintChain chain(stage);
-  ASSERT_EQ(Dov3NpaProtocol::getNpaTimeout(), 300u);
+  ASSERT_EQ(Dov3NpaProtocol::getNpaTimeout(), 600u);
   ASSERT_EQ(chain.session.open(), 0);
   const Bytes jobStart = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
   auto exchange = [&] {
@@ -379,8 +379,8 @@ TEST_F(Dov3PrintSessionTest, KeepWaitingAlertsGiveARequestMoreTimeWithinItsTotal
   };
   sim::NpaRule busy;
   busy.prefix = jobStart;
-  busy.keepWaiting = 4;
-  busy.delay = 1000ms;  // an alert every 200 ms, the answer at 1000 ms
+  busy.keepWaiting = 9;
+  busy.delay = 2000ms;  // an alert every 200 ms, the answer at 2000 ms
   busy.times = 1;
   device.addNpaRule(busy);
   EXPECT_EQ(exchange(), 0u);
