@@ -146,7 +146,7 @@ bool Dov3Protocol::answersRegistration(const Data& message) {
   if (awaiting != Awaiting::Registration) return false;
   // A connection to one device has no source to tell apart.
   if (awaitedDevice != 0 && currentSource != awaitedDevice) return false;
-  return dov3::readWord(message.getBuffer(), 12) == awaitedWord;
+  return dov3::readWord(message.getBuffer(), dov3::kRequestWordOffset) == awaitedWord;
 }
 
 void Dov3Protocol::handleReceivedData(const Data& data) {

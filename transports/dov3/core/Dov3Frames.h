@@ -21,6 +21,8 @@ inline constexpr unsigned char kMagic[4] = {'D', 'O', 'V', '3'};
 inline constexpr int kOpenFrameSize = 9;
 inline constexpr int kStreamHeaderSize = 9;
 inline constexpr int kMessageHeaderSize = 24;
+// The request word of a message header, which a reply copies.
+inline constexpr int kRequestWordOffset = 12;
 inline constexpr int kDeviceInfoHeaderSize = 40;
 inline constexpr int kType2HeaderSize = 36;
 // A register reply carries its result word right after the header.

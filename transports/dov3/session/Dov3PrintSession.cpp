@@ -84,16 +84,18 @@ DWORD Dov3PrintSession::doClose() {
   // full time, the wait for the device's acknowledgement) is interrupted.
   // The close waits for it within its bound; a recovery still running
   // then is joined at the next open, and has left the channel closed.
+  // (A close that the recovery's own alert led to does not wait for it.)
   interruptLower(true);
-  bool ended = false;
-  {
-    std::unique_lock<std::mutex> hold(stateLock);
-    ended =
-        stateChanged.wait_for(hold, std::chrono::milliseconds(recoveryWaitLimit), [this] { return !recoveryRunning; });
+  if (recoveryThread.get_id() != std::this_thread::get_id()) {
+    bool ended = false;
+    {
+      std::unique_lock<std::mutex> hold(stateLock);
+      ended = stateChanged.wait_for(hold, std::chrono::milliseconds(recoveryWaitLimit),
+                                    [this] { return !recoveryRunning; });
+    }
+    if (ended && recoveryThread.joinable()) recoveryThread.join();
+    if (!ended) dov3Log(1, "Dov3PrintSession::doClose() the channel's recovery did not end in time");
   }
-  if (ended && recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id())
-    recoveryThread.join();
-  if (!ended) dov3Log(1, "Dov3PrintSession::doClose() the channel's recovery did not end in time");
   bool wasOpen = false;
   {
     std::lock_guard<std::mutex> hold(stateLock);

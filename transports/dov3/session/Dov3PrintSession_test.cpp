@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -358,6 +359,50 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringAReopenThatWaitsForTheDeviceKeepsToItsB
   Data more(std::string("more"));
   chain.session.doWrite(more);
   EXPECT_EQ(more.getErrorCode(), 0u);
+}
+
+// A core that closes on the power-on-reset alert closes on the recovery's
+// own thread: that close does not wait for the recovery (which cannot end
+// before the alert returns), and the recovery then ends with the channel
+// closed.
+TEST_F(Dov3PrintSessionTest, ACloseThatTheRecoverysAlertLeadsToDoesNotWaitForTheRecovery) {
+  struct ClosingCore : LinkedComponent {
+    void doAccept(Data& data) override {
+      if (bytesOf(data) != kPowerOnReset) return;
+      const auto start = std::chrono::steady_clock::now();
+      result = session->close();
+      took = std::chrono::steady_clock::now() - start;
+      closed.set_value();
+    }
+    using LinkedComponent::doAccept;
+    Dov3PrintSession* session = nullptr;
+    DWORD result = ERROR_GEN_FAILURE;
+    std::chrono::steady_clock::duration took{};
+    std::promise<void> closed;
+  };
+  sim::NetDevice device(simConfig(stage, 0ms));
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 0;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  ClosingCore core;
+  core.session = &chain.session;
+  chain.session.setPeer(0, &core);
+  ASSERT_EQ(chain.session.open(), 0);
+  Data data(std::string("reset"));
+  chain.session.doWrite(data);
+  ASSERT_EQ(core.closed.get_future().wait_for(10s), std::future_status::ready)
+      << "the recovery reopened and sent its alert";
+  EXPECT_EQ(core.result, 0u);
+  EXPECT_LT(core.took, std::chrono::milliseconds(chain.session.recoveryWaitLimit / 2));
+  // The recovery ends once the alert returns: a close from here waits for it.
+  chain.session.shutdown();
+  EXPECT_FALSE(chain.session.isRecovering());
+  Data late(std::string("late"));
+  chain.session.doWrite(late);
+  EXPECT_EQ(late.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED) << "the channel stayed closed";
 }
 
 // A device busy with a request sends keep-waiting alerts while it works:
