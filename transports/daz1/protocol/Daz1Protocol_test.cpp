@@ -35,10 +35,10 @@ struct Connection {
     protocol.unownedPause = 50;
     protocol.holdTimeout = 300;
   }
-  ~Connection() {
-    protocol.shutdown();
-    adapter.setPeer(0, nullptr);
-  }
+  // As the connection's stack does: the protocol's threads stop, then the
+  // adapter goes first (the members' reverse order), its receiving thread
+  // with it, before the layers that thread calls.
+  ~Connection() { protocol.shutdown(); }
   ComponentProbe upper;
   Daz1Protocol protocol;
   Daz1UdpAdapter adapter;
