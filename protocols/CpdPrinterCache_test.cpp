@@ -101,4 +101,41 @@ TEST(CpdPrinterCacheTest, WorksOnTheUnreadBytesOfThePacket) {
   EXPECT_EQ(hexOf(cache.getData().getBuffer() + 15, 4), "00 11 01 77");
 }
 
+// The USB ids that the network transports read of a discovered device:
+// from field 19, only whole fields being read.
+TEST(CpdPrinterCacheTest, TheUsbIdsComeFromField19AndOnlyWholeFieldsAreRead) {
+  const struct {
+    const char* name;
+    const char* fields;  // from offset 15 on
+    DWORD result;
+    WORD vid, pid;
+  } cases[] = {
+      {"field 19 after another", "00 05 02 AA BB 00 13 04 04 3D 01 23", 0, 0x043D, 0x0123},
+      {"no field 19", "00 05 02 AA BB", 1168, 7, 7},
+      {"a field running past the end hides what follows", "00 05 C8 00 13 04 04 3D 01 23", 1168, 7, 7},
+      {"field 19 cut by the end", "00 13 04 04 3D", 1168, 7, 7},
+      {"field 19 too short for the ids", "00 13 02 04 3D", 1359, 7, 7},
+      {"two bytes left after a field", "00 05 00 00", 1168, 7, 7},
+  };
+  for (const auto& c : cases) {
+    const CpdPrinterCache cache(hex(std::string(kHeader) + c.fields));
+    WORD vid = 7, pid = 7;
+    EXPECT_EQ(cache.getVid(vid), c.result) << c.name;
+    EXPECT_EQ(cache.getPid(pid), c.result) << c.name;
+    EXPECT_EQ(vid, c.vid) << c.name;
+    EXPECT_EQ(pid, c.pid) << c.name;
+  }
+}
+
+TEST(CpdPrinterCacheTest, GetRecordGivesTheFirstWholeFieldOrNothing) {
+  const CpdPrinterCache cache(hex(std::string(kHeader) + kFields));
+  Data value = hex("99 99");
+  EXPECT_EQ(cache.getRecord(0x13, value), 1168);
+  EXPECT_EQ(value.size(), 0);
+  EXPECT_EQ(cache.getRecord(0x12, value), 0);
+  EXPECT_EQ(hexOf(value), "BB CC");
+  EXPECT_EQ(cache.getRecord(0x100, value), 0);
+  EXPECT_EQ(value.size(), 0);
+}
+
 }  // namespace

@@ -114,11 +114,16 @@ void DeviceCore::onNpaRequest(const Bytes& request) {
     if (rule.action == NpaRule::Action::Drop) return;
     if (rule.action == NpaRule::Action::Reject) reply = npa::rejected(reply);
     if (rule.action == NpaRule::Action::Reply && !rule.reply.empty()) reply = rule.reply;
-    for (int i = 0; i < rule.keepWaiting; ++i) output_.send(Stream::Printer, npa::kKeepWaiting);
     if (rule.delay.count() > 0) {
+      // A device busy with the request asks for time while it works: the
+      // keep-waiting alerts are spread over the delay, the answer ends it.
+      const int alerts = rule.keepWaiting;
+      for (int i = 1; i <= alerts; ++i)
+        output_.later(rule.delay * i / (alerts + 1), [this] { output_.send(Stream::Printer, npa::kKeepWaiting); });
       output_.later(rule.delay, [this, reply] { output_.send(Stream::Printer, reply); });
       return;
     }
+    for (int i = 0; i < rule.keepWaiting; ++i) output_.send(Stream::Printer, npa::kKeepWaiting);
     break;
   }
   output_.send(Stream::Printer, reply);

@@ -41,7 +41,7 @@ struct NpaRule {
   Bytes prefix;  // compared with the request from byte 0
   enum class Action { Reply, Drop, Reject } action = Action::Reply;
   Bytes reply;  // Reply: these bytes (empty: the usual answer)
-  int keepWaiting = 0;  // keep-waiting alerts sent before the answer
+  int keepWaiting = 0;  // keep-waiting alerts sent before the answer (spread over the delay)
   std::chrono::milliseconds delay{0};
   int times = -1;  // requests it applies to; -1: all
 };

@@ -549,9 +549,13 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
  protected:
   static constexpr DWORD kModel = 0x0ABC0005;
 
+  // The test's network: one subnet whose devices are addresses of the host.
+  virtual std::vector<platform::net::testing::TestSubnet> subnets() const {
+    return {{"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22", "192.168.77.23"}}};
+  }
+
   void SetUp() override {
-    network = std::make_unique<platform::net::testing::NetNamespace>(std::vector<platform::net::testing::TestSubnet>{
-        {"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21", "192.168.77.22", "192.168.77.23"}}});
+    network = std::make_unique<platform::net::testing::NetNamespace>(subnets());
     PNQT_REQUIRE_NAMESPACE(*network);
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
@@ -578,14 +582,19 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     network.reset();
   }
 
-  void startDevice(std::uint32_t address, sim::Mac mac, DWORD model = kModel) {
+  // A device on an address of the host, or (apart) behind the link, in the
+  // devices' own namespace.
+  void startDevice(std::uint32_t address, sim::Mac mac, DWORD model = kModel, bool apart = false) {
     sim::NetConfig config;
     config.address = address;
     config.mac = mac;
     config.device.identity.vendorId = static_cast<std::uint16_t>(model >> 16);
     config.device.identity.productId = static_cast<std::uint16_t>(model & 0xFFFF);
     netDevices.push_back(std::make_unique<sim::NetDevice>(config));
-    ASSERT_EQ(netDevices.back()->start(), "");
+    std::string why = "no devices' side";
+    if (!apart) why = netDevices.back()->start();
+    else network->inDevices([&] { why = netDevices.back()->start(); });
+    ASSERT_EQ(why, "");
   }
 
   bool hasPort(const std::string& name) {
@@ -880,6 +889,54 @@ TEST_F(NetworkPortMonitorUiTest, ASecondDiscoveryInOneRunOfTheDeviceListEditorFi
   EXPECT_TRUE(hasPort("Test_Model_11BB35_P1"));
   EXPECT_FALSE(hasPort("Test_Model_Lobby"));
   EXPECT_EQ(storedPrinters(), 3u);
+}
+
+// Beside the host's subnet, a device of another subnet behind a router
+// (the devices' side of the link, which the host reaches through its
+// default route): the search of the host's own networks does not reach it;
+// the subnet typed in the discovery dialog does, and the device list then
+// shows it, with the port name of its model.
+class OtherSubnetPortMonitorUiTest : public NetworkPortMonitorUiTest {
+ protected:
+  std::vector<platform::net::testing::TestSubnet> subnets() const override {
+    platform::net::testing::TestSubnet subnet{"t0", "192.168.77.1/24", {"192.168.77.20", "192.168.77.21"}};
+    subnet.apart = {"192.168.77.254", "10.66.5.20"};
+    subnet.gateway = "192.168.77.254";
+    return {subnet};
+  }
+};
+
+TEST_F(OtherSubnetPortMonitorUiTest, ADeviceOnAnotherSubnetIsFoundByTheTypedSubnetOnly) {
+  ASSERT_NO_FATAL_FAILURE(
+      startDevice(platform::net::testing::ipv4("10.66.5.20"), {0x00, 0x00, 0xAA, 0x66, 0x05, 0x20}, kModel, true));
+  {
+    QmxClient client("PNQTcomc.dll", "", false);
+    EXPECT_EQ(client.discovery("DOV3", ""), 0u);
+    EXPECT_EQ(printerAt(client, "10.66.5.20"), 0u) << "the host's own networks do not reach it";
+  }
+  const BOOL result = inEditor([&](UiDriver& ui, HWND editor) {
+    HWND list = ui.child(editor, 1013);
+    ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, list, "192.168.77.20"); }));
+    EXPECT_FALSE(listed(ui, list, "10.66.5.20"));
+    ui.click(ui.child(editor, 1018));
+    HWND discover = ui.waitFor(Query::ofText("Discover Devices"));
+    ASSERT_NE(discover, nullptr);
+    ui.click(ui.child(discover, 1033));
+    replaceText(ui, ui.child(discover, 1020), "10.66.5.0");
+    EXPECT_EQ(ui.text(ui.child(discover, 1024)), "255.255.255.0");
+    ui.click(ui.child(discover, 1026));
+    ui.click(ui.child(discover, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(discover));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+    }));
+    EXPECT_TRUE(ui.waitUntil([&] { return listed(ui, list, "10.66.5.20"); }));
+  });
+  EXPECT_TRUE(result);
+  QmxClient client("PNQTcomc.dll", "", false);
+  const DWORD found = printerAt(client, "10.66.5.20");
+  ASSERT_NE(found, 0u);
+  EXPECT_EQ(portNameOf(client, found), "Test_Model_660520_P1");
 }
 
 // The configure-port dialog of a DOV3 port shows the device by its IPv4

@@ -191,10 +191,10 @@ void discardPostedRows(HWND window) {
     delete[] reinterpret_cast<char*>(message.wParam);
 }
 
-DWORD discoverRegisteredNetwork(QmxClient& client) {
+DWORD discoverRegisteredNetwork(QmxClient& client, const std::string& parameters) {
   std::string network;
   if (!registeredNetworkTransport(network)) return ERROR_NOT_FOUND;
-  return client.discovery(network.c_str(), "");
+  return client.discovery(network.c_str(), parameters.c_str());
 }
 
 namespace UtilPmUi {

@@ -85,9 +85,10 @@ bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::stri
 // when it cannot be read or is longer than size - 1.
 bool printerPortType(QmxClient& client, DWORD handle, std::size_t size, std::string& portType, DWORD& status);
 // The registered network transport's discovery (DOV3 and DAZ1 search their
-// own networks and take no parameters of "IPv4"); ERROR_NOT_FOUND when none
-// is registered.
-DWORD discoverRegisteredNetwork(QmxClient& client);
+// own networks), with parameters it may take besides (the addresses and
+// subnets typed in the discovery dialog); ERROR_NOT_FOUND when none is
+// registered.
+DWORD discoverRegisteredNetwork(QmxClient& client, const std::string& parameters = {});
 
 // Frees the rows still waiting in the queue for a device list window that
 // is going: each posted row owns its text, which only its handler frees.

@@ -40,12 +40,14 @@ DiscoveryRequests buildDiscoveryRequests(const std::vector<DiscoverItem>& items,
   DiscoveryRequests requests;
   if (!addresses.empty()) {
     addresses.pop_back();
+    setStringPropertyIfWriteable(requests.networkSearch, kAddressKey, addresses);
     setStringPropertyIfWriteable(requests.addresses, kAddressKey, addresses);
     setLongPropertyIfWriteable(requests.addresses, kResolveKey, 0);
     setStringPropertyIfWriteable(requests.addresses, kMethodKey, kUnicastMethod);
   }
   if (!subnets.empty()) {
     subnets.pop_back();
+    setStringPropertyIfWriteable(requests.networkSearch, kSubnetsKey, subnets);
     setStringPropertyIfWriteable(requests.subnets, kSubnetsKey, subnets);
     setLongPropertyIfWriteable(requests.subnets, kResolveKey, static_cast<LONG>(resolveAddresses));
     setStringPropertyIfWriteable(requests.subnets, kMethodKey, kUnicastMethod);
@@ -134,8 +136,9 @@ DWORD WaitDlg::DiscoverDevicesThreadFunc() {
       if (status != ERROR_SUCCESS) uiLog(8, " Subnet Discovery FAILED. rc = " + std::to_string(status));
     }
     // The devices of the network transport registered here are found by
-    // its own search of its networks.
-    const DWORD status = discoverRegisteredNetwork(*client);
+    // its own search of its networks, which asks the typed addresses and
+    // subnets too.
+    const DWORD status = discoverRegisteredNetwork(*client, requests.networkSearch);
     if (status != ERROR_SUCCESS && status != ERROR_NOT_FOUND)
       uiLog(8, " Network transport discovery FAILED. rc = " + std::to_string(status));
   }

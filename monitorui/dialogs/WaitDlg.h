@@ -20,10 +20,13 @@ struct DiscoverItem {
 
 // The discovery parameters for a list of items: addresses and host names
 // in one request, subnets in a second one; an empty text where there is
-// none. `resolveAddresses` is the value of the subnet request.
+// none. `resolveAddresses` is the value of the subnet request. The
+// registered network transport's own search gets both lists in one text
+// (its "Address" and "Subnets"), empty when there is nothing to ask.
 struct DiscoveryRequests {
   std::string addresses;
   std::string subnets;
+  std::string networkSearch;
 };
 DiscoveryRequests buildDiscoveryRequests(const std::vector<DiscoverItem>& items, DWORD resolveAddresses);
 

@@ -161,21 +161,31 @@ TEST(DiscoveryRequestsTest, AddressesAndSubnetsMakeTheirOwnRequests) {
     std::vector<pmui::DiscoverItem> items;
     std::string addresses;
     std::string subnets;
+    std::string networkSearch;
   } cases[] = {
       {{{"10.0.0.5", ""}, {"printer1", ""}},
        "<Address>10.0.0.5;printer1</Address><DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod>"
        "<ResolveAddresses>0</ResolveAddresses>",
-       ""},
+       "",
+       "<Address>10.0.0.5;printer1</Address>"},
       {{{"10.0.0.0", "255.255.255.0"}},
        "",
        "<DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod><ResolveAddresses>1</ResolveAddresses>"
+       "<Subnets>10.0.0.0:255.255.255.0</Subnets>",
        "<Subnets>10.0.0.0:255.255.255.0</Subnets>"},
-      {{}, "", ""},
+      {{{"10.1.0.0", "255.255.0.0"}, {"10.0.0.5", ""}},
+       "<Address>10.0.0.5</Address><DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod>"
+       "<ResolveAddresses>0</ResolveAddresses>",
+       "<DiscoveryMethod>9200UnicastDiscoverer</DiscoveryMethod><ResolveAddresses>1</ResolveAddresses>"
+       "<Subnets>10.1.0.0:255.255.0.0</Subnets>",
+       "<Address>10.0.0.5</Address><Subnets>10.1.0.0:255.255.0.0</Subnets>"},
+      {{}, "", "", ""},
   };
   for (const auto& each : cases) {
     const pmui::DiscoveryRequests requests = pmui::buildDiscoveryRequests(each.items, 1);
     EXPECT_EQ(requests.addresses, each.addresses);
     EXPECT_EQ(requests.subnets, each.subnets);
+    EXPECT_EQ(requests.networkSearch, each.networkSearch);
   }
 }
 

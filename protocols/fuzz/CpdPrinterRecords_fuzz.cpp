@@ -1,5 +1,6 @@
 // Treats arbitrary bytes as a printer's cache and as an alert: the records
-// accept or refuse them, and field walks stay inside the bytes. The first
+// accept or refuse them, and field walks (reading a field, the USB ids,
+// writing a field) stay inside the bytes. The first
 // three bytes choose a field id and a value length for setField.
 #include "export/Common/Win32Exception.h"
 #include "protocols/CpdPrinterAlert.h"
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   if (CpdPrinterCache::isValid(packet)) {
     CpdPrinterCache cache(packet);
+    Data value;
+    if (cache.getRecord(id, value) == ERROR_SUCCESS) check(value.size() <= n - CpdPrinterCache::kFieldsOffset - 3);
+    WORD vid = 0, pid = 0;
+    const DWORD ids = cache.getVid(vid);
+    check(ids == cache.getPid(pid));
+    check(ids == ERROR_SUCCESS || ids == ERROR_NOT_FOUND || ids == ERROR_INTERNAL_ERROR);
     const DWORD result = cache.setField(id, Data(valueLength, 0x5A));
     check(result == ERROR_SUCCESS || result == ERROR_INVALID_PARAMETER || result == ERROR_NOT_FOUND);
     check(cache.getData().size() == n);

@@ -63,7 +63,7 @@ IpLibrary::IpLibrary() : library("ws2_32.dll") {
   resolve("gethostbyname", gethostbyname);
   resolve("gethostbyaddr", gethostbyaddr);
   resolve("setsockopt", setsockopt);
-  resolve("ioctlsocket", ioctlsocket);
+  resolve("getsockopt", getsockopt);
   resolve("shutdown", shutdown);
   WSADATA data;
   const int result = WSAStartup(0x0002, &data);

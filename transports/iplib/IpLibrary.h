@@ -58,6 +58,7 @@ class IpLibrary {
   LPFN_GETHOSTBYNAME gethostbyname = nullptr;
   LPFN_GETHOSTBYADDR gethostbyaddr = nullptr;
   LPFN_SETSOCKOPT setsockopt = nullptr;
+  LPFN_GETSOCKOPT getsockopt = nullptr;
   LPFN_SHUTDOWN shutdown = nullptr;
 
   // How many times WSAStartup ran in this process (once, by design).

@@ -19,6 +19,39 @@ void Socket::connect(const SocketAddress& address) {
   if (IpLibrary::getInstance().connect(handle, address.get(), SocketAddress::size()) == SOCKET_ERROR) throwError();
 }
 
+void Socket::connectWithin(const SocketAddress& address, DWORD milliseconds) {
+  IpLibrary& ip = IpLibrary::getInstance();
+  setNonBlocking(true);
+  if (ip.connect(handle, address.get(), SocketAddress::size()) == SOCKET_ERROR) {
+    const int error = ip.WSAGetLastError();
+    if (error != WSAEWOULDBLOCK) {
+      if (isClosed()) THROW_WINSOCK("Socket", WSAEINTR);
+      THROW_WINSOCK("Socket", error);
+    }
+    // Under way: writable once connected, in the exception set when it
+    // failed. A close by another thread ends the wait.
+    const SOCKET socket = handle;
+    FD_SET writable, failed;
+    winsock::fdZero(writable);
+    winsock::fdZero(failed);
+    winsock::fdSet(socket, writable);
+    winsock::fdSet(socket, failed);
+    const TIMEVAL limit{static_cast<LONG>(milliseconds / 1000), static_cast<LONG>(milliseconds % 1000 * 1000)};
+    const int ready = ip.select(0, nullptr, &writable, &failed, &limit);
+    if (isClosed()) THROW_WINSOCK("Socket", WSAEINTR);
+    if (ready == SOCKET_ERROR) throwError();
+    if (ready == 0) THROW_WINSOCK("Socket", WSAETIMEDOUT);
+    if (winsock::fdIsSet(socket, failed)) {
+      int reason = 0;
+      int size = sizeof reason;
+      if (ip.getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&reason), &size) == SOCKET_ERROR)
+        throwError();
+      THROW_WINSOCK("Socket", reason != 0 ? reason : WSAECONNREFUSED);
+    }
+  }
+  setNonBlocking(false);
+}
+
 void Socket::bind(const SocketAddress& address) {
   if (IpLibrary::getInstance().bind(handle, address.get(), SocketAddress::size()) == SOCKET_ERROR) throwError();
 }

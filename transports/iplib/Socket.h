@@ -19,6 +19,10 @@ class Socket {
   Socket& operator=(const Socket&) = delete;
 
   virtual void connect(const SocketAddress& address);
+  // A connect that another thread can end at once by closing the socket
+  // (it then throws WSAEINTR), and that gives up after `milliseconds`
+  // (WSAETIMEDOUT). The socket blocks again afterwards.
+  void connectWithin(const SocketAddress& address, DWORD milliseconds);
   // Sends the data's bytes; records the count sent and result 0 in it, and
   // answers 0 (a failure throws).
   virtual DWORD send(Data& data);

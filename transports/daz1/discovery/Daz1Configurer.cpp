@@ -1,6 +1,7 @@
 #include "transports/daz1/discovery/Daz1Configurer.h"
 
 #include "export/Common/Win32Exception.h"
+#include "service/model/ErrorName.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
@@ -80,16 +81,19 @@ DWORD Daz1Configurer::autoConfigure(std::string& deviceText) {
   if (top != 0xA9FE && top != 0xC0A8) return ERROR_NOT_SUPPORTED;
   ULONG address = 0;
   if (!findFreeAddress(deviceText, address)) return ERROR_NOT_SUPPORTED;
+  configureSent = false;
   const DWORD result = setIpAddressDevice(deviceText, address);
-  if (result == 0) {
-    // The system changed a device on the network without being asked: the
-    // log says which, always.
+  // The system changed a device on the network without being asked: the
+  // log says which, always, also when what followed the Configure frame
+  // (finding the device again, the NPA confirmation) failed.
+  if (configureSent) {
     unsigned char mac[6] = {};
     readMac(deviceText, mac);
     ULONG taken = address;
-    readLong(deviceText, PropertyKey::IpAddress, taken);
+    if (result == 0) readLong(deviceText, PropertyKey::IpAddress, taken);
     daz1Log(1, "Daz1Configurer::autoConfigure() device " + daz1::macText(mac) + " given address " +
-                   addressToString(taken));
+                   addressToString(taken) +
+                   (result == 0 ? std::string() : ", not confirmed: rc=YVQ_" + errorName(result)));
   }
   return result;
 }
@@ -161,6 +165,7 @@ DWORD Daz1Configurer::broadcastConfigure(const std::string& deviceText, const un
   visitor.setTarget(this);
   connection->doAccept(visitor);
   factories->unmake(connection);
+  configureSent = true;
   return 0;
 }
 
@@ -170,7 +175,8 @@ bool Daz1Configurer::rediscover(const std::string& macText, std::string& found) 
     texts.clear();
   }
   attachTo(discoverer);
-  discoverer->doDiscoverSpecific(macText);
+  if (withinRun) discoverer->discoverSpecificWithinRun(macText);
+  else discoverer->doDiscoverSpecific(macText);
   detachFrom(discoverer);
   std::lock_guard<std::mutex> hold(textsLock);
   if (texts.empty()) return false;

@@ -3,8 +3,8 @@
 // tested; or on request, when a client sets the device's "IpAddress". It
 // broadcasts the Configure frame, waits, finds the device again through the
 // discoverer, and repeats the address to the device over an NPA connection.
-// Every address it sets without being asked is logged at level 1 with the
-// device's MAC address.
+// Every address it sends a device without being asked is logged at level 1
+// with the device's MAC address, whatever follows the Configure frame.
 //
 // Made for one operation. It is the requester of the connections it makes
 // and, while it waits for the device to reappear, an observer of the
@@ -48,6 +48,10 @@ class Daz1Configurer : public LinkedComponent, public Observer {
   using Observer::doUpdate;
   void doUpdate(const std::string& text) override;
 
+  // Made by a full discovery run for its unconfigured devices: the device
+  // is found again within that run (see Daz1Discoverer).
+  bool withinRun = false;
+
   // The waits, in milliseconds; tests shorten them.
   DWORD configureWait = 5000;
   DWORD dhcpWait = 2000;
@@ -65,6 +69,8 @@ class Daz1Configurer : public LinkedComponent, public Observer {
   bool rediscover(const std::string& macText, std::string& found);
 
   Daz1Discoverer* discoverer;
+  // A Configure frame went out in this operation.
+  bool configureSent = false;
   std::mutex textsLock;
   std::vector<std::string> texts;
   Event pause{true, false};

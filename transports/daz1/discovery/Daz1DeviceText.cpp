@@ -21,26 +21,6 @@ std::string deviceKey(const std::string& deviceText) {
   return deviceKey(mac, static_cast<USHORT>(port));
 }
 
-bool readUsbIds(const Data& packet, LONG& vid, LONG& pid) {
-  // The fields start after the 8-byte head and 7 bytes: 16-bit id, length
-  // byte, value; a field that runs past the end ends the walk.
-  const unsigned char* bytes = packet.getBuffer();
-  const int size = packet.size();
-  int at = 15;
-  while (at + 3 <= size) {
-    const int id = bytes[at] << 8 | bytes[at + 1];
-    const int length = bytes[at + 2];
-    if (at + 3 + length > size) return false;
-    if (id == 19 && length >= 4) {
-      vid = bytes[at + 3] << 8 | bytes[at + 4];
-      pid = bytes[at + 5] << 8 | bytes[at + 6];
-      return true;
-    }
-    at += 3 + length;
-  }
-  return false;
-}
-
 std::string defaultModelName(LONG vid, LONG pid) {
   std::string name;
   ModelSettings().getString(ModelSettings::modelId(static_cast<DWORD>(vid), static_cast<DWORD>(pid)), name);

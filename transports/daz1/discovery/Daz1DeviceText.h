@@ -1,9 +1,7 @@
-// Reading and making the DAZ1 device property text: the device key, the USB
-// ids from a wrapped cache packet, the port name from the installed
-// products' default models.
+// Reading and making the DAZ1 device property text: the device key and the
+// port name from the installed products' default models.
 #pragma once
 
-#include "export/Common/Data.h"
 #include "platform/base/base.h"
 
 #include <string>
@@ -18,8 +16,6 @@ inline constexpr const char* kHandleMutex = "QZ__DAZ1HANDLES";
 std::string deviceKey(const unsigned char mac[6], USHORT port);
 // The key of a device text; empty without "MacAddress" or "IpPort".
 std::string deviceKey(const std::string& deviceText);
-// Vid and Pid from field 19 of a wrapped cache packet; false when it has none.
-bool readUsbIds(const Data& packet, LONG& vid, LONG& pid);
 // The model name of (vid << 16) | pid among the installed products' default
 // models; empty when none.
 std::string defaultModelName(LONG vid, LONG pid);

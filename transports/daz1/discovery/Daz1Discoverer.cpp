@@ -1,6 +1,7 @@
 #include "transports/daz1/discovery/Daz1Discoverer.h"
 
 #include "export/Common/Exception.h"
+#include "protocols/CpdPrinterCache.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
@@ -144,8 +145,11 @@ void Daz1Discoverer::addDiscoveredDevice(const Daz1DiscoveredDevice& device) {
     setLongProperty(text, PropertyKey::Broadcast, static_cast<LONG>(device.broadcast));
     setLongProperty(text, PropertyKey::Subnet, static_cast<LONG>(device.broadcast & device.mask));
     setStringProperty(text, PropertyKey::Nickname, device.reply.nickname);
-    LONG vid = 0, pid = 0;
-    if (daz1::readUsbIds(device.cache, vid, pid)) {
+    // The printer cache the transports share; a packet without the cache's
+    // signature throws (87) and names no device.
+    const CpdPrinterCache cache(device.cache);
+    WORD vid = 0, pid = 0;
+    if (cache.getVid(vid) == ERROR_SUCCESS && cache.getPid(pid) == ERROR_SUCCESS) {
       setLongProperty(text, PropertyKey::Pid, pid);
       setLongProperty(text, PropertyKey::Vid, vid);
     }
@@ -196,6 +200,7 @@ void Daz1Discoverer::notifyObservers() {
 }
 
 DWORD Daz1Discoverer::doDiscover(const std::string&) {
+  std::lock_guard<std::mutex> run(runLock);
   getDiscoveryParameters();
   probe();
   std::map<std::string, std::string> found, waiting;
@@ -209,6 +214,7 @@ DWORD Daz1Discoverer::doDiscover(const std::string&) {
   for (auto entry = waiting.begin(); entry != waiting.end();) {
     std::string text = entry->second;
     Daz1Configurer configurer(this);
+    configurer.withinRun = true;
     if (configurer.autoConfigure(text) == 0) {
       found[entry->first] = text;
       entry = waiting.erase(entry);
@@ -226,11 +232,16 @@ DWORD Daz1Discoverer::doDiscover(const std::string&) {
 }
 
 DWORD Daz1Discoverer::doDiscoverSpecific(const std::string& transportString) {
+  std::lock_guard<std::mutex> run(runLock);
+  discoverSpecificWithinRun(transportString);
+  return 0;
+}
+
+void Daz1Discoverer::discoverSpecificWithinRun(const std::string& transportString) {
   getDiscoveryParameters();
   probe();
   filter(transportString);
   notifyObservers();
-  return 0;
 }
 
 DWORD Daz1Discoverer::doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) {

@@ -7,10 +7,16 @@
 // discovery manager, a configurer waiting for a device) every device's
 // property text.
 //
+// Runs are serialised (runLock): each empties the device maps, and a
+// specific one keeps only its device, so a run beside another would take
+// away what the other found. A configuration inside a full run finds its
+// device again within that run.
+//
 // Threads: runs on the caller's thread; Replies arrive on the discovery
 // adapters' receiving threads during a run's pauses. The device maps are
 // guarded by mapsLock; the targets by targetsLock; neither is held while
-// observers are told or connections are made.
+// observers are told or connections are made. Lock order: runLock, then
+// targetsLock or mapsLock.
 #pragma once
 
 #include "export/Common/Event.h"
@@ -34,8 +40,12 @@ class Daz1Discoverer : public Discoverer, public LinkedComponent, public Daz1Dev
   Daz1Discoverer();
   ~Daz1Discoverer() override;
 
+  // Each waits for a run of another thread to end.
   DWORD doDiscover(const std::string& parameters) override;
   DWORD doDiscoverSpecific(const std::string& transportString) override;
+  // The specific run of a configuration made by the full run under way on
+  // this thread (which holds the run lock).
+  void discoverSpecificWithinRun(const std::string& transportString);
   DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed) override;
   DWORD doSetDiscoveryDefaults(const std::string& defaults) override;
   bool acceptsDeviceKind(const std::string& kind) override;
@@ -58,6 +68,7 @@ class Daz1Discoverer : public Discoverer, public LinkedComponent, public Daz1Dev
   void notifyObservers();
 
   DeviceHandleTable handles;
+  std::mutex runLock;
   std::mutex targetsLock;
   std::map<ULONG, std::string> targets;  // by broadcast address; only grows
   std::mutex mapsLock;

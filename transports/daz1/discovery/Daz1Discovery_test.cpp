@@ -2,28 +2,31 @@
 // with simulated DAZ1 devices: what a device's property text holds, that a
 // handle once taken is never given again, and the requested, refused and
 // automatic address changes.
-#include "transports/daz1/discovery/Daz1Configurer.h"
-#include "transports/daz1/discovery/Daz1DeviceText.h"
-#include "transports/daz1/discovery/Daz1Discoverer.h"
-
+#include "export/Common/BasicLogger.h"
 #include "export/Common/Exception.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "export/Common/testing/CommonTesting.h"
+#include "platform/net/testing/NetNamespace.h"
 #include "service/model/Observer.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
-#include "platform/net/testing/NetNamespace.h"
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/connection/Daz1ConnectionFactory.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
 #include "transports/daz1/core/Daz1Settings.h"
+#include "transports/daz1/discovery/Daz1Configurer.h"
+#include "transports/daz1/discovery/Daz1DeviceText.h"
+#include "transports/daz1/discovery/Daz1Discoverer.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -35,15 +38,25 @@ class Collector : public Observer {
   void doUpdate(const std::string& text) override {
     std::lock_guard<std::mutex> hold(lock);
     texts.push_back(text);
+    threads.push_back(std::this_thread::get_id());
   }
   std::vector<std::string> taken() {
     std::lock_guard<std::mutex> hold(lock);
     return texts;
   }
+  // The texts told on one thread.
+  std::vector<std::string> taken(std::thread::id thread) {
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> told;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (threads[i] == thread) told.push_back(texts[i]);
+    return told;
+  }
 
  private:
   std::mutex lock;
   std::vector<std::string> texts;
+  std::vector<std::thread::id> threads;
 };
 
 class Daz1DiscoveryTest : public ::testing::Test {
@@ -231,4 +244,97 @@ TEST_F(Daz1DiscoveryTest, AnUnconfiguredDeviceOnA192168SubnetIsGivenAFreeAddress
     reported = reported || (static_cast<ULONG>(longOf(text, PropertyKey::IpAddress)) == taken &&
                             Daz1Configurer::isConfigured(text));
   EXPECT_TRUE(reported);
+}
+
+// The address that the system gives a device without being asked is in the
+// log (level 1, always written) as soon as the Configure frame went, also
+// when the device's confirmation then fails: here the device takes the
+// address but refuses the NPA confirmation every time.
+TEST_F(Daz1DiscoveryTest, AnAutomaticAddressIsLoggedEvenWhenItsConfirmationFails) {
+  platform::net::testing::NetNamespace network({{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  BasicLogger::createInstance();
+  const std::string logFile = BasicLogger::getInstance()->getLogFilePath();
+  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  config.broadcast = "192.168.77.255";
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  sim::NetFault refusing;
+  refusing.nack = 1000;
+  device.setFault(refusing);
+  std::string text;
+  {
+    Collector collector;
+    collector.attachTo(&discoverer);
+    discoverer.doDiscoverSpecific("");
+    collector.detachFrom(&discoverer);
+    ASSERT_EQ(collector.taken().size(), 1u);
+    text = collector.taken()[0];
+  }
+  Daz1Configurer configurer(&discoverer);
+  configurer.configureWait = 300;
+  EXPECT_EQ(configurer.autoConfigure(text), ERROR_WRITE_FAULT);
+  EXPECT_EQ(device.count("configures"), 1u);
+  const ULONG taken = device.currentAddress();
+  EXPECT_EQ(taken & 0xFFFFFF00, 0xC0A84D00u) << "the device took the address";
+  BasicLogger::destroyInstance();
+  const std::string log = common_testing::readFile(logFile);
+  EXPECT_NE(log.find("device 0000aa11bb44 given address " + platform::net::testing::dotted(taken) +
+                     ", not confirmed: rc=YVQ_ERROR_WRITE_FAULT"),
+            std::string::npos)
+      << log;
+}
+
+// Runs of two callers at once (two clients; a lookup of one device during a
+// full run) each report every device they should: a run waits for the
+// other's end instead of emptying the device maps under it.
+TEST_F(Daz1DiscoveryTest, RunsAtTheSameTimeEachReportEveryDevice) {
+  constexpr int kDevices = 50;
+  std::vector<std::string> addresses;
+  for (int i = 0; i < kDevices; ++i) addresses.push_back("10.8.0." + std::to_string(20 + i));
+  platform::net::testing::NetNamespace network({{"t0", "10.8.0.1/24", addresses}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  std::vector<std::unique_ptr<sim::NetDevice>> devices;
+  for (int i = 0; i < kDevices; ++i) {
+    devices.push_back(std::make_unique<sim::NetDevice>(
+        deviceConfig(sim::testing::ipv4(addresses[i].c_str()), static_cast<std::uint8_t>(i))));
+    ASSERT_EQ(devices.back()->start(), "");
+  }
+  const unsigned char mac[6] = {0x00, 0x00, 0xAA, 0x11, 0xBB, 7};
+  std::string oneDevice;
+  setByteArrayProperty(oneDevice, PropertyKey::MacAddress, mac, 6);
+  const std::string oneKey = "0000aa11bb07_38184";
+  // Fifty answers at once, each filed with a handle of the registry: time
+  // for all of them on a loaded machine.
+  discoverer.answerWait = 3000;
+
+  // What one run tells: the devices notified on its own thread (a run
+  // tells its observers on the caller's thread; another run's
+  // notifications reach the same observers on that run's thread).
+  auto run = [&](const std::string& specific) {
+    Collector collector;
+    collector.attachTo(&discoverer);
+    if (specific.empty()) discoverer.doDiscover("");
+    else discoverer.doDiscoverSpecific(specific);
+    collector.detachFrom(&discoverer);
+    std::set<std::string> keys;
+    for (const std::string& text : collector.taken(std::this_thread::get_id())) keys.insert(daz1::deviceKey(text));
+    return keys;
+  };
+  for (const std::string& second : {std::string(), oneDevice}) {
+    const std::size_t asked = devices[0]->count("discovers");
+    std::set<std::string> first;
+    std::thread full([&] { first = run(""); });
+    // The second begins once the first is probing.
+    EXPECT_TRUE(devices[0]->waitFor([&] { return devices[0]->count("discovers") > asked; }, 10s));
+    const std::set<std::string> other = run(second);
+    full.join();
+    EXPECT_EQ(first.size(), static_cast<std::size_t>(kDevices))
+        << (second.empty() ? "beside a full run" : "beside a lookup");
+    if (second.empty()) {
+      EXPECT_EQ(other.size(), static_cast<std::size_t>(kDevices));
+    } else {
+      EXPECT_EQ(other.count(oneKey), 1u);
+    }
+  }
 }

@@ -217,6 +217,7 @@ DWORD Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
   auto frame = daz1::makeForwardData(sequence, bytes, size);
   DWORD code = 0;
   bool acknowledged = false;
+  bool refused = false, refusedLast = false;
   for (int attempt = 0; attempt < sendTries && !acknowledged; ++attempt) {
     ackEvent.reset();
     awaitedSequence = sequence;
@@ -228,13 +229,24 @@ DWORD Daz1Protocol::sendChunkLocked(const unsigned char* bytes, int size) {
       break;
     }
     acknowledged = ackEvent.wait(answerTimeout);
-    // A Nack ends the chunk; a time-out sends the frame again, which the
-    // device acknowledges whether it took the first one or not.
-    if (!acknowledged && (code = ackEvent.getResult()) != 0) break;
+    // A time-out or a Nack sends the frame again, with its sequence number:
+    // the device acknowledges a repeat whether it took the first one or
+    // not, and a refusal may be passing (a device short of room).
+    refusedLast = !acknowledged && ackEvent.getResult() == kRefusedSignal;
+    refused = refused || refusedLast;
   }
   awaitedSequence = -1;
-  adaptChunkSize(static_cast<DWORD>(size), acknowledged);
-  if (!acknowledged) return code != 0 ? code : ERROR_TIMEOUT;
+  // A refusal, even one that a repeat got past, freezes the chunk size.
+  adaptChunkSize(static_cast<DWORD>(size), acknowledged && !refused);
+  if (!acknowledged) {
+    if (code != 0) return code;
+    if (refusedLast) {
+      daz1Log(1, "Daz1Protocol::doWrite() seq=" + std::to_string(sequence) + " refused by the device " +
+                     std::to_string(sendTries) + " times");
+      return ERROR_WRITE_FAULT;
+    }
+    return ERROR_TIMEOUT;
+  }
   nextSequence = daz1::nextSequence(sequence);
   return 0;
 }
@@ -323,7 +335,7 @@ void Daz1Protocol::handleForwardDataNack(const daz1::Frame& frame) {
                    std::to_string(frame.byte7));
   // Only the frame waiting for its answer can be refused; a Nack of another
   // (late, or repeated by the network) is no answer to it.
-  if (awaitedSequence == frame.sequence) ackEvent.set(ERROR_INSUFFICIENT_BUFFER);
+  if (awaitedSequence == frame.sequence) ackEvent.set(kRefusedSignal);
 }
 
 void Daz1Protocol::handleDeviceData(const daz1::Frame& frame) {

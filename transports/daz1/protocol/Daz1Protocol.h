@@ -8,9 +8,10 @@
 // discovery and configuration frames.
 //
 // The invariant: a byte counts as sent only when the device acknowledged
-// the frame that carried it. A frame whose acknowledgement does not come is
-// sent again with the same sequence number (the device acknowledges a
-// repeat without taking it twice); a write made while the link is lost waits
+// the frame that carried it. A frame whose acknowledgement does not come,
+// or that the device refused, is sent again with the same sequence number
+// (the device acknowledges a repeat without taking it twice), a bounded
+// number of times; a write made while the link is lost waits
 // (bounded) for the session to reopen it, and fails when it is not, with its
 // unsent bytes left in the buffer.
 //
@@ -47,10 +48,10 @@ class Daz1Protocol : public LinkedComponent {
   // 0, the write error of the Close frame, or 1460 without an answer.
   DWORD doClose() override;
   // Sends the buffer's bytes and removes what the device acknowledged from
-  // its front; the buffer records that count and the status: 0, 122 (the
-  // device refused a frame), 1460 (no acknowledgement after every try), the
-  // adapter's socket error, or 1167 (the link is closed, or was lost and
-  // not reopened within holdTimeout).
+  // its front; the buffer records that count and the status: 0, 29 (the
+  // device refused a frame each of the sendTries times it went), 1460 (no
+  // acknowledgement after every try), the adapter's socket error, or 1167
+  // (the link is closed, or was lost and not reopened within holdTimeout).
   void doWrite(Data& data) override;
   // A datagram from the adapter.
   void doAccept(Data& datagram) override;
@@ -91,6 +92,9 @@ class Daz1Protocol : public LinkedComponent {
   static constexpr DWORD kLargestChunkSize = 1400;
 
  private:
+  // The acknowledgement event's failure signal for a Nack.
+  static constexpr DWORD kRefusedSignal = ERROR_INSUFFICIENT_BUFFER;
+
   // Under the protocol lock.
   DWORD openLocked();
   DWORD sendChunkLocked(const unsigned char* bytes, int size);

@@ -35,10 +35,10 @@ struct Connection {
     protocol.unownedPause = 50;
     protocol.holdTimeout = 300;
   }
-  ~Connection() {
-    protocol.shutdown();
-    adapter.setPeer(0, nullptr);
-  }
+  // As the connection's stack does: the protocol's threads stop, then the
+  // adapter goes first (the members' reverse order), its receiving thread
+  // with it, before the layers that thread calls.
+  ~Connection() { protocol.shutdown(); }
   ComponentProbe upper;
   Daz1Protocol protocol;
   Daz1UdpAdapter adapter;
@@ -170,31 +170,51 @@ TEST(Daz1ProtocolTest, LossDuplicationReorderingAndLateAcknowledgementsLoseNoByt
   }
 }
 
-TEST(Daz1ProtocolTest, ANackFailsTheWriteWithOnlyTheAcknowledgedBytesCountedAndFreezesTheChunkSize) {
-  sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
-  ASSERT_EQ(device.start(), "");
-  Connection connection(stage.device, stage.daz1Port);
-  ASSERT_EQ(connection.protocol.doOpen(), 0);
-  ASSERT_EQ(write(connection.protocol, printBytes(300)).status, 0);  // chunks of 100 and 200
-  EXPECT_EQ(connection.protocol.getChunkSize(), 300u);
-  sim::NetFault fault;
-  fault.nack = 1;
-  device.setFault(fault);
-  const Bytes job = printBytes(1000, 3);
-  const Written written = write(connection.protocol, job);
-  EXPECT_EQ(written.status, 122);
-  EXPECT_EQ(written.transferred, 0);
-  EXPECT_EQ(written.left, 1000);
-  EXPECT_TRUE(connection.protocol.isChunkSizeFrozen());
-  EXPECT_EQ(connection.protocol.getChunkSize(), 200u);
-  // The bytes left are sent by the next write, in frozen chunks.
-  EXPECT_EQ(write(connection.protocol, job).status, 0);
-  Bytes expected = printBytes(300);
-  expected.insert(expected.end(), job.begin(), job.end());
-  EXPECT_EQ(device.printData(), expected);
-  EXPECT_EQ(connection.protocol.getChunkSize(), 200u);
+// A refused frame is sent again: a passing refusal costs nothing but the
+// chunk size, which freezes at the last size the device took; a refusal
+// that lasts through every try fails the write with a device error (no
+// longer "buffer too small"), only acknowledged bytes counted.
+TEST(Daz1ProtocolTest, ARefusedFrameIsSentAgainAndOnlyALastingRefusalFailsTheWrite) {
+  struct Case {
+    const char* name;
+    int nacks;
+    DWORD status;
+    int transferred;
+  } cases[] = {
+      {"one refusal", 1, 0, 1000},
+      {"refused up to the last try", 2, 0, 1000},
+      {"refused every time", 3, ERROR_WRITE_FAULT, 0},
+  };
+  for (const Case& c : cases) {
+    sim::testing::Stage stage(false);
+    PREPARE_STAGE(stage);
+    sim::NetDevice device(deviceConfig(stage));
+    ASSERT_EQ(device.start(), "");
+    Connection connection(stage.device, stage.daz1Port);
+    ASSERT_EQ(connection.protocol.sendTries, 3) << c.name;
+    ASSERT_EQ(connection.protocol.doOpen(), 0);
+    ASSERT_EQ(write(connection.protocol, printBytes(300)).status, 0);  // chunks of 100 and 200
+    EXPECT_EQ(connection.protocol.getChunkSize(), 300u);
+    sim::NetFault fault;
+    fault.nack = c.nacks;
+    device.setFault(fault);
+    const Bytes job = printBytes(1000, 3);
+    const Written written = write(connection.protocol, job);
+    EXPECT_EQ(written.status, c.status) << c.name;
+    EXPECT_EQ(written.transferred, c.transferred) << c.name;
+    EXPECT_EQ(written.left, 1000 - c.transferred) << c.name;
+    EXPECT_EQ(device.count("nacks"), static_cast<std::size_t>(c.nacks)) << c.name;
+    EXPECT_TRUE(connection.protocol.isChunkSizeFrozen()) << c.name;
+    EXPECT_EQ(connection.protocol.getChunkSize(), 200u) << c.name;
+    // What a failed write left is sent by the next one, in frozen chunks.
+    if (written.left > 0) {
+      EXPECT_EQ(write(connection.protocol, job).status, 0) << c.name;
+    }
+    Bytes expected = printBytes(300);
+    expected.insert(expected.end(), job.begin(), job.end());
+    EXPECT_EQ(device.printData(), expected) << c.name;
+    EXPECT_EQ(connection.protocol.getChunkSize(), 200u) << c.name;
+  }
 }
 
 TEST(Daz1ProtocolTest, TwoMissedKeepAlivesReportTheLossAndLaterWritesFailWithNothingCounted) {

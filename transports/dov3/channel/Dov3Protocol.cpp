@@ -32,7 +32,7 @@ DWORD Dov3Protocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
   DWORD result = ERROR_GEN_FAILURE;
   if (lower && lower->open() == 0) {
-    responseEvent.reset();
+    await(Awaiting::Tickle);
     auto frame = dov3::makeOpenFrame(channelId);
     lower->doWrite(*frame);
     if (frame->getErrorCode() != 0) {
@@ -46,6 +46,7 @@ DWORD Dov3Protocol::doOpen() {
       startMonitorThread();
       result = 0;
     }
+    await(Awaiting::Nothing);
   }
   trace.setResult(result);
   return result;
@@ -98,7 +99,7 @@ void Dov3Protocol::doAccept(Data& data) {
       handleRequestScan(data);
       break;
     case dov3::kSignal:
-      handleSignal();
+      handleSignal(data);
       break;
     case dov3::kRegisterReply:
       handleRegisterReply(data);
@@ -122,6 +123,30 @@ void Dov3Protocol::selectStream(ULONG address, USHORT port) {
     if (sourceStreams.size() >= kMaxStreams) sourceStreams.erase(sourceStreams.begin());
   }
   currentStream = &sourceStreams[key];
+  currentSource = address;
+}
+
+void Dov3Protocol::await(Awaiting what, ULONG device, DWORD requestWord) {
+  std::lock_guard<std::mutex> hold(answerLock);
+  awaiting = what;
+  awaitedDevice = device;
+  awaitedWord = requestWord;
+  responseEvent.reset();
+  if (what == Awaiting::Tickle && interrupted) responseEvent.set(ERROR_OPERATION_ABORTED);
+}
+
+void Dov3Protocol::interrupt(bool on) {
+  std::lock_guard<std::mutex> hold(answerLock);
+  interrupted = on;
+  if (on && awaiting == Awaiting::Tickle) responseEvent.set(ERROR_OPERATION_ABORTED);
+}
+
+bool Dov3Protocol::answersRegistration(const Data& message) {
+  std::lock_guard<std::mutex> hold(answerLock);
+  if (awaiting != Awaiting::Registration) return false;
+  // A connection to one device has no source to tell apart.
+  if (awaitedDevice != 0 && currentSource != awaitedDevice) return false;
+  return dov3::readWord(message.getBuffer(), dov3::kRequestWordOffset) == awaitedWord;
 }
 
 void Dov3Protocol::handleReceivedData(const Data& data) {
@@ -133,9 +158,11 @@ void Dov3Protocol::handleReceivedData(const Data& data) {
     if (item == Dov3StreamReader::Item::None) return;
     if (item == Dov3StreamReader::Item::Tickle) {
       if (dov3LogEnabled(8)) dov3Log(8, "Dov3Protocol::handleReceivedData() tickle frame");
-      // The frames after a tickle in the same read are processed now, not
-      // left waiting for the device's next read.
-      responseEvent.set();
+      // The tickle acknowledges an open only; it answers no registration
+      // (it names no request). The frames after it in the same read are
+      // processed now, not left waiting for the device's next read.
+      std::lock_guard<std::mutex> hold(answerLock);
+      if (awaiting == Awaiting::Tickle) responseEvent.set();
       continue;
     }
     passUp(*payload);
@@ -151,12 +178,26 @@ void Dov3Protocol::handleCacheReply(const Data& data) {
 }
 
 void Dov3Protocol::handleRegisterReply(const Data& data) {
+  if (!answersRegistration(data)) {
+    if (dov3LogEnabled(8))
+      dov3Log(8, "Dov3Protocol::handleRegisterReply() no registration of that device and request, dropped");
+    return;
+  }
   const DWORD code = dov3::registerResultCode(dov3::readWord(data.getBuffer(), dov3::kMessageHeaderSize));
   if (code == 0) responseEvent.set();
   else responseEvent.set(code);
 }
 
-void Dov3Protocol::handleSignal() { responseEvent.set(); }
+void Dov3Protocol::handleSignal(const Data& data) {
+  {
+    std::lock_guard<std::mutex> hold(answerLock);
+    if (awaiting == Awaiting::Tickle) {
+      responseEvent.set();
+      return;
+    }
+  }
+  if (answersRegistration(data)) responseEvent.set();
+}
 
 void Dov3Protocol::handleRequestScan(const Data& data) {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::handleRequestScan()"; });
@@ -179,30 +220,33 @@ DWORD Dov3Protocol::getCache() {
 }
 
 DWORD Dov3Protocol::sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
-                                      const unsigned char uniqueId[6], bool registerHost) {
-  auto frame = dov3::makeScanHostFrame(codePage, pcName, pin, uniqueId, registerHost);
-  responseEvent.reset();
+                                      const unsigned char uniqueId[6], bool registerHost, ULONG device) {
+  DWORD requestWord = nextRequestWord++;
+  if (requestWord == 0) requestWord = nextRequestWord++;
+  auto frame = dov3::makeScanHostFrame(codePage, pcName, pin, uniqueId, registerHost, requestWord);
+  await(Awaiting::Registration, device, requestWord);
   if (LinkedComponent* lower = getPeer(1)) lower->doWrite(*frame);
-  if (responseEvent.wait(requestTimeout)) return 0;
-  const DWORD code = responseEvent.getResult();
-  if (registerHost && code == 0) return ERROR_TIMEOUT;
+  const bool answered = responseEvent.wait(requestTimeout);
+  const DWORD code = answered ? 0 : responseEvent.getResult();
+  await(Awaiting::Nothing);
+  if (!answered && registerHost && code == 0) return ERROR_TIMEOUT;
   return code;
 }
 
 DWORD Dov3Protocol::registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                                     const unsigned char uniqueId[6]) {
+                                     const unsigned char uniqueId[6], ULONG device) {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::registerScanHost()"; });
   std::lock_guard<std::mutex> hold(requestLock);
-  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, true);
+  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, true, device);
   trace.setResult(result);
   return result;
 }
 
 DWORD Dov3Protocol::unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                                       const unsigned char uniqueId[6]) {
+                                       const unsigned char uniqueId[6], ULONG device) {
   auto trace = dov3Trace(2, [] { return "Dov3Protocol::unregisterScanHost()"; });
   std::lock_guard<std::mutex> hold(requestLock);
-  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, false);
+  const DWORD result = sendScanHostFrame(pcName, pin, codePage, uniqueId, false, device);
   trace.setResult(result);
   return result;
 }

@@ -7,13 +7,22 @@
 // print and scan channels reports a silence of more than the limit upward
 // as a lost connection.
 //
+// An answer completes only the request it answers. The open waits for the
+// channel's tickle. A scan-host registration carries a request word of its
+// own, which the device copies into its reply; on a datagram connection
+// (the HID report listener, one socket for every device) the reply must
+// also come from the device asked. A late reply to an earlier registration,
+// or any frame of another device, is dropped instead of completing the
+// registration under way.
+//
 // Threads: requests (open, close, write, cache, registration) come from the
 // core's threads and are serialised by the request lock. Received data, the
 // stream reassembly and the message handlers run on the adapter's receiving
 // thread without that lock: they only signal events, write replies down and
 // pass data up, so a request waiting under the lock is woken by them. The
-// stream buffer is touched by the receiving thread only. The monitor thread
-// reads the last receive time and its flag.
+// stream buffer and the current source are touched by the receiving thread
+// only; the awaited answer is shared under the answer lock (a leaf). The
+// monitor thread reads the last receive time and its flag.
 #pragma once
 
 #include "export/Common/Event.h"
@@ -46,13 +55,18 @@ class Dov3Protocol : public LinkedComponent {
   // 0 (or the request's write result) when the cache reply came; 1460 when
   // not. The cache itself travels up as an NPA packet.
   DWORD getCache();
-  // 0, 52, 122, 1796 or 31 from the reply; 1460 without one.
+  // 0, 52, 122, 1796 or 31 from the reply; 1460 without one. On a datagram
+  // connection `device` is the address asked, whose answer alone counts
+  // (0 on a connection to one device).
   DWORD registerScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                         const unsigned char uniqueId[6]);
+                         const unsigned char uniqueId[6], ULONG device = 0);
   // 0, or the code of a refusing reply (also 0 without one).
   DWORD unregisterScanHost(const std::string& pcName, const std::string& pin, int codePage,
-                           const unsigned char uniqueId[6]);
+                           const unsigned char uniqueId[6], ULONG device = 0);
   DWORD onConnectionLost();
+  // Ends an open's wait for the acknowledgement under way and fails the
+  // opens that follow, until interrupted again with false.
+  void interrupt(bool on);
   // Datagram connections: the data that follow come from this source, and
   // are reassembled apart from every other source's (a frame cut short by
   // one device never joins another's).
@@ -75,9 +89,15 @@ class Dov3Protocol : public LinkedComponent {
   void handleRequestScan(const Data& data);
   void handleCacheReply(const Data& data);
   void handleRegisterReply(const Data& data);
-  void handleSignal();
+  void handleSignal(const Data& data);
   DWORD sendScanHostFrame(const std::string& pcName, const std::string& pin, int codePage,
-                          const unsigned char uniqueId[6], bool registerHost);
+                          const unsigned char uniqueId[6], bool registerHost, ULONG device);
+  // What the response event waits for, set before the request goes out.
+  enum class Awaiting { Nothing, Tickle, Registration };
+  void await(Awaiting what, ULONG device = 0, DWORD requestWord = 0);
+  // Whether a message of the current source with this request word answers
+  // the registration under way.
+  bool answersRegistration(const Data& message);
   void sendSetConnected(bool connected);
   void passUp(Data& data);
   bool monitorsSilence() const;
@@ -91,6 +111,15 @@ class Dov3Protocol : public LinkedComponent {
   // current one, or receiveBuffer on a stream.
   std::map<std::uint64_t, Dov3StreamReader> sourceStreams;
   Dov3StreamReader* currentStream = &receiveBuffer;
+  ULONG currentSource = 0;
+  std::mutex answerLock;
+  Awaiting awaiting = Awaiting::Nothing;
+  ULONG awaitedDevice = 0;
+  bool interrupted = false;
+  DWORD awaitedWord = 0;
+  // The request word of the next registration; never 0, which a reply to
+  // no request of ours carries.
+  std::atomic<DWORD> nextRequestWord{1};
   std::mutex requestLock;
   Event responseEvent{true, false};
   Event cacheEvent{true, false};

@@ -156,31 +156,48 @@ TEST(Dov3ProtocolTest, CacheRequestTimesOutOnAShortOrMissingReply) {
   }
 }
 
+// The device copies the request word of the registration into its reply;
+// a reply with another word (a late one to an earlier request), a tickle
+// or a signal of another request is no answer to it.
 TEST(Dov3ProtocolTest, RegistrationResultsMapAndShortRepliesAreNotRead) {
   struct Case {
     Bytes reply;
     DWORD registered;
     DWORD unregistered;
+    bool ownWord = true;
   } cases[] = {
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 0}), 0, 0},
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 1}), 52, 52},
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 2}), 122, 122},
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 3}), 1796, 1796},
       {message(1, 2, 0, 0x80000004, {0, 0, 0, 9}), 31, 31},
+      {message(1, 2, 0, 3, {}), 0, 0},
       // No result word: the reply is not read past its end, the request
       // waits out its time.
       {message(1, 2, 0, 0x80000004, {}), 1460, 0},
       {message(1, 2, 0, 0x80000004, {}, 4), 1460, 0},
       {{}, 1460, 0},
+      {message(1, 2, 0, 0x80000004, {0, 0, 0, 0}), 1460, 0, false},
+      {message(1, 2, 0, 0x80000004, {0, 0, 0, 1}), 1460, 0, false},
+      {message(1, 2, 0, 3, {}), 1460, 0, false},
+      {kTickle, 1460, 0},
   };
   int index = 0;
   for (const Case& c : cases) {
     for (bool registerHost : {true, false}) {
       Chain chain(4);
       chain.protocol.requestTimeout = 50;
-      const Bytes reply = c.reply;
-      chain.lower.onWrite = [&chain, reply](const Bytes&) {
-        if (!reply.empty()) chain.feed(reply);
+      const Case* each = &c;
+      chain.lower.onWrite = [&chain, each](const Bytes& request) {
+        Bytes reply = each->reply;
+        if (reply.size() < 24) {
+          if (!reply.empty()) chain.feed(reply);
+          return;
+        }
+        // The request word, copied or another one's.
+        for (int i = 12; i < 16; ++i) reply[i] = request[i];
+        if (!each->ownWord) reply[15] ^= 1;
+        chain.feed(reply);
       };
       const DWORD result = registerHost ? chain.protocol.registerScanHost("PC", "1234", 1252, kUniqueId)
                                         : chain.protocol.unregisterScanHost("PC", "1234", 1252, kUniqueId);

@@ -26,11 +26,18 @@ DWORD Dov3TcpAdapter::doOpen() {
   joinReceiver();
   receiverExit.reset();
   try {
-    socket = std::make_unique<TcpSocket>();
+    TcpSocket* connecting = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(socketLock);
+      if (interrupted) THROW_WINSOCK("Dov3TcpAdapter::doOpen() interrupted", WSAEINTR);
+      socket = std::make_unique<TcpSocket>();
+      connecting = socket.get();
+    }
     const SocketAddress remote(deviceAddress, devicePort);
-    socket->bind(SocketAddress(0UL, 0));
-    socket->connect(remote);
-    localPort = socket->getLocalPort();
+    connecting->bind(SocketAddress(0UL, 0));
+    // Not under the socket lock: an interrupt closes the socket to end it.
+    connecting->connectWithin(remote, connectTimeout);
+    localPort = connecting->getLocalPort();
     running = true;
     receiver = std::thread([this] { receive(); });
   } catch (const Exception& e) {
@@ -87,6 +94,7 @@ DWORD Dov3TcpAdapter::doClose() {
     // The receiving thread ends now (its read returns nothing) and sets
     // receiverExit; joining it is the wait.
     joinReceiver();
+    std::lock_guard<std::mutex> hold(socketLock);
     socket.reset();
   }
   trace.setResult(result);
@@ -117,7 +125,16 @@ void Dov3TcpAdapter::abortConnection() {
   if (dov3LogEnabled(8)) dov3Log(8, "Dov3TcpAdapter::abortConnection()");
   connected = false;
   running = false;
+  std::lock_guard<std::mutex> hold(socketLock);
   if (socket) socket->close();
+}
+
+void Dov3TcpAdapter::interrupt(bool on) {
+  if (dov3LogEnabled(8)) dov3Log(8, std::string("Dov3TcpAdapter::interrupt() on=") + (on ? "1" : "0"));
+  std::lock_guard<std::mutex> hold(socketLock);
+  interrupted = on;
+  // A socket not connected yet belongs to an open under way.
+  if (on && socket && !running) socket->close();
 }
 
 void Dov3TcpAdapter::setConnected(bool value) {

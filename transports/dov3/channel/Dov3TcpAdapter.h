@@ -5,9 +5,14 @@
 // by the device while connected) upward as a lost connection.
 //
 // Opened and closed only through the counted open and close, so doOpen and
-// doClose alternate. Writes come serialised by the protocol above; the
-// adapter takes no lock of its own. doClose waits for the receiving thread,
-// so it must not run on it.
+// doClose alternate. The connect of an open can be interrupted from another
+// thread (a close of the session while its recovery reopens the channel):
+// it ends at once, and later opens fail at once until resumed.
+//
+// Writes come serialised by the protocol above. The socket lock guards the
+// socket's replacement against the interrupt and the abort, which close it
+// from other threads; no call waits under it. doClose waits for the
+// receiving thread, so it must not run on it.
 #pragma once
 
 #include "export/Common/Event.h"
@@ -17,6 +22,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -45,9 +51,15 @@ class Dov3TcpAdapter : public LinkedComponent {
   // Only the protocol's silence monitor calls it, which doOpen and doClose
   // join before they change the socket.
   void abortConnection();
+  // Ends a connect under way and fails the opens that follow (WSAEINTR),
+  // until interrupted again with false.
+  void interrupt(bool on);
   bool isConnected() const { return connected; }
   USHORT getLocalPort() const { return localPort; }
   int handleReceiverException(const Exception& exception);
+
+  // How long a connect may take (the system's own limit); tests shorten it.
+  DWORD connectTimeout = 21000;
 
  private:
   void receive();
@@ -55,7 +67,9 @@ class Dov3TcpAdapter : public LinkedComponent {
 
   std::string deviceAddress;
   USHORT devicePort;
+  std::mutex socketLock;
   std::unique_ptr<TcpSocket> socket;
+  bool interrupted = false;
   USHORT localPort = 0;
   std::atomic<bool> running{false};
   std::atomic<bool> connected{false};

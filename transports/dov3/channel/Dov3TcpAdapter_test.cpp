@@ -3,10 +3,13 @@
 // loopback with ports of the test's own.
 #include "transports/dov3/channel/Dov3TcpAdapter.h"
 
+#include "platform/kernel/kernel.h"
+#include "platform/net/testing/NetStage.h"
+#include "platform/net/testing/ThreadProbe.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
-#include "platform/net/testing/NetStage.h"
+#include "transports/dov3/channel/Dov3InterruptOpenVisitor.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/iplib/SocketAddress.h"
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace dov3::testing;
@@ -215,4 +219,56 @@ TEST(Dov3TcpChannelTest, AWriteBlockedTowardASilentDeviceEndsWithTheLoss) {
   EXPECT_EQ(channel.protocol.close(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, kBound);
   EXPECT_EQ(channel.losses(), 1u);
+}
+
+// An open interrupted from another thread: a connect toward an address
+// where nothing answers ends at once (not after the system's time-out), as
+// does a wait for a device that took the connection and says nothing; the
+// opens after the interrupt fail at once until it is lifted.
+TEST(Dov3TcpChannelTest, AnInterruptEndsAnOpenUnderWayAndTheOpensUntilLifted) {
+  platform::net::testing::NetStage stage(true);
+  PREPARE_STAGE(stage);
+  {
+    // Nothing answers at the spare address: the connect waits.
+    Dov3TcpAdapter nowhere(addressToString(stage.spare), stage.tcpPort);
+    std::promise<DWORD> opener;
+    std::future<DWORD> opening = opener.get_future();
+    DWORD result = 0;
+    std::thread open([&] {
+      opener.set_value(GetCurrentThreadId());
+      result = nowhere.doOpen();
+    });
+    ASSERT_TRUE(platform::net::testing::awaitBlockedInCall(opening.get(), 5000));
+    const auto start = std::chrono::steady_clock::now();
+    nowhere.interrupt(true);
+    open.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(result, static_cast<DWORD>(WSAEINTR));
+  }
+  sim::NetConfig config = deviceConfig(stage, 0ms);
+  sim::NetDevice device(config);
+  ASSERT_EQ(device.start(), "");
+  Channel channel(stage, 1);
+  channel.protocol.openTimeout = 60000;
+  sim::NetFault quiet;
+  quiet.noAck = true;
+  device.setFault(quiet);
+  auto opened = std::async(std::launch::async, [&] { return channel.protocol.open(); });
+  ASSERT_TRUE(device.waitFor([&] { return device.count("opens.print") == 1; }, kBound));
+  const auto start = std::chrono::steady_clock::now();
+  // Sent down from above, as the print session sends it.
+  Dov3InterruptOpenVisitor interrupt(true);
+  interrupt.setTarget(&channel.upper);
+  channel.protocol.doAccept(interrupt);
+  ASSERT_EQ(opened.wait_for(kBound), std::future_status::ready);
+  EXPECT_EQ(opened.get(), static_cast<DWORD>(ERROR_BUSY));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  device.setFault({});
+  EXPECT_EQ(channel.protocol.open(), static_cast<DWORD>(ERROR_GEN_FAILURE)) << "interrupted until lifted";
+  EXPECT_EQ(device.count("connections"), 1u) << "no connection tried meanwhile";
+  Dov3InterruptOpenVisitor lift(false);
+  lift.setTarget(&channel.upper);
+  channel.protocol.doAccept(lift);
+  EXPECT_EQ(channel.protocol.open(), 0u);
+  EXPECT_EQ(channel.losses(), 0u);
 }

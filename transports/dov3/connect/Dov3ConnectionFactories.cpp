@@ -248,22 +248,22 @@ void Dov3ConnectionFactories::addStandardFactories() {
           return layers;
         });
       }));
-  addFactory(std::make_unique<F>("CpdPrinterbidi", "Dov3CpdPrintBidiConnectionFactory", F::kAddress | F::kPort, 4,
-                                 nameRule({"bidi", "print"}, "CpdPrinter", "CpdPrintBidi_"),
-                                 [](const std::string& key, const std::string& text, const Endpoint& at) {
-                                   Layers layers;
-                                   layers.push_back(make<Dov3PrintSession>());
-                                   layers.push_back(make<Dov3NpaProtocol>());
-                                   layers.push_back(make<Dov3Protocol>(text));
-                                   layers.push_back(tcpAdapter(at));
-                                   layers.front()->setName(key);
-                                   layers.front()->setNumber(at.port);
-                                   return layers;
-                                 },
-                                 // A recovery still running (the device is
-                                 // away) reopens the layers below: it ends,
-                                 // and the channel closes, first.
-                                 [](LinkedComponent* top) { static_cast<Dov3PrintSession*>(top)->doClose(); }));
+  addFactory(std::make_unique<F>(
+      "CpdPrinterbidi", "Dov3CpdPrintBidiConnectionFactory", F::kAddress | F::kPort, 4,
+      nameRule({"bidi", "print"}, "CpdPrinter", "CpdPrintBidi_"),
+      [](const std::string& key, const std::string& text, const Endpoint& at) {
+        Layers layers;
+        layers.push_back(make<Dov3PrintSession>());
+        layers.push_back(make<Dov3NpaProtocol>());
+        layers.push_back(make<Dov3Protocol>(text));
+        layers.push_back(tcpAdapter(at));
+        layers.front()->setName(key);
+        layers.front()->setNumber(at.port);
+        return layers;
+      },
+      // A recovery still running (the device is away) reopens the layers
+      // below: it ends, and the channel closes, first.
+      [](LinkedComponent* top) { static_cast<Dov3PrintSession*>(top)->shutdown(); }));
   addFactory(std::make_unique<F>(
       "HidReportListener", "Dov3HidReportListenerFactory", 0, 2,
       [](const std::string& kind, const std::string&) {

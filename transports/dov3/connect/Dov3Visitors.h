@@ -49,10 +49,12 @@ class Dov3OpenHidVisitor : public Dov3Visitor {
 };
 
 // What the visitor manager hands out for a name without a prototype: it
-// does nothing anywhere, so the core reads its starting result 1.
+// does nothing anywhere, so the core reads its starting result 1 (which
+// the discoverer sets again).
 class Dov3PlainVisitor : public Dov3Visitor {
  public:
   Dov3PlainVisitor() : Dov3Visitor("") { setErrorCode(1); }
+  void doAtDov3Discoverer(LinkedComponent&, LinkedComponent*) override { setErrorCode(1); }
 };
 
 // Writes the device's address: its data are the device's property text.

@@ -201,10 +201,10 @@ std::unique_ptr<Data> makeScanReply(const Data& request) {
 }
 
 std::unique_ptr<Data> makeScanHostFrame(int codePage, const std::string& pcName, const std::string& pin,
-                                        const unsigned char uniqueId[6], bool registerHost) {
+                                        const unsigned char uniqueId[6], bool registerHost, DWORD requestWord) {
   // The whole frame's payload length must fit too: 18 + n.
   const size_t nameLength = std::min<size_t>(pcName.size(), 0xFFFF);
-  auto frame = makeHeader(1, kScanChannel, 0, kRegisterScanHost, static_cast<DWORD>(18 + nameLength));
+  auto frame = makeHeader(1, kScanChannel, requestWord, kRegisterScanHost, static_cast<DWORD>(18 + nameLength));
   unsigned char fixed[kScanHostFixedSize - kMessageHeaderSize] = {};
   writeWord(fixed, 0, registerHost ? 1 : 0);
   std::memcpy(fixed + 4, pin.data(), std::min<size_t>(pin.size(), 4));

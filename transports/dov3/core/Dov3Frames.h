@@ -21,6 +21,8 @@ inline constexpr unsigned char kMagic[4] = {'D', 'O', 'V', '3'};
 inline constexpr int kOpenFrameSize = 9;
 inline constexpr int kStreamHeaderSize = 9;
 inline constexpr int kMessageHeaderSize = 24;
+// The request word of a message header, which a reply copies.
+inline constexpr int kRequestWordOffset = 12;
 inline constexpr int kDeviceInfoHeaderSize = 40;
 inline constexpr int kType2HeaderSize = 36;
 // A register reply carries its result word right after the header.
@@ -80,9 +82,10 @@ std::unique_ptr<Data> makeCacheRequest(DWORD requestWord);
 // byte for byte. The request must hold at least 24 bytes.
 std::unique_ptr<Data> makeScanReply(const Data& request);
 // PIN: its first four bytes, zero-filled when shorter. The PC name is cut
-// to what its 16-bit length word can state.
+// to what its 16-bit length word can state. The device copies the request
+// word into its reply.
 std::unique_ptr<Data> makeScanHostFrame(int codePage, const std::string& pcName, const std::string& pin,
-                                        const unsigned char uniqueId[6], bool registerHost);
+                                        const unsigned char uniqueId[6], bool registerHost, DWORD requestWord = 0);
 // The NPA packet made of a device information reply (header 0xA5, length,
 // 0x50 0xE0 0x81 0x00 0xFF, then the payload from its sixth byte on); null
 // when the payload holds 5 bytes or fewer or more than a 16-bit length.

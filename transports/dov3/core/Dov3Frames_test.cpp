@@ -22,8 +22,9 @@ TEST(Dov3FramesTest, BuildersWriteTheWireBytes) {
   const Bytes frame = bytesOf(*dov3::makeScanHostFrame(1252, "PC", "12", id, true));
   EXPECT_EQ(frame, concat({message(1, 2, 0, 4, {}, 20),
                            {0, 0, 0, 1, '1', '2', 0, 0, 1, 2, 3, 4, 5, 6, 0x04, 0xE4, 0, 2, 'P', 'C'}}));
-  const Bytes unregister = bytesOf(*dov3::makeScanHostFrame(437, "", "ABCDEF", id, false));
+  const Bytes unregister = bytesOf(*dov3::makeScanHostFrame(437, "", "ABCDEF", id, false, 0x0A0B0C0D));
   ASSERT_EQ(unregister.size(), 42u);
+  EXPECT_EQ(Bytes(unregister.begin() + 12, unregister.begin() + 16), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
   EXPECT_EQ(unregister[27], 0);
   EXPECT_EQ(Bytes(unregister.begin() + 28, unregister.begin() + 32), bytesOf("ABCD"));
 }

@@ -2,6 +2,10 @@
 
 Dov3Visitor::Dov3Visitor(const std::string& visitorName) { setName(visitorName); }
 
+void Dov3Visitor::doAtDov3Discoverer(LinkedComponent& component, LinkedComponent* from) {
+  doAtPrintAdapter(component, from);
+}
+
 void Dov3Visitor::doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) {
   doAtPrintProtocol(component, from);
 }

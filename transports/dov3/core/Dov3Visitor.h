@@ -19,6 +19,9 @@ class Dov3Visitor : public Visitor {
   // registered.
   virtual Dov3Visitor* clone() const;
 
+  // The discoverer, owner of the networks' discovery connections; an
+  // adapter-like end of a visit.
+  virtual void doAtDov3Discoverer(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3TcpAdapter(LinkedComponent& component, LinkedComponent* from);
   virtual void doAtDov3UdpAdapter(LinkedComponent& component, LinkedComponent* from);

@@ -9,17 +9,21 @@
 #include "transports/dov3/connect/Dov3Configurer.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/core/Dov3Log.h"
+#include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/hostconfig/HcpMessages.h"
 #include "transports/dov3/hostconfig/HcpSettings.h"
 #include "transports/dov3/identity/Dov3DeviceHandles.h"
 #include "transports/iplib/HostEntry.h"
+#include "transports/iplib/IpLibrary.h"
 #include "transports/iplib/ModelSettings.h"
 #include "transports/iplib/SocketAddress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -168,7 +172,52 @@ std::list<std::string> Dov3Discoverer::deviceTexts(const HcpDeviceRecord& result
   return texts;
 }
 
-void Dov3Discoverer::startDiscovery() {
+namespace {
+
+// The parts of a list joined by ";", the empty ones left out.
+std::vector<std::string> listParts(const std::string& list) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= list.size()) {
+    const size_t end = std::min(list.find(';', at), list.size());
+    if (end > at) parts.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// The first IPv4 address of a dotted address or a host name.
+bool hostAddress(const std::string& host, ULONG& address) {
+  address = stringToAddress(host);
+  if (address != INADDR_NONE) return true;
+  IpLibrary& ip = IpLibrary::getInstance();
+  const hostent* entry = ip.gethostbyname(host.c_str());
+  if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) return false;
+  ULONG network = 0;
+  std::memcpy(&network, entry->h_addr_list[0], sizeof network);
+  address = ip.ntohl(network);
+  return true;
+}
+
+}  // namespace
+
+std::string Dov3Discoverer::askedNetworks(const std::string& parameters) {
+  std::string entries, list;
+  if (getStringProperty(parameters, PropertyKey::Subnets, list) == 0) {
+    for (const std::string& subnet : listParts(list))
+      if (subnet.find(':') != std::string::npos) entries += subnet + ";";
+  }
+  if (getStringProperty(parameters, PropertyKey::Address, list) == 0) {
+    for (const std::string& host : listParts(list)) {
+      ULONG address = 0;
+      if (hostAddress(host, address)) entries += addressToString(address) + ":255.255.255.255;";
+      else if (dov3LogEnabled(8)) dov3Log(8, "Dov3Discoverer::askedNetworks() no address for " + host);
+    }
+  }
+  return entries;
+}
+
+void Dov3Discoverer::startDiscovery(const std::string& thisRun) {
   const std::string search = searchText();
   {
     std::lock_guard<std::mutex> hold(mapsLock);
@@ -181,9 +230,11 @@ void Dov3Discoverer::startDiscovery() {
   forEachEntry(remote, [&](const std::string& addressText, const std::string& maskText) {
     rewritten += addressText + ":" + addressToString(stringToAddress(maskText) << 1) + ";";
   });
-  if (dov3LogEnabled(8)) dov3Log(8, "Dov3Discoverer::startDiscovery() parameters=" + rewritten);
+  if (dov3LogEnabled(8))
+    dov3Log(8, "Dov3Discoverer::startDiscovery() parameters=" + rewritten +
+                   (thisRun.empty() ? std::string() : " asked=" + thisRun));
   HcpDiscoveryClient* client = HcpDiscoveryClient::getInstance();
-  client->discover(rewritten, hcpPort);
+  client->discover(rewritten, hcpPort, thisRun);
   for (const HcpDeviceRecord& result : client->getRecords()) {
     for (const std::string& text : deviceTexts(result)) {
       const std::string key = resultKey(text);
@@ -225,6 +276,11 @@ void Dov3Discoverer::accept(const std::string& deviceText) {
     if (dov3LogEnabled(8)) dov3Log(8, "Dov3Discoverer::accept() unconfigured device=" + deviceText);
     unconfigured[key] = deviceText;
   }
+}
+
+void Dov3Discoverer::doAccept(Visitor& visitor) {
+  if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3Discoverer(*this, getPeer(0));
+  else visitor.doAtPrintAdapter(*this, getPeer(0));
 }
 
 void Dov3Discoverer::filterDiscoveryResults(const std::string& descriptor, const std::string& value) {
@@ -277,12 +333,12 @@ void Dov3Discoverer::notifyResults() {
   }
 }
 
-DWORD Dov3Discoverer::doDiscover(const std::string&) {
+DWORD Dov3Discoverer::doDiscover(const std::string& parameters) {
   auto trace = dov3Trace(2, [] { return "Dov3Discoverer::doDiscover()"; });
   std::lock_guard<std::mutex> run(runLock);
   DWORD result = 0;
   try {
-    startDiscovery();
+    startDiscovery(askedNetworks(parameters));
     notifyResults();
   } catch (const Exception& e) {
     result = e.getCode();

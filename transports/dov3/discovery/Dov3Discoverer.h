@@ -14,6 +14,7 @@
 
 #include "service/model/Discoverer.h"
 #include "service/model/LinkedComponent.h"
+#include "transports/dov3/core/Dov3DiscoveredDevices.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 
 #include <list>
@@ -21,7 +22,7 @@
 #include <mutex>
 #include <string>
 
-class Dov3Discoverer : public Discoverer, public LinkedComponent {
+class Dov3Discoverer : public Discoverer, public LinkedComponent, public Dov3DiscoveredDevices {
  public:
   static constexpr const char* kDefaultSearch = "<LocalSubnet>1</LocalSubnet><RemoteSubnets></RemoteSubnets>";
 
@@ -32,6 +33,10 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent {
   ~Dov3Discoverer() override;
 
   // 0, or the error number of an exception that ended the discovery.
+  // Besides the networks of the "Search" setting, this run asks the
+  // addresses and host names of the parameters' "Address" and the
+  // networks of its "Subnets" ("address:mask", each list joined by ";"), as
+  // the port monitor's discovery dialog gives them.
   DWORD doDiscover(const std::string& parameters) override;
   // 87 without "Address"; otherwise 0 (a Win32Exception is logged).
   DWORD doDiscoverSpecific(const std::string& transportString) override;
@@ -44,11 +49,21 @@ class Dov3Discoverer : public Discoverer, public LinkedComponent {
   // Files a device text reported by a discovery connection (MacAddress,
   // IpPort, PortId, ChannelId needed). Throws Win32Exception 2 when it has
   // no IpAddress, Subnet or IpMask.
-  void accept(const std::string& deviceText);
+  void accept(const std::string& deviceText) override;
+  // The owner's face of the discovery connections: a visitor coming up
+  // meets the discoverer (the discovery information visitor files its
+  // device here).
+  void doAccept(Visitor& visitor) override;
+  using LinkedComponent::doAccept;
 
   // The steps of a discovery, public for tests.
   void getDiscoveryParameters();
-  void startDiscovery();
+  // thisRun: "address:mask;" entries asked in this run only.
+  void startDiscovery(const std::string& thisRun = {});
+  // The entries that the parameters of doDiscover ask besides the search
+  // setting's: one per subnet, and one per address (mask 255.255.255.255:
+  // the device itself); a host name that names no address is left out.
+  static std::string askedNetworks(const std::string& parameters);
   // The property texts one answer gives (none without "DefaultModelId").
   std::list<std::string> deviceTexts(const HcpDeviceRecord& result);
   void filterDiscoveryResults(const std::string& descriptor, const std::string& value);

@@ -12,8 +12,12 @@
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 #include "sim/NetDevice.h"
+#include "transports/dov3/channel/Dov3Protocol.h"
+#include "transports/dov3/connect/Dov3Visitors.h"
+#include "transports/dov3/datagram/Dov3DiscoveryInfoVisitor.h"
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 #include "transports/dov3/identity/Dov3DeviceHandles.h"
+#include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +239,33 @@ TEST_F(Dov3DiscovererTest, TheSearchSettingHasItsDefaultAndIsCheckedWhenSet) {
   EXPECT_EQ(targets.count(ipv4("10.7.255.255")), 0u);
 }
 
+// The addresses and subnets that a discovery's parameters name (as the
+// port monitor's discovery dialog gives them) are asked in that run, each
+// address as a network of its own; the client does not keep them for later
+// runs, as it keeps the search setting's networks.
+TEST_F(Dov3DiscovererTest, TheAskedAddressesAndSubnetsAreSearchedInThatRunOnly) {
+  const struct {
+    const char* parameters;
+    const char* networks;
+  } cases[] = {
+      {"<Subnets>10.7.0.0:255.255.0.0;10.8.1.0:255.255.255.0</Subnets>",
+       "10.7.0.0:255.255.0.0;10.8.1.0:255.255.255.0;"},
+      {"<Address>10.9.0.20;;10.1.2.3</Address>", "10.9.0.20:255.255.255.255;10.1.2.3:255.255.255.255;"},
+      {"<Address>10.1.2.3</Address><Subnets>10.7.0.0:255.255.0.0;no mask</Subnets>",
+       "10.7.0.0:255.255.0.0;10.1.2.3:255.255.255.255;"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Dov3Discoverer::askedNetworks(c.parameters), c.networks) << c.parameters;
+
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
+  EXPECT_EQ(discoverer->doDiscover("<Subnets>10.7.0.0:255.255.0.0</Subnets><Address>10.9.0.20</Address>"), 0);
+  EXPECT_EQ(recorder.take().size(), 1u);
+  const auto targets = HcpDiscoveryClient::getInstance()->getTargets();
+  EXPECT_EQ(targets.count(ipv4("10.9.0.255")), 1u);
+  EXPECT_EQ(targets.count(ipv4("10.7.255.255")), 0u);
+  EXPECT_EQ(targets.count(ipv4("10.9.0.20")), 0u);
+}
+
 TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x0444, 0x0001));
@@ -249,4 +280,117 @@ TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
   setStringProperty(wanted, PropertyKey::Address, "0000aa11bb33");
   EXPECT_EQ(discoverer->doDiscoverSpecific(wanted), 0);
   EXPECT_TRUE(recorder.take().empty());
+}
+
+namespace {
+
+using dov3::testing::Bytes;
+using dov3::testing::concat;
+using dov3::testing::message;
+
+// A device information reply: the 40-byte head (MAC, address), five
+// leading payload bytes, seven cache bytes and the cache's fields.
+Bytes deviceInfoReply(DWORD portId, DWORD channel, std::uint32_t address, const Bytes& fields) {
+  const Bytes ids = {0x00,
+                     0x00,
+                     0xAA,
+                     0x11,
+                     0xBB,
+                     0x22,
+                     0x00,
+                     0x00,
+                     static_cast<unsigned char>(address >> 24),
+                     static_cast<unsigned char>(address >> 16),
+                     static_cast<unsigned char>(address >> 8),
+                     static_cast<unsigned char>(address),
+                     0,
+                     0,
+                     0,
+                     0};
+  return message(portId, channel, 0, 0x80000001, concat({ids, Bytes(5, 0x77), Bytes(7, 0), fields}));
+}
+
+}  // namespace
+
+// A reply on a network's discovery connection comes up from the adapter as
+// the discovery information visitor: the DOV3 layer reads the answering
+// channel and makes the payload the device's cache, the discoverer (the
+// connection's owner) gets the device's property text; a reply too short
+// for its device information or its cache names no device.
+TEST(Dov3DiscoveryInfoTest, AReplyOnADiscoveryConnectionFilesItsDeviceWithTheDiscoverer) {
+  Localize::createInstance(nullptr);
+  const Bytes usbIds = {0x00, 0x13, 0x04, 0x04, 0x44, 0x00, 0x01};
+  const std::uint32_t inside = ipv4("10.9.0.20"), outside = ipv4("10.5.0.20");
+  const Bytes whole = deviceInfoReply(1, 1, inside, usbIds);
+  const struct {
+    const char* name;
+    Bytes reply;
+    bool recorded;
+    const char* device = "";
+    LONG ipPort = 0, portId = 0, channel = 0, vid = 0, pid = 0;
+    bool configured = false;
+  } cases[] = {
+      {"printer on print-server port 2", deviceInfoReply(2, 1, inside, usbIds), true, "CpdPrinter", 9101, 2, 1, 0x0444,
+       1, true},
+      {"scanner channel, port id 1", deviceInfoReply(1, 2, inside, usbIds), true, "CpdScanner", 9100, 1, 2, 0x0444, 1,
+       true},
+      {"channel 8 names no kind", deviceInfoReply(1, 8, inside, usbIds), true, "", 9100, 1, 8, 0x0444, 1, true},
+      {"a cache without the USB ids", deviceInfoReply(1, 1, inside, {0x00, 0x05, 0x01, 0x09}), true, "CpdPrinter", 9100,
+       1, 1, 0, 0, true},
+      {"an address outside the network", deviceInfoReply(1, 1, outside, usbIds), true, "CpdPrinter", 9100, 1, 1, 0x0444,
+       1, false},
+      {"five payload bytes", message(1, 1, 0, 0x80000001, concat({Bytes(16, 0), Bytes(5, 0x77)})), false},
+      {"shorter than its head", Bytes(whole.begin(), whole.begin() + 39), false},
+  };
+  for (const auto& c : cases) {
+    Dov3Discoverer discoverer;
+    Recorder recorder;
+    discoverer.attach(&recorder);
+    Dov3Protocol protocol("");
+    dov3::testing::ComponentProbe adapter;
+    protocol.setName("discovery");
+    protocol.setPeer(0, &discoverer);
+    protocol.setPeer(1, &adapter);
+    Dov3DiscoveryInfoVisitor visitor(std::make_unique<Data>(c.reply.data(), static_cast<int>(c.reply.size())),
+                                     ipv4("10.9.0.0"), 0xFFFFFF00, ipv4("10.9.0.255"), 9100);
+    visitor.setTarget(&adapter);
+    protocol.doAccept(visitor);
+    discoverer.notifyResults();
+    const auto texts = recorder.take();
+    discoverer.detach(&recorder);
+    ASSERT_EQ(texts.size(), c.recorded ? 1u : 0u) << c.name;
+    if (!c.recorded) continue;
+    const std::string& text = texts[0];
+    EXPECT_EQ(stringOf(text, PropertyKey::Transport), "DOV3") << c.name;
+    EXPECT_EQ(stringOf(text, PropertyKey::Device), c.device) << c.name;
+    EXPECT_EQ(stringOf(text, PropertyKey::Address), "0000aa11bb22") << c.name;
+    unsigned char mac[6] = {};
+    DWORD length = 0;
+    EXPECT_EQ(getByteArrayProperty(text, PropertyKey::MacAddress, mac, sizeof mac, length), 0u) << c.name;
+    EXPECT_EQ(Bytes(mac, mac + length), (Bytes{0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22})) << c.name;
+    EXPECT_EQ(static_cast<std::uint32_t>(longOf(text, PropertyKey::IpAddress)), c.configured ? inside : outside);
+    EXPECT_EQ(longOf(text, PropertyKey::IpPort), c.ipPort) << c.name;
+    EXPECT_EQ(longOf(text, PropertyKey::PortId), c.portId) << c.name;
+    EXPECT_EQ(longOf(text, PropertyKey::ChannelId), c.channel) << c.name;
+    EXPECT_EQ(longOf(text, PropertyKey::Vid), c.vid) << c.name;
+    EXPECT_EQ(longOf(text, PropertyKey::Pid), c.pid) << c.name;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::IpMask)), 0xFFFFFF00u) << c.name;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Broadcast)), ipv4("10.9.0.255")) << c.name;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Subnet)), ipv4("10.9.0.0")) << c.name;
+    EXPECT_EQ(stringOf(text, PropertyKey::Nickname), "") << c.name;
+    EXPECT_EQ(static_cast<ULONG>(longOf(text, PropertyKey::Handle)) & 0xFFFFF800u, 0x4800u) << c.name;
+    // Filed as unconfigured, the device is told with an empty port name.
+    if (!c.configured) {
+      EXPECT_EQ(stringOf(text, PropertyKey::Portname), "") << c.name;
+    }
+  }
+  // What the visitor manager hands out for an unknown name answers 1 at
+  // the discoverer too.
+  Dov3Discoverer discoverer;
+  Dov3PlainVisitor plain;
+  plain.setErrorCode(0);
+  discoverer.doAccept(plain);
+  EXPECT_EQ(plain.getErrorCode(), 1);
+  Dov3DeviceHandles::destroyInstance();
+  Localize::destroyInstance();
 }

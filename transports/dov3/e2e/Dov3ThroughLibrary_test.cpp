@@ -415,6 +415,43 @@ TEST_F(Dov3ThroughLibraryTest, ADeviceGoneMidJobFailsThatJobAndTheNextOneArrives
   EXPECT_TRUE(device->printData() == third);
 }
 
+// The device drops the print channel and then takes each new connection
+// without a word: the channel's recovery reopens it and waits for the
+// device's acknowledgement (its own limit is 10 s, and it tries again after
+// it). Closing the printer meanwhile, with or without a job under way (whose
+// end the close sends to the device first), interrupts that wait and
+// returns within the close's bound of 5 s; the printer opens again once the
+// device answers.
+TEST_F(Dov3ThroughLibraryTest, ClosingThePrinterWhileItsChannelIsRecoveredKeepsToTheBound) {
+  for (bool job : {false, true}) {
+    ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, printer), 0u);
+    const std::size_t opens = device->count("opens.print");
+    sim::NetFault fault;
+    fault.noAck = true;
+    if (job) {
+      // The job start's bytes bring a reset of the channel.
+      fault.resetChannel = 1;
+      fault.resetAfter = 0;
+      device->setFault(fault);
+      QMX(QmxStartJobPrinter)(kClient, printer, 22, "queue", "host", "job", "user");
+    } else {
+      device->stop();
+      device->setFault(fault);
+      ASSERT_EQ(device->start(), "");
+    }
+    ASSERT_TRUE(device->waitFor([&] { return device->count("opens.print") > opens; }, kBound))
+        << "the recovery reopens";
+    auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, printer); });
+    ASSERT_EQ(close.wait_for(kBound), std::future_status::ready);
+    const auto [closed, took] = close.get();
+    EXPECT_EQ(closed, 0u) << "job " << job;
+    EXPECT_LT(took, 5s) << "job " << job;
+    device->setFault({});
+    ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, printer), 0u);
+    EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
+  }
+}
+
 // The device goes off the network while the scanner and the panel are open
 // and comes back. The scanner's channel is not recovered by itself: its
 // requests fail while the device is away and after its return, until the

@@ -6,8 +6,9 @@
 // cuts, every frame it gives must be one the stream holds (magic, stated
 // length, exactly its bytes), and the message readers must take every read
 // as it stands without reading past it. The payloads that come up then go
-// through the NPA layer: what it passes up is the payloads' bytes in order,
-// and what it holds back is the start of one packet that is not whole.
+// through the NPA layer: what it passes up is whole packets (a continued
+// message reassembled into one that is not continued, never the device's
+// keep-waiting alert) or bytes that are no packet, as they came.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -134,22 +135,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Recorder top;
   Dov3NpaProtocol npa;
   npa.setPeer(0, &top);
-  Bytes in, out;
+  size_t in = 0;
   for (Bytes& payload : upper.received) {
-    in.insert(in.end(), payload.begin(), payload.end());
+    in += payload.size();
     Data data(payload.data(), static_cast<int>(payload.size()));
     npa.doAccept(data);
   }
+  const Bytes keepWaiting(NpaProtocol::kKeepWaiting, NpaProtocol::kKeepWaiting + sizeof NpaProtocol::kKeepWaiting);
+  size_t out = 0;
   for (const Bytes& piece : top.received) {
-    if (piece.empty()) __builtin_trap();
-    out.insert(out.end(), piece.begin(), piece.end());
+    if (piece.empty() || piece.size() > static_cast<size_t>(NpaProtocol::kMaxMessageSize)) __builtin_trap();
+    out += piece.size();
+    const bool packet = piece[0] == 0xA5 && piece.size() >= 5 && 3u + (piece[1] << 8 | piece[2]) == piece.size();
+    if (packet && ((piece[3] & 0x20) != 0 || piece == keepWaiting)) __builtin_trap();
   }
-  if (out.size() > in.size() || !std::equal(out.begin(), out.end(), in.begin())) __builtin_trap();
-  const size_t held = in.size() - out.size();
-  if (held > 0) {
-    const unsigned char* rest = in.data() + out.size();
-    if (rest[0] != 0xA5) __builtin_trap();
-    if (held >= 3 && held >= static_cast<size_t>(3 + (rest[1] << 8 | rest[2]))) __builtin_trap();
-  }
+  // A reassembled message drops its continuations' heads: never more out than in.
+  if (out > in) __builtin_trap();
   return 0;
 }

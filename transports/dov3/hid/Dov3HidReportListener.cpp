@@ -97,6 +97,7 @@ Data makeUniqueId() {
 }  // namespace
 
 DWORD Dov3HidReportListener::watchInterval = 5000;
+DWORD Dov3HidReportListener::registrationWait = 4000;
 
 Dov3HidReportListener* Dov3HidReportListener::getInstance() {
   std::lock_guard<std::mutex> hold(instanceLock);
@@ -147,6 +148,7 @@ void Dov3HidReportListener::initialize() {
     setStringProperty(text, PropertyKey::Device, "HidReportListener");
     protocol = std::make_unique<Dov3Protocol>(text);
     protocol->setName("HidReportListener");
+    protocol->requestTimeout = registrationWait;
     protocol->setPeer(0, this);
     udp = std::make_unique<Dov3UdpListener>(text);
     protocol->setPeer(1, udp.get());
@@ -260,8 +262,10 @@ DWORD Dov3HidReportListener::sendScanHost(const std::string& propertyText, bool 
   }
   std::lock_guard<std::mutex> one(registrationLock);
   udp->pinTarget(address, port);
-  const DWORD result = registering ? protocol->registerScanHost(name, pinNumber, page, id)
-                                   : protocol->unregisterScanHost(name, pinNumber, page, id);
+  // Only that device's answer to this request counts: every device reports
+  // to the same socket, and one asked before may still answer late.
+  const DWORD result = registering ? protocol->registerScanHost(name, pinNumber, page, id, address)
+                                   : protocol->unregisterScanHost(name, pinNumber, page, id, address);
   udp->unpinTarget();
   return result;
 }

@@ -76,9 +76,11 @@ class Dov3HidReportListener : public LinkedComponent {
   USHORT getLocalPort();
   std::size_t receiverCount();
 
-  // How often the host information is looked at; set before the first
-  // getInstance (tests shorten it).
+  // How often the host information is looked at, and how long a
+  // registration waits for the device's answer; set before the first
+  // getInstance (tests shorten them).
   static DWORD watchInterval;
+  static DWORD registrationWait;
 
  private:
   void initialize();

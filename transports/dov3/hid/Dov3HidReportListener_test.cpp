@@ -3,14 +3,10 @@
 // port, so the test needs a namespace of its own).
 #include "transports/dov3/hid/Dov3HidReportListener.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
-#include "export/Common/testing/CommonTesting.h"
 #include "export/Common/QmxSettings.h"
+#include "export/Common/testing/CommonTesting.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
@@ -23,6 +19,12 @@
 #include "transports/dov3/identity/HostAdapterAddress.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace dov3::testing;
@@ -83,6 +85,7 @@ class Dov3HidTest : public ::testing::Test {
   }
   void TearDown() override {
     Dov3HidReportListener::destroyInstance();
+    Dov3HidReportListener::registrationWait = 4000;
     NetBiosLibrary::destroyInstance();
     IpHelperLibrary::destroyInstance();
     Dov3ConnectionLookup::set(nullptr);
@@ -173,6 +176,53 @@ TEST_F(Dov3HidTest, AReportFromASourceWithoutReceiverIsDropped) {
   ASSERT_TRUE(chain.core.waitFor([&] { return !chain.core.accepted().empty(); }));
   EXPECT_EQ(chain.core.accepted().size(), 1u);
   EXPECT_EQ(listener->receiverCount(), 1u);
+}
+
+// The request word of a registration the device received.
+DWORD requestWordOf(const sim::NetReceived& datagram) {
+  const Bytes& bytes = datagram.bytes;
+  return bytes.size() < 16 ? 0 : DWORD{bytes[12]} << 24 | DWORD{bytes[13]} << 16 | DWORD{bytes[14]} << 8 | bytes[15];
+}
+
+// Every device answers on the one socket of the listener: a registration
+// is completed only by the reply of the device asked, to that very
+// request. Another device's tickle, signal and register replies (even with
+// this request's word), and the asked device's late reply to its earlier
+// registration, leave it unanswered; the device's own reply completes it.
+TEST_F(Dov3HidTest, ARegistrationIsAnsweredOnlyByTheDeviceAskedAndToThatRequest) {
+  Dov3HidReportListener::registrationWait = 1500;
+  sim::NetFault silent;
+  silent.silent = true;
+  auto asked = startDevice(stage.device, silent);
+  auto other = startDevice(stage.otherDevice);
+  Dov3HidReportListener* listener = Dov3HidReportListener::getInstance();
+  const std::string text = deviceText(stage.device, 0x4801);
+  auto registration = [&](std::size_t received, const std::function<void(DWORD word)>& answer) {
+    DWORD result = 0;
+    std::thread registering([&] { result = listener->registerHost(text); });
+    const bool reached = asked->waitFor([&] { return asked->received().size() == received; }, 10s);
+    if (reached) answer(requestWordOf(asked->received().back()));
+    registering.join();
+    EXPECT_TRUE(reached);
+    return result;
+  };
+  DWORD earlier = 0;
+  EXPECT_EQ(registration(1, [&](DWORD word) { earlier = word; }), ERROR_TIMEOUT) << "the device is silent";
+  EXPECT_EQ(registration(2,
+                         [&](DWORD word) {
+                           EXPECT_NE(word, earlier);
+                           const std::vector<Bytes> strangers = {streamFrame({}), message(1, 2, word, 3, {}),
+                                                                 message(1, 2, word, 0x80000004, {0, 0, 0, 0})};
+                           for (const Bytes& datagram : strangers) other->sendDatagram(stage.host, kHidPort, datagram);
+                           asked->sendDatagram(stage.host, kHidPort, message(1, 2, earlier, 0x80000004, {0, 0, 0, 0}));
+                         }),
+            ERROR_TIMEOUT);
+  EXPECT_EQ(registration(3,
+                         [&](DWORD word) {
+                           asked->sendDatagram(stage.host, kHidPort, message(1, 2, word, 0x80000004, {0, 0, 0, 0}));
+                         }),
+            0u);
+  EXPECT_EQ(other->count("registrations"), 0u);
 }
 
 TEST_F(Dov3HidTest, AChangedPcNameRegistersAgainWithEveryDevice) {

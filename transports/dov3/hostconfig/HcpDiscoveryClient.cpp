@@ -50,7 +50,8 @@ void HcpDiscoveryClient::addLocalSubnets(USHORT localPort) {
   }
 }
 
-void HcpDiscoveryClient::addNetworks(const std::string& networks, USHORT localPort) {
+void HcpDiscoveryClient::addNetworks(std::map<ULONG, std::string>& table, const std::string& networks,
+                                     USHORT localPort) {
   size_t at = 0;
   for (;;) {
     const size_t end = networks.find(';', at);
@@ -64,20 +65,22 @@ void HcpDiscoveryClient::addNetworks(const std::string& networks, USHORT localPo
     const ULONG address = stringToAddress(entry.substr(0, colon));
     const ULONG mask = stringToAddress(entry.substr(colon + 1));
     const ULONG broadcast = address | ~mask;
-    targets[broadcast] = targetText(broadcast, mask, localPort);
+    table[broadcast] = targetText(broadcast, mask, localPort);
   }
 }
 
-DWORD HcpDiscoveryClient::discover(const std::string& networks, USHORT localPort) {
+DWORD HcpDiscoveryClient::discover(const std::string& networks, USHORT localPort, const std::string& thisPass) {
   std::lock_guard<std::mutex> pass(passLock);
   addLocalSubnets(localPort);
-  addNetworks(networks, localPort);
+  addNetworks(targets, networks, localPort);
+  std::map<ULONG, std::string> asked = targets;
+  addNetworks(asked, thisPass, localPort);
   {
     std::lock_guard<std::mutex> hold(recordsLock);
     records.clear();
   }
   HcpChannelFactory& factory = hcpDiscoveryConnectionFactory();
-  for (const auto& [broadcast, text] : targets) {
+  for (const auto& [broadcast, text] : asked) {
     if (dov3LogEnabled(8)) dov3Log(8, "HcpDiscoveryClient::discover() network=" + addressToString(broadcast));
     LinkedComponent* channel = factory.doMake(this, text);
     if (!channel) continue;

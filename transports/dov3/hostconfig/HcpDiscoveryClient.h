@@ -30,8 +30,10 @@ class HcpDiscoveryClient : public LinkedComponent {
 
   // networks: "address:mask;" entries (an entry without its ';' is
   // ignored); the local subnets are always asked. localPort: the local UDP
-  // port of the queries and answers (0: any). 0.
-  DWORD discover(const std::string& networks, USHORT localPort);
+  // port of the queries and answers (0: any). thisPass: more entries, asked
+  // in this pass only (a search that a user typed, not kept in the target
+  // table). 0.
+  DWORD discover(const std::string& networks, USHORT localPort, const std::string& thisPass = {});
   std::vector<HcpDeviceRecord> getRecords();
   // From the receiving threads: one answer of the current pass.
   void addRecord(const HcpDeviceRecord& record);
@@ -46,7 +48,7 @@ class HcpDiscoveryClient : public LinkedComponent {
 
  private:
   void addLocalSubnets(USHORT localPort);
-  void addNetworks(const std::string& networks, USHORT localPort);
+  static void addNetworks(std::map<ULONG, std::string>& table, const std::string& networks, USHORT localPort);
 
   std::mutex passLock;
   std::map<ULONG, std::string> targets;  // under passLock

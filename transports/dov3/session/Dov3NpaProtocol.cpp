@@ -6,15 +6,14 @@
 #include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/core/Dov3WriteAll.h"
 
-#include <chrono>
-
 namespace {
 
 constexpr unsigned char kNpaStart = 0xA5;
 constexpr unsigned char kReplyWanted = 0x10;
+constexpr int kHeadSize = 3;
+// The head, the flags and the command: the least a packet holds.
+constexpr int kShortestPacket = 5;
 constexpr int kSharedScope = 1;
-
-int packetSize(const unsigned char* bytes) { return Dov3NpaProtocol::kHeadSize + (bytes[1] << 8 | bytes[2]); }
 
 }  // namespace
 
@@ -37,11 +36,20 @@ Dov3NpaProtocol::~Dov3NpaProtocol() = default;
 
 DWORD Dov3NpaProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
-  return lower ? lower->open() : ERROR_GEN_FAILURE;
+  if (!lower) return ERROR_GEN_FAILURE;
+  // A new connection: nothing of the last one's packets carries over (its
+  // receiving thread has ended).
+  partial.clear();
+  forgetPartialMessages();
+  const DWORD result = lower->open();
+  if (result == 0) {
+    std::lock_guard<std::mutex> hold(stateLock);
+    channelDown = false;
+  }
+  return result;
 }
 
 DWORD Dov3NpaProtocol::doClose() {
-  partial.clear();
   LinkedComponent* lower = getPeer(1);
   return lower ? lower->close() : 0;
 }
@@ -57,108 +65,6 @@ void Dov3NpaProtocol::doAccept(Visitor& visitor) {
   else visitor.doAtPrintProtocol(*this, getPeer(0));
 }
 
-void Dov3NpaProtocol::passUp(const unsigned char* bytes, int size) {
-  if (size <= 0) return;
-  Data piece(bytes, size);
-  bool answers = false;
-  std::uint64_t answered = 0;
-  {
-    std::lock_guard<std::mutex> hold(replyLock);
-    answers = awaited && !arrived && awaited->matchesReply(piece);
-    answered = exchangeNumber;
-  }
-  if (LinkedComponent* upper = getPeer(0)) upper->doAccept(piece);
-  // The waiter learns of its reply only once the reply has gone up: the
-  // core takes it from what came up when the exchange ends. (An exchange
-  // that ended meanwhile is not told: a later one has its own reply.)
-  if (answers) {
-    std::lock_guard<std::mutex> hold(replyLock);
-    if (exchangeNumber == answered) {
-      arrived = true;
-      replied.notify_all();
-    }
-  }
-}
-
-DWORD Dov3NpaProtocol::exchange(Data& request) {
-  std::lock_guard<std::mutex> one(exchangeLock);
-  const NpaCommand command(request);
-  const int flags = NpaCommand::packetByte(request, NpaCommand::kFlagsOffset);
-  const bool replyWanted = flags >= 0 && (flags & kReplyWanted) != 0;
-  {
-    // Set before the write: a reply that comes before the wait begins
-    // counts.
-    std::lock_guard<std::mutex> hold(replyLock);
-    if (jobLost) {
-      // The channel went while a job was ending: whatever the device
-      // answers now, it is not that job's end.
-      if (dov3LogEnabled(8)) dov3Log(8, "Dov3NpaProtocol::exchange() the ending job's channel was lost");
-      jobLost = false;
-      request.setTransferred(0);
-      request.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
-      return ERROR_DEVICE_NOT_CONNECTED;
-    }
-    awaited = replyWanted ? &command : nullptr;
-    arrived = false;
-    lost = false;
-    ++exchangeNumber;
-  }
-  Data sent(request);
-  {
-    std::lock_guard<std::mutex> writing(writeLock);
-    dov3WriteAll(getPeer(1), sent);
-  }
-  DWORD result = sent.getErrorCode();
-  // Nothing of the request went: the channel is lost (and not open again
-  // yet), and the core ends a job's exchanges at once on a device that is
-  // not there instead of retrying them, as it does when a USB device went.
-  if (result != 0 && sent.getTransferred() == 0) result = ERROR_DEVICE_NOT_CONNECTED;
-  std::unique_lock<std::mutex> hold(replyLock);
-  if (result == 0 && replyWanted) {
-    replied.wait_for(hold, std::chrono::milliseconds(npaTimeout.load()), [this] { return arrived || lost; });
-    if (!arrived) {
-      if (dov3LogEnabled(8))
-        dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") + (lost ? "connection lost" : "request timed out"));
-      result = ERROR_TIMEOUT;
-    }
-  }
-  // This request tells the ending job's loss (or found the channel gone
-  // itself): the next one does not again.
-  if (jobLost && (result == ERROR_TIMEOUT || result == ERROR_DEVICE_NOT_CONNECTED)) {
-    jobLost = false;
-    result = ERROR_DEVICE_NOT_CONNECTED;
-  }
-  awaited = nullptr;
-  hold.unlock();
-  request.setTransferred(sent.getTransferred());
-  request.setErrorCode(result);
-  return result;
-}
-
-void Dov3NpaProtocol::setJobEnding(bool ending) {
-  std::lock_guard<std::mutex> hold(replyLock);
-  jobEnding = ending;
-  if (!ending) jobLost = false;
-}
-
-void Dov3NpaProtocol::noteJobChannelLost() {
-  std::lock_guard<std::mutex> hold(replyLock);
-  if (jobEnding) {
-    jobEnding = false;
-    jobLost = true;
-  }
-}
-
-DWORD Dov3NpaProtocol::onConnectionLost() {
-  noteJobChannelLost();
-  std::lock_guard<std::mutex> hold(replyLock);
-  if (awaited) {
-    lost = true;
-    replied.notify_all();
-  }
-  return 0;
-}
-
 void Dov3NpaProtocol::doAccept(Data& data) {
   Data stream;
   if (partial.size() > 0) {
@@ -170,17 +76,102 @@ void Dov3NpaProtocol::doAccept(Data& data) {
   const int size = stream.size();
   int at = 0;
   while (at < size) {
-    if (bytes[at] != kNpaStart) {
+    const int left = size - at;
+    if (bytes[at] != kNpaStart || (left >= kHeadSize && packetLength(bytes + at) < kShortestPacket)) {
       // Not an NPA packet (scan or print-channel data): up as it came.
-      passUp(bytes + at, size - at);
+      Data rest(bytes + at, left);
+      passUpAccept(rest);
       return;
     }
-    if (size - at < kHeadSize || size - at < packetSize(bytes + at)) {
-      partial.append(bytes + at, size - at);
+    if (left < kHeadSize || left < packetLength(bytes + at)) {
+      partial.append(bytes + at, left);
       return;
     }
-    const int length = packetSize(bytes + at);
-    passUp(bytes + at, length);
+    const int length = packetLength(bytes + at);
+    acceptPacket(Data(bytes + at, length));
     at += length;
   }
+}
+
+DWORD Dov3NpaProtocol::exchange(Data& request) {
+  std::lock_guard<std::mutex> one(exchangeLock);
+  const NpaCommand command(request);
+  const int flags = NpaCommand::packetByte(request, NpaCommand::kFlagsOffset);
+  const bool replyWanted = flags >= 0 && (flags & kReplyWanted) != 0;
+  // Awaited before the write: a reply that comes before the wait begins
+  // counts, and a loss from here on ends the wait.
+  if (replyWanted) beginAwait(&command);
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    if (jobLost || channelDown) {
+      // The channel went while a job was ending: whatever the device
+      // answers now, it is not that job's end. Or it went and is being
+      // opened again: the request would wait behind that open.
+      if (dov3LogEnabled(8))
+        dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") +
+                       (jobLost ? "the ending job's channel was lost" : "the channel is lost"));
+      jobLost = false;
+      if (replyWanted) endAwait();
+      request.setTransferred(0);
+      request.setErrorCode(ERROR_DEVICE_NOT_CONNECTED);
+      return ERROR_DEVICE_NOT_CONNECTED;
+    }
+    lost = false;
+  }
+  Data sent(request);
+  {
+    std::lock_guard<std::mutex> writing(writeLock);
+    dov3WriteAll(getPeer(1), sent);
+  }
+  DWORD result = sent.getErrorCode();
+  // Nothing of the request went: the channel is lost (and not open again
+  // yet), and the core ends a job's exchanges at once on a device that is
+  // not there instead of retrying them, as it does when a USB device went.
+  if (result != 0 && sent.getTransferred() == 0) result = ERROR_DEVICE_NOT_CONNECTED;
+  if (result == 0 && replyWanted) {
+    result = awaitReply(npaTimeout.load(), maxReplyWait);
+    if (result != 0 && dov3LogEnabled(8)) {
+      std::lock_guard<std::mutex> hold(stateLock);
+      dov3Log(8, std::string("Dov3NpaProtocol::exchange() ") + (lost ? "connection lost" : "request timed out"));
+    }
+  }
+  if (replyWanted) endAwait();
+  {
+    // This request tells the ending job's loss (or found the channel gone
+    // itself): the next one does not again.
+    std::lock_guard<std::mutex> hold(stateLock);
+    if (jobLost && (result == ERROR_TIMEOUT || result == ERROR_DEVICE_NOT_CONNECTED)) {
+      jobLost = false;
+      result = ERROR_DEVICE_NOT_CONNECTED;
+    }
+  }
+  request.setTransferred(sent.getTransferred());
+  request.setErrorCode(result);
+  return result;
+}
+
+void Dov3NpaProtocol::setJobEnding(bool ending) {
+  std::lock_guard<std::mutex> hold(stateLock);
+  jobEnding = ending;
+  if (!ending) jobLost = false;
+}
+
+void Dov3NpaProtocol::noteJobChannelLost() {
+  std::lock_guard<std::mutex> hold(stateLock);
+  if (jobEnding) {
+    jobEnding = false;
+    jobLost = true;
+  }
+}
+
+DWORD Dov3NpaProtocol::onConnectionLost() {
+  noteJobChannelLost();
+  {
+    std::lock_guard<std::mutex> hold(stateLock);
+    lost = true;
+    channelDown = true;
+  }
+  // A request waiting for its reply ends now (the next await resets it).
+  getReplyEvent().set(ERROR_DEVICE_NOT_CONNECTED);
+  return 0;
 }

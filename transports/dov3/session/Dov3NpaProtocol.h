@@ -1,42 +1,43 @@
-// The NPA layer of the DOV3 print and HID connections: print data and NPA
-// requests pass down unchanged; the device's bytes, which the DOV3 layer
-// below hands up as the payload of each stream frame, are cut into whole
-// NPA packets (0xA5, a 16-bit big-endian length of what follows the 3-byte
-// head) and each packet goes up on its own. A packet that a frame cut off
-// waits for the rest of its bytes; bytes that are not NPA packets go up as
-// they came.
+// The NPA layer of the DOV3 print and HID connections, on the NPA base that
+// the USB print chain uses too: print data and NPA requests pass down
+// unchanged; the device's bytes, which the DOV3 layer below hands up as the
+// payload of each stream frame, are cut into whole NPA packets (0xA5, a
+// 16-bit big-endian length of what follows the 3-byte head), a packet that
+// a frame cut off waiting for the rest of its bytes, and each goes to the
+// base: replies and alerts sent as continued packets come up whole, the
+// keep-waiting alert gives a waiting request more time. Bytes that are not
+// NPA packets go up as they came.
 //
 // The "npaDataVisitor" sends one NPA request through exchange: it goes down
 // whole or fails (dov3WriteAll), and a request that asks for a reply (flag
-// 0x10) waits, up to the NPA time-out, for the packet that answers it,
-// which goes up like every packet.
+// 0x10) waits for the packet that answers it, which goes up like every
+// packet: up to the NPA time-out from the request or from the device's
+// last keep-waiting alert or other reply, at most kMaxReplyWait in all.
 //
-// doAccept runs on the receiving thread only; the packet buffer is its own.
-// Exchanges come from the core's threads, one at a time (exchange lock);
-// they meet the receiving thread under the reply lock, a leaf. Lock order:
-// exchange lock, then write lock (a request never interleaves with print
-// data written meanwhile), then reply lock.
+// doAccept runs on the receiving thread only; the cut-off packet is its
+// own. Exchanges come from the core's threads, one at a time (exchange
+// lock); what they learn of the channel's losses is under the state lock, a
+// leaf. Lock order: exchange lock, then write lock (a request never
+// interleaves with print data written meanwhile), then the base's reply
+// lock or the state lock.
 // The NPA reply time-out of the process is read from "NpaTimeout" under
 // "Dov3\Settings\" of the shared section at each construction (written with
 // the current value when absent).
 #pragma once
 
 #include "export/Common/Data.h"
-#include "transports/dov3/core/Dov3ConnectionLossHandler.h"
-#include "service/model/LinkedComponent.h"
 #include "platform/base/base.h"
+#include "transports/dov3/core/Dov3ConnectionLossHandler.h"
+#include "transports/esc/NpaProtocol.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <cstdint>
 #include <mutex>
 
-class NpaCommand;
-
-class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler {
+class Dov3NpaProtocol : public NpaProtocol, public Dov3ConnectionLossHandler {
  public:
-  static constexpr int kHeadSize = 3;
-  static constexpr int kMaxPacketSize = 0xFFFF + kHeadSize;
+  // The longest a device can keep a request waiting in all, however often
+  // it asks for more time.
+  static constexpr DWORD kMaxReplyWait = 60000;
 
   Dov3NpaProtocol();
   ~Dov3NpaProtocol() override;
@@ -54,7 +55,9 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
 
   // The request's error code, also returned: 0; the write's failure (with
   // the count that went); 1460 when the reply it asks for does not come
-  // (at once when the connection is lost meanwhile).
+  // (at once when the connection is lost meanwhile); 1167, with nothing
+  // sent, while the channel is lost and not open again (its recovery's
+  // open holds the channel for as long as the device takes to answer).
   DWORD exchange(Data& request);
   // A request waiting for its reply fails now; 0.
   DWORD onConnectionLost() override;
@@ -73,23 +76,21 @@ class Dov3NpaProtocol : public LinkedComponent, public Dov3ConnectionLossHandler
   // that learns of a loss after telling of the job's end).
   void noteJobChannelLost();
 
- private:
-  void passUp(const unsigned char* bytes, int size);
+  // The total limit of a request's wait; tests shorten it.
+  DWORD maxReplyWait = kMaxReplyWait;
 
+ private:
   static std::atomic<DWORD> npaTimeout;
   // The beginning of a packet that the last frame cut off.
   Data partial;
 
   std::mutex exchangeLock;
   std::mutex writeLock;
-  std::mutex replyLock;
-  std::condition_variable replied;
-  // The request waiting for its reply, and whether it came.
-  const NpaCommand* awaited = nullptr;
-  bool arrived = false;
+  std::mutex stateLock;
+  // A loss during the current exchange.
   bool lost = false;
-  // Counts the exchanges, so that a reply is told only to its own.
-  std::uint64_t exchangeNumber = 0;
+  // From a loss of the channel to the next open of it.
+  bool channelDown = false;
   // setJobEnding, and a loss while it was on that no request reported yet.
   bool jobEnding = false;
   bool jobLost = false;

@@ -31,6 +31,37 @@ TEST(Dov3NpaProtocolTest, FramesAreCutIntoWholePacketsWhereverTheyEnd) {
   }
 }
 
+// A reply split over the stream's frames at any byte, sent as a continued
+// packet and its rest, behind a keep-waiting alert: the request waiting for
+// it gets it, and the layer above gets the reply once, whole, and not the
+// alert.
+TEST(Dov3NpaProtocolTest, AReplySplitAtEveryByteReachesTheRequestWhole) {
+  Localize::createInstance(nullptr);
+  const Bytes request = {0xA5, 0x00, 0x05, 0x50, 0xE0, 0x81, 0x00, 0xFF};
+  const Bytes keepWaiting = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x80, 0x00, 0x00};
+  const Bytes first = {0xA5, 0x00, 0x06, 0x70, 0xE0, 0x81, 0x00, 0xFF, 0x01};  // continued
+  const Bytes rest = {0xA5, 0x00, 0x04, 0x50, 0xE0, 0x02, 0x03};
+  const Bytes whole = {0xA5, 0x00, 0x08, 0x50, 0xE0, 0x81, 0x00, 0xFF, 0x01, 0x02, 0x03};
+  const Bytes stream = concat({keepWaiting, first, rest});
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    ComponentProbe upper, lower;
+    Dov3NpaProtocol npa;
+    npa.setPeer(0, &upper);
+    npa.setPeer(1, &lower);
+    lower.onWrite = [&](const Bytes&) {
+      Data head(stream.data(), static_cast<int>(cut));
+      Data tail(stream.data() + cut, static_cast<int>(stream.size() - cut));
+      npa.doAccept(head);
+      npa.doAccept(tail);
+    };
+    Data data(request.data(), static_cast<int>(request.size()));
+    EXPECT_EQ(npa.exchange(data), 0u) << "cut at " << cut;
+    EXPECT_EQ(upper.accepted(), std::vector<Bytes>{whole}) << "cut at " << cut;
+    EXPECT_EQ(bytesOf(npa.getLastReply()), whole) << "cut at " << cut;
+  }
+  Localize::destroyInstance();
+}
+
 TEST(Dov3NpaProtocolTest, BytesThatAreNoPacketGoUpAsTheyCame) {
   const struct {
     const char* name;
@@ -39,6 +70,7 @@ TEST(Dov3NpaProtocolTest, BytesThatAreNoPacketGoUpAsTheyCame) {
   } cases[] = {
       {"scan reply", {0x1B, 's', 'd', 1, 2}, {{0x1B, 's', 'd', 1, 2}}},
       {"packet then other bytes", concat({kReply, {0x1B, 1}}), {kReply, {0x1B, 1}}},
+      {"a head too short for a packet", {0xA5, 0x00, 0x01, 0x50}, {{0xA5, 0x00, 0x01, 0x50}}},
   };
   for (const auto& c : cases) {
     ComponentProbe upper;
@@ -67,7 +99,9 @@ TEST(Dov3NpaProtocolTest, TheTimeOutIsTheSharedSettingWrittenWhenAbsent) {
 // A loss of the channel while a job is ending (its data all went, the core
 // polls for its true end) fails the request it hits, or else the next one,
 // with ERROR_DEVICE_NOT_CONNECTED, once; otherwise a loss only ends the
-// wait for a reply (1460), and the job being over forgets it.
+// wait for a reply (1460), and the job being over forgets it. Until the
+// channel is open again, requests fail at once with nothing sent (they
+// would wait behind the recovery's open).
 TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) {
   const Bytes kQuery = {0xA5, 0x00, 0x08, 0x50, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};  // a reply wanted
   const Bytes kNotice = {0xA5, 0x00, 0x03, 0x40, 0x05, 0x02};                          // none wanted
@@ -78,12 +112,15 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     bool overAfterLoss;     // setJobEnding(false): the next job's data went
     DWORD first, second;
     std::size_t writes;
+    bool reopened = true;  // the channel is open again after the loss
   } cases[] = {
       {"no job ending, lost under a request", false, true, false, ERROR_TIMEOUT, 0, 2},
       {"job ending, lost under a request", true, true, false, ERROR_DEVICE_NOT_CONNECTED, 0, 2},
       {"job ending, lost between requests", true, false, false, ERROR_DEVICE_NOT_CONNECTED, 0, 1},
       {"no job ending, lost between requests", false, false, false, 0, 0, 2},
       {"job ending, lost, then over", true, false, true, 0, 0, 2},
+      {"lost and not open again", false, false, false, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEVICE_NOT_CONNECTED, 0,
+       false},
   };
   Localize::createInstance(nullptr);
   for (const auto& c : cases) {
@@ -99,6 +136,7 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
       lose = false;
     };
     if (!c.lostUnderRequest) npa.onConnectionLost();
+    if (!c.lostUnderRequest && c.reopened) npa.open();
     if (c.overAfterLoss) npa.setJobEnding(false);
     const Bytes& firstRequest = c.lostUnderRequest ? kQuery : kNotice;
     Data first(firstRequest.data(), static_cast<int>(firstRequest.size()));
@@ -106,6 +144,7 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     EXPECT_EQ(npa.exchange(first), c.first) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(Dov3NpaProtocol::getNpaTimeout()))
         << c.name << ": the loss ends the wait";
+    if (c.lostUnderRequest && c.reopened) npa.open();
     Data second(kNotice.data(), static_cast<int>(kNotice.size()));
     EXPECT_EQ(npa.exchange(second), c.second) << c.name;
     EXPECT_EQ(lower.written().size(), c.writes) << c.name;

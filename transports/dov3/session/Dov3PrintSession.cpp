@@ -1,6 +1,7 @@
 #include "transports/dov3/session/Dov3PrintSession.h"
 
 #include "export/Common/Data.h"
+#include "transports/dov3/channel/Dov3InterruptOpenVisitor.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/session/Dov3NpaProtocol.h"
@@ -38,9 +39,18 @@ Dov3PrintSession::~Dov3PrintSession() {
   if (recoveryThread.joinable()) recoveryThread.join();
 }
 
+void Dov3PrintSession::shutdown() {
+  doClose();
+  // Interrupted by the close, a recovery still running ends promptly; the
+  // layers it reopens go only after it.
+  if (recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id()) recoveryThread.join();
+}
+
 DWORD Dov3PrintSession::doOpen() {
   auto trace = dov3Trace(2, [] { return "Dov3PrintSession::doOpen()"; });
-  joinFinishedRecovery();
+  // A recovery that a close left behind was interrupted and ends at once.
+  if (recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id()) recoveryThread.join();
+  interruptLower(false);
   LinkedComponent* lower = getPeer(1);
   const DWORD result = lower ? lower->open() : ERROR_GEN_FAILURE;
   {
@@ -70,8 +80,22 @@ DWORD Dov3PrintSession::doClose() {
   }
   stateChanged.notify_all();
   // The recovery ends at its next look at the flag: at once while it waits
-  // between attempts, after the attempt in flight otherwise.
-  if (recoveryThread.joinable() && recoveryThread.get_id() != std::this_thread::get_id()) recoveryThread.join();
+  // between attempts; the attempt in flight (a connect that could take its
+  // full time, the wait for the device's acknowledgement) is interrupted.
+  // The close waits for it within its bound; a recovery still running
+  // then is joined at the next open, and has left the channel closed.
+  // (A close that the recovery's own alert led to does not wait for it.)
+  interruptLower(true);
+  if (recoveryThread.get_id() != std::this_thread::get_id()) {
+    bool ended = false;
+    {
+      std::unique_lock<std::mutex> hold(stateLock);
+      ended = stateChanged.wait_for(hold, std::chrono::milliseconds(recoveryWaitLimit),
+                                    [this] { return !recoveryRunning; });
+    }
+    if (ended && recoveryThread.joinable()) recoveryThread.join();
+    if (!ended) dov3Log(1, "Dov3PrintSession::doClose() the channel's recovery did not end in time");
+  }
   bool wasOpen = false;
   {
     std::lock_guard<std::mutex> hold(stateLock);
@@ -85,6 +109,14 @@ DWORD Dov3PrintSession::doClose() {
   tellJobEnding(false);
   trace.setResult(result);
   return result;
+}
+
+void Dov3PrintSession::interruptLower(bool on) {
+  LinkedComponent* lower = getPeer(1);
+  if (!lower) return;
+  Dov3InterruptOpenVisitor visitor(on);
+  visitor.setTarget(this);
+  lower->doAccept(visitor);
 }
 
 void Dov3PrintSession::tellJobEnding(bool ending) {

@@ -30,8 +30,10 @@
 // had the end). The next job's data, and the core's open and close, end
 // that watch.
 //
-// A close wins over a recovery: it ends the retries, waits for the attempt
-// in flight, and leaves the channel closed even when that attempt opened it.
+// A close wins over a recovery: it ends the retries, interrupts the attempt
+// in flight (its connect and its wait for the device's acknowledgement),
+// waits for it at most recoveryWaitLimit, and leaves the channel closed
+// even when that attempt opened it.
 //
 // Threads: the core's threads open, close and write (writes one at a time
 // under the write lock); the loss is reported on the adapter's receiving
@@ -61,6 +63,9 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   Dov3PrintSession();
   // Ends a recovery as doClose does.
   ~Dov3PrintSession() override;
+  // The close before the connection is taken apart: doClose, then the end
+  // of a recovery that outlasted its bound.
+  void shutdown();
 
   DWORD doOpen() override;
   DWORD doClose() override;
@@ -88,12 +93,15 @@ class Dov3PrintSession : public Dov3Session, public Dov3ConnectionLossHandler {
   DWORD firstRetryWait = 500;
   DWORD maxRetryWait = 8000;
   DWORD writeHoldLimit = 30000;
+  DWORD recoveryWaitLimit = 5000;
 
  private:
   enum class Link { Closed, Up, Down };
 
   // Tells the NPA layer below whether a job's data ended and the job is
   // not over yet (Dov3NpaProtocol::setJobEnding); no lock of this class held.
+  // Interrupts (true) or lets again (false) the opens of the chain below.
+  void interruptLower(bool on);
   void tellJobEnding(bool ending);
   void tellJobChannelLost();
   void doRecoverSession();

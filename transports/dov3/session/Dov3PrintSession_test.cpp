@@ -4,12 +4,8 @@
 // reconnection and a close during a recovery.
 #include "transports/dov3/session/Dov3PrintSession.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "sim/NetDevice.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
@@ -18,6 +14,13 @@
 #include "transports/dov3/testing/ComponentProbe.h"
 #include "transports/dov3/testing/SimDevices.h"
 #include "transports/iplib/SocketAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace dov3::testing;
@@ -326,6 +329,123 @@ TEST_F(Dov3PrintSessionTest, ACloseDuringARecoveryWinsAndNothingReopens) {
   EXPECT_EQ(chain.session.getReopenAttempts(), attempts);
   EXPECT_EQ(chain.alerts(), 0u);
   EXPECT_EQ(device.count("opens"), 1u);
+}
+
+// A close while the recovery's reopen waits for the device's
+// acknowledgement (a device that takes the connection and says nothing)
+// interrupts that wait and keeps to its bound, far below the time the open
+// would wait; the channel stays closed, and the next open works.
+TEST_F(Dov3PrintSessionTest, ACloseDuringAReopenThatWaitsForTheDeviceKeepsToItsBound) {
+  sim::NetDevice device(simConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  chain.protocol.openTimeout = 60000;
+  ASSERT_EQ(chain.session.open(), 0);
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 0;
+  fault.noAck = true;
+  device.setFault(fault);
+  Data data(std::string("reset"));
+  chain.session.doWrite(data);
+  ASSERT_TRUE(device.waitFor([&] { return device.count("opens.print") >= 2; }, 10s)) << "the recovery reopens";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(chain.session.close(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(chain.session.recoveryWaitLimit));
+  EXPECT_FALSE(chain.session.isRecovering());
+  EXPECT_EQ(chain.alerts(), 0u);
+  device.setFault({});
+  ASSERT_EQ(chain.session.open(), 0);
+  Data more(std::string("more"));
+  chain.session.doWrite(more);
+  EXPECT_EQ(more.getErrorCode(), 0u);
+}
+
+// A core that closes on the power-on-reset alert closes on the recovery's
+// own thread: that close does not wait for the recovery (which cannot end
+// before the alert returns), and the recovery then ends with the channel
+// closed.
+TEST_F(Dov3PrintSessionTest, ACloseThatTheRecoverysAlertLeadsToDoesNotWaitForTheRecovery) {
+  struct ClosingCore : LinkedComponent {
+    void doAccept(Data& data) override {
+      if (bytesOf(data) != kPowerOnReset) return;
+      const auto start = std::chrono::steady_clock::now();
+      result = session->close();
+      took = std::chrono::steady_clock::now() - start;
+      closed.set_value();
+    }
+    using LinkedComponent::doAccept;
+    Dov3PrintSession* session = nullptr;
+    DWORD result = ERROR_GEN_FAILURE;
+    std::chrono::steady_clock::duration took{};
+    std::promise<void> closed;
+  };
+  sim::NetDevice device(simConfig(stage, 0ms));
+  sim::NetFault fault;
+  fault.resetChannel = 1;
+  fault.resetAfter = 0;
+  device.setFault(fault);
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  ClosingCore core;
+  core.session = &chain.session;
+  chain.session.setPeer(0, &core);
+  ASSERT_EQ(chain.session.open(), 0);
+  Data data(std::string("reset"));
+  chain.session.doWrite(data);
+  ASSERT_EQ(core.closed.get_future().wait_for(10s), std::future_status::ready)
+      << "the recovery reopened and sent its alert";
+  EXPECT_EQ(core.result, 0u);
+  EXPECT_LT(core.took, std::chrono::milliseconds(chain.session.recoveryWaitLimit / 2));
+  // The recovery ends once the alert returns: a close from here waits for it.
+  chain.session.shutdown();
+  EXPECT_FALSE(chain.session.isRecovering());
+  Data late(std::string("late"));
+  chain.session.doWrite(late);
+  EXPECT_EQ(late.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED) << "the channel stayed closed";
+}
+
+// A device busy with a request sends keep-waiting alerts while it works:
+// each gives the request another NPA time-out, so a reply long after the
+// first one comes; a device that keeps asking never makes the request wait
+// past the total limit.
+TEST_F(Dov3PrintSessionTest, KeepWaitingAlertsGiveARequestMoreTimeWithinItsTotal) {
+  Localize::createInstance(nullptr);
+  ASSERT_TRUE(QmxSettings().setLong("Dov3\\Settings\\", "NpaTimeout", 600, 1));
+  sim::NetDevice device(simConfig(stage, 0ms));
+  ASSERT_EQ(device.start(), "");
+  PrintChain chain(stage);
+  ASSERT_EQ(Dov3NpaProtocol::getNpaTimeout(), 600u);
+  ASSERT_EQ(chain.session.open(), 0);
+  const Bytes jobStart = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
+  auto exchange = [&] {
+    Data request(jobStart.data(), static_cast<int>(jobStart.size()));
+    return chain.npa.exchange(request);
+  };
+  sim::NpaRule busy;
+  busy.prefix = jobStart;
+  busy.keepWaiting = 9;
+  busy.delay = 2000ms;  // an alert every 200 ms, the answer at 2000 ms
+  busy.times = 1;
+  device.addNpaRule(busy);
+  EXPECT_EQ(exchange(), 0u);
+  ASSERT_FALSE(chain.core.accepted().empty());
+  EXPECT_EQ(chain.core.accepted().back()[4], 0x05) << "the reply went up, no alert";
+
+  sim::NpaRule alerts;  // the device asks for time but never answers
+  alerts.prefix = jobStart;
+  alerts.keepWaiting = 40;
+  alerts.delay = 4000ms;
+  alerts.reply = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x80, 0x00, 0x00};
+  device.clearNpaRules();
+  device.addNpaRule(alerts);
+  chain.npa.maxReplyWait = 1500;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(exchange(), static_cast<DWORD>(ERROR_TIMEOUT));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 1400ms) << "the alerts kept it waiting past its time-out";
+  EXPECT_LT(took, 3500ms) << "but not past its total";
+  Localize::destroyInstance();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
-#include "platform/kernel/kernel.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
 #include "service/model/ErrorName.h"
@@ -11,7 +10,6 @@
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,25 +69,9 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
     endAwait();
     return;
   }
-  const DWORD start = GetTickCount();
-  DWORD windowStart = start;
-  for (;;) {
-    const DWORD now = GetTickCount();
-    const DWORD inWindow = now - windowStart;
-    const DWORD inTotal = now - start;
-    const DWORD wait =
-        (inWindow >= replyWait || inTotal >= maxReplyWait) ? 0 : std::min(replyWait - inWindow, maxReplyWait - inTotal);
-    const bool signalled = wait > 0 && getReplyEvent().wait(wait);
-    if (takeArrival()) break;
-    if (!signalled) {
-      request.setErrorCode(ERROR_TIMEOUT);
-      trace.setResult(errorName(ERROR_TIMEOUT));
-      break;
-    }
-    // A keep-waiting alert or another reply: the device is busy with the
-    // request, which gets another window (within the total limit).
-    setBusy(true);
-    windowStart = GetTickCount();
+  if (const DWORD waited = awaitReply(replyWait, maxReplyWait)) {
+    request.setErrorCode(waited);
+    trace.setResult(errorName(waited));
   }
   endAwait();
 }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "transports/usb1/print/NpaProtocol.h"
+#include "transports/esc/NpaProtocol.h"
 
 class Usb1NpaPrintProtocol : public NpaProtocol {
  public:

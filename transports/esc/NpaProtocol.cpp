@@ -1,10 +1,12 @@
-#include "transports/usb1/print/NpaProtocol.h"
-
-#include <cstring>
+#include "transports/esc/NpaProtocol.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "platform/kernel/kernel.h"
 #include "protocols/NpaCommand.h"
-#include "transports/usb1/core/Usb1Log.h"
+#include "service/model/ServiceLog.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,14 +14,14 @@ constexpr unsigned char kStart = 0xA5;
 constexpr unsigned char kContinued = 0x20;
 constexpr int kHeader = 5;
 
-int packetLength(const unsigned char* bytes) { return ((bytes[1] << 8) | bytes[2]) + 3; }
-
 bool isAlertCommand(const Data& packet) {
   const unsigned char command = packet.getBuffer()[4];
   return command == 0xF0 || command == 0xFF;
 }
 
 }  // namespace
+
+int NpaProtocol::packetLength(const unsigned char* bytes) { return ((bytes[1] << 8) | bytes[2]) + 3; }
 
 const unsigned char NpaProtocol::kKeepWaiting[8] = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x80, 0x00, 0x00};
 
@@ -46,11 +48,13 @@ void NpaProtocol::doAccept(Data& buffer) {
     const int length = packetLength(buffer.getBuffer());
     Data packet(buffer.getBuffer(), length);
     buffer.consume(length, false);
-    if (isAlertCommand(packet))
-      handleAlert(packet);
-    else
-      handleReply(packet);
+    acceptPacket(packet);
   }
+}
+
+void NpaProtocol::acceptPacket(const Data& packet) {
+  if (isAlertCommand(packet)) handleAlert(packet);
+  else handleReply(packet);
 }
 
 bool NpaProtocol::reassemble(std::unique_ptr<Data>& slot, const Data& packet, Data& complete) {
@@ -67,7 +71,7 @@ bool NpaProtocol::reassemble(std::unique_ptr<Data>& slot, const Data& packet, Da
   const int added = packet.size() - kHeader;
   if (slot->size() + added > kMaxMessageSize) {
     // A device that never ends its message loses it rather than all memory.
-    usb1Log(logChannelUsb1Transport, 1, "NpaProtocol::doAccept: continued message too long, dropped.");
+    serviceLog(logChannelTransport, 1, "NpaProtocol::doAccept: continued message too long, dropped.");
     slot.reset();
     return false;
   }
@@ -82,6 +86,11 @@ bool NpaProtocol::reassemble(std::unique_ptr<Data>& slot, const Data& packet, Da
   complete = Data(message.data(), static_cast<int>(message.size()));
   slot.reset();
   return true;
+}
+
+void NpaProtocol::forgetPartialMessages() {
+  replyUnderReassembly.reset();
+  alertUnderReassembly.reset();
 }
 
 void NpaProtocol::handleAlert(const Data& packet) {
@@ -101,15 +110,18 @@ void NpaProtocol::handleReply(const Data& packet) {
   Data complete;
   if (!reassemble(replyUnderReassembly, packet, complete)) return;
   bool matched = false;
+  std::uint64_t await = 0;
   {
     CriticalSectionLock guard(replyLock);
     lastReply = complete;
     matched = awaited && awaited->matchesReply(complete);
+    await = awaitNumber;
   }
   // The reply is up (and seen by the layers above) before the request side
   // wakes.
   passUpAccept(complete);
   CriticalSectionLock guard(replyLock);
+  if (await != awaitNumber) return;
   if (matched) awaitedArrived = true;
   replyEvent.set();
 }
@@ -135,6 +147,7 @@ Data NpaProtocol::getLastReply() {
 
 void NpaProtocol::beginAwait(const NpaCommand* request) {
   CriticalSectionLock guard(replyLock);
+  ++awaitNumber;
   awaited = request;
   awaitedArrived = false;
   busy = false;
@@ -143,8 +156,27 @@ void NpaProtocol::beginAwait(const NpaCommand* request) {
 
 void NpaProtocol::endAwait() {
   CriticalSectionLock guard(replyLock);
+  ++awaitNumber;
   awaited = nullptr;
   awaitedArrived = false;
+}
+
+DWORD NpaProtocol::awaitReply(DWORD window, DWORD total) {
+  const DWORD start = GetTickCount();
+  DWORD windowStart = start;
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const DWORD inWindow = now - windowStart;
+    const DWORD inTotal = now - start;
+    const DWORD wait = (inWindow >= window || inTotal >= total) ? 0 : std::min(window - inWindow, total - inTotal);
+    const bool signalled = wait > 0 && replyEvent.wait(wait);
+    if (takeArrival()) return 0;
+    if (!signalled) return ERROR_TIMEOUT;
+    // A keep-waiting alert or another reply: the device is busy with the
+    // request, which gets another window (within the total limit).
+    setBusy(true);
+    windowStart = GetTickCount();
+  }
 }
 
 bool NpaProtocol::takeArrival() {

@@ -1,22 +1,24 @@
-// The receive side of NPA exchanges over USB, base of Usb1NpaPrintProtocol:
-// it takes whole NPA packets coming up from the device, reassembles replies
-// and alerts sent as several continued packets, recognises the device's
-// keep-waiting alert, keeps the last complete reply and passes every
-// reassembled packet up. A request side waiting for a reply (doWriteNpa of
-// the derived class) registers the request it awaits; the reply event wakes
-// it for every complete reply and every keep-waiting alert, and it learns
-// whether its reply has come.
+// The receive side of NPA exchanges, base of the NPA layers of the USB and
+// DOV3 print chains: it takes whole NPA packets coming up from the device,
+// reassembles replies and alerts sent as several continued packets (flag
+// 0x20), recognises the device's keep-waiting alert, keeps the last
+// complete reply and passes every reassembled packet up. A request side
+// waiting for a reply (the derived class's exchange) registers the request
+// it awaits and waits with awaitReply: each reply and each keep-waiting
+// alert of the device gives the request another window, within a total
+// limit, and the wait ends as soon as its own reply has come up.
 //
-// doAccept runs on the adapter's reader thread, the request side on the
-// caller's thread; they meet under the reply lock.
+// doAccept and acceptPacket run on the adapter's receiving thread, the
+// request side on the caller's thread; they meet under the reply lock.
 #pragma once
-
-#include <memory>
 
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "transports/esc/Protocol.h"
+
+#include <cstdint>
+#include <memory>
 
 class NpaCommand;
 
@@ -46,17 +48,30 @@ class NpaProtocol : public Protocol {
 
   // Whether a buffer is one or more whole NPA packets, back to back.
   static bool isPacketSequence(const unsigned char* bytes, int size);
+  // The length of the NPA packet that starts a buffer of at least 3 bytes.
+  static int packetLength(const unsigned char* bytes);
 
  protected:
+  // One whole NPA packet from the device: an alert (the keep-waiting one
+  // only wakes the request side), or a reply; continued ones are held
+  // until their message is whole.
+  void acceptPacket(const Data& packet);
+  // Forgets the start of a continued message (its connection went).
+  void forgetPartialMessages();
   // The request side: starts awaiting the reply to a request (resetting the
   // event, the busy flag and the arrival), and stops awaiting it.
   void beginAwait(const NpaCommand* request);
   void endAwait();
-  // Clears the event and tells whether the awaited reply has come.
-  bool takeArrival();
+  // Waits for the awaited reply: 0 once it has come up; 1460 when neither
+  // it nor another reply nor a keep-waiting alert came within `window` of
+  // the request or of the last of them, when `total` ran out, or when the
+  // reply event was signalled as failed (a lost connection).
+  DWORD awaitReply(DWORD window, DWORD total);
   Event& getReplyEvent() { return replyEvent; }
 
  private:
+  // Clears the event and tells whether the awaited reply has come.
+  bool takeArrival();
   void handleAlert(const Data& packet);
   void handleReply(const Data& packet);
   // Adds a packet to a message slot; true (and the message in `complete`)
@@ -71,4 +86,7 @@ class NpaProtocol : public Protocol {
   Data lastReply;
   const NpaCommand* awaited = nullptr;
   bool awaitedArrived = false;
+  // Counts the awaits, so that a reply that matched one that has ended
+  // meanwhile is not taken for the next one's.
+  std::uint64_t awaitNumber = 0;
 };
