@@ -146,7 +146,8 @@ int listenSocket(const std::string& path) {
   if (fd < 0) return -1;
   ::unlink(path.c_str());
   // The folder is 0700: nobody else reaches the socket before its chmod.
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+      ::listen(fd, 16) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

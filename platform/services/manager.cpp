@@ -305,7 +305,8 @@ BOOL DeleteService(SC_HANDLE service) {
   Key key;
   if (key.open(h->name, KEY_ALL_ACCESS) != ERROR_SUCCESS) return fail(ERROR_SERVICE_DOES_NOT_EXIST);
   if (key.getLong("DeleteFlag", 0) == 1) return fail(ERROR_SERVICE_MARKED_FOR_DELETE);
-  if (const LONG result = key.setLong("DeleteFlag", 1); result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  if (const LONG result = key.setLong("DeleteFlag", 1); result != ERROR_SUCCESS)
+    return fail(static_cast<DWORD>(result));
   key.close();
   removeIfDeletable(h->name);
   SetLastError(ERROR_SUCCESS);
@@ -342,9 +343,8 @@ BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (line.empty() ||
-        !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                        &startup, &process)) {
+    if (line.empty() || !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                                        nullptr, &startup, &process)) {
       const DWORD error = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
       ::unlink(argumentsPath.c_str());
       return fail(error);
@@ -423,8 +423,9 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
   const int fd = connectSocket(runPath(h->name, ".sock"));
   if (fd < 0) return fail(ERROR_SERVICE_NOT_ACTIVE);
   DWORD reply = ERROR_SERVICE_REQUEST_TIMEOUT;
-  const bool answered = peerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
-                        readAll(fd, &reply, sizeof reply, static_cast<int>(timeoutSetting("ServiceControlTimeoutMs", 30000)));
+  const bool answered =
+      peerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
+      readAll(fd, &reply, sizeof reply, static_cast<int>(timeoutSetting("ServiceControlTimeoutMs", 30000)));
   ::close(fd);
   if (!answered) {
     // A dispatcher closes without an answer only as its process ends: the

@@ -9,9 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -28,7 +27,7 @@ namespace {
 struct Served {
   std::string name;
   std::atomic<LPHANDLER_FUNCTION> handler{nullptr};
-  StatusRecord identity;  // our process, as StartServiceA recorded it
+  StatusRecord identity;   // our process, as StartServiceA recorded it
   int wake[2] = {-1, -1};  // written when the service reports it stopped
   std::atomic<bool> stopped{false};
   std::uint32_t reports = 0;  // under servedLock
@@ -75,10 +74,8 @@ void serveControl(int listener, Served& service) {
   if (peerIsSameUser(fd) && ::poll(&wait, 1, 5000) == 1 &&
       ::read(fd, &control, sizeof control) == static_cast<ssize_t>(sizeof control)) {
     DWORD reply = ERROR_SUCCESS;
-    if (LPHANDLER_FUNCTION handler = service.handler.load())
-      handler(control);
-    else
-      reply = ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
+    if (LPHANDLER_FUNCTION handler = service.handler.load()) handler(control);
+    else reply = ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
     (void)!::write(fd, &reply, sizeof reply);
   }
   ::close(fd);

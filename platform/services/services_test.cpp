@@ -7,10 +7,11 @@
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -268,10 +269,10 @@ TEST_F(ServicesTest, TheDispatcherServesOnlyAProgramThatTheManagerStarted) {
 TEST(ServicesByName, TheSystemsProgramsBindTheManagerFromAdvapi32) {
   HMODULE advapi = LoadLibraryA("advapi32");
   ASSERT_NE(advapi, nullptr) << GetLastError();
-  for (const char* name : {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService",
-                           "StartServiceA", "ControlService", "QueryServiceStatus", "QueryServiceStatusEx",
-                           "ChangeServiceConfigA", "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA",
-                           "SetServiceStatus"})
+  for (const char* name :
+       {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService", "StartServiceA",
+        "ControlService", "QueryServiceStatus", "QueryServiceStatusEx", "ChangeServiceConfigA",
+        "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA", "SetServiceStatus"})
     EXPECT_NE(GetProcAddress(advapi, name), nullptr) << name;
   auto open = reinterpret_cast<decltype(&svc::OpenSCManagerA)>(
       reinterpret_cast<void (*)()>(GetProcAddress(advapi, "OpenSCManagerA")));

@@ -9,11 +9,12 @@
 #include "platform/kernel/kernel.h"
 #include "platform/services/services.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace svc = platform::services;
 
@@ -21,8 +22,8 @@ namespace {
 
 std::string serviceName;
 SERVICE_STATUS_HANDLE statusHandle = nullptr;
-SERVICE_STATUS status{SERVICE_WIN32_OWN_PROCESS, SERVICE_RUNNING, SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE,
-                      0, 0, 0, 0};
+SERVICE_STATUS status{
+    SERVICE_WIN32_OWN_PROCESS, SERVICE_RUNNING, SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE, 0, 0, 0, 0};
 
 std::string rootFile(const char* suffix) { return platform::rootPath() + "/" + serviceName + suffix; }
 
@@ -34,12 +35,22 @@ void report(DWORD state) {
 void handler(DWORD control) {
   std::ofstream(rootFile(".controls"), std::ios::app) << control << '\n';
   switch (control) {
-    case SERVICE_CONTROL_STOP: report(SERVICE_STOPPED); break;
-    case SERVICE_CONTROL_PAUSE: report(SERVICE_PAUSED); break;
-    case SERVICE_CONTROL_CONTINUE: report(SERVICE_RUNNING); break;
-    case SERVICE_CONTROL_INTERROGATE: report(status.dwCurrentState); break;
-    case 201: ::_exit(7);
-    default: break;
+    case SERVICE_CONTROL_STOP:
+      report(SERVICE_STOPPED);
+      break;
+    case SERVICE_CONTROL_PAUSE:
+      report(SERVICE_PAUSED);
+      break;
+    case SERVICE_CONTROL_CONTINUE:
+      report(SERVICE_RUNNING);
+      break;
+    case SERVICE_CONTROL_INTERROGATE:
+      report(status.dwCurrentState);
+      break;
+    case 201:
+      ::_exit(7);
+    default:
+      break;
   }
 }
 
