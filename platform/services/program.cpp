@@ -6,12 +6,10 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -79,27 +77,6 @@ void serveControl(int listener, Served& service) {
     (void)!::write(fd, &reply, sizeof reply);
   }
   ::close(fd);
-}
-
-// A watch that becomes readable when an entry of the root's parent folder
-// is removed or moved away (the root's own deletion event would wait for
-// the last reference to it, and the dispatcher's socket inside holds one);
-// -1 when the system gives none.
-int watchRoot() {
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  std::filesystem::path root = std::filesystem::path(platform::rootPath()).lexically_normal();
-  if (!root.has_filename()) root = root.parent_path();
-  const std::string parent = root.parent_path().string();
-  if (fd >= 0 && ::inotify_add_watch(fd, parent.c_str(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR) < 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool rootExists() {
-  struct stat info {};
-  return ::stat(platform::rootPath().c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // with SERVICE_RUNNING, interrogation with the state again, appends every
 // control to "<root>/<name>.controls", and ends the process at once (exit
 // code 7) on control 201. "no-dispatcher" ends at once without serving.
+// Every start, once running, sets the event "ServiceDoubleStarted <name>"
+// when a test made it.
 #include "platform/kernel/kernel.h"
 #include "platform/services/services.h"
 
@@ -59,7 +61,12 @@ void serviceMain(DWORD argc, LPSTR* argv) {
   for (DWORD i = 0; i < argc; ++i) seen << argv[i] << '\n';
   seen.close();
   statusHandle = svc::RegisterServiceCtrlHandlerA(serviceName.c_str(), handler);
-  if (statusHandle) report(SERVICE_RUNNING);
+  if (!statusHandle) return;
+  report(SERVICE_RUNNING);
+  if (HANDLE started = OpenEventA(EVENT_MODIFY_STATE, FALSE, ("ServiceDoubleStarted " + serviceName).c_str())) {
+    SetEvent(started);
+    CloseHandle(started);
+  }
 }
 
 }  // namespace
