@@ -78,8 +78,8 @@ class MonitorNetworkTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
     const bool daz1 = protocol() == sim::NetProtocol::Daz1;
-    ASSERT_TRUE(settings.setString("Transports\\Network", daz1 ? "DAZ1" : "DOV3", daz1 ? "PNQThbn1.dll" : "PNQThbn3.dll",
-                                   0));
+    ASSERT_TRUE(
+        settings.setString("Transports\\Network", daz1 ? "DAZ1" : "DOV3", daz1 ? "PNQThbn1.dll" : "PNQThbn3.dll", 0));
     ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test Model", 0));
     ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", kModel, 0));
     ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", daz1 ? "DAZ1CpdPrinter" : "DOV3CpdPrinter", 1, 0));
@@ -196,8 +196,7 @@ TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGets
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
   EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), ERROR_DUP_NAME);
   // Known now, with its port.
-  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), ERROR_ALREADY_EXISTS);
 }
 
 TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecordsAddress) {
@@ -241,6 +240,5 @@ TEST_F(MonitorDaz1NetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAnd
   EXPECT_FALSE(hasPort("Test_Model_11bb33"));
   EXPECT_TRUE(hasPort("Test_Model_11bb22"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
-  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), ERROR_ALREADY_EXISTS);
 }

@@ -260,9 +260,12 @@ DWORD call(const Message& request, Message& reply, bool start) {
       continue;
     }
     switch (exchange(fd.get(), request, reply, deadline)) {
-      case Outcome::Done: return ERROR_SUCCESS;
-      case Outcome::TimedOut: return ERROR_TIMEOUT;
-      case Outcome::Gone: return RPC_S_SERVER_UNAVAILABLE;
+      case Outcome::Done:
+        return ERROR_SUCCESS;
+      case Outcome::TimedOut:
+        return ERROR_TIMEOUT;
+      case Outcome::Gone:
+        return RPC_S_SERVER_UNAVAILABLE;
     }
   }
   return RPC_S_SERVER_UNAVAILABLE;

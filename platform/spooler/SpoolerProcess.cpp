@@ -1,10 +1,9 @@
 #include "platform/spooler/SpoolerProcess.h"
 
-#include "platform/spooler/LocalPortMonitor.h"
-
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/LocalPortMonitor.h"
 #include "platform/spooler/SpoolerState.h"
 
 #include <fcntl.h>

@@ -380,7 +380,8 @@ TEST_F(SpoolerProcessTest, TheLocalPortMonitorAddsListsAndDeletesPortsThroughIts
                         {u"AddPort", std::u16string(261, u'x'), ERROR_INVALID_PARAMETER},
                         {u"DeletePort", u"NOPORT:", ERROR_UNKNOWN_PORT},
                         {u"Unknown", u"X", ERROR_INVALID_PARAMETER}};
-  for (const Case& c : cases) EXPECT_EQ(xcv(c.command, c.name, channel), c.status) << std::string(c.name.begin(), c.name.end());
+  for (const Case& c : cases)
+    EXPECT_EQ(xcv(c.command, c.name, channel), c.status) << std::string(c.name.begin(), c.name.end());
 
   EXPECT_EQ(xcv(u"DeletePort", u"\\\\PEER\\SHARED", channel), 0u);
   EXPECT_EQ(xcv(u"PortExists", u"\\\\PEER\\Shared", channel), 1001u);

@@ -8,8 +8,8 @@
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/SpoolerState.h"
 
-#include <unistd.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -46,10 +46,10 @@ struct PrinterRecord {
   DWORD numbers[6] = {};  // attributes, priority, default priority, start, until, status
 };
 
-constexpr const char* kTextValues[10] = {"Name",          "Share Name",      "Port",     "Printer Driver",
-                                         "Description",   "Location",        "Separator File",
-                                         "Print Processor", "Datatype",      "Parameters"};
-constexpr const char* kNumberValues[6] = {"Attributes", "Priority", "Default Priority",
+constexpr const char* kTextValues[10] = {"Name",        "Share Name", "Port",           "Printer Driver",
+                                         "Description", "Location",   "Separator File", "Print Processor",
+                                         "Datatype",    "Parameters"};
+constexpr const char* kNumberValues[6] = {"Attributes", "Priority",  "Default Priority",
                                           "StartTime",  "UntilTime", "Status"};
 
 std::vector<PrinterRecord> readPrinters() {
@@ -87,7 +87,6 @@ struct PrinterHandle {
   platform::ScopedFd spoolFile;
   DWORD spooled = 0;
 };
-
 
 PrinterHandle* lookup(HANDLE printer) {
   std::lock_guard<std::mutex> guard(handlesLock);
@@ -309,8 +308,8 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     return nullptr;
   }
   Key all;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, all.out(), nullptr);
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, all.out(), nullptr);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
     return nullptr;
@@ -327,17 +326,24 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
     return nullptr;
   }
-  const LPCSTR texts[10] = {name.c_str(),     info->pShareName,       info->pPortName,       info->pDriverName,
-                            info->pComment,   info->pLocation,        info->pSepFile,
+  const LPCSTR texts[10] = {name.c_str(),
+                            info->pShareName,
+                            info->pPortName,
+                            info->pDriverName,
+                            info->pComment,
+                            info->pLocation,
+                            info->pSepFile,
                             info->pPrintProcessor ? info->pPrintProcessor : "WinPrint",
-                            info->pDatatype ? info->pDatatype : "RAW", info->pParameters};
+                            info->pDatatype ? info->pDatatype : "RAW",
+                            info->pParameters};
   const DWORD numbers[6] = {info->Attributes | PRINTER_ATTRIBUTE_LOCAL,
                             info->Priority,
                             info->DefaultPriority,
                             info->StartTime,
                             info->UntilTime,
                             0};
-  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i) result = writeString(one.get(), kTextValues[i], texts[i] ? texts[i] : "");
+  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i)
+    result = writeString(one.get(), kTextValues[i], texts[i] ? texts[i] : "");
   for (int i = 0; i < 6 && result == ERROR_SUCCESS; ++i) result = writeDword(one.get(), kNumberValues[i], numbers[i]);
   if (result != ERROR_SUCCESS) {
     // A half-written printer is not left behind.
@@ -405,8 +411,8 @@ BOOL AddMonitorA(LPSTR serverName, DWORD level, LPBYTE monitors) {
   const std::string name = info->pName;
   if (name.size() > kMaxKeyName || name.find('\\') != std::string::npos) return fail(ERROR_INVALID_NAME);
   Key all;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, all.out(), nullptr);
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, all.out(), nullptr);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   Key one;
   DWORD disposition = 0;
@@ -454,8 +460,7 @@ BOOL DeleteMonitorA(LPSTR serverName, LPSTR, LPSTR monitorName) {
   return TRUE;
 }
 
-BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed,
-                   LPDWORD returned) {
+BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
   if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
   *needed = 0;
   *returned = 0;
@@ -834,8 +839,7 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
             // spooler process sees this; a waiting one ends now.
             if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) != 0)
               record.status |= JOB_STATUS_DELETING;
-            else
-              record.status = (record.status & ~JOB_STATUS_ERROR) | JOB_STATUS_DELETED;
+            else record.status = (record.status & ~JOB_STATUS_ERROR) | JOB_STATUS_DELETED;
             return true;
           },
           0);
@@ -865,8 +869,7 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
       result = updateJob(
           jobId,
           [](JobRecord& record, DWORD) {
-            if ((record.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING | JOB_STATUS_PRINTING)) != 0)
-              return false;
+            if ((record.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING | JOB_STATUS_PRINTING)) != 0) return false;
             record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE);
             record.controls = 0;
             return true;
@@ -907,8 +910,8 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
   return TRUE;
 }
 
-BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize,
-               LPDWORD needed, LPDWORD returned) {
+BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
+               LPDWORD returned) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
@@ -922,8 +925,8 @@ BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE 
   if (list.size() > count) list.resize(count);
   std::size_t textBytes = 0;
   for (const JobRecord& job : list)
-    textBytes += job.printer.size() + job.machine.size() + job.user.size() + job.document.size() +
-                 job.datatype.size() + 5;
+    textBytes +=
+        job.printer.size() + job.machine.size() + job.user.size() + job.document.size() + job.datatype.size() + 5;
   RecordPacker<JOB_INFO_1A, char> packer(jobs, list.size(), textBytes);
   *needed = static_cast<DWORD>(packer.size());
   if (packer.size() == 0) return TRUE;
@@ -950,8 +953,7 @@ BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, L
   return enumPorts<char, PORT_INFO_1A, PORT_INFO_2A>(level, ports, bufferSize, needed, returned, &sameText);
 }
 
-BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed,
-                LPDWORD returned) {
+BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
   std::string server = narrow(serverName);
   if (!isLocalServer(server.c_str())) return fail(RPC_S_SERVER_UNAVAILABLE);
   return enumPorts<char16_t, PORT_INFO_1W, PORT_INFO_2W>(level, ports, bufferSize, needed, returned, &wide);
@@ -992,8 +994,8 @@ BOOL runPortUi(LPSTR serverName, HWND window, LPSTR portName, bool deleting) {
   WCHAR name[MAX_PATH] = {};
   DWORD needed = 0;
   DWORD status = 0;
-  const BOOL reached = XcvDataW(xcv, u"MonitorUI", nullptr, 0, reinterpret_cast<PBYTE>(name), sizeof name - sizeof(WCHAR),
-                                &needed, &status);
+  const BOOL reached = XcvDataW(xcv, u"MonitorUI", nullptr, 0, reinterpret_cast<PBYTE>(name),
+                                sizeof name - sizeof(WCHAR), &needed, &status);
   ClosePrinter(xcv);
   if (!reached) return FALSE;
   if (status != ERROR_SUCCESS || !name[0]) return fail(ERROR_NOT_SUPPORTED);
@@ -1028,8 +1030,8 @@ BOOL DeletePortA(LPSTR serverName, HWND window, LPSTR portName) {
   return runPortUi(serverName, window, portName, true);
 }
 
-BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
-              PDWORD needed, PDWORD status) {
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed,
+              PDWORD status) {
   PrinterHandle* handle = lookup(xcv);
   if (!handle || !handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (!dataName || !needed || !status || (!input && inputSize > 0) || (!output && outputSize > 0))

@@ -365,10 +365,10 @@ struct MONITORINIT {
 // record (the monitor may give a smaller one: routines past it are absent).
 struct MONITOR2 {
   DWORD cbSize;
-  BOOL (*pfnEnumPorts)
+  BOOL(*pfnEnumPorts)
   (HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned);
   BOOL (*pfnOpenPort)(HANDLE monitor, LPWSTR name, PHANDLE port);
-  BOOL (*pfnOpenPortEx)
+  BOOL(*pfnOpenPortEx)
   (HANDLE monitor, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR2* otherTable);
   BOOL (*pfnStartDocPort)(HANDLE port, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
   BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
@@ -379,12 +379,12 @@ struct MONITOR2 {
   BOOL (*pfnAddPortEx)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
   BOOL (*pfnConfigurePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
   BOOL (*pfnDeletePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
   BOOL (*pfnXcvOpenPort)(HANDLE monitor, LPCWSTR object, DWORD grantedAccess, PHANDLE xcv);
-  DWORD (*pfnXcvDataPort)
+  DWORD(*pfnXcvDataPort)
   (HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed);
   BOOL (*pfnXcvClosePort)(HANDLE xcv);
   void (*pfnShutdown)(HANDLE monitor);
@@ -411,7 +411,7 @@ struct MONITOR {
   BOOL (*pfnAddPortEx)(LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
   BOOL (*pfnConfigurePort)(LPWSTR name, HWND window, LPWSTR portName);
   BOOL (*pfnDeletePort)(LPWSTR name, HWND window, LPWSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
@@ -437,7 +437,7 @@ struct MONITOR9X {
   BOOL (*pfnAddPort)(LPSTR name, HWND window, LPSTR monitorName);
   BOOL (*pfnConfigurePort)(LPSTR name, HWND window, LPSTR portName);
   BOOL (*pfnDeletePort)(LPSTR name, HWND window, LPSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPSTR valueName, LPSTR inBuffer, DWORD inSize, LPSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
