@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace sim {
 
@@ -79,6 +80,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
     acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError;
+    if (acknowledgeWrites) acknowledging_.insert(&connection);
     device_.changedLocked();
     return fault.refuseOpen;
   }
@@ -109,7 +111,9 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
       return;
     }
     if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
-    if (fault.writeTakes && !fault.stallWrites)
+    // A connection opened under a fault acknowledges its writes itself, also
+    // once the fault is cleared.
+    if (!fault.stallWrites && acknowledging_.count(&connection) != 0)
       connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
     if (device_.config_.recordTransfers) device_.received_.push_back({kind_, connection.endPoint(), bytes});
     const std::string endPoint = platform::toUpperAscii(connection.endPoint());
@@ -141,6 +145,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
   void onClose(DevicePeerConnection& connection) override {
     std::lock_guard lock(device_.mutex_);
     forget(connection, nullptr);
+    acknowledging_.erase(&connection);
   }
 
  private:
@@ -161,6 +166,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
   SimDevice& device_;
   const InterfaceKind kind_;
   platform::DeviceNode node_;
+  std::set<DevicePeerConnection*> acknowledging_;  // under the device's mutex
 };
 
 // ================================================================= life
