@@ -8,6 +8,7 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
 #include "monitor/binding/QmxClient.h"
+#include "monitor/testing/PrintCommand.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "platform/spooler/spooler.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -214,6 +216,49 @@ TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecords
   EXPECT_TRUE(hasPort("Test_Model_Silent"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Silent"), 1);
+}
+
+// The device goes while the job waits for its true end (its answer to
+// the jobs-completed query): the job fails at the device and ends in error,
+// not printed, with its spool file kept; the waiting print command says so.
+TEST_F(MonitorNetworkTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndKeepsItsData) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  Bytes record(144 + 128, 0);
+  const Bytes name = wideBytes("Test_Model_Office");
+  const Bytes address = wideBytes("192.168.77.21");
+  std::memcpy(record.data(), name.data(), name.size());
+  std::memcpy(record.data() + 144, address.data(), address.size());
+  ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
+  ASSERT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = const_cast<LPSTR>("Office");
+  info.pPortName = const_cast<LPSTR>("Test_Model_Office");
+  info.pDriverName = const_cast<LPSTR>("Driver");
+  HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(printer, nullptr);
+  ClosePrinter(printer);
+
+  sim::NetDevice& device = *devices.back();
+  device.setJobsPending(1000000);
+  Bytes data(30000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 13 + (i >> 8));
+  monitor_testing::PrintCommand command("-P Office -w 60 " + monitor_testing::writeFile("page.prn", data));
+  ASSERT_TRUE(device.waitFor([&device] { return monitor_testing::requestsOf(device, 0x05, 0x02) > 0; },
+                             std::chrono::milliseconds(kBound)));
+  device.stop();
+  EXPECT_EQ(command.exitCode(kBound), 4u);
+  const DWORD job = 1;  // the root's first
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(job, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
+  EXPECT_EQ(monitor_testing::readFile(monitor_testing::spoolFile(job)), data);
+  // The monitor did not report its last page ejected either.
+  EXPECT_EQ(monitor_testing::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
 }
 
 }  // namespace

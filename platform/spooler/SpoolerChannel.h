@@ -68,8 +68,10 @@ void setCallLimit(DWORD milliseconds);
 
 // The socket of the spooler process.
 std::string socketPath();
-// The named event the spooler process sets once it listens.
-inline constexpr const char* kReadyEventName = "PNQTSpoolerReady";
+// The named mutex the spooler process holds while it serves.
+inline constexpr const char* kRunningMutexName = "PNQTSpoolerRunning";
+// The spooler process's service, started when no spooler process listens.
+inline constexpr const char* kSpoolerServiceName = "Spooler";
 // The named event the spooler process sets when it has stopped.
 inline constexpr const char* kStoppedEventName = "PNQTSpoolerStopped";
 // A whole message over a stream socket: false on an error or end of stream.

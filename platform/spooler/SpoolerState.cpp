@@ -86,6 +86,7 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   job.size = readDword(key.get(), "Size");
   job.controls = readDword(key.get(), "Controls");
   job.error = readDword(key.get(), "Error");
+  job.stage = static_cast<DespoolStage>(readDword(key.get(), "Despool Stage"));
   return true;
 }
 
@@ -105,8 +106,11 @@ LONG writeJob(const JobRecord& job) {
     result = writeString(key.get(), name, *text);
     if (result != ERROR_SUCCESS) return result;
   }
-  const std::pair<const char*, DWORD> numbers[] = {
-      {"Status", job.status}, {"Size", job.size}, {"Controls", job.controls}, {"Error", job.error}};
+  const std::pair<const char*, DWORD> numbers[] = {{"Status", job.status},
+                                                   {"Size", job.size},
+                                                   {"Controls", job.controls},
+                                                   {"Error", job.error},
+                                                   {"Despool Stage", static_cast<DWORD>(job.stage)}};
   for (const auto& [name, value] : numbers) {
     result = writeDword(key.get(), name, value);
     if (result != ERROR_SUCCESS) return result;

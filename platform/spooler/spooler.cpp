@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -225,6 +226,47 @@ std::string sameText(const std::string& text) { return text; }
 
 bool jobOfPrinter(const PrinterHandle& handle, DWORD jobId, JobRecord& job) {
   return readJob(jobId, job) && equalsIgnoringCase(job.printer, handle.printerName);
+}
+
+// The bytes of a job record's texts at a level: printer, machine, user,
+// document and datatype, and at level 2 one empty text that the unused
+// ones share.
+std::size_t jobTextBytes(const JobRecord& job, DWORD level) {
+  return job.printer.size() + job.machine.size() + job.user.size() + job.document.size() + job.datatype.size() + 5 +
+         (level == 2 ? 1 : 0);
+}
+
+JOB_INFO_1A jobInfo1(const JobRecord& job, RecordPacker<JOB_INFO_1A, char>& packer) {
+  JOB_INFO_1A info{};
+  info.JobId = job.id;
+  info.pPrinterName = packer.place(job.printer);
+  info.pMachineName = packer.place(job.machine);
+  info.pUserName = packer.place(job.user);
+  info.pDocument = packer.place(job.document);
+  info.pDatatype = packer.place(job.datatype);
+  info.Status = job.status;
+  info.TotalPages = 1;
+  return info;
+}
+
+JOB_INFO_2A jobInfo2(const JobRecord& job, RecordPacker<JOB_INFO_2A, char>& packer) {
+  JOB_INFO_2A info{};
+  info.JobId = job.id;
+  info.pPrinterName = packer.place(job.printer);
+  info.pMachineName = packer.place(job.machine);
+  info.pUserName = packer.place(job.user);
+  info.pDocument = packer.place(job.document);
+  info.pDatatype = packer.place(job.datatype);
+  char* empty = packer.place(std::string());
+  info.pNotifyName = empty;
+  info.pPrintProcessor = empty;
+  info.pParameters = empty;
+  info.pDriverName = empty;
+  info.pStatus = nullptr;
+  info.Status = job.status;
+  info.Size = job.size;
+  info.TotalPages = 1;
+  return info;
 }
 
 }  // namespace
@@ -778,44 +820,16 @@ BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE jobBuffer, DWORD b
   if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
   JobRecord job;
   if (!jobOfPrinter(*handle, jobId, job)) return fail(ERROR_INVALID_PARAMETER);
-  const std::string texts[] = {job.printer, job.machine, job.user, job.document, job.datatype};
-  std::size_t textBytes = 0;
-  for (const std::string& text : texts) textBytes += text.size() + 1;
-  if (level == 2) textBytes += 1;  // the empty texts share one terminator
+  const std::size_t textBytes = jobTextBytes(job, level);
   const std::size_t recordSize = level == 1 ? sizeof(JOB_INFO_1A) : sizeof(JOB_INFO_2A);
   *needed = static_cast<DWORD>(recordSize + textBytes);
   if (!jobBuffer || bufferSize < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
   if (level == 1) {
     RecordPacker<JOB_INFO_1A, char> packer(jobBuffer, 1, textBytes);
-    JOB_INFO_1A info{};
-    info.JobId = job.id;
-    info.pPrinterName = packer.place(texts[0]);
-    info.pMachineName = packer.place(texts[1]);
-    info.pUserName = packer.place(texts[2]);
-    info.pDocument = packer.place(texts[3]);
-    info.pDatatype = packer.place(texts[4]);
-    info.Status = job.status;
-    info.TotalPages = 1;
-    packer.put(0, info);
+    packer.put(0, jobInfo1(job, packer));
   } else {
     RecordPacker<JOB_INFO_2A, char> packer(jobBuffer, 1, textBytes);
-    JOB_INFO_2A info{};
-    info.JobId = job.id;
-    info.pPrinterName = packer.place(texts[0]);
-    info.pMachineName = packer.place(texts[1]);
-    info.pUserName = packer.place(texts[2]);
-    info.pDocument = packer.place(texts[3]);
-    info.pDatatype = packer.place(texts[4]);
-    char* empty = packer.place(std::string());
-    info.pNotifyName = empty;
-    info.pPrintProcessor = empty;
-    info.pParameters = empty;
-    info.pDriverName = empty;
-    info.pStatus = nullptr;
-    info.Status = job.status;
-    info.Size = job.size;
-    info.TotalPages = 1;
-    packer.put(0, info);
+    packer.put(0, jobInfo2(job, packer));
   }
   return TRUE;
 }
@@ -836,10 +850,11 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           [](JobRecord& record, DWORD) {
             if (jobHasEnded(record.status)) return false;
             // A job being written or despooled ends when its writer or the
-            // spooler process sees this; a waiting one ends now.
-            if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) != 0)
+            // spooler process sees this; a waiting one ends now, also one
+            // whose data all went and that waits for its last page.
+            if ((record.status & JOB_STATUS_SPOOLING) != 0 || record.stage != DespoolStage::None)
               record.status |= JOB_STATUS_DELETING;
-            else record.status = (record.status & ~JOB_STATUS_ERROR) | JOB_STATUS_DELETED;
+            else record.status = (record.status & ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
             return true;
           },
           0);
@@ -865,18 +880,25 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           0);
       wake = true;
       break;
-    case JOB_CONTROL_RESTART:
-      result = updateJob(
-          jobId,
-          [](JobRecord& record, DWORD) {
-            if ((record.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING | JOB_STATUS_PRINTING)) != 0) return false;
-            record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE);
-            record.controls = 0;
-            return true;
-          },
-          0);
+    case JOB_CONTROL_RESTART: {
+      // A queued, paused or failed job is printed again from its first
+      // byte. One that is being written, printed or cancelled is busy; a
+      // printed or deleted one has no spool file left.
+      DWORD refusal = ERROR_SUCCESS;
+      result = updateJob(jobId, [&refusal](JobRecord& record) {
+        if ((record.status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0) refusal = ERROR_INVALID_PARAMETER;
+        else if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) != 0)
+          refusal = ERROR_BUSY;
+        if (refusal != ERROR_SUCCESS) return false;
+        record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_COMPLETE);
+        record.controls = 0;
+        record.error = 0;
+        return true;
+      });
+      if (result == ERROR_SUCCESS) result = refusal;
       wake = true;
       break;
+    }
     case JOB_CONTROL_SENT_TO_PRINTER:
       result = updateJob(
           jobId,
@@ -893,8 +915,10 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           [](JobRecord& record, DWORD) {
             record.controls |= 1u << JOB_CONTROL_LAST_PAGE_EJECTED;
             // The monitor's report does not make a failed or deleted job
-            // printed.
-            if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+            // printed; while the document is still ending at the port, its
+            // end decides (a failure there outweighs the report).
+            if (record.stage == DespoolStage::None &&
+                (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
               record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
             return true;
           },
@@ -910,6 +934,30 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
   return TRUE;
 }
 
+namespace {
+
+// The records of EnumJobsA at one level, each with its place in the queue.
+template <class Info>
+BOOL packJobs(const std::vector<JobRecord>& list, DWORD level, DWORD firstJob, LPBYTE jobs, DWORD bufferSize,
+              LPDWORD needed, LPDWORD returned, Info (*fill)(const JobRecord&, RecordPacker<Info, char>&)) {
+  std::size_t textBytes = 0;
+  for (const JobRecord& job : list) textBytes += jobTextBytes(job, level);
+  RecordPacker<Info, char> packer(jobs, list.size(), textBytes);
+  if (packer.size() > 0xFFFFFFFFu) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  *needed = static_cast<DWORD>(packer.size());
+  if (packer.size() == 0) return TRUE;
+  if (!jobs || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Info info = fill(list[i], packer);
+    info.Position = static_cast<DWORD>(firstJob + i + 1);
+    packer.put(i, info);
+  }
+  *returned = static_cast<DWORD>(list.size());
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
                LPDWORD returned) {
   PrinterHandle* handle = lookup(printer);
@@ -917,35 +965,14 @@ BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE 
   if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
   *needed = 0;
   *returned = 0;
-  if (level != 1) return fail(ERROR_INVALID_LEVEL);
+  if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
   std::vector<JobRecord> list;
   for (JobRecord& job : readJobs())
     if (equalsIgnoringCase(job.printer, handle->printerName)) list.push_back(std::move(job));
   list.erase(list.begin(), list.begin() + std::min<std::size_t>(firstJob, list.size()));
   if (list.size() > count) list.resize(count);
-  std::size_t textBytes = 0;
-  for (const JobRecord& job : list)
-    textBytes +=
-        job.printer.size() + job.machine.size() + job.user.size() + job.document.size() + job.datatype.size() + 5;
-  RecordPacker<JOB_INFO_1A, char> packer(jobs, list.size(), textBytes);
-  *needed = static_cast<DWORD>(packer.size());
-  if (packer.size() == 0) return TRUE;
-  if (!jobs || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    JOB_INFO_1A info{};
-    info.JobId = list[i].id;
-    info.pPrinterName = packer.place(list[i].printer);
-    info.pMachineName = packer.place(list[i].machine);
-    info.pUserName = packer.place(list[i].user);
-    info.pDocument = packer.place(list[i].document);
-    info.pDatatype = packer.place(list[i].datatype);
-    info.Status = list[i].status;
-    info.Position = static_cast<DWORD>(firstJob + i + 1);
-    info.TotalPages = 1;
-    packer.put(i, info);
-  }
-  *returned = static_cast<DWORD>(list.size());
-  return TRUE;
+  if (level == 1) return packJobs<JOB_INFO_1A>(list, level, firstJob, jobs, bufferSize, needed, returned, &jobInfo1);
+  return packJobs<JOB_INFO_2A>(list, level, firstJob, jobs, bufferSize, needed, returned, &jobInfo2);
 }
 
 BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
@@ -1097,14 +1124,64 @@ bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status
   }
 }
 
-DWORD spoolerProcessId() {
+namespace {
+
+constexpr int kSpoolerPings = 3;
+
+// The process id of the spooler process, started first when `start` is
+// set and none listens; 0 when none answers.
+DWORD pingSpooler(bool start) {
   Message request;
   request.put(static_cast<DWORD>(Request::Ping));
   Message reply;
-  if (call(request, reply, false) != ERROR_SUCCESS) return 0;
+  if (call(request, reply, start) != ERROR_SUCCESS) return 0;
   reply.number();
   const DWORD pid = reply.number();
   return reply.bad() ? 0 : pid;
+}
+
+}  // namespace
+
+DWORD spoolerProcessId() { return pingSpooler(false); }
+
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::function<void()>& spoolerEnded,
+                   const std::function<void(DWORD)>& spoolerRunning) {
+  // Both made before the state is read: an end written after the read
+  // sets the event, and the spooler process holds the mutex from before it
+  // takes any job until it ends.
+  ScopedHandle end(CreateEventA(nullptr, TRUE, FALSE, jobEndEventName(jobId).c_str()));
+  ScopedHandle running(CreateMutexA(nullptr, FALSE, kRunningMutexName));
+  if (!end || !running) return false;
+  const DWORD start = GetTickCount();
+  bool watchSpooler = true;
+  for (;;) {
+    if (!jobStatus(jobId, status)) return false;
+    if (jobHasEnded(status)) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return false;
+    const HANDLE handles[2] = {end.get(), running.get()};
+    const DWORD woke = WaitForMultipleObjects(watchSpooler ? 2 : 1, handles, FALSE, milliseconds - elapsed);
+    if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_ABANDONED_0 + 1) continue;
+    // The spooler process ended: the next one takes the mutex at its start.
+    ReleaseMutex(running.get());
+    if (!jobStatus(jobId, status)) return false;
+    if (jobHasEnded(status)) return true;
+    if (spoolerEnded) spoolerEnded();
+    // The mutex comes as the process's threads end, while its socket may
+    // still take a connection that its end then resets: asked again, it is
+    // gone (or its successor answers).
+    DWORD pid = 0;
+    for (int attempt = 0; attempt < kSpoolerPings && pid == 0; ++attempt) pid = pingSpooler(true);
+    if (spoolerRunning) spoolerRunning(pid);
+    if (pid == 0) return false;
+    // One that could not take the mutex (another waiter held it past the
+    // process's wait) is not watched: its end would go unseen, not the job's.
+    const DWORD free = WaitForSingleObject(running.get(), 0);
+    if (free == WAIT_OBJECT_0 || free == WAIT_ABANDONED) {
+      ReleaseMutex(running.get());
+      watchSpooler = false;
+    }
+  }
 }
 
 bool stopSpooler(DWORD milliseconds) {

@@ -17,7 +17,9 @@
 // - "Jobs\" + the job id in eight digits: "Printer", "Document",
 //   "Machine", "User", "Datatype", "Spool File" (strings), "Status",
 //   "Size", "Controls" (DWORDs; bit n set when SetJob command n arrived),
-//   "Error" (the Win32 number that failed the job).
+//   "Error" (the Win32 number that failed the job), "Despool Stage" (1
+//   while the spooler process writes the job to its port's monitor, 2
+//   while it ends the document there, 0 otherwise).
 //   The value "NextJobId" of the Print key numbers them.
 //
 // Every call answers FALSE (or null) with the thread's last error set, as
@@ -31,6 +33,7 @@
 #include "platform/base/base.h"
 #include "platform/registry/registry.h"
 
+#include <functional>
 #include <string>
 
 // The device mode record of a printer; the spooler does not keep one yet.
@@ -290,11 +293,17 @@ struct JOB_INFO_2A {
 // ERROR_INSUFFICIENT_BUFFER with *needed set.
 BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferSize, LPDWORD needed);
 // Level 0 with a command: CANCEL and DELETE end the job (a job being
-// despooled stops at its next write), PAUSE and RESUME hold and free a
-// queued job, SENT_TO_PRINTER and LAST_PAGE_EJECTED are the monitor's
-// reports; LAST_PAGE_EJECTED makes a job that did not fail "printed".
+// despooled stops at its next write; one whose data went and that waits
+// for its last page ends at once), PAUSE and RESUME hold and free a
+// queued job, RESTART prints a queued, paused or failed job again from its
+// first byte (a job being spooled, printed or cancelled: ERROR_BUSY; a
+// printed or deleted one: ERROR_INVALID_PARAMETER), SENT_TO_PRINTER and
+// LAST_PAGE_EJECTED are the monitor's reports; LAST_PAGE_EJECTED makes a
+// job "printed" that did not fail, once its document has ended at the
+// port without a failure.
 BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
-// Level 1, the printer's jobs in id order from the firstJob-th.
+// Levels 1 and 2, the printer's jobs in id order from the firstJob-th,
+// ended ones too.
 BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
                LPDWORD returned);
 
@@ -577,6 +586,13 @@ namespace platform::spooler {
 // failed or deleted. True with the final status; false on time-out (the
 // last status read) or for an unknown job.
 bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status);
+// The same through restarts of the spooler process: when the process ends
+// (it died, or was stopped) while the job has not, `spoolerEnded` is told,
+// a spooler process is made to run again (the service manager starts again
+// one that died; this call starts one otherwise) and `spoolerRunning` is
+// told its process id, 0 when none answers (the wait then ends, false).
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::function<void()>& spoolerEnded,
+                   const std::function<void(DWORD)>& spoolerRunning);
 // Waits, at most the given time, until every bit of `bits` is set in the
 // job's status; true with that status, false on time-out or for an unknown
 // job (the last status read).
