@@ -4,16 +4,15 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "monitor/testing/PrintCommand.h"
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
-#include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "service/model/NotificationIds.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include <memory>
 
 namespace {
 
@@ -65,20 +64,6 @@ class LostDevice final : public QmxClient {
   platform::ScopedHandle finished_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };
 
-// The SetJob commands that reached the job, as the spooler records them.
-DWORD controlsOf(DWORD job) {
-  char key[80];
-  std::snprintf(key, sizeof key, "SYSTEM\\CurrentControlSet\\Control\\Print\\Jobs\\%08u", job);
-  HKEY record = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &record) != ERROR_SUCCESS) return 0;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueExA(record, "Controls", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS)
-    value = 0;
-  RegCloseKey(record);
-  return value;
-}
-
 // A job lost at the device, whose true end the service reports during the
 // end of the device job (the end of the document then finishes it) or never
 // (the time-out thread finishes it, at its next pass): either way the
@@ -87,13 +72,7 @@ DWORD controlsOf(DWORD job) {
 TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt) {
   Localize::createInstance(nullptr);
   ASSERT_TRUE(QmxSettings().setLong("Settings\\", "TeojPassInterval", 20, 0));
-  PRINTER_INFO_2A info{};
-  info.pPrinterName = const_cast<LPSTR>("Queue");
-  info.pPortName = const_cast<LPSTR>("PORT1:");
-  info.pDriverName = const_cast<LPSTR>("Driver");
-  HANDLE added = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-  ASSERT_NE(added, nullptr);
-  ClosePrinter(added);
+  ASSERT_TRUE(monitor_testing::addPrinter("Queue", "PORT1:"));
 
   struct Case {
     bool reportsTrueEnd;
@@ -128,15 +107,17 @@ TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt
     // What the spooler tables do at the end of the document.
     ASSERT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER));
     {
+      // The time-out thread may have finished the job already.
       std::lock_guard<std::mutex> guard(port->lock);
-      port->jobs[job]->sentToPrinter = true;
+      auto record = port->jobs.find(job);
+      if (record != port->jobs.end()) record->second->sentToPrinter = true;
     }
     monitor.finishIfTrueEndReported(job);
 
     ASSERT_EQ(WaitForSingleObject(finished, kBound), WAIT_OBJECT_0);
     EXPECT_FALSE(monitor.isJobInTeojQueue(job));
-    EXPECT_NE(controlsOf(job) & (1u << JOB_CONTROL_SENT_TO_PRINTER), 0u);
-    EXPECT_EQ(controlsOf(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+    EXPECT_NE(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_SENT_TO_PRINTER), 0u);
+    EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
     ClosePrinter(printer);
   }
   monitor.stopTeojThread();

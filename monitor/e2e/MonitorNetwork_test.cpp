@@ -38,6 +38,17 @@ Bytes wideBytes(const std::string& text) {
   return bytes;
 }
 
+// The port record of a silent installation: the port's name at its start,
+// the device's address at byte 144, both UTF-16.
+Bytes portRecord(const std::string& name, const std::string& address) {
+  Bytes record(144 + 128, 0);
+  const Bytes nameBytes = wideBytes(name);
+  const Bytes addressBytes = wideBytes(address);
+  std::memcpy(record.data(), nameBytes.data(), nameBytes.size());
+  std::memcpy(record.data() + 144, addressBytes.data(), addressBytes.size());
+  return record;
+}
+
 // A property text with one String property.
 std::string property(const char* name, const std::string& value) {
   return std::string("<") + name + ">" + value + "</" + name + ">";
@@ -173,11 +184,7 @@ TEST_F(MonitorNetworkTest, AKnownDeviceIsFoundByItsAddressOrItsMacTextAndHasItsP
   for (const Case& c : cases)
     EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", c.address))), c.result) << c.address;
   // A port record naming the known device's address: refused the same way.
-  Bytes record(144 + 128, 0);
-  const Bytes name = wideBytes("Test_Model_Silent");
-  const Bytes address = wideBytes("192.168.77.20");
-  std::memcpy(record.data(), name.data(), name.size());
-  std::memcpy(record.data() + 144, address.data(), address.size());
+  const Bytes record = portRecord("Test_Model_Silent", "192.168.77.20");
   EXPECT_EQ(xcv.call(u"AddPort", record), ERROR_ALREADY_EXISTS);
   EXPECT_FALSE(hasPort("Test_Model_Silent"));
 }
@@ -206,12 +213,7 @@ TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecords
   ASSERT_TRUE(xcv.open());
   ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
   startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
-  // The port record: the name at its start, the address at byte 144.
-  Bytes record(144 + 128, 0);
-  const Bytes name = wideBytes("Test_Model_Silent");
-  const Bytes address = wideBytes("192.168.77.21");
-  std::memcpy(record.data(), name.data(), name.size());
-  std::memcpy(record.data() + 144, address.data(), address.size());
+  const Bytes record = portRecord("Test_Model_Silent", "192.168.77.21");
   ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
   EXPECT_TRUE(hasPort("Test_Model_Silent"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
@@ -225,22 +227,12 @@ TEST_F(MonitorNetworkTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndK
   Xcv xcv;
   ASSERT_TRUE(xcv.open());
   startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
-  Bytes record(144 + 128, 0);
-  const Bytes name = wideBytes("Test_Model_Office");
-  const Bytes address = wideBytes("192.168.77.21");
-  std::memcpy(record.data(), name.data(), name.size());
-  std::memcpy(record.data() + 144, address.data(), address.size());
+  const Bytes record = portRecord("Test_Model_Office", "192.168.77.21");
   ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
   ASSERT_EQ(trueEndOfJob("Test_Model_Office"), 1);
   QmxSettings settings;
   ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
-  PRINTER_INFO_2A info{};
-  info.pPrinterName = const_cast<LPSTR>("Office");
-  info.pPortName = const_cast<LPSTR>("Test_Model_Office");
-  info.pDriverName = const_cast<LPSTR>("Driver");
-  HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-  ASSERT_NE(printer, nullptr);
-  ClosePrinter(printer);
+  ASSERT_TRUE(monitor_testing::addPrinter("Office", "Test_Model_Office"));
 
   sim::NetDevice& device = *devices.back();
   device.setJobsPending(1000000);
@@ -258,7 +250,7 @@ TEST_F(MonitorNetworkTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndK
   EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
   EXPECT_EQ(monitor_testing::readFile(monitor_testing::spoolFile(job)), data);
   // The monitor did not report its last page ejected either.
-  EXPECT_EQ(monitor_testing::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+  EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
 }
 
 }  // namespace

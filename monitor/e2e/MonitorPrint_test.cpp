@@ -80,13 +80,7 @@ class MonitorPrintTest : public ::testing::Test {
 
     MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
     ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
-    PRINTER_INFO_2A info{};
-    info.pPrinterName = const_cast<LPSTR>("Queue");
-    info.pPortName = const_cast<LPSTR>(kPortName);
-    info.pDriverName = const_cast<LPSTR>("Driver");
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(printer, nullptr);
-    ClosePrinter(printer);
+    ASSERT_TRUE(monitor_testing::addPrinter("Queue", kPortName));
   }
 
   void TearDown() override {
@@ -303,7 +297,7 @@ TEST_F(MonitorPrintTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndKee
   EXPECT_NE(platform::spooler::jobError(job), 0u);
   EXPECT_EQ(readFile(spoolFile(job)), data);
   // The monitor did not report its last page ejected either.
-  EXPECT_EQ(monitor_testing::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+  EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
 }
 
 // A job for a device that is switched off fails at once; once the device

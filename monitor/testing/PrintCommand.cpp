@@ -1,9 +1,8 @@
 #include "monitor/testing/PrintCommand.h"
 
 #include "platform/kernel/kernel.h"
-#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -39,17 +38,15 @@ Bytes readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-DWORD jobControls(DWORD job) {
-  char key[80];
-  std::snprintf(key, sizeof key, "SYSTEM\\CurrentControlSet\\Control\\Print\\Jobs\\%08u", job);
-  HKEY record = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &record) != ERROR_SUCCESS) return 0;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueExA(record, "Controls", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS)
-    value = 0;
-  RegCloseKey(record);
-  return value;
+bool addPrinter(const char* name, const char* port) {
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = const_cast<LPSTR>(name);
+  info.pPortName = const_cast<LPSTR>(port);
+  info.pDriverName = const_cast<LPSTR>("Driver");
+  HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  if (!printer) return false;
+  ClosePrinter(printer);
+  return true;
 }
 
 std::string spoolFile(DWORD job) { return platform::rootPath() + "/spooler/jobs/" + std::to_string(job) + ".spl"; }

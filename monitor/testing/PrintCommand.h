@@ -1,6 +1,6 @@
-// What the monitor's end-to-end tests share: the print command run as a
-// person runs it and left to run, and what the tests look at of a job (its
-// file, its spool file) and of the device (its NPA requests).
+// What the monitor's tests share: the print command run as a person runs
+// it and left to run, the printer it prints on, and what the tests look at
+// of a job (its file, its spool file) and of the device (its NPA requests).
 #pragma once
 
 #include "platform/base/base.h"
@@ -32,9 +32,8 @@ std::string writeFile(const std::string& name, const Bytes& data);
 Bytes readFile(const std::string& path);
 // Where the spooler keeps the data of a job.
 std::string spoolFile(DWORD job);
-// The SetJob commands that reached the job (bit n: command n), as the
-// spooler records them.
-DWORD jobControls(DWORD job);
+// Adds a printer of that port (and a driver the spooler does not know).
+bool addPrinter(const char* name, const char* port);
 // The device's requests of one NPA command (command byte, sub-command).
 std::size_t requestsOf(const sim::Device& device, unsigned char command, unsigned char sub);
 

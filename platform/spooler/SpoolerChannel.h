@@ -59,8 +59,8 @@ bool inSpoolerProcess();
 // failure: RPC_S_SERVER_UNAVAILABLE when no spooler listens (or it went
 // away mid-call), ERROR_TIMEOUT when it did not take the request and
 // answer within the request's limit (180 s for transceive commands and
-// added ports, 60 s for the rest). Starts the spooler process when none
-// listens and start is set.
+// added ports, 60 s for the rest). Starts the spooler process (its
+// service, made at the first start) when none listens and start is set.
 DWORD call(const Message& request, Message& reply, bool start = true);
 // One limit in milliseconds for every later call, in place of the limits
 // per request; 0 restores those (tests of a spooler that does not answer).

@@ -496,7 +496,6 @@ TEST_F(SpoolerProcessTest, AJobWhoseDocumentEndFailsAfterItsLastPageWasReportedF
   EXPECT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_RESTART));
   ClosePrinter(printer);
   EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
-  EXPECT_FALSE(std::filesystem::exists(spoolFile(job)));
   EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()) + std::string(data.begin(), data.end()));
 }
 

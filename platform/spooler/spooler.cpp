@@ -1100,6 +1100,11 @@ DWORD jobError(DWORD jobId) {
   return readJob(jobId, job) ? job.error : 0;
 }
 
+DWORD jobControls(DWORD jobId) {
+  JobRecord job;
+  return readJob(jobId, job) ? job.controls : 0;
+}
+
 bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status) {
   // Made before the state is read: an end written after the read sets it.
   ScopedHandle event(CreateEventA(nullptr, TRUE, FALSE, jobEndEventName(jobId).c_str()));

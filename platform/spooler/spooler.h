@@ -601,6 +601,9 @@ bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).
 DWORD jobError(DWORD jobId);
+// The SetJob commands that reached a job: bit n for command n (0 when
+// there is no such job).
+DWORD jobControls(DWORD jobId);
 // Asks a running spooler process to stop and waits, bounded, for its end;
 // true when none runs any more.
 bool stopSpooler(DWORD milliseconds);
