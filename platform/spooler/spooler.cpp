@@ -236,8 +236,10 @@ std::size_t jobTextBytes(const JobRecord& job, DWORD level) {
          (level == 2 ? 1 : 0);
 }
 
-JOB_INFO_1A jobInfo1(const JobRecord& job, RecordPacker<JOB_INFO_1A, char>& packer) {
-  JOB_INFO_1A info{};
+// What both levels hold, their texts in the order of the records.
+template <class Info>
+Info jobInfo(const JobRecord& job, RecordPacker<Info, char>& packer) {
+  Info info{};
   info.JobId = job.id;
   info.pPrinterName = packer.place(job.printer);
   info.pMachineName = packer.place(job.machine);
@@ -249,23 +251,17 @@ JOB_INFO_1A jobInfo1(const JobRecord& job, RecordPacker<JOB_INFO_1A, char>& pack
   return info;
 }
 
+JOB_INFO_1A jobInfo1(const JobRecord& job, RecordPacker<JOB_INFO_1A, char>& packer) { return jobInfo(job, packer); }
+
 JOB_INFO_2A jobInfo2(const JobRecord& job, RecordPacker<JOB_INFO_2A, char>& packer) {
-  JOB_INFO_2A info{};
-  info.JobId = job.id;
-  info.pPrinterName = packer.place(job.printer);
-  info.pMachineName = packer.place(job.machine);
-  info.pUserName = packer.place(job.user);
-  info.pDocument = packer.place(job.document);
-  info.pDatatype = packer.place(job.datatype);
+  JOB_INFO_2A info = jobInfo(job, packer);
   char* empty = packer.place(std::string());
   info.pNotifyName = empty;
   info.pPrintProcessor = empty;
   info.pParameters = empty;
   info.pDriverName = empty;
   info.pStatus = nullptr;
-  info.Status = job.status;
   info.Size = job.size;
-  info.TotalPages = 1;
   return info;
 }
 
