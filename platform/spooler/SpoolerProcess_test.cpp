@@ -86,6 +86,17 @@ long startsOf(DWORD job) {
   return std::count(lines.begin(), lines.end(), "StartDocPort " + std::to_string(job));
 }
 
+// What the port got when the spooler died holding a write at "HoldWriteAt"
+// 100000 and its successor printed again: the part of the first document
+// (of `firstSize` bytes) that the dead process wrote, then `all` once.
+void expectHeldPartThenAll(const std::string& all, std::size_t firstSize) {
+  const std::string sent = output("TEST1:");
+  ASSERT_GT(sent.size(), all.size() + 100000);
+  const std::size_t part = sent.size() - all.size();
+  EXPECT_LT(part, firstSize);
+  EXPECT_TRUE(sent == all.substr(0, part) + all);
+}
+
 // Kills the spooler process as a crash would; its process id.
 DWORD killSpooler() {
   const DWORD pid = platform::spooler::spoolerProcessId();
@@ -534,14 +545,7 @@ TEST_F(SpoolerProcessTest, AJobHalfWrittenWhenTheSpoolerDiedIsPrintedWholeOnceBy
   const DWORD restarted = platform::spooler::spoolerProcessId();
   EXPECT_NE(restarted, 0u);
   EXPECT_NE(restarted, dead);
-  // The part the dead process wrote (up to the held write), then the whole
-  // document once.
-  const std::string whole(data.begin(), data.end());
-  const std::string sent = output("TEST1:");
-  ASSERT_GT(sent.size(), whole.size() + 100000);
-  const std::size_t part = sent.size() - whole.size();
-  EXPECT_LT(part, whole.size());
-  EXPECT_TRUE(sent == whole.substr(0, part) + whole);
+  expectHeldPartThenAll(std::string(data.begin(), data.end()), data.size());
   EXPECT_EQ(startsOf(job), 2);
 }
 
@@ -567,6 +571,52 @@ TEST_F(SpoolerProcessTest, AJobSentWholeBeforeTheSpoolerDiedFailsInsteadOfEnding
   setTestMonitor("HoldLastPage", 0);
   EXPECT_EQ(runPrintCommand("-P Queue -r " + std::to_string(job) + " -w 30"), 0u);
   EXPECT_EQ(output("TEST1:"), whole + whole);
+}
+
+// The queue across a death of the spooler: the job it was printing and one
+// queued behind it are listed again by the restarted spooler, and each
+// prints whole, once, in their order.
+TEST_F(SpoolerProcessTest, TheQueueOutlivesADeadSpoolerAndEachOfItsJobsPrintsWholeOnce) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  setTestMonitor("HoldWriteAt", 100000);
+  const Bytes first = pattern(300000, 20);
+  const Bytes second = pattern(120000, 21);
+  const DWORD printing = print(first);
+  ASSERT_NE(printing, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  const DWORD queued = print(second);
+  ASSERT_NE(queued, 0u);
+
+  // Listed alike before the spooler dies and once its successor holds the
+  // first job again at the same write.
+  const auto expectListed = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int exitCode = -1;
+    const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+    EXPECT_EQ(exitCode, 0) << listed;
+    EXPECT_NE(listed.find("Queue: 2 jobs"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::to_string(printing) + "  printing"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("300000  document"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::to_string(queued) + "  queued"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("120000  document"), std::string::npos) << listed;
+  };
+  expectListed("before the spooler died");
+  ASSERT_TRUE(ResetEvent(held.get()));
+  const DWORD dead = killSpooler();
+  ASSERT_NE(dead, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  EXPECT_NE(platform::spooler::spoolerProcessId(), dead);
+  expectListed("after the restart");
+
+  ASSERT_TRUE(SetEvent(release.get()));
+  EXPECT_NE(endOf(printing) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_NE(endOf(queued) & JOB_STATUS_PRINTED, 0u);
+  expectHeldPartThenAll(std::string(first.begin(), first.end()) + std::string(second.begin(), second.end()),
+                        first.size());
+  EXPECT_EQ(startsOf(printing), 2);
+  EXPECT_EQ(startsOf(queued), 1);
 }
 
 TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
