@@ -3,6 +3,7 @@
 // a restart among its actions; it waits for the end of the service's
 // program and, when the program died without reporting SERVICE_STOPPED,
 // takes the action of that failure.
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/services/RunState.h"
 
@@ -28,46 +29,25 @@ class WatchLock {
  public:
   explicit WatchLock(const std::string& name)
       : fd_(::open(runPath(name, ".watch").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    if (fd_ < 0) return;
+    if (fd_ && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) fd_.reset();
+    if (!fd_) return;
     // For those who wait for the watcher's end; the lock holds without it.
     const std::string pid = std::to_string(::getpid());
     [[maybe_unused]] const bool written =
-        ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+        ::ftruncate(fd_.get(), 0) == 0 &&
+        ::pwrite(fd_.get(), pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
   }
-  ~WatchLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WatchLock(const WatchLock&) = delete;
-  WatchLock& operator=(const WatchLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_.isValid(); }
 
  private:
-  int fd_;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
+  ScopedFd fd_;
 };
 
 // Waits until the process of that start ends (true) or the root goes
 // (false). A process already gone, or a number reused by another process,
 // has ended.
 bool waitForEnd(std::uint32_t pid, std::uint64_t startTime, int rootWatch) {
-  Descriptor process(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)));
+  const ScopedFd process(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)));
   if (process.get() < 0 || !processAlive(pid, startTime)) return true;
   for (;;) {
     pollfd waits[2] = {{process.get(), POLLIN, 0}, {rootWatch, POLLIN, 0}};
@@ -108,7 +88,7 @@ int watchService(const std::string& name) {
     CloseHandle(watching);
   }
   if (!lock.held()) return 0;
-  const Descriptor rootWatch(watchRoot());
+  const ScopedFd rootWatch(watchRoot());
   unsigned failures = 0;
   Clock::time_point lastFailure{};
   for (;;) {
