@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace sim {
 
@@ -11,10 +12,14 @@ namespace {
 
 const char* kindName(InterfaceKind kind) {
   switch (kind) {
-    case InterfaceKind::Printer: return "printer";
-    case InterfaceKind::UsbDevice: return "usbdevice";
-    case InterfaceKind::Scanner: return "scanner";
-    case InterfaceKind::Hid: return "hid";
+    case InterfaceKind::Printer:
+      return "printer";
+    case InterfaceKind::UsbDevice:
+      return "usbdevice";
+    case InterfaceKind::Scanner:
+      return "scanner";
+    case InterfaceKind::Hid:
+      return "hid";
   }
   return "";
 }
@@ -75,6 +80,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
     acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError;
+    if (acknowledgeWrites) acknowledging_.insert(&connection);
     device_.changedLocked();
     return fault.refuseOpen;
   }
@@ -105,7 +111,9 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
       return;
     }
     if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
-    if (fault.writeTakes && !fault.stallWrites)
+    // A connection opened under a fault acknowledges its writes itself, also
+    // once the fault is cleared.
+    if (!fault.stallWrites && acknowledging_.count(&connection) != 0)
       connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
     if (device_.config_.recordTransfers) device_.received_.push_back({kind_, connection.endPoint(), bytes});
     const std::string endPoint = platform::toUpperAscii(connection.endPoint());
@@ -137,6 +145,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
   void onClose(DevicePeerConnection& connection) override {
     std::lock_guard lock(device_.mutex_);
     forget(connection, nullptr);
+    acknowledging_.erase(&connection);
   }
 
  private:
@@ -148,17 +157,16 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
   // Drops a cancelled request (or every request of a closed connection).
   void forget(DevicePeerConnection& connection, const std::uint32_t* id) {
     for (auto& [name, channel] : device_.channels_)
-      std::erase_if(channel->reads, [&](const PendingRead& r) {
-        return r.connection == &connection && (!id || r.id == *id);
-      });
-    std::erase_if(device_.heldWrites_, [&](const HeldWrite& w) {
-      return w.connection == &connection && (!id || w.id == *id);
-    });
+      std::erase_if(channel->reads,
+                    [&](const PendingRead& r) { return r.connection == &connection && (!id || r.id == *id); });
+    std::erase_if(device_.heldWrites_,
+                  [&](const HeldWrite& w) { return w.connection == &connection && (!id || w.id == *id); });
   }
 
   SimDevice& device_;
   const InterfaceKind kind_;
   platform::DeviceNode node_;
+  std::set<DevicePeerConnection*> acknowledging_;  // under the device's mutex
 };
 
 // ================================================================= life
@@ -217,10 +225,8 @@ DWORD SimDevice::plugIn() {
     record.instanceId = "USB\\" + ids + "&MI_01\\" + id.serialNumber + tail;
     record.endPoints = {""};
     std::vector<usb::Pipe> pipes = config_.scannerPipes;
-    if (pipes.empty() && config_.scanner == Generation::Cpd)
-      pipes = {{512, 0x81, 2}, {512, 0x02, 2}};
-    if (pipes.empty() && config_.scanner == Generation::Bpd)
-      pipes = {{512, 0x01, 2}, {512, 0x82, 2}, {512, 0x83, 2}};
+    if (pipes.empty() && config_.scanner == Generation::Cpd) pipes = {{512, 0x81, 2}, {512, 0x02, 2}};
+    if (pipes.empty() && config_.scanner == Generation::Bpd) pipes = {{512, 0x01, 2}, {512, 0x82, 2}, {512, 0x83, 2}};
     for (std::size_t i = 0; i < pipes.size(); ++i) record.endPoints.push_back("\\" + std::to_string(i));
     plan(InterfaceKind::Scanner, record);
   }
@@ -301,18 +307,13 @@ std::string SimDevice::path(InterfaceKind kind) const {
 SimDevice::Channel& SimDevice::channel(InterfaceKind kind, const std::string& endPoint) {
   const std::string ep = platform::toUpperAscii(endPoint);
   std::string name;
-  if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) && ep == "\\PIPE01")
-    name = "printer-in";
-  else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Cpd && ep == "\\0")
-    name = "scan-in";
-  else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && ep == "\\1")
-    name = "control-in";
+  if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) && ep == "\\PIPE01") name = "printer-in";
+  else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Cpd && ep == "\\0") name = "scan-in";
+  else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && ep == "\\1") name = "control-in";
   else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && (ep.empty() || ep == "\\2"))
     name = "data-in";
-  else if (kind == InterfaceKind::Hid && ep.empty())
-    name = "hid-in";
-  else
-    name = "idle:" + faultKey(kind, endPoint);  // a pipe that never sends
+  else if (kind == InterfaceKind::Hid && ep.empty()) name = "hid-in";
+  else name = "idle:" + faultKey(kind, endPoint);  // a pipe that never sends
   auto& slot = channels_[name];
   if (!slot) {
     slot = std::make_unique<Channel>();
@@ -344,10 +345,8 @@ void SimDevice::queueEachLocked(Channel& channel, std::function<bool(Bytes&)> ne
 bool SimDevice::makeTransferLocked(Channel& channel) {
   while (channel.transfers.empty() && !channel.makers.empty()) {
     Bytes made;
-    if (channel.makers.front()(made))
-      channel.transfers.push_back(std::move(made));
-    else
-      channel.makers.pop_front();
+    if (channel.makers.front()(made)) channel.transfers.push_back(std::move(made));
+    else channel.makers.pop_front();
   }
   return !channel.transfers.empty();
 }
@@ -367,10 +366,8 @@ void SimDevice::serveLocked(Channel& channel) {
       size = std::min(size, scanDisconnect_.after - scanBytesSent_);
     read.connection->completeRead(read.id, ERROR_SUCCESS, front.data(), size);
     if (channel.scanData) sendScanBytesLocked(size);
-    if (channel.reports || size == front.size())
-      channel.transfers.pop_front();
-    else
-      front.erase(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(size));
+    if (channel.reports || size == front.size()) channel.transfers.pop_front();
+    else front.erase(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(size));
     if (channel.reports) ++core_->counter("hidReports");
   }
   changedLocked();
@@ -406,7 +403,8 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
     while (!in.reads.empty()) {
       const PendingRead read = in.reads.front();
       in.reads.pop_front();
-      read.connection->completeRead(read.id, ERROR_SUCCESS, packet.data(), std::min<std::size_t>(read.size, packet.size()));
+      read.connection->completeRead(read.id, ERROR_SUCCESS, packet.data(),
+                                    std::min<std::size_t>(read.size, packet.size()));
     }
   }
 
@@ -429,10 +427,14 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
  private:
   Channel& channelOf(Stream stream) {
     switch (stream) {
-      case Stream::Printer: return device_.channel(InterfaceKind::Printer, "\\PIPE01");
-      case Stream::Scan: return device_.channel(InterfaceKind::Scanner, "\\0");
-      case Stream::Control: return device_.channel(InterfaceKind::Scanner, "\\1");
-      case Stream::Data: break;
+      case Stream::Printer:
+        return device_.channel(InterfaceKind::Printer, "\\PIPE01");
+      case Stream::Scan:
+        return device_.channel(InterfaceKind::Scanner, "\\0");
+      case Stream::Control:
+        return device_.channel(InterfaceKind::Scanner, "\\1");
+      case Stream::Data:
+        break;
     }
     return device_.channel(InterfaceKind::Scanner, "");
   }
@@ -457,20 +459,27 @@ Bytes SimDevice::ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& in
     switch (input[0]) {
       case USB_DEVICE_DESCRIPTOR_TYPE:
         return usb::deviceDescriptor(config_.identity.vendorId, config_.identity.productId);
-      case USB_CONFIGURATION_DESCRIPTOR_TYPE: return usb::configurationDescriptor();
+      case USB_CONFIGURATION_DESCRIPTOR_TYPE:
+        return usb::configurationDescriptor();
       case USB_STRING_DESCRIPTOR_TYPE:
         switch (input[1]) {
-          case 0: return usb::stringDescriptor(0, {});
-          case 1: return usb::stringDescriptor(1, "SIMULATED");
-          case 2: return usb::stringDescriptor(2, config_.identity.model);
-          case 3: return usb::stringDescriptor(3, config_.identity.serialNumber);
+          case 0:
+            return usb::stringDescriptor(0, {});
+          case 1:
+            return usb::stringDescriptor(1, "SIMULATED");
+          case 2:
+            return usb::stringDescriptor(2, config_.identity.model);
+          case 3:
+            return usb::stringDescriptor(3, config_.identity.serialNumber);
           case 4:
-            return usb::stringDescriptor(4, config_.scanner == Generation::Cpd ? config_.scannerConfiguration
-                                                                               : std::string("BPD SCANNER"));
-          default: break;
+            return usb::stringDescriptor(
+                4, config_.scanner == Generation::Cpd ? config_.scannerConfiguration : std::string("BPD SCANNER"));
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     error = ERROR_GEN_FAILURE;  // the device stalls the request
     return {};

@@ -8,7 +8,9 @@
 #include "service/model/NotificationIds.h"
 #include "service/model/PropertyText.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -79,11 +81,11 @@ DWORD showErrorsSetting() {
   return value;
 }
 
-DWORD teojTimeoutMilliseconds() {
+DWORD teojTimeoutMinutes() {
   QmxSettings settings;
   DWORD minutes = 0xFFFFFFFFu;
   if (!settings.getLongOrDefault("Ip1\\Settings\\", "TeojTimeout", minutes, 0xFFFFFFFFu, 1)) minutes = 0xFFFFFFFFu;
-  return minutes * 60000u;
+  return minutes;
 }
 
 DWORD teojPassInterval() {
@@ -470,14 +472,18 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
     return TRUE;
   }
   const bool teoj = isTeojEnabled(port->handle);
+  // Recorded before the job is queued: whoever finishes it looks.
+  recordJobFailure(*port);
   if (teoj) queueForTeoj(*port);
   QmxClient* client = monitorState().client.get();
   DWORD code = client ? client->endJobPrinter(port->handle) : ERROR_MOD_NOT_FOUND;
   if (code != ERROR_SUCCESS) {
     monitorLog(8, "QmxClient::endJobPrinter() failed, rc =" + text(code));
     // The client library hands writes on and reports data that never
-    // reached the device only here: the document did not print.
+    // reached the device only here: the document did not print. (The
+    // device's true end may have been reported all the same.)
     if (port->jobFailure == 0) port->jobFailure = code;
+    recordJobFailure(*port);
     if (teoj) {
       std::lock_guard<std::mutex> guard(teojLock_);
       std::string entry = teojQueue_[port->currentJobId];
@@ -502,7 +508,19 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
   return TRUE;
 }
 
+void PrintMonitor::recordJobFailure(PortInformation& port) {
+  if (port.jobFailure == 0) return;
+  std::lock_guard<std::mutex> guard(port.lock);
+  auto it = port.jobs.find(port.currentJobId);
+  if (it != port.jobs.end()) it->second->failure = port.jobFailure;
+}
+
 // ------------------------------------------------------ true end of job
+
+DWORD PrintMonitor::teojTimeoutMilliseconds(DWORD minutes) {
+  // In 64 bits: 71583 minutes and more would wrap in 32 to a short limit.
+  return static_cast<DWORD>(std::min<std::uint64_t>(std::uint64_t{minutes} * 60000u, 0xFFFFFFFFu));
+}
 
 bool PrintMonitor::isTeojEnabled(DWORD deviceHandle) {
   if (monitorState().windows9x) return false;
@@ -607,7 +625,7 @@ void PrintMonitor::controlTeojTimeouts() {
         monitorLog(8,
                    "PrintMonitor::controlTeojTimeouts() to recover from an endJob failure, removing spoolerJobId = " +
                        text(id));
-      } else if (elapsed > teojTimeoutMilliseconds()) {
+      } else if (elapsed > teojTimeoutMilliseconds(teojTimeoutMinutes())) {
         monitorLog(8,
                    "PrintMonitor::controlTeojTimeouts() the timeout period has elapsed for spoolerJobId = " + text(id));
       } else {
@@ -634,6 +652,7 @@ void PrintMonitor::finishTeojJob(DWORD jobId, const char* who) {
   PortPointer port = findPort(static_cast<DWORD>(deviceHandle));
   if (!port) return;
   std::u16string printerName;
+  DWORD failure = 0;
   {
     std::lock_guard<std::mutex> guard(port->lock);
     auto it = port->jobs.find(jobId);
@@ -643,6 +662,7 @@ void PrintMonitor::finishTeojJob(DWORD jobId, const char* who) {
       return;
     }
     printerName = it->second->printerNameW;
+    failure = it->second->failure;
   }
   SpoolerPrinter printer(printerName);
   if (!printer.get()) return;
@@ -651,7 +671,12 @@ void PrintMonitor::finishTeojJob(DWORD jobId, const char* who) {
     std::lock_guard<std::mutex> guard(teojLock_);
     if (teojQueue_.erase(jobId) == 0) return;
   }
-  if (SetJobA(printer.get(), jobId, 0, nullptr, JOB_CONTROL_LAST_PAGE_EJECTED))
+  // The device may report the true end of a job it lost, or that went
+  // with the device: such a job ended in error at the spooler, not printed.
+  if (failure != 0)
+    monitorLog(1, std::string(who) + " spoolerJobId " + text(jobId) + " failed at the device, rc=" + text(failure) +
+                      ": no ::SetJob(LAST_PAGE_EJECTED)");
+  else if (SetJobA(printer.get(), jobId, 0, nullptr, JOB_CONTROL_LAST_PAGE_EJECTED))
     monitorLog(8, std::string(who) + " ::SetJob(LAST_PAGE_EJECTED) was successful for jobId = " + text(jobId));
   else
     monitorLog(8, std::string(who) + " ::SetJob(LAST_PAGE_EJECTED) for jobId = " + text(jobId) +

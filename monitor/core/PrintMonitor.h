@@ -49,6 +49,9 @@ struct JobInfo {
   // The device reported the true end before the spooler job was set to
   // SENT_TO_PRINTER; the end of the document finishes the job then.
   bool trueEndReported = false;
+  // The document's data were lost at the device, or its device job could
+  // not be ended: the job's last page is never reported ejected.
+  DWORD failure = 0;
 };
 
 // One port the spooler opened on the monitor, under its port handle: the
@@ -119,6 +122,9 @@ class PrintMonitor {
   BOOL endDocPort(DWORD handle);
 
   // True end of job.
+  // The time limit of "TeojTimeout" minutes in milliseconds, at most
+  // 0xFFFFFFFF (no limit: a tick count difference never exceeds it).
+  static DWORD teojTimeoutMilliseconds(DWORD minutes);
   bool isTeojEnabled(DWORD deviceHandle);
   bool isJobInTeojQueue(DWORD jobId);
   void removeFromTeojQueue(DWORD jobId);
@@ -173,6 +179,8 @@ class PrintMonitor {
   };
 
   void queueForTeoj(PortInformation& port);
+  // Copies the port's job failure into the current document's job record.
+  void recordJobFailure(PortInformation& port);
   void controlTeojTimeouts();
   void finishTeojJob(DWORD jobId, const char* who);
   DWORD recordDevice(DWORD deviceHandle, bool listed, const std::string& portName, QmxClient* binding,

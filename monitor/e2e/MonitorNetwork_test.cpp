@@ -8,6 +8,7 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
 #include "monitor/binding/QmxClient.h"
+#include "monitor/testing/PrintCommand.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "platform/spooler/spooler.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +37,17 @@ Bytes wideBytes(const std::string& text) {
   Bytes bytes((text.size() + 1) * 2, 0);
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i * 2] = static_cast<unsigned char>(text[i]);
   return bytes;
+}
+
+// The port record of a silent installation: the port's name at its start,
+// the device's address at byte 144, both UTF-16.
+Bytes portRecord(const std::string& name, const std::string& address) {
+  Bytes record(144 + 128, 0);
+  const Bytes nameBytes = wideBytes(name);
+  const Bytes addressBytes = wideBytes(address);
+  std::memcpy(record.data(), nameBytes.data(), nameBytes.size());
+  std::memcpy(record.data() + 144, addressBytes.data(), addressBytes.size());
+  return record;
 }
 
 // A property text with one String property.
@@ -79,8 +92,8 @@ class MonitorNetworkTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
     const bool daz1 = protocol() == sim::NetProtocol::Daz1;
-    ASSERT_TRUE(settings.setString("Transports\\Network", daz1 ? "DAZ1" : "DOV3", daz1 ? "PNQThbn1.dll" : "PNQThbn3.dll",
-                                   0));
+    ASSERT_TRUE(
+        settings.setString("Transports\\Network", daz1 ? "DAZ1" : "DOV3", daz1 ? "PNQThbn1.dll" : "PNQThbn3.dll", 0));
     ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test Model", 0));
     ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", kModel, 0));
     ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", daz1 ? "DAZ1CpdPrinter" : "DOV3CpdPrinter", 1, 0));
@@ -172,11 +185,7 @@ TEST_F(MonitorNetworkTest, AKnownDeviceIsFoundByItsAddressOrItsMacTextAndHasItsP
   for (const Case& c : cases)
     EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", c.address))), c.result) << c.address;
   // A port record naming the known device's address: refused the same way.
-  Bytes record(144 + 128, 0);
-  const Bytes name = wideBytes("Test_Model_Silent");
-  const Bytes address = wideBytes("192.168.77.20");
-  std::memcpy(record.data(), name.data(), name.size());
-  std::memcpy(record.data() + 144, address.data(), address.size());
+  const Bytes record = portRecord("Test_Model_Silent", "192.168.77.20");
   EXPECT_EQ(xcv.call(u"AddPort", record), ERROR_ALREADY_EXISTS);
   EXPECT_FALSE(hasPort("Test_Model_Silent"));
 }
@@ -197,8 +206,7 @@ TEST_F(MonitorNetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAndGets
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
   EXPECT_EQ(xcv.call(u"ValidatePortName", wideBytes("Test_Model_Office")), ERROR_DUP_NAME);
   // Known now, with its port.
-  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), ERROR_ALREADY_EXISTS);
 }
 
 TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecordsAddress) {
@@ -206,12 +214,7 @@ TEST_F(MonitorNetworkTest, ASilentInstallationAddsThePortOfTheDeviceAtTheRecords
   ASSERT_TRUE(xcv.open());
   ASSERT_TRUE(hasPort("Test_Model_11BB22_P1"));
   startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
-  // The port record: the name at its start, the address at byte 144.
-  Bytes record(144 + 128, 0);
-  const Bytes name = wideBytes("Test_Model_Silent");
-  const Bytes address = wideBytes("192.168.77.21");
-  std::memcpy(record.data(), name.data(), name.size());
-  std::memcpy(record.data() + 144, address.data(), address.size());
+  const Bytes record = portRecord("Test_Model_Silent", "192.168.77.21");
   ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
   EXPECT_TRUE(hasPort("Test_Model_Silent"));
   EXPECT_TRUE(hasPort("Test_Model_11BB22_P1"));
@@ -258,6 +261,39 @@ TEST_F(MonitorNetworkTest, TheNt4SpoolerListsTheNetworkPortAndPrintsAJobThroughT
       << received.size() << " bytes received";
 }
 
+// The device goes while the job waits for its true end (its answer to
+// the jobs-completed query): the job fails at the device and ends in error,
+// not printed, with its spool file kept; the waiting print command says so.
+TEST_F(MonitorNetworkTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndKeepsItsData) {
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  const Bytes record = portRecord("Test_Model_Office", "192.168.77.21");
+  ASSERT_EQ(xcv.call(u"AddPort", record), 0u);
+  ASSERT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+  ASSERT_TRUE(monitor_testing::addPrinter("Office", "Test_Model_Office"));
+
+  sim::NetDevice& device = *devices.back();
+  device.setJobsPending(1000000);
+  Bytes data(30000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 13 + (i >> 8));
+  monitor_testing::PrintCommand command("-P Office -w 60 " + monitor_testing::writeFile("page.prn", data));
+  ASSERT_TRUE(device.waitFor([&device] { return monitor_testing::requestsOf(device, 0x05, 0x02) > 0; },
+                             std::chrono::milliseconds(kBound)));
+  device.stop();
+  EXPECT_EQ(command.exitCode(kBound), 4u);
+  const DWORD job = 1;  // the root's first
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(job, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
+  EXPECT_EQ(monitor_testing::readFile(monitor_testing::spoolFile(job)), data);
+  // The monitor did not report its last page ejected either.
+  EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+}
+
 }  // namespace
 
 // The same road with the DAZ1 transport: its devices keep no host settings
@@ -282,6 +318,5 @@ TEST_F(MonitorDaz1NetworkTest, ADeviceSwitchedOnLaterIsDiscoveredByItsAddressAnd
   EXPECT_FALSE(hasPort("Test_Model_11bb33"));
   EXPECT_TRUE(hasPort("Test_Model_11bb22"));
   EXPECT_EQ(trueEndOfJob("Test_Model_Office"), 1);
-  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))),
-            ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(xcv.call(u"DiscoverPrintServer", wideBytes(property("Address", "192.168.77.21"))), ERROR_ALREADY_EXISTS);
 }

@@ -4,7 +4,7 @@
 // printed through the spooler's calls and the print command; transceive
 // commands go through the spooler's XcvDataW.
 #include "export/Common/QmxSettings.h"
-#include "platform/base/scoped.h"
+#include "monitor/testing/PrintCommand.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
@@ -12,12 +12,13 @@
 #include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using monitor_testing::PrintCommand;
+using monitor_testing::readFile;
+using monitor_testing::requestsOf;
+using monitor_testing::spoolFile;
+using monitor_testing::writeFile;
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kBound = 60000;
 const char* const kPortName = "USB003";
@@ -74,13 +80,7 @@ class MonitorPrintTest : public ::testing::Test {
 
     MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
     ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
-    PRINTER_INFO_2A info{};
-    info.pPrinterName = const_cast<LPSTR>("Queue");
-    info.pPortName = const_cast<LPSTR>(kPortName);
-    info.pDriverName = const_cast<LPSTR>("Driver");
-    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(printer, nullptr);
-    ClosePrinter(printer);
+    ASSERT_TRUE(monitor_testing::addPrinter("Queue", kPortName));
   }
 
   void TearDown() override {
@@ -121,6 +121,21 @@ class MonitorPrintTest : public ::testing::Test {
     DWORD status = 0;
     EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status)) << std::hex << status;
     return status;
+  }
+
+  // The id of the printer's one job, 0 when it has none.
+  DWORD onlyJob() {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr)) return 0;
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumJobsA(printer, 0, 16, 1, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    DWORD job = 0;
+    if (EnumJobsA(printer, 0, 16, 1, buffer.data(), needed, &needed, &returned) && returned == 1)
+      job = reinterpret_cast<const JOB_INFO_1A*>(buffer.data())->JobId;
+    ClosePrinter(printer);
+    return job;
   }
 
   bool received(std::size_t bytes) {
@@ -262,6 +277,87 @@ TEST_F(MonitorPrintTest, TwoJobsQueuedOnThePortPrintInTurn) {
   EXPECT_LT(at1, at2);
 }
 
+// The device goes while the job waits for its true end: the service still
+// reports that end, but the job failed at the device; it ends in error,
+// keeps its spool file, and the waiting print command reports the failure.
+TEST_F(MonitorPrintTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndKeepsItsData) {
+  device->setJobsPending(1000000);
+  const Bytes data = pattern(30000, 41);
+  PrintCommand command("-P Queue -w 60 " + writeFile("page.prn", data));
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return requestsOf(d, 0x05, 0x02) > 0; },
+                                std::chrono::milliseconds(kBound)));
+  device->unplug();
+  EXPECT_EQ(command.exitCode(kBound), 4u);
+  const DWORD job = onlyJob();
+  ASSERT_NE(job, 0u);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(job, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::jobError(job), 0u);
+  EXPECT_EQ(readFile(spoolFile(job)), data);
+  // The monitor did not report its last page ejected either.
+  EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+}
+
+// A job for a device that is switched off fails at once; once the device
+// is back, a person restarts it and it prints.
+TEST_F(MonitorPrintTest, AJobThatFailedForAnAbsentDevicePrintsWhenRestartedAfterTheDeviceCameBack) {
+  // The device was there when the spooler listed its port.
+  ASSERT_EQ(ports(), std::vector<std::string>{std::string(kPortName) + "|" + kMonitorName});
+  device->unplug();
+  const Bytes data = pattern(50000, 42);
+  EXPECT_EQ(PrintCommand("-P Queue -w 60 " + writeFile("page.prn", data)).exitCode(kBound), 4u);
+  const DWORD job = onlyJob();
+  ASSERT_NE(job, 0u);
+  EXPECT_EQ(device->count("printBytes"), 0u);
+  ASSERT_EQ(device->plugIn(), 0u);
+  EXPECT_EQ(PrintCommand("-P Queue -r " + std::to_string(job) + " -w 60").exitCode(kBound), 0u);
+  EXPECT_TRUE(contains(device->printData(), data));
+}
+
+// The spooler dies at 30 % of a large job on a slow printer. The service
+// manager starts it again; the device job the dead spooler left open is
+// cancelled at the device before anything else, then the job prints once,
+// and the print command that waited for it reports it printed.
+TEST_F(MonitorPrintTest, ASpoolerKilledMidJobIsRestartedAndTheDeviceGetsOneCancelledPartAndOneWholeJob) {
+  sim::Fault slow;
+  slow.writeTakes = 512;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", slow);
+  device->setCancelAcknowledgeAfter(2);
+  const Bytes data = pattern(20u << 20, 43);
+  PrintCommand command("-P Queue -w 90 " + writeFile("large.prn", data));
+  ASSERT_TRUE(received(data.size() * 3 / 10));
+  const DWORD dead = platform::spooler::spoolerProcessId();
+  ASSERT_NE(dead, 0u);
+  // The rest goes at the device's full pace (and its cancel is seen).
+  device->clearFaults();
+  ::kill(static_cast<pid_t>(dead), SIGKILL);
+
+  EXPECT_EQ(command.exitCode(100000), 0u);
+  const DWORD job = onlyJob();
+  DWORD status = 0;
+  EXPECT_TRUE(platform::spooler::jobStatus(job, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::spoolerProcessId(), dead);
+
+  // Two device jobs, each ended; the first cancelled (the flush of NUL
+  // blocks that the device acknowledged) before the second started.
+  EXPECT_EQ(requestsOf(*device, 0x05, 0x00), 2u);
+  EXPECT_EQ(requestsOf(*device, 0x05, 0x01), 2u);
+  EXPECT_GE(device->count("nulBlocks"), 2u);
+  const Bytes printed = device->printData();
+  const auto whole = std::search(printed.begin(), printed.end(), data.begin(), data.end());
+  ASSERT_NE(whole, printed.end()) << "the job never reached the device whole";
+  const auto part = static_cast<std::size_t>(whole - printed.begin());
+  EXPECT_GE(part, data.size() * 3 / 10);
+  EXPECT_LT(part, data.size());
+  // What came before the whole job: its first part, then the cancel's NULs.
+  EXPECT_TRUE(
+      std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(data.size() * 3 / 10), printed.begin()));
+  EXPECT_EQ(printed.size() - part, data.size());
+}
+
 class Xcv {
  public:
   Xcv(const std::string& object, DWORD access) {
@@ -383,22 +479,8 @@ TEST_F(MonitorPrintTest, WithoutTheSettingNoPowerWindowIsMadeAndTheSettingIsWrit
 
 // The print command as a person runs it, through the whole system.
 TEST_F(MonitorPrintTest, ThePrintCommandPrintsAFileToTheDevice) {
-  const std::string file = platform::rootPath() + "/page.prn";
   const Bytes data = pattern(120000, 8);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  std::string commandLine = "pnqtprint -P Queue -J page -w 60 " + file;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(
-      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  platform::ScopedHandle processHandle(process.hProcess);
-  platform::ScopedHandle threadHandle(process.hThread);
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, kBound * 2), WAIT_OBJECT_0);
-  DWORD code = 99;
-  GetExitCodeProcess(process.hProcess, &code);
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(PrintCommand("-P Queue -J page -w 60 " + writeFile("page.prn", data)).exitCode(kBound * 2), 0u);
   EXPECT_TRUE(contains(device->printData(), data));
 }
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +56,25 @@ std::string runPath(const std::string& serviceName, const char* suffix) {
   return runFolder() + "/" + nameHash(serviceName) + suffix;
 }
 
+std::string watchEventName(const std::string& serviceName) { return "PNQTServiceWatch " + nameHash(serviceName); }
+
+int watchRoot() {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  std::filesystem::path root = std::filesystem::path(platform::rootPath()).lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();
+  const std::string parent = root.parent_path().string();
+  if (fd >= 0 && ::inotify_add_watch(fd, parent.c_str(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool rootExists() {
+  struct stat info {};
+  return ::stat(platform::rootPath().c_str(), &info) == 0;
+}
+
 bool readStatus(const std::string& serviceName, StatusRecord& record) {
   const int fd = ::open(runPath(serviceName, ".status").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -82,7 +103,8 @@ bool writeStatus(const std::string& serviceName, const StatusRecord& record) {
 }
 
 void removeRunFiles(const std::string& serviceName) {
-  for (const char* suffix : {".status", ".sock", ".args", ".lock"}) ::unlink(runPath(serviceName, suffix).c_str());
+  for (const char* suffix : {".status", ".sock", ".args", ".lock", ".watch"})
+    ::unlink(runPath(serviceName, suffix).c_str());
 }
 
 std::uint64_t processStartTime(std::uint32_t pid) {
@@ -146,7 +168,8 @@ int listenSocket(const std::string& path) {
   if (fd < 0) return -1;
   ::unlink(path.c_str());
   // The folder is 0700: nobody else reaches the socket before its chmod.
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+      ::listen(fd, 16) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -138,9 +139,26 @@ bool validName(const char* name) {
   return length > 0 && length <= kMaxName && !std::strpbrk(name, "/\\");
 }
 
-// Waits until the program serves controls (its socket answers) and has
-// reported its state once, it ends, or the time runs out.
-DWORD waitForDispatcher(const std::string& name, DWORD pid) {
+bool readAll(int fd, void* data, std::size_t size, int timeoutMs) {
+  auto* bytes = static_cast<char*>(data);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (size > 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+DWORD detail::waitForDispatcher(const std::string& name, DWORD pid) {
   const std::string socket = runPath(name, ".sock");
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (watch >= 0) ::inotify_add_watch(watch, runFolder().c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB);
@@ -185,25 +203,6 @@ DWORD waitForDispatcher(const std::string& name, DWORD pid) {
   if (watch >= 0) ::close(watch);
   return result;
 }
-
-bool readAll(int fd, void* data, std::size_t size, int timeoutMs) {
-  auto* bytes = static_cast<char*>(data);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (size > 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
-    pollfd wait{fd, POLLIN, 0};
-    if (::poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
-    const ssize_t got = ::read(fd, bytes, size);
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-}  // namespace
 
 SC_HANDLE OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD) {
   if (machineName && machineName[0]) {
@@ -305,63 +304,93 @@ BOOL DeleteService(SC_HANDLE service) {
   Key key;
   if (key.open(h->name, KEY_ALL_ACCESS) != ERROR_SUCCESS) return fail(ERROR_SERVICE_DOES_NOT_EXIST);
   if (key.getLong("DeleteFlag", 0) == 1) return fail(ERROR_SERVICE_MARKED_FOR_DELETE);
-  if (const LONG result = key.setLong("DeleteFlag", 1); result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
+  if (const LONG result = key.setLong("DeleteFlag", 1); result != ERROR_SUCCESS)
+    return fail(static_cast<DWORD>(result));
   key.close();
   removeIfDeletable(h->name);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
 
+DWORD detail::launchProgram(const std::string& name, DWORD argc, LPCSTR* argv, DWORD& pid) {
+  RunLock lock(name);
+  Key key;
+  if (key.open(name, KEY_READ) != ERROR_SUCCESS) return ERROR_SERVICE_DOES_NOT_EXIST;
+  if (key.getLong("DeleteFlag", 0) == 1) return ERROR_SERVICE_MARKED_FOR_DELETE;
+  if (key.getLong("Start", SERVICE_DEMAND_START) == SERVICE_DISABLED) return ERROR_SERVICE_DISABLED;
+  const DWORD type = key.getLong("Type", SERVICE_WIN32_OWN_PROCESS);
+  if (running(currentStatus(name, type))) return ERROR_SERVICE_ALREADY_RUNNING;
+  std::string line = key.getText("ImagePath");
+  // The arguments travel in the status file's neighbour, for the dispatcher.
+  std::string arguments;
+  for (DWORD i = 0; argv && i < argc; ++i) arguments += std::string(argv[i] ? argv[i] : "") + '\n';
+  const std::string argumentsPath = runPath(name, ".args");
+  ::unlink(argumentsPath.c_str());
+  if (!arguments.empty()) {
+    FILE* file = std::fopen(argumentsPath.c_str(), "we");
+    if (file) {
+      std::fwrite(arguments.data(), 1, arguments.size(), file);
+      std::fclose(file);
+    }
+  }
+  std::vector<char> commandLine(line.begin(), line.end());
+  commandLine.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (line.empty() || !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                                      nullptr, &startup, &process)) {
+    const DWORD error = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
+    ::unlink(argumentsPath.c_str());
+    return error;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  pid = process.dwProcessId;
+  // Written before the lock goes: the dispatcher checks it under the lock.
+  StatusRecord record{};
+  record.pid = pid;
+  record.startTime = processStartTime(pid);
+  record.status.dwServiceType = type;
+  record.status.dwCurrentState = SERVICE_START_PENDING;
+  return writeStatus(name, record) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+namespace {
+
+// Starts the watcher of a service with a restart among its failure
+// actions and waits, bounded, until the service is watched (by it, or by
+// one that watches already). Without the program the service runs
+// unwatched.
+void startWatcher(const std::string& name) {
+  if (!readFailureActions(name).restarts()) return;
+  const HANDLE watching = CreateEventA(nullptr, TRUE, FALSE, watchEventName(name).c_str());
+  if (!watching) return;
+  ResetEvent(watching);
+  std::string line = "servicewatch " + platform::quoteArgument(name);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                     &process)) {
+    const HANDLE ends[2] = {watching, process.hProcess};
+    WaitForMultipleObjects(2, ends, FALSE, timeoutSetting("ServiceStartTimeoutMs", 30000));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(watching);
+}
+
+}  // namespace
+
 BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) {
   Handle* h = handleOf(service, kServiceMagic);
   if (!h) return FALSE;
   DWORD pid = 0;
-  {
-    RunLock lock(h->name);
-    Key key;
-    if (key.open(h->name, KEY_READ) != ERROR_SUCCESS) return fail(ERROR_SERVICE_DOES_NOT_EXIST);
-    if (key.getLong("DeleteFlag", 0) == 1) return fail(ERROR_SERVICE_MARKED_FOR_DELETE);
-    if (key.getLong("Start", SERVICE_DEMAND_START) == SERVICE_DISABLED) return fail(ERROR_SERVICE_DISABLED);
-    const DWORD type = key.getLong("Type", SERVICE_WIN32_OWN_PROCESS);
-    if (running(currentStatus(h->name, type))) return fail(ERROR_SERVICE_ALREADY_RUNNING);
-    std::string line = key.getText("ImagePath");
-    // The arguments travel in the status file's neighbour, for the dispatcher.
-    std::string arguments;
-    for (DWORD i = 0; argv && i < argc; ++i) arguments += std::string(argv[i] ? argv[i] : "") + '\n';
-    const std::string argumentsPath = runPath(h->name, ".args");
-    ::unlink(argumentsPath.c_str());
-    if (!arguments.empty()) {
-      FILE* file = std::fopen(argumentsPath.c_str(), "we");
-      if (file) {
-        std::fwrite(arguments.data(), 1, arguments.size(), file);
-        std::fclose(file);
-      }
-    }
-    std::vector<char> commandLine(line.begin(), line.end());
-    commandLine.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (line.empty() ||
-        !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                        &startup, &process)) {
-      const DWORD error = line.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
-      ::unlink(argumentsPath.c_str());
-      return fail(error);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    pid = process.dwProcessId;
-    // Written before the lock goes: the dispatcher checks it under the lock.
-    StatusRecord record{};
-    record.pid = pid;
-    record.startTime = processStartTime(pid);
-    record.status.dwServiceType = type;
-    record.status.dwCurrentState = SERVICE_START_PENDING;
-    if (!writeStatus(h->name, record)) return fail(ERROR_CANTWRITE);
-  }
-  const DWORD result = waitForDispatcher(h->name, pid);
+  DWORD result = launchProgram(h->name, argc, argv, pid);
+  if (result == ERROR_SUCCESS) result = waitForDispatcher(h->name, pid);
   if (result != ERROR_SUCCESS) return fail(result);
+  startWatcher(h->name);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
@@ -423,8 +452,9 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
   const int fd = connectSocket(runPath(h->name, ".sock"));
   if (fd < 0) return fail(ERROR_SERVICE_NOT_ACTIVE);
   DWORD reply = ERROR_SERVICE_REQUEST_TIMEOUT;
-  const bool answered = peerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
-                        readAll(fd, &reply, sizeof reply, static_cast<int>(timeoutSetting("ServiceControlTimeoutMs", 30000)));
+  const bool answered =
+      peerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
+      readAll(fd, &reply, sizeof reply, static_cast<int>(timeoutSetting("ServiceControlTimeoutMs", 30000)));
   ::close(fd);
   if (!answered) {
     // A dispatcher closes without an answer only as its process ends: the
@@ -465,6 +495,72 @@ BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD startType,
   if (result == ERROR_SUCCESS && displayName) result = key.setText("DisplayName", displayName);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   if (tagId) *tagId = 0;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+bool detail::FailureActions::restarts() const {
+  for (const FailureAction& action : actions)
+    if (action.type == SC_ACTION_RESTART) return true;
+  return false;
+}
+
+detail::FailureAction detail::FailureActions::forFailure(unsigned failure) const {
+  if (actions.empty() || failure == 0) return {};
+  return actions[std::min<std::size_t>(failure, actions.size()) - 1];
+}
+
+FailureActions detail::readFailureActions(const std::string& name) {
+  FailureActions result;
+  Key key;
+  if (key.open(name, KEY_READ) != ERROR_SUCCESS) return result;
+  std::vector<BYTE> bytes(sizeof(FailureActionsHead) + kMaxFailureActions * sizeof(FailureAction));
+  DWORD size = static_cast<DWORD>(bytes.size());
+  DWORD type = 0;
+  if (RegQueryValueExA(key.key, "FailureActions", nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS ||
+      type != REG_BINARY || size < sizeof(FailureActionsHead))
+    return result;
+  FailureActionsHead head;
+  std::memcpy(&head, bytes.data(), sizeof head);
+  // A value cut short or naming more actions than it holds keeps what it holds.
+  const std::size_t held = (size - sizeof head) / sizeof(FailureAction);
+  result.resetPeriod = head.resetPeriod;
+  result.actions.resize(std::min<std::size_t>(head.count, held));
+  if (!result.actions.empty())
+    std::memcpy(result.actions.data(), bytes.data() + sizeof head, result.actions.size() * sizeof(FailureAction));
+  return result;
+}
+
+BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD infoLevel, LPVOID info) {
+  Handle* h = handleOf(service, kServiceMagic);
+  if (!h) return FALSE;
+  if (infoLevel != SERVICE_CONFIG_FAILURE_ACTIONS) return fail(ERROR_INVALID_LEVEL);
+  if (!info) return fail(ERROR_INVALID_PARAMETER);
+  const auto* actions = static_cast<const SERVICE_FAILURE_ACTIONSA*>(info);
+  if (actions->cActions > kMaxFailureActions || (actions->cActions > 0 && !actions->lpsaActions))
+    return fail(ERROR_INVALID_PARAMETER);
+  if ((actions->lpRebootMsg && *actions->lpRebootMsg) || (actions->lpCommand && *actions->lpCommand))
+    return fail(ERROR_NOT_SUPPORTED);
+  FailureActionsHead head;
+  head.resetPeriod = actions->dwResetPeriod;
+  head.count = actions->cActions;
+  std::vector<BYTE> bytes(sizeof head + head.count * sizeof(FailureAction));
+  std::memcpy(bytes.data(), &head, sizeof head);
+  for (DWORD i = 0; i < actions->cActions; ++i) {
+    const SC_ACTION& action = actions->lpsaActions[i];
+    if (action.Type != SC_ACTION_NONE && action.Type != SC_ACTION_RESTART) return fail(ERROR_NOT_SUPPORTED);
+    const FailureAction stored{action.Type, action.Delay};
+    std::memcpy(bytes.data() + sizeof head + i * sizeof stored, &stored, sizeof stored);
+  }
+  RunLock lock(h->name);
+  Key key;
+  if (key.open(h->name, KEY_ALL_ACCESS) != ERROR_SUCCESS) return fail(ERROR_SERVICE_DOES_NOT_EXIST);
+  if (key.getLong("DeleteFlag", 0) == 1) return fail(ERROR_SERVICE_MARKED_FOR_DELETE);
+  const LONG result = head.count == 0 ? RegDeleteValueA(key.key, "FailureActions")
+                                      : RegSetValueExA(key.key, "FailureActions", 0, REG_BINARY, bytes.data(),
+                                                       static_cast<DWORD>(bytes.size()));
+  if (result != ERROR_SUCCESS && !(head.count == 0 && result == ERROR_FILE_NOT_FOUND))
+    return fail(static_cast<DWORD>(result));
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }

@@ -6,13 +6,10 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <atomic>
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -28,7 +25,7 @@ namespace {
 struct Served {
   std::string name;
   std::atomic<LPHANDLER_FUNCTION> handler{nullptr};
-  StatusRecord identity;  // our process, as StartServiceA recorded it
+  StatusRecord identity;   // our process, as StartServiceA recorded it
   int wake[2] = {-1, -1};  // written when the service reports it stopped
   std::atomic<bool> stopped{false};
   std::uint32_t reports = 0;  // under servedLock
@@ -75,34 +72,11 @@ void serveControl(int listener, Served& service) {
   if (peerIsSameUser(fd) && ::poll(&wait, 1, 5000) == 1 &&
       ::read(fd, &control, sizeof control) == static_cast<ssize_t>(sizeof control)) {
     DWORD reply = ERROR_SUCCESS;
-    if (LPHANDLER_FUNCTION handler = service.handler.load())
-      handler(control);
-    else
-      reply = ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
+    if (LPHANDLER_FUNCTION handler = service.handler.load()) handler(control);
+    else reply = ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
     (void)!::write(fd, &reply, sizeof reply);
   }
   ::close(fd);
-}
-
-// A watch that becomes readable when an entry of the root's parent folder
-// is removed or moved away (the root's own deletion event would wait for
-// the last reference to it, and the dispatcher's socket inside holds one);
-// -1 when the system gives none.
-int watchRoot() {
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  std::filesystem::path root = std::filesystem::path(platform::rootPath()).lexically_normal();
-  if (!root.has_filename()) root = root.parent_path();
-  const std::string parent = root.parent_path().string();
-  if (fd >= 0 && ::inotify_add_watch(fd, parent.c_str(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR) < 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool rootExists() {
-  struct stat info {};
-  return ::stat(platform::rootPath().c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 // "services" (mode 0700), one status file per started service (written by
 // StartServiceA and by the program's SetServiceStatus, with the program's
 // process id) and one control socket per running program (mode 0600, the
-// peer checked to be the same user or root).
+// peer checked to be the same user or root). A service with a restart
+// among its failure actions is watched, while it runs, by the layer's
+// program "servicewatch", which takes those actions.
 //
 // - StartServiceA starts the program with CreateProcessA on the command
 //   line "ImagePath" (split by the Windows rules), reports
@@ -39,6 +41,15 @@
 //   ERROR_FAILED_SERVICE_CONTROLLER_CONNECT); it runs the service's main
 //   function on a thread of its own, serves controls on the calling thread,
 //   and returns once the service has reported SERVICE_STOPPED.
+// - Failure actions (ChangeServiceConfig2A): a program that ends without
+//   having reported SERVICE_STOPPED has failed. The first failure takes
+//   the first action, the second the second, every later one the last;
+//   the count starts again once dwResetPeriod seconds passed without a
+//   failure (INFINITE: never). SC_ACTION_RESTART starts the program again
+//   after the action's Delay in milliseconds, without the arguments of the
+//   first start; SC_ACTION_NONE leaves the service stopped. A failure
+//   while a restarted program starts counts as one more. Kept as the
+//   binary value "FailureActions".
 // - Only the local manager and the "ServicesActive" database exist: another
 //   machine: RPC_S_SERVER_UNAVAILABLE; another database:
 //   ERROR_DATABASE_DOES_NOT_EXIST. Access masks and accounts are recorded,
@@ -113,6 +124,26 @@ struct SERVICE_STATUS_PROCESS {
   DWORD dwServiceFlags;
 };
 
+// ChangeServiceConfig2A.
+inline constexpr DWORD SERVICE_CONFIG_FAILURE_ACTIONS = 2;
+enum SC_ACTION_TYPE : DWORD {
+  SC_ACTION_NONE = 0,
+  SC_ACTION_RESTART = 1,
+  SC_ACTION_REBOOT = 2,
+  SC_ACTION_RUN_COMMAND = 3
+};
+struct SC_ACTION {
+  SC_ACTION_TYPE Type;
+  DWORD Delay;  // milliseconds before the action
+};
+struct SERVICE_FAILURE_ACTIONSA {
+  DWORD dwResetPeriod;  // seconds without a failure that reset the count; INFINITE: never
+  LPSTR lpRebootMsg;    // null or empty: no reboots are taken
+  LPSTR lpCommand;      // null or empty: no commands are run
+  DWORD cActions;
+  SC_ACTION* lpsaActions;
+};
+
 using LPSERVICE_MAIN_FUNCTIONA = void (*)(DWORD argc, LPSTR* argv);
 using LPHANDLER_FUNCTION = void (*)(DWORD control);
 struct SERVICE_TABLE_ENTRYA {
@@ -146,6 +177,12 @@ BOOL QueryServiceStatusEx(SC_HANDLE service, int infoLevel, LPBYTE buffer, DWORD
 BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD startType, DWORD errorControl,
                           LPCSTR binaryPathName, LPCSTR loadOrderGroup, LPDWORD tagId, LPCSTR dependencies,
                           LPCSTR serviceStartName, LPCSTR password, LPCSTR displayName);
+
+// SERVICE_CONFIG_FAILURE_ACTIONS only (else ERROR_INVALID_LEVEL); a null
+// record: ERROR_INVALID_PARAMETER. cActions 0 removes the actions; at most
+// 32 (ERROR_INVALID_PARAMETER); SC_ACTION_REBOOT, SC_ACTION_RUN_COMMAND, a
+// reboot message or a command are not taken: ERROR_NOT_SUPPORTED.
+BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD infoLevel, LPVOID info);
 
 BOOL StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table);
 // A name that this program does not serve: ERROR_SERVICE_NOT_IN_EXE.

@@ -3,14 +3,18 @@
 // deletion once stopped, and the binding through "advapi32" by name.
 #include "platform/services/services.h"
 
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/services/RunState.h"
 
-#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -265,13 +269,140 @@ TEST_F(ServicesTest, TheDispatcherServesOnlyAProgramThatTheManagerStarted) {
   EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
 }
 
+// Failure actions: a service's program that dies is started again as its
+// actions say, and the watcher that takes them leaves once none is left.
+class ServiceRestartTest : public ServicesTest {
+ protected:
+  // The service "restarting" with these actions, started and running.
+  ScopedService startWith(DWORD resetPeriod, std::vector<SC_ACTION> actions) {
+    ScopedService service = create("restarting", "service_double restarting");
+    SERVICE_FAILURE_ACTIONSA failure{resetPeriod, nullptr, nullptr, static_cast<DWORD>(actions.size()), actions.data()};
+    EXPECT_TRUE(svc::ChangeServiceConfig2A(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure)) << GetLastError();
+    EXPECT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+    return service;
+  }
+
+  // Kills the running program; true when it is running again, under
+  // another process, within the bound.
+  bool killAndSeeRestart(SC_HANDLE service) {
+    const DWORD before = query(service).dwProcessId;
+    if (before == 0) return false;
+    ResetEvent(started.get());
+    ::kill(static_cast<pid_t>(before), SIGKILL);
+    if (WaitForSingleObject(started.get(), 20000) != WAIT_OBJECT_0) return false;
+    const SERVICE_STATUS_PROCESS after = query(service);
+    return after.dwCurrentState == SERVICE_RUNNING && after.dwProcessId != 0 && after.dwProcessId != before;
+  }
+
+  // Waits, bounded, until the service's watcher has left.
+  bool watcherEnds() {
+    std::ifstream file(svc::detail::runPath("restarting", ".watch"));
+    DWORD pid = 0;
+    return !(file >> pid) || processEnds(pid);
+  }
+
+  platform::ScopedHandle started{CreateEventA(nullptr, FALSE, FALSE, "ServiceDoubleStarted restarting")};
+};
+
+TEST_F(ServiceRestartTest, AProgramThatDiesIsRestartedByItsActionsUntilTheActionIsNone) {
+  ScopedService service = startWith(INFINITE, {{SC_ACTION_RESTART, 0}, {SC_ACTION_RESTART, 50}, {SC_ACTION_NONE, 0}});
+  EXPECT_TRUE(killAndSeeRestart(service.get()));
+  EXPECT_TRUE(killAndSeeRestart(service.get()));
+  // The third failure takes the last action: the service stays stopped.
+  const DWORD last = query(service.get()).dwProcessId;
+  ::kill(static_cast<pid_t>(last), SIGKILL);
+  EXPECT_TRUE(processEnds(last));
+  EXPECT_TRUE(watcherEnds());
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+  // Started by hand, it is watched again from its first failure.
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  EXPECT_TRUE(killAndSeeRestart(service.get()));
+  SERVICE_STATUS status{};
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+  EXPECT_TRUE(watcherEnds());
+}
+
+TEST_F(ServiceRestartTest, TheFailureCountStartsAgainAfterTheResetPeriod) {
+  // A period of 0 s has passed at every failure: each one is the first.
+  ScopedService service = startWith(0, {{SC_ACTION_RESTART, 0}, {SC_ACTION_NONE, 0}});
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(killAndSeeRestart(service.get())) << i;
+  SERVICE_STATUS status{};
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+  EXPECT_TRUE(watcherEnds());
+}
+
+TEST_F(ServiceRestartTest, AServiceStoppedOrDeletedIsNotRestarted) {
+  ScopedService service = startWith(INFINITE, {{SC_ACTION_RESTART, 0}});
+  const DWORD pid = query(service.get()).dwProcessId;
+  SERVICE_STATUS status{};
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+  EXPECT_TRUE(processEnds(pid));
+  EXPECT_TRUE(watcherEnds());
+  EXPECT_EQ(query(service.get()).dwCurrentState, SERVICE_STOPPED);
+
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  ASSERT_TRUE(svc::DeleteService(service.get()));
+  const DWORD marked = query(service.get()).dwProcessId;
+  ::kill(static_cast<pid_t>(marked), SIGKILL);
+  EXPECT_TRUE(processEnds(marked));
+  EXPECT_TRUE(watcherEnds());
+  EXPECT_FALSE(keyExists("restarting")) << "a service marked for deletion went once its program died";
+}
+
+TEST_F(ServicesTest, FailureActionsAreCheckedAndKeptAsTheirValue) {
+  ScopedService service = create("actions", "service_double actions");
+  SC_ACTION restart{SC_ACTION_RESTART, 1000};
+  SC_ACTION reboot{SC_ACTION_REBOOT, 0};
+  std::vector<SC_ACTION> many(33, restart);
+  char command[] = "cleanup.cmd";
+  struct Case {
+    const char* what;
+    DWORD level;
+    SERVICE_FAILURE_ACTIONSA actions;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"another level", 1, {INFINITE, nullptr, nullptr, 1, &restart}, ERROR_INVALID_LEVEL},
+      {"no actions record", SERVICE_CONFIG_FAILURE_ACTIONS, {}, ERROR_INVALID_PARAMETER},
+      {"a count without actions",
+       SERVICE_CONFIG_FAILURE_ACTIONS,
+       {INFINITE, nullptr, nullptr, 2, nullptr},
+       ERROR_INVALID_PARAMETER},
+      {"more than 32",
+       SERVICE_CONFIG_FAILURE_ACTIONS,
+       {INFINITE, nullptr, nullptr, 33, many.data()},
+       ERROR_INVALID_PARAMETER},
+      {"a reboot", SERVICE_CONFIG_FAILURE_ACTIONS, {INFINITE, nullptr, nullptr, 1, &reboot}, ERROR_NOT_SUPPORTED},
+      {"a command", SERVICE_CONFIG_FAILURE_ACTIONS, {INFINITE, nullptr, command, 1, &restart}, ERROR_NOT_SUPPORTED},
+      {"a restart", SERVICE_CONFIG_FAILURE_ACTIONS, {86400, nullptr, nullptr, 1, &restart}, 0},
+  };
+  for (const Case& c : cases) {
+    SERVICE_FAILURE_ACTIONSA actions = c.actions;
+    const bool noRecord = std::string(c.what) == "no actions record";
+    const BOOL changed = svc::ChangeServiceConfig2A(service.get(), c.level, noRecord ? nullptr : &actions);
+    EXPECT_EQ(changed ? 0u : GetLastError(), c.error) << c.what;
+  }
+  const svc::detail::FailureActions kept = svc::detail::readFailureActions("actions");
+  EXPECT_EQ(kept.resetPeriod, 86400u);
+  ASSERT_EQ(kept.actions.size(), 1u);
+  EXPECT_EQ(kept.actions[0].type, static_cast<std::uint32_t>(SC_ACTION_RESTART));
+  EXPECT_EQ(kept.actions[0].delay, 1000u);
+  // No actions remove the value.
+  SERVICE_FAILURE_ACTIONSA none{INFINITE, nullptr, nullptr, 0, nullptr};
+  EXPECT_TRUE(svc::ChangeServiceConfig2A(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &none));
+  EXPECT_TRUE(svc::detail::readFailureActions("actions").actions.empty());
+  EXPECT_FALSE(
+      svc::ChangeServiceConfig2A(reinterpret_cast<SC_HANDLE>(manager.get()), SERVICE_CONFIG_FAILURE_ACTIONS, &none));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
 TEST(ServicesByName, TheSystemsProgramsBindTheManagerFromAdvapi32) {
   HMODULE advapi = LoadLibraryA("advapi32");
   ASSERT_NE(advapi, nullptr) << GetLastError();
-  for (const char* name : {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService",
-                           "StartServiceA", "ControlService", "QueryServiceStatus", "QueryServiceStatusEx",
-                           "ChangeServiceConfigA", "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA",
-                           "SetServiceStatus"})
+  for (const char* name :
+       {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService", "StartServiceA",
+        "ControlService", "QueryServiceStatus", "QueryServiceStatusEx", "ChangeServiceConfigA",
+        "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA", "SetServiceStatus"})
     EXPECT_NE(GetProcAddress(advapi, name), nullptr) << name;
   auto open = reinterpret_cast<decltype(&svc::OpenSCManagerA)>(
       reinterpret_cast<void (*)()>(GetProcAddress(advapi, "OpenSCManagerA")));

@@ -2,9 +2,11 @@
 
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
+#include "platform/services/services.h"
 #include "platform/spooler/SpoolerState.h"
 
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace platform::spooler {
 
@@ -157,25 +160,57 @@ Outcome exchange(int fd, const Message& request, Message& reply, const Deadline&
   return outcome;
 }
 
-// Starts the spooler process and waits until it listens, or until it ended
-// (another one won the start), bounded.
+struct ServiceHandleCloser {
+  void operator()(SC_HANDLE__* handle) const { platform::services::CloseServiceHandle(handle); }
+};
+using ServiceHandle = std::unique_ptr<SC_HANDLE__, ServiceHandleCloser>;
+
+// Starts the spooler's service, made at its first start: the program
+// "spoolsv", started again by the manager when it dies (after half a
+// second, then after five; a third death in a day waits for the next
+// call). The actions are set before every start, so that a start racing
+// the service's creation in another process has them too.
+DWORD startSpoolerService() {
+  namespace svc = platform::services;
+  const ServiceHandle manager(svc::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  if (!manager) return GetLastError();
+  ServiceHandle service(svc::OpenServiceA(manager.get(), kSpoolerServiceName, SERVICE_ALL_ACCESS));
+  if (!service)
+    service.reset(svc::CreateServiceA(manager.get(), kSpoolerServiceName, "Print Spooler", SERVICE_ALL_ACCESS,
+                                      SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, "spoolsv",
+                                      nullptr, nullptr, nullptr, nullptr, nullptr));
+  if (!service && GetLastError() == ERROR_SERVICE_EXISTS)
+    service.reset(svc::OpenServiceA(manager.get(), kSpoolerServiceName, SERVICE_ALL_ACCESS));
+  if (!service) return GetLastError();
+  SC_ACTION actions[] = {{SC_ACTION_RESTART, 500}, {SC_ACTION_RESTART, 5000}, {SC_ACTION_NONE, 0}};
+  SERVICE_FAILURE_ACTIONSA failure{24 * 3600, nullptr, nullptr, 3, actions};
+  svc::ChangeServiceConfig2A(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure);
+  return svc::StartServiceA(service.get(), 0, nullptr) ? ERROR_SUCCESS : GetLastError();
+}
+
+bool spoolerListens() {
+  ScopedFd fd;
+  return connectToSpooler(fd, Deadline(kStartWait)) == Outcome::Done;
+}
+
+// Starts the spooler process and returns once it listens (the service's
+// start returns then), or, when another caller or the manager starts it
+// meanwhile, once its socket is put in place, bounded.
 void startSpooler() {
-  ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEventName));
-  if (ready) ResetEvent(ready.get());
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  char commandLine[] = "spoolsv";
-  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
-                      &process))
-    return;
-  ScopedHandle processHandle(process.hProcess);
-  ScopedHandle threadHandle(process.hThread);
-  if (ready) {
-    const HANDLE handles[2] = {ready.get(), processHandle.get()};
-    WaitForMultipleObjects(2, handles, FALSE, kStartWait);
-  } else {
-    WaitForSingleObject(processHandle.get(), kStartWait);
+  // Watched before the start, so that the socket put in place is not missed.
+  ScopedFd watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  if (watch && ::inotify_add_watch(watch.get(), processFolder().c_str(), IN_MOVED_TO | IN_CREATE) < 0) watch.reset();
+  if (startSpoolerService() != ERROR_SERVICE_ALREADY_RUNNING) return;
+  const Deadline deadline(kStartWait);
+  while (!spoolerListens()) {
+    const int left = deadline.left();
+    if (left == 0 || !watch) return;
+    pollfd ready{watch.get(), POLLIN, 0};
+    if (::poll(&ready, 1, left) > 0) {
+      char events[4096];
+      while (::read(watch.get(), events, sizeof events) > 0) {
+      }
+    }
   }
 }
 
@@ -260,9 +295,12 @@ DWORD call(const Message& request, Message& reply, bool start) {
       continue;
     }
     switch (exchange(fd.get(), request, reply, deadline)) {
-      case Outcome::Done: return ERROR_SUCCESS;
-      case Outcome::TimedOut: return ERROR_TIMEOUT;
-      case Outcome::Gone: return RPC_S_SERVER_UNAVAILABLE;
+      case Outcome::Done:
+        return ERROR_SUCCESS;
+      case Outcome::TimedOut:
+        return ERROR_TIMEOUT;
+      case Outcome::Gone:
+        return RPC_S_SERVER_UNAVAILABLE;
     }
   }
   return RPC_S_SERVER_UNAVAILABLE;

@@ -59,8 +59,8 @@ bool inSpoolerProcess();
 // failure: RPC_S_SERVER_UNAVAILABLE when no spooler listens (or it went
 // away mid-call), ERROR_TIMEOUT when it did not take the request and
 // answer within the request's limit (180 s for transceive commands and
-// added ports, 60 s for the rest). Starts the spooler process when none
-// listens and start is set.
+// added ports, 60 s for the rest). Starts the spooler process (its
+// service, made at the first start) when none listens and start is set.
 DWORD call(const Message& request, Message& reply, bool start = true);
 // One limit in milliseconds for every later call, in place of the limits
 // per request; 0 restores those (tests of a spooler that does not answer).
@@ -68,8 +68,10 @@ void setCallLimit(DWORD milliseconds);
 
 // The socket of the spooler process.
 std::string socketPath();
-// The named event the spooler process sets once it listens.
-inline constexpr const char* kReadyEventName = "PNQTSpoolerReady";
+// The named mutex the spooler process holds while it serves.
+inline constexpr const char* kRunningMutexName = "PNQTSpoolerRunning";
+// The spooler process's service, started when no spooler process listens.
+inline constexpr const char* kSpoolerServiceName = "Spooler";
 // The named event the spooler process sets when it has stopped.
 inline constexpr const char* kStoppedEventName = "PNQTSpoolerStopped";
 // A whole message over a stream socket: false on an error or end of stream.

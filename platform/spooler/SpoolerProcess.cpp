@@ -1,10 +1,9 @@
 #include "platform/spooler/SpoolerProcess.h"
 
-#include "platform/spooler/LocalPortMonitor.h"
-
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/LocalPortMonitor.h"
 #include "platform/spooler/SpoolerState.h"
 
 #include <fcntl.h>
@@ -29,11 +28,16 @@ namespace {
 
 // The spooler hands the monitor its data in pieces of this size.
 constexpr DWORD kWriteChunk = 64 * 1024;
-// WritePort calls in a row that take nothing before the job fails; a
-// monitor that holds a write (device away) takes seconds per call.
-constexpr int kMaxIdleWrites = 1000;
+// How long a port may take no byte of a job before the job fails: five of
+// the print monitor's attempts to reach an absent device (one per 120 s,
+// each write held 5 s meanwhile when it shows no errors). The root's
+// "PortStallLimit" (milliseconds) sets another.
+constexpr DWORD kDefaultPortStallLimit = 10 * 60 * 1000;
 constexpr DWORD kDefaultIdleExit = 10 * 60 * 1000;
 constexpr int kPollMilliseconds = 1000;
+// A waiter that holds the running mutex a moment (it saw the last spooler
+// process end) lets it go at once.
+constexpr DWORD kRunningMutexWait = 10000;
 
 std::u16string wide(const std::string& text) {
   std::u16string out;
@@ -53,10 +57,10 @@ unsigned long long now() {
           .count());
 }
 
-DWORD idleExitMilliseconds() {
+DWORD printSetting(const char* name, DWORD fallback) {
   RegistryKeyHandle key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return kDefaultIdleExit;
-  return readDword(key.get(), "SpoolerIdleExit", kDefaultIdleExit);
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return fallback;
+  return readDword(key.get(), name, fallback);
 }
 
 bool rootExists() {
@@ -71,21 +75,49 @@ bool hasRoutine(const MONITOR2& table, Field MONITOR2::*field) {
   return table.cbSize >= end && table.*field != nullptr;
 }
 
-// Marks a job that nothing has made busy since it was chosen as printing;
-// false (unchanged) otherwise.
-bool startPrinting(JobRecord& record) {
+// Marks a job that nothing has made busy since it was chosen as printing,
+// at that stage; false (unchanged) otherwise.
+bool startPrinting(JobRecord& record, DespoolStage stage) {
   constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
                           JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
   if ((record.status & kBusy) != 0) return false;
   record.status |= JOB_STATUS_PRINTING;
   record.error = 0;
+  record.stage = stage;
   return true;
 }
 
+// A failure outweighs a last page that the monitor reported before it: the
+// job is not printed, and its spool file stays for a restart.
 bool failJob(JobRecord& job, DWORD error) {
-  job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) | JOB_STATUS_ERROR;
+  job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) | JOB_STATUS_ERROR;
   job.error = error;
+  job.stage = DespoolStage::None;
   return true;
+}
+
+bool lastPageReported(const JobRecord& job) { return (job.controls & (1u << JOB_CONTROL_LAST_PAGE_EJECTED)) != 0; }
+
+// A job that the process before this one left printing. One whose data
+// were still going to its port is printed again from its first byte: the
+// communication system ends the device job of a client that went, before
+// it takes the next. One whose data all went, or that waited for its last
+// page, may have printed: it is not printed again, nor taken for printed
+// without the device's word; it fails, and a person may restart it.
+bool recoverJob(JobRecord& job) {
+  if ((job.status & JOB_STATUS_PRINTING) == 0) return false;
+  if ((job.status & JOB_STATUS_DELETING) != 0) {
+    job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) | JOB_STATUS_DELETED;
+    job.stage = DespoolStage::None;
+    return true;
+  }
+  if (job.stage == DespoolStage::Writing) {
+    job.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_COMPLETE);
+    job.controls = 0;
+    job.stage = DespoolStage::None;
+    return true;
+  }
+  return failJob(job, ERROR_PROCESS_ABORTED);
 }
 
 }  // namespace
@@ -207,33 +239,46 @@ SpoolerProcess::~SpoolerProcess() {
   monitors_.clear();
 }
 
-int SpoolerProcess::run() {
+int SpoolerProcess::run(const std::function<void()>& listening) {
   const std::string folder = processFolder();
   ScopedFd lock(::open((folder + "/spoolsv.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return 1;
+  // Held while this process serves, so that a waiter sees the process end
+  // (the mutex comes to it abandoned when the process died).
+  ScopedHandle running(CreateMutexA(nullptr, FALSE, kRunningMutexName));
+  bool holdsRunning = false;
+  if (running) {
+    const DWORD taken = WaitForSingleObject(running.get(), kRunningMutexWait);
+    holdsRunning = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;
+  }
 
+  // Bound and listening under a name of its own, then put in place at
+  // once: a caller never connects to a socket that does not listen yet.
   const std::string path = socketPath();
+  const std::string aside = path + "." + std::to_string(::getpid());
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return 2;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  // Only the holder of the lock gets here: a socket file left is stale.
-  ::unlink(path.c_str());
+  if (aside.size() >= sizeof address.sun_path) return 2;
+  std::memcpy(address.sun_path, aside.c_str(), aside.size() + 1);
+  ::unlink(aside.c_str());
   ScopedFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!listener || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(path.c_str(), 0600) != 0 || ::listen(listener.get(), 16) != 0)
+      ::chmod(aside.c_str(), 0600) != 0 || ::listen(listener.get(), 16) != 0 ||
+      ::rename(aside.c_str(), path.c_str()) != 0) {
+    ::unlink(aside.c_str());
     return 2;
+  }
+
+  ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, kStoppedEventName));
+  if (stopped) ResetEvent(stopped.get());
+  if (listening) listening();
 
   setHost(this);
   syncMonitors();
+  // Before anything is printed: the jobs the process before this one left.
   wakeForQueuedJobs();
 
-  ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEventName));
-  ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, kStoppedEventName));
-  if (stopped) ResetEvent(stopped.get());
-  if (ready) SetEvent(ready.get());
-
-  const DWORD idleExit = idleExitMilliseconds();
+  const DWORD idleExit = printSetting("SpoolerIdleExit", kDefaultIdleExit);
   lastActivity_ = now();
   while (!stopRequested_) {
     pollfd waits[2] = {{listener.get(), POLLIN, 0}, {wakePipeRead_.get(), POLLIN, 0}};
@@ -263,7 +308,6 @@ int SpoolerProcess::run() {
     }
   }
 
-  if (ready) ResetEvent(ready.get());
   listener.reset();
   ::unlink(path.c_str());
   reapConnections(true);
@@ -274,6 +318,7 @@ int SpoolerProcess::run() {
     xcvChannels_.clear();
     monitors_.clear();
   }
+  if (holdsRunning) ReleaseMutex(running.get());
   if (stopped) SetEvent(stopped.get());
   return 0;
 }
@@ -630,21 +675,14 @@ void SpoolerProcess::wakeForJob(DWORD jobId) {
 }
 
 void SpoolerProcess::wakeForQueuedJobs() {
-  for (const JobRecord& job : readJobs()) {
-    // A job that was printing when an earlier spooler process ended starts
-    // again from its first byte, unless all of it reached the monitor:
-    // nobody is left to report its last page then.
-    if ((job.status & JOB_STATUS_PRINTING) != 0)
-      updateJob(job.id, [](JobRecord& record) {
-        if ((record.status & JOB_STATUS_COMPLETE) != 0)
-          record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
-        else record.status &= ~JOB_STATUS_PRINTING;
-        if ((record.status & JOB_STATUS_DELETING) != 0)
-          record.status = (record.status & ~JOB_STATUS_DELETING) | JOB_STATUS_DELETED;
-        return true;
-      });
-    wakeForJob(job.id);
+  const std::vector<JobRecord> jobs = readJobs();
+  for (const JobRecord& job : jobs) {
+    if ((job.status & JOB_STATUS_PRINTING) == 0) continue;
+    updateJob(job.id, &recoverJob);
+    JobRecord recovered;
+    if (readJob(job.id, recovered) && (recovered.status & JOB_STATUS_DELETED) != 0) ::unlink(job.spoolFile.c_str());
   }
+  for (const JobRecord& job : jobs) wakeForJob(job.id);
 }
 
 void SpoolerProcess::wakeDespooler(const std::string& port) {
@@ -734,7 +772,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   }
   // Taken only when nothing changed it since it was chosen.
   bool taken = false;
-  updateJob(jobId, [&taken](JobRecord& record) { return taken = startPrinting(record); });
+  updateJob(jobId, [&taken](JobRecord& record) { return taken = startPrinting(record, DespoolStage::Writing); });
   if (!taken) return;
 
   ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -766,7 +804,8 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   enum class Outcome { Sent, Failed, Cancelled, Stopped } outcome = Outcome::Sent;
   DWORD error = 0;
   std::vector<BYTE> buffer(kWriteChunk);
-  int idleWrites = 0;
+  const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
+  unsigned long long lastProgress = now();
   while (outcome == Outcome::Sent) {
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
@@ -801,19 +840,25 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
         break;
       }
       if (written == 0) {
-        if (++idleWrites > kMaxIdleWrites) {
+        if (now() - lastProgress > stallLimit) {
           error = ERROR_TIMEOUT;
           outcome = Outcome::Failed;
         }
         continue;
       }
-      idleWrites = 0;
+      lastProgress = now();
       offset += std::min(written, size - offset);
     }
   }
   // A failure is recorded before the monitor ends the document, so that a
   // last page it reports then does not make the job printed.
   if (outcome == Outcome::Failed) updateJob(jobId, &failJob, error);
+  // All of it went: a process after this one does not print it again.
+  if (outcome == Outcome::Sent)
+    updateJob(jobId, [](JobRecord& record) {
+      record.stage = DespoolStage::Ending;
+      return true;
+    });
   SetLastError(0);
   if (!monitor->endDocPort(portHandle) && outcome == Outcome::Sent) {
     error = GetLastError();
@@ -827,44 +872,44 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     outcome = Outcome::Cancelled;
 
   switch (outcome) {
-    case Outcome::Sent:
-      // The job stays printing until the monitor reports its last page; a
-      // monitor of the 9x line reports none, its spooler ends the job here.
-      if (monitor->kind == Monitor::Kind::Win9x) {
-        updateJob(
-            jobId,
-            [](JobRecord& record, DWORD) {
-              if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
-                record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
-              return true;
-            },
-            0);
-        ::unlink(job.spoolFile.c_str());
-      }
+    case Outcome::Sent: {
+      // The job stays printing until the monitor reports its last page
+      // (which it may have done while the document ended); a monitor of
+      // the 9x line reports none, its spooler ends the job here.
+      const bool endsHere = monitor->kind == Monitor::Kind::Win9x;
+      bool printed = false;
+      updateJob(jobId, [endsHere, &printed](JobRecord& record) {
+        record.stage = DespoolStage::None;
+        if ((endsHere || lastPageReported(record)) &&
+            (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0) {
+          record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+          printed = true;
+        }
+        return true;
+      });
+      if (printed) ::unlink(job.spoolFile.c_str());
       break;
+    }
     case Outcome::Failed:
       if (error != 0) updateJob(jobId, &failJob, error);
       break;
     case Outcome::Cancelled:
-      updateJob(
-          jobId,
-          [](JobRecord& record, DWORD) {
-            record.status = (record.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) |
-                            JOB_STATUS_DELETED;
-            return true;
-          },
-          0);
+      updateJob(jobId, [](JobRecord& record) {
+        record.status =
+            (record.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) | JOB_STATUS_DELETED;
+        record.stage = DespoolStage::None;
+        return true;
+      });
       ::unlink(job.spoolFile.c_str());
       break;
     case Outcome::Stopped:
-      // The next spooler process prints it again.
-      updateJob(
-          jobId,
-          [](JobRecord& record, DWORD) {
-            record.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_COMPLETE);
-            return true;
-          },
-          0);
+      // The next spooler process prints it again from its first byte.
+      updateJob(jobId, [](JobRecord& record) {
+        record.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_COMPLETE);
+        record.controls = 0;
+        record.stage = DespoolStage::None;
+        return true;
+      });
       break;
   }
 }
@@ -874,7 +919,10 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
 // this port's despooler takes after it.
 void SpoolerProcess::processJob(const JobRecord& job) {
   bool taken = false;
-  updateJob(job.id, [&taken](JobRecord& record) { return taken = startPrinting(record); });
+  // Without a stage: the pages of a journal whose replay died with its
+  // process may have printed as jobs of their own, so it is not replayed
+  // again (recoverJob).
+  updateJob(job.id, [&taken](JobRecord& record) { return taken = startPrinting(record, DespoolStage::None); });
   if (!taken) return;
   std::string library;
   if (!printProcessorFor(job.printer, job.datatype, library)) {

@@ -4,7 +4,12 @@
 // calls, port refreshes, AddPort, queued jobs) on its socket, and despools
 // each queued job to its port's monitor: OpenPort, StartDocPort, WritePort
 // until every byte is taken, EndDocPort, ClosePort. A job stays "printing"
-// after its data went until the monitor reports LAST_PAGE_EJECTED.
+// after its data went until the monitor reports LAST_PAGE_EJECTED, which
+// makes it printed once the document ended without a failure.
+//
+// It runs as the service "Spooler" of the layer's service manager, which
+// starts it again when it dies; at its start it takes up the jobs its
+// predecessor left printing (see recoverJob) before it prints anything.
 //
 // One despooler thread per port takes that port's jobs in id order; each
 // connection is served on a thread of its own, so that a transceive command
@@ -21,6 +26,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -41,8 +47,13 @@ class SpoolerProcess final : public Host {
 
   // Serves until asked to stop, until the root folder is gone, or until it
   // was idle for the root's "SpoolerIdleExit" milliseconds; 0, or 1 when
-  // another spooler process serves the root already (this one leaves).
-  int run();
+  // another spooler process serves the root already (this one leaves), 2
+  // when it cannot listen. `listening` runs once callers can connect,
+  // before the monitors are loaded and the jobs that a process before this
+  // one left are taken up (their requests wait meanwhile).
+  int run(const std::function<void()>& listening = {});
+  // Ends run() soon; from any thread.
+  void requestStop();
 
   void handle(Message& request, Message& reply) override;
 
@@ -79,7 +90,6 @@ class SpoolerProcess final : public Host {
 
   void serve(int fd, Connection* connection);
   void reapConnections(bool all);
-  void requestStop();
 
   void xcvOpen(Message& request, Message& reply);
   void xcvData(Message& request, Message& reply);

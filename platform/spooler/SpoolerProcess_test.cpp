@@ -6,11 +6,15 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -63,6 +67,72 @@ std::vector<std::string> calls() {
 }
 
 std::string output(const std::string& port) { return readFile(platform::rootPath() + "/tmon/" + port + ".out"); }
+
+std::string spoolFile(DWORD job) { return platform::rootPath() + "/spooler/jobs/" + std::to_string(job) + ".spl"; }
+
+void setPrintSetting(const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// How many times the monitor was given the job's document.
+long startsOf(DWORD job) {
+  const std::vector<std::string> lines = calls();
+  return std::count(lines.begin(), lines.end(), "StartDocPort " + std::to_string(job));
+}
+
+// What the port got when the spooler died holding a write at "HoldWriteAt"
+// 100000 and its successor printed again: the part of the first document
+// (of `firstSize` bytes) that the dead process wrote, then `all` once.
+void expectHeldPartThenAll(const std::string& all, std::size_t firstSize) {
+  const std::string sent = output("TEST1:");
+  ASSERT_GT(sent.size(), all.size() + 100000);
+  const std::size_t part = sent.size() - all.size();
+  EXPECT_LT(part, firstSize);
+  EXPECT_TRUE(sent == all.substr(0, part) + all);
+}
+
+// Kills the spooler process as a crash would; its process id.
+DWORD killSpooler() {
+  const DWORD pid = platform::spooler::spoolerProcessId();
+  if (pid != 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  return pid;
+}
+
+// The print command as a person runs it: its exit code.
+DWORD runPrintCommand(const std::string& arguments) {
+  std::string commandLine = "pnqtprint " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 1000 + GetLastError();
+  platform::ScopedHandle processHandle(process.hProcess);
+  platform::ScopedHandle threadHandle(process.hThread);
+  if (WaitForSingleObject(process.hProcess, kBound * 2) != WAIT_OBJECT_0) return 999;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  return code;
+}
+
+// The same, with what it writes (both streams).
+std::string runPrintCommandFor(const std::string& arguments, int& exitCode) {
+  const std::string line = platform::programFolder() + "/pnqtprint " + arguments + " 2>&1";
+  FILE* pipe = ::popen(line.c_str(), "r");
+  std::string text;
+  exitCode = -1;
+  if (!pipe) return text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+  const int status = ::pclose(pipe);
+  if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+  return text;
+}
 
 class SpoolerProcessTest : public ::testing::Test {
  protected:
@@ -380,7 +450,8 @@ TEST_F(SpoolerProcessTest, TheLocalPortMonitorAddsListsAndDeletesPortsThroughIts
                         {u"AddPort", std::u16string(261, u'x'), ERROR_INVALID_PARAMETER},
                         {u"DeletePort", u"NOPORT:", ERROR_UNKNOWN_PORT},
                         {u"Unknown", u"X", ERROR_INVALID_PARAMETER}};
-  for (const Case& c : cases) EXPECT_EQ(xcv(c.command, c.name, channel), c.status) << std::string(c.name.begin(), c.name.end());
+  for (const Case& c : cases)
+    EXPECT_EQ(xcv(c.command, c.name, channel), c.status) << std::string(c.name.begin(), c.name.end());
 
   EXPECT_EQ(xcv(u"DeletePort", u"\\\\PEER\\SHARED", channel), 0u);
   EXPECT_EQ(xcv(u"PortExists", u"\\\\PEER\\Shared", channel), 1001u);
@@ -416,20 +487,136 @@ TEST_F(SpoolerProcessTest, AMonitorInUseStaysAndAnUnusedOneIsRemovedWithItsPorts
   EXPECT_EQ(returned, 1u);
 }
 
-// The print command as a person runs it.
-DWORD runPrintCommand(const std::string& arguments) {
-  std::string commandLine = "pnqtprint " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return 1000 + GetLastError();
-  platform::ScopedHandle processHandle(process.hProcess);
-  platform::ScopedHandle threadHandle(process.hThread);
-  if (WaitForSingleObject(process.hProcess, kBound * 2) != WAIT_OBJECT_0) return 999;
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  return code;
+// A failure at the end of the document outweighs the last page that the
+// monitor reported before it: the job fails, keeps its spool file, and
+// prints when it is restarted.
+TEST_F(SpoolerProcessTest, AJobWhoseDocumentEndFailsAfterItsLastPageWasReportedFailsAndKeepsItsData) {
+  setTestMonitor("FailEndDoc", ERROR_DEVICE_NOT_CONNECTED);
+  const Bytes data = pattern(60000, 14);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_EQ(platform::spooler::jobError(job), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(readFile(spoolFile(job)), std::string(data.begin(), data.end()));
+
+  setTestMonitor("FailEndDoc", 0);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  EXPECT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_RESTART));
+  ClosePrinter(printer);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()) + std::string(data.begin(), data.end()));
+}
+
+// A monitor that holds every write of an absent device reports success
+// without taking a byte; the job fails once its port took nothing for the
+// limit, however many writes that was.
+TEST_F(SpoolerProcessTest, AJobWhosePortTakesNothingFailsAfterTheStallLimit) {
+  setPrintSetting("PortStallLimit", 300);
+  setTestMonitor("StallAfter", 1000);
+  const DWORD job = print(pattern(5000, 15));
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_EQ(platform::spooler::jobError(job), ERROR_TIMEOUT);
+  EXPECT_EQ(output("TEST1:").size(), 1000u);
+  EXPECT_TRUE(std::filesystem::exists(spoolFile(job)));
+}
+
+// The spooler process is a service that the manager starts again when it
+// dies. A job it was still writing to the port is printed again, whole and
+// once, by the next process, before anything else.
+TEST_F(SpoolerProcessTest, AJobHalfWrittenWhenTheSpoolerDiedIsPrintedWholeOnceByTheRestartedSpooler) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  ASSERT_TRUE(held);
+  setTestMonitor("HoldWriteAt", 100000);
+  const Bytes data = pattern(300000, 16);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  setTestMonitor("HoldWriteAt", 0);
+  const DWORD dead = killSpooler();
+  ASSERT_NE(dead, 0u);
+
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  const DWORD restarted = platform::spooler::spoolerProcessId();
+  EXPECT_NE(restarted, 0u);
+  EXPECT_NE(restarted, dead);
+  expectHeldPartThenAll(std::string(data.begin(), data.end()), data.size());
+  EXPECT_EQ(startsOf(job), 2);
+}
+
+// A job whose data all went may have printed: after its spooler died it is
+// neither printed again nor taken for printed without the device's word.
+// It fails, and prints again only when a person restarts it.
+TEST_F(SpoolerProcessTest, AJobSentWholeBeforeTheSpoolerDiedFailsInsteadOfEndingPrinted) {
+  setTestMonitor("HoldLastPage", 1);
+  const Bytes data = pattern(70000, 17);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobStatus(job, JOB_STATUS_COMPLETE, kBound, status));
+  ASSERT_NE(killSpooler(), 0u);
+
+  status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_EQ(platform::spooler::jobError(job), ERROR_PROCESS_ABORTED);
+  const std::string whole(data.begin(), data.end());
+  EXPECT_EQ(output("TEST1:"), whole);
+
+  setTestMonitor("HoldLastPage", 0);
+  EXPECT_EQ(runPrintCommand("-P Queue -r " + std::to_string(job) + " -w 30"), 0u);
+  EXPECT_EQ(output("TEST1:"), whole + whole);
+}
+
+// The queue across a death of the spooler: the job it was printing and one
+// queued behind it are listed again by the restarted spooler, and each
+// prints whole, once, in their order.
+TEST_F(SpoolerProcessTest, TheQueueOutlivesADeadSpoolerAndEachOfItsJobsPrintsWholeOnce) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  setTestMonitor("HoldWriteAt", 100000);
+  const Bytes first = pattern(300000, 20);
+  const Bytes second = pattern(120000, 21);
+  const DWORD printing = print(first);
+  ASSERT_NE(printing, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  const DWORD queued = print(second);
+  ASSERT_NE(queued, 0u);
+
+  // Listed alike before the spooler dies and once its successor holds the
+  // first job again at the same write.
+  const auto expectListed = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int exitCode = -1;
+    const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+    EXPECT_EQ(exitCode, 0) << listed;
+    EXPECT_NE(listed.find("Queue: 2 jobs"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::to_string(printing) + "  printing"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("300000  document"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::to_string(queued) + "  queued"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("120000  document"), std::string::npos) << listed;
+  };
+  expectListed("before the spooler died");
+  ASSERT_TRUE(ResetEvent(held.get()));
+  const DWORD dead = killSpooler();
+  ASSERT_NE(dead, 0u);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  EXPECT_NE(platform::spooler::spoolerProcessId(), dead);
+  expectListed("after the restart");
+
+  ASSERT_TRUE(SetEvent(release.get()));
+  EXPECT_NE(endOf(printing) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_NE(endOf(queued) & JOB_STATUS_PRINTED, 0u);
+  expectHeldPartThenAll(std::string(first.begin(), first.end()) + std::string(second.begin(), second.end()),
+                        first.size());
+  EXPECT_EQ(startsOf(printing), 2);
+  EXPECT_EQ(startsOf(queued), 1);
 }
 
 TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
@@ -447,6 +634,61 @@ TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
                         {"-J report " + file, 1}};
   for (const Case& c : cases) EXPECT_EQ(runPrintCommand(c.arguments), c.exitCode) << c.arguments;
   EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
+}
+
+// The queue as a person handles it with the print command: what waits or
+// failed is listed with its state and bytes, a failed job is printed again
+// once its device works, a paused one is cancelled; ended jobs, unknown
+// ones and mixed operations are refused with their exit codes.
+TEST_F(SpoolerProcessTest, ThePrintCommandListsCancelsAndRestartsTheJobsOfAPrinter) {
+  setTestMonitor("FailWriteAfter", 1000);
+  const Bytes data = pattern(40000, 18);
+  const DWORD failed = print(data);
+  ASSERT_NE(failed, 0u);
+  ASSERT_NE(endOf(failed) & JOB_STATUS_ERROR, 0u);
+  const DWORD paused = print(pattern(1234, 19), "Queue", true);
+  ASSERT_NE(paused, 0u);
+
+  int exitCode = -1;
+  const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+  EXPECT_EQ(exitCode, 0) << listed;
+  EXPECT_NE(listed.find("Queue: 2 jobs"), std::string::npos) << listed;
+  const std::string failedId = std::to_string(failed);
+  const std::string pausedId = std::to_string(paused);
+  EXPECT_NE(listed.find(failedId + "  failed"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("40000  document  (The device is not connected. (1167))"), std::string::npos) << listed;
+  EXPECT_NE(listed.find(pausedId + "  paused"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("1234  document"), std::string::npos) << listed;
+
+  setTestMonitor("FailWriteAfter", 0);
+  const std::string restarted = runPrintCommandFor("-P Queue -r " + failedId + " -w 30", exitCode);
+  EXPECT_EQ(exitCode, 0) << restarted;
+  EXPECT_NE(restarted.find("job " + failedId + " printed"), std::string::npos) << restarted;
+  EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.begin() + 1000) + std::string(data.begin(), data.end()));
+  const std::string cancelled = runPrintCommandFor("-P Queue -c " + pausedId, exitCode);
+  EXPECT_EQ(exitCode, 0) << cancelled;
+  EXPECT_NE(cancelled.find("job " + pausedId + " cancelled"), std::string::npos) << cancelled;
+  EXPECT_NE(runPrintCommandFor("-P Queue -l", exitCode).find("Queue: 0 jobs"), std::string::npos);
+
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {{"-P Queue -r " + failedId, 3, "has ended (printed): its data are gone"},
+                        {"-P Queue -c " + pausedId, 3, "has ended (cancelled)"},
+                        {"-P Queue -c 999", 3, "no job 999 on \"Queue\""},
+                        {"-P Nobody -l", 3, "printer \"Nobody\""},
+                        {"-P Queue -l -c 3", 1, "usage:"},
+                        {"-P Queue -l -w 5", 1, "usage:"},
+                        {"-P Queue -J name -c 3", 1, "usage:"},
+                        {"-P Queue -r 0", 1, "usage:"},
+                        {"--help", 0, "-r job"}};
+  for (const Case& c : cases) {
+    const std::string said = runPrintCommandFor(c.arguments, exitCode);
+    EXPECT_EQ(exitCode, c.exitCode) << c.arguments << ": " << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.arguments << ": " << said;
+  }
 }
 
 }  // namespace

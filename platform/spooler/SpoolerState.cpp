@@ -86,6 +86,7 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   job.size = readDword(key.get(), "Size");
   job.controls = readDword(key.get(), "Controls");
   job.error = readDword(key.get(), "Error");
+  job.stage = static_cast<DespoolStage>(readDword(key.get(), "Despool Stage"));
   return true;
 }
 
@@ -95,8 +96,8 @@ LONG writeJob(const JobRecord& job) {
                                 nullptr, jobs.out(), nullptr);
   if (result != ERROR_SUCCESS) return result;
   RegistryKeyHandle key;
-  result = RegCreateKeyExA(jobs.get(), jobKeyName(job.id).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  result = RegCreateKeyExA(jobs.get(), jobKeyName(job.id).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, key.out(), nullptr);
   if (result != ERROR_SUCCESS) return result;
   const std::pair<const char*, const std::string*> texts[] = {
       {"Printer", &job.printer}, {"Document", &job.document}, {"Machine", &job.machine},
@@ -105,8 +106,11 @@ LONG writeJob(const JobRecord& job) {
     result = writeString(key.get(), name, *text);
     if (result != ERROR_SUCCESS) return result;
   }
-  const std::pair<const char*, DWORD> numbers[] = {
-      {"Status", job.status}, {"Size", job.size}, {"Controls", job.controls}, {"Error", job.error}};
+  const std::pair<const char*, DWORD> numbers[] = {{"Status", job.status},
+                                                   {"Size", job.size},
+                                                   {"Controls", job.controls},
+                                                   {"Error", job.error},
+                                                   {"Despool Stage", static_cast<DWORD>(job.stage)}};
   for (const auto& [name, value] : numbers) {
     result = writeDword(key.get(), name, value);
     if (result != ERROR_SUCCESS) return result;
@@ -159,9 +163,7 @@ LONG writeDword(HKEY key, const char* name, DWORD value) {
   return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return toUpperAscii(a) == toUpperAscii(b);
-}
+bool equalsIgnoringCase(const std::string& a, const std::string& b) { return toUpperAscii(a) == toUpperAscii(b); }
 
 BOOL fail(DWORD error) {
   SetLastError(error);
@@ -216,8 +218,8 @@ bool findMonitor(const std::string& name, MonitorRecord& monitor) {
 
 DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& ports) {
   RegistryKeyHandle key;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMonitorsKey) + "\\" + monitor + "\\Ports").c_str(),
-                                0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMonitorsKey) + "\\" + monitor + "\\Ports").c_str(), 0,
+                                nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(), nullptr);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   for (const std::string& old : subkeys(key.get())) {
     const bool kept = std::any_of(ports.begin(), ports.end(),
@@ -227,8 +229,8 @@ DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& port
   for (const PortRecord& port : ports) {
     if (port.name.empty() || port.name.size() > kMaxKeyName || port.name.find('\\') != std::string::npos) continue;
     RegistryKeyHandle one;
-    result = RegCreateKeyExA(key.get(), port.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                             nullptr, one.out(), nullptr);
+    result = RegCreateKeyExA(key.get(), port.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                             one.out(), nullptr);
     if (result == ERROR_SUCCESS) result = writeString(one.get(), "Description", port.description);
     if (result == ERROR_SUCCESS) result = writeDword(one.get(), "Type", port.type);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);

@@ -36,6 +36,12 @@ struct MonitorRecord {
   std::string environment;
 };
 
+// How far the spooler process took a job's document at its port: set
+// when the job is taken, Ending once every byte went to the monitor,
+// None again once EndDocPort returned. A spooler process that starts finds
+// a stage only on a job whose despooler died with its process.
+enum class DespoolStage : DWORD { None = 0, Writing = 1, Ending = 2 };
+
 struct JobRecord {
   DWORD id = 0;
   std::string printer;
@@ -48,6 +54,7 @@ struct JobRecord {
   DWORD size = 0;
   DWORD controls = 0;  // bit n: SetJob command n arrived
   DWORD error = 0;     // the Win32 number that failed the job
+  DespoolStage stage = DespoolStage::None;
 };
 
 // Closes a registry key once; the last error stays as the caller set it.

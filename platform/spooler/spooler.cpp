@@ -8,10 +8,11 @@
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/SpoolerState.h"
 
-#include <unistd.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -46,10 +47,10 @@ struct PrinterRecord {
   DWORD numbers[6] = {};  // attributes, priority, default priority, start, until, status
 };
 
-constexpr const char* kTextValues[10] = {"Name",          "Share Name",      "Port",     "Printer Driver",
-                                         "Description",   "Location",        "Separator File",
-                                         "Print Processor", "Datatype",      "Parameters"};
-constexpr const char* kNumberValues[6] = {"Attributes", "Priority", "Default Priority",
+constexpr const char* kTextValues[10] = {"Name",        "Share Name", "Port",           "Printer Driver",
+                                         "Description", "Location",   "Separator File", "Print Processor",
+                                         "Datatype",    "Parameters"};
+constexpr const char* kNumberValues[6] = {"Attributes", "Priority",  "Default Priority",
                                           "StartTime",  "UntilTime", "Status"};
 
 std::vector<PrinterRecord> readPrinters() {
@@ -87,7 +88,6 @@ struct PrinterHandle {
   platform::ScopedFd spoolFile;
   DWORD spooled = 0;
 };
-
 
 PrinterHandle* lookup(HANDLE printer) {
   std::lock_guard<std::mutex> guard(handlesLock);
@@ -228,6 +228,43 @@ bool jobOfPrinter(const PrinterHandle& handle, DWORD jobId, JobRecord& job) {
   return readJob(jobId, job) && equalsIgnoringCase(job.printer, handle.printerName);
 }
 
+// The bytes of a job record's texts at a level: printer, machine, user,
+// document and datatype, and at level 2 one empty text that the unused
+// ones share.
+std::size_t jobTextBytes(const JobRecord& job, DWORD level) {
+  return job.printer.size() + job.machine.size() + job.user.size() + job.document.size() + job.datatype.size() + 5 +
+         (level == 2 ? 1 : 0);
+}
+
+// What both levels hold, their texts in the order of the records.
+template <class Info>
+Info jobInfo(const JobRecord& job, RecordPacker<Info, char>& packer) {
+  Info info{};
+  info.JobId = job.id;
+  info.pPrinterName = packer.place(job.printer);
+  info.pMachineName = packer.place(job.machine);
+  info.pUserName = packer.place(job.user);
+  info.pDocument = packer.place(job.document);
+  info.pDatatype = packer.place(job.datatype);
+  info.Status = job.status;
+  info.TotalPages = 1;
+  return info;
+}
+
+JOB_INFO_1A jobInfo1(const JobRecord& job, RecordPacker<JOB_INFO_1A, char>& packer) { return jobInfo(job, packer); }
+
+JOB_INFO_2A jobInfo2(const JobRecord& job, RecordPacker<JOB_INFO_2A, char>& packer) {
+  JOB_INFO_2A info = jobInfo(job, packer);
+  char* empty = packer.place(std::string());
+  info.pNotifyName = empty;
+  info.pPrintProcessor = empty;
+  info.pParameters = empty;
+  info.pDriverName = empty;
+  info.pStatus = nullptr;
+  info.Size = job.size;
+  return info;
+}
+
 }  // namespace
 
 BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE printerEnum, DWORD bufferSize, LPDWORD needed,
@@ -309,8 +346,8 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     return nullptr;
   }
   Key all;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, all.out(), nullptr);
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, all.out(), nullptr);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
     return nullptr;
@@ -327,17 +364,24 @@ HANDLE AddPrinterA(LPSTR serverName, DWORD level, LPBYTE printer) {
     SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
     return nullptr;
   }
-  const LPCSTR texts[10] = {name.c_str(),     info->pShareName,       info->pPortName,       info->pDriverName,
-                            info->pComment,   info->pLocation,        info->pSepFile,
+  const LPCSTR texts[10] = {name.c_str(),
+                            info->pShareName,
+                            info->pPortName,
+                            info->pDriverName,
+                            info->pComment,
+                            info->pLocation,
+                            info->pSepFile,
                             info->pPrintProcessor ? info->pPrintProcessor : "WinPrint",
-                            info->pDatatype ? info->pDatatype : "RAW", info->pParameters};
+                            info->pDatatype ? info->pDatatype : "RAW",
+                            info->pParameters};
   const DWORD numbers[6] = {info->Attributes | PRINTER_ATTRIBUTE_LOCAL,
                             info->Priority,
                             info->DefaultPriority,
                             info->StartTime,
                             info->UntilTime,
                             0};
-  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i) result = writeString(one.get(), kTextValues[i], texts[i] ? texts[i] : "");
+  for (int i = 0; i < 10 && result == ERROR_SUCCESS; ++i)
+    result = writeString(one.get(), kTextValues[i], texts[i] ? texts[i] : "");
   for (int i = 0; i < 6 && result == ERROR_SUCCESS; ++i) result = writeDword(one.get(), kNumberValues[i], numbers[i]);
   if (result != ERROR_SUCCESS) {
     // A half-written printer is not left behind.
@@ -405,8 +449,8 @@ BOOL AddMonitorA(LPSTR serverName, DWORD level, LPBYTE monitors) {
   const std::string name = info->pName;
   if (name.size() > kMaxKeyName || name.find('\\') != std::string::npos) return fail(ERROR_INVALID_NAME);
   Key all;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, all.out(), nullptr);
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, all.out(), nullptr);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   Key one;
   DWORD disposition = 0;
@@ -454,8 +498,7 @@ BOOL DeleteMonitorA(LPSTR serverName, LPSTR, LPSTR monitorName) {
   return TRUE;
 }
 
-BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed,
-                   LPDWORD returned) {
+BOOL EnumMonitorsA(LPSTR serverName, DWORD level, LPBYTE monitors, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
   if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
   *needed = 0;
   *returned = 0;
@@ -773,44 +816,16 @@ BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE jobBuffer, DWORD b
   if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
   JobRecord job;
   if (!jobOfPrinter(*handle, jobId, job)) return fail(ERROR_INVALID_PARAMETER);
-  const std::string texts[] = {job.printer, job.machine, job.user, job.document, job.datatype};
-  std::size_t textBytes = 0;
-  for (const std::string& text : texts) textBytes += text.size() + 1;
-  if (level == 2) textBytes += 1;  // the empty texts share one terminator
+  const std::size_t textBytes = jobTextBytes(job, level);
   const std::size_t recordSize = level == 1 ? sizeof(JOB_INFO_1A) : sizeof(JOB_INFO_2A);
   *needed = static_cast<DWORD>(recordSize + textBytes);
   if (!jobBuffer || bufferSize < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
   if (level == 1) {
     RecordPacker<JOB_INFO_1A, char> packer(jobBuffer, 1, textBytes);
-    JOB_INFO_1A info{};
-    info.JobId = job.id;
-    info.pPrinterName = packer.place(texts[0]);
-    info.pMachineName = packer.place(texts[1]);
-    info.pUserName = packer.place(texts[2]);
-    info.pDocument = packer.place(texts[3]);
-    info.pDatatype = packer.place(texts[4]);
-    info.Status = job.status;
-    info.TotalPages = 1;
-    packer.put(0, info);
+    packer.put(0, jobInfo1(job, packer));
   } else {
     RecordPacker<JOB_INFO_2A, char> packer(jobBuffer, 1, textBytes);
-    JOB_INFO_2A info{};
-    info.JobId = job.id;
-    info.pPrinterName = packer.place(texts[0]);
-    info.pMachineName = packer.place(texts[1]);
-    info.pUserName = packer.place(texts[2]);
-    info.pDocument = packer.place(texts[3]);
-    info.pDatatype = packer.place(texts[4]);
-    char* empty = packer.place(std::string());
-    info.pNotifyName = empty;
-    info.pPrintProcessor = empty;
-    info.pParameters = empty;
-    info.pDriverName = empty;
-    info.pStatus = nullptr;
-    info.Status = job.status;
-    info.Size = job.size;
-    info.TotalPages = 1;
-    packer.put(0, info);
+    packer.put(0, jobInfo2(job, packer));
   }
   return TRUE;
 }
@@ -831,11 +846,11 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           [](JobRecord& record, DWORD) {
             if (jobHasEnded(record.status)) return false;
             // A job being written or despooled ends when its writer or the
-            // spooler process sees this; a waiting one ends now.
-            if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) != 0)
+            // spooler process sees this; a waiting one ends now, also one
+            // whose data all went and that waits for its last page.
+            if ((record.status & JOB_STATUS_SPOOLING) != 0 || record.stage != DespoolStage::None)
               record.status |= JOB_STATUS_DELETING;
-            else
-              record.status = (record.status & ~JOB_STATUS_ERROR) | JOB_STATUS_DELETED;
+            else record.status = (record.status & ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
             return true;
           },
           0);
@@ -861,19 +876,25 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           0);
       wake = true;
       break;
-    case JOB_CONTROL_RESTART:
-      result = updateJob(
-          jobId,
-          [](JobRecord& record, DWORD) {
-            if ((record.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING | JOB_STATUS_PRINTING)) != 0)
-              return false;
-            record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE);
-            record.controls = 0;
-            return true;
-          },
-          0);
+    case JOB_CONTROL_RESTART: {
+      // A queued, paused or failed job is printed again from its first
+      // byte. One that is being written, printed or cancelled is busy; a
+      // printed or deleted one has no spool file left.
+      DWORD refusal = ERROR_SUCCESS;
+      result = updateJob(jobId, [&refusal](JobRecord& record) {
+        if ((record.status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0) refusal = ERROR_INVALID_PARAMETER;
+        else if ((record.status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_DELETING)) != 0)
+          refusal = ERROR_BUSY;
+        if (refusal != ERROR_SUCCESS) return false;
+        record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_COMPLETE);
+        record.controls = 0;
+        record.error = 0;
+        return true;
+      });
+      if (result == ERROR_SUCCESS) result = refusal;
       wake = true;
       break;
+    }
     case JOB_CONTROL_SENT_TO_PRINTER:
       result = updateJob(
           jobId,
@@ -890,8 +911,10 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
           [](JobRecord& record, DWORD) {
             record.controls |= 1u << JOB_CONTROL_LAST_PAGE_EJECTED;
             // The monitor's report does not make a failed or deleted job
-            // printed.
-            if ((record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+            // printed; while the document is still ending at the port, its
+            // end decides (a failure there outweighs the report).
+            if (record.stage == DespoolStage::None &&
+                (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
               record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
             return true;
           },
@@ -907,42 +930,45 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
   return TRUE;
 }
 
-BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize,
-               LPDWORD needed, LPDWORD returned) {
+namespace {
+
+// The records of EnumJobsA at one level, each with its place in the queue.
+template <class Info>
+BOOL packJobs(const std::vector<JobRecord>& list, DWORD level, DWORD firstJob, LPBYTE jobs, DWORD bufferSize,
+              LPDWORD needed, LPDWORD returned, Info (*fill)(const JobRecord&, RecordPacker<Info, char>&)) {
+  std::size_t textBytes = 0;
+  for (const JobRecord& job : list) textBytes += jobTextBytes(job, level);
+  RecordPacker<Info, char> packer(jobs, list.size(), textBytes);
+  if (packer.size() > 0xFFFFFFFFu) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  *needed = static_cast<DWORD>(packer.size());
+  if (packer.size() == 0) return TRUE;
+  if (!jobs || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Info info = fill(list[i], packer);
+    info.Position = static_cast<DWORD>(firstJob + i + 1);
+    packer.put(i, info);
+  }
+  *returned = static_cast<DWORD>(list.size());
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
+               LPDWORD returned) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
   *needed = 0;
   *returned = 0;
-  if (level != 1) return fail(ERROR_INVALID_LEVEL);
+  if (level != 1 && level != 2) return fail(ERROR_INVALID_LEVEL);
   std::vector<JobRecord> list;
   for (JobRecord& job : readJobs())
     if (equalsIgnoringCase(job.printer, handle->printerName)) list.push_back(std::move(job));
   list.erase(list.begin(), list.begin() + std::min<std::size_t>(firstJob, list.size()));
   if (list.size() > count) list.resize(count);
-  std::size_t textBytes = 0;
-  for (const JobRecord& job : list)
-    textBytes += job.printer.size() + job.machine.size() + job.user.size() + job.document.size() +
-                 job.datatype.size() + 5;
-  RecordPacker<JOB_INFO_1A, char> packer(jobs, list.size(), textBytes);
-  *needed = static_cast<DWORD>(packer.size());
-  if (packer.size() == 0) return TRUE;
-  if (!jobs || bufferSize < packer.size()) return fail(ERROR_INSUFFICIENT_BUFFER);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    JOB_INFO_1A info{};
-    info.JobId = list[i].id;
-    info.pPrinterName = packer.place(list[i].printer);
-    info.pMachineName = packer.place(list[i].machine);
-    info.pUserName = packer.place(list[i].user);
-    info.pDocument = packer.place(list[i].document);
-    info.pDatatype = packer.place(list[i].datatype);
-    info.Status = list[i].status;
-    info.Position = static_cast<DWORD>(firstJob + i + 1);
-    info.TotalPages = 1;
-    packer.put(i, info);
-  }
-  *returned = static_cast<DWORD>(list.size());
-  return TRUE;
+  if (level == 1) return packJobs<JOB_INFO_1A>(list, level, firstJob, jobs, bufferSize, needed, returned, &jobInfo1);
+  return packJobs<JOB_INFO_2A>(list, level, firstJob, jobs, bufferSize, needed, returned, &jobInfo2);
 }
 
 BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
@@ -950,8 +976,7 @@ BOOL EnumPortsA(LPSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, L
   return enumPorts<char, PORT_INFO_1A, PORT_INFO_2A>(level, ports, bufferSize, needed, returned, &sameText);
 }
 
-BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed,
-                LPDWORD returned) {
+BOOL EnumPortsW(LPWSTR serverName, DWORD level, LPBYTE ports, DWORD bufferSize, LPDWORD needed, LPDWORD returned) {
   std::string server = narrow(serverName);
   if (!isLocalServer(server.c_str())) return fail(RPC_S_SERVER_UNAVAILABLE);
   return enumPorts<char16_t, PORT_INFO_1W, PORT_INFO_2W>(level, ports, bufferSize, needed, returned, &wide);
@@ -992,8 +1017,8 @@ BOOL runPortUi(LPSTR serverName, HWND window, LPSTR portName, bool deleting) {
   WCHAR name[MAX_PATH] = {};
   DWORD needed = 0;
   DWORD status = 0;
-  const BOOL reached = XcvDataW(xcv, u"MonitorUI", nullptr, 0, reinterpret_cast<PBYTE>(name), sizeof name - sizeof(WCHAR),
-                                &needed, &status);
+  const BOOL reached = XcvDataW(xcv, u"MonitorUI", nullptr, 0, reinterpret_cast<PBYTE>(name),
+                                sizeof name - sizeof(WCHAR), &needed, &status);
   ClosePrinter(xcv);
   if (!reached) return FALSE;
   if (status != ERROR_SUCCESS || !name[0]) return fail(ERROR_NOT_SUPPORTED);
@@ -1028,8 +1053,8 @@ BOOL DeletePortA(LPSTR serverName, HWND window, LPSTR portName) {
   return runPortUi(serverName, window, portName, true);
 }
 
-BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize,
-              PDWORD needed, PDWORD status) {
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed,
+              PDWORD status) {
   PrinterHandle* handle = lookup(xcv);
   if (!handle || !handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (!dataName || !needed || !status || (!input && inputSize > 0) || (!output && outputSize > 0))
@@ -1071,6 +1096,11 @@ DWORD jobError(DWORD jobId) {
   return readJob(jobId, job) ? job.error : 0;
 }
 
+DWORD jobControls(DWORD jobId) {
+  JobRecord job;
+  return readJob(jobId, job) ? job.controls : 0;
+}
+
 bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status) {
   // Made before the state is read: an end written after the read sets it.
   ScopedHandle event(CreateEventA(nullptr, TRUE, FALSE, jobEndEventName(jobId).c_str()));
@@ -1095,14 +1125,64 @@ bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status
   }
 }
 
-DWORD spoolerProcessId() {
+namespace {
+
+constexpr int kSpoolerPings = 3;
+
+// The process id of the spooler process, started first when `start` is
+// set and none listens; 0 when none answers.
+DWORD pingSpooler(bool start) {
   Message request;
   request.put(static_cast<DWORD>(Request::Ping));
   Message reply;
-  if (call(request, reply, false) != ERROR_SUCCESS) return 0;
+  if (call(request, reply, start) != ERROR_SUCCESS) return 0;
   reply.number();
   const DWORD pid = reply.number();
   return reply.bad() ? 0 : pid;
+}
+
+}  // namespace
+
+DWORD spoolerProcessId() { return pingSpooler(false); }
+
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::function<void()>& spoolerEnded,
+                   const std::function<void(DWORD)>& spoolerRunning) {
+  // Both made before the state is read: an end written after the read
+  // sets the event, and the spooler process holds the mutex from before it
+  // takes any job until it ends.
+  ScopedHandle end(CreateEventA(nullptr, TRUE, FALSE, jobEndEventName(jobId).c_str()));
+  ScopedHandle running(CreateMutexA(nullptr, FALSE, kRunningMutexName));
+  if (!end || !running) return false;
+  const DWORD start = GetTickCount();
+  bool watchSpooler = true;
+  for (;;) {
+    if (!jobStatus(jobId, status)) return false;
+    if (jobHasEnded(status)) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return false;
+    const HANDLE handles[2] = {end.get(), running.get()};
+    const DWORD woke = WaitForMultipleObjects(watchSpooler ? 2 : 1, handles, FALSE, milliseconds - elapsed);
+    if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_ABANDONED_0 + 1) continue;
+    // The spooler process ended: the next one takes the mutex at its start.
+    ReleaseMutex(running.get());
+    if (!jobStatus(jobId, status)) return false;
+    if (jobHasEnded(status)) return true;
+    if (spoolerEnded) spoolerEnded();
+    // The mutex comes as the process's threads end, while its socket may
+    // still take a connection that its end then resets: asked again, it is
+    // gone (or its successor answers).
+    DWORD pid = 0;
+    for (int attempt = 0; attempt < kSpoolerPings && pid == 0; ++attempt) pid = pingSpooler(true);
+    if (spoolerRunning) spoolerRunning(pid);
+    if (pid == 0) return false;
+    // One that could not take the mutex (another waiter held it past the
+    // process's wait) is not watched: its end would go unseen, not the job's.
+    const DWORD free = WaitForSingleObject(running.get(), 0);
+    if (free == WAIT_OBJECT_0 || free == WAIT_ABANDONED) {
+      ReleaseMutex(running.get());
+      watchSpooler = false;
+    }
+  }
 }
 
 bool stopSpooler(DWORD milliseconds) {

@@ -17,7 +17,9 @@
 // - "Jobs\" + the job id in eight digits: "Printer", "Document",
 //   "Machine", "User", "Datatype", "Spool File" (strings), "Status",
 //   "Size", "Controls" (DWORDs; bit n set when SetJob command n arrived),
-//   "Error" (the Win32 number that failed the job).
+//   "Error" (the Win32 number that failed the job), "Despool Stage" (1
+//   while the spooler process writes the job to its port's monitor, 2
+//   while it ends the document there, 0 otherwise).
 //   The value "NextJobId" of the Print key numbers them.
 //
 // Every call answers FALSE (or null) with the thread's last error set, as
@@ -31,6 +33,7 @@
 #include "platform/base/base.h"
 #include "platform/registry/registry.h"
 
+#include <functional>
 #include <string>
 
 // The device mode record of a printer; the spooler does not keep one yet.
@@ -290,11 +293,17 @@ struct JOB_INFO_2A {
 // ERROR_INSUFFICIENT_BUFFER with *needed set.
 BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferSize, LPDWORD needed);
 // Level 0 with a command: CANCEL and DELETE end the job (a job being
-// despooled stops at its next write), PAUSE and RESUME hold and free a
-// queued job, SENT_TO_PRINTER and LAST_PAGE_EJECTED are the monitor's
-// reports; LAST_PAGE_EJECTED makes a job that did not fail "printed".
+// despooled stops at its next write; one whose data went and that waits
+// for its last page ends at once), PAUSE and RESUME hold and free a
+// queued job, RESTART prints a queued, paused or failed job again from its
+// first byte (a job being spooled, printed or cancelled: ERROR_BUSY; a
+// printed or deleted one: ERROR_INVALID_PARAMETER), SENT_TO_PRINTER and
+// LAST_PAGE_EJECTED are the monitor's reports; LAST_PAGE_EJECTED makes a
+// job "printed" that did not fail, once its document has ended at the
+// port without a failure.
 BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
-// Level 1, the printer's jobs in id order from the firstJob-th.
+// Levels 1 and 2, the printer's jobs in id order from the firstJob-th,
+// ended ones too.
 BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE jobs, DWORD bufferSize, LPDWORD needed,
                LPDWORD returned);
 
@@ -365,10 +374,10 @@ struct MONITORINIT {
 // record (the monitor may give a smaller one: routines past it are absent).
 struct MONITOR2 {
   DWORD cbSize;
-  BOOL (*pfnEnumPorts)
+  BOOL(*pfnEnumPorts)
   (HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD size, LPDWORD needed, LPDWORD returned);
   BOOL (*pfnOpenPort)(HANDLE monitor, LPWSTR name, PHANDLE port);
-  BOOL (*pfnOpenPortEx)
+  BOOL(*pfnOpenPortEx)
   (HANDLE monitor, HANDLE otherMonitor, LPWSTR portName, LPWSTR printerName, PHANDLE port, MONITOR2* otherTable);
   BOOL (*pfnStartDocPort)(HANDLE port, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo);
   BOOL (*pfnWritePort)(HANDLE port, LPBYTE buffer, DWORD size, LPDWORD written);
@@ -379,12 +388,12 @@ struct MONITOR2 {
   BOOL (*pfnAddPortEx)(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
   BOOL (*pfnConfigurePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
   BOOL (*pfnDeletePort)(HANDLE monitor, LPWSTR name, HWND window, LPWSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
   BOOL (*pfnXcvOpenPort)(HANDLE monitor, LPCWSTR object, DWORD grantedAccess, PHANDLE xcv);
-  DWORD (*pfnXcvDataPort)
+  DWORD(*pfnXcvDataPort)
   (HANDLE xcv, LPCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output, DWORD outputSize, PDWORD needed);
   BOOL (*pfnXcvClosePort)(HANDLE xcv);
   void (*pfnShutdown)(HANDLE monitor);
@@ -411,7 +420,7 @@ struct MONITOR {
   BOOL (*pfnAddPortEx)(LPWSTR name, DWORD level, LPBYTE buffer, LPWSTR monitorName);
   BOOL (*pfnConfigurePort)(LPWSTR name, HWND window, LPWSTR portName);
   BOOL (*pfnDeletePort)(LPWSTR name, HWND window, LPWSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPWSTR valueName, LPWSTR inBuffer, DWORD inSize, LPWSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
@@ -437,7 +446,7 @@ struct MONITOR9X {
   BOOL (*pfnAddPort)(LPSTR name, HWND window, LPSTR monitorName);
   BOOL (*pfnConfigurePort)(LPSTR name, HWND window, LPSTR portName);
   BOOL (*pfnDeletePort)(LPSTR name, HWND window, LPSTR portName);
-  BOOL (*pfnGetPrinterDataFromPort)
+  BOOL(*pfnGetPrinterDataFromPort)
   (HANDLE port, DWORD controlId, LPSTR valueName, LPSTR inBuffer, DWORD inSize, LPSTR outBuffer, DWORD outSize,
    LPDWORD returned);
   BOOL (*pfnSetPortTimeOuts)(HANDLE port, void* timeouts, DWORD reserved);
@@ -577,6 +586,13 @@ namespace platform::spooler {
 // failed or deleted. True with the final status; false on time-out (the
 // last status read) or for an unknown job.
 bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status);
+// The same through restarts of the spooler process: when the process ends
+// (it died, or was stopped) while the job has not, `spoolerEnded` is told,
+// a spooler process is made to run again (the service manager starts again
+// one that died; this call starts one otherwise) and `spoolerRunning` is
+// told its process id, 0 when none answers (the wait then ends, false).
+bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::function<void()>& spoolerEnded,
+                   const std::function<void(DWORD)>& spoolerRunning);
 // Waits, at most the given time, until every bit of `bits` is set in the
 // job's status; true with that status, false on time-out or for an unknown
 // job (the last status read).
@@ -585,6 +601,9 @@ bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).
 DWORD jobError(DWORD jobId);
+// The SetJob commands that reached a job: bit n for command n (0 when
+// there is no such job).
+DWORD jobControls(DWORD jobId);
 // Asks a running spooler process to stop and waits, bounded, for its end;
 // true when none runs any more.
 bool stopSpooler(DWORD milliseconds);

@@ -1,8 +1,80 @@
-// The spooler process of the root: started by the spooler's calls when none
-// answers, it serves until asked to stop or until it has been idle long.
+// The spooler process of the root: the service "Spooler" of the layer's
+// service manager, which the spooler's calls start when none answers and
+// the manager starts again when it dies. It serves until it is stopped
+// (the service's stop, or a stop request) or has been idle long. Started
+// by hand, outside the manager, it serves the same way.
+#include "platform/services/services.h"
+#include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/SpoolerProcess.h"
 
+#include <mutex>
+#include <string>
+
+namespace {
+
+namespace svc = platform::services;
+
+// The spooler that serviceMain runs, for the stop control; under servingLock
+// so that a stop never reaches a spooler being torn down.
+std::mutex servingLock;
+platform::spooler::SpoolerProcess* serving = nullptr;
+// Reported from both threads.
+std::mutex statusLock;
+SERVICE_STATUS_HANDLE statusHandle = nullptr;
+SERVICE_STATUS status{SERVICE_WIN32_OWN_PROCESS, SERVICE_START_PENDING, 0, 0, 0, 0, 0};
+
+void report(DWORD state, DWORD exitCode = 0) {
+  std::lock_guard<std::mutex> guard(statusLock);
+  status.dwCurrentState = state;
+  status.dwControlsAccepted = state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP : 0;
+  status.dwWin32ExitCode = exitCode;
+  svc::SetServiceStatus(statusHandle, &status);
+}
+
+// Runs on the dispatcher's thread, while serviceMain runs the spooler.
+void control(DWORD code) {
+  if (code == SERVICE_CONTROL_STOP) {
+    report(SERVICE_STOP_PENDING);
+    std::lock_guard<std::mutex> guard(servingLock);
+    if (serving) serving->requestStop();
+  } else if (code == SERVICE_CONTROL_INTERROGATE) {
+    DWORD state = 0;
+    {
+      std::lock_guard<std::mutex> guard(statusLock);
+      state = status.dwCurrentState;
+    }
+    report(state);
+  }
+}
+
+void serviceMain(DWORD, LPSTR*) {
+  const SERVICE_STATUS_HANDLE handle =
+      svc::RegisterServiceCtrlHandlerA(platform::spooler::kSpoolerServiceName, control);
+  if (!handle) return;
+  {
+    std::lock_guard<std::mutex> guard(statusLock);
+    statusHandle = handle;
+  }
+  platform::spooler::SpoolerProcess spooler;
+  {
+    std::lock_guard<std::mutex> guard(servingLock);
+    serving = &spooler;
+  }
+  const int result = spooler.run([] { report(SERVICE_RUNNING); });
+  {
+    std::lock_guard<std::mutex> guard(servingLock);
+    serving = nullptr;
+  }
+  // 1: another spooler process (started by hand) serves the root already.
+  report(SERVICE_STOPPED, result == 0 ? 0 : (result == 1 ? ERROR_SERVICE_ALREADY_RUNNING : ERROR_GEN_FAILURE));
+}
+
+}  // namespace
+
 int main() {
+  std::string name = platform::spooler::kSpoolerServiceName;
+  SERVICE_TABLE_ENTRYA table[] = {{name.data(), serviceMain}, {nullptr, nullptr}};
+  if (svc::StartServiceCtrlDispatcherA(table)) return 0;
   platform::spooler::SpoolerProcess spooler;
   return spooler.run();
 }

@@ -6,14 +6,17 @@
 // with SERVICE_RUNNING, interrogation with the state again, appends every
 // control to "<root>/<name>.controls", and ends the process at once (exit
 // code 7) on control 201. "no-dispatcher" ends at once without serving.
+// Every start, once running, sets the event "ServiceDoubleStarted <name>"
+// when a test made it.
 #include "platform/kernel/kernel.h"
 #include "platform/services/services.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace svc = platform::services;
 
@@ -21,8 +24,8 @@ namespace {
 
 std::string serviceName;
 SERVICE_STATUS_HANDLE statusHandle = nullptr;
-SERVICE_STATUS status{SERVICE_WIN32_OWN_PROCESS, SERVICE_RUNNING, SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE,
-                      0, 0, 0, 0};
+SERVICE_STATUS status{
+    SERVICE_WIN32_OWN_PROCESS, SERVICE_RUNNING, SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE, 0, 0, 0, 0};
 
 std::string rootFile(const char* suffix) { return platform::rootPath() + "/" + serviceName + suffix; }
 
@@ -34,12 +37,22 @@ void report(DWORD state) {
 void handler(DWORD control) {
   std::ofstream(rootFile(".controls"), std::ios::app) << control << '\n';
   switch (control) {
-    case SERVICE_CONTROL_STOP: report(SERVICE_STOPPED); break;
-    case SERVICE_CONTROL_PAUSE: report(SERVICE_PAUSED); break;
-    case SERVICE_CONTROL_CONTINUE: report(SERVICE_RUNNING); break;
-    case SERVICE_CONTROL_INTERROGATE: report(status.dwCurrentState); break;
-    case 201: ::_exit(7);
-    default: break;
+    case SERVICE_CONTROL_STOP:
+      report(SERVICE_STOPPED);
+      break;
+    case SERVICE_CONTROL_PAUSE:
+      report(SERVICE_PAUSED);
+      break;
+    case SERVICE_CONTROL_CONTINUE:
+      report(SERVICE_RUNNING);
+      break;
+    case SERVICE_CONTROL_INTERROGATE:
+      report(status.dwCurrentState);
+      break;
+    case 201:
+      ::_exit(7);
+    default:
+      break;
   }
 }
 
@@ -48,7 +61,12 @@ void serviceMain(DWORD argc, LPSTR* argv) {
   for (DWORD i = 0; i < argc; ++i) seen << argv[i] << '\n';
   seen.close();
   statusHandle = svc::RegisterServiceCtrlHandlerA(serviceName.c_str(), handler);
-  if (statusHandle) report(SERVICE_RUNNING);
+  if (!statusHandle) return;
+  report(SERVICE_RUNNING);
+  if (HANDLE started = OpenEventA(EVENT_MODIFY_STATE, FALSE, ("ServiceDoubleStarted " + serviceName).c_str())) {
+    SetEvent(started);
+    CloseHandle(started);
+  }
 }
 
 }  // namespace

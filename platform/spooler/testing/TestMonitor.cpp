@@ -5,9 +5,12 @@
 // "FailWriteAfter" (bytes taken before every WritePort fails with
 // ERROR_DEVICE_NOT_CONNECTED, 0 never), "HoldWriteAt" (bytes taken after
 // which the next WritePort sets the event "PNQTtmonHeld" and waits, at most
-// 30 s, for the event "PNQTtmonRelease" before it takes its data; 0 never)
-// and "HoldLastPage" (1: EndDocPort does not report LAST_PAGE_EJECTED, the
-// test does). It appends each port's
+// 30 s, for the event "PNQTtmonRelease" before it takes its data; 0 never),
+// "StallAfter" (bytes taken after which every WritePort takes nothing and
+// succeeds, as a monitor holding a job for an absent device; 0 never),
+// "HoldLastPage" (1: EndDocPort does not report LAST_PAGE_EJECTED, the
+// test does) and "FailEndDoc" (a Win32 number EndDocPort fails with, after
+// it reported the last page; 0 none). It appends each port's
 // data to "tmon/<port>.out" under the root and every routine called to
 // "tmon/calls.log". It has the entries of all three spooler lines: the
 // transceive table, the NT table and the 9x table (ANSI texts; its
@@ -161,10 +164,13 @@ BOOL writePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
     if (held) SetEvent(held.get());
     if (release) WaitForSingleObject(release.get(), 30000);
   }
+  const DWORD stallAfter = setting("StallAfter");
+  if (stallAfter != 0 && port->taken >= stallAfter) return TRUE;
   DWORD take = size;
   const DWORD atMost = setting("TakeAtMost");
   if (atMost != 0 && take > atMost) take = atMost;
   if (failAfter != 0 && take > failAfter - port->taken) take = failAfter - port->taken;
+  if (stallAfter != 0 && take > stallAfter - port->taken) take = stallAfter - port->taken;
   {
     std::lock_guard<std::mutex> guard(lock);
     std::ofstream(folder() + "/" + port->name + ".out", std::ios::app | std::ios::binary)
@@ -187,7 +193,8 @@ BOOL endDocPort(HANDLE handle) {
     ClosePrinter(printer);
   }
   port->taken = 0;
-  return TRUE;
+  const DWORD failure = setting("FailEndDoc");
+  return failure != 0 ? fail(failure) : TRUE;
 }
 
 BOOL closePort(HANDLE handle) {

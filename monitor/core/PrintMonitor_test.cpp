@@ -1,0 +1,149 @@
+// The monitor object's own rules, driven in this process: the true end of
+// a job that failed at the device, and the time limit of the true end.
+#include "monitor/core/PrintMonitor.h"
+
+#include "export/Common/Localize.h"
+#include "export/Common/QmxSettings.h"
+#include "monitor/testing/PrintCommand.h"
+#include "platform/base/scoped.h"
+#include "platform/kernel/kernel.h"
+#include "platform/spooler/spooler.h"
+#include "service/model/NotificationIds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD kBound = 30000;
+
+// A device that goes away while the job waits for its true end: the end of
+// the device job fails, and the service reports the true end all the same,
+// while the job ends (with the job's id) or not at all.
+class LostDevice final : public QmxClient {
+ public:
+  explicit LostDevice(bool reportsTrueEnd) : QmxClient("PNQTnone.dll", "", false), reportsTrueEnd_(reportsTrueEnd) {}
+
+  DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
+    *value = 1;  // TrueEndOfJob
+    return ERROR_SUCCESS;
+  }
+  DWORD openPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD startJobPrinter(DWORD, DWORD spoolerJobId, const char*, const char*, const char*, const char*) override {
+    jobId_ = spoolerJobId;
+    return ERROR_SUCCESS;
+  }
+  DWORD registerForNotificationsPrinter(DWORD, DWORD, NotificationCallback callback) override {
+    callback_ = callback;
+    return ERROR_SUCCESS;
+  }
+  DWORD unregisterForNotificationsPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD writePrinter(DWORD, const unsigned char*, DWORD size, DWORD* written) override {
+    *written = size;
+    return ERROR_SUCCESS;
+  }
+  DWORD endJobPrinter(DWORD handle) override {
+    if (reportsTrueEnd_ && callback_) {
+      const unsigned char payload[2] = {static_cast<unsigned char>(jobId_), static_cast<unsigned char>(jobId_ >> 8)};
+      callback_(handle, kPrinterNotification, kTrueEndOfJob, payload, sizeof payload, 0);
+    }
+    return ERROR_DEVICE_NOT_CONNECTED;
+  }
+  // The monitor closes the device printer once it has finished the job.
+  DWORD closePrinter(DWORD) override {
+    SetEvent(finished_.get());
+    return ERROR_SUCCESS;
+  }
+  HANDLE finished() const { return finished_.get(); }
+
+ private:
+  const bool reportsTrueEnd_;
+  DWORD jobId_ = 0;
+  NotificationCallback callback_ = nullptr;
+  platform::ScopedHandle finished_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+};
+
+// A job lost at the device, whose true end the service reports during the
+// end of the device job (the end of the document then finishes it) or never
+// (the time-out thread finishes it, at its next pass): either way the
+// monitor never reports its last page ejected, and it closes the device
+// printer as for any finished job.
+TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt) {
+  Localize::createInstance(nullptr);
+  ASSERT_TRUE(QmxSettings().setLong("Settings\\", "TeojPassInterval", 20, 0));
+  ASSERT_TRUE(monitor_testing::addPrinter("Queue", "PORT1:"));
+
+  struct Case {
+    bool reportsTrueEnd;
+    DWORD port;
+  };
+  const Case cases[] = {{true, 8195}, {false, 8196}};
+  PrintMonitor& monitor = PrintMonitor::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reportsTrueEnd ? "true end reported while the job ends" : "no true end reported");
+    auto device = std::make_unique<LostDevice>(c.reportsTrueEnd);
+    const HANDLE finished = device->finished();
+    monitorState().client = std::move(device);
+
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+    DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+    const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    ASSERT_NE(job, 0u);
+    PortPointer port = monitor.findOrMakePort(c.port);
+    {
+      auto record = std::make_unique<JobInfo>();
+      record->jobId = job;
+      record->printerNameW = u"Queue";
+      std::lock_guard<std::mutex> guard(port->lock);
+      port->jobs[job] = std::move(record);
+    }
+    ASSERT_TRUE(monitor.startDocPort(c.port, job, printer));
+    const BYTE data[100] = {};
+    DWORD written = 0;
+    ASSERT_TRUE(monitor.writePort(c.port, data, sizeof data, &written));
+    monitor.endDocPort(c.port);
+    // What the spooler tables do at the end of the document.
+    ASSERT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER));
+    {
+      // The time-out thread may have finished the job already.
+      std::lock_guard<std::mutex> guard(port->lock);
+      auto record = port->jobs.find(job);
+      if (record != port->jobs.end()) record->second->sentToPrinter = true;
+    }
+    monitor.finishIfTrueEndReported(job);
+
+    ASSERT_EQ(WaitForSingleObject(finished, kBound), WAIT_OBJECT_0);
+    EXPECT_FALSE(monitor.isJobInTeojQueue(job));
+    EXPECT_NE(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_SENT_TO_PRINTER), 0u);
+    EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+    ClosePrinter(printer);
+  }
+  monitor.stopTeojThread();
+  monitorState().client.reset();
+}
+
+// "TeojTimeout" is in minutes; its limit in milliseconds must neither wrap
+// (71583 minutes times 60000 passes 32 bits) nor fall short of "none".
+TEST(TeojTimeoutTest, MinutesBecomeMillisecondsWithoutWrappingAndClampAtNoLimit) {
+  struct Case {
+    DWORD minutes;
+    DWORD milliseconds;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {1, 60000},
+      {60, 3600000},
+      {71582, 4294920000u},
+      {71583, 0xFFFFFFFFu},  // 4294980000: wrapped to 12704 in 32 bits
+      {71584, 0xFFFFFFFFu},
+      {143166, 0xFFFFFFFFu},  // wrapped to 25408
+      {0x7FFFFFFFu, 0xFFFFFFFFu},
+      {0xFFFFFFFFu, 0xFFFFFFFFu},  // the default: no limit
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PrintMonitor::teojTimeoutMilliseconds(c.minutes), c.milliseconds) << c.minutes << " minutes";
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "monitor/testing/PrintCommand.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/spooler/spooler.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace monitor_testing {
+
+PrintCommand::PrintCommand(const std::string& arguments) {
+  std::string commandLine = "pnqtprint " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    process_.reset(process.hProcess);
+    thread_.reset(process.hThread);
+  }
+}
+
+DWORD PrintCommand::exitCode(DWORD bound) {
+  if (!process_ || WaitForSingleObject(process_.get(), bound) != WAIT_OBJECT_0) return 999;
+  DWORD code = 999;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+std::string writeFile(const std::string& name, const Bytes& data) {
+  const std::string path = platform::rootPath() + "/" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  return path;
+}
+
+Bytes readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool addPrinter(const char* name, const char* port) {
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = const_cast<LPSTR>(name);
+  info.pPortName = const_cast<LPSTR>(port);
+  info.pDriverName = const_cast<LPSTR>("Driver");
+  HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  if (!printer) return false;
+  ClosePrinter(printer);
+  return true;
+}
+
+std::string spoolFile(DWORD job) { return platform::rootPath() + "/spooler/jobs/" + std::to_string(job) + ".spl"; }
+
+std::size_t requestsOf(const sim::Device& device, unsigned char command, unsigned char sub) {
+  std::size_t count = 0;
+  for (const Bytes& request : device.npaRequests())
+    if (request.size() >= 6 && request[4] == command && request[5] == sub) ++count;
+  return count;
+}
+
+}  // namespace monitor_testing
