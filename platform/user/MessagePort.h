@@ -89,6 +89,7 @@ enum class DriveRequest : std::uint32_t {
   FocusOn = 3,  // answer: 1 when done
   Items = 4,    // texts: the item texts
   SavePng = 5,  // text: the host path; answer: 1 when saved
+  ClippedLabels = 16,  // texts: the labels that do not fit
 };
 // Carries out a request for a window of another process, waiting up to
 // `timeout` for it (plus the time to reach the process). False when the
