@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +37,8 @@ constexpr Original kOriginals[] = {
     {"Tahoma", 142, 177, 13, {6, 13}},
     {"Verdana", 160, 196, 13, {7, 13}},
 };
+
+void PrintTo(const Original& original, std::ostream* out) { *out << original.face; }
 
 constexpr const char* kCandidates[] = {"Liberation Sans", "DejaVu Sans", "DejaVu Sans Condensed", "Carlito"};
 
