@@ -8,6 +8,7 @@
 #include "driver/ui/Summary.h"
 #include "driver/ui/testing/InterfaceLibrary.h"
 #include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <fstream>
@@ -287,6 +288,7 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
       return page != nullptr;
     }));
     page = GetParent(page);
+    EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-printer-properties"), std::vector<std::string>{});
     // Nothing ran by itself: the summary shows the job's settings.
     EXPECT_EQ(starts(), startsBefore);
     const std::vector<std::pair<int, std::string>> texts = {

@@ -5,6 +5,7 @@
 #include "hostdialogs/cu/ConfigUtilityInterface.h"
 
 #include "platform/modules/modules.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,7 @@ TEST(ConfigUtilityLibraryTest, TheDevicesShowWithTheirTextsCutToTheirFieldsAndAn
   UiDriver ui(kBound);
   HWND dialog = ui.waitFor(dialogQuery());
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "pnqtcu-configuration"), std::vector<std::string>{});
   HWND list = ui.child(dialog, kDevices);
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{std::string(31, 'P'), "NET2"}));
   EXPECT_EQ(ui.items(ui.child(dialog, kSubnets)), (std::vector<std::string>{"10.20.0.0"}));
@@ -277,6 +279,7 @@ TEST(ConfigUtilityLibraryTest, InInstallModeOnlyADeviceWithAPortCanBeChosenAndTh
   EXPECT_EQ(status(CU_STATUS_WAIT), 1);
   HWND wait = ui.waitFor(Query::ofText("Please Wait"));
   ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(platform::user::testing::galleryPicture(wait, "pnqtcu-wait"), std::vector<std::string>{});
   EXPECT_EQ(status(CU_STATUS_WAIT), 1);  // open already: still one
   EXPECT_EQ(status(CU_STATUS_DONE), 1);
   EXPECT_TRUE(ui.waitUntilGone(wait));

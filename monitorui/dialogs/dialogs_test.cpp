@@ -7,6 +7,7 @@
 #include "monitorui/dialogs/DiscoverDevices.h"
 #include "monitorui/dialogs/WaitDlg.h"
 #include "monitorui/dialogs/resource.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
@@ -66,6 +68,7 @@ TEST(DiscoverDevicesTest, TargetsAreCheckedAndComeBackInKeyOrder) {
   pmui::DiscoverDevices dialog;
   const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
     HWND window = ui.waitFor(Query::ofText("Discover Devices"));
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-discover-devices"), std::vector<std::string>{});
     ASSERT_NE(window, nullptr);
     HWND ok = ui.child(window, IDOK);
     HWND add = ui.child(window, IDC_BUTTON_ADD);
@@ -210,6 +213,7 @@ TEST(SelectPortPageTest, TheAdapterPortsAreOfferedByKindAndNumber) {
       HWND combo = ui.waitFor(Query::ofClass("ComboBox").in(window).withId(IDC_COMBO_PORTS));
       ASSERT_NE(combo, nullptr);
       EXPECT_EQ(ui.items(combo), each.offered);
+      EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-select-port"), std::vector<std::string>{});
       EXPECT_EQ(ui.selection(combo), 0);
       ui.select(combo, each.chosen);
       ui.click(ui.child(window, IDOK));
@@ -228,6 +232,7 @@ TEST(AddPortDlgTest, OkWaitsForANameAndADevice) {
   const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
     HWND window = ui.waitFor(Query::ofText("Add Port"));
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-add-port"), std::vector<std::string>{});
     HWND ok = ui.child(window, IDOK);
     EXPECT_EQ(ui.focus(window), ui.child(window, IDC_EDIT_PORTNAME));
     EXPECT_EQ(ui.checkState(ui.child(window, IDC_RADIO_SINGLE)), static_cast<UINT>(BST_CHECKED));
