@@ -3,7 +3,6 @@
 // root's setting "drivetypes" ("d=cdrom,e=removable,f=remote"); a drive
 // not named there is a fixed disk.
 #include "platform/files/files.h"
-
 #include "platform/files/paths.h"
 
 #include <sys/stat.h>

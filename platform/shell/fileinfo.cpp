@@ -1,9 +1,8 @@
 // What the shell shows of a file, a folder or a drive: display and type
 // names, attributes, and the picture in the system's image lists.
-#include "platform/shell/ShellItems.h"
-
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/ShellItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +13,9 @@ namespace {
 
 // The pictures of the system's image lists, by index.
 enum Picture { kDocument, kFolder, kOpenFolder, kDisk, kRemovable, kDisc, kNetworkDrive, kVirtual, kPictureCount };
-constexpr COLORREF kPictureColours[kPictureCount] = {
-    RGB(255, 255, 255), RGB(240, 200, 80), RGB(250, 220, 120), RGB(160, 160, 160),
-    RGB(120, 160, 200), RGB(200, 200, 230), RGB(100, 180, 120), RGB(90, 120, 200)};
+constexpr COLORREF kPictureColours[kPictureCount] = {RGB(255, 255, 255), RGB(240, 200, 80),  RGB(250, 220, 120),
+                                                     RGB(160, 160, 160), RGB(120, 160, 200), RGB(200, 200, 230),
+                                                     RGB(100, 180, 120), RGB(90, 120, 200)};
 
 // One small and one large list for the process, made on first use: plain
 // shapes, enough for a tree or a list to show the kind of each item.
@@ -57,10 +56,14 @@ Picture pictureOf(const std::vector<platform::shell::Item>& items, DWORD attribu
   if (items.empty() || items.back().kind == 'V') return kVirtual;
   if (items.size() == 1 && items.front().kind == 'D') {
     switch (GetDriveTypeA(items.front().name.c_str())) {
-      case DRIVE_REMOVABLE: return kRemovable;
-      case DRIVE_CDROM: return kDisc;
-      case DRIVE_REMOTE: return kNetworkDrive;
-      default: return kDisk;
+      case DRIVE_REMOVABLE:
+        return kRemovable;
+      case DRIVE_CDROM:
+        return kDisc;
+      case DRIVE_REMOTE:
+        return kNetworkDrive;
+      default:
+        return kDisk;
     }
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return open ? kOpenFolder : kFolder;
@@ -74,9 +77,9 @@ std::string classValue(const std::string& key) {
   char text[256] = {};
   DWORD size = sizeof text - 1;
   DWORD type = 0;
-  const bool read = RegQueryValueExA(opened, "", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
-                        ERROR_SUCCESS &&
-                    type == REG_SZ;
+  const bool read =
+      RegQueryValueExA(opened, "", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS &&
+      type == REG_SZ;
   RegCloseKey(opened);
   return read ? std::string(text, strnlen(text, size)) : std::string();
 }
@@ -126,10 +129,10 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
       std::snprintf(info->szDisplayName, sizeof info->szDisplayName, "%s", name.c_str());
     }
     if (flags & SHGFI_TYPENAME) {
-      std::string type = virtualItem ? "System Folder"
+      std::string type = virtualItem                                      ? "System Folder"
                          : items.size() == 1 && items.front().kind == 'D' ? "Local Disk"
-                         : (attributes & FILE_ATTRIBUTE_DIRECTORY)         ? "File Folder"
-                                                                           : typeNameOf(windowsPath);
+                         : (attributes & FILE_ATTRIBUTE_DIRECTORY)        ? "File Folder"
+                                                                          : typeNameOf(windowsPath);
       std::snprintf(info->szTypeName, sizeof info->szTypeName, "%s", type.c_str());
     }
     if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = platform::shell::attributesOf(items);

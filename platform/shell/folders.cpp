@@ -7,10 +7,9 @@
 // CSIDL number in decimal). Lists from outside are read within their
 // counts: an item shorter than its header, or a list past 64 items, ends
 // the list.
-#include "platform/shell/ShellItems.h"
-
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/ShellItems.h"
 
 #include <strings.h>
 
@@ -98,7 +97,7 @@ bool isFolder(const std::string& path) {
 }
 
 bool makeFolders(const std::string& path) {
-  for (std::size_t at = path.find('\\', 3); ; at = path.find('\\', at + 1)) {
+  for (std::size_t at = path.find('\\', 3);; at = path.find('\\', at + 1)) {
     const std::string part = path.substr(0, at);
     if (!isFolder(part) && !CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
@@ -124,12 +123,18 @@ bool isVirtualFolder(int csidl) {
 
 std::string virtualFolderName(int csidl) {
   switch (csidl) {
-    case CSIDL_PRINTERS: return "Printers and Faxes";
-    case CSIDL_NETWORK: return "My Network Places";
-    case CSIDL_BITBUCKET: return "Recycle Bin";
-    case CSIDL_DRIVES: return "My Computer";
-    case CSIDL_CONTROLS: return "Control Panel";
-    default: return "Desktop";
+    case CSIDL_PRINTERS:
+      return "Printers and Faxes";
+    case CSIDL_NETWORK:
+      return "My Network Places";
+    case CSIDL_BITBUCKET:
+      return "Recycle Bin";
+    case CSIDL_DRIVES:
+      return "My Computer";
+    case CSIDL_CONTROLS:
+      return "Control Panel";
+    default:
+      return "Desktop";
   }
 }
 
@@ -504,7 +509,7 @@ HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE, DWORD, LPSTR path) {
     return E_INVALIDARG;
   }
   return SHGetSpecialFolderPathA(owner, path, folder & ~CSIDL_FLAG_MASK, (folder & CSIDL_FLAG_CREATE) != 0) ? S_OK
-                                                                                                             : S_FALSE;
+                                                                                                            : S_FALSE;
 }
 
 HRESULT SHGetMalloc(LPMALLOC* allocator) {

@@ -36,7 +36,8 @@ TEST(ShellTest, RefusalsRecordNothing) {
   };
   for (const auto& each : cases) {
     SetLastError(0);
-    EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, each.verb, each.file, nullptr, nullptr, 1)), each.answer);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, each.verb, each.file, nullptr, nullptr, 1)),
+              each.answer);
     EXPECT_EQ(GetLastError(), each.error);
   }
   EXPECT_TRUE(platform::shell::requests().empty());
@@ -101,7 +102,8 @@ TEST(TaskbarTest, ThePlaceAndStateComeFromTheSettingsAndTheWorkAreaLeavesItsRoom
 std::vector<std::string> trayLog() {
   std::ifstream log(platform::rootPath() + "/shell/tray.log");
   std::vector<std::string> lines;
-  for (std::string line; std::getline(log, line);) lines.push_back(line.substr(0, line.find('\t')) + line.substr(line.rfind('\t')));
+  for (std::string line; std::getline(log, line);)
+    lines.push_back(line.substr(0, line.find('\t')) + line.substr(line.rfind('\t')));
   return lines;
 }
 
@@ -171,8 +173,8 @@ TEST(SpecialFolderTest, FoldersLieInTheClassicProfileAndAreWrittenToTheShellFold
 
   // What an installation reads back from the registry.
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
-                          KEY_QUERY_VALUE, &key),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                          0, KEY_QUERY_VALUE, &key),
             ERROR_SUCCESS);
   char value[MAX_PATH] = {};
   DWORD size = sizeof value;
@@ -297,7 +299,8 @@ TEST(FileInfoTest, NamesTypesAndPicturesAreThoseTheShellShows) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".tif", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".tif", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
   RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>("TIFImage.Document"), 18);
   RegCloseKey(key);
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "TIFImage.Document", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),

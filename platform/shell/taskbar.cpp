@@ -38,8 +38,8 @@ void record(const char* verb, const NOTIFYICONDATAA& data, const std::string& ti
   ::mkdir(folder.c_str(), 0700);
   std::ofstream log(folder + "/tray.log", std::ios::app);
   char numbers[96];
-  std::snprintf(numbers, sizeof numbers, "\t0x%08llX\t%u\t0x%X\t", static_cast<unsigned long long>(
-                    reinterpret_cast<ULONG_PTR>(data.hWnd)), data.uID, data.uFlags);
+  std::snprintf(numbers, sizeof numbers, "\t0x%08llX\t%u\t0x%X\t",
+                static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(data.hWnd)), data.uID, data.uFlags);
   log << verb << numbers << tip << '\n';
 }
 

@@ -3,7 +3,6 @@
 // the room its control's painting leaves it (see controls/button.cpp and
 // controls/static.cpp), so a label reported here is one that shows cut.
 #include "platform/user/Driving.h"
-
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@ constexpr int kGroupIndent = 8 + 2 + 2;
 
 struct Label {
   std::string text;
-  RECT room{};   // where the control draws the text
+  RECT room{};      // where the control draws the text
   UINT format = 0;  // the control's DrawTextA format
 };
 
@@ -103,8 +102,7 @@ std::vector<std::string> clippedLabels(HWND window) {
                         roomHeight);
           char name[32] = {};
           GetClassNameA(child, name, sizeof name);
-          clipped.push_back(std::string(name) + " " + std::to_string(GetDlgCtrlID(child)) + " \"" + label.text +
-                            line);
+          clipped.push_back(std::string(name) + " " + std::to_string(GetDlgCtrlID(child)) + " \"" + label.text + line);
         }
       }
       visit(child);

@@ -1,7 +1,6 @@
 // Sounds, which are recorded under the root instead of played.
-#include "platform/user/user.h"
-
 #include "platform/files/files.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
