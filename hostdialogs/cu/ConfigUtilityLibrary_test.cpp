@@ -3,7 +3,6 @@
 // loop through CUFilterDllMsg, records every callback and answers from a
 // script. The test acts on the dialog as a person would.
 #include "hostdialogs/cu/ConfigUtilityInterface.h"
-
 #include "platform/modules/modules.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"

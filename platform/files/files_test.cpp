@@ -650,7 +650,10 @@ TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
   const struct {
     const char* root;
     UINT type;
-  } cases[] = {{"C:\\", DRIVE_FIXED}, {"d:\\", DRIVE_CDROM}, {"E:", DRIVE_REMOVABLE}, {"F:\\", DRIVE_NO_ROOT_DIR},
+  } cases[] = {{"C:\\", DRIVE_FIXED},
+               {"d:\\", DRIVE_CDROM},
+               {"E:", DRIVE_REMOVABLE},
+               {"F:\\", DRIVE_NO_ROOT_DIR},
                {"\\\\server\\share\\", DRIVE_NO_ROOT_DIR}};
   for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
 }

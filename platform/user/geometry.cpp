@@ -140,10 +140,18 @@ TaskbarPlacement taskbarPlacement() {
   thickness = std::clamp(thickness, 1, static_cast<int>(std::min(screen.right, screen.bottom)) / 2);
   taskbar.rect = screen;
   switch (taskbar.edge) {
-    case 0: taskbar.rect.right = thickness; break;
-    case 1: taskbar.rect.bottom = thickness; break;
-    case 2: taskbar.rect.left = screen.right - thickness; break;
-    default: taskbar.rect.top = screen.bottom - thickness; break;
+    case 0:
+      taskbar.rect.right = thickness;
+      break;
+    case 1:
+      taskbar.rect.bottom = thickness;
+      break;
+    case 2:
+      taskbar.rect.left = screen.right - thickness;
+      break;
+    default:
+      taskbar.rect.top = screen.bottom - thickness;
+      break;
   }
   return taskbar;
 }
@@ -153,10 +161,18 @@ RECT workArea() {
   RECT area = screenRect();
   if (taskbar.autoHide) return area;
   switch (taskbar.edge) {
-    case 0: area.left = taskbar.rect.right; break;
-    case 1: area.top = taskbar.rect.bottom; break;
-    case 2: area.right = taskbar.rect.left; break;
-    default: area.bottom = taskbar.rect.top; break;
+    case 0:
+      area.left = taskbar.rect.right;
+      break;
+    case 1:
+      area.top = taskbar.rect.bottom;
+      break;
+    case 2:
+      area.right = taskbar.rect.left;
+      break;
+    default:
+      area.bottom = taskbar.rect.top;
+      break;
   }
   return area;
 }

@@ -2,9 +2,8 @@
 // root, since nothing here shows help, plays sounds or ends a session; the
 // system's power and session broadcasts, delivered when a test stands in
 // for the system.
-#include "platform/user/user.h"
-
 #include "platform/files/files.h"
+#include "platform/user/user.h"
 
 #include <sys/stat.h>
 

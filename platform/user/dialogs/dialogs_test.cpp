@@ -368,10 +368,8 @@ TEST_F(DialogsTest, DialogsInTheSystemsDialogFacesHaveTheSystemsBaseUnits) {
     SIZE units;
   };
   const Case cases[] = {
-      {"MS Sans Serif", DS_SETFONT, {6, 13}},
-      {"MS Shell Dlg", DS_SETFONT, {6, 13}},
-      {"MS Shell Dlg", DS_SHELLFONT, {6, 13}},
-      {"Tahoma", DS_SETFONT, {6, 13}},
+      {"MS Sans Serif", DS_SETFONT, {6, 13}},  {"MS Shell Dlg", DS_SETFONT, {6, 13}},
+      {"MS Shell Dlg", DS_SHELLFONT, {6, 13}}, {"Tahoma", DS_SETFONT, {6, 13}},
       {"Verdana", DS_SETFONT, {7, 13}},
   };
   for (const Case& each : cases) {
