@@ -63,6 +63,8 @@ std::vector<int> idsIn(const std::vector<std::string>& clipped) {
 }
 
 TEST(Gallery, LabelsWiderOrTallerThanTheirControlsAreNamedAndFittingOnesAreNot) {
+  // Its clipped labels are on purpose: they stay out of a gallery being made.
+  unsetenv("PNQT_GALLERY");
   HWND dialog = makeDialog();
   ASSERT_NE(dialog, nullptr);
   const auto clipped = galleryPicture(dialog, "labels");
