@@ -298,12 +298,15 @@ class TaskAllocator final : public IMalloc {
 
 // ------------------------------------------------------------- folders
 
-class ItemEnumerator final : public IEnumIDList {
+// The reference count and QueryInterface of the shell's objects, each of
+// one interface besides IUnknown: made with one reference, freed at the
+// last Release.
+template <typename Interface, const IID& kInterfaceId>
+class ShellObject : public Interface {
  public:
-  explicit ItemEnumerator(std::vector<std::vector<Item>> items) : items_(std::move(items)) {}
   HRESULT QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
-    *object = (riid == IID_IUnknown || riid == IID_IEnumIDList) ? this : nullptr;
+    *object = (riid == IID_IUnknown || riid == kInterfaceId) ? this : nullptr;
     if (!*object) return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -314,6 +317,17 @@ class ItemEnumerator final : public IEnumIDList {
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  virtual ~ShellObject() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+class ItemEnumerator final : public ShellObject<IEnumIDList, IID_IEnumIDList> {
+ public:
+  explicit ItemEnumerator(std::vector<std::vector<Item>> items) : items_(std::move(items)) {}
   HRESULT Next(ULONG count, LPITEMIDLIST* lists, ULONG* fetched) override {
     if (!lists) return E_POINTER;
     ULONG given = 0;
@@ -338,10 +352,9 @@ class ItemEnumerator final : public IEnumIDList {
   }
 
  private:
-  ~ItemEnumerator() = default;
+  ~ItemEnumerator() override = default;
   std::vector<std::vector<Item>> items_;
   std::size_t next_ = 0;
-  std::atomic<ULONG> references_{1};
 };
 
 std::string narrow(LPCWSTR text) {
@@ -350,22 +363,9 @@ std::string narrow(LPCWSTR text) {
   return out;
 }
 
-class Folder final : public IShellFolder {
+class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
  public:
   explicit Folder(std::vector<Item> items) : items_(std::move(items)) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = (riid == IID_IUnknown || riid == IID_IShellFolder) ? this : nullptr;
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT ParseDisplayName(HWND, void*, LPWSTR name, ULONG* eaten, LPITEMIDLIST* list, ULONG* attributes) override {
     if (!list || !name) return E_INVALIDARG;
@@ -460,7 +460,7 @@ class Folder final : public IShellFolder {
   }
 
  private:
-  ~Folder() = default;
+  ~Folder() override = default;
 
   std::vector<Item> joined(LPCITEMIDLIST list) const {
     std::vector<Item> full = items_;
@@ -475,7 +475,6 @@ class Folder final : public IShellFolder {
   }
 
   std::vector<Item> items_;
-  std::atomic<ULONG> references_{1};
 };
 
 }  // namespace
