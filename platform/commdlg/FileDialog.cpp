@@ -145,6 +145,8 @@ void FileDialog::chooseType(int index) {
   if (index < 0 || index >= static_cast<int>(types_.size())) return;
   typeIndex_ = index;
   typedPatterns_.clear();
+  // The hook reads the new type in the record.
+  record_.nFilterIndex = static_cast<DWORD>(index + 1);
 }
 
 std::vector<std::string> FileDialog::patterns() const {
@@ -241,6 +243,14 @@ std::string FileDialog::fullPathOf(const std::string& typed) const {
   return canonical(composed);
 }
 
+std::string FileDialog::pathFor(const std::string& typed, bool useTypeExtension) const {
+  std::string path = fullPathOf(typed);
+  if (path.empty() || isFolder(path) || path.find('.', path.find_last_of('\\') + 1) != std::string::npos) return path;
+  std::string extension = defaultExtension_;
+  if (useTypeExtension && hasDefaultExtension_ && !typeExtension().empty()) extension = typeExtension();
+  return extension.empty() ? path : path + '.' + extension;
+}
+
 int FileDialog::ask(HWND dialog, const std::string& text, UINT type) const {
   return MessageBoxA(dialog, text.c_str(), title().c_str(), type);
 }
@@ -271,15 +281,10 @@ FileDialog::Answer FileDialog::take(HWND dialog, const std::string& typed, bool 
     openFolder(path);
     return Answer::OpenedFolder;
   }
+  const std::size_t added = path.size();
+  path = pathFor(name, useTypeExtension);
+  name += path.substr(added);
   const std::size_t nameStart = path.find_last_of('\\') + 1;
-  if (path.find('.', nameStart) == std::string::npos) {
-    std::string extension = defaultExtension_;
-    if (useTypeExtension && hasDefaultExtension_ && !typeExtension().empty()) extension = typeExtension();
-    if (!extension.empty()) {
-      path += '.' + extension;
-      name += '.' + extension;
-    }
-  }
 
   const std::string parent = path.substr(0, std::max<std::size_t>(nameStart - 1, 3));
   if (!isFolder(parent) && has(OFN_PATHMUSTEXIST)) {

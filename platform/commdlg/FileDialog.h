@@ -90,6 +90,9 @@ class FileDialog {
   // The full path of a typed name (nothing checked, nothing added); empty
   // when it cannot be one.
   std::string fullPathOf(const std::string& typed) const;
+  // The path OK would take for a typed file name: its full path with the
+  // extension the rules add (nothing checked).
+  std::string pathFor(const std::string& typed, bool useTypeExtension) const;
 
  private:
   // Writes the chosen file into the record.

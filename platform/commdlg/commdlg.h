@@ -164,10 +164,11 @@ struct OFNOTIFYA {
 using LPOFNOTIFYA = OFNOTIFYA*;
 
 // What the child asks the dialog. The texts' answers are their size with
-// the NUL (the text is cut to the buffer), or -1 (no dialog, or no file
-// chosen for CDM_GETFILEPATH's name part).
+// the NUL (the text is cut to the buffer); CDM_GETFILEPATH answers -1 when
+// no name is typed and no item chosen.
 //   CDM_GETSPEC      lParam buffer, wParam its size: the name as typed
-//   CDM_GETFILEPATH  the full path of the typed or selected name
+//   CDM_GETFILEPATH  the path OK would take for the typed name (with the
+//                    extension it would add), else the selected item's
 //   CDM_GETFOLDERPATH  the current folder
 //   CDM_GETFOLDERIDLIST  the current folder's item list (its size; into the buffer)
 //   CDM_SETCONTROLTEXT  wParam a control id, lParam the text

@@ -194,7 +194,7 @@ LRESULT answerChild(ExplorerLook& look, UINT message, WPARAM wParam, LPARAM lPar
     case CDM_GETSPEC:
       return giveText(controlText(dialog, edt1), wParam, lParam);
     case CDM_GETFILEPATH: {
-      std::string path = model.fullPathOf(controlText(dialog, edt1));
+      std::string path = model.pathFor(controlText(dialog, edt1), true);
       if (const ListEntry* selected = selectedEntry(look); path.empty() && selected)
         path = pathOf(model, selected->name);
       return path.empty() ? -1 : giveText(path, wParam, lParam);
