@@ -13,8 +13,5 @@ INT_PTR runExplorerLook(FileDialog& dialog);
 
 // The text of a dialog's control ("" when there is none).
 std::string controlText(HWND dialog, int id);
-// A visible control of the looks' own templates.
-platform::user::DialogItem control(const char* className, const char* text, int id, DWORD style, short x, short y,
-                                   short cx, short cy);
 
 }  // namespace platform::commdlg

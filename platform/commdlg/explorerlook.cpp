@@ -12,6 +12,8 @@ namespace platform::commdlg {
 
 namespace {
 
+using platform::user::dialogItem;
+
 constexpr char kLookProperty[] = "PNQT.FileDialog.ExplorerLook";
 
 struct ListEntry {
@@ -43,18 +45,18 @@ platform::user::DialogTemplate explorerTemplate(const FileDialog& model) {
   const DWORD list = WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
   const bool save = model.isSave();
   form.items = {
-      control("STATIC", save ? "Save &in:" : "Look &in:", stc4, SS_LEFT, 6, 8, 44, 9),
-      control("COMBOBOX", "", cmb2, combo | CBS_OWNERDRAWFIXED, 52, 6, 156, 150),
-      control("BUTTON", "&Up One Level", ctl1, WS_TABSTOP | BS_PUSHBUTTON, 214, 5, 60, 14),
-      control("SysListView32", "", lst1, list, 6, 24, 268, 92),
-      control("STATIC", "File &name:", stc3, SS_LEFT, 6, 124, 56, 9),
-      control("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 122, 146, 12),
-      control("BUTTON", save ? "&Save" : "&Open", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 218, 121, 56, 14),
-      control("STATIC", save ? "Save as &type:" : "Files of &type:", stc2, SS_LEFT, 6, 140, 56, 9),
-      control("COMBOBOX", "", cmb1, combo, 64, 138, 146, 80),
-      control("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 218, 137, 56, 14),
-      control("BUTTON", "Open as &read-only", chx1, WS_TABSTOP | BS_AUTOCHECKBOX, 64, 154, 146, 10),
-      control("BUTTON", "&Help", pshHelp, WS_TABSTOP | BS_PUSHBUTTON, 218, 153, 56, 14),
+      dialogItem("STATIC", save ? "Save &in:" : "Look &in:", stc4, SS_LEFT, 6, 8, 44, 9),
+      dialogItem("COMBOBOX", "", cmb2, combo | CBS_OWNERDRAWFIXED, 52, 6, 156, 150),
+      dialogItem("BUTTON", "&Up One Level", ctl1, WS_TABSTOP | BS_PUSHBUTTON, 214, 5, 60, 14),
+      dialogItem("SysListView32", "", lst1, list, 6, 24, 268, 92),
+      dialogItem("STATIC", "File &name:", stc3, SS_LEFT, 6, 124, 56, 9),
+      dialogItem("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 122, 146, 12),
+      dialogItem("BUTTON", save ? "&Save" : "&Open", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 218, 121, 56, 14),
+      dialogItem("STATIC", save ? "Save as &type:" : "Files of &type:", stc2, SS_LEFT, 6, 140, 56, 9),
+      dialogItem("COMBOBOX", "", cmb1, combo, 64, 138, 146, 80),
+      dialogItem("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 218, 137, 56, 14),
+      dialogItem("BUTTON", "Open as &read-only", chx1, WS_TABSTOP | BS_AUTOCHECKBOX, 64, 154, 146, 10),
+      dialogItem("BUTTON", "&Help", pshHelp, WS_TABSTOP | BS_PUSHBUTTON, 218, 153, 56, 14),
   };
   return form;
 }

@@ -15,20 +15,6 @@ std::string controlText(HWND dialog, int id) {
   return text;
 }
 
-platform::user::DialogItem control(const char* className, const char* text, int id, DWORD style, short x, short y,
-                                   short cx, short cy) {
-  platform::user::DialogItem each;
-  each.className = className;
-  each.text = text;
-  each.id = static_cast<DWORD>(id);
-  each.style = WS_CHILD | WS_VISIBLE | style;
-  each.x = x;
-  each.y = y;
-  each.cx = cx;
-  each.cy = cy;
-  return each;
-}
-
 namespace {
 
 thread_local DWORD lastError = 0;

@@ -12,6 +12,8 @@ namespace platform::commdlg {
 
 namespace {
 
+using platform::user::dialogItem;
+
 constexpr char kLookProperty[] = "PNQT.FileDialog.OldLook";
 
 struct OldLook {
@@ -40,20 +42,20 @@ platform::user::DialogTemplate oldLookTemplate(const FileDialog& model) {
   const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
   const DWORD combo = WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
   form.items = {
-      control("STATIC", "File &name:", stc3, SS_LEFT, 6, 6, 90, 9),
-      control("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 90, 12),
-      control("LISTBOX", "", lst1, list | LBS_SORT, 6, 32, 90, 68),
-      control("STATIC", "&Folders:", -1, SS_LEFT, 110, 6, 92, 9),
-      control("STATIC", "", stc1, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 110, 18, 92, 9),
-      control("LISTBOX", "", lst2, list | LBS_OWNERDRAWFIXED, 110, 32, 92, 68),
-      control("STATIC", "List files of &type:", stc2, SS_LEFT, 6, 104, 90, 9),
-      control("COMBOBOX", "", cmb1, combo, 6, 114, 90, 60),
-      control("STATIC", "Dri&ves:", stc4, SS_LEFT, 110, 104, 92, 9),
-      control("COMBOBOX", "", cmb2, combo, 110, 114, 92, 68),
-      control("BUTTON", "OK", IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 212, 6, 50, 14),
-      control("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 212, 24, 50, 14),
-      control("BUTTON", "&Help", pshHelp, WS_TABSTOP | BS_PUSHBUTTON, 212, 46, 50, 14),
-      control("BUTTON", "&Read only", chx1, WS_TABSTOP | BS_AUTOCHECKBOX, 212, 68, 50, 12),
+      dialogItem("STATIC", "File &name:", stc3, SS_LEFT, 6, 6, 90, 9),
+      dialogItem("EDIT", "", edt1, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 90, 12),
+      dialogItem("LISTBOX", "", lst1, list | LBS_SORT, 6, 32, 90, 68),
+      dialogItem("STATIC", "&Folders:", -1, SS_LEFT, 110, 6, 92, 9),
+      dialogItem("STATIC", "", stc1, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 110, 18, 92, 9),
+      dialogItem("LISTBOX", "", lst2, list | LBS_OWNERDRAWFIXED, 110, 32, 92, 68),
+      dialogItem("STATIC", "List files of &type:", stc2, SS_LEFT, 6, 104, 90, 9),
+      dialogItem("COMBOBOX", "", cmb1, combo, 6, 114, 90, 60),
+      dialogItem("STATIC", "Dri&ves:", stc4, SS_LEFT, 110, 104, 92, 9),
+      dialogItem("COMBOBOX", "", cmb2, combo, 110, 114, 92, 68),
+      dialogItem("BUTTON", "OK", IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 212, 6, 50, 14),
+      dialogItem("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 212, 24, 50, 14),
+      dialogItem("BUTTON", "&Help", pshHelp, WS_TABSTOP | BS_PUSHBUTTON, 212, 46, 50, 14),
+      dialogItem("BUTTON", "&Read only", chx1, WS_TABSTOP | BS_AUTOCHECKBOX, 212, 68, 50, 12),
   };
   return form;
 }

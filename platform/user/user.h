@@ -3137,6 +3137,11 @@ struct DialogItem {
   std::vector<BYTE> creationData;
 };
 
+// A shown control of a template as a resource script lists it: class, text,
+// id, style (WS_CHILD | WS_VISIBLE added), place and size.
+DialogItem dialogItem(const char* className, const char* text, int id, DWORD style, short x, short y, short cx,
+                      short cy);
+
 // A dialog template in C++. The font is used when style has DS_SETFONT.
 // menu and className empty mean none and "#32770".
 struct DialogTemplate {
