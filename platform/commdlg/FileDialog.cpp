@@ -109,7 +109,7 @@ FileDialog::FileDialog(OPENFILENAMEA& record, bool save) : record_(record), save
     }
   }
   if (record.lpstrDefExt) {
-    defaultExtension_ = record.lpstrDefExt;
+    setDefaultExtension(record.lpstrDefExt);
     hasDefaultExtension_ = true;
   }
 

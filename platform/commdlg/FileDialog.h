@@ -54,7 +54,10 @@ class FileDialog {
   // The extension of the chosen type's first pattern ("txt" of "*.txt"),
   // empty when it has none or a wildcard in it.
   std::string typeExtension() const;
-  void setDefaultExtension(const std::string& extension) { defaultExtension_ = extension; }
+  // A point in front of it is not part of it.
+  void setDefaultExtension(const std::string& extension) {
+    defaultExtension_ = !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
+  }
 
   // ----------------------------------------------------------- folders
   const std::string& folder() const { return folder_; }

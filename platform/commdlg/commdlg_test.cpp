@@ -173,6 +173,7 @@ TEST_F(FileDialogsTest, ANameWithoutExtensionGetsTheDefaultOrTheChosenTypes) {
       {"", 2, "draft", "C:\\Docs\\draft.log", true},
       {nullptr, 2, "draft", "C:\\Docs\\draft", false},
       {"txt", 1, "draft.doc", "C:\\Docs\\draft.doc", true},
+      {".txt", 1, "draft", "C:\\Docs\\draft.txt", false},
       {"txt", 3, "Letters\\draft", "C:\\Docs\\Letters\\draft.txt", false},
   };
   for (const auto& each : cases) {
