@@ -371,6 +371,10 @@ TEST_F(PropertySheetsTest, TheDeviceSheetShowsThePrinterAndAnswersItsButton) {
       EXPECT_EQ(ui.text(name), kPrinter);
       EXPECT_EQ(ui.text(ui.find(Query().in(sheet).withId(1002))), driver::testing::kDriverName);
       EXPECT_EQ(ui.text(ui.find(Query().in(sheet).withId(1004))), "99");
+      if (c.button == IDOK) {
+        EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-device-properties"),
+                  std::vector<std::string>{});
+      }
       // No Apply button on the device sheet.
       EXPECT_EQ(ui.find(Query().in(sheet).withId(ID_APPLY_NOW)), nullptr);
       ASSERT_TRUE(ui.click(ui.child(sheet, c.button)));
