@@ -5,6 +5,7 @@
 #include "hostdialogs/ins/resource.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using platform::user::testing::galleryPicture;
@@ -52,18 +52,10 @@ class InstallDialogsLibraryTest : public ::testing::Test {
   Function entry(const char* name) const {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
   }
-  // Shows the dialog on this thread while `drive` answers it from another;
-  // what the driving leaves open is cancelled.
+  // Shows the dialog while `drive` answers it.
   int display(int dialog, const std::function<void(UiDriver&)>& drive) {
-    std::thread driver([&drive] {
-      UiDriver ui;
-      drive(ui);
-      for (HWND window : ui.topLevelWindows())
-        if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    });
-    const int result = entry<DisplayDialogFunction>("DisplayDialog")(dialog, &callback);
-    driver.join();
-    return result;
+    const auto show = entry<DisplayDialogFunction>("DisplayDialog");
+    return platform::user::testing::shownWhileDriven<int>([&] { return show(dialog, &callback); }, drive);
   }
 
   HMODULE library = nullptr;

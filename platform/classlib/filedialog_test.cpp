@@ -4,13 +4,13 @@
 // dialog's answers.
 #include "platform/classlib/classlib.h"
 #include "platform/classlib/testing/ids.h"
+#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using platform::user::testing::Query;
@@ -24,18 +24,8 @@ constexpr int kFolders = 0x0461;
 constexpr int kTypes = 0x0470;
 constexpr int kDrives = 0x0471;
 
-// Runs `drive` on another thread while this one runs the dialog; what the
-// driving leaves open is cancelled, so that the test ends.
 INT_PTR runModal(CDialog& dialog, const std::function<void(UiDriver&)>& drive) {
-  std::thread driver([&drive] {
-    UiDriver ui;
-    drive(ui);
-    for (HWND window : ui.topLevelWindows())
-      if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  });
-  const INT_PTR result = dialog.DoModal();
-  driver.join();
-  return result;
+  return platform::user::testing::shownWhileDriven<INT_PTR>([&dialog] { return dialog.DoModal(); }, drive);
 }
 
 void makeFile(const char* path) {

@@ -251,6 +251,12 @@ std::string FileDialog::pathFor(const std::string& typed, bool useTypeExtension)
   return extension.empty() ? path : path + '.' + extension;
 }
 
+void FileDialog::tellOwnerOfHelp(HWND dialog) {
+  static const UINT help = RegisterWindowMessageA(HELPMSGSTRINGA);
+  if (record_.hwndOwner)
+    SendMessageA(record_.hwndOwner, help, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(&record_));
+}
+
 int FileDialog::ask(HWND dialog, const std::string& text, UINT type) const {
   return MessageBoxA(dialog, text.c_str(), title().c_str(), type);
 }

@@ -90,6 +90,9 @@ class FileDialog {
   // owned by `dialog`) and writes it into the record. `useTypeExtension`:
   // the Explorer look's rule for a name without an extension.
   Answer take(HWND dialog, const std::string& typed, bool readOnly, bool useTypeExtension);
+  // The Help button: the owner hears HELPMSGSTRINGA with the record.
+  void tellOwnerOfHelp(HWND dialog);
+
   // The full path of a typed name (nothing checked, nothing added); empty
   // when it cannot be one.
   std::string fullPathOf(const std::string& typed) const;

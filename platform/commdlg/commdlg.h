@@ -24,9 +24,13 @@
 //   out). The hook filters the dialog's own messages (nonzero: handled)
 //   and gets WM_INITDIALOG after the dialog's own start, lParam the
 //   record; the registered messages FILEOKSTRINGA (nonzero keeps the
-//   dialog open), LBSELCHSTRINGA (wParam the list or combo box id, lParam
-//   MAKELPARAM(index, CD_LBSEL*)) and HELPMSGSTRINGA reach the dialog
-//   window and through it the hook.
+//   dialog open) and LBSELCHSTRINGA (wParam the list or combo box id,
+//   lParam MAKELPARAM(index, CD_LBSEL*)) reach the dialog window and
+//   through it the hook.
+//
+// Help (OFN_SHOWHELP shows the button) sends HELPMSGSTRINGA to the owner,
+// wParam the dialog and lParam the record; in the Explorer look the child
+// hears CDN_HELP first.
 //
 // What OK does with the name (both looks): a name with '*' or '?' becomes
 // the files' pattern; a folder's name opens that folder; OK with the focus

@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using platform::user::DialogTemplate;
@@ -29,19 +29,8 @@ constexpr auto item = platform::user::testing::dialogItem;
 constexpr char kFilter[] = "Text files (*.txt)\0*.txt\0Logs (*.log;*.txt)\0*.log;*.txt\0All files (*.*)\0*.*\0";
 constexpr int kExtra = 2000;
 
-// Shows the dialog on this thread while `drive` acts on another; whatever
-// the driving leaves open (a failed expectation) is cancelled, so that the
-// test ends.
 BOOL showWhile(const std::function<BOOL()>& show, const std::function<void(UiDriver&)>& drive) {
-  std::thread driver([&drive] {
-    UiDriver ui;
-    drive(ui);
-    for (HWND window : ui.topLevelWindows())
-      if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  });
-  const BOOL result = show();
-  driver.join();
-  return result;
+  return platform::user::testing::shownWhileDriven(show, drive);
 }
 
 void makeFile(const char* path) {
@@ -341,6 +330,9 @@ UINT_PTR explorerHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
     case CDN_SELCHANGE:
       heard.push_back("CDN_SELCHANGE " + askParent(child, CDM_GETFILEPATH) + " " + askParent(child, CDM_GETSPEC));
       return FALSE;
+    case CDN_HELP:
+      heard.push_back("CDN_HELP");
+      return FALSE;
     case CDN_FILEOK: {
       const bool refuse = refusals-- > 0;
       heard.push_back(std::string("CDN_FILEOK ") + notice->lpOFN->lpstrFile + (refuse ? " refused" : ""));
@@ -365,9 +357,30 @@ DialogTemplate childTemplate(bool withPlaceOfStandardControls) {
   return child;
 }
 
+// An owner that hears the Help button.
+int helpAsked = 0;
+LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT help = RegisterWindowMessageA(HELPMSGSTRINGA);
+  if (message == help && reinterpret_cast<OPENFILENAMEA*>(lParam) == expectedRecord) ++helpAsked;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND makeOwner() {
+  WNDCLASSA kind{};
+  kind.lpfnWndProc = &ownerProc;
+  kind.lpszClassName = "FileDialogOwner";
+  RegisterClassA(&kind);
+  return CreateWindowExA(0, "FileDialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
 TEST_F(FileDialogsTest, TheExplorerHookHearsTheDialogAndItsTemplateAddsItsControls) {
   const auto child = platform::user::encodeDialogTemplate(childTemplate(false));
-  record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE | OFN_HIDEREADONLY;
+  HWND owner = makeOwner();
+  ASSERT_NE(owner, nullptr);
+  helpAsked = 0;
+  record.hwndOwner = owner;
+  record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE | OFN_HIDEREADONLY | OFN_SHOWHELP;
   record.lpfnHook = &explorerHook;
   record.hInstance = reinterpret_cast<HINSTANCE>(const_cast<BYTE*>(child.data()));
   heard.clear();
@@ -391,6 +404,7 @@ TEST_F(FileDialogsTest, TheExplorerHookHearsTheDialogAndItsTemplateAddsItsContro
                   EXPECT_FALSE(ui.isVisible(ui.child(dialog, cmb1)));
                   EXPECT_EQ(galleryPicture(dialog, "commdlg-open-template"), std::vector<std::string>{});
                   ui.click(extra);
+                  ui.click(ui.child(dialog, pshHelp));
                   ui.select(ui.child(dialog, lst1), 1);
                   ui.click(ui.child(dialog, IDOK));
                   EXPECT_TRUE(ui.isVisible(dialog));
@@ -402,10 +416,14 @@ TEST_F(FileDialogsTest, TheExplorerHookHearsTheDialogAndItsTemplateAddsItsContro
                        "WM_INITDIALOG record",
                        "CDN_INITDONE",
                        "CDN_FOLDERCHANGE C:\\Docs",
+                       "CDN_HELP",
                        "CDN_SELCHANGE C:\\Docs\\report.txt report.txt",
                        "CDN_FILEOK C:\\Docs\\report.txt refused",
                        "CDN_FILEOK C:\\Docs\\report.txt",
                    }));
+  EXPECT_EQ(helpAsked, 1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
 }
 
 TEST_F(FileDialogsTest, AChildTemplateWithStc32HoldsTheStandardControlsInItsPlace) {

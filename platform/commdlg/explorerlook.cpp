@@ -22,13 +22,12 @@ struct ListEntry {
 };
 
 struct ExplorerLook {
-  explicit ExplorerLook(FileDialog& model) : model(model), help(RegisterWindowMessageA(HELPMSGSTRINGA)) {}
+  explicit ExplorerLook(FileDialog& model) : model(model) {}
   FileDialog& model;
   HWND dialog = nullptr;
   HWND child = nullptr;
   std::vector<FolderEntry> places;  // what "Look in" shows, by item data
   std::vector<ListEntry> entries;   // the list's items, by lParam
-  UINT help;
   // While the list is filled its notifications are not the user's.
   bool filling = false;
 };
@@ -333,9 +332,7 @@ INT_PTR command(ExplorerLook& look, int id, int code) {
       return TRUE;
     case pshHelp:
       notifyChild(look, CDN_HELP);
-      if (model.record().hwndOwner)
-        SendMessageA(model.record().hwndOwner, look.help, reinterpret_cast<WPARAM>(dialog),
-                     reinterpret_cast<LPARAM>(&model.record()));
+      model.tellOwnerOfHelp(dialog);
       return TRUE;
     case ctl1: {
       // "C:\\a\\b" goes to "C:\\a", "C:\\a" to "C:\\".

@@ -20,15 +20,13 @@ struct OldLook {
   explicit OldLook(FileDialog& model)
       : model(model),
         fileOk(RegisterWindowMessageA(FILEOKSTRINGA)),
-        selectionChanged(RegisterWindowMessageA(LBSELCHSTRINGA)),
-        help(RegisterWindowMessageA(HELPMSGSTRINGA)) {}
+        selectionChanged(RegisterWindowMessageA(LBSELCHSTRINGA)) {}
   FileDialog& model;
   HWND dialog = nullptr;
   std::vector<FolderEntry> folders;  // what lst2 shows, by item data
   std::vector<std::string> drives;   // the roots cmb2 shows
   UINT fileOk;
   UINT selectionChanged;
-  UINT help;
 };
 
 OldLook* lookOf(HWND dialog) { return static_cast<OldLook*>(GetPropA(dialog, kLookProperty)); }
@@ -177,9 +175,7 @@ INT_PTR command(OldLook& look, int id, int code) {
       EndDialog(dialog, FALSE);
       return TRUE;
     case pshHelp:
-      if (model.record().hwndOwner)
-        SendMessageA(model.record().hwndOwner, look.help, reinterpret_cast<WPARAM>(dialog),
-                     reinterpret_cast<LPARAM>(&model.record()));
+      model.tellOwnerOfHelp(dialog);
       return TRUE;
     case lst1: {
       const LRESULT at = SendDlgItemMessageA(dialog, lst1, LB_GETCURSEL, 0, 0);
@@ -244,7 +240,7 @@ INT_PTR CALLBACK oldLookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
   if (const UINT_PTR handled = callHook(*look, message, wParam, lParam)) {
     // The registered messages' answer is the hook's.
-    if (message == look->fileOk || message == look->selectionChanged || message == look->help) {
+    if (message == look->fileOk || message == look->selectionChanged) {
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, static_cast<LONG_PTR>(handled));
       return TRUE;
     }

@@ -4,6 +4,7 @@
 #include "platform/files/files.h"
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using platform::user::testing::galleryPicture;
@@ -20,20 +20,15 @@ using platform::user::testing::UiDriver;
 
 namespace {
 
-// Shows the browser on this thread while `drive` acts on another; what
-// the driving leaves open is cancelled, so that the test ends.
+// Shows the browser while `drive` acts on it.
 LPITEMIDLIST browseWhile(BROWSEINFOA& info, const std::function<void(UiDriver&, HWND)>& drive) {
-  std::thread driver([&drive] {
-    UiDriver ui;
-    HWND dialog = ui.waitFor(Query::ofText("Browse for Folder"));
-    EXPECT_NE(dialog, nullptr);
-    if (dialog) drive(ui, dialog);
-    for (HWND window : ui.topLevelWindows())
-      if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  });
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-  driver.join();
-  return chosen;
+  return platform::user::testing::shownWhileDriven<LPITEMIDLIST>([&info] { return SHBrowseForFolderA(&info); },
+                                                                 [&drive](UiDriver& ui) {
+                                                                   HWND dialog =
+                                                                       ui.waitFor(Query::ofText("Browse for Folder"));
+                                                                   EXPECT_NE(dialog, nullptr);
+                                                                   if (dialog) drive(ui, dialog);
+                                                                 });
 }
 
 bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
