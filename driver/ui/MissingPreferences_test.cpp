@@ -10,12 +10,14 @@
 #include "platform/modules/modules.h"
 #include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace driver::ui {
 namespace {
@@ -50,6 +52,7 @@ TEST(MissingPreferencesTest, EachLoadShowsTheMissingEntryAndTheLibraryGoesOnWith
   EXPECT_NE(box, nullptr);
   if (box) {
     EXPECT_EQ(ui.messageBoxText(box), "Can not find function.  Using defaults.  Error: 127");
+    EXPECT_EQ(platform::user::testing::galleryPicture(box, "driver-missing-preferences"), std::vector<std::string>{});
     EXPECT_TRUE(ui.answerMessageBox(box, IDOK));
   }
   caller.join();

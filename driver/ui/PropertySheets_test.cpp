@@ -8,6 +8,7 @@
 #include "driver/ui/Summary.h"
 #include "driver/ui/testing/InterfaceLibrary.h"
 #include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <fstream>
@@ -287,6 +288,7 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
       return page != nullptr;
     }));
     page = GetParent(page);
+    EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-printer-properties"), std::vector<std::string>{});
     // Nothing ran by itself: the summary shows the job's settings.
     EXPECT_EQ(starts(), startsBefore);
     const std::vector<std::pair<int, std::string>> texts = {
@@ -369,6 +371,10 @@ TEST_F(PropertySheetsTest, TheDeviceSheetShowsThePrinterAndAnswersItsButton) {
       EXPECT_EQ(ui.text(name), kPrinter);
       EXPECT_EQ(ui.text(ui.find(Query().in(sheet).withId(1002))), driver::testing::kDriverName);
       EXPECT_EQ(ui.text(ui.find(Query().in(sheet).withId(1004))), "99");
+      if (c.button == IDOK) {
+        EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-device-properties"),
+                  std::vector<std::string>{});
+      }
       // No Apply button on the device sheet.
       EXPECT_EQ(ui.find(Query().in(sheet).withId(ID_APPLY_NOW)), nullptr);
       ASSERT_TRUE(ui.click(ui.child(sheet, c.button)));

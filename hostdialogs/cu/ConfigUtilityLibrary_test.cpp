@@ -3,8 +3,8 @@
 // loop through CUFilterDllMsg, records every callback and answers from a
 // script. The test acts on the dialog as a person would.
 #include "hostdialogs/cu/ConfigUtilityInterface.h"
-
 #include "platform/modules/modules.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +192,7 @@ TEST(ConfigUtilityLibraryTest, TheDevicesShowWithTheirTextsCutToTheirFieldsAndAn
   UiDriver ui(kBound);
   HWND dialog = ui.waitFor(dialogQuery());
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "pnqtcu-configuration"), std::vector<std::string>{});
   HWND list = ui.child(dialog, kDevices);
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{std::string(31, 'P'), "NET2"}));
   EXPECT_EQ(ui.items(ui.child(dialog, kSubnets)), (std::vector<std::string>{"10.20.0.0"}));
@@ -285,6 +286,7 @@ TEST(ConfigUtilityLibraryTest, InInstallModeOnlyADeviceWithAPortCanBeChosenAndTh
   EXPECT_EQ(status(CU_STATUS_WAIT), 1);
   HWND wait = ui.waitFor(Query::ofText("Please Wait"));
   ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(platform::user::testing::galleryPicture(wait, "pnqtcu-wait"), std::vector<std::string>{});
   EXPECT_EQ(status(CU_STATUS_WAIT), 1);  // open already: still one
   EXPECT_EQ(status(CU_STATUS_DONE), 1);
   EXPECT_TRUE(ui.waitUntilGone(wait));

@@ -484,20 +484,20 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
     ui.click(ui.child(editor, 1014));
     HWND prompt = ui.waitFor(Query::ofText("Select Import File"));
     ASSERT_NE(prompt, nullptr);
-    ui.type(ui.child(prompt, 1043), path);
+    replaceText(ui, ui.child(prompt, edt1), path);
     ui.click(ui.child(prompt, IDOK));
     const std::string told = answerBox(ui);
     EXPECT_EQ(told.rfind("Cannot read from File", 0), 0u) << told;
     EXPECT_NE(told.find("Line 2"), std::string::npos) << told;
     ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(ui.child(editor, IDOK)); }));
     EXPECT_TRUE(ui.items(ui.child(editor, 1013)).empty());
-    // A file that is not there is refused by the prompt itself.
+    // A file that is not there is refused by the file dialog itself.
     ui.click(ui.child(editor, 1014));
     prompt = ui.waitFor(Query::ofText("Select Import File"));
     ASSERT_NE(prompt, nullptr);
-    ui.type(ui.child(prompt, 1043), path + ".none");
+    replaceText(ui, ui.child(prompt, edt1), path + ".none");
     ui.click(ui.child(prompt, IDOK));
-    EXPECT_EQ(answerBox(ui), "Cannot read from File");
+    EXPECT_EQ(answerBox(ui), path + ".none\nFile not found.\nCheck the file name and try again.");
     ui.click(ui.child(prompt, IDCANCEL));
     EXPECT_TRUE(ui.waitUntilGone(prompt));
     // Discovery of one host: the wait window comes and goes by itself.
@@ -702,7 +702,7 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     ui.click(ui.child(editor, button));
     HWND prompt = ui.waitFor(Query::ofText(title));
     ASSERT_NE(prompt, nullptr);
-    replaceText(ui, ui.child(prompt, 1043), path);
+    replaceText(ui, ui.child(prompt, edt1), path);
     ui.click(ui.child(prompt, IDOK));
     EXPECT_TRUE(ui.waitUntilGone(prompt));
     HWND list = ui.child(editor, 1013);

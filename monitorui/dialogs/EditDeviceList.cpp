@@ -73,49 +73,56 @@ void assignPort(QmxClient* client, DWORD printer, const ServerRecord& record) {
   client->setLongPrinter(printer, kTrueEndOfJobKey, static_cast<LONG>(record.trueEndOfJob));
 }
 
-// The open/save prompt: one field for the path.
-class ListFileDlg : public CDialog {
+// The file dialogs of the export and the import: the record of the oldest
+// supported systems, the print server list files' filter, and the title
+// loaded for the duration of the call.
+class ListFileDlg : public CFileDialog {
  public:
-  ListFileDlg(CWnd* parent, bool save) : CDialog(IDD_LIST_FILE, parent), save_(save) {}
-  std::string path;
-
- protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    SetWindowText(loadString(save_ ? IDS_EXPORT_TO : IDS_SELECT_IMPORT_FILE));
-    SetDlgItemText(IDC_EDIT_FILENAME, save_ ? "adapters.lst" : "");
-    return TRUE;
+  ListFileDlg(BOOL open, LPCSTR fileName, DWORD flags, UINT titleId, CWnd* parent)
+      : CFileDialog(open, ".lst", fileName, flags, "Print Server List Files (*.lst)|*.lst|All Files (*.*)|*.*||",
+                    parent),
+        titleId_(titleId) {
+    m_ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
   }
-  void OnOK() override {
-    CString text;
-    GetDlgItemText(IDC_EDIT_FILENAME, text);
-    path = text.str();
-    if (path.empty()) return;
-    // The default extension, as the file dialogs add it.
-    if (fileNameOf(path).find('.') == std::string::npos) path += ".lst";
-    if (!save_ && ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      messageBox(this, IDS_CANNOT_READ, IDS_ERROR, MB_OK);
-      return;
-    }
-    if (save_ && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      const std::string question = path + " already exists.\nDo you want to replace it?";
-      if (::MessageBoxA(m_hWnd, question.c_str(), loadString(IDS_EXPORT_TO), MB_YESNO | MB_ICONWARNING) != IDYES)
-        return;
-    }
-    CDialog::OnOK();
+  INT_PTR DoModal() override {
+    const CString title = loadString(titleId_);
+    m_ofn.lpstrTitle = title;
+    const INT_PTR result = CFileDialog::DoModal();
+    m_ofn.lpstrTitle = nullptr;
+    return result;
   }
 
  private:
-  bool save_;
+  UINT titleId_;
 };
+
+class ExportFileDlg : public ListFileDlg {
+ public:
+  explicit ExportFileDlg(CWnd* parent)
+      : ListFileDlg(FALSE, "adapters.lst", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, IDS_EXPORT_TO, parent) {}
+};
+
+class ImportFileDlg : public ListFileDlg {
+ public:
+  explicit ImportFileDlg(CWnd* parent)
+      : ListFileDlg(TRUE, nullptr, OFN_FILEMUSTEXIST, IDS_SELECT_IMPORT_FILE, parent) {}
+};
+
+bool chosenPath(CFileDialog& dialog, std::string& path) {
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName().str();
+  return true;
+}
 
 }  // namespace
 
 bool askListFile(CWnd* parent, bool save, std::string& path) {
-  ListFileDlg prompt(parent, save);
-  if (prompt.DoModal() != IDOK) return false;
-  path = prompt.path;
-  return true;
+  if (save) {
+    ExportFileDlg dialog(parent);
+    return chosenPath(dialog, path);
+  }
+  ImportFileDlg dialog(parent);
+  return chosenPath(dialog, path);
 }
 
 BEGIN_MESSAGE_MAP(EditDeviceList, CDialog)

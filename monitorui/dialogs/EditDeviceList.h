@@ -18,8 +18,10 @@
 
 namespace pmui {
 
-// Asks the user for the path of a print server list file: the save form
-// proposes "adapters.lst". False when the user cancelled.
+// Asks the user for the path of a print server list file with the system's
+// file dialog: the save form proposes "adapters.lst" and asks before
+// replacing a file, the open form takes only a file that exists. False
+// when the user cancelled.
 bool askListFile(CWnd* parent, bool save, std::string& path);
 
 class EditDeviceList : public CDialog {

@@ -1,12 +1,16 @@
 // The dialogs of the port monitor user interface driven as a person would,
 // on their own (no monitor behind them): the discovery targets, the port
-// choice of a multi-port print server, the discovery requests, and the
-// add-port dialog's checks before anything is sent.
+// choice of a multi-port print server, the discovery requests, the
+// add-port dialog's checks before anything is sent, and the pictures of
+// the dialogs that a monitor fills.
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/dialogs/AddPortDlg.h"
+#include "monitorui/dialogs/ConfigurePortDlg.h"
 #include "monitorui/dialogs/DiscoverDevices.h"
+#include "monitorui/dialogs/EditDeviceList.h"
 #include "monitorui/dialogs/WaitDlg.h"
 #include "monitorui/dialogs/resource.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
@@ -66,6 +71,7 @@ TEST(DiscoverDevicesTest, TargetsAreCheckedAndComeBackInKeyOrder) {
   pmui::DiscoverDevices dialog;
   const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
     HWND window = ui.waitFor(Query::ofText("Discover Devices"));
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-discover-devices"), std::vector<std::string>{});
     ASSERT_NE(window, nullptr);
     HWND ok = ui.child(window, IDOK);
     HWND add = ui.child(window, IDC_BUTTON_ADD);
@@ -220,6 +226,7 @@ TEST(SelectPortPageTest, TheAdapterPortsAreOfferedByKindAndNumber) {
       HWND combo = ui.waitFor(Query::ofClass("ComboBox").in(window).withId(IDC_COMBO_PORTS));
       ASSERT_NE(combo, nullptr);
       EXPECT_EQ(ui.items(combo), each.offered);
+      EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-select-port"), std::vector<std::string>{});
       EXPECT_EQ(ui.selection(combo), 0);
       ui.select(combo, each.chosen);
       ui.click(ui.child(window, IDOK));
@@ -238,6 +245,7 @@ TEST(AddPortDlgTest, OkWaitsForANameAndADevice) {
   const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
     HWND window = ui.waitFor(Query::ofText("Add Port"));
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, "pmui-add-port"), std::vector<std::string>{});
     HWND ok = ui.child(window, IDOK);
     EXPECT_EQ(ui.focus(window), ui.child(window, IDC_EDIT_PORTNAME));
     EXPECT_EQ(ui.checkState(ui.child(window, IDC_RADIO_SINGLE)), static_cast<UINT>(BST_CHECKED));
@@ -268,6 +276,64 @@ TEST(AddPortDlgTest, OkWaitsForANameAndADevice) {
     EXPECT_TRUE(ui.waitUntilGone(window));
   });
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// Without a monitor these dialogs show empty; their pictures still show
+// every label of both lines' templates and of the file dialog that names a
+// list file.
+TEST(PortDialogsGalleryTest, TheDialogsAMonitorFillsShowTheirLabelsWhole) {
+  using platform::user::testing::galleryPicture;
+  const struct {
+    DWORD configureTemplate;
+    DWORD addTemplate;
+    const char* suffix;
+  } lines[] = {{pmui::kConfigurePortTemplate, pmui::kAddPortTemplate, ""},
+               {pmui::kConfigurePortTemplate9x, pmui::kAddPortTemplate9x, "-9x"}};
+  for (const auto& line : lines) {
+    pmui::uiState().configurePortTemplateId = line.configureTemplate;
+    pmui::uiState().addPortTemplateId = line.addTemplate;
+    pmui::ConfigurePortDlg configure;
+    configure.SetPortname(u"USB003");
+    runModal(configure, [&](UiDriver& ui) {
+      HWND window = ui.waitFor(Query::ofText("USB003 Properties"));
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(galleryPicture(window, std::string("pmui-configure-port") + line.suffix), std::vector<std::string>{});
+    });
+    if (line.addTemplate == pmui::kAddPortTemplate) continue;  // pictured with its checks above
+    pmui::AddPortDlg add;
+    runModal(add, [&](UiDriver& ui) {
+      HWND window = ui.waitFor(Query::ofText("Add Port"));
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(galleryPicture(window, std::string("pmui-add-port") + line.suffix), std::vector<std::string>{});
+    });
+  }
+
+  pmui::EditDeviceList editor;
+  runModal(editor, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Edit Device List"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(galleryPicture(window, "pmui-edit-device-list"), std::vector<std::string>{});
+    ui.click(ui.child(window, IDC_BUTTON_IMPORT));
+    HWND prompt = ui.waitFor(Query::ofText("Select Import File"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(galleryPicture(prompt, "pmui-select-import-file"), std::vector<std::string>{});
+    ui.click(ui.child(prompt, IDCANCEL));
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+  });
+
+  // The wait window's own dialog discovers as soon as it shows: its
+  // template is pictured in a plain dialog.
+  CDialog wait(IDD_WAIT);
+  runModal(wait, [](UiDriver& ui) {
+    HWND text = nullptr;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      for (HWND window : ui.topLevelWindows())
+        if (ui.isVisible(window) && (text = ui.child(window, IDC_WAIT_TEXT))) return true;
+      return false;
+    }));
+    EXPECT_EQ(ui.text(text), "Discovery in Progress.\n Please Wait...");
+    EXPECT_EQ(galleryPicture(GetParent(text), "pmui-wait"), std::vector<std::string>{});
+  });
 }
 
 }  // namespace

@@ -85,5 +85,3 @@
 #define IDS_PARALLEL 153
 
 // The path prompt of the device list editor's import and export.
-#define IDD_LIST_FILE 1132
-#define IDC_EDIT_FILENAME 1043

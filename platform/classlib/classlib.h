@@ -25,6 +25,7 @@
 //   validation in DoDataExchange (DDX_ / DDV_): a failed validation tells
 //   the user with a message box, puts the focus back on the control and
 //   keeps the dialog open.
+// - CFileDialog on the system's open and save dialogs, in either look.
 // - CPropertySheet / CPropertyPage on the window system's property sheets,
 //   including wizard mode; the PSN_ notifications become the page's virtual
 //   functions.
@@ -35,6 +36,7 @@
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
@@ -1374,6 +1376,86 @@ class AfxModalScope {
 // The dialog procedure of the library's dialogs: WM_INITDIALOG attaches
 // the object (lParam) and calls OnInitDialog.
 INT_PTR AfxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ========================================================== file dialogs
+
+// The base of the dialogs the system shows itself: OK and Cancel go on to
+// the system's dialog (after the data exchange for OK), which ends itself.
+class CCommonDialog : public CDialog {
+ public:
+  DECLARE_DYNAMIC(CCommonDialog)
+
+  explicit CCommonDialog(CWnd* parent) : CDialog(static_cast<LPCSTR>(nullptr), parent) {}
+  void OnOK() override;
+  void OnCancel() override;
+};
+
+// The system's open or save dialog (GetOpenFileNameA, GetSaveFileNameA)
+// with m_ofn as its record. The object is attached to the window the
+// hook hears: in the Explorer look (the default) the child dialog of a
+// template (m_ofn.hInstance, lpTemplateName and OFN_ENABLETEMPLATE) or an
+// empty one, whose parent is the dialog; in the old look (OFN_EXPLORER
+// taken out of m_ofn.Flags) the dialog itself. Its message map and
+// OnInitDialog work as a dialog's, and the dialog's events reach the
+// virtual functions below.
+class CFileDialog : public CCommonDialog {
+ public:
+  DECLARE_DYNAMIC(CFileDialog)
+
+  // The filter is "Text|*.txt|All|*.*||". Flags gain OFN_ENABLEHOOK and
+  // OFN_EXPLORER.
+  explicit CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension = nullptr, LPCSTR fileName = nullptr,
+                       DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr,
+                       CWnd* parent = nullptr);
+
+  // IDOK when a file was chosen, else IDCANCEL.
+  INT_PTR DoModal() override;
+  // The chosen file; while the Explorer look shows, the file OK would take.
+  CString GetPathName() const;
+  CString GetFileName() const;
+  // The extension without its point; the name without its extension.
+  CString GetFileExt() const;
+  CString GetFileTitle() const;
+  // The current folder while the Explorer look shows, else the chosen
+  // file's folder.
+  CString GetFolderPath() const;
+  BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
+  // The Explorer look's controls, while it shows.
+  void SetControlText(int id, LPCSTR text);
+  void HideControl(int id);
+  void SetDefExt(LPCSTR extension);
+
+  OPENFILENAMEA m_ofn{};
+  BOOL m_bOpenFileDialog;
+
+ protected:
+  // TRUE keeps the dialog open (the name is refused).
+  virtual BOOL OnFileNameOK() { return FALSE; }
+  // The old look's lists and combo boxes: the box, its selected item and
+  // the CD_LBSEL* code.
+  virtual void OnLBSelChangedNotify(UINT, UINT, UINT) {}
+  // The Explorer look's notifications.
+  virtual void OnInitDone() {}
+  virtual void OnFileNameChange() {}
+  virtual void OnFolderChange() {}
+  virtual void OnTypeChange() {}
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  friend UINT_PTR AfxFileDialogHook(HWND, UINT, WPARAM, LPARAM);
+
+  CString m_strFilter;
+  CString m_strDefExt;
+  char m_szFileName[MAX_PATH] = {};
+  char m_szFileTitle[MAX_PATH] = {};
+
+ private:
+  // Sends a CDM_ question to the Explorer look's dialog.
+  CString askDialog(UINT message) const;
+  bool explorerShows() const { return (m_ofn.Flags & OFN_EXPLORER) && m_hWnd; }
+};
+
+// The hook of CFileDialog: attaches the object at WM_INITDIALOG and passes
+// the old look's registered messages to it.
+UINT_PTR AfxFileDialogHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ========================================================= property sheets
 

@@ -140,6 +140,13 @@ platform::com::RecordedSecurity platform::com::recordedSecurity() {
 
 LPVOID CoTaskMemAlloc(SIZE_T size) { return std::malloc(size ? size : 1); }
 void CoTaskMemFree(LPVOID memory) { std::free(memory); }
+LPVOID CoTaskMemRealloc(LPVOID memory, SIZE_T size) {
+  if (size == 0) {
+    std::free(memory);
+    return nullptr;
+  }
+  return std::realloc(memory, size);
+}
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   auto* block = static_cast<BYTE*>(std::malloc(sizeof(DWORD) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));

@@ -260,6 +260,9 @@ void unregisterInprocClass(REFCLSID clsid);
 
 LPVOID CoTaskMemAlloc(SIZE_T size);
 void CoTaskMemFree(LPVOID memory);
+// A block of the new size with the old one's bytes (as far as both go);
+// null memory allocates, size 0 frees (answering null).
+LPVOID CoTaskMemRealloc(LPVOID memory, SIZE_T size);
 
 // A BSTR points at UTF-16 characters preceded by their byte length
 // (32 bits) and followed by a NUL; null is the empty text.

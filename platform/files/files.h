@@ -205,6 +205,27 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 // GetModuleFileNameA lives with the modules (platform/modules/modules.h).
 
+// ----------------------------------------------------------------- drives
+//
+// The drives are the root's folders "drive_<letter>" (C always exists); the
+// root's setting "drivetypes" ("d=cdrom,e=removable") gives the kinds of
+// drives that are no fixed disk.
+
+// Bit 0 for A: ... bit 25 for Z:.
+DWORD GetLogicalDrives();
+// "C:\<NUL>D:\<NUL><NUL>": the length without the last NUL, or the size
+// needed when the buffer is too small.
+DWORD GetLogicalDriveStringsA(DWORD bufferLength, LPSTR buffer);
+// Of "X:\" (or "X:"; null: the current directory's drive).
+UINT GetDriveTypeA(LPCSTR rootPathName);
+inline constexpr UINT DRIVE_UNKNOWN = 0;
+inline constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+inline constexpr UINT DRIVE_REMOVABLE = 2;
+inline constexpr UINT DRIVE_FIXED = 3;
+inline constexpr UINT DRIVE_REMOTE = 4;
+inline constexpr UINT DRIVE_CDROM = 5;
+inline constexpr UINT DRIVE_RAMDISK = 6;
+
 // --------------------------------------------------------- INI profiles
 
 // Windows semantics: sections and keys compared without case; values with

@@ -3,12 +3,15 @@
 #include "platform/files/io.h"
 #include "platform/files/testing/FileHelpers.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 using platform::testing::readText;
@@ -633,3 +636,24 @@ TEST(Devices, DevicePathsAreToldFromLongFilePaths) {
 }
 
 }  // namespace
+
+TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_d").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
+  platform::setRootSetting("drivetypes", "d=cdrom,E=removable");
+  EXPECT_EQ(GetLogicalDrives(), (1u << 2) | (1u << 3) | (1u << 4));
+  char list[32];
+  const DWORD length = GetLogicalDriveStringsA(sizeof list, list);
+  ASSERT_EQ(length, 12u);
+  EXPECT_EQ(std::string(list, length + 1), std::string("C:\\\0D:\\\0E:\\\0\0", 13));
+  EXPECT_EQ(GetLogicalDriveStringsA(5, list), 13u);
+  const struct {
+    const char* root;
+    UINT type;
+  } cases[] = {{"C:\\", DRIVE_FIXED},
+               {"d:\\", DRIVE_CDROM},
+               {"E:", DRIVE_REMOVABLE},
+               {"F:\\", DRIVE_NO_ROOT_DIR},
+               {"\\\\server\\share\\", DRIVE_NO_ROOT_DIR}};
+  for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
+}

@@ -96,6 +96,11 @@ struct Font : Object {
   ~Font() override;
   LOGFONTA logFont{};
   std::string family;  // the installed family it maps to
+  bool condensed = false;
+  // The original face's cell per em (0: the family's own), which the text
+  // metrics keep.
+  double cellAscent = 0;
+  double cellDescent = 0;
   std::mutex mutex;
   std::unique_ptr<FontMetricsCache> metrics;  // per device height, guarded by mutex
 };

@@ -39,17 +39,36 @@ namespace {
 
 // ------------------------------------------------------------ face mapping
 
+// The faces of the system and the families that stand in for them. The
+// dialog faces were chosen by measuring (fontfit_test.cpp records the
+// figures): at 8 points the family's widths of the letters come closest to
+// the original's, and the original's cell (ascent and descent per em) is
+// kept, so that text metrics, and with them dialog units, come out as the
+// system's. Arial, Times New Roman and Courier New have metric-compatible
+// families of their own.
 struct FaceMapping {
   const char* windowsName;
   const char* family;
+  bool condensed = false;
+  double ascent = 0;  // per em; 0: the family's own cell
+  double descent = 0;
 };
+// The sans serif of old dialogs is a bitmap face: 13 pixels high at
+// 8 points (11 above the base line), 16 at 10 points.
+constexpr FaceMapping kSansSerif{"MS Sans Serif", "Carlito", false, 1.0, 0.2};
+// Tahoma is Verdana's narrow sibling, as DejaVu Sans Condensed is DejaVu
+// Sans's; the cells are the originals' 2049/423 and 2059/430 of 2048.
+constexpr FaceMapping kTahoma{"Tahoma", "DejaVu Sans", true, 2049 / 2048.0, 423 / 2048.0};
+constexpr FaceMapping kVerdana{"Verdana", "DejaVu Sans", false, 2059 / 2048.0, 430 / 2048.0};
 constexpr FaceMapping kFaces[] = {
     {"Arial", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
+    kSansSerif,
+    {"Microsoft Sans Serif", kSansSerif.family, kSansSerif.condensed, kSansSerif.ascent, kSansSerif.descent},
+    // The dialog face of the shell: the sans serif, or Tahoma for DS_SHELLFONT.
+    {"MS Shell Dlg", kSansSerif.family, kSansSerif.condensed, kSansSerif.ascent, kSansSerif.descent},
+    {"MS Shell Dlg 2", kTahoma.family, kTahoma.condensed, kTahoma.ascent, kTahoma.descent},
+    kTahoma,
+    kVerdana,
     {"Helvetica", "Liberation Sans"},
     {"System", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
@@ -60,14 +79,14 @@ constexpr FaceMapping kFaces[] = {
     {"Lucida Console", "Liberation Mono"},
     {"Fixedsys", "Liberation Mono"},
     {"Terminal", "Liberation Mono"},
-    {"Verdana", "DejaVu Sans"},
 };
 
-std::string familyFor(const LOGFONTA& f) {
+// The mapping of a face, or a family's own (installed families are used by
+// their own names) with the generic families as the last resort.
+FaceMapping mappingFor(const LOGFONTA& f) {
   const std::string face(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE));
   for (const auto& m : kFaces)
-    if (equalsIgnoreCase(face, m.windowsName)) return m.family;
-  // Installed families are used by their own names.
+    if (equalsIgnoreCase(face, m.windowsName)) return m;
   if (!face.empty()) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -76,12 +95,12 @@ std::string familyFor(const LOGFONTA& f) {
     if (set) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);
-    if (installed) return face;
+    if (installed) return FaceMapping{f.lfFaceName, f.lfFaceName};
   }
   const BYTE family = f.lfPitchAndFamily & 0xF0;
-  if (family == FF_ROMAN) return "Liberation Serif";
-  if (family == FF_MODERN || (f.lfPitchAndFamily & 0x3) == FIXED_PITCH) return "Liberation Mono";
-  return "Liberation Sans";
+  if (family == FF_ROMAN) return FaceMapping{"", "Liberation Serif"};
+  if (family == FF_MODERN || (f.lfPitchAndFamily & 0x3) == FIXED_PITCH) return FaceMapping{"", "Liberation Mono"};
+  return FaceMapping{"", "Liberation Sans"};
 }
 
 // ------------------------------------------------------- pango per thread
@@ -152,6 +171,7 @@ std::string toUtf8(const char* text, std::size_t count) {
 PangoFontDescription* describe(const Font& font, const std::string& family, double emPixels) {
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, family.c_str());
+  if (font.condensed) pango_font_description_set_stretch(d, PANGO_STRETCH_CONDENSED);
   pango_font_description_set_weight(d, font.logFont.lfWeight > 550 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(d, font.logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_font_description_set_absolute_size(d, emPixels * PANGO_SCALE);
@@ -160,9 +180,11 @@ PangoFontDescription* describe(const Font& font, const std::string& family, doub
 
 // Ascent + descent of a family's em (cached per family, weight and slant).
 double cellRatio(const Font& font) {
+  if (font.cellAscent > 0) return font.cellAscent + font.cellDescent;
   static std::mutex mutex;
   static std::map<std::string, double>* ratios = new std::map<std::string, double>;
-  const std::string key = font.family + (font.logFont.lfWeight > 550 ? "/b" : "/r") + (font.logFont.lfItalic ? "i" : "");
+  const std::string key = font.family + (font.condensed ? "/c" : "/n") + (font.logFont.lfWeight > 550 ? "/b" : "/r") +
+                          (font.logFont.lfItalic ? "i" : "");
   {
     std::lock_guard lock(mutex);
     auto it = ratios->find(key);
@@ -221,8 +243,13 @@ Resolved resolve(const DC& dc) {
     entry.emPixels = static_cast<int>(std::lround(em));
     PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
     TEXTMETRICA& tm = entry.metrics;
-    tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
-    tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
+    if (font.cellAscent > 0) {
+      tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
+      tm.tmDescent = static_cast<LONG>(std::lround(em * font.cellDescent));
+    } else {
+      tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
+      tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
+    }
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
     tm.tmExternalLeading = 0;
@@ -765,7 +792,11 @@ std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
   auto font = std::make_shared<Font>();
   font->logFont = logFont;
   font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-  font->family = familyFor(font->logFont);
+  const FaceMapping mapping = mappingFor(font->logFont);
+  font->family = mapping.family;
+  font->condensed = mapping.condensed;
+  font->cellAscent = mapping.ascent;
+  font->cellDescent = mapping.descent;
   return font;
 }
 

@@ -71,7 +71,8 @@ class FontFixture : public ::testing::Test {
 };
 
 // Advance widths of "Hello" at an em of 100 pixels, from the faces'
-// published metrics (units of the em): the mapped families share them.
+// published metrics (units of the em): the mapped families share them. (The
+// dialog faces have stand-ins of their own measure: fontfit_test.cpp.)
 TEST_F(FontFixture, WindowsFacesKeepTheirPublishedWidths) {
   struct Case {
     const char* face;
@@ -79,7 +80,6 @@ TEST_F(FontFixture, WindowsFacesKeepTheirPublishedWidths) {
   };
   const Case cases[] = {
       {"Arial", 72 + 56 + 22 + 22 + 56},
-      {"MS Sans Serif", 72 + 56 + 22 + 22 + 56},
       {"Times New Roman", 72 + 44 + 28 + 28 + 50},
       {"Courier New", 5 * 60},
   };
@@ -95,19 +95,29 @@ TEST_F(FontFixture, WindowsFacesKeepTheirPublishedWidths) {
 }
 
 TEST_F(FontFixture, MetricsHoldTogether) {
-  for (LONG height : {-8, -11, -13, -16, -24, -48}) {
-    SCOPED_TRACE(height);
-    use(makeFont("Tahoma", height));
-    TEXTMETRICA tm{};
-    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
-    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
-    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + height);  // the em is -height
-    // Arial-like faces: cell about 1.15 em, ascent about 0.9 em.
-    EXPECT_NEAR(tm.tmHeight, -height * 1.15, 1.5);
-    EXPECT_NEAR(tm.tmAscent, -height * 0.905, 1.5);
-    EXPECT_GT(tm.tmAveCharWidth, 0);
-    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
-    EXPECT_EQ(extent(canvas.dc(), "x").cy, tm.tmHeight);
+  // The faces' cells and ascents per em: the dialog faces keep the
+  // originals' (13 pixels at 8 points), not their stand-ins'.
+  struct Face {
+    const char* name;
+    double cell;
+    double ascent;
+  };
+  const Face faces[] = {
+      {"Arial", 1.15, 0.905}, {"Tahoma", 1.207, 1.0}, {"Verdana", 1.215, 1.005}, {"MS Sans Serif", 1.2, 1.0}};
+  for (const Face& face : faces) {
+    for (LONG height : {-8, -11, -13, -16, -24, -48}) {
+      SCOPED_TRACE(std::string(face.name) + " " + std::to_string(height));
+      use(makeFont(face.name, height));
+      TEXTMETRICA tm{};
+      ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+      EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+      EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + height);  // the em is -height
+      EXPECT_NEAR(tm.tmHeight, -height * face.cell, 1.5);
+      EXPECT_NEAR(tm.tmAscent, -height * face.ascent, 1.5);
+      EXPECT_GT(tm.tmAveCharWidth, 0);
+      EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+      EXPECT_EQ(extent(canvas.dc(), "x").cy, tm.tmHeight);
+    }
   }
   // A positive height asks for the cell.
   use(makeFont("Arial", 20));

@@ -1,13 +1,17 @@
-// The shell's document opener (ShellExecuteA). Nothing here runs a browser
-// or another program: the layer has no desktop of its own, so each request
-// is recorded for the process, and tests (or a person, through the log)
-// see what would have been opened: a help page, a device's web page.
+// The shell: the document opener (ShellExecuteA), the taskbar's place
+// (SHAppBarMessage), icons of the notification area (Shell_NotifyIconA),
+// the special folders and item lists over the root's drives, file
+// information (SHGetFileInfoA) and the folder browser (SHBrowseForFolderA).
+//
+// Nothing here runs a browser or another program, and there is no desktop
+// or taskbar to show icons on: documents to open and notification icons
+// are recorded (tests, or a person through the log, see what would have
+// been opened or shown).
 #pragma once
 
 #include "platform/base/base.h"
-
-struct HWND__;
-using HWND = HWND__*;
+#include "platform/com/com.h"
+#include "platform/user/user.h"
 
 #include <string>
 #include <vector>
@@ -39,5 +43,359 @@ struct ShellRequest {
 // What this process asked to open, oldest first (at most the last 256).
 std::vector<ShellRequest> requests();
 void clearRequests();
+
+}  // namespace platform::shell
+
+// ============================================================== taskbar
+//
+// The taskbar is the one of the root's settings (see
+// platform::user::taskbarPlacement): ABM_GETTASKBARPOS fills uEdge and rc
+// and answers TRUE; ABM_GETSTATE answers ABS_AUTOHIDE and ABS_ALWAYSONTOP
+// as the settings say. An application bar of its own is not kept: the
+// other messages answer 0 (FALSE), as for a refused request. A null record
+// answers 0.
+struct APPBARDATA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uCallbackMessage;
+  UINT uEdge;
+  RECT rc;
+  LPARAM lParam;
+};
+using PAPPBARDATA = APPBARDATA*;
+UINT_PTR SHAppBarMessage(DWORD message, PAPPBARDATA data);
+inline constexpr DWORD ABM_NEW = 0x00000000;
+inline constexpr DWORD ABM_REMOVE = 0x00000001;
+inline constexpr DWORD ABM_QUERYPOS = 0x00000002;
+inline constexpr DWORD ABM_SETPOS = 0x00000003;
+inline constexpr DWORD ABM_GETSTATE = 0x00000004;
+inline constexpr DWORD ABM_GETTASKBARPOS = 0x00000005;
+inline constexpr DWORD ABM_ACTIVATE = 0x00000006;
+inline constexpr DWORD ABM_GETAUTOHIDEBAR = 0x00000007;
+inline constexpr DWORD ABM_SETAUTOHIDEBAR = 0x00000008;
+inline constexpr DWORD ABM_WINDOWPOSCHANGED = 0x00000009;
+inline constexpr UINT_PTR ABS_AUTOHIDE = 0x0000001;
+inline constexpr UINT_PTR ABS_ALWAYSONTOP = 0x0000002;
+inline constexpr UINT ABE_LEFT = 0;
+inline constexpr UINT ABE_TOP = 1;
+inline constexpr UINT ABE_RIGHT = 2;
+inline constexpr UINT ABE_BOTTOM = 3;
+
+// ===================================================== notification area
+//
+// Icons of the notification area, one per window and id: NIM_ADD (an id
+// already there fails), NIM_MODIFY and NIM_DELETE (an id not there fails)
+// keep the icons of the process; each call that succeeds is appended to
+// "shell/tray.log" under the root: "ADD|MODIFY|DELETE<TAB>window<TAB>id
+// <TAB>flags<TAB>tip". cbSize must be the size of the first form (up to the
+// 64-character tip) or of the whole record; else the call fails with
+// ERROR_INVALID_PARAMETER. Only the fields that uFlags names are taken.
+struct NOTIFYICONDATAA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  CHAR szTip[128];
+  DWORD dwState;
+  DWORD dwStateMask;
+  CHAR szInfo[256];
+  UINT uTimeout;
+  CHAR szInfoTitle[64];
+  DWORD dwInfoFlags;
+};
+using PNOTIFYICONDATAA = NOTIFYICONDATAA*;
+// The size of the first form of the record in this build.
+inline constexpr DWORD NOTIFYICONDATAA_V1_SIZE = offsetof(NOTIFYICONDATAA, szTip) + 64;
+BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
+inline constexpr DWORD NIM_ADD = 0x00000000;
+inline constexpr DWORD NIM_MODIFY = 0x00000001;
+inline constexpr DWORD NIM_DELETE = 0x00000002;
+inline constexpr DWORD NIM_SETFOCUS = 0x00000003;
+inline constexpr DWORD NIM_SETVERSION = 0x00000004;
+inline constexpr UINT NIF_MESSAGE = 0x00000001;
+inline constexpr UINT NIF_ICON = 0x00000002;
+inline constexpr UINT NIF_TIP = 0x00000004;
+inline constexpr UINT NIF_STATE = 0x00000008;
+inline constexpr UINT NIF_INFO = 0x00000010;
+
+// ======================================================= special folders
+//
+// The folders of the classic profile on drive C of the root ("C:\Documents
+// and Settings\<user>\..." for the user, "...\All Users\..." for everyone,
+// "C:\WINDOWS", "C:\Program Files" ...), the user being the root's setting
+// "username" (default "User"). A folder asked for is also written, as the
+// system does, to the "Shell Folders" key of the user (HKEY_CURRENT_USER)
+// or of the machine (the common folders) under
+// "Software\Microsoft\Windows\CurrentVersion\Explorer". The printers,
+// network, recycle bin, control panel and computer are folders without a
+// path.
+inline constexpr int CSIDL_DESKTOP = 0x0000;
+inline constexpr int CSIDL_PROGRAMS = 0x0002;
+inline constexpr int CSIDL_CONTROLS = 0x0003;
+inline constexpr int CSIDL_PRINTERS = 0x0004;
+inline constexpr int CSIDL_PERSONAL = 0x0005;
+inline constexpr int CSIDL_FAVORITES = 0x0006;
+inline constexpr int CSIDL_STARTUP = 0x0007;
+inline constexpr int CSIDL_RECENT = 0x0008;
+inline constexpr int CSIDL_SENDTO = 0x0009;
+inline constexpr int CSIDL_BITBUCKET = 0x000A;
+inline constexpr int CSIDL_STARTMENU = 0x000B;
+inline constexpr int CSIDL_MYMUSIC = 0x000D;
+inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
+inline constexpr int CSIDL_DRIVES = 0x0011;
+inline constexpr int CSIDL_NETWORK = 0x0012;
+inline constexpr int CSIDL_NETHOOD = 0x0013;
+inline constexpr int CSIDL_FONTS = 0x0014;
+inline constexpr int CSIDL_TEMPLATES = 0x0015;
+inline constexpr int CSIDL_COMMON_STARTMENU = 0x0016;
+inline constexpr int CSIDL_COMMON_PROGRAMS = 0x0017;
+inline constexpr int CSIDL_COMMON_STARTUP = 0x0018;
+inline constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 0x0019;
+inline constexpr int CSIDL_APPDATA = 0x001A;
+inline constexpr int CSIDL_PRINTHOOD = 0x001B;
+inline constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
+inline constexpr int CSIDL_COMMON_FAVORITES = 0x001F;
+inline constexpr int CSIDL_INTERNET_CACHE = 0x0020;
+inline constexpr int CSIDL_COOKIES = 0x0021;
+inline constexpr int CSIDL_HISTORY = 0x0022;
+inline constexpr int CSIDL_COMMON_APPDATA = 0x0023;
+inline constexpr int CSIDL_WINDOWS = 0x0024;
+inline constexpr int CSIDL_SYSTEM = 0x0025;
+inline constexpr int CSIDL_PROGRAM_FILES = 0x0026;
+inline constexpr int CSIDL_MYPICTURES = 0x0027;
+inline constexpr int CSIDL_PROFILE = 0x0028;
+inline constexpr int CSIDL_PROGRAM_FILES_COMMON = 0x002B;
+inline constexpr int CSIDL_COMMON_TEMPLATES = 0x002D;
+inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002E;
+inline constexpr int CSIDL_FLAG_CREATE = 0x8000;
+inline constexpr int CSIDL_FLAG_MASK = 0xFF00;
+
+// Fills `path` (MAX_PATH characters) with the folder; with `create` the
+// folder (and its parents) is made when missing. FALSE for a folder
+// without a path or an unknown one (ERROR_INVALID_PARAMETER), and for a
+// missing folder without `create` (ERROR_FILE_NOT_FOUND); the path is
+// still filled then.
+BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int folder, BOOL create);
+// The same as an HRESULT: S_OK, E_INVALIDARG for a folder without a path,
+// S_FALSE for a missing folder (CSIDL_FLAG_CREATE makes it).
+HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPSTR path);
+
+// ============================================================ item lists
+//
+// An item list names a place of the shell as a row of items, each a 16-bit
+// byte count (counting itself) and its bytes, ended by a count of 0. The
+// desktop is the empty list; its items are the root's drives and the
+// printers, network and recycle bin folders; a file or folder is its drive
+// followed by one item per name of its path. Lists made here come from the
+// shell's allocator (SHGetMalloc, the task allocator): ILFree or
+// CoTaskMemFree frees them.
+#pragma pack(push, 1)
+struct SHITEMID {
+  USHORT cb;
+  BYTE abID[1];
+};
+struct ITEMIDLIST {
+  SHITEMID mkid;
+};
+#pragma pack(pop)
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+using PIDLIST_ABSOLUTE = ITEMIDLIST*;
+using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
+
+class IMalloc : public IUnknown {
+ public:
+  virtual void* Alloc(SIZE_T size) = 0;
+  virtual void* Realloc(void* block, SIZE_T size) = 0;
+  virtual void Free(void* block) = 0;
+  // -1: the size is not known.
+  virtual SIZE_T GetSize(void* block) = 0;
+  // 1: made here, -1: cannot tell.
+  virtual int DidAlloc(void* block) = 0;
+  virtual void HeapMinimize() = 0;
+
+ protected:
+  ~IMalloc() = default;
+};
+using LPMALLOC = IMalloc*;
+extern const IID IID_IMalloc;
+HRESULT SHGetMalloc(LPMALLOC* allocator);
+void ILFree(LPITEMIDLIST list);
+// The byte size of a list with its terminator (0 for null).
+UINT ILGetSize(LPCITEMIDLIST list);
+LPITEMIDLIST ILClone(LPCITEMIDLIST list);
+LPITEMIDLIST ILCombine(LPCITEMIDLIST first, LPCITEMIDLIST second);
+
+HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* list);
+// The path of a file-system item (MAX_PATH characters; the desktop's is
+// the desktop folder); FALSE (and an empty path) for the printers and the
+// other folders without a path.
+BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path);
+// The list of an existing path; null (ERROR_FILE_NOT_FOUND) for none.
+LPITEMIDLIST ILCreateFromPathA(LPCSTR path);
+
+// What the folders tell of their items.
+inline constexpr ULONG SFGAO_CANCOPY = 0x00000001;
+inline constexpr ULONG SFGAO_CANMOVE = 0x00000002;
+inline constexpr ULONG SFGAO_CANRENAME = 0x00000010;
+inline constexpr ULONG SFGAO_CANDELETE = 0x00000020;
+inline constexpr ULONG SFGAO_READONLY = 0x00040000;
+inline constexpr ULONG SFGAO_REMOVABLE = 0x02000000;
+inline constexpr ULONG SFGAO_FILESYSANCESTOR = 0x10000000;
+inline constexpr ULONG SFGAO_FOLDER = 0x20000000;
+inline constexpr ULONG SFGAO_FILESYSTEM = 0x40000000;
+inline constexpr ULONG SFGAO_HASSUBFOLDER = 0x80000000u;
+
+// A name as a folder gives it.
+inline constexpr UINT STRRET_WSTR = 0x0000;
+inline constexpr UINT STRRET_OFFSET = 0x0001;
+inline constexpr UINT STRRET_CSTR = 0x0002;
+struct STRRET {
+  UINT uType;
+  union {
+    LPWSTR pOleStr;
+    UINT uOffset;
+    char cStr[MAX_PATH];
+  };
+};
+inline constexpr DWORD SHGDN_NORMAL = 0x0000;
+inline constexpr DWORD SHGDN_INFOLDER = 0x0001;
+inline constexpr DWORD SHGDN_FOREDITING = 0x1000;
+inline constexpr DWORD SHGDN_FORADDRESSBAR = 0x4000;
+inline constexpr DWORD SHGDN_FORPARSING = 0x8000;
+inline constexpr DWORD SHCONTF_FOLDERS = 0x0020;
+inline constexpr DWORD SHCONTF_NONFOLDERS = 0x0040;
+inline constexpr DWORD SHCONTF_INCLUDEHIDDEN = 0x0080;
+
+class IEnumIDList : public IUnknown {
+ public:
+  // Up to `count` lists (each for the caller to free); S_FALSE when fewer
+  // were left.
+  virtual HRESULT Next(ULONG count, LPITEMIDLIST* lists, ULONG* fetched) = 0;
+  virtual HRESULT Skip(ULONG count) = 0;
+  virtual HRESULT Reset() = 0;
+  virtual HRESULT Clone(IEnumIDList** copy) = 0;
+
+ protected:
+  ~IEnumIDList() = default;
+};
+extern const IID IID_IEnumIDList;
+
+// A folder of the shell: its items are lists relative to it. Names come
+// back as STRRET_CSTR; a bound folder is an IShellFolder. Views, storages,
+// renaming and the items' user-interface objects (icons to extract,
+// context menus) are not kept: E_NOTIMPL, E_NOINTERFACE.
+class IShellFolder : public IUnknown {
+ public:
+  virtual HRESULT ParseDisplayName(HWND owner, void* bindContext, LPWSTR name, ULONG* eaten, LPITEMIDLIST* list,
+                                   ULONG* attributes) = 0;
+  virtual HRESULT EnumObjects(HWND owner, DWORD flags, IEnumIDList** items) = 0;
+  virtual HRESULT BindToObject(LPCITEMIDLIST list, void* bindContext, REFIID riid, void** object) = 0;
+  virtual HRESULT BindToStorage(LPCITEMIDLIST list, void* bindContext, REFIID riid, void** object) = 0;
+  // lParam 0: by name; the answer's low word is -1, 0 or 1 (HRESULT code).
+  virtual HRESULT CompareIDs(LPARAM lParam, LPCITEMIDLIST first, LPCITEMIDLIST second) = 0;
+  virtual HRESULT CreateViewObject(HWND owner, REFIID riid, void** object) = 0;
+  virtual HRESULT GetAttributesOf(UINT count, LPCITEMIDLIST* lists, ULONG* attributes) = 0;
+  virtual HRESULT GetUIObjectOf(HWND owner, UINT count, LPCITEMIDLIST* lists, REFIID riid, UINT* reserved,
+                                void** object) = 0;
+  virtual HRESULT GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, STRRET* name) = 0;
+  virtual HRESULT SetNameOf(HWND owner, LPCITEMIDLIST list, LPCWSTR name, DWORD flags, LPITEMIDLIST* out) = 0;
+
+ protected:
+  ~IShellFolder() = default;
+};
+using LPSHELLFOLDER = IShellFolder*;
+extern const IID IID_IShellFolder;
+HRESULT SHGetDesktopFolder(IShellFolder** folder);
+// Copies a folder's name into `buffer` (size characters); a STRRET_WSTR's
+// text is freed.
+HRESULT StrRetToBufA(STRRET* name, LPCITEMIDLIST list, LPSTR buffer, UINT size);
+
+// ====================================================== file information
+//
+// Of a path (or of an item list with SHGFI_PIDL), as the shell shows it:
+// the display name (a drive's "Local Disk (C:)"), the type name (the
+// class's name that the extension's key of HKEY_CLASSES_ROOT names, else
+// "<EXT> File"; "File Folder", "Local Disk"), the attributes (SFGAO_*), the
+// index of its picture in the system's image list, and an icon (for the
+// caller to destroy). With SHGFI_SYSICONINDEX the answer is the system's
+// image list (small or large; the same list on every call), else 1; 0
+// when the path does not exist (unless SHGFI_USEFILEATTRIBUTES, which
+// takes `attributes` instead of looking).
+struct SHFILEINFOA {
+  HICON hIcon;
+  int iIcon;
+  DWORD dwAttributes;
+  CHAR szDisplayName[MAX_PATH];
+  CHAR szTypeName[80];
+};
+DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
+inline constexpr UINT SHGFI_LARGEICON = 0x000000000;
+inline constexpr UINT SHGFI_SMALLICON = 0x000000001;
+inline constexpr UINT SHGFI_OPENICON = 0x000000002;
+inline constexpr UINT SHGFI_SHELLICONSIZE = 0x000000004;
+inline constexpr UINT SHGFI_PIDL = 0x000000008;
+inline constexpr UINT SHGFI_USEFILEATTRIBUTES = 0x000000010;
+inline constexpr UINT SHGFI_ICON = 0x000000100;
+inline constexpr UINT SHGFI_DISPLAYNAME = 0x000000200;
+inline constexpr UINT SHGFI_TYPENAME = 0x000000400;
+inline constexpr UINT SHGFI_ATTRIBUTES = 0x000000800;
+inline constexpr UINT SHGFI_SYSICONINDEX = 0x000004000;
+
+// ======================================================= folder browser
+//
+// A dialog of the window system, modal to the owner: a tree of the
+// desktop's items (the root's drives, then their folders, filled as they
+// open), the title above it, a status line with BIF_STATUSTEXT, OK and
+// Cancel. The callback hears BFFM_INITIALIZED once the tree shows and
+// BFFM_SELCHANGED with each newly chosen item's list; it may send
+// BFFM_SETSELECTIONA (lParam a path when wParam is TRUE, else a list),
+// BFFM_ENABLEOK and BFFM_SETSTATUSTEXTA to the dialog. With
+// BIF_RETURNONLYFSDIRS, OK is disabled on items without a path. OK answers
+// the chosen item's list (for the caller to free), its display name in
+// pszDisplayName (MAX_PATH) and its picture's index in iImage; Cancel (or
+// Escape, or the close box) answers null.
+using BFFCALLBACK = int (*)(HWND window, UINT message, LPARAM lParam, LPARAM data);
+struct BROWSEINFOA {
+  HWND hwndOwner;
+  LPCITEMIDLIST pidlRoot;
+  LPSTR pszDisplayName;
+  LPCSTR lpszTitle;
+  UINT ulFlags;
+  BFFCALLBACK lpfn;
+  LPARAM lParam;
+  int iImage;
+};
+using LPBROWSEINFOA = BROWSEINFOA*;
+LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info);
+inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+inline constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+inline constexpr UINT BIF_STATUSTEXT = 0x0004;
+inline constexpr UINT BIF_RETURNFSANCESTORS = 0x0008;
+inline constexpr UINT BIF_BROWSEINCLUDEFILES = 0x4000;
+inline constexpr UINT BFFM_INITIALIZED = 1;
+inline constexpr UINT BFFM_SELCHANGED = 2;
+inline constexpr UINT BFFM_VALIDATEFAILEDA = 3;
+inline constexpr UINT BFFM_SETSTATUSTEXTA = WM_USER + 100;
+inline constexpr UINT BFFM_ENABLEOK = WM_USER + 101;
+inline constexpr UINT BFFM_SETSELECTIONA = WM_USER + 102;
+// The ids of the browser's controls, for tests that drive it.
+inline constexpr int kBrowseTreeId = 0x3741;
+inline constexpr int kBrowseTitleId = 0x3742;
+inline constexpr int kBrowseStatusId = 0x3743;
+
+namespace platform::shell {
+
+// The notification icons of this process, oldest first.
+struct TrayIcon {
+  HWND window = nullptr;
+  UINT id = 0;
+  UINT callbackMessage = 0;
+  HICON icon = nullptr;
+  std::string tip;
+};
+std::vector<TrayIcon> trayIcons();
 
 }  // namespace platform::shell

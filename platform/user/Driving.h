@@ -32,5 +32,9 @@ bool focusOn(HWND window, DWORD timeout);
 std::vector<std::string> itemTexts(HWND control);
 // Renders the window with its frame and saves it as a PNG file of the host.
 bool saveAsPng(HWND window, const std::string& hostPath);
+// The labels of the window's shown statics, buttons, check boxes, radio
+// buttons and group boxes that are wider or taller than the room their
+// control gives them, each named with its class, id, text and sizes.
+std::vector<std::string> clippedLabels(HWND window);
 
 }  // namespace platform::user::driving

@@ -644,6 +644,13 @@ class Port {
           result = driving::saveAsPng(window, text) ? 1 : 0;
           if (!result) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
           break;
+        case DriveRequest::ClippedLabels: {
+          const auto texts = driving::clippedLabels(window);
+          putU32(out, static_cast<std::uint32_t>(texts.size()));
+          for (const auto& each : texts) putText(out, each);
+          result = 1;
+          break;
+        }
         default:
           error = ERROR_INVALID_PARAMETER;
           break;

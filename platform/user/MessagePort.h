@@ -84,11 +84,12 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 // The driver requests that another process carries out on its driver
 // thread (the calls of Driving.h).
 enum class DriveRequest : std::uint32_t {
-  Settle = 1,   // argument: menuShowed; answer: 1 when settled
-  Focus = 2,    // answer: the focus handle
-  FocusOn = 3,  // answer: 1 when done
-  Items = 4,    // texts: the item texts
-  SavePng = 5,  // text: the host path; answer: 1 when saved
+  Settle = 1,          // argument: menuShowed; answer: 1 when settled
+  Focus = 2,           // answer: the focus handle
+  FocusOn = 3,         // answer: 1 when done
+  Items = 4,           // texts: the item texts
+  SavePng = 5,         // text: the host path; answer: 1 when saved
+  ClippedLabels = 16,  // texts: the labels that do not fit
 };
 // Carries out a request for a window of another process, waiting up to
 // `timeout` for it (plus the time to reach the process). False when the

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 namespace platform::user {
 namespace {
@@ -117,15 +119,62 @@ RECT screenRect() {
   return RECT{0, 0, width, height};
 }
 
+TaskbarPlacement taskbarPlacement() {
+  TaskbarPlacement taskbar;
+  int thickness = 30;
+  std::istringstream words(toLowerAscii(rootSetting("taskbar", "bottom,30,ontop")));
+  taskbar.alwaysOnTop = false;
+  for (std::string word; std::getline(words, word, ',');) {
+    word.erase(0, word.find_first_not_of(' '));
+    word.erase(word.find_last_not_of(' ') + 1);
+    if (word == "left") taskbar.edge = 0;
+    else if (word == "top") taskbar.edge = 1;
+    else if (word == "right") taskbar.edge = 2;
+    else if (word == "bottom") taskbar.edge = 3;
+    else if (word == "autohide") taskbar.autoHide = true;
+    else if (word == "ontop") taskbar.alwaysOnTop = true;
+    else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos && word.size() < 5)
+      thickness = std::stoi(word);
+  }
+  const RECT screen = screenRect();
+  thickness = std::clamp(thickness, 1, static_cast<int>(std::min(screen.right, screen.bottom)) / 2);
+  taskbar.rect = screen;
+  switch (taskbar.edge) {
+    case 0:
+      taskbar.rect.right = thickness;
+      break;
+    case 1:
+      taskbar.rect.bottom = thickness;
+      break;
+    case 2:
+      taskbar.rect.left = screen.right - thickness;
+      break;
+    default:
+      taskbar.rect.top = screen.bottom - thickness;
+      break;
+  }
+  return taskbar;
+}
+
 RECT workArea() {
-  RECT area{};
-  const std::string text = rootSetting("workarea");
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &area.left, &area.top, &area.right, &area.bottom) == 4 &&
-      area.right > area.left && area.bottom > area.top)
-    return area;
-  RECT screen = screenRect();
-  screen.bottom -= 30;
-  return screen;
+  const TaskbarPlacement taskbar = taskbarPlacement();
+  RECT area = screenRect();
+  if (taskbar.autoHide) return area;
+  switch (taskbar.edge) {
+    case 0:
+      area.left = taskbar.rect.right;
+      break;
+    case 1:
+      area.top = taskbar.rect.bottom;
+      break;
+    case 2:
+      area.right = taskbar.rect.left;
+      break;
+    default:
+      area.bottom = taskbar.rect.top;
+      break;
+  }
+  return area;
 }
 
 bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }

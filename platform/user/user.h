@@ -34,8 +34,8 @@
 // - A destroyed window's handle stays invalid (its number is not reused
 //   before 65535 other windows of the process were made).
 // - Metrics are those of the classic look at 96 dots per inch on a screen
-//   of 1024 x 768 (root settings "screen" = "WIDTHxHEIGHT" and "workarea" =
-//   "LEFT,TOP,RIGHT,BOTTOM" choose others).
+//   of 1024 x 768 (the root setting "screen" = "WIDTHxHEIGHT" chooses
+//   another; the taskbar's setting, the work area).
 //
 // Calls report failure through the last error, as the system's do. The
 // drawing types (RECT, POINT, HDC, HBRUSH ...) are the drawing module's.
@@ -1403,6 +1403,31 @@ inline constexpr UINT HELP_FINDER = 0x000B;
 inline constexpr UINT HELP_WM_HELP = 0x000C;
 inline constexpr UINT HELP_KEY = 0x0101;
 BOOL ExitWindowsEx(UINT flags, DWORD reason);
+
+// Sounds have no engine here either: PlaySoundA appends what would be
+// played to "user/sounds.log" under the root, one line each:
+// "kind<TAB>name<TAB>found<TAB>flags" with kind "file", "alias",
+// "resource" or "memory", found the Windows path of a file that was found
+// (a bare name is looked for in the current folder, the Windows folder,
+// its "Media" folder and the system folder), "default" when the system's
+// default sound would play in its place, and flags in hexadecimal. A file
+// that is not found with SND_NODEFAULT plays nothing and answers FALSE
+// (ERROR_FILE_NOT_FOUND). A null sound or SND_PURGE stops what plays:
+// TRUE, nothing recorded.
+BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
+inline BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags) { return PlaySoundA(sound, module, flags); }
+inline constexpr DWORD SND_SYNC = 0x00000000;
+inline constexpr DWORD SND_ASYNC = 0x00000001;
+inline constexpr DWORD SND_NODEFAULT = 0x00000002;
+inline constexpr DWORD SND_MEMORY = 0x00000004;
+inline constexpr DWORD SND_LOOP = 0x00000008;
+inline constexpr DWORD SND_NOSTOP = 0x00000010;
+inline constexpr DWORD SND_NOWAIT = 0x00002000;
+inline constexpr DWORD SND_PURGE = 0x00000040;
+inline constexpr DWORD SND_APPLICATION = 0x00000080;
+inline constexpr DWORD SND_ALIAS = 0x00010000;
+inline constexpr DWORD SND_FILENAME = 0x00020000;
+inline constexpr DWORD SND_RESOURCE = 0x00040004;
 inline constexpr UINT EWX_LOGOFF = 0x00000000;
 inline constexpr UINT EWX_SHUTDOWN = 0x00000001;
 inline constexpr UINT EWX_REBOOT = 0x00000002;
@@ -1732,8 +1757,9 @@ inline constexpr int SM_CYVIRTUALSCREEN = 79;
 inline constexpr int SM_CMONITORS = 80;
 inline constexpr int SM_REMOTESESSION = 0x1000;
 
-// SPI_GETWORKAREA (a RECT: the root's "workarea", else the screen less a
-// 30-pixel taskbar at the bottom), SPI_GETNONCLIENTMETRICS is not kept;
+// SPI_GETWORKAREA (a RECT: the screen less the taskbar of
+// platform::user::taskbarPlacement, unless the taskbar hides itself),
+// SPI_GETNONCLIENTMETRICS is not kept;
 // other actions fail with ERROR_INVALID_SPI_VALUE.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
@@ -3111,6 +3137,11 @@ struct DialogItem {
   std::vector<BYTE> creationData;
 };
 
+// A shown control of a template as a resource script lists it: class, text,
+// id, style (WS_CHILD | WS_VISIBLE added), place and size.
+DialogItem dialogItem(const char* className, const char* text, int id, DWORD style, short x, short y, short cx,
+                      short cy);
+
 // A dialog template in C++. The font is used when style has DS_SETFONT.
 // menu and className empty mean none and "#32770".
 struct DialogTemplate {
@@ -3203,6 +3234,20 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+// Where the taskbar lies, from the root's setting "taskbar": its edge
+// ("bottom", "top", "left" or "right"), its thickness in pixels and the
+// words "autohide" and "ontop", separated by commas; the default is
+// "bottom,30,ontop". edge is 0 left, 1 top, 2 right, 3 bottom (the shell's
+// ABE_ numbers). The work area is the screen less this rectangle, or the
+// whole screen when the taskbar hides itself.
+struct TaskbarPlacement {
+  UINT edge = 3;
+  RECT rect{};
+  bool autoHide = false;
+  bool alwaysOnTop = true;
+};
+TaskbarPlacement taskbarPlacement();
 
 // The system's power and session broadcasts. Nothing here suspends the
 // machine or ends the session, so a test (or a tool standing in for the

@@ -4,6 +4,8 @@
 #define IDD_PAGE_ONE 101
 #define IDD_PAGE_TWO 102
 #define IDD_CONTROLS 103
+#define IDD_FILE_OPTIONS 104
+#define IDD_FOLDER_PICK 105
 #define IDC_NAME 1000
 #define IDC_COPIES 1001
 #define IDC_DUPLEX 1002
@@ -20,6 +22,7 @@
 #define IDC_VIEW 1013
 #define IDC_TREE 1014
 #define IDC_PICTURE 1015
+#define IDC_PROMPT 1016
 #define IDS_TITLE 1
 #define IDS_FORMAT 2
 #define IDB_DOT 300

@@ -33,8 +33,11 @@ HFONT makeTemplateFont(const DialogTemplate& description) {
   font.lfWeight = static_cast<LONG>(description.weight);
   font.lfItalic = description.italic;
   font.lfCharSet = description.charset;
-  std::strncpy(font.lfFaceName, description.faceName.empty() ? "MS Shell Dlg" : description.faceName.c_str(),
-               sizeof font.lfFaceName - 1);
+  std::string face = description.faceName.empty() ? "MS Shell Dlg" : description.faceName;
+  // A shell-font template asks for the shell's newer dialog face.
+  if ((description.style & DS_SHELLFONT) == DS_SHELLFONT && equalsIgnoreCase(face, "MS Shell Dlg"))
+    face = "MS Shell Dlg 2";
+  std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
   return CreateFontIndirectA(&font);
 }
 

@@ -361,6 +361,33 @@ TEST_F(DialogsTest, DialogUnitsFollowTheDialogsFont) {
   DestroyWindow(dialog);
 }
 
+TEST_F(DialogsTest, DialogsInTheSystemsDialogFacesHaveTheSystemsBaseUnits) {
+  struct Case {
+    const char* face;
+    DWORD style;
+    SIZE units;
+  };
+  const Case cases[] = {
+      {"MS Sans Serif", DS_SETFONT, {6, 13}},  {"MS Shell Dlg", DS_SETFONT, {6, 13}},
+      {"MS Shell Dlg", DS_SHELLFONT, {6, 13}}, {"Tahoma", DS_SETFONT, {6, 13}},
+      {"Verdana", DS_SETFONT, {7, 13}},
+  };
+  for (const Case& each : cases) {
+    DialogTemplate form = formTemplate();
+    form.style = (form.style & ~DS_SHELLFONT) | each.style;
+    form.faceName = each.face;
+    const auto bytes = platform::user::encodeDialogTemplate(form);
+    HWND dialog =
+        CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, formProc, 0);
+    ASSERT_NE(dialog, nullptr) << each.face;
+    RECT rect{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dialog, &rect));
+    EXPECT_EQ(rect.right, each.units.cx) << each.face;
+    EXPECT_EQ(rect.bottom, each.units.cy) << each.face;
+    DestroyWindow(dialog);
+  }
+}
+
 TEST_F(DialogsTest, AModelessDialogHidesAtEndDialogAndCanBeMadeAgain) {
   const auto bytes = platform::user::encodeDialogTemplate(formTemplate());
   DialogTemplate visible = formTemplate();

@@ -560,6 +560,15 @@ bool UiDriver::closeMenus(HWND menuWindow) const {
   return find(Query::ofClass("#32768")) == nullptr;
 }
 
+std::vector<std::string> UiDriver::clippedLabels(HWND window) const {
+  if (!isRemote(window)) return driving::clippedLabels(window);
+  std::vector<std::string> texts;
+  std::int64_t done = 0;
+  if (!port::drive(window, port::DriveRequest::ClippedLabels, 0, timeout_, {}, done, &texts) || !done)
+    return {"the window's process did not answer"};
+  return texts;
+}
+
 bool UiDriver::savePng(HWND window, const std::string& hostPath) const {
   if (!isRemote(window)) return driving::saveAsPng(window, hostPath);
   // The other process writes the file: a relative path is this process's.

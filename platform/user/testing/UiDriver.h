@@ -145,6 +145,9 @@ class UiDriver {
   // ------------------------------------------------------------ pictures
   // The window's own process renders and writes it.
   bool savePng(HWND window, const std::string& hostPath) const;
+  // The labels of the window that do not fit their controls (empty when
+  // all fit), each named with its control, text and sizes.
+  std::vector<std::string> clippedLabels(HWND window) const;
 
  private:
   // Waits until the window's thread has handled the input just posted.

@@ -33,19 +33,7 @@ struct Result {
 };
 Result result;
 
-platform::user::DialogItem item(const char* className, const char* text, int id, DWORD style, short x, short y,
-                                short cx, short cy) {
-  platform::user::DialogItem each;
-  each.className = className;
-  each.text = text;
-  each.id = static_cast<DWORD>(id);
-  each.style = WS_CHILD | WS_VISIBLE | style;
-  each.x = x;
-  each.y = y;
-  each.cx = cx;
-  each.cy = cy;
-  return each;
-}
+constexpr auto item = platform::user::dialogItem;
 
 INT_PTR CALLBACK addPortProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

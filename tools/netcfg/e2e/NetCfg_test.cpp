@@ -4,6 +4,7 @@
 // broadcast in a private network. The test drives the dialog as a person
 // would (the window system's test driver) and asserts on what the program
 // wrote and what the device received.
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "tools/netcfg/testing/NetCfgFixture.h"
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using namespace netcfg_testing;
@@ -55,6 +57,7 @@ TEST_F(NetCfgTest, SetsANewAddressAndShowsTheRefusalOfAnAddressInUse) {
   HWND box = ui.waitForMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_NE(ui.messageBoxText(box).find("refused"), std::string::npos) << ui.messageBoxText(box);
+  EXPECT_EQ(galleryPicture(box, "pnqtcfg-address-refused"), std::vector<std::string>{});
   ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
   EXPECT_EQ(device->currentAddress(), stage->device);
 

@@ -5,6 +5,7 @@
 // spooler stand-in's standard local port monitor, and running PNQTcfg for
 // a printer on the network.
 #include "platform/spooler/spooler.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "tools/netcfg/testing/NetCfgFixture.h"
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using namespace netcfg_testing;
@@ -89,6 +91,7 @@ TEST_F(PeerInstallTest, AShareTheComputerDoesNotHaveIsToldAndNothingIsRecorded) 
   HWND box = ui.waitForMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_NE(ui.messageBoxText(box).find("does not share"), std::string::npos) << ui.messageBoxText(box);
+  EXPECT_EQ(galleryPicture(box, "pnqtpplc-share-unknown"), std::vector<std::string>{});
   ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
 
   // A name without a share: the dialog asks for the whole name.

@@ -1,0 +1,24 @@
+// The gallery of dialogs: one helper that every dialog test calls with its
+// window once the window shows what a person would see. Where the
+// environment variable PNQT_GALLERY names a folder (scripts/gallery sets
+// it), the window is saved there as "<name>.png"; in every run its labels
+// are checked: a static, button, check box, radio button or group box
+// whose text is wider or taller than its control is a clipped label, and
+// each one found is also written to "clipped.txt" in the gallery folder.
+#pragma once
+
+#include "platform/user/user.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::user::testing {
+
+// Answers the clipped labels of the window (empty when every label fits),
+// named with their control, text and sizes, so that a test can show them:
+//   EXPECT_EQ(galleryPicture(dialog, "monitorui-add-port"), std::vector<std::string>{});
+// The name is a file name (no folder). A picture that cannot be saved is
+// reported as a defect too.
+std::vector<std::string> galleryPicture(HWND window, const std::string& name);
+
+}  // namespace platform::user::testing

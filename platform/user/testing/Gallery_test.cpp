@@ -1,0 +1,95 @@
+// The gallery's picture and its check of labels.
+#include "platform/user/testing/Gallery.h"
+
+#include "platform/user/testing/DialogItems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using platform::user::DialogTemplate;
+using platform::user::testing::galleryPicture;
+
+namespace {
+
+constexpr auto item = platform::user::testing::dialogItem;
+
+INT_PTR CALLBACK quietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// One control of each checked kind whose label fits, one of each that is
+// cut, and controls whose texts are not labels.
+HWND makeDialog() {
+  DialogTemplate form;
+  form.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  form.cx = 240;
+  form.cy = 150;
+  form.title = "Labels";
+  form.items = {
+      item("Static", "&Name:", 10, SS_LEFT, 5, 5, 40, 8),
+      item("Static", "A label far too long for its room", 11, SS_LEFT, 5, 15, 40, 8),
+      item("Static", "Wrapped onto two lines here", 12, SS_LEFT, 5, 25, 60, 16),
+      item("Static", "Cut short on purpose with an ellipsis", 13, SS_LEFT | SS_ENDELLIPSIS, 5, 45, 40, 8),
+      item("Button", "OK", IDOK, BS_DEFPUSHBUTTON, 5, 60, 50, 14),
+      item("Button", "Apply the changes now", 14, BS_PUSHBUTTON, 60, 60, 40, 14),
+      item("Button", "&Remember", 15, BS_AUTOCHECKBOX, 5, 80, 60, 10),
+      item("Button", "Remember every choice", 16, BS_AUTOCHECKBOX, 70, 80, 40, 10),
+      item("Button", "Choice", 17, BS_AUTORADIOBUTTON, 5, 95, 40, 10),
+      item("Button", "Settings of the device", 18, BS_GROUPBOX, 5, 110, 40, 30),
+      item("Edit", "An edit's text scrolls and is no label", 19, ES_AUTOHSCROLL | WS_BORDER, 120, 5, 30, 12),
+      item("Static", "Hidden and too long to fit its room", 20, SS_LEFT, 120, 20, 20, 8),
+  };
+  const auto bytes = platform::user::encodeDialogTemplate(form);
+  HWND dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, quietProc, 0);
+  if (dialog) ShowWindow(GetDlgItem(dialog, 20), SW_HIDE);
+  return dialog;
+}
+
+std::vector<int> idsIn(const std::vector<std::string>& clipped) {
+  std::vector<int> ids;
+  for (const auto& each : clipped) {
+    std::istringstream words(each);
+    std::string kind;
+    int id = 0;
+    words >> kind >> id;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+TEST(Gallery, LabelsWiderOrTallerThanTheirControlsAreNamedAndFittingOnesAreNot) {
+  // Its clipped labels are on purpose: they stay out of a gallery being made.
+  unsetenv("PNQT_GALLERY");
+  HWND dialog = makeDialog();
+  ASSERT_NE(dialog, nullptr);
+  const auto clipped = galleryPicture(dialog, "labels");
+  EXPECT_EQ(idsIn(clipped), (std::vector<int>{11, 14, 16, 18})) << ::testing::PrintToString(clipped);
+  // A defect names the text and the sizes.
+  ASSERT_FALSE(clipped.empty());
+  EXPECT_NE(clipped.front().find("\"A label far too long for its room\""), std::string::npos) << clipped.front();
+  EXPECT_NE(clipped.front().find("in a room of 60 x"), std::string::npos) << clipped.front();
+  DestroyWindow(dialog);
+}
+
+TEST(Gallery, WherePnqtGalleryNamesAFolderThePictureAndTheDefectsAreKeptThere) {
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("PNQT_ROOT")) / "gallery";
+  setenv("PNQT_GALLERY", folder.c_str(), 1);
+  HWND dialog = makeDialog();
+  ASSERT_NE(dialog, nullptr);
+  const auto clipped = galleryPicture(dialog, "labels");
+  unsetenv("PNQT_GALLERY");
+  DestroyWindow(dialog);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "labels.png"));
+  std::ifstream list(folder / "clipped.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(list, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), clipped.size());
+  EXPECT_EQ(lines.front(), "labels: " + clipped.front());
+}
+
+}  // namespace

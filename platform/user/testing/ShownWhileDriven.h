@@ -1,0 +1,32 @@
+// Runs a modal window on the test's thread while a driver acts on it from
+// another thread, as a person would. Whatever the driving leaves shown in
+// this process is cancelled afterwards (WM_COMMAND IDCANCEL), so that a
+// failed expectation ends the test instead of leaving the modal loop
+// waiting.
+#pragma once
+
+#include "platform/user/testing/UiDriver.h"
+
+#include <functional>
+#include <thread>
+
+namespace platform::user::testing {
+
+// `show` runs the modal loop and answers what it ended with.
+template <class Result>
+Result shownWhileDriven(const std::function<Result()>& show, const std::function<void(UiDriver&)>& drive) {
+  std::thread driver([&drive] {
+    UiDriver ui;
+    drive(ui);
+    for (HWND window : ui.topLevelWindows()) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(window, &process);
+      if (process == GetCurrentProcessId() && IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+  const Result result = show();
+  driver.join();
+  return result;
+}
+
+}  // namespace platform::user::testing
