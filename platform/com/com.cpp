@@ -199,6 +199,11 @@ std::map<std::string, InterfaceMarshaller*> marshallers;
 
 }  // namespace
 
+void useMarshaller(REFIID iid, InterfaceMarshaller* marshaller) {
+  std::lock_guard guard(marshallerLock);
+  marshallers[textFromGuid(iid)] = marshaller;
+}
+
 InterfaceMarshaller* marshallerFor(REFIID iid) {
   const std::string iidText = textFromGuid(iid);
   std::lock_guard guard(marshallerLock);
