@@ -6,6 +6,7 @@
 // for an argument the call cannot carry. Each call writes its trace and its
 // failure lines on "ComClient" (ClientForward.h).
 #include "client/api/ClientForward.h"
+#include "service/model/NotificationIds.h"
 #include "export/Common/Data.h"
 #include "service/api/QmxApi.h"
 
@@ -412,7 +413,8 @@ DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD cat
                         reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
                           return qmx->registerForNotificationsPrinter(r, id(clientId), id(handle), id(category), iid,
                                                                       sink);
-                        });
+                        },
+                        kPrinterNotification);
   });
 }
 

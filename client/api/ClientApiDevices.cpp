@@ -1,6 +1,7 @@
 // The scanner, operator-panel (HID) and install exports of the client
 // library.
 #include "client/api/ClientForward.h"
+#include "service/model/NotificationIds.h"
 #include "client/connection/ComClient.h"
 #include "export/Common/Exception.h"
 #include "export/Common/RegistryPaths.h"
@@ -328,7 +329,8 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
     return registerSink(call, &client::ClientLayer::notifications, clientId, handle,
                         reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
                           return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
-                        });
+                        },
+                        kHidNotification);
   });
 }
 
@@ -379,7 +381,9 @@ DWORD QmxResume() { return runServerProgram("-resume"); }
 DWORD QmxSuspend() { return runServerProgram("-suspend"); }
 DWORD QmxAddMonitor() { return runServerProgram("-addmonitor"); }
 DWORD QmxAddTransport(const char* moduleFile) {
-  if (!moduleFile) return ERROR_INVALID_PARAMETER;
+  // The name travels on a command line: only a plain module name goes,
+  // never one that could carry a switch or a folder.
+  if (!moduleFile || !platform::isPlainModuleName(moduleFile)) return ERROR_INVALID_PARAMETER;
   return runServerProgram(std::string("-addtransport ") + moduleFile);
 }
 

@@ -141,13 +141,15 @@ inline LONG id(DWORD value) { return static_cast<LONG>(value); }
 
 // Keeps the callback with the handler first, then hands the handler to the
 // server as the client's sink.
+// `failureCategory`: the notification category whose error notification
+// tells the callback that the server's connection is lost.
 template <class Register>
 DWORD registerSink(Call& frame, EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, void* callback,
-                   Register&& call) {
+                   Register&& call, LONG failureCategory = 0) {
   const LayerRef& layer = frame.held();
   if (!layer) return kNotInitialized;
   EventHandler& sink = (*layer.operator->()).*handler;
-  if (callback) sink.registerCallback(id(clientId), id(handle), callback);
+  if (callback) sink.registerCallback(id(clientId), id(handle), callback, failureCategory);
   const IID& iid = layer->com.ids().eventSinkIid;
   return frame.forward([&](IQmx* qmx, LONG* result) { return call(qmx, result, iid, &sink); });
 }

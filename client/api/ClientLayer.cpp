@@ -23,7 +23,12 @@ ClientLayer::ClientLayer()
       reports(EventKind::Report, com.ids().eventSinkIid),
       asyncData(EventKind::AsyncData, com.ids().eventSinkIid),
       printServer(com),
-      printBuffers(printServer) {}
+      printBuffers(printServer) {
+  com.servers().whenLost([this](const std::string& machine, std::uint64_t connection) {
+    const std::vector<LONG> ids = com.clients().idsOf(machine, connection);
+    for (EventHandler* handler : {&alerts, &notifications, &reports, &asyncData}) handler->connectionLost(ids);
+  });
+}
 
 ClientLayer::~ClientLayer() { com.servers().closeAll(); }
 

@@ -100,8 +100,20 @@ IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& conn
   }
   connection = ++connections;
   servers[machine] = {qmx, connection};
+  if (lostListener) {
+    // The callbacks of this connection's client ids hear of its loss at
+    // once, not at the client's next call.
+    platform::com::onConnectionLost(qmx, [listener = lostListener, machine, number = connection] {
+      listener(machine, number);
+    });
+  }
   qmx->AddRef();
   return qmx;
+}
+
+void Servers::whenLost(std::function<void(const std::string&, std::uint64_t)> lost) {
+  std::lock_guard guard(lock);
+  lostListener = std::move(lost);
 }
 
 void Servers::forget(const std::string& machine, IQmx* broken) {
@@ -116,6 +128,14 @@ void Servers::forget(const std::string& machine, IQmx* broken) {
 void Clients::add(LONG clientId, const std::string& machine, std::uint64_t connection) {
   std::lock_guard guard(lock);
   clients[clientId] = {machine, connection};
+}
+
+std::vector<LONG> Clients::idsOf(const std::string& machine, std::uint64_t connection) {
+  std::lock_guard guard(lock);
+  std::vector<LONG> ids;
+  for (const auto& [id, where] : clients)
+    if (where.first == machine && where.second == connection) ids.push_back(id);
+  return ids;
 }
 
 bool Clients::get(LONG clientId, std::string& machine, std::uint64_t& connection) {

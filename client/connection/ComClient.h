@@ -24,11 +24,13 @@
 #include "tools/proxy/QmxInterfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace client {
 
@@ -88,6 +90,9 @@ class Servers {
   void closeAll();
   // Drops the machine's connection when it is still `broken`.
   void forget(const std::string& machine, IQmx* broken);
+  // Told (on a thread of the connection) when a connection made from now
+  // on is broken by its server: the machine and the connection's number.
+  void whenLost(std::function<void(const std::string&, std::uint64_t)> lost);
 
  private:
   HRESULT activate(const std::string& machine, IQmx** qmx);
@@ -102,6 +107,7 @@ class Servers {
   std::map<std::string, Server> servers;
   std::uint64_t connections = 0;
   std::set<std::string> remoteStarted;
+  std::function<void(const std::string&, std::uint64_t)> lostListener;  // set before any call
 };
 
 // The client ids issued to this process, with the machine of each.
@@ -110,6 +116,8 @@ class Clients {
  public:
   void add(LONG clientId, const std::string& machine, std::uint64_t connection);
   bool get(LONG clientId, std::string& machine, std::uint64_t& connection);
+  // The ids that the connection received.
+  std::vector<LONG> idsOf(const std::string& machine, std::uint64_t connection);
 
  private:
   std::mutex lock;

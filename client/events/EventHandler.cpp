@@ -6,6 +6,9 @@
 #include "protocols/EscCommandFactory.h"
 #include "protocols/EscReplies.h"
 #include "service/api/QmxApi.h"
+#include "service/model/NotificationIds.h"
+
+#include <algorithm>
 
 namespace client {
 
@@ -50,14 +53,52 @@ EventHandler::~EventHandler() {
     std::lock_guard guard(lock);
     running = false;
     events.clear();
+    queuedBytes = 0;
   }
   changed.notify_all();
+  room.notify_all();
   if (delivery.joinable()) delivery.join();
 }
 
-void EventHandler::registerCallback(LONG clientId, LONG handle, void* callback) {
+void EventHandler::registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory) {
   std::lock_guard guard(lock);
-  callbacks[{clientId, handle}] = callback;
+  callbacks[{clientId, handle}] = Registered{callback, failureCategory, 0, 0};
+}
+
+void EventHandler::connectionLost(const std::vector<LONG>& clientIds) {
+  if (kind == EventKind::Alert || kind == EventKind::Report) return;
+  std::vector<Event> failures;
+  {
+    std::lock_guard guard(lock);
+    for (const auto& [key, registered] : callbacks) {
+      if (std::find(clientIds.begin(), clientIds.end(), key.first) == clientIds.end()) continue;
+      Event failure{key.second, key.first, 0, 0, {}};
+      if (kind == EventKind::AsyncData) {
+        // The status packet the library itself sends when a scanner's link
+        // is lost: the scan ends with it.
+        PStatusEscCommand status;
+        status.setConnectionLost();
+        failure.first = registered.context;
+        failure.second = registered.type;
+        failure.bytes.assign(status.getBuffer(), status.getBuffer() + status.size());
+      } else {
+        failure.first = registered.failureCategory;
+        failure.second = registered.failureCategory == kHidNotification ? kHidOpenError : kPrinterErrorState;
+      }
+      failures.push_back(std::move(failure));
+    }
+  }
+  if (!failures.empty())
+    clientLog(1, std::string(nameOf(kind)) + ": the server's connection is lost; " +
+                     std::to_string(failures.size()) + " callbacks are told");
+  // Never held for room: the queue's bound cannot keep this news back.
+  std::lock_guard guard(lock);
+  if (!running) return;
+  for (Event& failure : failures) {
+    queuedBytes += failure.bytes.size();
+    events.push_back(std::move(failure));
+  }
+  changed.notify_one();
 }
 
 void EventHandler::unregisterCallback(LONG clientId, LONG handle) {
@@ -83,21 +124,34 @@ HRESULT EventHandler::QueryInterface(REFIID riid, void** object) {
 HRESULT EventHandler::queue(EventKind eventKind, Event event) {
   // A sink of another kind answers the other methods and drops the event.
   if (eventKind != kind) return S_OK;
-  bool dropOldest = false;
+  std::size_t droppedNow = 0;
   {
-    std::lock_guard guard(lock);
-    if (!running) return S_OK;
-    if (events.size() >= kQueueLimit) {
-      events.pop_front();
-      ++droppedEvents;
-      dropOldest = true;
+    std::unique_lock guard(lock);
+    const std::size_t size = event.bytes.size();
+    const auto fits = [&] {
+      return events.empty() || (events.size() < kQueueLimit && queuedBytes + size <= kBytesHeld);
+    };
+    if (kind == EventKind::AsyncData) {
+      // Scan data wait for room: the server's call (and the device read
+      // behind it) is held instead of a piece of the image being lost.
+      room.wait(guard, [&] { return !running || fits(); });
+    } else {
+      while (!fits()) {
+        queuedBytes -= events.front().bytes.size();
+        events.pop_front();
+        ++droppedEvents;
+        ++droppedNow;
+      }
     }
+    if (!running) return S_OK;
+    queuedBytes += size;
     events.push_back(std::move(event));
   }
   changed.notify_one();
-  if (dropOldest)
-    clientLog(1, std::string(nameOf(kind)) + ": " + std::to_string(kQueueLimit) +
-                     " events wait for delivery; the oldest was dropped");
+  if (droppedNow > 0)
+    clientLog(1, std::string(nameOf(kind)) + ": " + std::to_string(kQueueLimit) + " events or " +
+                     std::to_string(kBytesHeld) + " bytes wait for delivery; the oldest " +
+                     std::to_string(droppedNow) + " dropped");
   return S_OK;
 }
 
@@ -160,9 +214,15 @@ void EventHandler::deliverLoop() {
     if (!running) return;
     Event event = std::move(events.front());
     events.pop_front();
+    queuedBytes -= event.bytes.size();
+    room.notify_all();
     auto found = callbacks.find({event.clientId, event.handle});
-    void* callback = found == callbacks.end() ? nullptr : found->second;
+    void* callback = found == callbacks.end() ? nullptr : found->second.callback;
     if (!callback) continue;
+    if (kind == EventKind::AsyncData) {
+      found->second.context = event.first;
+      found->second.type = event.second;
+    }
     // Outside the lock: the callback may call into the library, and new
     // events keep being queued meanwhile.
     guard.unlock();

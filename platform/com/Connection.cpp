@@ -435,6 +435,7 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
     guard.unlock();
     rundown();
     finished.store(true);
+    tellLost();
     if (activator) activator->ended(*this);
     guard.lock();
     return false;
@@ -616,7 +617,25 @@ void Connection::rundown() {
   for (auto& [id, entry] : held) entry.object->Release();
 }
 
+bool Connection::whenLost(std::function<void()> lost) {
+  std::lock_guard guard(lock);
+  if (ended) return false;
+  lostListeners.push_back(std::move(lost));
+  return true;
+}
+
+void Connection::tellLost() {
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard guard(lock);
+    listeners.swap(lostListeners);
+  }
+  if (closing.load()) return;
+  for (auto& listener : listeners) listener();
+}
+
 void Connection::close() {
+  closing.store(true);
   ::shutdown(fd, SHUT_RDWR);
   if (isOwnThread()) {
     // Joined by the reaper, which holds the connection meanwhile.

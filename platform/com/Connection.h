@@ -41,6 +41,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Ends the connection: the socket is shut down, waiting calls fail, the
   // threads are joined (handed to a reaper when called on one of them).
   void close();
+  // `lost` runs once when the peer breaks the connection (see com.h);
+  // false when it has ended already.
+  bool whenLost(std::function<void()> lost);
   bool isBroken() const { return broken.load(); }
   bool isFinished() const { return finished.load(); }
   pid_t peerProcessId() const { return peerPid; }
@@ -199,6 +203,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void serveCall(Work& work, FrameHeader& reply, Writer& out);
   void rundown();
   void joinThreads();
+  // After the end: the listeners of a loss the peer caused, once.
+  void tellLost();
 
   int fd;
   Activator* activator;
@@ -206,6 +212,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const int stallMilliseconds;
   std::atomic<bool> broken{false};
   std::atomic<bool> finished{false};
+  std::atomic<bool> closing{false};  // this process ends it
+  std::vector<std::function<void()>> lostListeners;  // under `lock`
   std::mutex joinLock;  // one closer joins at a time
 
   std::mutex writeLock;

@@ -40,6 +40,7 @@
 #include "platform/base/base.h"
 
 #include <compare>
+#include <functional>
 #include <string>
 
 // ------------------------------------------------------------ HRESULTs
@@ -310,6 +311,11 @@ DWORD serverProcessId(IUnknown* object);
 
 // Whether the connection behind a proxy still stands.
 bool isConnected(IUnknown* object);
+
+// Calls `lost` once, on a thread of the layer, when the connection behind
+// the proxy breaks (the peer went away); not when this process closes it.
+// False when `object` is no proxy or its connection is gone already.
+bool onConnectionLost(IUnknown* object, std::function<void()> lost);
 
 // What an object is across its proxies: proxies of one object of the peer,
 // received on one connection, have the same key (each unmarshalling makes
