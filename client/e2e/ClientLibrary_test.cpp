@@ -1,24 +1,6 @@
 // The client library end to end: PNQTcomc loaded by name, the server
 // program PNQTcoms that it activates, the service library PNQTserv in that
 // server driving a simulated USB all-in-one.
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <signal.h>
-
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "client/connection/testing/PeerToPeerLoaderDouble.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -30,6 +12,24 @@
 #include "service/api/QmxApi.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,17 +45,19 @@ constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                               \
-  F(QmxInitialize) F(QmxUninitialize) F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter)      \
-  F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter)          \
-  F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter)                 \
-  F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)        \
-  F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)                    \
-  F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)        \
-  F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner)             \
-  F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)             \
-  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults)          \
-  F(QmxSetHostInfo)
+#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                \
+  F(QmxInitialize)                                                                                                   \
+  F(QmxUninitialize) F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter)       \
+      F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter)   \
+          F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter)              \
+              F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)                       \
+                  F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)       \
+                      F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner)           \
+                          F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)  \
+                              F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid)    \
+                                  F(QmxGetLongHid) F(QmxRegisterForReportsHid) F(QmxEnumScanners)                    \
+                                      F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults) \
+                                          F(QmxSetHostInfo)
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -67,7 +69,7 @@ struct Api {
     module = LoadLibraryA(file);
     if (!module) return false;
     bool all = true;
-#define PNQT_RESOLVE(name)                                                           \
+#define PNQT_RESOLVE(name)                                                                            \
   name = reinterpret_cast<decltype(&::name)>(reinterpret_cast<void*>(GetProcAddress(module, #name))); \
   all = all && name != nullptr;
     PNQT_CLIENT_TEST_FUNCTIONS(PNQT_RESOLVE)
@@ -132,8 +134,8 @@ void onHandle(DWORD, DWORD handle) {
 // hands out the one running server.
 DWORD runningServer() {
   IQmx* probe = nullptr;
-  if (FAILED(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid,
-                              reinterpret_cast<void**>(&probe))))
+  if (FAILED(
+          CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&probe))))
     return 0;
   const DWORD pid = platform::com::serverProcessId(probe);
   probe->Release();
@@ -473,10 +475,9 @@ TEST_F(ClientLibraryTest, TheLogShowsEachCallsTraceItsFailuresAndTheCommandDumps
   char defaults[256];
   DWORD needed = 0;
   api.QmxGetDiscoveryDefaults(clientId, "USB1", defaults, sizeof defaults, &needed);
-  EXPECT_EQ(api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
-                               "4321", 5),
-            api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
-                               "4321", 5));
+  EXPECT_EQ(
+      api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>", "4321", 5),
+      api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>", "4321", 5));
   ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
   const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(4, 0xA5));
   Bytes reply(256);
@@ -550,48 +551,73 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
       {"open handle 0", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, 0); }},
       {"open unknown", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, kUnknown); }},
       {"close unknown", [](const Api& a, DWORD c) { return a.QmxClosePrinter(c, kUnknown); }},
-      {"start job null object", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, nullptr, nullptr, nullptr, nullptr); }},
-      {"start job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, "q", nullptr, nullptr, nullptr); }},
+      {"start job null object",
+       [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, nullptr, nullptr, nullptr, nullptr); }},
+      {"start job unknown",
+       [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, "q", nullptr, nullptr, nullptr); }},
       {"write unknown", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 10, &number); }},
       {"write size 0", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 0, &number); }},
       {"write null data", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, nullptr, 10, &number); }},
       {"end job unknown", [](const Api& a, DWORD c) { return a.QmxEndJobPrinter(c, kUnknown); }},
       {"cancel unknown", [](const Api& a, DWORD c) { return a.QmxCancelJobPrinter(c, kUnknown); }},
-      {"npa null request", [](const Api& a, DWORD c) { return a.QmxExchangeNpaPrinter(c, kUnknown, nullptr, 4, bytes, 64, &number); }},
-      {"npa unknown", [](const Api& a, DWORD c) { number = 64; return a.QmxExchangeNpaPrinter(c, kUnknown, bytes, 4, bytes, 64, &number); }},
+      {"npa null request",
+       [](const Api& a, DWORD c) { return a.QmxExchangeNpaPrinter(c, kUnknown, nullptr, 4, bytes, 64, &number); }},
+      {"npa unknown",
+       [](const Api& a, DWORD c) {
+         number = 64;
+         return a.QmxExchangeNpaPrinter(c, kUnknown, bytes, 4, bytes, 64, &number);
+       }},
       {"long null key", [](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, nullptr, &value); }},
       {"long null value", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, nullptr); }},
       {"long unknown", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, &value); }},
-      {"string size 0", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 0, &number); }},
-      {"string unknown", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 64, &number); }},
-      {"wide string unknown", [key](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, key, wide, sizeof wide, &number); }},
-      {"wide string null key", [](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, nullptr, wide, sizeof wide, &number); }},
-      {"byte array unknown", [key](const Api& a, DWORD c) { number = 64; return a.QmxGetByteArrayPrinter(c, kUnknown, key, bytes, 64, &number); }},
+      {"string size 0",
+       [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 0, &number); }},
+      {"string unknown",
+       [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 64, &number); }},
+      {"wide string unknown",
+       [key](const Api& a, DWORD c) {
+         return a.QmxGetWideStringPrinter(c, kUnknown, key, wide, sizeof wide, &number);
+       }},
+      {"wide string null key",
+       [](const Api& a, DWORD c) {
+         return a.QmxGetWideStringPrinter(c, kUnknown, nullptr, wide, sizeof wide, &number);
+       }},
+      {"byte array unknown",
+       [key](const Api& a, DWORD c) {
+         number = 64;
+         return a.QmxGetByteArrayPrinter(c, kUnknown, key, bytes, 64, &number);
+       }},
       {"set string handle 0", [key](const Api& a, DWORD c) { return a.QmxSetStringPrinter(c, 0, key, "v", 2); }},
       {"set long unknown", [key](const Api& a, DWORD c) { return a.QmxSetLongPrinter(c, kUnknown, key, 1); }},
       {"state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, nullptr); }},
       {"state unknown", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, &value); }},
       {"cache null", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, nullptr, 64, &number); }},
       {"cache unknown", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, bytes, 64, &number); }},
-      {"alerts null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, nullptr); }},
+      {"alerts null callback",
+       [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, nullptr); }},
       {"alerts unknown", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, &onAlert); }},
       {"discovery null transport", [](const Api& a, DWORD c) { return a.QmxDiscovery(c, nullptr, ""); }},
       {"enum null transport", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, nullptr, nullptr, &onHandle); }},
       {"enum null callback", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, "USB1", nullptr, nullptr); }},
       {"host info size 0", [](const Api& a, DWORD c) { return a.QmxGetHostInfo(c, "k", text, 0, &number); }},
       {"client info null key", [](const Api& a, DWORD c) { return a.QmxSetClientInfo(c, nullptr, "v"); }},
-      {"specific printer unknown", [](const Api& a, DWORD c) { return a.QmxEnumSpecificPrinter(c, "NOPORT", &number); }},
+      {"specific printer unknown",
+       [](const Api& a, DWORD c) { return a.QmxEnumSpecificPrinter(c, "NOPORT", &number); }},
       {"open scanner unknown", [](const Api& a, DWORD c) { return a.QmxOpenScanner(c, kUnknown); }},
       {"scanner job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobScanner(c, kUnknown, ""); }},
       {"scanner state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStateScanner(c, kUnknown, nullptr); }},
-      {"scanner exchange null", [](const Api& a, DWORD c) { return a.QmxExchangeDataScanner(c, kUnknown, nullptr, 8, bytes, 64, &number); }},
-      {"scanner job string null", [](const Api& a, DWORD c) { return a.QmxSetJobStringScanner(c, kUnknown, nullptr, "v"); }},
-      {"scan data null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAsyncDataScanner(c, kUnknown, 1, nullptr); }},
+      {"scanner exchange null",
+       [](const Api& a, DWORD c) { return a.QmxExchangeDataScanner(c, kUnknown, nullptr, 8, bytes, 64, &number); }},
+      {"scanner job string null",
+       [](const Api& a, DWORD c) { return a.QmxSetJobStringScanner(c, kUnknown, nullptr, "v"); }},
+      {"scan data null callback",
+       [](const Api& a, DWORD c) { return a.QmxRegisterForAsyncDataScanner(c, kUnknown, 1, nullptr); }},
       {"open hid 0", [](const Api& a, DWORD c) { return a.QmxOpenHid(c, 0); }},
       {"close hid unknown", [](const Api& a, DWORD c) { return a.QmxCloseHid(c, kUnknown); }},
       {"hid long null", [](const Api& a, DWORD c) { return a.QmxGetLongHid(c, kUnknown, nullptr, &value); }},
       {"reports null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForReportsHid(c, kUnknown, nullptr); }},
-      {"enum scanners null transport", [](const Api& a, DWORD c) { return a.QmxEnumScanners(c, nullptr, nullptr, &onHandle); }},
+      {"enum scanners null transport",
+       [](const Api& a, DWORD c) { return a.QmxEnumScanners(c, nullptr, nullptr, &onHandle); }},
   };
   Api service;
   ASSERT_TRUE(service.load("PNQTserv.dll"));
