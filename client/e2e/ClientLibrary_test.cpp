@@ -126,6 +126,33 @@ LONG onScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD len
   return 0;
 }
 
+// A scan callback that holds its first packet until the test lets it go,
+// and keeps the image bytes and the status packets it is given.
+struct HeldScan {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool released = false;
+  bool holding = false;
+  Bytes image;
+  std::vector<Bytes> statuses;
+};
+HeldScan* heldScan = nullptr;
+
+LONG onScanDataHeld(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  if (!heldScan) return 0;
+  std::unique_lock guard(heldScan->lock);
+  heldScan->holding = true;
+  heldScan->changed.notify_all();
+  heldScan->changed.wait(guard, [] { return heldScan->released; });
+  if (length >= 8 && data[0] == 0x1B && data[1] == 0x73 && data[2] == 0x64) {
+    heldScan->image.insert(heldScan->image.end(), data + 8, data + length);
+  } else if (length >= 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53) {
+    heldScan->statuses.emplace_back(data, data + length);
+  }
+  heldScan->changed.notify_all();
+  return 0;
+}
+
 void onHandle(DWORD, DWORD handle) {
   recorder->add([&] { recorder->handles.push_back(handle); });
 }
@@ -654,6 +681,65 @@ TEST_F(ClientLibraryTest, TheLibraryExportsExactlyTheSixtyNineQmxFunctions) {
   for (const char* name : {"QmxInitialize", "QmxGetWideStringPrinter", "QmxEnumWindowsHids", "QmxAddTransport",
                            "QmxInstall", "QmxAddMonitor", "QmxResume", "QmxSuspend"})
     EXPECT_EQ(exported.count(name), 1u) << name;
+}
+
+// A client whose scan callback stops: the device read is held behind it
+// instead of a piece of the image being dropped, and once the callback
+// goes on every byte arrives, in order.
+TEST_F(ClientLibraryTest, AScanCallbackThatStopsLosesNoByteOfALargeScan) {
+  HeldScan held;
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  Bytes image(64u * 1024u * 1024u);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + (i >> 16));
+  device->setCpdScan(image, 60000);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+  }
+  // While the callback stands still the device is read no further than the
+  // bounds of the queues behind it (far below the image).
+  constexpr std::size_t kFarBeyondTheBounds = 32u * 1024u * 1024u;
+  EXPECT_FALSE(
+      device->waitUntil([&](const sim::SimDevice& d) { return d.count("scanBytes") >= kFarBeyondTheBounds; }, 3000ms));
+  {
+    std::lock_guard guard(held.lock);
+    held.released = true;
+  }
+  held.changed.notify_all();
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, 240s, [&] { return !held.statuses.empty(); }));
+    EXPECT_EQ(held.image.size(), image.size());
+    EXPECT_TRUE(held.image == image);
+  }
+  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+  heldScan = nullptr;
+}
+
+// When the server dies, a client waiting for scan data is told at once: its
+// callback receives the status packet of a lost connection.
+TEST_F(ClientLibraryTest, AClientWaitingForScanDataHearsAtOnceThatTheServerIsGone) {
+  HeldScan held;
+  held.released = true;
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  const DWORD server = runningServer();
+  ASSERT_NE(server, 0u);
+  ::kill(static_cast<pid_t>(server), SIGKILL);
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  std::unique_lock guard(held.lock);
+  ASSERT_TRUE(held.changed.wait_for(guard, 5s, [&] { return !held.statuses.empty(); }));
+  ASSERT_GE(held.statuses.front().size(), 4u);
+  EXPECT_EQ(held.statuses.front()[3], 0x0B);  // the connection was lost
+  heldScan = nullptr;
 }
 
 }  // namespace
