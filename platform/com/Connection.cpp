@@ -431,6 +431,7 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
     ok = false;
   }
   if (!ok) {
+    share.release();
     end(endCode);
     guard.unlock();
     rundown();
@@ -518,9 +519,12 @@ void Connection::serve(Work& item) {
     reply.code = RPC_E_SERVERFAULT;
     out = Writer{};
   }
+  // The request's bytes are gone by now: their share goes back before the
+  // caller hears the answer.
+  item.payload = {};
+  item.share.release();
   reply.size = static_cast<std::uint32_t>(out.size());
   send(reply, out);
-  item.share.release();
 }
 
 void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
