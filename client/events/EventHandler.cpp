@@ -83,7 +83,8 @@ void EventHandler::connectionLost(const std::vector<LONG>& clientIds) {
         failure.bytes.assign(status.getBuffer(), status.getBuffer() + status.size());
       } else {
         failure.first = registered.failureCategory;
-        failure.second = registered.failureCategory == kHidNotification ? kHidOpenError : kPrinterErrorState;
+        failure.second = registered.failureCategory == kHidNotification ? static_cast<LONG>(kHidOpenError)
+                                                                        : static_cast<LONG>(kPrinterErrorState);
       }
       failures.push_back(std::move(failure));
     }

@@ -118,7 +118,7 @@ WORD loaderPort() {
 // One call written on the wire by hand from the given address, as a peer
 // elsewhere would make it: the reply's status, or -1 when the connection was
 // refused, -2 when it was closed without a reply.
-LONG rawCall(const char* from, const char* to, unsigned operation) {
+LONG rawCall(const char* from, const char* to, unsigned operation, std::uint16_t port = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in source{};
   source.sin_family = AF_INET;
@@ -126,7 +126,7 @@ LONG rawCall(const char* from, const char* to, unsigned operation) {
   EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source), 0) << from;
   sockaddr_in target{};
   target.sin_family = AF_INET;
-  target.sin_port = htons(loaderPort());
+  target.sin_port = htons(port != 0 ? port : loaderPort());
   ::inet_pton(AF_INET, to, &target.sin_addr);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     ::close(fd);
@@ -396,10 +396,12 @@ TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as another user";
   ASSERT_TRUE(client.load());
   ASSERT_TRUE(startLoader());
+  // Found as the test's user: the other user cannot read the root.
+  const auto port = static_cast<std::uint16_t>(loaderPort());
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
+    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
