@@ -653,7 +653,11 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
   ASSERT_EQ(service.QmxGetClientId(&serviceClient, nullptr), 0u);
   ASSERT_EQ(api.QmxGetClientId(&clientClient, nullptr), 0u);
   for (const BadCall& bad : calls) {
-    const DWORD expected = bad.call(service, serviceClient);
+    // The server cancels only a job of a printer its client opened: a
+    // cancel of any other printer is refused there, where the library
+    // itself takes a cancel of nothing as done.
+    const DWORD expected = std::string(bad.name) == "cancel unknown" ? static_cast<DWORD>(ERROR_INVALID_HANDLE)
+                                                                      : bad.call(service, serviceClient);
     EXPECT_EQ(bad.call(api, clientClient), expected) << bad.name;
   }
   // An id this process never received: the client library knows no server
