@@ -267,7 +267,8 @@ InterfaceMarshaller* marshallerFor(REFIID iid);
 // proxy library's (tests of the layer).
 void useMarshaller(REFIID iid, InterfaceMarshaller* marshaller);
 
-// Joins the threads of connections that ended on one of their own threads.
+// Joins the threads of connections that ended on one of their own threads
+// (a null connection only makes the reaper).
 void reap(std::shared_ptr<Connection> connection);
 
 // Fault injection for tests: the next `count` thread starts of connections

@@ -222,7 +222,13 @@ class Registrations {
 };
 
 Registrations& registrations() {
-  static Registrations instance;
+  // The reaper is made first, so that it outlives the registrations: their
+  // connections hand themselves to it while they are closed at exit.
+  static Registrations& instance = []() -> Registrations& {
+    reap(nullptr);
+    static Registrations made;
+    return made;
+  }();
   return instance;
 }
 

@@ -142,7 +142,8 @@ LPVOID CoTaskMemAlloc(SIZE_T size) { return std::malloc(size ? size : 1); }
 void CoTaskMemFree(LPVOID memory) { std::free(memory); }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-  auto* block = static_cast<BYTE*>(std::malloc(sizeof(DWORD) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
+  auto* block =
+      static_cast<BYTE*>(std::malloc(sizeof(DWORD) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
   if (!block) return nullptr;
   const DWORD bytes = length * static_cast<DWORD>(sizeof(OLECHAR));
   std::memcpy(block, &bytes, sizeof bytes);
@@ -211,7 +212,8 @@ InterfaceMarshaller* marshallerFor(REFIID iid) {
   if (found != marshallers.end()) return found->second;
   InterfaceMarshaller* marshaller = nullptr;
   const std::string proxyClass = readDefault("Interface\\" + iidText + "\\ProxyStubClsid32");
-  const std::string module = proxyClass.empty() ? std::string() : readDefault("CLSID\\" + proxyClass + "\\InprocServer32");
+  const std::string module =
+      proxyClass.empty() ? std::string() : readDefault("CLSID\\" + proxyClass + "\\InprocServer32");
   // The library stays loaded for the process: its marshallers are used
   // by every connection from now on.
   HMODULE library = module.empty() ? nullptr : LoadLibraryA(module.c_str());
@@ -240,6 +242,7 @@ class Reaper {
     if (thread.joinable()) thread.join();
   }
   void add(std::shared_ptr<Connection> connection) {
+    if (!connection) return;
     std::lock_guard guard(lock);
     if (stopping) return;
     queue.push_back(std::move(connection));
