@@ -381,9 +381,12 @@ DWORD QmxResume() { return runServerProgram("-resume"); }
 DWORD QmxSuspend() { return runServerProgram("-suspend"); }
 DWORD QmxAddMonitor() { return runServerProgram("-addmonitor"); }
 DWORD QmxAddTransport(const char* moduleFile) {
-  // The name travels on a command line: only a plain module name goes,
-  // never one that could carry a switch or a folder.
-  if (!moduleFile || !platform::isPlainModuleName(moduleFile)) return ERROR_INVALID_PARAMETER;
+  if (!moduleFile) return ERROR_INVALID_PARAMETER;
+  // The name travels on a command line, where the server drops its blanks:
+  // what is left must be a plain module name, never a switch or a folder.
+  std::string plain = moduleFile;
+  plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == ' ' || c == '\t'; }), plain.end());
+  if (!platform::isPlainModuleName(plain)) return ERROR_INVALID_PARAMETER;
   return runServerProgram(std::string("-addtransport ") + moduleFile);
 }
 

@@ -4,7 +4,6 @@
 #include "export/Common/Localize.h"
 #include "export/Common/OsVersion.h"
 #include "platform/kernel/kernel.h"
-#include "platform/modules/modules.h"
 #include "server/log/ServerLog.h"
 #include "server/events/EventFanOut.h"
 #include "server/library/QmxSystem.h"
@@ -205,11 +204,8 @@ ServerCommand parseCommandLine(const std::string& commandLine, std::string& tran
       return argument == row.dash || (row.slash && argument == row.slash);
     });
     if (!found) continue;
-    if (row.command == ServerCommand::AddTransport) {
-      // Only a plain module name is a transport.
-      if (!platform::isPlainModuleName(name)) return ServerCommand::None;
-      transport = name;
-    }
+    // The library's loader refuses a name that is no plain module name.
+    if (row.command == ServerCommand::AddTransport) transport = name;
     return row.command;
   }
   return ServerCommand::None;

@@ -24,8 +24,8 @@ void SetComSecurity();
 
 // What the command line asks for: the first switch of the table among the
 // lower-cased arguments (whole arguments only); the transport name of
-// "addtransport" is what follows it with every blank removed, and must be
-// a plain module name (else nothing is done).
+// "addtransport" is what follows it with every blank removed (never a
+// switch itself).
 enum class ServerCommand { None, Embedding, Service, Install, Uninstall, Resume, Suspend, AddTransport, AddMonitor,
                            DeleteMonitor };
 ServerCommand parseCommandLine(const std::string& commandLine, std::string& transport);

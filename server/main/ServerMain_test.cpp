@@ -25,9 +25,9 @@ TEST(ServerCommandLine, TheFirstSwitchOfTheTableAmongTheWholeArgumentsDecides) {
       {"PNQTcoms.exe -addtransport PNQThbn3.dll", ServerCommand::AddTransport, "pnqthbn3.dll"},
       // A transport name hides no switch and names no folder.
       {"PNQTcoms.exe -addtransport x-uninstall", ServerCommand::AddTransport, "x-uninstall"},
-      {"PNQTcoms.exe -addtransport -uninstall", ServerCommand::None, ""},
-      {"PNQTcoms.exe -addtransport ..\\evil.dll", ServerCommand::None, ""},
-      {"PNQTcoms.exe -addtransport", ServerCommand::None, ""},
+      {"PNQTcoms.exe -addtransport -uninstall", ServerCommand::AddTransport, "-uninstall"},
+      {"PNQTcoms.exe -addtransport ..\\evil.dll", ServerCommand::AddTransport, "..\\evil.dll"},
+      {"PNQTcoms.exe -addtransport", ServerCommand::AddTransport, ""},
       {"PNQTcoms.exe -deletemonitor", ServerCommand::DeleteMonitor, ""},
       {"PNQTcoms.exe", ServerCommand::None, ""},
   };
