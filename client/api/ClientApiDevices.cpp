@@ -1,13 +1,13 @@
 // The scanner, operator-panel (HID) and install exports of the client
 // library.
 #include "client/api/ClientForward.h"
-#include "service/model/NotificationIds.h"
 #include "client/connection/ComClient.h"
 #include "export/Common/Exception.h"
 #include "export/Common/RegistryPaths.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "service/model/NotificationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -79,12 +79,12 @@ DWORD QmxEnumScanners(DWORD clientId, const char* transport, const char* unused,
 }
 
 DWORD QmxEnumSpecificScanner(DWORD clientId, const char* name, DWORD* handle) {
-  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificScanner), clientId, [&] {
-    return clientTraceName("QmxEnumSpecificScanner", clientId) + " deviceName= " + text(name);
-  });
+  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificScanner), clientId,
+            [&] { return clientTraceName("QmxEnumSpecificScanner", clientId) + " deviceName= " + text(name); });
   if (!name || !handle) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
   });
   call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
   return result;
@@ -114,8 +114,9 @@ DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxDeleteScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 // The scan job's start and end repeat their trace name at level 16, for a
@@ -132,8 +133,9 @@ DWORD QmxStartJobScanner(DWORD clientId, DWORD handle, const char* job) {
 
 DWORD QmxEndJobScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxEndJobScanner), clientId, handle);
-  const DWORD result = call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); });
+  });
   if (client::clientLogEnabled(16))
     client::clientLog(16, client::deviceTraceName("QmxEndJobScanner", handle, clientId));
   return result;
@@ -141,8 +143,9 @@ DWORD QmxEndJobScanner(DWORD clientId, DWORD handle) {
 
 DWORD QmxCancelJobScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxCancelJobScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* request, DWORD requestSize,
@@ -165,8 +168,7 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
   if (!prefix.empty()) {
     if (result != 0 || *replyLength == 0)
       client::bidiLog(prefix + " errorCode=" + number(result) + ", bytesReturned=" + number(*replyLength));
-    else
-      client::bidiLog(prefix + " resp=" + escLine(reply, std::min(*replyLength, replySize)));
+    else client::bidiLog(prefix + " resp=" + escLine(reply, std::min(*replyLength, replySize)));
   }
   return result;
 }
@@ -176,8 +178,8 @@ DWORD QmxGetStringScanner(DWORD clientId, DWORD handle, const char* key, char* b
   if (!key || !buffer || size == 0 || !needed) return call.refuse();
   const DWORD result = call.run([&] {
     return call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer),
-                                   id(size), asLong(needed));
+      return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer), id(size),
+                                   asLong(needed));
     });
   });
   call.resultText([&] { return keyText(result, key) + " value=" + client::boundedText(buffer, size); });
@@ -188,7 +190,8 @@ DWORD QmxGetLongScanner(DWORD clientId, DWORD handle, const char* key, LONG* val
   Call call(PNQT_CLIENT_NAMES(QmxGetLongScanner), clientId, handle);
   if (!key || !value) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key); });
   return result;
@@ -200,7 +203,8 @@ DWORD QmxSetJobLongScanner(DWORD clientId, DWORD handle, const char* key, LONG v
             clientId, handle);
   if (!key) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key); });
   return result;
@@ -221,7 +225,8 @@ DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
   Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateScanner), clientId, handle);
   if (!state) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
   });
   call.noResult();
   return result;
@@ -244,7 +249,8 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
 DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAsyncDataScanner), clientId, handle);
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
   });
 }
 
@@ -274,7 +280,8 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
             [&] { return clientTraceName("QmxEnumSpecificHid", clientId) + " deviceName= " + text(name); });
   if (!name || !handle) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
   });
   call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
   return result;
@@ -282,7 +289,8 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
 
 DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenHid), clientId, handle);
-  return call.run([&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); }); });
+  return call.run(
+      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); }); });
 }
 
 DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
@@ -326,18 +334,20 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
   Call call(PNQT_CLIENT_NAMES(QmxRegisterForNotificationsHid), clientId, handle);
   if (!callback) return call.refuse();
   return call.run([&] {
-    return registerSink(call, &client::ClientLayer::notifications, clientId, handle,
-                        reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
-                        },
-                        kHidNotification);
+    return registerSink(
+        call, &client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
+        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
+          return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
+        },
+        kHidNotification);
   });
 }
 
 DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsHid), clientId, handle);
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
   });
 }
 
@@ -357,8 +367,9 @@ DWORD QmxGetStringHid(DWORD clientId, DWORD handle, const char* key, char* buffe
 DWORD QmxGetLongHid(DWORD clientId, DWORD handle, const char* key, LONG* value) {
   Call call(PNQT_CLIENT_NAMES(QmxGetLongHid), clientId, handle);
   if (!key || !value) return call.refuse();
-  const DWORD result = call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); });
+  });
   call.resultText([&] { return keyText(result, key); });
   return result;
 }
@@ -367,7 +378,8 @@ DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
   Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateHid), clientId, handle);
   if (!state) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
   });
   call.resultText([&] { return number(result) + " state=" + number(*state); });
   return result;

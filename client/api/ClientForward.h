@@ -38,8 +38,10 @@ struct Names {
 
 // The common names: "QmxOpenPrinter", "QmxOpenPrinter()" and
 // "QmxOpenPrinterRunnable()" for both worker lines.
-#define PNQT_CLIENT_NAMES(name) \
-  ::client::Names { #name, #name "()", ::client::Worker{#name "Runnable()", #name "Runnable()"} }
+#define PNQT_CLIENT_NAMES(name)                                                    \
+  ::client::Names {                                                                \
+#name, #name "()", ::client::Worker { #name "Runnable()", #name "Runnable()" } \
+  }
 
 inline std::string deviceTraceName(const char* function, DWORD handle, DWORD clientId) {
   return std::string(function) + "(" + std::to_string(handle) + ")" + " clientId=" + std::to_string(clientId);
@@ -156,8 +158,7 @@ DWORD registerSink(Call& frame, EventHandler ClientLayer::*handler, DWORD client
 
 // "12:7:" gives 12 and 7; a piece after the last ":" is no handle. The
 // list is read within its buffer only.
-void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback,
-                   const char* entryLine);
+void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback, const char* entryLine);
 
 // Per entry a length byte and the print object's name, a length byte and
 // the port name; a zero length ends the list.
@@ -200,8 +201,8 @@ DWORD enumerateHandles(Call& call, DWORD clientId, const char* transport, Device
 template <class Ask>
 DWORD enumerateNamePairs(Call& call, DWORD clientId, const char* transport, WindowsEnumCallback callback,
                          const char* entryLine, Ask&& ask) {
-  return enumerate<std::vector<unsigned char>>(call, clientId, transport, callback, entryLine, 65793,
-                                               reportNamePairs, ask);
+  return enumerate<std::vector<unsigned char>>(call, clientId, transport, callback, entryLine, 65793, reportNamePairs,
+                                               ask);
 }
 
 }  // namespace client

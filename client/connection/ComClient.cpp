@@ -53,10 +53,10 @@ HRESULT Servers::activate(const std::string& machine, IQmx** qmx) {
   COSERVERINFO info{};
   if (!machine.empty()) info.pwszName = wide.data();
   MULTI_QI request{&identities.serverIid, nullptr, S_OK};
-  const HRESULT hr = CoCreateInstanceEx(identities.serverClsid, nullptr,
-                                        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                                            CLSCTX_REMOTE_SERVER,
-                                        machine.empty() ? nullptr : &info, 1, &request);
+  const HRESULT hr =
+      CoCreateInstanceEx(identities.serverClsid, nullptr,
+                         CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+                         machine.empty() ? nullptr : &info, 1, &request);
   if (FAILED(hr) || FAILED(request.hr) || !request.pItf) {
     if (request.pItf) request.pItf->Release();
     return FAILED(hr) ? hr : FAILED(request.hr) ? request.hr : E_NOINTERFACE;
@@ -69,8 +69,7 @@ IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& conn
   std::lock_guard guard(lock);
   auto found = servers.find(machine);
   if (found != servers.end()) {
-    if (platform::com::isConnected(found->second.qmx) &&
-        (connection == 0 || connection == found->second.connection)) {
+    if (platform::com::isConnected(found->second.qmx) && (connection == 0 || connection == found->second.connection)) {
       found->second.qmx->AddRef();
       connection = found->second.connection;
       return found->second.qmx;
@@ -103,9 +102,8 @@ IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& conn
   if (lostListener) {
     // The callbacks of this connection's client ids hear of its loss at
     // once, not at the client's next call.
-    platform::com::onConnectionLost(qmx, [listener = lostListener, machine, number = connection] {
-      listener(machine, number);
-    });
+    platform::com::onConnectionLost(
+        qmx, [listener = lostListener, machine, number = connection] { listener(machine, number); });
   }
   qmx->AddRef();
   return qmx;

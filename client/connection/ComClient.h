@@ -76,8 +76,7 @@ class ScopedApartment {
 // The connections by machine name ("" this machine).
 class Servers {
  public:
-  Servers(const ComIdentities& identities, PeerToPeerLoaderClient& loader)
-      : identities(identities), loader(loader) {}
+  Servers(const ComIdentities& identities, PeerToPeerLoaderClient& loader) : identities(identities), loader(loader) {}
   ~Servers();
   // The machine's server with one reference added. `connection` 0 asks
   // for any connection, made when there is no live one, and is set to the

@@ -47,13 +47,14 @@ const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Acc
 // The Qmx functions of one library, found by name.
 #define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                \
   F(QmxInitialize)                                                                                                   \
-  F(QmxUninitialize) F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter)       \
-      F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter)   \
-          F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter)              \
-              F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)                       \
-                  F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)       \
-                      F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner)           \
-                          F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)  \
+  F(QmxUninitialize)                                                                                                 \
+  F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter)    \
+      F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter)    \
+          F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter)              \
+              F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter)           \
+                  F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo) F(QmxEnumSpecificPrinter)              \
+                      F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)                 \
+                          F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)                      \
                               F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid)    \
                                   F(QmxGetLongHid) F(QmxRegisterForReportsHid) F(QmxEnumScanners)                    \
                                       F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults) \
@@ -657,7 +658,7 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
     // cancel of any other printer is refused there, where the library
     // itself takes a cancel of nothing as done.
     const DWORD expected = std::string(bad.name) == "cancel unknown" ? static_cast<DWORD>(ERROR_INVALID_HANDLE)
-                                                                      : bad.call(service, serviceClient);
+                                                                     : bad.call(service, serviceClient);
     EXPECT_EQ(bad.call(api, clientClient), expected) << bad.name;
   }
   // An id this process never received: the client library knows no server

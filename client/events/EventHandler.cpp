@@ -90,8 +90,8 @@ void EventHandler::connectionLost(const std::vector<LONG>& clientIds) {
     }
   }
   if (!failures.empty())
-    clientLog(1, std::string(nameOf(kind)) + ": the server's connection is lost; " +
-                     std::to_string(failures.size()) + " callbacks are told");
+    clientLog(1, std::string(nameOf(kind)) + ": the server's connection is lost; " + std::to_string(failures.size()) +
+                     " callbacks are told");
   // Never held for room: the queue's bound cannot keep this news back.
   std::lock_guard guard(lock);
   if (!running) return;
@@ -151,8 +151,8 @@ HRESULT EventHandler::queue(EventKind eventKind, Event event) {
   changed.notify_one();
   if (droppedNow > 0)
     clientLog(1, std::string(nameOf(kind)) + ": " + std::to_string(kQueueLimit) + " events or " +
-                     std::to_string(kBytesHeld) + " bytes wait for delivery; the oldest " +
-                     std::to_string(droppedNow) + " dropped");
+                     std::to_string(kBytesHeld) + " bytes wait for delivery; the oldest " + std::to_string(droppedNow) +
+                     " dropped");
   return S_OK;
 }
 
@@ -241,7 +241,7 @@ void EventHandler::deliver(const Event& event, void* callback) {
       break;
     case EventKind::Notification:
       reinterpret_cast<NotificationCallback>(callback)(event.handle, event.first, event.second, bytes, size,
-                                                        event.clientId);
+                                                       event.clientId);
       break;
     case EventKind::Report:
       reinterpret_cast<ReportFunction>(callback)(event.clientId, event.handle, bytes, size);
@@ -258,10 +258,9 @@ void EventHandler::deliver(const Event& event, void* callback) {
 void EventHandler::deliverAsyncData(const Event& event, void* callback) {
   const auto function = reinterpret_cast<AsyncDataCallback>(callback);
   auto call = [&](const unsigned char* data, std::size_t length) {
-    const LONG result = function(event.clientId, event.first, event.handle, event.second, data,
-                                 static_cast<DWORD>(length));
-    if (result != 0)
-      clientLog(8, "AsyncDataHandler::sendAsyncData() callback error=" + std::to_string(result));
+    const LONG result =
+        function(event.clientId, event.first, event.handle, event.second, data, static_cast<DWORD>(length));
+    if (result != 0) clientLog(8, "AsyncDataHandler::sendAsyncData() callback error=" + std::to_string(result));
   };
   if (!splitScanData) {
     call(event.bytes.data(), event.bytes.size());
