@@ -24,8 +24,10 @@ using client::kNotInitialized;
 using client::LayerRef;
 using client::Names;
 using client::number;
+using client::openDevice;
 using client::registerSink;
 using client::text;
+using client::unregisterSink;
 using client::Worker;
 
 namespace {
@@ -188,8 +190,9 @@ DWORD QmxValidatePortName(DWORD clientId, const char* portName) {
 
 DWORD QmxOpenPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenPrinter), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openPrinter(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openPrinter(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
@@ -396,8 +399,8 @@ DWORD QmxRegisterForAlertsPrinter(DWORD clientId, DWORD handle, DWORD mask, Aler
   if (!callback) return call.refuse();
   return call.run([&] {
     return registerSink(call, &client::ClientLayer::alerts, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForAlertsPrinter(r, id(clientId), id(handle), id(mask), iid, sink);
+                        [handle, mask](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForAlertsPrinter(r, client, id(handle), id(mask), iid, sink);
                         });
   });
 }
@@ -406,8 +409,9 @@ DWORD QmxUnregisterForAlertsPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAlertsPrinter), clientId, handle);
   if (clientId == 0) return call.refuse();
   return call.run([&] {
-    return call.forward(
-        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForAlertsPrinter(r, id(clientId), id(handle), -1); });
+    return unregisterSink(call, &client::ClientLayer::alerts, clientId, handle, [&](IQmx* qmx, LONG* r, LONG client) {
+      return qmx->unregisterForAlertsPrinter(r, client, id(handle), -1);
+    });
   });
 }
 
@@ -417,8 +421,8 @@ DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD cat
   return call.run([&] {
     return registerSink(
         call, &client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
-        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-          return qmx->registerForNotificationsPrinter(r, id(clientId), id(handle), id(category), iid, sink);
+        [handle, category](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+          return qmx->registerForNotificationsPrinter(r, client, id(handle), id(category), iid, sink);
         },
         kPrinterNotification);
   });
@@ -427,8 +431,10 @@ DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD cat
 DWORD QmxUnregisterForNotificationsPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsPrinter), clientId, handle);
   return call.run([&] {
-    return call.forward(
-        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsPrinter(r, id(clientId), id(handle), -1); });
+    return unregisterSink(call, &client::ClientLayer::notifications, clientId, handle,
+                          [&](IQmx* qmx, LONG* r, LONG client) {
+                            return qmx->unregisterForNotificationsPrinter(r, client, id(handle), -1);
+                          });
   });
 }
 

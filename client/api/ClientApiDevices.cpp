@@ -20,9 +20,11 @@ using client::id;
 using client::keyText;
 using client::Names;
 using client::number;
+using client::openDevice;
 using client::ownModule;
 using client::registerSink;
 using client::text;
+using client::unregisterSink;
 using client::Worker;
 
 namespace {
@@ -102,8 +104,9 @@ DWORD QmxEnumWindowsScanners(DWORD clientId, const char* transport, WindowsEnumC
 
 DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
@@ -238,8 +241,8 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
   Call call(PNQT_CLIENT_NAMES(QmxRegisterForAsyncDataScanner), clientId, handle);
   const DWORD result = call.run([&] {
     return registerSink(call, &client::ClientLayer::asyncData, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForAsyncDataScanner(r, id(clientId), id(handle), id(mask), iid, sink);
+                        [handle, mask](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForAsyncDataScanner(r, client, id(handle), id(mask), iid, sink);
                         });
   });
   call.resultText([&] { return number(result) + " mask=" + number(mask); });
@@ -249,8 +252,9 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
 DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAsyncDataScanner), clientId, handle);
   return call.run([&] {
-    return call.forward(
-        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
+    return unregisterSink(
+        call, &client::ClientLayer::asyncData, clientId, handle,
+        [&](IQmx* qmx, LONG* r, LONG client) { return qmx->unregisterForAsyncDataScanner(r, client, id(handle)); });
   });
 }
 
@@ -289,8 +293,9 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
 
 DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenHid), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
@@ -315,18 +320,18 @@ DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction call
   }
   return call.run([&] {
     return registerSink(call, &client::ClientLayer::reports, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForReportsHid(r, id(clientId), id(handle), iid, sink);
+                        [handle](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForReportsHid(r, client, id(handle), iid, sink);
                         });
   });
 }
 
 DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForReportsHid), clientId, handle);
-  return call.run([&]() -> DWORD {
-    if (!call.held()) return client::kNotInitialized;
-    call.held()->reports.unregisterCallback(id(clientId), id(handle));
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForReportsHid(r, id(clientId), id(handle)); });
+  return call.run([&] {
+    return unregisterSink(call, &client::ClientLayer::reports, clientId, handle, [&](IQmx* qmx, LONG* r, LONG client) {
+      return qmx->unregisterForReportsHid(r, client, id(handle));
+    });
   });
 }
 
@@ -336,8 +341,8 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
   return call.run([&] {
     return registerSink(
         call, &client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
-        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-          return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
+        [handle](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+          return qmx->registerForNotificationsHid(r, client, id(handle), iid, sink);
         },
         kHidNotification);
   });
@@ -346,8 +351,9 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
 DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsHid), clientId, handle);
   return call.run([&] {
-    return call.forward(
-        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
+    return unregisterSink(
+        call, &client::ClientLayer::notifications, clientId, handle,
+        [&](IQmx* qmx, LONG* r, LONG client) { return qmx->unregisterForNotificationsHid(r, client, id(handle)); });
   });
 }
 

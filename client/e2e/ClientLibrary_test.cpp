@@ -45,20 +45,20 @@ constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                \
-  F(QmxInitialize)                                                                                                   \
-  F(QmxUninitialize)                                                                                                 \
-  F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter)    \
-      F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter)    \
-          F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter)              \
-              F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter)           \
-                  F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo) F(QmxEnumSpecificPrinter)              \
-                      F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)                 \
-                          F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)                      \
-                              F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid)    \
-                                  F(QmxGetLongHid) F(QmxRegisterForReportsHid) F(QmxEnumScanners)                    \
-                                      F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults) \
-                                          F(QmxSetHostInfo)
+#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                 \
+  F(QmxInitialize)                                                                                                    \
+  F(QmxUninitialize)                                                                                                  \
+  F(QmxGetClientId)                                                                                                   \
+  F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter)    \
+      F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter) \
+          F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter)         \
+              F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) \
+                  F(QmxSetClientInfo) F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner)                  \
+                      F(QmxStartJobScanner) F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner)                     \
+                          F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner)  \
+                              F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)               \
+                                  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)              \
+                                      F(QmxGetDiscoveryDefaults) F(QmxSetHostInfo)
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -152,6 +152,33 @@ LONG onScanDataHeld(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD
   }
   heldScan->changed.notify_all();
   return 0;
+}
+
+// What the ESC packets of a Cpd scan carry: the image of the scan data
+// packets (1B 73 64, 16-bit little-endian payload length) and the status
+// packets (1B 53 53); false when a packet is neither or cut.
+struct CpdScanResult {
+  bool wellFormed = true;
+  Bytes image;
+  std::vector<Bytes> statuses;
+};
+
+CpdScanResult cpdScanResult(const std::vector<Bytes>& packets) {
+  CpdScanResult result;
+  for (const Bytes& packet : packets) {
+    if (packet.size() < 8 || packet[0] != 0x1B) {
+      result.wellFormed = false;
+    } else if (packet[1] == 0x73 && packet[2] == 0x64) {
+      const std::size_t length = packet[3] | (packet[4] << 8);
+      if (packet.size() != 8 + length) result.wellFormed = false;
+      result.image.insert(result.image.end(), packet.begin() + 8, packet.end());
+    } else if (packet[1] == 0x53 && packet[2] == 0x53) {
+      result.statuses.push_back(packet);
+    } else {
+      result.wellFormed = false;
+    }
+  }
+  return result;
 }
 
 void onHandle(DWORD, DWORD handle) {
@@ -257,7 +284,14 @@ class ClientLibraryTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    {
+      std::lock_guard guard(held.lock);
+      held.released = true;
+    }
+    held.changed.notify_all();
+    // The delivery threads end here, before `held` goes.
     EXPECT_EQ(api.QmxUninitialize(), 0u);
+    heldScan = nullptr;
     device.reset();
     CoUninitialize();
   }
@@ -284,6 +318,7 @@ class ClientLibraryTest : public ::testing::Test {
   }
 
   Recorder events;
+  HeldScan held;
   Api api;
   std::unique_ptr<sim::SimDevice> device;
 };
@@ -345,20 +380,12 @@ TEST_F(ClientLibraryTest, ACpdScanDeliversItsDataPacketByPacketToTheCallback) {
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanData), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  Bytes received;
+  CpdScanResult received;
   ASSERT_TRUE(events.waitFor([&] {
-    received.clear();
-    for (const Bytes& packet : events.scanPackets) {
-      if (packet.size() < 8 || packet[0] != 0x1B) return false;
-      if (packet[1] == 0x73 && packet[2] == 0x64) {
-        const std::size_t length = packet[3] | (packet[4] << 8);
-        if (packet.size() != 8 + length) return false;
-        received.insert(received.end(), packet.begin() + 8, packet.end());
-      }
-    }
-    return received.size() >= image.size();
+    received = cpdScanResult(events.scanPackets);
+    return received.wellFormed && received.image.size() >= image.size();
   }));
-  EXPECT_EQ(received, image);
+  EXPECT_EQ(received.image, image);
   EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
   EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
   EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
@@ -692,7 +719,6 @@ TEST_F(ClientLibraryTest, TheLibraryExportsExactlyTheSixtyNineQmxFunctions) {
 // instead of a piece of the image being dropped, and once the callback
 // goes on every byte arrives, in order.
 TEST_F(ClientLibraryTest, AScanCallbackThatStopsLosesNoByteOfALargeScan) {
-  HeldScan held;
   heldScan = &held;
   const DWORD clientId = startDevice();
   Bytes image(64u * 1024u * 1024u);
@@ -724,13 +750,11 @@ TEST_F(ClientLibraryTest, AScanCallbackThatStopsLosesNoByteOfALargeScan) {
   EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
   EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
   EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
-  heldScan = nullptr;
 }
 
 // When the server dies, a client waiting for scan data is told at once: its
 // callback receives the status packet of a lost connection.
 TEST_F(ClientLibraryTest, AClientWaitingForScanDataHearsAtOnceThatTheServerIsGone) {
-  HeldScan held;
   held.released = true;
   heldScan = &held;
   const DWORD clientId = startDevice();
@@ -744,7 +768,96 @@ TEST_F(ClientLibraryTest, AClientWaitingForScanDataHearsAtOnceThatTheServerIsGon
   ASSERT_TRUE(held.changed.wait_for(guard, 5s, [&] { return !held.statuses.empty(); }));
   ASSERT_GE(held.statuses.front().size(), 4u);
   EXPECT_EQ(held.statuses.front()[3], 0x0B);  // the connection was lost
-  heldScan = nullptr;
+}
+
+// A scan cut short by the server's death leaves the rest of its image at
+// the device. The next server's scanner ends that scan when it opens, so
+// the next scan receives its own image, byte for byte, and one status.
+TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheNextScan) {
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  device->setCpdScan(Bytes(16u * 1024u * 1024u, 0xA5), 60000);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+  }
+  const DWORD server = runningServer();
+  ASSERT_NE(server, 0u);
+  ::kill(static_cast<pid_t>(server), SIGKILL);
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  {
+    std::lock_guard guard(held.lock);
+    held.released = true;
+  }
+  held.changed.notify_all();
+  EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
+
+  DWORD next = 0;
+  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+  // The held sink went over to the new server: the id it was registered
+  // under still unregisters it.
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  Bytes image(300000);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  device->setCpdScan(image, 16384);
+  ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 1, &onScanData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(next, kScanner, ""), 0u);
+  CpdScanResult received;
+  ASSERT_TRUE(events.waitFor([&] {
+    received = cpdScanResult(events.scanPackets);
+    return !received.statuses.empty();
+  }));
+  EXPECT_TRUE(received.wellFormed);
+  EXPECT_EQ(received.image.size(), image.size());
+  EXPECT_TRUE(received.image == image);
+  EXPECT_EQ(received.statuses.size(), 1u);
+  EXPECT_EQ(api.QmxEndJobScanner(next, kScanner), 0u);
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(next, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(next, kScanner), 0u);
+}
+
+// The server's death voids its client ids for calls, not the sinks
+// registered under them: the next server takes them (an alert sink once its
+// printer is open there again), their callbacks are called with the id the
+// client holds, and the client can still unregister them with that id.
+TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOne) {
+  const DWORD first = startDevice();
+  ASSERT_EQ(api.QmxOpenPrinter(first, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(first, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  const DWORD server = runningServer();
+  ASSERT_NE(server, 0u);
+  ::kill(static_cast<pid_t>(server), SIGKILL);
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+
+  DWORD next = 0;
+  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+  ASSERT_EQ(api.QmxOpenPrinter(next, kPrinter), 0u);
+  const Bytes alert = sim::npa::statusAlert(3, 0x0102);
+  device->sendOnPrinterPipe(alert);
+  EXPECT_TRUE(alertArrived(alert, first));
+  LONG state = 0;
+  EXPECT_EQ(api.QmxGetCurrentStatePrinter(first, kPrinter, &state), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+
+  EXPECT_EQ(api.QmxUnregisterForAlertsPrinter(first, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(next, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  const Bytes later = sim::npa::statusAlert(4, 0x0203);
+  const auto laterFor = [&](DWORD clientId) {
+    return std::count_if(events.alerts.begin(), events.alerts.end(), [&](const auto& received) {
+      return received.first == clientId && received.second.size() >= later.size() &&
+             std::equal(later.begin(), later.end(), received.second.begin());
+    });
+  };
+  device->sendOnPrinterPipe(later);
+  ASSERT_TRUE(events.waitFor([&] { return laterFor(next) == 1; }));
+  std::lock_guard guard(events.lock);
+  EXPECT_EQ(laterFor(first), 0);
+  EXPECT_EQ(api.QmxClosePrinter(next, kPrinter), 0u);
 }
 
 }  // namespace

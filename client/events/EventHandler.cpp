@@ -9,6 +9,7 @@
 #include "service/model/NotificationIds.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace client {
 
@@ -17,6 +18,12 @@ namespace {
 std::vector<unsigned char> copyOf(const unsigned char* data, LONG size) {
   return data && size > 0 ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
 }
+
+std::string hexOf(const unsigned char* data, LONG size) {
+  return hexDump(data, data && size > 0 ? static_cast<std::size_t>(size) : 0);
+}
+
+std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
 
 const char* nameOf(EventKind kind) {
   switch (kind) {
@@ -60,9 +67,68 @@ EventHandler::~EventHandler() {
   if (delivery.joinable()) delivery.join();
 }
 
-void EventHandler::registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory) {
+bool EventHandler::registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory,
+                                    SinkCall registration) {
   std::lock_guard guard(lock);
-  callbacks[{clientId, handle}] = Registered{callback, failureCategory, 0, 0};
+  Registered& registered = callbacks[{clientId, handle}];
+  const bool replaced = registered.callback != nullptr;
+  registered = Registered{callback, std::move(registration), clientId, failureCategory, false, 0, 0};
+  return replaced;
+}
+
+bool EventHandler::hasCallbacks(LONG clientId) const {
+  std::lock_guard guard(lock);
+  const auto first = callbacks.lower_bound({clientId, std::numeric_limits<LONG>::min()});
+  return first != callbacks.end() && first->first.first == clientId;
+}
+
+void EventHandler::renew(IQmx* server, LONG from, LONG to) {
+  std::vector<std::pair<LONG, SinkCall>> registrations;  // handle, call
+  {
+    std::lock_guard guard(lock);
+    auto at = callbacks.lower_bound({from, std::numeric_limits<LONG>::min()});
+    while (at != callbacks.end() && at->first.first == from) {
+      registrations.emplace_back(at->first.second, at->second.registration);
+      callbacks[{to, at->first.second}] = std::move(at->second);
+      at = callbacks.erase(at);
+    }
+  }
+  // Outside the lock: the server may send events while it registers.
+  for (const auto& [handle, registration] : registrations) {
+    LONG result = 0;
+    const HRESULT hr = registration ? registration(server, &result, to, sinkIid, this) : E_FAIL;
+    if (SUCCEEDED(hr) && result == 0) continue;
+    clientLog(8, std::string(nameOf(kind)) + ": the sink of handle " + number(handle) +
+                     " waits for the device to be opened, rc=" +
+                     std::to_string(SUCCEEDED(hr) ? static_cast<DWORD>(result) : resultOfFailure(hr)));
+    std::lock_guard guard(lock);
+    const auto found = callbacks.find({to, handle});
+    if (found != callbacks.end()) found->second.pending = true;
+  }
+}
+
+void EventHandler::renewPending(LONG handle, ComClient& com) {
+  struct Pending {
+    LONG serverId;
+    LONG callerId;
+    SinkCall registration;
+  };
+  std::vector<Pending> pending;
+  {
+    std::lock_guard guard(lock);
+    for (const auto& [key, registered] : callbacks)
+      if (key.second == handle && registered.pending)
+        pending.push_back({key.first, registered.callerId, registered.registration});
+  }
+  for (const Pending& sink : pending) {
+    const DWORD result = com.forwardSink(sink.callerId, Worker{}, [&](IQmx* qmx, LONG* answer, LONG serverId) {
+      return serverId == sink.serverId ? sink.registration(qmx, answer, serverId, sinkIid, this) : E_UNEXPECTED;
+    });
+    if (result != 0) continue;
+    std::lock_guard guard(lock);
+    const auto found = callbacks.find({sink.serverId, handle});
+    if (found != callbacks.end()) found->second.pending = false;
+  }
 }
 
 void EventHandler::connectionLost(const std::vector<LONG>& clientIds) {
@@ -156,13 +222,6 @@ HRESULT EventHandler::queue(EventKind eventKind, Event event) {
   return S_OK;
 }
 
-namespace {
-std::string hexOf(const unsigned char* data, LONG size) {
-  return hexDump(data, data && size > 0 ? static_cast<std::size_t>(size) : 0);
-}
-std::string number(LONG value) { return std::to_string(static_cast<DWORD>(value)); }
-}  // namespace
-
 HRESULT EventHandler::onAlert(LONG handle, const unsigned char* alert, LONG length, LONG clientId) {
   if (kind != EventKind::Alert) return S_OK;
   ClientTrace trace([&] {
@@ -220,6 +279,7 @@ void EventHandler::deliverLoop() {
     auto found = callbacks.find({event.clientId, event.handle});
     void* callback = found == callbacks.end() ? nullptr : found->second.callback;
     if (!callback) continue;
+    event.clientId = found->second.callerId;
     if (kind == EventKind::AsyncData) {
       found->second.context = event.first;
       found->second.type = event.second;

@@ -17,6 +17,10 @@
 // are told at once: a scan callback receives a status packet saying the
 // connection was lost, a notification callback its kind's error
 // notification (alerts and reports have no form for it).
+//
+// Callbacks are kept under the id the server knows the client by. A sink
+// carried over to a new server (renew) is kept under the new server's id
+// while its callback is still called with the id the client holds.
 #pragma once
 
 #include "platform/com/com.h"
@@ -25,6 +29,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -32,6 +37,8 @@
 #include <vector>
 
 namespace client {
+
+class ComClient;
 
 enum class EventKind { Alert, Notification, AsyncData, Report };
 
@@ -47,12 +54,28 @@ class EventHandler final : public IEvents {
   EventHandler(const EventHandler&) = delete;
   EventHandler& operator=(const EventHandler&) = delete;
 
-  // Stores the callback for the pair, replacing an earlier one. The
-  // callback is the C function of the kind (AlertCallback ...);
-  // `failureCategory` the notification category it is told a lost
-  // connection with (notifications only).
-  void registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory = 0);
+  // The server call that registers a sink: (server, result, the server's
+  // client id, the sink's interface id, the sink).
+  using SinkCall = std::function<HRESULT(IQmx*, LONG*, LONG, const IID&, IEvents*)>;
+
+  // Stores the callback for the pair, replacing an earlier one; false when
+  // there was none. The callback is the C function of the kind
+  // (AlertCallback ...); `failureCategory` the notification category it is
+  // told a lost connection with (notifications only); `registration` the
+  // server call that registers it again with another server.
+  bool registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory = 0,
+                        SinkCall registration = {});
   void unregisterCallback(LONG clientId, LONG handle);
+
+  // Whether callbacks are kept under the server's client id.
+  bool hasCallbacks(LONG clientId) const;
+  // The callbacks kept under `from` (an id of a server that is gone) move
+  // to `to`, an id of `server`, and are registered with it. A registration
+  // that it refuses (a device it does not hold yet) stays pending.
+  void renew(IQmx* server, LONG from, LONG to);
+  // Registers the pending sinks of the device where their client's sinks
+  // are now: once a client of this process has opened it there.
+  void renewPending(LONG handle, ComClient& com);
 
   // The server of these client ids is gone: their callbacks are told.
   void connectionLost(const std::vector<LONG>& clientIds);
@@ -87,8 +110,11 @@ class EventHandler final : public IEvents {
 
   struct Registered {
     void* callback = nullptr;
+    SinkCall registration;
+    LONG callerId = 0;  // the id the callback is called with
     LONG failureCategory = 0;
-    LONG context = 0;  // of the last scan data, for the failure's status
+    bool pending = false;  // not registered with the server yet
+    LONG context = 0;      // of the last scan data, for the failure's status
     LONG type = 0;
   };
 
