@@ -40,25 +40,31 @@ using Bytes = std::vector<unsigned char>;
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kPrinter = 0x2000 | kPort;
 constexpr DWORD kScanner = 0x2000 | (kPort + 400);
+constexpr DWORD kPanel = 0x2000 | (kPort + 200);
+// The types of a Bpd scanner's data: image bytes, job and page markers,
+// state texts.
+constexpr DWORD kBpdImage = 0x1000;
+constexpr DWORD kBpdMarker = 0x2000;
 constexpr DWORD kUnknown = 0x2777;
 constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                 \
-  F(QmxInitialize)                                                                                                    \
-  F(QmxUninitialize)                                                                                                  \
-  F(QmxGetClientId)                                                                                                   \
-  F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter)    \
-      F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter) \
-          F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter)         \
-              F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) \
-                  F(QmxSetClientInfo) F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner)                  \
-                      F(QmxStartJobScanner) F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner)                     \
-                          F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner)  \
-                              F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)               \
-                                  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)              \
-                                      F(QmxGetDiscoveryDefaults) F(QmxSetHostInfo)
+#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                  \
+  F(QmxInitialize)                                                                                                     \
+  F(QmxUninitialize)                                                                                                   \
+  F(QmxGetClientId)                                                                                                    \
+  F(QmxDiscovery)                                                                                                      \
+  F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) \
+      F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter)                      \
+          F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter)          \
+              F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo)  \
+                  F(QmxSetClientInfo) F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner)                   \
+                      F(QmxStartJobScanner) F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner)                      \
+                          F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner)   \
+                              F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)                \
+                                  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)               \
+                                      F(QmxGetDiscoveryDefaults) F(QmxSetHostInfo) F(QmxUnregisterForReportsHid)
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -85,6 +91,8 @@ struct Recorder {
   std::condition_variable changed;
   std::vector<std::pair<DWORD, Bytes>> alerts;  // client id, bytes
   std::vector<Bytes> scanPackets;
+  std::vector<std::pair<DWORD, Bytes>> typedData;  // type, bytes
+  std::vector<std::pair<DWORD, Bytes>> reports;    // client id, bytes
   std::vector<DWORD> handles;
   int nestedResults = 0;
   std::vector<DWORD> nested;
@@ -125,6 +133,15 @@ void onAlertCallingBack(DWORD handle, const unsigned char* bytes, DWORD length, 
 LONG onScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
   recorder->add([&] { recorder->scanPackets.emplace_back(data, data + length); });
   return 0;
+}
+
+LONG onTypedData(DWORD, DWORD, DWORD, DWORD type, const unsigned char* data, DWORD length) {
+  recorder->add([&] { recorder->typedData.emplace_back(type, Bytes(data, data + length)); });
+  return 0;
+}
+
+void onReport(DWORD clientId, DWORD, const unsigned char* report, DWORD length) {
+  recorder->add([&] { recorder->reports.emplace_back(clientId, Bytes(report, report + length)); });
 }
 
 // A scan callback that holds its first packet until the test lets it go,
@@ -296,8 +313,11 @@ class ClientLibraryTest : public ::testing::Test {
     CoUninitialize();
   }
 
-  DWORD startDevice() {
+  DWORD startDevice(sim::Generation generation = sim::Generation::Cpd) {
     sim::Config config;
+    config.printer = generation;
+    config.scanner = generation;
+    config.hid = generation == sim::Generation::Cpd;
     config.identity.portNumber = kPort;
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
@@ -822,13 +842,15 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
 }
 
 // The server's death voids its client ids for calls, not the sinks
-// registered under them: the next server takes them (an alert sink once its
-// printer is open there again), their callbacks are called with the id the
+// registered under them: the next server takes them (an alert or report
+// sink once its device is open there again), their callbacks are called with the id the
 // client holds, and the client can still unregister them with that id.
 TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOne) {
   const DWORD first = startDevice();
   ASSERT_EQ(api.QmxOpenPrinter(first, kPrinter), 0u);
   ASSERT_EQ(api.QmxRegisterForAlertsPrinter(first, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  ASSERT_EQ(api.QmxOpenHid(first, kPanel), 0u);
+  ASSERT_EQ(api.QmxRegisterForReportsHid(first, kPanel, &onReport), 0u);
   const DWORD server = runningServer();
   ASSERT_NE(server, 0u);
   ::kill(static_cast<pid_t>(server), SIGKILL);
@@ -841,6 +863,15 @@ TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOn
   const Bytes alert = sim::npa::statusAlert(3, 0x0102);
   device->sendOnPrinterPipe(alert);
   EXPECT_TRUE(alertArrived(alert, first));
+  ASSERT_EQ(api.QmxOpenHid(next, kPanel), 0u);
+  const Bytes report = {0x02, 0x07, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(report);
+  EXPECT_TRUE(events.waitFor([&] {
+    return std::find(events.reports.begin(), events.reports.end(), std::make_pair(first, report)) !=
+           events.reports.end();
+  }));
+  EXPECT_EQ(api.QmxUnregisterForReportsHid(first, kPanel), 0u);
+  EXPECT_EQ(api.QmxCloseHid(next, kPanel), 0u);
   LONG state = 0;
   EXPECT_EQ(api.QmxGetCurrentStatePrinter(first, kPrinter, &state), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
 
@@ -858,6 +889,61 @@ TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOn
   std::lock_guard guard(events.lock);
   EXPECT_EQ(laterFor(first), 0);
   EXPECT_EQ(api.QmxClosePrinter(next, kPrinter), 0u);
+}
+
+// A Bpd scan: its events are no ESC packets, and each reaches the callback
+// whole, by its type: the job and page markers and every byte of each page.
+TEST_F(ClientLibraryTest, ABpdScanDeliversItsMarkersAndEveryPageByteToTheCallback) {
+  QmxSettings settings;
+  for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 0, 0));
+  for (const char* kind : {"BpdPrinter", "BpdScanner"})
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0));
+  const DWORD clientId = startDevice(sim::Generation::Bpd);
+  std::vector<sim::ScanPage> pages = {{"ADF", Bytes(70000)}, {"Flatbed", Bytes(120000)}};
+  for (std::size_t page = 0; page < pages.size(); ++page)
+    for (std::size_t i = 0; i < pages[page].image.size(); ++i)
+      pages[page].image[i] = static_cast<unsigned char>(i * 5 + page * 17 + 1);
+  device->setBpdJob(pages, 32768);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 0x7000, &onTypedData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  const auto marker = [](const std::pair<DWORD, Bytes>& event, const std::string& name) {
+    return event.first == kBpdMarker && std::string(event.second.begin(), event.second.end()) == name;
+  };
+  ASSERT_TRUE(events.waitFor([&] {
+    return std::any_of(events.typedData.begin(), events.typedData.end(),
+                       [&](const auto& event) { return marker(event, "Job.End"); });
+  }));
+  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+  std::vector<Bytes> received;
+  {
+    std::lock_guard guard(events.lock);
+    for (const auto& event : events.typedData) {
+      if (marker(event, "Page.Start")) received.emplace_back();
+      if (event.first == kBpdImage && !received.empty())
+        received.back().insert(received.back().end(), event.second.begin(), event.second.end());
+    }
+  }
+  ASSERT_EQ(received.size(), pages.size());
+  for (std::size_t page = 0; page < pages.size(); ++page) EXPECT_TRUE(received[page] == pages[page].image) << page;
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+}
+
+// The operator panel's reports reach the client's callback with its id.
+TEST_F(ClientLibraryTest, APanelReportReachesTheClientsCallback) {
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenHid(clientId, kPanel), 0u);
+  ASSERT_EQ(api.QmxRegisterForReportsHid(clientId, kPanel, &onReport), 0u);
+  const Bytes report = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(report);
+  ASSERT_TRUE(events.waitFor([&] {
+    return std::find(events.reports.begin(), events.reports.end(), std::make_pair(clientId, report)) !=
+           events.reports.end();
+  }));
+  EXPECT_EQ(api.QmxUnregisterForReportsHid(clientId, kPanel), 0u);
+  EXPECT_EQ(api.QmxCloseHid(clientId, kPanel), 0u);
 }
 
 }  // namespace

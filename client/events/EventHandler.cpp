@@ -6,6 +6,7 @@
 #include "protocols/EscCommandFactory.h"
 #include "protocols/EscReplies.h"
 #include "service/api/QmxApi.h"
+#include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/model/NotificationIds.h"
 
 #include <algorithm>
@@ -312,9 +313,11 @@ void EventHandler::deliver(const Event& event, void* callback) {
   }
 }
 
-// Scan data arrive as a run of ESC packets; the client gets one packet per
-// call. A packet cut short, or bytes that are no known packet, end the
-// record: packets never span two events.
+// A Cpd scanner's data arrive as a run of ESC packets; the client gets one
+// packet per call. A packet cut short, or bytes that are no known packet,
+// end the record: packets never span two events. A Bpd scanner's events
+// (image bytes, a job or page marker, a state text, told apart by their
+// type) are no ESC packets: each reaches the callback whole.
 void EventHandler::deliverAsyncData(const Event& event, void* callback) {
   const auto function = reinterpret_cast<AsyncDataCallback>(callback);
   auto call = [&](const unsigned char* data, std::size_t length) {
@@ -322,6 +325,12 @@ void EventHandler::deliverAsyncData(const Event& event, void* callback) {
         function(event.clientId, event.first, event.handle, event.second, data, static_cast<DWORD>(length));
     if (result != 0) clientLog(8, "AsyncDataHandler::sendAsyncData() callback error=" + std::to_string(result));
   };
+  const auto type = static_cast<DWORD>(event.second);
+  if (type == BpdScanAsyncDataTask::kScanData || type == BpdScanAsyncDataTask::kJobAlert ||
+      type == BpdScanAsyncDataTask::kStateText) {
+    if (!(discardScanData && type == BpdScanAsyncDataTask::kScanData)) call(event.bytes.data(), event.bytes.size());
+    return;
+  }
   if (!splitScanData) {
     call(event.bytes.data(), event.bytes.size());
     return;
