@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -50,21 +51,24 @@ constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                                  \
-  F(QmxInitialize)                                                                                                     \
-  F(QmxUninitialize)                                                                                                   \
-  F(QmxGetClientId)                                                                                                    \
-  F(QmxDiscovery)                                                                                                      \
-  F(QmxEnumPrinters) F(QmxOpenPrinter) F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) \
-      F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter)                      \
-          F(QmxGetWideStringPrinter) F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter)          \
-              F(QmxRegisterForAlertsPrinter) F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo)  \
-                  F(QmxSetClientInfo) F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner)                   \
-                      F(QmxStartJobScanner) F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner)                      \
-                          F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner)   \
-                              F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)                \
-                                  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter)               \
-                                      F(QmxGetDiscoveryDefaults) F(QmxSetHostInfo) F(QmxUnregisterForReportsHid)
+#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                            \
+  F(QmxInitialize)                                                                                               \
+  F(QmxUninitialize)                                                                                             \
+  F(QmxGetClientId)                                                                                              \
+  F(QmxDiscovery)                                                                                                \
+  F(QmxEnumPrinters)                                                                                             \
+  F(QmxOpenPrinter)                                                                                              \
+  F(QmxClosePrinter)                                                                                             \
+  F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter)   \
+      F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter)              \
+          F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)                       \
+              F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)       \
+                  F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner)           \
+                      F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)  \
+                          F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid)    \
+                              F(QmxGetLongHid) F(QmxRegisterForReportsHid) F(QmxEnumScanners)                    \
+                                  F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults) \
+                                      F(QmxSetHostInfo) F(QmxUnregisterForReportsHid)
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -944,6 +948,35 @@ TEST_F(ClientLibraryTest, APanelReportReachesTheClientsCallback) {
   }));
   EXPECT_EQ(api.QmxUnregisterForReportsHid(clientId, kPanel), 0u);
   EXPECT_EQ(api.QmxCloseHid(clientId, kPanel), 0u);
+}
+
+// Two client processes print to one printer at once: the start of the one
+// that comes second is refused while the other's job is open, it starts
+// once that job has ended, and both jobs arrive whole, one after the other.
+TEST_F(ClientLibraryTest, TwoClientProcessesPrintingToOnePrinterAtOnceBothArriveWholeAndUnmixed) {
+  startDevice();
+  constexpr std::size_t kSize = 150000;
+  const std::vector<HANDLE> signals = {CreateEventA(nullptr, TRUE, FALSE, "PrintPeersGo"),
+                                       CreateEventA(nullptr, TRUE, FALSE, "first.ready"),
+                                       CreateEventA(nullptr, TRUE, FALSE, "second.ready")};
+  std::vector<std::future<DWORD>> peers;
+  const std::string job = " " + std::to_string(kPrinter) + " ";
+  for (const char* peer : {"first second", "second first"}) {
+    const std::string line =
+        std::string("client_print_peer ") + peer + job + (peer[0] == 'f' ? "0xA1 " : "0xB2 ") + std::to_string(kSize);
+    peers.push_back(std::async(std::launch::async, [line] { return runProgram(line); }));
+  }
+  for (HANDLE ready : {signals[1], signals[2]}) ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+  SetEvent(signals[0]);
+  for (auto& peer : peers) EXPECT_EQ(peer.get(), 0u);
+  for (HANDLE signal : signals) CloseHandle(signal);
+
+  const Bytes printed = device->printData();
+  for (const unsigned char fill : {0xA1, 0xB2}) {
+    const Bytes job(kSize, fill);
+    EXPECT_NE(std::search(printed.begin(), printed.end(), job.begin(), job.end()), printed.end()) << int{fill};
+    EXPECT_EQ(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), fill)), kSize) << int{fill};
+  }
 }
 
 }  // namespace
