@@ -51,24 +51,51 @@ constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                            \
-  F(QmxInitialize)                                                                                               \
-  F(QmxUninitialize)                                                                                             \
-  F(QmxGetClientId)                                                                                              \
-  F(QmxDiscovery)                                                                                                \
-  F(QmxEnumPrinters)                                                                                             \
-  F(QmxOpenPrinter)                                                                                              \
-  F(QmxClosePrinter)                                                                                             \
-  F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter) F(QmxExchangeNpaPrinter)   \
-      F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter) F(QmxSetStringPrinter)              \
-          F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)                       \
-              F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)       \
-                  F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner)           \
-                      F(QmxEndJobScanner) F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner)  \
-                          F(QmxGetCurrentStateScanner) F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid)    \
-                              F(QmxGetLongHid) F(QmxRegisterForReportsHid) F(QmxEnumScanners)                    \
-                                  F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults) \
-                                      F(QmxSetHostInfo) F(QmxUnregisterForReportsHid)
+// clang-format off: one function a line, which the formatter would reflow.
+#define PNQT_CLIENT_TEST_FUNCTIONS(F) \
+  F(QmxInitialize)                    \
+  F(QmxUninitialize)                  \
+  F(QmxGetClientId)                   \
+  F(QmxDiscovery)                     \
+  F(QmxEnumPrinters)                  \
+  F(QmxOpenPrinter)                   \
+  F(QmxClosePrinter)                  \
+  F(QmxStartJobPrinter)               \
+  F(QmxWritePrinter)                  \
+  F(QmxEndJobPrinter)                 \
+  F(QmxCancelJobPrinter)              \
+  F(QmxExchangeNpaPrinter)            \
+  F(QmxGetLongPrinter)                \
+  F(QmxGetStringPrinter)              \
+  F(QmxGetWideStringPrinter)          \
+  F(QmxSetStringPrinter)              \
+  F(QmxSetLongPrinter)                \
+  F(QmxGetCurrentStatePrinter)        \
+  F(QmxRegisterForAlertsPrinter)      \
+  F(QmxUnregisterForAlertsPrinter)    \
+  F(QmxGetCachePrinter)               \
+  F(QmxGetHostInfo)                   \
+  F(QmxSetClientInfo)                 \
+  F(QmxEnumSpecificPrinter)           \
+  F(QmxOpenScanner)                   \
+  F(QmxCloseScanner)                  \
+  F(QmxStartJobScanner)               \
+  F(QmxEndJobScanner)                 \
+  F(QmxRegisterForAsyncDataScanner)   \
+  F(QmxUnregisterForAsyncDataScanner) \
+  F(QmxGetCurrentStateScanner)        \
+  F(QmxExchangeDataScanner)           \
+  F(QmxOpenHid)                       \
+  F(QmxCloseHid)                      \
+  F(QmxGetLongHid)                    \
+  F(QmxRegisterForReportsHid)         \
+  F(QmxEnumScanners)                  \
+  F(QmxSetJobStringScanner)           \
+  F(QmxGetByteArrayPrinter)           \
+  F(QmxGetDiscoveryDefaults)          \
+  F(QmxSetHostInfo)                   \
+  F(QmxUnregisterForReportsHid)
+// clang-format on
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -332,6 +359,15 @@ class ClientLibraryTest : public ::testing::Test {
     return clientId;
   }
 
+  // Kills the server that the library's connection reaches and waits for
+  // its end; `server` is its process id.
+  static void killServer(DWORD& server) {
+    server = runningServer();
+    ASSERT_NE(server, 0u);
+    ::kill(static_cast<pid_t>(server), SIGKILL);
+    ASSERT_TRUE(waitProcessEnd(server, kBound));
+  }
+
   bool alertArrived(const Bytes& alert, DWORD clientId) {
     return events.waitFor([&] {
       return std::any_of(events.alerts.begin(), events.alerts.end(), [&](const auto& received) {
@@ -457,10 +493,8 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
   const Bytes data(20000, 0x55);
   DWORD written = 0;
   ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), static_cast<DWORD>(data.size()), &written), 0u);
-  const DWORD server = runningServer();
-  ASSERT_NE(server, 0u);
-  ::kill(static_cast<pid_t>(server), SIGKILL);
-  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
 
   // A write that the buffer cannot take without a send fails, and so does
   // every later one and the job's end: the job lost data.
@@ -784,10 +818,8 @@ TEST_F(ClientLibraryTest, AClientWaitingForScanDataHearsAtOnceThatTheServerIsGon
   const DWORD clientId = startDevice();
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
-  const DWORD server = runningServer();
-  ASSERT_NE(server, 0u);
-  ::kill(static_cast<pid_t>(server), SIGKILL);
-  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
   std::unique_lock guard(held.lock);
   ASSERT_TRUE(held.changed.wait_for(guard, 5s, [&] { return !held.statuses.empty(); }));
   ASSERT_GE(held.statuses.front().size(), 4u);
@@ -808,10 +840,8 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
     std::unique_lock guard(held.lock);
     ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
   }
-  const DWORD server = runningServer();
-  ASSERT_NE(server, 0u);
-  ::kill(static_cast<pid_t>(server), SIGKILL);
-  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
   {
     std::lock_guard guard(held.lock);
     held.released = true;
@@ -855,10 +885,8 @@ TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOn
   ASSERT_EQ(api.QmxRegisterForAlertsPrinter(first, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
   ASSERT_EQ(api.QmxOpenHid(first, kPanel), 0u);
   ASSERT_EQ(api.QmxRegisterForReportsHid(first, kPanel, &onReport), 0u);
-  const DWORD server = runningServer();
-  ASSERT_NE(server, 0u);
-  ::kill(static_cast<pid_t>(server), SIGKILL);
-  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
 
   DWORD next = 0;
   ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);

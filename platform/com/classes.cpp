@@ -50,7 +50,7 @@ int connectTo(const std::string& path) {
 namespace {
 
 // One registered class: its factory, its socket and its clients.
-class ClassRegistration : public Activator {
+class ClassRegistration final : public Activator {
  public:
   ClassRegistration(const CLSID& clsid, IUnknown* factory) : clsid(clsid), factory(factory) { factory->AddRef(); }
   ~ClassRegistration() {

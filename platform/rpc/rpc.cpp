@@ -118,8 +118,8 @@ bool parsePort(const std::string& value, WORD& port) {
 std::string guidText(const GUID& guid) {
   char value[40];
   std::snprintf(value, sizeof value, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                guid.Data4[6], guid.Data4[7]);
   return value;
 }
 
@@ -327,9 +327,8 @@ class Server {
         continue;
       }
       ++active;
-      std::thread worker([this, fd = call.release(), address = std::string(peerText)] {
-        serve(ScopedFd(fd), address);
-      });
+      std::thread worker(
+          [this, fd = call.release(), address = std::string(peerText)] { serve(ScopedFd(fd), address); });
       const std::thread::id id = worker.get_id();
       workers.emplace(id, std::move(worker));
     }
@@ -412,8 +411,10 @@ class Server {
 };
 
 Server& server() {
-  static Server instance;
-  return instance;
+  // Never destroyed: a thread that listens (and the workers it started)
+  // may still use it while the process exits.
+  static auto* instance = new Server;
+  return *instance;
 }
 
 RPC_STATUS useProtseq(RPC_CSTR protseq, WORD port) {
@@ -608,9 +609,11 @@ RPC_STATUS RpcStringBindingParseA(RPC_CSTR stringBinding, RPC_CSTR* objectUuid, 
     if (comma != std::string::npos) optionsPart = inside.substr(comma + 1);
   }
   if (protseqPart.empty()) return RPC_S_INVALID_STRING_BINDING;
-  const std::pair<RPC_CSTR*, const std::string*> parts[] = {
-      {objectUuid, &uuidPart}, {protseq, &protseqPart}, {networkAddress, &addressPart},
-      {endpoint, &endpointPart}, {options, &optionsPart}};
+  const std::pair<RPC_CSTR*, const std::string*> parts[] = {{objectUuid, &uuidPart},
+                                                            {protseq, &protseqPart},
+                                                            {networkAddress, &addressPart},
+                                                            {endpoint, &endpointPart},
+                                                            {options, &optionsPart}};
   for (const auto& [out, part] : parts)
     if (out) *out = copyText(*part);
   return RPC_S_OK;
@@ -630,10 +633,8 @@ RPC_STATUS RpcBindingFromStringBindingA(RPC_CSTR stringBinding, RPC_BINDING_HAND
   RPC_STATUS status = RpcStringBindingParseA(stringBinding, nullptr, &protseq, &address, &endpoint, nullptr);
   if (status == RPC_S_OK) {
     WORD port = 0;
-    if (!isProtseq(text(protseq)))
-      status = RPC_S_PROTSEQ_NOT_SUPPORTED;
-    else if (!text(endpoint).empty() && !parsePort(text(endpoint), port))
-      status = RPC_S_INVALID_ENDPOINT_FORMAT;
+    if (!isProtseq(text(protseq))) status = RPC_S_PROTSEQ_NOT_SUPPORTED;
+    else if (!text(endpoint).empty() && !parsePort(text(endpoint), port)) status = RPC_S_INVALID_ENDPOINT_FORMAT;
   }
   if (status == RPC_S_OK) {
     auto* made = new Binding;
