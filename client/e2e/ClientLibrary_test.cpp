@@ -368,6 +368,14 @@ class ClientLibraryTest : public ::testing::Test {
     ASSERT_TRUE(waitProcessEnd(server, kBound));
   }
 
+  // Ends the scan job of `clientId`, unregisters its sink and closes the
+  // scanner, each answering success.
+  void endScan(DWORD clientId) {
+    EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+    EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+    EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+  }
+
   bool alertArrived(const Bytes& alert, DWORD clientId) {
     return events.waitFor([&] {
       return std::any_of(events.alerts.begin(), events.alerts.end(), [&](const auto& received) {
@@ -446,9 +454,7 @@ TEST_F(ClientLibraryTest, ACpdScanDeliversItsDataPacketByPacketToTheCallback) {
     return received.wellFormed && received.image.size() >= image.size();
   }));
   EXPECT_EQ(received.image, image);
-  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+  endScan(clientId);
 }
 
 TEST_F(ClientLibraryTest, ACallbackThatCallsBackIntoTheLibraryIsServed) {
@@ -805,9 +811,7 @@ TEST_F(ClientLibraryTest, AScanCallbackThatStopsLosesNoByteOfALargeScan) {
     EXPECT_EQ(held.image.size(), image.size());
     EXPECT_TRUE(held.image == image);
   }
-  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+  endScan(clientId);
 }
 
 // When the server dies, a client waiting for scan data is told at once: its
@@ -870,9 +874,7 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
   EXPECT_EQ(received.image.size(), image.size());
   EXPECT_TRUE(received.image == image);
   EXPECT_EQ(received.statuses.size(), 1u);
-  EXPECT_EQ(api.QmxEndJobScanner(next, kScanner), 0u);
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(next, kScanner), 0u);
-  EXPECT_EQ(api.QmxCloseScanner(next, kScanner), 0u);
+  endScan(next);
 }
 
 // The server's death voids its client ids for calls, not the sinks

@@ -52,6 +52,16 @@ IQmx* activate() {
   return SUCCEEDED(hr) ? qmx : nullptr;
 }
 
+// Whether an activation is refused with E_ACCESSDENIED.
+bool activationRefused() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IQmx* qmx = nullptr;
+  const HRESULT hr =
+      CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx));
+  if (qmx) qmx->Release();
+  return hr == E_ACCESSDENIED;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +70,7 @@ int main(int argc, char** argv) {
   const long value = std::strtol(argv[2], nullptr, 0);
   if (part == "as-uid") {
     if (::setgid(static_cast<gid_t>(value)) != 0 || ::setuid(static_cast<uid_t>(value)) != 0) return 3;
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IQmx* qmx = nullptr;
-    const HRESULT hr =
-        CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx));
-    if (qmx) qmx->Release();
-    return hr == E_ACCESSDENIED ? 0 : 4;
+    return activationRefused() ? 0 : 4;
   }
   if (part == "peer-check" && argc >= 4) {
     platform::setRootPath(argv[3]);
@@ -74,12 +79,7 @@ int main(int argc, char** argv) {
     const int fd = platform::com::connectTo(platform::com::socketPath(kServerClsid));
     if (fd < 0) return 9;
     ::close(fd);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IQmx* qmx = nullptr;
-    const HRESULT hr =
-        CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx));
-    if (qmx) qmx->Release();
-    return hr == E_ACCESSDENIED ? 0 : 4;
+    return activationRefused() ? 0 : 4;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (part == "activate") {
