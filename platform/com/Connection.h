@@ -212,9 +212,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const int stallMilliseconds;
   std::atomic<bool> broken{false};
   std::atomic<bool> finished{false};
-  std::atomic<bool> closing{false};  // this process ends it
+  std::atomic<bool> closing{false};                  // this process ends it
   std::vector<std::function<void()>> lostListeners;  // under `lock`
-  std::mutex joinLock;  // one closer joins at a time
+  std::mutex joinLock;                               // one closer joins at a time
 
   std::mutex writeLock;
 
@@ -267,8 +267,7 @@ InterfaceMarshaller* marshallerFor(REFIID iid);
 // proxy library's (tests of the layer).
 void useMarshaller(REFIID iid, InterfaceMarshaller* marshaller);
 
-// Joins the threads of connections that ended on one of their own threads
-// (a null connection only makes the reaper).
+// Joins the threads of connections that ended on one of their own threads.
 void reap(std::shared_ptr<Connection> connection);
 
 // Fault injection for tests: the next `count` thread starts of connections

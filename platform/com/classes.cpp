@@ -222,13 +222,7 @@ class Registrations {
 };
 
 Registrations& registrations() {
-  // The reaper is made first, so that it outlives the registrations: their
-  // connections hand themselves to it while they are closed at exit.
-  static Registrations& instance = []() -> Registrations& {
-    reap(nullptr);
-    static Registrations made;
-    return made;
-  }();
+  static Registrations instance;
   return instance;
 }
 

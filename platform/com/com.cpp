@@ -233,18 +233,9 @@ namespace {
 
 class Reaper {
  public:
-  ~Reaper() {
-    {
-      std::lock_guard guard(lock);
-      stopping = true;
-      wake.notify_all();
-    }
-    if (thread.joinable()) thread.join();
-  }
   void add(std::shared_ptr<Connection> connection) {
     if (!connection) return;
     std::lock_guard guard(lock);
-    if (stopping) return;
     queue.push_back(std::move(connection));
     if (!thread.joinable()) thread = std::thread([this] { run(); });
     wake.notify_all();
@@ -254,8 +245,7 @@ class Reaper {
   void run() {
     std::unique_lock guard(lock);
     for (;;) {
-      wake.wait(guard, [&] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
+      wake.wait(guard, [&] { return !queue.empty(); });
       std::shared_ptr<Connection> connection = std::move(queue.front());
       queue.pop_front();
       guard.unlock();
@@ -269,12 +259,14 @@ class Reaper {
   std::condition_variable wake;
   std::deque<std::shared_ptr<Connection>> queue;
   std::thread thread;
-  bool stopping = false;
 };
 
 Reaper& reaper() {
-  static Reaper instance;
-  return instance;
+  // Never destroyed: a connection's own thread may hand it over while the
+  // process exits, and the connection must then be joined by the reaper,
+  // never deleted on that thread while its other workers still use it.
+  static auto* instance = new Reaper;
+  return *instance;
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // the test's root, its clients in this process and in processes of their
 // own (com_test_client), the service library PNQTserv loaded by the server
 // and driving a simulated USB all-in-one.
-#include <gtest/gtest.h>
+#include "platform/kernel/kernel.h"
+#include "server/testing/ComTestSetup.h"
+#include "sim/Packets.h"
+#include "sim/SimDevice.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,11 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/kernel/kernel.h"
-#include "server/testing/ComTestSetup.h"
-#include "sim/Packets.h"
-#include "sim/SimDevice.h"
 
 namespace {
 
@@ -576,8 +576,7 @@ TEST_F(ComServerTest, TheServerLogsItsLifeOnTheCOMServerChannel) {
                                           "QmxSystem::monitor() unloading system module",
                                           "Server reference is 0",
                                           "ServerMain() exiting"};
-  for (const std::string& line : lines)
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_LT(log.find("ServerMain() called"), log.find("Server reference is 0"));
   EXPECT_LT(log.find("Server reference is 0"), log.find("ServerMain() exiting"));
 }
@@ -688,8 +687,9 @@ TEST_F(ComServerTest, AClientsConnectionIsClosedWhenItEndsNotWhenTheNextComes) {
   const DWORD server = platform::com::serverProcessId(qmx);
   const int before = socketCount(server);
   IQmx* passing = nullptr;
-  ASSERT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&passing)),
-            S_OK);
+  ASSERT_EQ(
+      CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&passing)),
+      S_OK);
   EXPECT_EQ(socketCount(server), before + 1);
   passing->Release();
   // Polled: another process's descriptors give no event to wait on.
@@ -701,6 +701,17 @@ TEST_F(ComServerTest, AClientsConnectionIsClosedWhenItEndsNotWhenTheNextComes) {
   }
   EXPECT_TRUE(closed) << socketCount(server) << " sockets, " << before << " before";
 }
+
+// Under ThreadSanitizer every byte the server touches has four of shadow
+// in its resident memory, and a flood takes several times as long: the
+// floods are smaller and only their service is checked there.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kMeasuresMemory = false;
+constexpr std::size_t kFloodBlock = 16u * 1024u * 1024u;
+#else
+constexpr bool kMeasuresMemory = true;
+constexpr std::size_t kFloodBlock = 48u * 1024u * 1024u;
+#endif
 
 // Clients that ask for 64 MiB answers at once and send 48 MiB blocks from
 // many threads: the server holds no more than its memory budget for them
@@ -727,7 +738,7 @@ TEST_F(ComServerTest, FloodsOfLargeCallsStayWithinTheServersMemoryBoundWhileOthe
     ASSERT_NE(qmx, nullptr);
     flooders.push_back(qmx);
   }
-  const Bytes block(48u * 1024u * 1024u, 0x4B);
+  const Bytes block(kFloodBlock, 0x4B);
   std::atomic<int> unanswered{0};
   std::atomic<bool> flooding{true};
   std::vector<std::thread> threads;
@@ -766,8 +777,10 @@ TEST_F(ComServerTest, FloodsOfLargeCallsStayWithinTheServersMemoryBoundWhileOthe
   EXPECT_GT(served, 0);
   const std::size_t peak = processStatus(server, "VmHWM");
   RecordProperty("serverPeakOverBaselineKb", static_cast<int>(peak - std::min(peak, baseline)));
-  const std::size_t boundKb = (160u + 80u) * 1024u;  // the budget, its shadow and the allocator's slack
-  EXPECT_LT(peak - std::min(peak, baseline), boundKb) << "peak " << peak << " kB over " << baseline << " kB";
+  if (kMeasuresMemory) {
+    const std::size_t boundKb = (160u + 80u) * 1024u;  // the budget, its shadow and the allocator's slack
+    EXPECT_LT(peak - std::min(peak, baseline), boundKb) << "peak " << peak << " kB over " << baseline << " kB";
+  }
   if (options.empty()) {
     ::unsetenv("ASAN_OPTIONS");
   } else {
