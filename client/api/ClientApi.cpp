@@ -8,6 +8,7 @@
 #include "client/api/ClientForward.h"
 #include "export/Common/Data.h"
 #include "service/api/QmxApi.h"
+#include "service/model/NotificationIds.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,10 @@ using client::kNotInitialized;
 using client::LayerRef;
 using client::Names;
 using client::number;
+using client::openDevice;
 using client::registerSink;
 using client::text;
+using client::unregisterSink;
 using client::Worker;
 
 namespace {
@@ -76,10 +79,12 @@ DWORD QmxGetClientId(DWORD* clientId, const char* machineName) {
 }
 
 DWORD QmxSetClientInfo(DWORD clientId, const char* key, const char* value) {
-  Call call(PNQT_CLIENT_NAMES(QmxSetClientInfo), clientId, [&] { return clientTraceName("QmxSetClientInfo", clientId); });
+  Call call(PNQT_CLIENT_NAMES(QmxSetClientInfo), clientId,
+            [&] { return clientTraceName("QmxSetClientInfo", clientId); });
   if (!key || !value) return call.refuse();
-  const DWORD result =
-      call.run([&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setClientInfo(r, id(clientId), key, value); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setClientInfo(r, id(clientId), key, value); });
+  });
   call.resultText([&] { return keyText(result, key) + " value=" + value; });
   return result;
 }
@@ -97,8 +102,9 @@ DWORD QmxGetHostInfo(DWORD clientId, const char* key, char* buffer, DWORD size, 
 }
 
 DWORD QmxSetHostInfo(DWORD clientId, const char* key, const char* value, DWORD length) {
-  Call call(Names{"QmxSetHostInfo", "QmxSetHostInfo()", Worker{"QmxSetHostPrinterRunnable()", "QmxSetHostInfoRunnable()"}},
-            clientId, [&] { return clientTraceName("QmxSetHostInfo", clientId); });
+  Call call(
+      Names{"QmxSetHostInfo", "QmxSetHostInfo()", Worker{"QmxSetHostPrinterRunnable()", "QmxSetHostInfoRunnable()"}},
+      clientId, [&] { return clientTraceName("QmxSetHostInfo", clientId); });
   if (!key || !value || length == 0) return call.refuse();
   const DWORD result = call.run([&] {
     return call.forward([&](IQmx* qmx, LONG* r) {
@@ -115,8 +121,9 @@ DWORD QmxDiscovery(DWORD clientId, const char* transport, const char* parameters
   if (!transport) return call.refuse();
   // A missing argument text is the empty one: the interface carries no null.
   const char* argument = parameters ? parameters : "";
-  const DWORD result = call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->discovery(r, id(clientId), transport, argument); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->discovery(r, id(clientId), transport, argument); });
+  });
   call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
 }
@@ -141,7 +148,8 @@ DWORD QmxSetDiscoveryDefaults(DWORD clientId, const char* transport, const char*
             [&] { return clientTraceName("QmxSetDiscoveryDefaults", clientId); });
   if (!transport || !defaults) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setDiscoveryDefaults(r, id(clientId), transport, defaults); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->setDiscoveryDefaults(r, id(clientId), transport, defaults); });
   });
   call.resultText([&] { return number(result) + " transport=" + transport; });
   return result;
@@ -157,9 +165,8 @@ DWORD QmxEnumPrinters(DWORD clientId, const char* transport, const char* filter,
 }
 
 DWORD QmxEnumSpecificPrinter(DWORD clientId, const char* portName, DWORD* handle) {
-  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificPrinter), clientId, [&] {
-    return clientTraceName("QmxEnumSpecificPrinter", clientId) + " portname=" + text(portName);
-  });
+  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificPrinter), clientId,
+            [&] { return clientTraceName("QmxEnumSpecificPrinter", clientId) + " portname=" + text(portName); });
   if (!portName || !handle) return call.refuse();
   const DWORD result = call.run([&] {
     return call.forward(
@@ -183,8 +190,9 @@ DWORD QmxValidatePortName(DWORD clientId, const char* portName) {
 
 DWORD QmxOpenPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenPrinter), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openPrinter(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openPrinter(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
@@ -195,14 +203,15 @@ DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeletePrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxDeletePrinter), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deletePrinter(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deletePrinter(r, id(clientId), id(handle)); });
+  });
 }
 
 // The three print-job calls go through the client-side print buffering,
 // which writes its own lines.
-DWORD QmxStartJobPrinter(DWORD clientId, DWORD handle, DWORD spoolerJobId, const char* printObject,
-                         const char* text2, const char* text3, const char* text4) {
+DWORD QmxStartJobPrinter(DWORD clientId, DWORD handle, DWORD spoolerJobId, const char* printObject, const char* text2,
+                         const char* text3, const char* text4) {
   Call call(Names{"QmxStartJobPrinter", "QmxStartJobPrinterRunnable()", Worker{}}, clientId, handle);
   if (!printObject) return call.refuse();
   return call.run([&]() -> DWORD {
@@ -281,8 +290,7 @@ DWORD QmxGetStringPrinter(DWORD clientId, DWORD handle, const char* key, char* b
 
 // The interface has no wide-text method: the narrow value is fetched and
 // handed over as wide characters, sizes in bytes as the service counts them.
-DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCHAR* buffer, DWORD size,
-                              DWORD* needed) {
+DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCHAR* buffer, DWORD size, DWORD* needed) {
   // Its server calls are the narrow variant's, with that variant's lines.
   Call call(Names{"QmxGetWideStringPrinter", "QmxGetWideStringPrinter()",
                   Worker{"QmxGetStringPrinterRunnable()", "QmxGetStringPrinterRunnable()"}},
@@ -293,8 +301,8 @@ DWORD QmxGetWideStringPrinter(DWORD clientId, DWORD handle, const char* key, WCH
     *needed = 0;
     std::vector<char> narrow(1024, 0);
     DWORD narrowNeeded = 0;
-    DWORD answer = getStringPrinter(call, clientId, handle, key, narrow.data(), static_cast<DWORD>(narrow.size()),
-                                    &narrowNeeded);
+    DWORD answer =
+        getStringPrinter(call, clientId, handle, key, narrow.data(), static_cast<DWORD>(narrow.size()), &narrowNeeded);
     if (answer == ERROR_INSUFFICIENT_BUFFER && narrowNeeded > narrow.size()) {
       narrow.assign(narrowNeeded, 0);
       answer = getStringPrinter(call, clientId, handle, key, narrow.data(), static_cast<DWORD>(narrow.size()),
@@ -329,7 +337,8 @@ DWORD QmxGetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG* val
   Call call(PNQT_CLIENT_NAMES(QmxGetLongPrinter), clientId, handle);
   if (!key || !value) return call.refuseWithoutResult();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongPrinter(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getLongPrinter(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key) + " value=" + number(*value); });
   return result;
@@ -355,14 +364,14 @@ DWORD QmxSetLongPrinter(DWORD clientId, DWORD handle, const char* key, LONG valu
   Call call(PNQT_CLIENT_NAMES(QmxSetLongPrinter), clientId, handle);
   if (!key) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setLongPrinter(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->setLongPrinter(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key); });
   return result;
 }
 
-DWORD QmxSetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, const unsigned char* bytes,
-                             DWORD length) {
+DWORD QmxSetByteArrayPrinter(DWORD clientId, DWORD handle, const char* key, const unsigned char* bytes, DWORD length) {
   Call call(PNQT_CLIENT_NAMES(QmxSetByteArrayPrinter), clientId, handle);
   if (!key || !bytes) return call.refuseWithoutResult();
   const DWORD result = call.run([&] {
@@ -378,7 +387,8 @@ DWORD QmxGetCurrentStatePrinter(DWORD clientId, DWORD handle, LONG* state) {
   Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStatePrinter), clientId, handle);
   if (!state) return call.refuse();
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStatePrinter(r, id(clientId), id(handle), state); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStatePrinter(r, id(clientId), id(handle), state); });
   });
 }
 
@@ -389,8 +399,8 @@ DWORD QmxRegisterForAlertsPrinter(DWORD clientId, DWORD handle, DWORD mask, Aler
   if (!callback) return call.refuse();
   return call.run([&] {
     return registerSink(call, &client::ClientLayer::alerts, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForAlertsPrinter(r, id(clientId), id(handle), id(mask), iid, sink);
+                        [handle, mask](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForAlertsPrinter(r, client, id(handle), id(mask), iid, sink);
                         });
   });
 }
@@ -399,28 +409,32 @@ DWORD QmxUnregisterForAlertsPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAlertsPrinter), clientId, handle);
   if (clientId == 0) return call.refuse();
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForAlertsPrinter(r, id(clientId), id(handle), -1); });
+    return unregisterSink(call, &client::ClientLayer::alerts, clientId, handle, [&](IQmx* qmx, LONG* r, LONG client) {
+      return qmx->unregisterForAlertsPrinter(r, client, id(handle), -1);
+    });
   });
 }
 
-DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD category,
-                                         NotificationCallback callback) {
+DWORD QmxRegisterForNotificationsPrinter(DWORD clientId, DWORD handle, DWORD category, NotificationCallback callback) {
   Call call(PNQT_CLIENT_NAMES(QmxRegisterForNotificationsPrinter), clientId, handle);
   if (!callback || clientId == 0) return call.refuse();
   return call.run([&] {
-    return registerSink(call, &client::ClientLayer::notifications, clientId, handle,
-                        reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForNotificationsPrinter(r, id(clientId), id(handle), id(category), iid,
-                                                                      sink);
-                        });
+    return registerSink(
+        call, &client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
+        [handle, category](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+          return qmx->registerForNotificationsPrinter(r, client, id(handle), id(category), iid, sink);
+        },
+        kPrinterNotification);
   });
 }
 
 DWORD QmxUnregisterForNotificationsPrinter(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsPrinter), clientId, handle);
   return call.run([&] {
-    return call.forward(
-        [&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsPrinter(r, id(clientId), id(handle), -1); });
+    return unregisterSink(call, &client::ClientLayer::notifications, clientId, handle,
+                          [&](IQmx* qmx, LONG* r, LONG client) {
+                            return qmx->unregisterForNotificationsPrinter(r, client, id(handle), -1);
+                          });
   });
 }
 

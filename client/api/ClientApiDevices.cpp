@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "service/model/NotificationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -19,9 +20,11 @@ using client::id;
 using client::keyText;
 using client::Names;
 using client::number;
+using client::openDevice;
 using client::ownModule;
 using client::registerSink;
 using client::text;
+using client::unregisterSink;
 using client::Worker;
 
 namespace {
@@ -78,12 +81,12 @@ DWORD QmxEnumScanners(DWORD clientId, const char* transport, const char* unused,
 }
 
 DWORD QmxEnumSpecificScanner(DWORD clientId, const char* name, DWORD* handle) {
-  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificScanner), clientId, [&] {
-    return clientTraceName("QmxEnumSpecificScanner", clientId) + " deviceName= " + text(name);
-  });
+  Call call(PNQT_CLIENT_NAMES(QmxEnumSpecificScanner), clientId,
+            [&] { return clientTraceName("QmxEnumSpecificScanner", clientId) + " deviceName= " + text(name); });
   if (!name || !handle) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificScanner(r, id(clientId), name, asLong(handle)); });
   });
   call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
   return result;
@@ -101,8 +104,9 @@ DWORD QmxEnumWindowsScanners(DWORD clientId, const char* transport, WindowsEnumC
 
 DWORD QmxOpenScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
@@ -113,8 +117,9 @@ DWORD QmxCloseScanner(DWORD clientId, DWORD handle) {
 
 DWORD QmxDeleteScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxDeleteScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->deleteScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 // The scan job's start and end repeat their trace name at level 16, for a
@@ -131,8 +136,9 @@ DWORD QmxStartJobScanner(DWORD clientId, DWORD handle, const char* job) {
 
 DWORD QmxEndJobScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxEndJobScanner), clientId, handle);
-  const DWORD result = call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->endJobScanner(r, id(clientId), id(handle)); });
+  });
   if (client::clientLogEnabled(16))
     client::clientLog(16, client::deviceTraceName("QmxEndJobScanner", handle, clientId));
   return result;
@@ -140,8 +146,9 @@ DWORD QmxEndJobScanner(DWORD clientId, DWORD handle) {
 
 DWORD QmxCancelJobScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxCancelJobScanner), clientId, handle);
-  return call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->cancelJobScanner(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* request, DWORD requestSize,
@@ -164,8 +171,7 @@ DWORD QmxExchangeDataScanner(DWORD clientId, DWORD handle, const unsigned char* 
   if (!prefix.empty()) {
     if (result != 0 || *replyLength == 0)
       client::bidiLog(prefix + " errorCode=" + number(result) + ", bytesReturned=" + number(*replyLength));
-    else
-      client::bidiLog(prefix + " resp=" + escLine(reply, std::min(*replyLength, replySize)));
+    else client::bidiLog(prefix + " resp=" + escLine(reply, std::min(*replyLength, replySize)));
   }
   return result;
 }
@@ -175,8 +181,8 @@ DWORD QmxGetStringScanner(DWORD clientId, DWORD handle, const char* key, char* b
   if (!key || !buffer || size == 0 || !needed) return call.refuse();
   const DWORD result = call.run([&] {
     return call.forward([&](IQmx* qmx, LONG* r) {
-      return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer),
-                                   id(size), asLong(needed));
+      return qmx->getStringScanner(r, id(clientId), id(handle), key, reinterpret_cast<unsigned char*>(buffer), id(size),
+                                   asLong(needed));
     });
   });
   call.resultText([&] { return keyText(result, key) + " value=" + client::boundedText(buffer, size); });
@@ -187,7 +193,8 @@ DWORD QmxGetLongScanner(DWORD clientId, DWORD handle, const char* key, LONG* val
   Call call(PNQT_CLIENT_NAMES(QmxGetLongScanner), clientId, handle);
   if (!key || !value) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getLongScanner(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key); });
   return result;
@@ -199,7 +206,8 @@ DWORD QmxSetJobLongScanner(DWORD clientId, DWORD handle, const char* key, LONG v
             clientId, handle);
   if (!key) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->setJobLongScanner(r, id(clientId), id(handle), key, value); });
   });
   call.resultText([&] { return keyText(result, key); });
   return result;
@@ -220,7 +228,8 @@ DWORD QmxGetCurrentStateScanner(DWORD clientId, DWORD handle, LONG* state) {
   Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateScanner), clientId, handle);
   if (!state) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateScanner(r, id(clientId), id(handle), state); });
   });
   call.noResult();
   return result;
@@ -232,8 +241,8 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
   Call call(PNQT_CLIENT_NAMES(QmxRegisterForAsyncDataScanner), clientId, handle);
   const DWORD result = call.run([&] {
     return registerSink(call, &client::ClientLayer::asyncData, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForAsyncDataScanner(r, id(clientId), id(handle), id(mask), iid, sink);
+                        [handle, mask](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForAsyncDataScanner(r, client, id(handle), id(mask), iid, sink);
                         });
   });
   call.resultText([&] { return number(result) + " mask=" + number(mask); });
@@ -243,7 +252,9 @@ DWORD QmxRegisterForAsyncDataScanner(DWORD clientId, DWORD handle, DWORD mask, A
 DWORD QmxUnregisterForAsyncDataScanner(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForAsyncDataScanner), clientId, handle);
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForAsyncDataScanner(r, id(clientId), id(handle)); });
+    return unregisterSink(
+        call, &client::ClientLayer::asyncData, clientId, handle,
+        [&](IQmx* qmx, LONG* r, LONG client) { return qmx->unregisterForAsyncDataScanner(r, client, id(handle)); });
   });
 }
 
@@ -273,7 +284,8 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
             [&] { return clientTraceName("QmxEnumSpecificHid", clientId) + " deviceName= " + text(name); });
   if (!name || !handle) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->enumSpecificHid(r, id(clientId), name, asLong(handle)); });
   });
   call.resultText([&] { return number(result) + " name=" + name + " handle=" + number(*handle); });
   return result;
@@ -281,7 +293,9 @@ DWORD QmxEnumSpecificHid(DWORD clientId, const char* name, DWORD* handle) {
 
 DWORD QmxOpenHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxOpenHid), clientId, handle);
-  return call.run([&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); }); });
+  return call.run([&] {
+    return openDevice(call, handle, [&](IQmx* qmx, LONG* r) { return qmx->openHid(r, id(clientId), id(handle)); });
+  });
 }
 
 DWORD QmxCloseHid(DWORD clientId, DWORD handle) {
@@ -306,18 +320,18 @@ DWORD QmxRegisterForReportsHid(DWORD clientId, DWORD handle, ReportFunction call
   }
   return call.run([&] {
     return registerSink(call, &client::ClientLayer::reports, clientId, handle, reinterpret_cast<void*>(callback),
-                        [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForReportsHid(r, id(clientId), id(handle), iid, sink);
+                        [handle](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+                          return qmx->registerForReportsHid(r, client, id(handle), iid, sink);
                         });
   });
 }
 
 DWORD QmxUnregisterForReportsHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForReportsHid), clientId, handle);
-  return call.run([&]() -> DWORD {
-    if (!call.held()) return client::kNotInitialized;
-    call.held()->reports.unregisterCallback(id(clientId), id(handle));
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForReportsHid(r, id(clientId), id(handle)); });
+  return call.run([&] {
+    return unregisterSink(call, &client::ClientLayer::reports, clientId, handle, [&](IQmx* qmx, LONG* r, LONG client) {
+      return qmx->unregisterForReportsHid(r, client, id(handle));
+    });
   });
 }
 
@@ -325,17 +339,21 @@ DWORD QmxRegisterForNotificationsHid(DWORD clientId, DWORD handle, NotificationC
   Call call(PNQT_CLIENT_NAMES(QmxRegisterForNotificationsHid), clientId, handle);
   if (!callback) return call.refuse();
   return call.run([&] {
-    return registerSink(call, &client::ClientLayer::notifications, clientId, handle,
-                        reinterpret_cast<void*>(callback), [&](IQmx* qmx, LONG* r, const IID& iid, IEvents* sink) {
-                          return qmx->registerForNotificationsHid(r, id(clientId), id(handle), iid, sink);
-                        });
+    return registerSink(
+        call, &client::ClientLayer::notifications, clientId, handle, reinterpret_cast<void*>(callback),
+        [handle](IQmx* qmx, LONG* r, LONG client, const IID& iid, IEvents* sink) {
+          return qmx->registerForNotificationsHid(r, client, id(handle), iid, sink);
+        },
+        kHidNotification);
   });
 }
 
 DWORD QmxUnregisterForNotificationsHid(DWORD clientId, DWORD handle) {
   Call call(PNQT_CLIENT_NAMES(QmxUnregisterForNotificationsHid), clientId, handle);
   return call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->unregisterForNotificationsHid(r, id(clientId), id(handle)); });
+    return unregisterSink(
+        call, &client::ClientLayer::notifications, clientId, handle,
+        [&](IQmx* qmx, LONG* r, LONG client) { return qmx->unregisterForNotificationsHid(r, client, id(handle)); });
   });
 }
 
@@ -355,8 +373,9 @@ DWORD QmxGetStringHid(DWORD clientId, DWORD handle, const char* key, char* buffe
 DWORD QmxGetLongHid(DWORD clientId, DWORD handle, const char* key, LONG* value) {
   Call call(PNQT_CLIENT_NAMES(QmxGetLongHid), clientId, handle);
   if (!key || !value) return call.refuse();
-  const DWORD result = call.run(
-      [&] { return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); }); });
+  const DWORD result = call.run([&] {
+    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getLongHid(r, id(clientId), id(handle), key, value); });
+  });
   call.resultText([&] { return keyText(result, key); });
   return result;
 }
@@ -365,7 +384,8 @@ DWORD QmxGetCurrentStateHid(DWORD clientId, DWORD handle, LONG* state) {
   Call call(PNQT_CLIENT_NAMES(QmxGetCurrentStateHid), clientId, handle);
   if (!state) return call.refuse();
   const DWORD result = call.run([&] {
-    return call.forward([&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
+    return call.forward(
+        [&](IQmx* qmx, LONG* r) { return qmx->getCurrentStateHid(r, id(clientId), id(handle), state); });
   });
   call.resultText([&] { return number(result) + " state=" + number(*state); });
   return result;
@@ -380,6 +400,11 @@ DWORD QmxSuspend() { return runServerProgram("-suspend"); }
 DWORD QmxAddMonitor() { return runServerProgram("-addmonitor"); }
 DWORD QmxAddTransport(const char* moduleFile) {
   if (!moduleFile) return ERROR_INVALID_PARAMETER;
+  // The name travels on a command line, where the server drops its blanks:
+  // what is left must be a plain module name, never a switch or a folder.
+  std::string plain = moduleFile;
+  plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == ' ' || c == '\t'; }), plain.end());
+  if (!platform::isPlainModuleName(plain)) return ERROR_INVALID_PARAMETER;
   return runServerProgram(std::string("-addtransport ") + moduleFile);
 }
 

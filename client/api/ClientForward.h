@@ -14,6 +14,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/api/QmxApi.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -38,8 +39,10 @@ struct Names {
 
 // The common names: "QmxOpenPrinter", "QmxOpenPrinter()" and
 // "QmxOpenPrinterRunnable()" for both worker lines.
-#define PNQT_CLIENT_NAMES(name) \
-  ::client::Names { #name, #name "()", ::client::Worker{#name "Runnable()", #name "Runnable()"} }
+#define PNQT_CLIENT_NAMES(name)                                                    \
+  ::client::Names {                                                                \
+#name, #name "()", ::client::Worker { #name "Runnable()", #name "Runnable()" } \
+  }
 
 inline std::string deviceTraceName(const char* function, DWORD handle, DWORD clientId) {
   return std::string(function) + "(" + std::to_string(handle) + ")" + " clientId=" + std::to_string(clientId);
@@ -140,22 +143,51 @@ inline LONG* asLong(DWORD* value) { return reinterpret_cast<LONG*>(value); }
 inline LONG id(DWORD value) { return static_cast<LONG>(value); }
 
 // Keeps the callback with the handler first, then hands the handler to the
-// server as the client's sink.
-template <class Register>
-DWORD registerSink(Call& frame, EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, void* callback,
-                   Register&& call) {
+// server as the client's sink; a registration the server did not take
+// drops a callback that was not there before. `call` registers the sink
+// under the server's id it is given (again with a new server, when the
+// server is gone).
+// `failureCategory`: the notification category whose error notification
+// tells the callback that the server's connection is lost.
+inline DWORD registerSink(Call& frame, EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, void* callback,
+                          EventHandler::SinkCall call, LONG failureCategory = 0) {
   const LayerRef& layer = frame.held();
   if (!layer) return kNotInitialized;
   EventHandler& sink = (*layer.operator->()).*handler;
-  if (callback) sink.registerCallback(id(clientId), id(handle), callback);
+  const bool replaced = callback && sink.registerCallback(id(clientId), id(handle), callback, failureCategory, call);
   const IID& iid = layer->com.ids().eventSinkIid;
-  return frame.forward([&](IQmx* qmx, LONG* result) { return call(qmx, result, iid, &sink); });
+  const DWORD result =
+      frame.forward([&](IQmx* qmx, LONG* answer) { return call(qmx, answer, id(clientId), iid, &sink); });
+  if (result != 0 && callback && !replaced) sink.unregisterCallback(id(clientId), id(handle));
+  return result;
+}
+
+// Opens a device (`call` forwards the open); once it is open, sinks of
+// this process that wait for it are registered.
+template <class Open>
+DWORD openDevice(Call& frame, DWORD handle, Open&& call) {
+  const DWORD result = frame.forward(call);
+  if (result == 0) frame.held()->renewPending(handle);
+  return result;
+}
+
+// Drops the callback and unregisters the sink where it is registered:
+// `call(qmx, &result, serverId)`.
+template <class Unregister>
+DWORD unregisterSink(Call& frame, EventHandler ClientLayer::*handler, DWORD clientId, DWORD handle, Unregister&& call) {
+  const LayerRef& layer = frame.held();
+  if (!layer) return kNotInitialized;
+  std::string machine;
+  std::uint64_t connection = 0;
+  LONG serverId = id(clientId);
+  layer->com.clients().sinkRoute(id(clientId), machine, connection, serverId);
+  ((*layer.operator->()).*handler).unregisterCallback(serverId, id(handle));
+  return layer->com.forwardSink(id(clientId), frame.names.worker, call);
 }
 
 // "12:7:" gives 12 and 7; a piece after the last ":" is no handle. The
 // list is read within its buffer only.
-void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback,
-                   const char* entryLine);
+void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback, const char* entryLine);
 
 // Per entry a length byte and the print object's name, a length byte and
 // the port name; a zero length ends the list.
@@ -198,8 +230,8 @@ DWORD enumerateHandles(Call& call, DWORD clientId, const char* transport, Device
 template <class Ask>
 DWORD enumerateNamePairs(Call& call, DWORD clientId, const char* transport, WindowsEnumCallback callback,
                          const char* entryLine, Ask&& ask) {
-  return enumerate<std::vector<unsigned char>>(call, clientId, transport, callback, entryLine, 65793,
-                                               reportNamePairs, ask);
+  return enumerate<std::vector<unsigned char>>(call, clientId, transport, callback, entryLine, 65793, reportNamePairs,
+                                               ask);
 }
 
 }  // namespace client

@@ -1,5 +1,4 @@
 #include "client/api/ClientForward.h"
-
 #include "export/Common/RegistryLogger.h"
 
 namespace client {
@@ -14,8 +13,7 @@ std::string Call::exceptionText(const Exception& exception, DWORD code) const {
   return " exception=" + std::to_string(code);
 }
 
-void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback,
-                   const char* entryLine) {
+void reportHandles(const std::vector<char>& list, DWORD clientId, DeviceEnumCallback callback, const char* entryLine) {
   const std::string text(list.data(), strnlen(list.data(), list.size()));
   std::size_t at = 0;
   for (std::size_t colon; (colon = text.find(':', at)) != std::string::npos; at = colon + 1) {

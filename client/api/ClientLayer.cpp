@@ -2,6 +2,7 @@
 
 #include "export/Common/Win32Exception.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -23,7 +24,44 @@ ClientLayer::ClientLayer()
       reports(EventKind::Report, com.ids().eventSinkIid),
       asyncData(EventKind::AsyncData, com.ids().eventSinkIid),
       printServer(com),
-      printBuffers(printServer) {}
+      printBuffers(printServer) {
+  com.servers().whenLost([this](const std::string& machine, std::uint64_t connection) {
+    const std::vector<LONG> ids = com.clients().sinkIdsOf(machine, connection);
+    for (EventHandler* handler : handlers()) handler->connectionLost(ids);
+  });
+  com.servers().whenMade([this](const std::string& machine, std::uint64_t connection, IQmx* server) {
+    carryOver(machine, connection, server);
+  });
+}
+
+// The ids of a server that is gone are void for calls, but the client's
+// sinks are not: the new server gives each client id with sinks an id of
+// its own, under which they are registered again and the events of the new
+// server find them.
+void ClientLayer::carryOver(const std::string& machine, std::uint64_t connection, IQmx* server) {
+  for (const auto& [clientId, serverId] : com.clients().sinksElsewhere(machine, connection)) {
+    const auto handlersOfId = handlers();
+    if (std::none_of(handlersOfId.begin(), handlersOfId.end(),
+                     [id = serverId](EventHandler* handler) { return handler->hasCallbacks(id); }))
+      continue;
+    LONG newId = 0;
+    LONG result = 0;
+    const HRESULT hr = server->getClientId(&result, &newId, machine.c_str());
+    if (FAILED(hr) || result != 0) {
+      // They stay where they were, and the next connection tries again.
+      clientLog(1, "COMServer: no client id of the new server for the sinks of client " + std::to_string(clientId));
+      continue;
+    }
+    com.clients().moveSinks(clientId, connection, newId);
+    for (EventHandler* handler : handlersOfId) handler->renew(server, serverId, newId);
+  }
+}
+
+void ClientLayer::renewPending(DWORD handle) {
+  for (EventHandler* handler : handlers()) handler->renewPending(static_cast<LONG>(handle), com);
+}
+
+std::array<EventHandler*, 4> ClientLayer::handlers() { return {&alerts, &notifications, &reports, &asyncData}; }
 
 ClientLayer::~ClientLayer() { com.servers().closeAll(); }
 

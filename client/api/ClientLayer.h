@@ -7,7 +7,10 @@
 #include "client/events/EventHandler.h"
 #include "client/print/PrintBuffers.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace client {
 
@@ -22,6 +25,16 @@ struct ClientLayer {
   EventHandler asyncData;
   ComPrintServer printServer;
   PrintBuffers printBuffers;
+
+  // A client of this process opened the device: sinks carried over from a
+  // server that is gone, which the new server could not take before, are
+  // registered.
+  void renewPending(DWORD handle);
+
+ private:
+  // A new connection to the machine registers the sinks of its lost ones.
+  void carryOver(const std::string& machine, std::uint64_t connection, IQmx* server);
+  std::array<EventHandler*, 4> handlers();
 };
 
 DWORD initializeLayer();

@@ -53,10 +53,10 @@ HRESULT Servers::activate(const std::string& machine, IQmx** qmx) {
   COSERVERINFO info{};
   if (!machine.empty()) info.pwszName = wide.data();
   MULTI_QI request{&identities.serverIid, nullptr, S_OK};
-  const HRESULT hr = CoCreateInstanceEx(identities.serverClsid, nullptr,
-                                        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                                            CLSCTX_REMOTE_SERVER,
-                                        machine.empty() ? nullptr : &info, 1, &request);
+  const HRESULT hr =
+      CoCreateInstanceEx(identities.serverClsid, nullptr,
+                         CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+                         machine.empty() ? nullptr : &info, 1, &request);
   if (FAILED(hr) || FAILED(request.hr) || !request.pItf) {
     if (request.pItf) request.pItf->Release();
     return FAILED(hr) ? hr : FAILED(request.hr) ? request.hr : E_NOINTERFACE;
@@ -66,11 +66,23 @@ HRESULT Servers::activate(const std::string& machine, IQmx** qmx) {
 }
 
 IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& connection) {
-  std::lock_guard guard(lock);
+  bool made = false;
+  std::function<void(const std::string&, std::uint64_t, IQmx*)> listener;
+  IQmx* qmx = nullptr;
+  {
+    std::lock_guard guard(lock);
+    qmx = getLocked(machine, error, connection, made);
+    listener = madeListener;
+  }
+  // Outside the lock: the listener calls the new server.
+  if (made && listener) listener(machine, connection, qmx);
+  return qmx;
+}
+
+IQmx* Servers::getLocked(const std::string& machine, DWORD& error, std::uint64_t& connection, bool& made) {
   auto found = servers.find(machine);
   if (found != servers.end()) {
-    if (platform::com::isConnected(found->second.qmx) &&
-        (connection == 0 || connection == found->second.connection)) {
+    if (platform::com::isConnected(found->second.qmx) && (connection == 0 || connection == found->second.connection)) {
       found->second.qmx->AddRef();
       connection = found->second.connection;
       return found->second.qmx;
@@ -100,8 +112,25 @@ IQmx* Servers::get(const std::string& machine, DWORD& error, std::uint64_t& conn
   }
   connection = ++connections;
   servers[machine] = {qmx, connection};
+  if (lostListener) {
+    // The callbacks of this connection's client ids hear of its loss at
+    // once, not at the client's next call.
+    platform::com::onConnectionLost(
+        qmx, [listener = lostListener, machine, number = connection] { listener(machine, number); });
+  }
   qmx->AddRef();
+  made = true;
   return qmx;
+}
+
+void Servers::whenMade(std::function<void(const std::string&, std::uint64_t, IQmx*)> made) {
+  std::lock_guard guard(lock);
+  madeListener = std::move(made);
+}
+
+void Servers::whenLost(std::function<void(const std::string&, std::uint64_t)> lost) {
+  std::lock_guard guard(lock);
+  lostListener = std::move(lost);
 }
 
 void Servers::forget(const std::string& machine, IQmx* broken) {
@@ -115,16 +144,50 @@ void Servers::forget(const std::string& machine, IQmx* broken) {
 
 void Clients::add(LONG clientId, const std::string& machine, std::uint64_t connection) {
   std::lock_guard guard(lock);
-  clients[clientId] = {machine, connection};
+  clients[clientId] = {machine, connection, connection, clientId};
 }
 
 bool Clients::get(LONG clientId, std::string& machine, std::uint64_t& connection) {
   std::lock_guard guard(lock);
   auto found = clients.find(clientId);
   if (found == clients.end()) return false;
-  machine = found->second.first;
-  connection = found->second.second;
+  machine = found->second.machine;
+  connection = found->second.connection;
   return true;
+}
+
+bool Clients::sinkRoute(LONG clientId, std::string& machine, std::uint64_t& connection, LONG& serverId) {
+  std::lock_guard guard(lock);
+  auto found = clients.find(clientId);
+  if (found == clients.end()) return false;
+  machine = found->second.machine;
+  connection = found->second.sinkConnection;
+  serverId = found->second.serverId;
+  return true;
+}
+
+std::vector<LONG> Clients::sinkIdsOf(const std::string& machine, std::uint64_t connection) {
+  std::lock_guard guard(lock);
+  std::vector<LONG> ids;
+  for (const auto& [id, client] : clients)
+    if (client.machine == machine && client.sinkConnection == connection) ids.push_back(client.serverId);
+  return ids;
+}
+
+std::vector<std::pair<LONG, LONG>> Clients::sinksElsewhere(const std::string& machine, std::uint64_t connection) {
+  std::lock_guard guard(lock);
+  std::vector<std::pair<LONG, LONG>> ids;
+  for (const auto& [id, client] : clients)
+    if (client.machine == machine && client.sinkConnection != connection) ids.emplace_back(id, client.serverId);
+  return ids;
+}
+
+void Clients::moveSinks(LONG clientId, std::uint64_t connection, LONG serverId) {
+  std::lock_guard guard(lock);
+  auto found = clients.find(clientId);
+  if (found == clients.end()) return;
+  found->second.sinkConnection = connection;
+  found->second.serverId = serverId;
 }
 
 ComClient::Log::Log() {
@@ -153,10 +216,19 @@ ComClient::ComClient() {
 ComClient::~ComClient() { serverTable.reset(); }
 
 DWORD ComClient::getClientId(LONG* clientId, const std::string& machine, const Worker& worker) {
+  const auto ask = [&](std::uint64_t& connection) {
+    return forwardTo(machine, connection, worker, [&](IQmx* qmx, LONG* result) {
+      return qmx->getClientId(result, clientId, machine.c_str());
+    });
+  };
   std::uint64_t connection = 0;
-  const DWORD result = forwardTo(machine, connection, worker, [&](IQmx* qmx, LONG* result) {
-    return qmx->getClientId(result, clientId, machine.c_str());
-  });
+  DWORD result = ask(connection);
+  if (result == RPC_S_SERVER_UNAVAILABLE) {
+    // The server died before its connection told: a new id depends on no
+    // earlier call, so it is asked of the next server at once.
+    connection = 0;
+    result = ask(connection);
+  }
   if (result == 0) clientTable.add(*clientId, machine, connection);
   return result;
 }

@@ -24,11 +24,13 @@
 #include "tools/proxy/QmxInterfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace client {
 
@@ -74,8 +76,7 @@ class ScopedApartment {
 // The connections by machine name ("" this machine).
 class Servers {
  public:
-  Servers(const ComIdentities& identities, PeerToPeerLoaderClient& loader)
-      : identities(identities), loader(loader) {}
+  Servers(const ComIdentities& identities, PeerToPeerLoaderClient& loader) : identities(identities), loader(loader) {}
   ~Servers();
   // The machine's server with one reference added. `connection` 0 asks
   // for any connection, made when there is no live one, and is set to the
@@ -88,9 +89,17 @@ class Servers {
   void closeAll();
   // Drops the machine's connection when it is still `broken`.
   void forget(const std::string& machine, IQmx* broken);
+  // Told (on a thread of the connection) when a connection made from now
+  // on is broken by its server: the machine and the connection's number.
+  void whenLost(std::function<void(const std::string&, std::uint64_t)> lost);
+  // Told (on the thread that made it, before any call goes through it)
+  // when a connection is made: the machine, its number and its server.
+  void whenMade(std::function<void(const std::string&, std::uint64_t, IQmx*)> made);
 
  private:
   HRESULT activate(const std::string& machine, IQmx** qmx);
+  // get under the lock; `made` tells that the connection is new.
+  IQmx* getLocked(const std::string& machine, DWORD& error, std::uint64_t& connection, bool& made);
 
   const ComIdentities identities;
   PeerToPeerLoaderClient& loader;
@@ -102,18 +111,37 @@ class Servers {
   std::map<std::string, Server> servers;
   std::uint64_t connections = 0;
   std::set<std::string> remoteStarted;
+  std::function<void(const std::string&, std::uint64_t)> lostListener;         // set before any call
+  std::function<void(const std::string&, std::uint64_t, IQmx*)> madeListener;  // set before any call
 };
 
 // The client ids issued to this process, with the machine of each.
-// Each id belongs to the connection that received it.
+// Each id belongs to the connection that received it: its calls go there
+// only, and fail once that connection is gone. Its sinks may move on: when
+// the server is gone, a new connection to the machine registers them again
+// under an id of the new server (their route).
 class Clients {
  public:
   void add(LONG clientId, const std::string& machine, std::uint64_t connection);
   bool get(LONG clientId, std::string& machine, std::uint64_t& connection);
+  // Where the id's sinks are registered, and under which id of that server.
+  bool sinkRoute(LONG clientId, std::string& machine, std::uint64_t& connection, LONG& serverId);
+  // The server's ids of the sinks registered through the connection.
+  std::vector<LONG> sinkIdsOf(const std::string& machine, std::uint64_t connection);
+  // The ids whose sinks are registered through another connection of the
+  // machine than `connection` (one that is gone): {client's id, server's id}.
+  std::vector<std::pair<LONG, LONG>> sinksElsewhere(const std::string& machine, std::uint64_t connection);
+  void moveSinks(LONG clientId, std::uint64_t connection, LONG serverId);
 
  private:
+  struct Client {
+    std::string machine;
+    std::uint64_t connection = 0;  // of the id's calls
+    std::uint64_t sinkConnection = 0;
+    LONG serverId = 0;  // of its sinks
+  };
   std::mutex lock;
-  std::map<LONG, std::pair<std::string, std::uint64_t>> clients;
+  std::map<LONG, Client> clients;
 };
 
 // The names of a forwarded call's failure lines (null: no line): the
@@ -152,6 +180,17 @@ class ComClient {
     std::uint64_t connection = 0;
     if (!clientTable.get(clientId, machine, connection)) return failed(worker, ERROR_INVALID_FUNCTION);
     return forwardTo(machine, connection, worker, call);
+  }
+
+  // A call about the id's sinks (their unregistration): `call(qmx, &result,
+  // serverId)` goes where they are registered, under the server's id.
+  template <class Call>
+  DWORD forwardSink(LONG clientId, const Worker& worker, Call&& call) {
+    std::string machine;
+    std::uint64_t connection = 0;
+    LONG serverId = 0;
+    if (!clientTable.sinkRoute(clientId, machine, connection, serverId)) return failed(worker, ERROR_INVALID_FUNCTION);
+    return forwardTo(machine, connection, worker, [&](IQmx* qmx, LONG* result) { return call(qmx, result, serverId); });
   }
 
   template <class Call>

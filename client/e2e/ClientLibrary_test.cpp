@@ -1,24 +1,6 @@
 // The client library end to end: PNQTcomc loaded by name, the server
 // program PNQTcoms that it activates, the service library PNQTserv in that
 // server driving a simulated USB all-in-one.
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <signal.h>
-
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "client/connection/testing/PeerToPeerLoaderDouble.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -31,6 +13,25 @@
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
 
+#include <dlfcn.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,22 +41,61 @@ using Bytes = std::vector<unsigned char>;
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kPrinter = 0x2000 | kPort;
 constexpr DWORD kScanner = 0x2000 | (kPort + 400);
+constexpr DWORD kPanel = 0x2000 | (kPort + 200);
+// The types of a Bpd scanner's data: image bytes, job and page markers,
+// state texts.
+constexpr DWORD kBpdImage = 0x1000;
+constexpr DWORD kBpdMarker = 0x2000;
 constexpr DWORD kUnknown = 0x2777;
 constexpr auto kBound = 30s;
 const char* const kTransportKey = "<Name>Transport</Name><Type>String</Type><Access>ReadOnly</Access>";
 
 // The Qmx functions of one library, found by name.
-#define PNQT_CLIENT_TEST_FUNCTIONS(F)                                                                               \
-  F(QmxInitialize) F(QmxUninitialize) F(QmxGetClientId) F(QmxDiscovery) F(QmxEnumPrinters) F(QmxOpenPrinter)      \
-  F(QmxClosePrinter) F(QmxStartJobPrinter) F(QmxWritePrinter) F(QmxEndJobPrinter) F(QmxCancelJobPrinter)          \
-  F(QmxExchangeNpaPrinter) F(QmxGetLongPrinter) F(QmxGetStringPrinter) F(QmxGetWideStringPrinter)                 \
-  F(QmxSetStringPrinter) F(QmxSetLongPrinter) F(QmxGetCurrentStatePrinter) F(QmxRegisterForAlertsPrinter)        \
-  F(QmxUnregisterForAlertsPrinter) F(QmxGetCachePrinter) F(QmxGetHostInfo) F(QmxSetClientInfo)                    \
-  F(QmxEnumSpecificPrinter) F(QmxOpenScanner) F(QmxCloseScanner) F(QmxStartJobScanner) F(QmxEndJobScanner)        \
-  F(QmxRegisterForAsyncDataScanner) F(QmxUnregisterForAsyncDataScanner) F(QmxGetCurrentStateScanner)             \
-  F(QmxExchangeDataScanner) F(QmxOpenHid) F(QmxCloseHid) F(QmxGetLongHid) F(QmxRegisterForReportsHid)             \
-  F(QmxEnumScanners) F(QmxSetJobStringScanner) F(QmxGetByteArrayPrinter) F(QmxGetDiscoveryDefaults)          \
-  F(QmxSetHostInfo)
+// clang-format off: one function a line, which the formatter would reflow.
+#define PNQT_CLIENT_TEST_FUNCTIONS(F) \
+  F(QmxInitialize)                    \
+  F(QmxUninitialize)                  \
+  F(QmxGetClientId)                   \
+  F(QmxDiscovery)                     \
+  F(QmxEnumPrinters)                  \
+  F(QmxOpenPrinter)                   \
+  F(QmxClosePrinter)                  \
+  F(QmxStartJobPrinter)               \
+  F(QmxWritePrinter)                  \
+  F(QmxEndJobPrinter)                 \
+  F(QmxCancelJobPrinter)              \
+  F(QmxExchangeNpaPrinter)            \
+  F(QmxGetLongPrinter)                \
+  F(QmxGetStringPrinter)              \
+  F(QmxGetWideStringPrinter)          \
+  F(QmxSetStringPrinter)              \
+  F(QmxSetLongPrinter)                \
+  F(QmxGetCurrentStatePrinter)        \
+  F(QmxRegisterForAlertsPrinter)      \
+  F(QmxUnregisterForAlertsPrinter)    \
+  F(QmxGetCachePrinter)               \
+  F(QmxGetHostInfo)                   \
+  F(QmxSetClientInfo)                 \
+  F(QmxEnumSpecificPrinter)           \
+  F(QmxOpenScanner)                   \
+  F(QmxCloseScanner)                  \
+  F(QmxStartJobScanner)               \
+  F(QmxEndJobScanner)                 \
+  F(QmxRegisterForAsyncDataScanner)   \
+  F(QmxUnregisterForAsyncDataScanner) \
+  F(QmxGetCurrentStateScanner)        \
+  F(QmxExchangeDataScanner)           \
+  F(QmxOpenHid)                       \
+  F(QmxCloseHid)                      \
+  F(QmxGetLongHid)                    \
+  F(QmxRegisterForReportsHid)         \
+  F(QmxEnumScanners)                  \
+  F(QmxSetJobStringScanner)           \
+  F(QmxGetByteArrayPrinter)           \
+  F(QmxGetDiscoveryDefaults)          \
+  F(QmxSetHostInfo)                   \
+  F(QmxUnregisterForReportsHid)
+// clang-format on
 
 struct Api {
 #define PNQT_FIELD(name) decltype(&::name) name = nullptr;
@@ -67,7 +107,7 @@ struct Api {
     module = LoadLibraryA(file);
     if (!module) return false;
     bool all = true;
-#define PNQT_RESOLVE(name)                                                           \
+#define PNQT_RESOLVE(name)                                                                            \
   name = reinterpret_cast<decltype(&::name)>(reinterpret_cast<void*>(GetProcAddress(module, #name))); \
   all = all && name != nullptr;
     PNQT_CLIENT_TEST_FUNCTIONS(PNQT_RESOLVE)
@@ -82,6 +122,8 @@ struct Recorder {
   std::condition_variable changed;
   std::vector<std::pair<DWORD, Bytes>> alerts;  // client id, bytes
   std::vector<Bytes> scanPackets;
+  std::vector<std::pair<DWORD, Bytes>> typedData;  // type, bytes
+  std::vector<std::pair<DWORD, Bytes>> reports;    // client id, bytes
   std::vector<DWORD> handles;
   int nestedResults = 0;
   std::vector<DWORD> nested;
@@ -124,6 +166,69 @@ LONG onScanData(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD len
   return 0;
 }
 
+LONG onTypedData(DWORD, DWORD, DWORD, DWORD type, const unsigned char* data, DWORD length) {
+  recorder->add([&] { recorder->typedData.emplace_back(type, Bytes(data, data + length)); });
+  return 0;
+}
+
+void onReport(DWORD clientId, DWORD, const unsigned char* report, DWORD length) {
+  recorder->add([&] { recorder->reports.emplace_back(clientId, Bytes(report, report + length)); });
+}
+
+// A scan callback that holds its first packet until the test lets it go,
+// and keeps the image bytes and the status packets it is given.
+struct HeldScan {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool released = false;
+  bool holding = false;
+  Bytes image;
+  std::vector<Bytes> statuses;
+};
+HeldScan* heldScan = nullptr;
+
+LONG onScanDataHeld(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  if (!heldScan) return 0;
+  std::unique_lock guard(heldScan->lock);
+  heldScan->holding = true;
+  heldScan->changed.notify_all();
+  heldScan->changed.wait(guard, [] { return heldScan->released; });
+  if (length >= 8 && data[0] == 0x1B && data[1] == 0x73 && data[2] == 0x64) {
+    heldScan->image.insert(heldScan->image.end(), data + 8, data + length);
+  } else if (length >= 8 && data[0] == 0x1B && data[1] == 0x53 && data[2] == 0x53) {
+    heldScan->statuses.emplace_back(data, data + length);
+  }
+  heldScan->changed.notify_all();
+  return 0;
+}
+
+// What the ESC packets of a Cpd scan carry: the image of the scan data
+// packets (1B 73 64, 16-bit little-endian payload length) and the status
+// packets (1B 53 53); false when a packet is neither or cut.
+struct CpdScanResult {
+  bool wellFormed = true;
+  Bytes image;
+  std::vector<Bytes> statuses;
+};
+
+CpdScanResult cpdScanResult(const std::vector<Bytes>& packets) {
+  CpdScanResult result;
+  for (const Bytes& packet : packets) {
+    if (packet.size() < 8 || packet[0] != 0x1B) {
+      result.wellFormed = false;
+    } else if (packet[1] == 0x73 && packet[2] == 0x64) {
+      const std::size_t length = packet[3] | (packet[4] << 8);
+      if (packet.size() != 8 + length) result.wellFormed = false;
+      result.image.insert(result.image.end(), packet.begin() + 8, packet.end());
+    } else if (packet[1] == 0x53 && packet[2] == 0x53) {
+      result.statuses.push_back(packet);
+    } else {
+      result.wellFormed = false;
+    }
+  }
+  return result;
+}
+
 void onHandle(DWORD, DWORD handle) {
   recorder->add([&] { recorder->handles.push_back(handle); });
 }
@@ -132,8 +237,8 @@ void onHandle(DWORD, DWORD handle) {
 // hands out the one running server.
 DWORD runningServer() {
   IQmx* probe = nullptr;
-  if (FAILED(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid,
-                              reinterpret_cast<void**>(&probe))))
+  if (FAILED(
+          CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&probe))))
     return 0;
   const DWORD pid = platform::com::serverProcessId(probe);
   probe->Release();
@@ -227,13 +332,23 @@ class ClientLibraryTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    {
+      std::lock_guard guard(held.lock);
+      held.released = true;
+    }
+    held.changed.notify_all();
+    // The delivery threads end here, before `held` goes.
     EXPECT_EQ(api.QmxUninitialize(), 0u);
+    heldScan = nullptr;
     device.reset();
     CoUninitialize();
   }
 
-  DWORD startDevice() {
+  DWORD startDevice(sim::Generation generation = sim::Generation::Cpd) {
     sim::Config config;
+    config.printer = generation;
+    config.scanner = generation;
+    config.hid = generation == sim::Generation::Cpd;
     config.identity.portNumber = kPort;
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
@@ -242,6 +357,23 @@ class ClientLibraryTest : public ::testing::Test {
     EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
     EXPECT_EQ(api.QmxDiscovery(clientId, "USB1", ""), 0u);
     return clientId;
+  }
+
+  // Kills the server that the library's connection reaches and waits for
+  // its end; `server` is its process id.
+  static void killServer(DWORD& server) {
+    server = runningServer();
+    ASSERT_NE(server, 0u);
+    ::kill(static_cast<pid_t>(server), SIGKILL);
+    ASSERT_TRUE(waitProcessEnd(server, kBound));
+  }
+
+  // Ends the scan job of `clientId`, unregisters its sink and closes the
+  // scanner, each answering success.
+  void endScan(DWORD clientId) {
+    EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+    EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+    EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
   }
 
   bool alertArrived(const Bytes& alert, DWORD clientId) {
@@ -254,6 +386,7 @@ class ClientLibraryTest : public ::testing::Test {
   }
 
   Recorder events;
+  HeldScan held;
   Api api;
   std::unique_ptr<sim::SimDevice> device;
 };
@@ -315,23 +448,13 @@ TEST_F(ClientLibraryTest, ACpdScanDeliversItsDataPacketByPacketToTheCallback) {
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanData), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  Bytes received;
+  CpdScanResult received;
   ASSERT_TRUE(events.waitFor([&] {
-    received.clear();
-    for (const Bytes& packet : events.scanPackets) {
-      if (packet.size() < 8 || packet[0] != 0x1B) return false;
-      if (packet[1] == 0x73 && packet[2] == 0x64) {
-        const std::size_t length = packet[3] | (packet[4] << 8);
-        if (packet.size() != 8 + length) return false;
-        received.insert(received.end(), packet.begin() + 8, packet.end());
-      }
-    }
-    return received.size() >= image.size();
+    received = cpdScanResult(events.scanPackets);
+    return received.wellFormed && received.image.size() >= image.size();
   }));
-  EXPECT_EQ(received, image);
-  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(received.image, image);
+  endScan(clientId);
 }
 
 TEST_F(ClientLibraryTest, ACallbackThatCallsBackIntoTheLibraryIsServed) {
@@ -376,10 +499,8 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
   const Bytes data(20000, 0x55);
   DWORD written = 0;
   ASSERT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), static_cast<DWORD>(data.size()), &written), 0u);
-  const DWORD server = runningServer();
-  ASSERT_NE(server, 0u);
-  ::kill(static_cast<pid_t>(server), SIGKILL);
-  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
 
   // A write that the buffer cannot take without a send fails, and so does
   // every later one and the job's end: the job lost data.
@@ -473,10 +594,9 @@ TEST_F(ClientLibraryTest, TheLogShowsEachCallsTraceItsFailuresAndTheCommandDumps
   char defaults[256];
   DWORD needed = 0;
   api.QmxGetDiscoveryDefaults(clientId, "USB1", defaults, sizeof defaults, &needed);
-  EXPECT_EQ(api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
-                               "4321", 5),
-            api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>",
-                               "4321", 5));
+  EXPECT_EQ(
+      api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>", "4321", 5),
+      api.QmxSetHostInfo(clientId, "<Name>PinNumber</Name><Type>String</Type><Access>Writeable</Access>", "4321", 5));
   ASSERT_EQ(api.QmxOpenPrinter(clientId, kPrinter), 0u);
   const Bytes request = sim::npa::packet(0x10, 0x77, Bytes(4, 0xA5));
   Bytes reply(256);
@@ -550,48 +670,73 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
       {"open handle 0", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, 0); }},
       {"open unknown", [](const Api& a, DWORD c) { return a.QmxOpenPrinter(c, kUnknown); }},
       {"close unknown", [](const Api& a, DWORD c) { return a.QmxClosePrinter(c, kUnknown); }},
-      {"start job null object", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, nullptr, nullptr, nullptr, nullptr); }},
-      {"start job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, "q", nullptr, nullptr, nullptr); }},
+      {"start job null object",
+       [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, nullptr, nullptr, nullptr, nullptr); }},
+      {"start job unknown",
+       [](const Api& a, DWORD c) { return a.QmxStartJobPrinter(c, kUnknown, 1, "q", nullptr, nullptr, nullptr); }},
       {"write unknown", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 10, &number); }},
       {"write size 0", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, bytes, 0, &number); }},
       {"write null data", [](const Api& a, DWORD c) { return a.QmxWritePrinter(c, kUnknown, nullptr, 10, &number); }},
       {"end job unknown", [](const Api& a, DWORD c) { return a.QmxEndJobPrinter(c, kUnknown); }},
       {"cancel unknown", [](const Api& a, DWORD c) { return a.QmxCancelJobPrinter(c, kUnknown); }},
-      {"npa null request", [](const Api& a, DWORD c) { return a.QmxExchangeNpaPrinter(c, kUnknown, nullptr, 4, bytes, 64, &number); }},
-      {"npa unknown", [](const Api& a, DWORD c) { number = 64; return a.QmxExchangeNpaPrinter(c, kUnknown, bytes, 4, bytes, 64, &number); }},
+      {"npa null request",
+       [](const Api& a, DWORD c) { return a.QmxExchangeNpaPrinter(c, kUnknown, nullptr, 4, bytes, 64, &number); }},
+      {"npa unknown",
+       [](const Api& a, DWORD c) {
+         number = 64;
+         return a.QmxExchangeNpaPrinter(c, kUnknown, bytes, 4, bytes, 64, &number);
+       }},
       {"long null key", [](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, nullptr, &value); }},
       {"long null value", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, nullptr); }},
       {"long unknown", [key](const Api& a, DWORD c) { return a.QmxGetLongPrinter(c, kUnknown, key, &value); }},
-      {"string size 0", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 0, &number); }},
-      {"string unknown", [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 64, &number); }},
-      {"wide string unknown", [key](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, key, wide, sizeof wide, &number); }},
-      {"wide string null key", [](const Api& a, DWORD c) { return a.QmxGetWideStringPrinter(c, kUnknown, nullptr, wide, sizeof wide, &number); }},
-      {"byte array unknown", [key](const Api& a, DWORD c) { number = 64; return a.QmxGetByteArrayPrinter(c, kUnknown, key, bytes, 64, &number); }},
+      {"string size 0",
+       [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 0, &number); }},
+      {"string unknown",
+       [key](const Api& a, DWORD c) { return a.QmxGetStringPrinter(c, kUnknown, key, text, 64, &number); }},
+      {"wide string unknown",
+       [key](const Api& a, DWORD c) {
+         return a.QmxGetWideStringPrinter(c, kUnknown, key, wide, sizeof wide, &number);
+       }},
+      {"wide string null key",
+       [](const Api& a, DWORD c) {
+         return a.QmxGetWideStringPrinter(c, kUnknown, nullptr, wide, sizeof wide, &number);
+       }},
+      {"byte array unknown",
+       [key](const Api& a, DWORD c) {
+         number = 64;
+         return a.QmxGetByteArrayPrinter(c, kUnknown, key, bytes, 64, &number);
+       }},
       {"set string handle 0", [key](const Api& a, DWORD c) { return a.QmxSetStringPrinter(c, 0, key, "v", 2); }},
       {"set long unknown", [key](const Api& a, DWORD c) { return a.QmxSetLongPrinter(c, kUnknown, key, 1); }},
       {"state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, nullptr); }},
       {"state unknown", [](const Api& a, DWORD c) { return a.QmxGetCurrentStatePrinter(c, kUnknown, &value); }},
       {"cache null", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, nullptr, 64, &number); }},
       {"cache unknown", [](const Api& a, DWORD c) { return a.QmxGetCachePrinter(c, kUnknown, bytes, 64, &number); }},
-      {"alerts null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, nullptr); }},
+      {"alerts null callback",
+       [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, nullptr); }},
       {"alerts unknown", [](const Api& a, DWORD c) { return a.QmxRegisterForAlertsPrinter(c, kUnknown, 1, &onAlert); }},
       {"discovery null transport", [](const Api& a, DWORD c) { return a.QmxDiscovery(c, nullptr, ""); }},
       {"enum null transport", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, nullptr, nullptr, &onHandle); }},
       {"enum null callback", [](const Api& a, DWORD c) { return a.QmxEnumPrinters(c, "USB1", nullptr, nullptr); }},
       {"host info size 0", [](const Api& a, DWORD c) { return a.QmxGetHostInfo(c, "k", text, 0, &number); }},
       {"client info null key", [](const Api& a, DWORD c) { return a.QmxSetClientInfo(c, nullptr, "v"); }},
-      {"specific printer unknown", [](const Api& a, DWORD c) { return a.QmxEnumSpecificPrinter(c, "NOPORT", &number); }},
+      {"specific printer unknown",
+       [](const Api& a, DWORD c) { return a.QmxEnumSpecificPrinter(c, "NOPORT", &number); }},
       {"open scanner unknown", [](const Api& a, DWORD c) { return a.QmxOpenScanner(c, kUnknown); }},
       {"scanner job unknown", [](const Api& a, DWORD c) { return a.QmxStartJobScanner(c, kUnknown, ""); }},
       {"scanner state null", [](const Api& a, DWORD c) { return a.QmxGetCurrentStateScanner(c, kUnknown, nullptr); }},
-      {"scanner exchange null", [](const Api& a, DWORD c) { return a.QmxExchangeDataScanner(c, kUnknown, nullptr, 8, bytes, 64, &number); }},
-      {"scanner job string null", [](const Api& a, DWORD c) { return a.QmxSetJobStringScanner(c, kUnknown, nullptr, "v"); }},
-      {"scan data null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForAsyncDataScanner(c, kUnknown, 1, nullptr); }},
+      {"scanner exchange null",
+       [](const Api& a, DWORD c) { return a.QmxExchangeDataScanner(c, kUnknown, nullptr, 8, bytes, 64, &number); }},
+      {"scanner job string null",
+       [](const Api& a, DWORD c) { return a.QmxSetJobStringScanner(c, kUnknown, nullptr, "v"); }},
+      {"scan data null callback",
+       [](const Api& a, DWORD c) { return a.QmxRegisterForAsyncDataScanner(c, kUnknown, 1, nullptr); }},
       {"open hid 0", [](const Api& a, DWORD c) { return a.QmxOpenHid(c, 0); }},
       {"close hid unknown", [](const Api& a, DWORD c) { return a.QmxCloseHid(c, kUnknown); }},
       {"hid long null", [](const Api& a, DWORD c) { return a.QmxGetLongHid(c, kUnknown, nullptr, &value); }},
       {"reports null callback", [](const Api& a, DWORD c) { return a.QmxRegisterForReportsHid(c, kUnknown, nullptr); }},
-      {"enum scanners null transport", [](const Api& a, DWORD c) { return a.QmxEnumScanners(c, nullptr, nullptr, &onHandle); }},
+      {"enum scanners null transport",
+       [](const Api& a, DWORD c) { return a.QmxEnumScanners(c, nullptr, nullptr, &onHandle); }},
   };
   Api service;
   ASSERT_TRUE(service.load("PNQTserv.dll"));
@@ -600,7 +745,11 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
   ASSERT_EQ(service.QmxGetClientId(&serviceClient, nullptr), 0u);
   ASSERT_EQ(api.QmxGetClientId(&clientClient, nullptr), 0u);
   for (const BadCall& bad : calls) {
-    const DWORD expected = bad.call(service, serviceClient);
+    // The server cancels only a job of a printer its client opened: a
+    // cancel of any other printer is refused there, where the library
+    // itself takes a cancel of nothing as done.
+    const DWORD expected = std::string(bad.name) == "cancel unknown" ? static_cast<DWORD>(ERROR_INVALID_HANDLE)
+                                                                     : bad.call(service, serviceClient);
     EXPECT_EQ(bad.call(api, clientClient), expected) << bad.name;
   }
   // An id this process never received: the client library knows no server
@@ -628,6 +777,236 @@ TEST_F(ClientLibraryTest, TheLibraryExportsExactlyTheSixtyNineQmxFunctions) {
   for (const char* name : {"QmxInitialize", "QmxGetWideStringPrinter", "QmxEnumWindowsHids", "QmxAddTransport",
                            "QmxInstall", "QmxAddMonitor", "QmxResume", "QmxSuspend"})
     EXPECT_EQ(exported.count(name), 1u) << name;
+}
+
+// A client whose scan callback stops: the device read is held behind it
+// instead of a piece of the image being dropped, and once the callback
+// goes on every byte arrives, in order.
+TEST_F(ClientLibraryTest, AScanCallbackThatStopsLosesNoByteOfALargeScan) {
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  Bytes image(64u * 1024u * 1024u);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + (i >> 16));
+  device->setCpdScan(image, 60000);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+  }
+  // While the callback stands still the device is read no further than the
+  // bounds of the queues behind it (far below the image).
+  constexpr std::size_t kFarBeyondTheBounds = 32u * 1024u * 1024u;
+  EXPECT_FALSE(
+      device->waitUntil([&](const sim::SimDevice& d) { return d.count("scanBytes") >= kFarBeyondTheBounds; }, 3000ms));
+  {
+    std::lock_guard guard(held.lock);
+    held.released = true;
+  }
+  held.changed.notify_all();
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, 240s, [&] { return !held.statuses.empty(); }));
+    EXPECT_EQ(held.image.size(), image.size());
+    EXPECT_TRUE(held.image == image);
+  }
+  endScan(clientId);
+}
+
+// When the server dies, a client waiting for scan data is told at once: its
+// callback receives the status packet of a lost connection.
+TEST_F(ClientLibraryTest, AClientWaitingForScanDataHearsAtOnceThatTheServerIsGone) {
+  held.released = true;
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
+  std::unique_lock guard(held.lock);
+  ASSERT_TRUE(held.changed.wait_for(guard, 5s, [&] { return !held.statuses.empty(); }));
+  ASSERT_GE(held.statuses.front().size(), 4u);
+  EXPECT_EQ(held.statuses.front()[3], 0x0B);  // the connection was lost
+}
+
+// A scan cut short by the server's death leaves the rest of its image at
+// the device. The next server's scanner ends that scan when it opens, so
+// the next scan receives its own image, byte for byte, and one status.
+TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheNextScan) {
+  heldScan = &held;
+  const DWORD clientId = startDevice();
+  device->setCpdScan(Bytes(16u * 1024u * 1024u, 0xA5), 60000);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  {
+    std::unique_lock guard(held.lock);
+    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+  }
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
+  {
+    std::lock_guard guard(held.lock);
+    held.released = true;
+  }
+  held.changed.notify_all();
+  EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
+
+  DWORD next = 0;
+  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+  // The held sink went over to the new server: the id it was registered
+  // under still unregisters it.
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  Bytes image(300000);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  device->setCpdScan(image, 16384);
+  ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 1, &onScanData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(next, kScanner, ""), 0u);
+  CpdScanResult received;
+  ASSERT_TRUE(events.waitFor([&] {
+    received = cpdScanResult(events.scanPackets);
+    return !received.statuses.empty();
+  }));
+  EXPECT_TRUE(received.wellFormed);
+  EXPECT_EQ(received.image.size(), image.size());
+  EXPECT_TRUE(received.image == image);
+  EXPECT_EQ(received.statuses.size(), 1u);
+  endScan(next);
+}
+
+// The server's death voids its client ids for calls, not the sinks
+// registered under them: the next server takes them (an alert or report
+// sink once its device is open there again), their callbacks are called with the id the
+// client holds, and the client can still unregister them with that id.
+TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOne) {
+  const DWORD first = startDevice();
+  ASSERT_EQ(api.QmxOpenPrinter(first, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(first, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  ASSERT_EQ(api.QmxOpenHid(first, kPanel), 0u);
+  ASSERT_EQ(api.QmxRegisterForReportsHid(first, kPanel, &onReport), 0u);
+  DWORD server = 0;
+  ASSERT_NO_FATAL_FAILURE(killServer(server));
+
+  DWORD next = 0;
+  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+  ASSERT_EQ(api.QmxOpenPrinter(next, kPrinter), 0u);
+  const Bytes alert = sim::npa::statusAlert(3, 0x0102);
+  device->sendOnPrinterPipe(alert);
+  EXPECT_TRUE(alertArrived(alert, first));
+  ASSERT_EQ(api.QmxOpenHid(next, kPanel), 0u);
+  const Bytes report = {0x02, 0x07, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(report);
+  EXPECT_TRUE(events.waitFor([&] {
+    return std::find(events.reports.begin(), events.reports.end(), std::make_pair(first, report)) !=
+           events.reports.end();
+  }));
+  EXPECT_EQ(api.QmxUnregisterForReportsHid(first, kPanel), 0u);
+  EXPECT_EQ(api.QmxCloseHid(next, kPanel), 0u);
+  LONG state = 0;
+  EXPECT_EQ(api.QmxGetCurrentStatePrinter(first, kPrinter, &state), static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+
+  EXPECT_EQ(api.QmxUnregisterForAlertsPrinter(first, kPrinter), 0u);
+  ASSERT_EQ(api.QmxRegisterForAlertsPrinter(next, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  const Bytes later = sim::npa::statusAlert(4, 0x0203);
+  const auto laterFor = [&](DWORD clientId) {
+    return std::count_if(events.alerts.begin(), events.alerts.end(), [&](const auto& received) {
+      return received.first == clientId && received.second.size() >= later.size() &&
+             std::equal(later.begin(), later.end(), received.second.begin());
+    });
+  };
+  device->sendOnPrinterPipe(later);
+  ASSERT_TRUE(events.waitFor([&] { return laterFor(next) == 1; }));
+  std::lock_guard guard(events.lock);
+  EXPECT_EQ(laterFor(first), 0);
+  EXPECT_EQ(api.QmxClosePrinter(next, kPrinter), 0u);
+}
+
+// A Bpd scan: its events are no ESC packets, and each reaches the callback
+// whole, by its type: the job and page markers and every byte of each page.
+TEST_F(ClientLibraryTest, ABpdScanDeliversItsMarkersAndEveryPageByteToTheCallback) {
+  QmxSettings settings;
+  for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 0, 0));
+  for (const char* kind : {"BpdPrinter", "BpdScanner"})
+    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0));
+  const DWORD clientId = startDevice(sim::Generation::Bpd);
+  std::vector<sim::ScanPage> pages = {{"ADF", Bytes(70000)}, {"Flatbed", Bytes(120000)}};
+  for (std::size_t page = 0; page < pages.size(); ++page)
+    for (std::size_t i = 0; i < pages[page].image.size(); ++i)
+      pages[page].image[i] = static_cast<unsigned char>(i * 5 + page * 17 + 1);
+  device->setBpdJob(pages, 32768);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 0x7000, &onTypedData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  const auto marker = [](const std::pair<DWORD, Bytes>& event, const std::string& name) {
+    return event.first == kBpdMarker && std::string(event.second.begin(), event.second.end()) == name;
+  };
+  ASSERT_TRUE(events.waitFor([&] {
+    return std::any_of(events.typedData.begin(), events.typedData.end(),
+                       [&](const auto& event) { return marker(event, "Job.End"); });
+  }));
+  EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
+  std::vector<Bytes> received;
+  {
+    std::lock_guard guard(events.lock);
+    for (const auto& event : events.typedData) {
+      if (marker(event, "Page.Start")) received.emplace_back();
+      if (event.first == kBpdImage && !received.empty())
+        received.back().insert(received.back().end(), event.second.begin(), event.second.end());
+    }
+  }
+  ASSERT_EQ(received.size(), pages.size());
+  for (std::size_t page = 0; page < pages.size(); ++page) EXPECT_TRUE(received[page] == pages[page].image) << page;
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+}
+
+// The operator panel's reports reach the client's callback with its id.
+TEST_F(ClientLibraryTest, APanelReportReachesTheClientsCallback) {
+  const DWORD clientId = startDevice();
+  ASSERT_EQ(api.QmxOpenHid(clientId, kPanel), 0u);
+  ASSERT_EQ(api.QmxRegisterForReportsHid(clientId, kPanel, &onReport), 0u);
+  const Bytes report = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+  device->queueHidReport(report);
+  ASSERT_TRUE(events.waitFor([&] {
+    return std::find(events.reports.begin(), events.reports.end(), std::make_pair(clientId, report)) !=
+           events.reports.end();
+  }));
+  EXPECT_EQ(api.QmxUnregisterForReportsHid(clientId, kPanel), 0u);
+  EXPECT_EQ(api.QmxCloseHid(clientId, kPanel), 0u);
+}
+
+// Two client processes print to one printer at once: the start of the one
+// that comes second is refused while the other's job is open, it starts
+// once that job has ended, and both jobs arrive whole, one after the other.
+TEST_F(ClientLibraryTest, TwoClientProcessesPrintingToOnePrinterAtOnceBothArriveWholeAndUnmixed) {
+  startDevice();
+  constexpr std::size_t kSize = 150000;
+  const std::vector<HANDLE> signals = {CreateEventA(nullptr, TRUE, FALSE, "PrintPeersGo"),
+                                       CreateEventA(nullptr, TRUE, FALSE, "first.ready"),
+                                       CreateEventA(nullptr, TRUE, FALSE, "second.ready")};
+  std::vector<std::future<DWORD>> peers;
+  const std::string job = " " + std::to_string(kPrinter) + " ";
+  for (const char* peer : {"first second", "second first"}) {
+    const std::string line =
+        std::string("client_print_peer ") + peer + job + (peer[0] == 'f' ? "0xA1 " : "0xB2 ") + std::to_string(kSize);
+    peers.push_back(std::async(std::launch::async, [line] { return runProgram(line); }));
+  }
+  for (HANDLE ready : {signals[1], signals[2]}) ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+  SetEvent(signals[0]);
+  for (auto& peer : peers) EXPECT_EQ(peer.get(), 0u);
+  for (HANDLE signal : signals) CloseHandle(signal);
+
+  const Bytes printed = device->printData();
+  for (const unsigned char fill : {0xA1, 0xB2}) {
+    const Bytes job(kSize, fill);
+    EXPECT_NE(std::search(printed.begin(), printed.end(), job.begin(), job.end()), printed.end()) << int{fill};
+    EXPECT_EQ(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), fill)), kSize) << int{fill};
+  }
 }
 
 }  // namespace

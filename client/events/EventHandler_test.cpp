@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -54,6 +55,17 @@ void reregisteringAlert(DWORD handle, const unsigned char*, DWORD, DWORD clientI
   seen->handler->registerCallback(static_cast<LONG>(clientId), static_cast<LONG>(handle),
                                   reinterpret_cast<void*>(&reregisteringAlert));
   seen->count();
+}
+
+// Holds the delivery thread at its first packet until the gate opens.
+LONG gatedScanPacket(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
+  std::unique_lock guard(seen->lock);
+  seen->entered = true;
+  seen->changed.notify_all();
+  seen->changed.wait(guard, [] { return seen->open; });
+  seen->packets.emplace_back(data, data + length);
+  seen->changed.notify_all();
+  return 0;
 }
 
 LONG scanPacket(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
@@ -141,6 +153,52 @@ TEST_F(EventHandlerTest, ScanDataAreDeliveredOnePacketPerCallAndAPartialPacketIs
   EXPECT_EQ(state.packets[1], scanData(100 + 0x22, 0x22));
   EXPECT_EQ(state.packets[2], scanData(100 + 0x33, 0x33));
   EXPECT_EQ(state.packets[3], last);
+}
+
+TEST_F(EventHandlerTest, ScanDataWaitForRoomInsteadOfBeingDropped) {
+  EventHandler handler(EventKind::AsyncData, kSinkIid);
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&gatedScanPacket));
+  state.open = false;
+  const auto first = scanData(100, 0);
+  ASSERT_EQ(handler.onAsyncData(7, 0, first.data(), static_cast<LONG>(first.size()), 1, 0), S_OK);
+  ASSERT_TRUE(state.waitFor([&] { return state.entered; }));
+  // More than the queue's bound in bytes: the server's calls wait.
+  constexpr int kPackets = 100;
+  auto feeder = std::async(std::launch::async, [&] {
+    for (int i = 0; i < kPackets; ++i) {
+      const auto packet = scanData(60000, static_cast<unsigned char>(i + 1));
+      handler.onAsyncData(7, 0, packet.data(), static_cast<LONG>(packet.size()), 1, 0);
+    }
+  });
+  EXPECT_EQ(feeder.wait_for(500ms), std::future_status::timeout) << "the feeder was not held";
+  {
+    std::lock_guard guard(state.lock);
+    state.open = true;
+  }
+  state.changed.notify_all();
+  feeder.get();
+  ASSERT_TRUE(state.waitFor([&] { return state.packets.size() == 1 + kPackets; }));
+  EXPECT_EQ(handler.dropped(), 0u);
+  for (int i = 0; i < kPackets; ++i) EXPECT_EQ(state.packets[static_cast<std::size_t>(i) + 1][8], i + 1) << i;
+}
+
+TEST_F(EventHandlerTest, ALostConnectionIsToldToTheScanCallbacksOfItsClientIds) {
+  EventHandler handler(EventKind::AsyncData, kSinkIid);
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&scanPacket));
+  handler.registerCallback(2, 8, reinterpret_cast<void*>(&scanPacket));
+  handler.connectionLost({1});
+  // A packet queued after the news comes after it: all the news is in then.
+  const auto marker = scanData(5, 0x77);
+  ASSERT_EQ(handler.onAsyncData(7, 0, marker.data(), static_cast<LONG>(marker.size()), 1, 0), S_OK);
+  ASSERT_TRUE(state.waitFor([&] { return !state.packets.empty() && state.packets.back() == marker; }));
+  std::lock_guard guard(state.lock);
+  ASSERT_EQ(state.packets.size(), 2u) << "only client 1's callback hears it";
+  const auto& status = state.packets.front();
+  ASSERT_GE(status.size(), 8u);
+  EXPECT_EQ(status[0], 0x1B);
+  EXPECT_EQ(status[1], 0x53);
+  EXPECT_EQ(status[2], 0x53);
+  EXPECT_EQ(status[3], 0x0B);  // the connection was lost
 }
 
 }  // namespace

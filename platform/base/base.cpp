@@ -454,10 +454,20 @@ std::string trim(const std::string& text) {
 std::string rootPath() {
   std::lock_guard guard(rootLock);
   if (cachedRoot.empty()) {
-    cachedRoot = defaultRoot();
+    const std::string root = defaultRoot();
+    // A folder made here is private to its user; one that existed keeps its
+    // mode (a root set to a shared folder must not lock others out of it).
     std::error_code ignored;
-    std::filesystem::create_directories(cachedRoot, ignored);
-    ::chmod(cachedRoot.c_str(), 0700);
+    std::filesystem::create_directories(std::filesystem::path(root).parent_path(), ignored);
+    if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
+    // Everything the system keeps and starts is read from the root: one that
+    // another user owns could name programs for this user to run.
+    struct stat info{};
+    if (::stat(root.c_str(), &info) == 0 && info.st_uid != ::geteuid()) {
+      std::fprintf(stderr, "PNQT: the root folder %s belongs to another user; refused\n", root.c_str());
+      std::_Exit(EXIT_FAILURE);
+    }
+    cachedRoot = root;
   }
   return cachedRoot;
 }

@@ -385,7 +385,9 @@ BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
 namespace platform {
 
 // The sandbox root: $PNQT_ROOT, else ~/.local/share/pnqt; created (mode 0700)
-// on first use. Everything the system keeps lives below it.
+// on first use when missing (an existing folder keeps its mode). A root that
+// another user owns is refused: the process ends with a message on stderr.
+// Everything the system keeps lives below it.
 std::string rootPath();
 
 // Switches the root of this process (and of the programs it starts later).

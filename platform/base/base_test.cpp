@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -320,6 +322,40 @@ TEST(Root, SwitchingTheRootStartsAFreshGeneration) {
   char buffer[1024];
   ASSERT_GT(GetEnvironmentVariableA("PNQT_ROOT", buffer, sizeof buffer), 0u);
   EXPECT_EQ(std::string(buffer), old + "/nested");
+}
+
+TEST(Root, AFolderTheSystemMakesIsPrivateAndOneThatExistedKeepsItsMode) {
+  const std::string old = platform::rootPath();
+  const std::string made = old + "/made", shared = old + "/shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+  struct Case {
+    std::string root;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{made, 0700}, Case{shared, 0755}}) {
+    platform::setRootPath(c.root);
+    EXPECT_EQ(platform::rootPath(), c.root);
+    struct stat info{};
+    ASSERT_EQ(::stat(c.root.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.root;
+  }
+  platform::setRootPath(old);
+}
+
+TEST(Root, ARootOwnedByAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  const std::string old = platform::rootPath();
+  const std::string foreign = old + "/foreign";
+  ASSERT_EQ(::mkdir(foreign.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  EXPECT_EXIT(
+      {
+        platform::setRootPath(foreign);
+        platform::rootPath();
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE), "belongs to another user");
 }
 
 }  // namespace

@@ -1,25 +1,30 @@
 #include "platform/com/Connection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace platform::com {
 
 namespace {
 
-// A frame larger than two of the largest blocks is no frame of ours.
-constexpr std::uint32_t kMaxFrame = 2 * kMaxBlock + 65536;
-// Workers of one connection; more calls at once wait for one to be free.
-constexpr std::size_t kMaxWorkers = 256;
+// The largest request: one block, a text beside it and the numbers.
+constexpr std::uint32_t kMaxFrame = kMaxBlock + 2 * kMaxText;
 // What one recv asks for ahead: a small frame whole (header and payload)
 // and often the next one's start. A large payload's rest is read straight
 // into its own buffer.
 constexpr std::size_t kInbox = 4096;
+// A large payload grows by this much at a time as its bytes arrive.
+constexpr std::size_t kPiece = 256 * 1024;
 // The pieces of a frame sent in one sendmsg; a frame of more is sent whole
 // from one copy.
 constexpr std::size_t kMaxPieces = 32;
@@ -28,41 +33,87 @@ thread_local const Connection* ownThread = nullptr;
 
 // The payload buffer of this thread's last large call, kept for its next
 // frame: a fresh buffer of a print block's size would be mapped, faulted in
-// and cleared at every call. Only buffers up to kMaxSpare are kept.
+// and cleared at every call. Only buffers up to kMaxSpare are kept (a
+// print block with its frame), so that the kept ones stay small beside the
+// budget.
 thread_local std::vector<BYTE> spare;
-constexpr std::size_t kMaxSpare = 1024 * 1024;
+constexpr std::size_t kMaxSpare = 256 * 1024;
 
 void keepSpare(std::vector<BYTE>& buffer) {
   if (buffer.capacity() > kInbox && buffer.capacity() <= kMaxSpare && buffer.capacity() > spare.capacity())
     spare.swap(buffer);
 }
 
-bool readAll(int fd, void* data, std::size_t size) {
-  auto* at = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = ::recv(fd, at, size, MSG_WAITALL);
-    if (got > 0) {
-      at += got;
-      size -= static_cast<std::size_t>(got);
-    } else if (got == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+std::atomic<int> threadStartFailures{0};
+
+int stallSetting() {
+  const long read = std::strtol(platform::rootSetting("ComFrameStallMs", "10000").c_str(), nullptr, 10);
+  return read > 0 && read < 3600000 ? static_cast<int>(read) : 10000;
+}
+
+// The process's memory budget for payloads and out-blocks of calls.
+struct Budget {
+  std::mutex lock;
+  std::condition_variable freed;
+  std::size_t total = 0;
+};
+
+Budget& budget() {
+  static Budget instance;
+  return instance;
 }
 
 }  // namespace
+
+void failThreadStarts(int count) { threadStartFailures.store(count); }
+
+std::size_t budgetInUse() {
+  std::lock_guard guard(budget().lock);
+  return budget().total;
+}
+
+bool Connection::reserve(std::size_t size, bool wait) {
+  Budget& all = budget();
+  std::unique_lock guard(all.lock);
+  const auto fits = [&] { return held + size <= kConnectionBudget && all.total + size <= kTotalBudget; };
+  if (!fits()) {
+    if (!wait) return false;
+    all.freed.wait(guard, [&] { return fits() || broken.load(); });
+    if (!fits()) return false;
+  }
+  held += size;
+  all.total += size;
+  return true;
+}
+
+void Connection::unreserve(std::size_t size) {
+  Budget& all = budget();
+  {
+    std::lock_guard guard(all.lock);
+    held -= size;
+    all.total -= size;
+  }
+  all.freed.notify_all();
+}
+
+std::size_t Connection::reserved() const {
+  std::lock_guard guard(budget().lock);
+  return held;
+}
 
 std::shared_ptr<Connection> Connection::start(int fd, Activator* activator, pid_t peerPid) {
   std::shared_ptr<Connection> connection(new Connection(fd, activator, peerPid));
   if (activator) {
     std::lock_guard guard(connection->lock);
-    connection->spawnWorker();
+    // Without a thread to read it nobody would answer the client: it is
+    // told at once that the connection failed.
+    if (!connection->spawnWorker()) connection->end(kChannelFailure);
   }
   return connection;
 }
 
-Connection::Connection(int fd, Activator* activator, pid_t peerPid) : fd(fd), activator(activator), peerPid(peerPid) {}
+Connection::Connection(int fd, Activator* activator, pid_t peerPid)
+    : fd(fd), activator(activator), peerPid(peerPid), stallMilliseconds(stallSetting()) {}
 
 Connection::~Connection() {
   ::shutdown(fd, SHUT_RDWR);
@@ -121,6 +172,21 @@ bool Connection::send(const FrameHeader& header, const Writer& payload) {
   return true;
 }
 
+std::size_t Connection::receive(void* data, std::size_t size, bool stall) {
+  for (;;) {
+    if (stall) {
+      pollfd wait{fd, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, stallMilliseconds);
+      if (ready == 0) return 0;  // the peer stopped in the middle of a frame
+      if (ready < 0 && errno != EINTR) return 0;
+      if (ready < 0) continue;
+    }
+    const ssize_t got = ::recv(fd, data, size, 0);
+    if (got > 0) return static_cast<std::size_t>(got);
+    if (got == 0 || errno != EINTR) return 0;
+  }
+}
+
 bool Connection::fillInbox(std::size_t wanted) {
   if (inboxEnd - inboxStart >= wanted) return true;
   if (inbox.empty()) inbox.resize(kInbox);
@@ -128,28 +194,62 @@ bool Connection::fillInbox(std::size_t wanted) {
   inboxEnd -= inboxStart;
   inboxStart = 0;
   while (inboxEnd < wanted) {
-    const ssize_t got = ::recv(fd, inbox.data() + inboxEnd, inbox.size() - inboxEnd, 0);
-    if (got > 0) {
-      inboxEnd += static_cast<std::size_t>(got);
-    } else if (got == 0 || errno != EINTR) {
-      return false;
-    }
+    // Between frames the peer may stay silent as long as it likes.
+    const std::size_t got = receive(inbox.data() + inboxEnd, inbox.size() - inboxEnd, inboxEnd > 0);
+    if (got == 0) return false;
+    inboxEnd += got;
   }
   return true;
 }
 
-bool Connection::readFrame(FrameHeader& header, std::vector<BYTE>& payload) {
-  if (!fillInbox(sizeof header)) return false;
+// Reads and drops the rest of a payload that has no room.
+bool Connection::drain(std::size_t size) {
+  const std::size_t buffered = std::min(inboxEnd - inboxStart, size);
+  inboxStart += buffered;
+  size -= buffered;
+  BYTE scratch[kInbox];
+  while (size > 0) {
+    const std::size_t got = receive(scratch, std::min(size, sizeof scratch), true);
+    if (got == 0) return false;
+    size -= got;
+  }
+  return true;
+}
+
+Connection::Read Connection::readFrame(FrameHeader& header, std::vector<BYTE>& payload, Share& share) {
+  if (!fillInbox(sizeof header)) return Read::Ended;
   std::memcpy(&header, inbox.data() + inboxStart, sizeof header);
   inboxStart += sizeof header;
-  if (header.size > kMaxFrame) return false;
-  // Sized down, a kept buffer clears nothing; grown, only what it lacked.
-  if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
-  payload.resize(header.size);
+  if (header.size > kMaxFrame) return Read::Ended;
+  // A small frame's memory is bounded by the calls a connection may have;
+  // a large one waits for its share of the budget.
+  if (header.size > kSmallFrame) {
+    if (!reserve(header.size, true)) return Read::Ended;
+    share = Share(this, header.size);
+  }
+  try {
+    if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
+    // Address space only: the pages are touched as the bytes arrive.
+    payload.reserve(header.size);
+  } catch (const std::bad_alloc&) {
+    share.release();
+    return drain(header.size) ? Read::Refused : Read::Ended;
+  }
   const std::size_t buffered = std::min<std::size_t>(inboxEnd - inboxStart, header.size);
+  // Sized down, a kept buffer clears nothing; grown, only what it lacked.
+  if (payload.size() < buffered) payload.resize(buffered);
   if (buffered > 0) std::memcpy(payload.data(), inbox.data() + inboxStart, buffered);
   inboxStart += buffered;
-  return buffered == header.size || readAll(fd, payload.data() + buffered, header.size - buffered);
+  std::size_t have = buffered;
+  while (have < header.size) {
+    const std::size_t piece = std::min<std::size_t>(header.size - have, kPiece);
+    if (payload.size() < have + piece) payload.resize(have + piece);
+    const std::size_t got = receive(payload.data() + have, piece, true);
+    if (got == 0) return Read::Ended;
+    have += got;
+  }
+  payload.resize(header.size);
+  return Read::Frame;
 }
 
 HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& request, Reader& reply) {
@@ -214,8 +314,27 @@ bool Connection::passTurnLater() {
 }
 
 // Under `lock`.
-void Connection::spawnWorker() {
-  if (workers.size() < kMaxWorkers) workers.emplace_back([this] { workerLoop(); });
+bool Connection::spawnWorker() {
+  if (workers.size() >= kMaxWorkers) return false;
+  try {
+    if (threadStartFailures.load() > 0 && threadStartFailures.fetch_sub(1) > 0)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    workers.emplace_back([this] { workerLoop(); });
+    return true;
+  } catch (const std::exception&) {
+    // No thread now (std::system_error, or no memory for one): the calls
+    // wait for the workers there are, or are answered with the failure.
+    return false;
+  }
+}
+
+// A call answered with a failure, without being run.
+void Connection::answer(const FrameHeader& call, HRESULT hr) {
+  FrameHeader reply{};
+  reply.kind = static_cast<std::uint8_t>(FrameKind::Reply);
+  reply.callId = call.callId;
+  reply.code = hr;
+  send(reply, Writer{});
 }
 
 // Under `lock`: every waiting call fails, every thread hears of it.
@@ -233,6 +352,10 @@ void Connection::end(HRESULT hr) {
     waiting->wake.notify_one();
   }
   workerWake.notify_all();
+  queueRoom.notify_all();
+  // A reader waiting for its share of the budget gives up.
+  { std::lock_guard guard(budget().lock); }
+  budget().freed.notify_all();
 }
 
 bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine, bool* wakeOwed) {
@@ -240,7 +363,10 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
   guard.unlock();
   FrameHeader header{};
   std::vector<BYTE> payload;
-  bool ok = readFrame(header, payload);
+  Share share;
+  const Read read = readFrame(header, payload, share);
+  bool ok = read != Read::Ended;
+  const HRESULT refused = read == Read::Refused ? E_OUTOFMEMORY : S_OK;
   const auto kind = static_cast<FrameKind>(header.kind);
   if (ok && kind == FrameKind::Release) {
     IUnknown* dropped = nullptr;
@@ -271,32 +397,47 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
     } else {
       Pending* waiting = found->second;
       waiting->complete = true;
-      waiting->hr = header.code;
+      waiting->hr = FAILED(refused) ? refused : header.code;
       waiting->reply = std::move(payload);
+      waiting->share = std::move(share);
       waiting->wake.notify_one();
     }
   } else if (ok && (kind == FrameKind::Call || (kind == FrameKind::Activate && activator))) {
     if (worker) {
-      mine = {header, std::move(payload)};
+      mine = {header, std::move(payload), std::move(share), refused};
       served = true;
-      // Somebody must read while this call is served.
+      // Somebody must read while this call is served: without another
+      // worker, reading waits until this call is done.
       if (turnWaiters.empty() && workersWaiting == 0) spawnWorker();
     } else {
-      work.push_back({header, std::move(payload)});
-      if (workersWaiting > 0) {
-        workerWake.notify_one();
-      } else {
-        spawnWorker();
+      // Calls beyond the workers' reach wait in a bounded queue: the
+      // reader waits for room rather than store a peer's flood.
+      queueRoom.wait(guard, [&] { return ended || work.size() < kMaxQueued; });
+      if (!ended) {
+        work.push_back({header, std::move(payload), std::move(share), refused});
+        if (workersWaiting > 0) {
+          workerWake.notify_one();
+        } else if (!spawnWorker() && workers.empty()) {
+          // Nobody will ever take it: it is answered now.
+          Work dropped = std::move(work.back());
+          work.pop_back();
+          guard.unlock();
+          answer(dropped.header, E_OUTOFMEMORY);
+          guard.lock();
+        }
       }
     }
   } else if (ok && kind != FrameKind::Release) {
     ok = false;
   }
   if (!ok) {
+    share.release();
     end(endCode);
     guard.unlock();
     rundown();
     finished.store(true);
+    tellLost();
+    if (activator) activator->ended(*this);
     guard.lock();
     return false;
   }
@@ -315,6 +456,7 @@ void Connection::workerLoop() {
     if (!work.empty()) {
       Work item = std::move(work.front());
       work.pop_front();
+      queueRoom.notify_one();
       guard.unlock();
       serve(item);
       guard.lock();
@@ -344,25 +486,43 @@ void Connection::serve(Work& item) {
   reply.kind = static_cast<std::uint8_t>(FrameKind::Reply);
   reply.callId = item.header.callId;
   Writer out;
-  if (static_cast<FrameKind>(item.header.kind) == FrameKind::Activate) {
-    Reader in(std::move(item.payload));
-    CLSID clsid{};
-    IID iid{};
-    in.get(&clsid, sizeof clsid);
-    in.get(&iid, sizeof iid);
-    HRESULT hr = RPC_X_BAD_STUB_DATA;
-    if (!in.isBad()) {
-      IUnknown* object = nullptr;
-      hr = activator->activate(clsid, iid, &object);
-      if (SUCCEEDED(hr)) {
-        hr = marshalInterface(*this, out, object, iid);
-        object->Release();
+  // The edge of every call: whatever a stub or object throws (a buffer
+  // sized by the peer, a thread or text it could not make) fails this call
+  // alone, answered as COM answers a server fault, and the connection goes
+  // on serving.
+  try {
+    if (FAILED(item.refused)) {
+      reply.code = item.refused;
+    } else if (static_cast<FrameKind>(item.header.kind) == FrameKind::Activate) {
+      Reader in(std::move(item.payload));
+      CLSID clsid{};
+      IID iid{};
+      in.get(&clsid, sizeof clsid);
+      in.get(&iid, sizeof iid);
+      HRESULT hr = RPC_X_BAD_STUB_DATA;
+      if (!in.isBad()) {
+        IUnknown* object = nullptr;
+        hr = activator->activate(clsid, iid, &object);
+        if (SUCCEEDED(hr)) {
+          hr = marshalInterface(*this, out, object, iid);
+          object->Release();
+        }
       }
+      reply.code = hr;
+    } else {
+      serveCall(item, reply, out);
     }
-    reply.code = hr;
-  } else {
-    serveCall(item, reply, out);
+  } catch (const std::bad_alloc&) {
+    reply.code = E_OUTOFMEMORY;
+    out = Writer{};
+  } catch (...) {
+    reply.code = RPC_E_SERVERFAULT;
+    out = Writer{};
   }
+  // The request's bytes are gone by now: their share goes back before the
+  // caller hears the answer.
+  item.payload = {};
+  item.share.release();
   reply.size = static_cast<std::uint32_t>(out.size());
   send(reply, out);
 }
@@ -383,9 +543,10 @@ void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
     reply.code = RPC_E_DISCONNECTED;
     return;
   }
+  // Held by a guard: a throwing stub still gives the object back.
+  std::unique_ptr<IUnknown, void (*)(IUnknown*)> held(object, [](IUnknown* o) { o->Release(); });
   Reader in(std::move(item.payload));
   reply.code = marshaller->invoke(object, static_cast<DWORD>(item.header.code), *this, in, out);
-  object->Release();
   keepSpare(in.bytes());
 }
 
@@ -427,7 +588,7 @@ HRESULT Connection::exportObject(IUnknown* object, REFIID iid, DWORD& id) {
   if (id != 0 && !activator) {
     // Someone must hear the server's calls on it between our own calls.
     std::lock_guard guard(lock);
-    if (workers.empty() && !ended) spawnWorker();
+    if (workers.empty() && !ended) (void)spawnWorker();
   }
   return id == 0 ? kChannelFailure : S_OK;
 }
@@ -460,7 +621,25 @@ void Connection::rundown() {
   for (auto& [id, entry] : held) entry.object->Release();
 }
 
+bool Connection::whenLost(std::function<void()> lost) {
+  std::lock_guard guard(lock);
+  if (ended) return false;
+  lostListeners.push_back(std::move(lost));
+  return true;
+}
+
+void Connection::tellLost() {
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard guard(lock);
+    listeners.swap(lostListeners);
+  }
+  if (closing.load()) return;
+  for (auto& listener : listeners) listener();
+}
+
 void Connection::close() {
+  closing.store(true);
   ::shutdown(fd, SHUT_RDWR);
   if (isOwnThread()) {
     // Joined by the reaper, which holds the connection meanwhile.
@@ -521,6 +700,9 @@ HRESULT invokeRemote(RemoteObject& remote, DWORD slot, Writer& request, Reader& 
 }
 
 Connection& connectionOf(RemoteObject& remote) { return remote.connection(); }
+
+bool reserveMemory(Connection& connection, std::size_t size) { return connection.reserve(size, false); }
+void releaseMemory(Connection& connection, std::size_t size) { connection.unreserve(size); }
 
 void releaseRemote(RemoteObject* remote) {
   if (!remote) return;

@@ -18,7 +18,19 @@
 // Locks, never nested: `writeLock` (one frame at a time on the socket),
 // `lock` (the turn, the waiting calls, the workers and their queue),
 // `exportLock` (the exported objects). No lock is held while an object's
-// method runs or an object is released.
+// method runs or an object is released. The memory budget's lock is taken
+// alone, or after `lock`.
+//
+// Bounds (a peer is not trusted, and one client must not starve the
+// others): at most kMaxWorkers calls of one connection run at once and
+// kMaxQueued more wait; a frame payload larger than kSmallFrame holds a
+// share of the process's memory budget (kConnectionBudget per connection,
+// kTotalBudget in all) from its header until its call has been answered,
+// and its reader waits for the share before reading it; out-blocks that
+// stubs make take their share without waiting (the call fails with
+// E_OUTOFMEMORY when none is left). A payload is stored as its bytes
+// arrive, and a frame whose bytes stop coming for the root setting
+// "ComFrameStallMs" (default 10000) ends its connection.
 #pragma once
 
 #include "platform/com/marshal.h"
@@ -29,6 +41,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +49,8 @@
 #include <vector>
 
 namespace platform::com {
+
+class Connection;
 
 enum class FrameKind : std::uint8_t { Call = 1, Reply = 2, Release = 3, Activate = 4 };
 
@@ -52,10 +67,19 @@ static_assert(sizeof(FrameHeader) == 20);
 // The HRESULT of every call on a connection that failed.
 inline constexpr HRESULT kChannelFailure = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
 
-// What a server does with an activation frame (class id, interface id).
+inline constexpr std::size_t kMaxWorkers = 32;
+inline constexpr std::size_t kMaxQueued = 32;
+inline constexpr std::size_t kSmallFrame = 64 * 1024;
+inline constexpr std::size_t kConnectionBudget = 80u * 1024u * 1024u;
+inline constexpr std::size_t kTotalBudget = 160u * 1024u * 1024u;
+
+// What a server does with an activation frame (class id, interface id),
+// and with a connection that has ended (its threads are done with the
+// activator once this returns; it may close the connection from here).
 class Activator {
  public:
   virtual HRESULT activate(const CLSID& clsid, const IID& iid, IUnknown** object) = 0;
+  virtual void ended(Connection& connection) = 0;
 
  protected:
   ~Activator() = default;
@@ -83,18 +107,55 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Ends the connection: the socket is shut down, waiting calls fail, the
   // threads are joined (handed to a reaper when called on one of them).
   void close();
+  // `lost` runs once when the peer breaks the connection (see com.h);
+  // false when it has ended already.
+  bool whenLost(std::function<void()> lost);
   bool isBroken() const { return broken.load(); }
   bool isFinished() const { return finished.load(); }
   pid_t peerProcessId() const { return peerPid; }
   // Whether the calling thread is one of this connection's.
   bool isOwnThread() const;
 
+  // A share of the memory budget for `size` bytes of this connection:
+  // waits for it when `wait` (false when the connection ends meanwhile),
+  // else answers at once.
+  bool reserve(std::size_t size, bool wait);
+  void unreserve(std::size_t size);
+  // Bytes of the budget this connection holds (for tests).
+  std::size_t reserved() const;
+
  private:
+  // A payload's share of the budget, given back when it goes.
+  class Share {
+   public:
+    Share() = default;
+    Share(Connection* owner, std::size_t size) : owner(owner), size(size) {}
+    Share(Share&& other) noexcept : owner(other.owner), size(other.size) { other.size = 0; }
+    Share& operator=(Share&& other) noexcept {
+      if (this != &other) {
+        release();
+        owner = other.owner;
+        size = other.size;
+        other.size = 0;
+      }
+      return *this;
+    }
+    ~Share() { release(); }
+    void release() {
+      if (size > 0) owner->unreserve(size);
+      size = 0;
+    }
+
+   private:
+    Connection* owner = nullptr;
+    std::size_t size = 0;
+  };
   struct Pending {
     std::condition_variable wake;  // its reply came, or the turn is free
     bool complete = false;
     HRESULT hr = S_OK;
     std::vector<BYTE> reply;
+    Share share;
   };
   struct Export {
     IUnknown* object;  // the interface pointer of `iid`, one reference held
@@ -106,7 +167,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   struct Work {
     FrameHeader header;
     std::vector<BYTE> payload;
+    Share share;
+    // The payload could not be stored (no memory): the call is answered
+    // with this failure without being run.
+    HRESULT refused = S_OK;
   };
+  enum class Read { Frame, Refused, Ended };
 
   Connection(int fd, Activator* activator, pid_t peerPid);
   // The frame's header and payload in one gathered write (a borrowed block
@@ -114,8 +180,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool send(const FrameHeader& header, const Writer& payload);
   // One whole frame, in the reading turn. A small frame comes with one
   // recv; the bytes read past it stay in `inbox` for the next turn.
-  bool readFrame(FrameHeader& header, std::vector<BYTE>& payload);
+  // Refused: the payload was read and dropped (no memory for it).
+  Read readFrame(FrameHeader& header, std::vector<BYTE>& payload, Share& share);
   bool fillInbox(std::size_t wanted);
+  // Receives into `data` what comes, at most `size` bytes; 0 when the
+  // socket ended or stalled past the bound (`stall`: a frame is under way).
+  std::size_t receive(void* data, std::size_t size, bool stall);
+  bool drain(std::size_t size);
   // Reads one frame in the caller's turn (taken here, `lock` held on entry
   // and exit). A call is returned when `worker`, else queued for a worker.
   // A worker's call passes the turn on to a waiting worker only after
@@ -123,20 +194,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine, bool* wakeOwed = nullptr);
   void passTurn();
   bool passTurnLater();
-  void spawnWorker();
+  // False when no thread could be started (or the bound is reached).
+  bool spawnWorker();
+  void answer(const FrameHeader& call, HRESULT hr);
   void end(HRESULT hr);
   void workerLoop();
   void serve(Work& work);
   void serveCall(Work& work, FrameHeader& reply, Writer& out);
   void rundown();
   void joinThreads();
+  // After the end: the listeners of a loss the peer caused, once.
+  void tellLost();
 
   int fd;
   Activator* activator;
   pid_t peerPid;
+  const int stallMilliseconds;
   std::atomic<bool> broken{false};
   std::atomic<bool> finished{false};
-  std::mutex joinLock;  // one closer joins at a time
+  std::atomic<bool> closing{false};                  // this process ends it
+  std::vector<std::function<void()>> lostListeners;  // under `lock`
+  std::mutex joinLock;                               // one closer joins at a time
 
   std::mutex writeLock;
 
@@ -154,6 +232,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::uint32_t nextCallId = 1;
   std::deque<Pending*> turnWaiters;  // callers waiting, in arrival order
   std::condition_variable workerWake;
+  std::condition_variable queueRoom;
   int workersWaiting = 0;
   std::deque<Work> work;
   std::vector<std::thread> workers;
@@ -163,6 +242,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   DWORD nextExportId = 1;
 
   std::atomic<int> liveRemotes{0};
+  std::size_t held = 0;  // budget bytes; guarded by the budget's lock
   friend class RemoteObject;
 };
 
@@ -183,8 +263,18 @@ class RemoteObject {
 // The marshaller of an interface, from its proxy library (cached for the
 // process); null when none is registered.
 InterfaceMarshaller* marshallerFor(REFIID iid);
+// Serves an interface with a marshaller of the program's own instead of a
+// proxy library's (tests of the layer).
+void useMarshaller(REFIID iid, InterfaceMarshaller* marshaller);
 
 // Joins the threads of connections that ended on one of their own threads.
 void reap(std::shared_ptr<Connection> connection);
+
+// Fault injection for tests: the next `count` thread starts of connections
+// fail as a start fails when the system has no threads left.
+void failThreadStarts(int count);
+
+// The memory budget held by every connection of the process (for tests).
+std::size_t budgetInUse();
 
 }  // namespace platform::com

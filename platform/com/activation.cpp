@@ -336,4 +336,9 @@ bool isConnected(IUnknown* object) {
   return remote && !remote->connection().isBroken();
 }
 
+bool onConnectionLost(IUnknown* object, std::function<void()> lost) {
+  RemoteObject* remote = remoteOf(object);
+  return remote && remote->connection().whenLost(std::move(lost));
+}
+
 }  // namespace platform::com

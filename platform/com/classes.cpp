@@ -1,8 +1,7 @@
 // The server's side: class registrations, their listening sockets, the
 // connections of their clients and the server process's reference count.
-#include "platform/com/Connection.h"
-
 #include "platform/base/localsocket.h"
+#include "platform/com/Connection.h"
 #include "platform/com/sockets.h"
 
 #include <sys/socket.h>
@@ -51,7 +50,7 @@ int connectTo(const std::string& path) {
 namespace {
 
 // One registered class: its factory, its socket and its clients.
-class ClassRegistration : public Activator {
+class ClassRegistration final : public Activator {
  public:
   ClassRegistration(const CLSID& clsid, IUnknown* factory) : clsid(clsid), factory(factory) { factory->AddRef(); }
   ~ClassRegistration() {
@@ -79,6 +78,24 @@ class ClassRegistration : public Activator {
     return hr;
   }
 
+  // A connection is closed as soon as it ends, not when the next client
+  // comes: its socket and threads go with its client.
+  void ended(Connection& connection) override {
+    std::shared_ptr<Connection> gone;
+    {
+      std::lock_guard guard(lock);
+      for (auto at = connections.begin(); at != connections.end(); ++at) {
+        if (at->get() == &connection) {
+          gone = std::move(*at);
+          connections.erase(at);
+          break;
+        }
+      }
+    }
+    // Called on the connection's own thread: the reaper joins it.
+    if (gone) reap(std::move(gone));
+  }
+
   // Binds under a private name and renames into place, so that a client
   // that sees the socket finds it listening.
   HRESULT startListening() {
@@ -102,13 +119,14 @@ class ClassRegistration : public Activator {
     ::unlink(temporary.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return E_FAIL;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(temporary.c_str(), 0600) != 0 ||
-        ::listen(fd, 128) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 128) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
       ::close(fd);
       ::unlink(temporary.c_str());
       return E_FAIL;
     }
-    struct stat info{};
+    struct stat info {};
     ::stat(path.c_str(), &info);
     boundInode = info.st_ino;
     boundPath = path;
@@ -124,7 +142,7 @@ class ClassRegistration : public Activator {
     std::lock_guard guard(lock);
     serving.store(false);
     if (listener < 0) return;
-    struct stat info{};
+    struct stat info {};
     if (::stat(boundPath.c_str(), &info) == 0 && info.st_ino == boundInode) ::unlink(boundPath.c_str());
     ::shutdown(listener, SHUT_RDWR);
   }
@@ -160,20 +178,20 @@ class ClassRegistration : public Activator {
         ::close(fd);
         continue;
       }
-      std::list<std::shared_ptr<Connection>> ended;
+      // Started under the lock, so that its end (`ended`, on its own
+      // thread) finds it in the list.
+      std::shared_ptr<Connection> refused;
       {
         std::lock_guard guard(lock);
-        for (auto at = connections.begin(); at != connections.end();) {
-          if ((*at)->isFinished()) {
-            ended.push_back(std::move(*at));
-            at = connections.erase(at);
-          } else {
-            ++at;
-          }
+        std::shared_ptr<Connection> connection = Connection::start(fd, this, peer);
+        if (connection->isBroken()) {
+          refused = std::move(connection);
+        } else {
+          connections.push_back(std::move(connection));
         }
-        connections.push_back(Connection::start(fd, this, peer));
       }
-      for (auto& connection : ended) connection->close();
+      // Refused at its start (no thread to serve it) or ended already.
+      if (refused) refused->close();
     }
   }
 

@@ -149,7 +149,8 @@ LPVOID CoTaskMemRealloc(LPVOID memory, SIZE_T size) {
 }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-  auto* block = static_cast<BYTE*>(std::malloc(sizeof(DWORD) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
+  auto* block =
+      static_cast<BYTE*>(std::malloc(sizeof(DWORD) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
   if (!block) return nullptr;
   const DWORD bytes = length * static_cast<DWORD>(sizeof(OLECHAR));
   std::memcpy(block, &bytes, sizeof bytes);
@@ -206,6 +207,11 @@ std::map<std::string, InterfaceMarshaller*> marshallers;
 
 }  // namespace
 
+void useMarshaller(REFIID iid, InterfaceMarshaller* marshaller) {
+  std::lock_guard guard(marshallerLock);
+  marshallers[textFromGuid(iid)] = marshaller;
+}
+
 InterfaceMarshaller* marshallerFor(REFIID iid) {
   const std::string iidText = textFromGuid(iid);
   std::lock_guard guard(marshallerLock);
@@ -213,7 +219,8 @@ InterfaceMarshaller* marshallerFor(REFIID iid) {
   if (found != marshallers.end()) return found->second;
   InterfaceMarshaller* marshaller = nullptr;
   const std::string proxyClass = readDefault("Interface\\" + iidText + "\\ProxyStubClsid32");
-  const std::string module = proxyClass.empty() ? std::string() : readDefault("CLSID\\" + proxyClass + "\\InprocServer32");
+  const std::string module =
+      proxyClass.empty() ? std::string() : readDefault("CLSID\\" + proxyClass + "\\InprocServer32");
   // The library stays loaded for the process: its marshallers are used
   // by every connection from now on.
   HMODULE library = module.empty() ? nullptr : LoadLibraryA(module.c_str());
@@ -233,17 +240,9 @@ namespace {
 
 class Reaper {
  public:
-  ~Reaper() {
-    {
-      std::lock_guard guard(lock);
-      stopping = true;
-      wake.notify_all();
-    }
-    if (thread.joinable()) thread.join();
-  }
   void add(std::shared_ptr<Connection> connection) {
+    if (!connection) return;
     std::lock_guard guard(lock);
-    if (stopping) return;
     queue.push_back(std::move(connection));
     if (!thread.joinable()) thread = std::thread([this] { run(); });
     wake.notify_all();
@@ -253,8 +252,7 @@ class Reaper {
   void run() {
     std::unique_lock guard(lock);
     for (;;) {
-      wake.wait(guard, [&] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
+      wake.wait(guard, [&] { return !queue.empty(); });
       std::shared_ptr<Connection> connection = std::move(queue.front());
       queue.pop_front();
       guard.unlock();
@@ -268,12 +266,14 @@ class Reaper {
   std::condition_variable wake;
   std::deque<std::shared_ptr<Connection>> queue;
   std::thread thread;
-  bool stopping = false;
 };
 
 Reaper& reaper() {
-  static Reaper instance;
-  return instance;
+  // Never destroyed: a connection's own thread may hand it over while the
+  // process exits, and the connection must then be joined by the reaper,
+  // never deleted on that thread while its other workers still use it.
+  static auto* instance = new Reaper;
+  return *instance;
 }
 
 }  // namespace

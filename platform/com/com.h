@@ -40,6 +40,7 @@
 #include "platform/base/base.h"
 
 #include <compare>
+#include <functional>
 #include <string>
 
 // ------------------------------------------------------------ HRESULTs
@@ -75,6 +76,8 @@ inline constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = static_cast<HRESULT>(0x80080
 inline constexpr HRESULT RPC_E_CHANGED_MODE = static_cast<HRESULT>(0x80010106u);
 inline constexpr HRESULT RPC_E_TOO_LATE = static_cast<HRESULT>(0x80010119u);
 inline constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
+// The server's code failed while it served the call (it threw).
+inline constexpr HRESULT RPC_E_SERVERFAULT = static_cast<HRESULT>(0x80010105u);
 // Stub data that do not fit the method (a size beyond the block sent, a
 // truncated request).
 inline constexpr HRESULT RPC_X_BAD_STUB_DATA = static_cast<HRESULT>(0x800706F7u);
@@ -311,6 +314,11 @@ DWORD serverProcessId(IUnknown* object);
 
 // Whether the connection behind a proxy still stands.
 bool isConnected(IUnknown* object);
+
+// Calls `lost` once, on a thread of the layer, when the connection behind
+// the proxy breaks (the peer went away); not when this process closes it.
+// False when `object` is no proxy or its connection is gone already.
+bool onConnectionLost(IUnknown* object, std::function<void()> lost);
 
 // What an object is across its proxies: proxies of one object of the peer,
 // received on one connection, have the same key (each unmarshalling makes

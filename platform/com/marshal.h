@@ -8,16 +8,21 @@
 // A proxy library exports "PnqtGetInterfaceMarshaller" (GetMarshallerExport)
 // that answers the marshaller of an interface id it serves.
 //
-// Limits (a peer is not trusted): a text or byte block of more than
-// kMaxBlock bytes, a size argument that does not match the block sent, a
-// negative size or a truncated request fail the call with
-// RPC_X_BAD_STUB_DATA before the method runs.
+// Limits (a peer is not trusted): a byte block of more than kMaxBlock
+// bytes, a text of more than kMaxText, a size argument that does not match
+// the block sent, a negative size or a truncated request fail the call with
+// RPC_X_BAD_STUB_DATA before the method runs. An out-block is made no
+// larger than what its method can answer (its Room), whatever size the
+// peer asks for; one of more than kSmallOut bytes takes its share of the
+// connection's memory budget, and the call fails with E_OUTOFMEMORY when
+// none is left.
 #pragma once
 
 #include "platform/com/com.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -27,6 +32,12 @@
 namespace platform::com {
 
 inline constexpr DWORD kMaxBlock = 64u * 1024u * 1024u;
+inline constexpr DWORD kMaxText = 1024u * 1024u;
+// The most an out-block of our interfaces carries back unless its kind
+// says otherwise: lists, property values and device replies are far
+// smaller.
+inline constexpr DWORD kMaxOutBlock = 1024u * 1024u;
+inline constexpr std::size_t kSmallOut = 64u * 1024u;
 
 // The bytes of a request or reply being built. A large block of the
 // caller's may be borrowed instead of copied: the frame is then sent from
@@ -127,16 +138,18 @@ class Reader {
     get(&value, 1);
     return value;
   }
-  // A block written by putBlock; false when it was null (or unreadable).
-  bool getBlock(std::vector<BYTE>& out) {
+  // A block written by putBlock; false when it was null (or unreadable,
+  // or longer than `limit`).
+  bool getBlock(std::vector<BYTE>& out, DWORD limit = kMaxBlock) {
     out.clear();
     if (getByte() == 0) return false;
     const LONG size = getLong();
-    if (size < 0 || static_cast<DWORD>(size) > kMaxBlock || buffer.size() - at < static_cast<std::size_t>(size)) {
+    if (size < 0 || static_cast<DWORD>(size) > limit || buffer.size() - at < static_cast<std::size_t>(size)) {
       bad = true;
       return false;
     }
-    out.assign(buffer.begin() + static_cast<std::ptrdiff_t>(at), buffer.begin() + static_cast<std::ptrdiff_t>(at) + size);
+    out.assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+               buffer.begin() + static_cast<std::ptrdiff_t>(at) + size);
     at += static_cast<std::size_t>(size);
     return true;
   }
@@ -181,6 +194,11 @@ Connection& connectionOf(RemoteObject& remote);
 // Gives the proxy's reference back to the peer (once, from the proxy's
 // destructor).
 void releaseRemote(RemoteObject* remote);
+
+// A share of the connection's memory budget for a stub's out-block (never
+// waited for: false when none is left), and its return.
+bool reserveMemory(Connection& connection, std::size_t size);
+void releaseMemory(Connection& connection, std::size_t size);
 
 // An interface pointer as an argument: the object stays where it is and the
 // peer receives a proxy of `iid` for it. A null pointer travels as null.
@@ -245,40 +263,71 @@ namespace kinds {
 struct Long {
   using type = LONG;
   using storage = LONG;
-  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) { w.putLong(v); return S_OK; }
-  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A&, type v) {
+    w.putLong(v);
+    return S_OK;
+  }
+  template <class A>
+  static void proxyReply(Reader&, const A&, type) {}
   static void stubRead(Reader& r, Connection&, storage& s) { s = r.getLong(); }
-  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  template <class S>
+  static bool stubPrepare(storage&, const S&) {
+    return true;
+  }
   static type stubArgument(storage& s) { return s; }
-  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+  template <class S>
+  static void stubReply(Writer&, storage&, const S&) {}
 };
 
 // long out: written by the server only.
 struct LongOut {
   using type = LONG*;
   using storage = LONG;
-  template <class A> static HRESULT proxyRequest(Writer&, const A&, type v) { return v ? S_OK : RPC_X_NULL_REF_POINTER; }
-  template <class A> static void proxyReply(Reader& r, const A&, type v) { *v = r.getLong(); }
+  template <class A>
+  static HRESULT proxyRequest(Writer&, const A&, type v) {
+    return v ? S_OK : RPC_X_NULL_REF_POINTER;
+  }
+  template <class A>
+  static void proxyReply(Reader& r, const A&, type v) {
+    *v = r.getLong();
+  }
   static void stubRead(Reader&, Connection&, storage& s) { s = 0; }
-  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  template <class S>
+  static bool stubPrepare(storage&, const S&) {
+    return true;
+  }
   static type stubArgument(storage& s) { return &s; }
-  template <class S> static void stubReply(Writer& w, storage& s, const S&) { w.putLong(s); }
+  template <class S>
+  static void stubReply(Writer& w, storage& s, const S&) {
+    w.putLong(s);
+  }
 };
 
 // long in-out: sent and returned.
 struct LongInOut {
   using type = LONG*;
   using storage = LONG;
-  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) {
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A&, type v) {
     if (!v) return RPC_X_NULL_REF_POINTER;
     w.putLong(*v);
     return S_OK;
   }
-  template <class A> static void proxyReply(Reader& r, const A&, type v) { *v = r.getLong(); }
+  template <class A>
+  static void proxyReply(Reader& r, const A&, type v) {
+    *v = r.getLong();
+  }
   static void stubRead(Reader& r, Connection&, storage& s) { s = r.getLong(); }
-  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  template <class S>
+  static bool stubPrepare(storage&, const S&) {
+    return true;
+  }
   static type stubArgument(storage& s) { return &s; }
-  template <class S> static void stubReply(Writer& w, storage& s, const S&) { w.putLong(s); }
+  template <class S>
+  static void stubReply(Writer& w, storage& s, const S&) {
+    w.putLong(s);
+  }
 };
 
 // text: a NUL-terminated 8-bit text that may be null.
@@ -288,40 +337,50 @@ struct Text {
     std::vector<BYTE> bytes;
     bool present = false;
   };
-  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) {
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A&, type v) {
     const std::size_t length = v ? std::strlen(v) : 0;
-    if (length >= kMaxBlock) return E_INVALIDARG;
+    if (length > kMaxText) return E_INVALIDARG;
     w.putBlock(v, static_cast<DWORD>(length));
     return S_OK;
   }
-  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  template <class A>
+  static void proxyReply(Reader&, const A&, type) {}
   static void stubRead(Reader& r, Connection&, storage& s) {
-    s.present = r.getBlock(s.bytes);
+    s.present = r.getBlock(s.bytes, kMaxText);
     s.bytes.push_back(0);
   }
-  template <class S> static bool stubPrepare(storage& s, const S&) {
+  template <class S>
+  static bool stubPrepare(storage& s, const S&) {
     // A NUL inside would cut the text short unnoticed.
     return std::memchr(s.bytes.data(), 0, s.bytes.size() - 1) == nullptr;
   }
   static type stubArgument(storage& s) { return s.present ? reinterpret_cast<const char*>(s.bytes.data()) : nullptr; }
-  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+  template <class S>
+  static void stubReply(Writer&, storage&, const S&) {}
 };
 
 // text!: never null.
 struct TextRef : Text {
-  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A& a, type v) {
     return v ? Text::proxyRequest(w, a, v) : RPC_X_NULL_REF_POINTER;
   }
-  template <class S> static bool stubPrepare(storage& s, const S& all) { return s.present && Text::stubPrepare(s, all); }
+  template <class S>
+  static bool stubPrepare(storage& s, const S& all) {
+    return s.present && Text::stubPrepare(s, all);
+  }
 };
 
 namespace detail {
-template <std::size_t I, class T> LONG sizeAt(const T& tuple) {
+template <std::size_t I, class T>
+LONG sizeAt(const T& tuple) {
   using Element = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<I, T>>>;
   static_assert(std::is_same_v<Element, LONG>, "a size refers to a long parameter");
   return std::get<I>(tuple);
 }
-template <std::size_t I, class T> LONG sizeAtPointer(const T& tuple) {
+template <std::size_t I, class T>
+LONG sizeAtPointer(const T& tuple) {
   using Element = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<I, T>>>;
   if constexpr (std::is_same_v<Element, LONG*>) {
     return std::get<I>(tuple) ? *std::get<I>(tuple) : 0;
@@ -343,7 +402,8 @@ struct BytesIn {
     std::size_t size = 0;
     bool present = false;
   };
-  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A& a, type v) {
     const LONG size = detail::sizeAt<N>(a);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
     if (!v && size > 0) return RPC_X_NULL_REF_POINTER;
@@ -352,28 +412,48 @@ struct BytesIn {
     w.putBlockBorrowed(v, static_cast<DWORD>(size));
     return S_OK;
   }
-  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  template <class A>
+  static void proxyReply(Reader&, const A&, type) {}
   static void stubRead(Reader& r, Connection&, storage& s) { s.present = r.viewBlock(s.data, s.size); }
   // The size argument must describe exactly the bytes that came.
-  template <class S> static bool stubPrepare(storage& s, const S& all) {
+  template <class S>
+  static bool stubPrepare(storage& s, const S& all) {
     const LONG size = std::get<N>(all);
     return s.present ? size >= 0 && static_cast<std::size_t>(size) == s.size : size == 0;
   }
   static type stubArgument(storage& s) { return s.present ? s.data : nullptr; }
-  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+  template <class S>
+  static void stubReply(Writer&, storage&, const S&) {}
 };
 
-// bytes out[n]: n bytes made by the stub and returned.
-template <std::size_t N>
+// An out-block made by a stub, with its share of the memory budget.
+struct OutBlock {
+  std::vector<BYTE> bytes;
+  Connection* connection = nullptr;
+  std::size_t share = 0;
+  OutBlock() = default;
+  OutBlock(const OutBlock&) = delete;
+  OutBlock& operator=(const OutBlock&) = delete;
+  ~OutBlock() {
+    if (share > 0) releaseMemory(*connection, share);
+  }
+};
+
+// bytes out[n]: n bytes made by the stub and returned; the stub makes at
+// most Room bytes (what the method can answer) and hands the method that
+// size in parameter N.
+template <std::size_t N, DWORD Room = kMaxOutBlock>
 struct BytesOut {
   using type = unsigned char*;
-  using storage = std::vector<BYTE>;
-  template <class A> static HRESULT proxyRequest(Writer&, const A& a, type v) {
+  using storage = OutBlock;
+  template <class A>
+  static HRESULT proxyRequest(Writer&, const A& a, type v) {
     const LONG size = detail::sizeAt<N>(a);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
     return v || size == 0 ? S_OK : RPC_X_NULL_REF_POINTER;
   }
-  template <class A> static void proxyReply(Reader& r, const A& a, type v) {
+  template <class A>
+  static void proxyReply(Reader& r, const A& a, type v) {
     std::vector<BYTE> bytes;
     r.getBlock(bytes);
     const std::size_t room = static_cast<std::size_t>(detail::sizeAt<N>(a));
@@ -383,16 +463,26 @@ struct BytesOut {
     }
     if (!bytes.empty()) std::memcpy(v, bytes.data(), bytes.size());
   }
-  static void stubRead(Reader&, Connection&, storage&) {}
-  template <class S> static bool stubPrepare(storage& s, const S& all) {
-    const LONG size = std::get<N>(all);
+  static void stubRead(Reader&, Connection& connection, storage& s) { s.connection = &connection; }
+  // Throws std::bad_alloc when the budget has no room: the call's edge
+  // answers E_OUTOFMEMORY.
+  template <class S>
+  static bool stubPrepare(storage& s, S& all) {
+    LONG& size = std::get<N>(all);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return false;
-    s.assign(static_cast<std::size_t>(size), 0);
+    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(size), Room);
+    if (room > kSmallOut) {
+      if (!reserveMemory(*s.connection, room)) throw std::bad_alloc();
+      s.share = room;
+    }
+    s.bytes.assign(room, 0);
+    size = static_cast<LONG>(room);
     return true;
   }
-  static type stubArgument(storage& s) { return s.data(); }
-  template <class S> static void stubReply(Writer& w, storage& s, const S&) {
-    w.putBlock(s.data(), static_cast<DWORD>(s.size()));
+  static type stubArgument(storage& s) { return s.bytes.data(); }
+  template <class S>
+  static void stubReply(Writer& w, storage& s, const S&) {
+    w.putBlock(s.bytes.data(), static_cast<DWORD>(s.bytes.size()));
   }
 };
 
@@ -401,21 +491,27 @@ template <std::size_t N>
 struct BytesInOut {
   using type = unsigned char*;
   using storage = std::vector<BYTE>;
-  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A& a, type v) {
     const LONG size = detail::sizeAt<N>(a);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return E_INVALIDARG;
     if (!v && size > 0) return RPC_X_NULL_REF_POINTER;
     w.putBlock(v ? v : reinterpret_cast<const unsigned char*>(""), static_cast<DWORD>(size));
     return S_OK;
   }
-  template <class A> static void proxyReply(Reader& r, const A& a, type v) { BytesOut<N>::proxyReply(r, a, v); }
+  template <class A>
+  static void proxyReply(Reader& r, const A& a, type v) {
+    BytesOut<N>::proxyReply(r, a, v);
+  }
   static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s); }
-  template <class S> static bool stubPrepare(storage& s, const S& all) {
+  template <class S>
+  static bool stubPrepare(storage& s, const S& all) {
     const LONG size = std::get<N>(all);
     return size >= 0 && static_cast<std::size_t>(size) == s.size();
   }
   static type stubArgument(storage& s) { return s.data(); }
-  template <class S> static void stubReply(Writer& w, storage& s, const S&) {
+  template <class S>
+  static void stubReply(Writer& w, storage& s, const S&) {
     w.putBlock(s.data(), static_cast<DWORD>(s.size()));
   }
 };
@@ -427,17 +523,27 @@ template <std::size_t N>
 struct BytesOutLength {
   static constexpr std::size_t L = N + 1;
   using type = unsigned char*;
-  using storage = std::vector<BYTE>;
-  template <class A> static HRESULT proxyRequest(Writer& w, const A& a, type v) { return BytesOut<N>::proxyRequest(w, a, v); }
-  template <class A> static void proxyReply(Reader& r, const A& a, type v) { BytesOut<N>::proxyReply(r, a, v); }
-  static void stubRead(Reader&, Connection&, storage&) {}
-  template <class S> static bool stubPrepare(storage& s, const S& all) { return BytesOut<N>::stubPrepare(s, all); }
-  static type stubArgument(storage& s) { return s.data(); }
-  template <class S> static void stubReply(Writer& w, storage& s, const S& all) {
+  using storage = OutBlock;
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A& a, type v) {
+    return BytesOut<N>::proxyRequest(w, a, v);
+  }
+  template <class A>
+  static void proxyReply(Reader& r, const A& a, type v) {
+    BytesOut<N>::proxyReply(r, a, v);
+  }
+  static void stubRead(Reader& r, Connection& connection, storage& s) { BytesOut<N>::stubRead(r, connection, s); }
+  template <class S>
+  static bool stubPrepare(storage& s, S& all) {
+    return BytesOut<N>::stubPrepare(s, all);
+  }
+  static type stubArgument(storage& s) { return s.bytes.data(); }
+  template <class S>
+  static void stubReply(Writer& w, storage& s, const S& all) {
     LONG length = std::get<L>(all);
     if (length < 0) length = 0;
-    const std::size_t count = std::min(static_cast<std::size_t>(length), s.size());
-    w.putBlock(s.data(), static_cast<DWORD>(count));
+    const std::size_t count = std::min(static_cast<std::size_t>(length), s.bytes.size());
+    w.putBlock(s.bytes.data(), static_cast<DWORD>(count));
   }
 };
 
@@ -445,12 +551,21 @@ struct BytesOutLength {
 struct Riid {
   using type = REFIID;
   using storage = GUID;
-  template <class A> static HRESULT proxyRequest(Writer& w, const A&, type v) { w.put(&v, sizeof v); return S_OK; }
-  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  template <class A>
+  static HRESULT proxyRequest(Writer& w, const A&, type v) {
+    w.put(&v, sizeof v);
+    return S_OK;
+  }
+  template <class A>
+  static void proxyReply(Reader&, const A&, type) {}
   static void stubRead(Reader& r, Connection&, storage& s) { r.get(&s, sizeof s); }
-  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  template <class S>
+  static bool stubPrepare(storage&, const S&) {
+    return true;
+  }
   static type stubArgument(storage& s) { return s; }
-  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+  template <class S>
+  static void stubReply(Writer&, storage&, const S&) {}
 };
 
 // sink: an interface pointer of the interface that parameter N (a riid)
@@ -469,12 +584,17 @@ struct Interface {
     }
   };
   static constexpr std::size_t riid = N;
-  template <class A> static void proxyReply(Reader&, const A&, type) {}
+  template <class A>
+  static void proxyReply(Reader&, const A&, type) {}
   // The pointer is unmarshalled in stubPrepare, when the riid is known.
   static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s.bytes); }
-  template <class S> static bool stubPrepare(storage&, const S&) { return true; }
+  template <class S>
+  static bool stubPrepare(storage&, const S&) {
+    return true;
+  }
   static type stubArgument(storage& s) { return s.proxy; }
-  template <class S> static void stubReply(Writer&, storage&, const S&) {}
+  template <class S>
+  static void stubReply(Writer&, storage&, const S&) {}
 };
 
 }  // namespace kinds
@@ -484,8 +604,10 @@ struct Interface {
 namespace detail {
 
 // Interface pointers need the connection: handled apart from the others.
-template <class K> struct IsInterface : std::false_type {};
-template <std::size_t N> struct IsInterface<kinds::Interface<N>> : std::true_type {};
+template <class K>
+struct IsInterface : std::false_type {};
+template <std::size_t N>
+struct IsInterface<kinds::Interface<N>> : std::true_type {};
 
 template <class K, std::size_t I, class Args>
 HRESULT requestOne(Connection& connection, Writer& w, const Args& args) {
@@ -609,18 +731,19 @@ inline constexpr const char* kGetMarshallerExport = "PnqtGetInterfaceMarshaller"
 #define PNQT_COM_MAP9(f, a, ...) f(a), PNQT_COM_MAP8(f, __VA_ARGS__)
 #define PNQT_COM_MAP10(f, a, ...) f(a), PNQT_COM_MAP9(f, __VA_ARGS__)
 #define PNQT_COM_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, name, ...) name
-#define PNQT_COM_MAP(f, ...)                                                                                     \
-  PNQT_COM_PICK(__VA_ARGS__, PNQT_COM_MAP10, PNQT_COM_MAP9, PNQT_COM_MAP8, PNQT_COM_MAP7, PNQT_COM_MAP6,          \
-                PNQT_COM_MAP5, PNQT_COM_MAP4, PNQT_COM_MAP3, PNQT_COM_MAP2, PNQT_COM_MAP1)(f, __VA_ARGS__)
+#define PNQT_COM_MAP(f, ...)                                                                             \
+  PNQT_COM_PICK(__VA_ARGS__, PNQT_COM_MAP10, PNQT_COM_MAP9, PNQT_COM_MAP8, PNQT_COM_MAP7, PNQT_COM_MAP6, \
+                PNQT_COM_MAP5, PNQT_COM_MAP4, PNQT_COM_MAP3, PNQT_COM_MAP2, PNQT_COM_MAP1)               \
+  (f, __VA_ARGS__)
 
 #define PNQT_COM_DECLARE_METHOD(slot, name, ...) virtual HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) = 0;
 #define PNQT_COM_DECLARE_OVERRIDE(slot, name, ...) HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) override;
 
-#define PNQT_COM_PROXY_METHOD(slot, name, ...)                                                                   \
-  HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) override {                                             \
-    return ::platform::com::ProxyCall<PNQT_COM_MAP(PNQT_COM_KIND, __VA_ARGS__)>::run(                            \
-        *remote, slot, PNQT_COM_MAP(PNQT_COM_NAME, __VA_ARGS__));                                                \
+#define PNQT_COM_PROXY_METHOD(slot, name, ...)                                        \
+  HRESULT name(PNQT_COM_MAP(PNQT_COM_PARAM, __VA_ARGS__)) override {                  \
+    return ::platform::com::ProxyCall<PNQT_COM_MAP(PNQT_COM_KIND, __VA_ARGS__)>::run( \
+        *remote, slot, PNQT_COM_MAP(PNQT_COM_NAME, __VA_ARGS__));                     \
   }
 
-#define PNQT_COM_STUB_ENTRY(Itf, slot, name, ...)                                                                \
+#define PNQT_COM_STUB_ENTRY(Itf, slot, name, ...) \
   {slot, &::platform::com::StubCall<Itf, &Itf::name, PNQT_COM_MAP(PNQT_COM_KIND, __VA_ARGS__)>::run},

@@ -268,6 +268,7 @@ class NamingActivator final : public platform::com::Activator {
     *object = nullptr;
     return answerFor(clsid.Data1);
   }
+  void ended(platform::com::Connection&) override {}
 };
 
 // Frames of every size, from several callers at once, come whole and to

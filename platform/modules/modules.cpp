@@ -3,6 +3,8 @@
 // reference count is the module's count of LoadLibrary users.
 #include "platform/modules/modules.h"
 
+#include <cctype>
+
 #include "platform/files/files.h"
 
 #include <dirent.h>
@@ -307,4 +309,13 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   fileName[size - 1] = '\0';
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   return size;
+}
+
+bool platform::isPlainModuleName(const std::string& name) {
+  if (name.empty() || name.size() > MAX_PATH || name.front() == '.' || name.front() == '-') return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '_' && c != '.' && c != '-') return false;
+  }
+  return true;
 }

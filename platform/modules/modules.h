@@ -26,6 +26,8 @@
 // shown in the system folder under its file name.
 #pragma once
 
+#include <string>
+
 #include "platform/base/base.h"
 
 inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
@@ -60,3 +62,10 @@ BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 // size - 1 characters and a NUL; the answer is then `size` and the last
 // error ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+namespace platform {
+// Whether `name` is a plain module file name ("PNQTusb1.dll"): letters,
+// digits, '_', '.' and '-', not starting with '.' or '-', at most
+// MAX_PATH characters. No folder, drive, blank or switch can hide in it.
+bool isPlainModuleName(const std::string& name);
+}  // namespace platform

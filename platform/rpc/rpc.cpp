@@ -41,7 +41,52 @@ struct Binding {
   DWORD magic = kBindingMagic;
   std::string address;
   std::string endpoint;
+  // The caller's user, when its socket is on this machine (a call's
+  // binding only).
+  bool userKnown = false;
+  unsigned uid = 0;
 };
+
+// The owner of this machine's TCP socket whose own end is `local` and whose
+// peer is `remote`: the system's table of IPv4 TCP sockets names it.
+bool socketOwner(const sockaddr_in& local, const sockaddr_in& remote, unsigned& uid) {
+  std::FILE* table = std::fopen("/proc/net/tcp", "r");
+  if (!table) return false;
+  char line[512];
+  bool found = false;
+  // The table writes each address as the 32-bit number in memory order and
+  // the port in host order, both in hexadecimal.
+  const unsigned wantedLocal = local.sin_addr.s_addr, wantedRemote = remote.sin_addr.s_addr;
+  const unsigned wantedLocalPort = ntohs(local.sin_port), wantedRemotePort = ntohs(remote.sin_port);
+  if (std::fgets(line, sizeof line, table)) {  // the heading
+    while (!found && std::fgets(line, sizeof line, table)) {
+      unsigned slot = 0, localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0, owner = 0;
+      unsigned long queues[2] = {}, timer[2] = {}, retransmits = 0;
+      if (std::sscanf(line, " %u: %8X:%4X %8X:%4X %2X %lX:%lX %lX:%lX %lX %u", &slot, &localAddress, &localPort,
+                      &remoteAddress, &remotePort, &state, &queues[0], &queues[1], &timer[0], &timer[1], &retransmits,
+                      &owner) != 12)
+        continue;
+      if (localAddress == wantedLocal && localPort == wantedLocalPort && remoteAddress == wantedRemote &&
+          remotePort == wantedRemotePort) {
+        uid = owner;
+        found = true;
+      }
+    }
+  }
+  std::fclose(table);
+  return found;
+}
+
+// The user behind a call's socket when the caller is on this machine.
+bool callerOwner(int fd, unsigned& uid) {
+  sockaddr_in ours{}, theirs{};
+  socklen_t length = sizeof ours;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &length) != 0 || ours.sin_family != AF_INET) return false;
+  length = sizeof theirs;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &length) != 0) return false;
+  // The caller's socket is the one whose own end is our peer.
+  return socketOwner(theirs, ours, uid);
+}
 
 Binding* bindingOf(RPC_BINDING_HANDLE handle) {
   auto* binding = static_cast<Binding*>(handle);
@@ -73,8 +118,8 @@ bool parsePort(const std::string& value, WORD& port) {
 std::string guidText(const GUID& guid) {
   char value[40];
   std::snprintf(value, sizeof value, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                guid.Data4[6], guid.Data4[7]);
   return value;
 }
 
@@ -282,9 +327,8 @@ class Server {
         continue;
       }
       ++active;
-      std::thread worker([this, fd = call.release(), address = std::string(peerText)] {
-        serve(ScopedFd(fd), address);
-      });
+      std::thread worker(
+          [this, fd = call.release(), address = std::string(peerText)] { serve(ScopedFd(fd), address); });
       const std::thread::id id = worker.get_id();
       workers.emplace(id, std::move(worker));
     }
@@ -313,7 +357,9 @@ class Server {
     if (platform::receiveAll(call.get(), request.data(), request.size()) &&
         decodeRequest(request.data(), id, operation)) {
       LONG result = 0;
-      const RPC_STATUS status = run(id, operation, peerAddress, result);
+      unsigned uid = 0;
+      const bool userKnown = callerOwner(call.get(), uid);
+      const RPC_STATUS status = run(id, operation, peerAddress, userKnown, uid, result);
       const auto reply = encodeReply(status, result);
       platform::sendAll(call.get(), reply.data(), reply.size());
     }
@@ -324,7 +370,8 @@ class Server {
     callEnded.notify_all();
   }
 
-  RPC_STATUS run(const RPC_SYNTAX_IDENTIFIER& id, DWORD operation, const std::string& peerAddress, LONG& result) {
+  RPC_STATUS run(const RPC_SYNTAX_IDENTIFIER& id, DWORD operation, const std::string& peerAddress, bool userKnown,
+                 unsigned uid, LONG& result) {
     Registered entry{nullptr, nullptr};
     {
       std::lock_guard guard(lock);
@@ -340,6 +387,8 @@ class Server {
       return RPC_S_PROCNUM_OUT_OF_RANGE;
     Binding caller;
     caller.address = peerAddress;
+    caller.userKnown = userKnown;
+    caller.uid = uid;
     if (entry.callback && entry.callback(entry.definition, &caller) != RPC_S_OK) return RPC_S_ACCESS_DENIED;
     result = entry.definition->Operations[operation](&caller);
     return RPC_S_OK;
@@ -362,8 +411,10 @@ class Server {
 };
 
 Server& server() {
-  static Server instance;
-  return instance;
+  // Never destroyed: a thread that listens (and the workers it started)
+  // may still use it while the process exits.
+  static auto* instance = new Server;
+  return *instance;
 }
 
 RPC_STATUS useProtseq(RPC_CSTR protseq, WORD port) {
@@ -558,9 +609,11 @@ RPC_STATUS RpcStringBindingParseA(RPC_CSTR stringBinding, RPC_CSTR* objectUuid, 
     if (comma != std::string::npos) optionsPart = inside.substr(comma + 1);
   }
   if (protseqPart.empty()) return RPC_S_INVALID_STRING_BINDING;
-  const std::pair<RPC_CSTR*, const std::string*> parts[] = {
-      {objectUuid, &uuidPart}, {protseq, &protseqPart}, {networkAddress, &addressPart},
-      {endpoint, &endpointPart}, {options, &optionsPart}};
+  const std::pair<RPC_CSTR*, const std::string*> parts[] = {{objectUuid, &uuidPart},
+                                                            {protseq, &protseqPart},
+                                                            {networkAddress, &addressPart},
+                                                            {endpoint, &endpointPart},
+                                                            {options, &optionsPart}};
   for (const auto& [out, part] : parts)
     if (out) *out = copyText(*part);
   return RPC_S_OK;
@@ -580,10 +633,8 @@ RPC_STATUS RpcBindingFromStringBindingA(RPC_CSTR stringBinding, RPC_BINDING_HAND
   RPC_STATUS status = RpcStringBindingParseA(stringBinding, nullptr, &protseq, &address, &endpoint, nullptr);
   if (status == RPC_S_OK) {
     WORD port = 0;
-    if (!isProtseq(text(protseq)))
-      status = RPC_S_PROTSEQ_NOT_SUPPORTED;
-    else if (!text(endpoint).empty() && !parsePort(text(endpoint), port))
-      status = RPC_S_INVALID_ENDPOINT_FORMAT;
+    if (!isProtseq(text(protseq))) status = RPC_S_PROTSEQ_NOT_SUPPORTED;
+    else if (!text(endpoint).empty() && !parsePort(text(endpoint), port)) status = RPC_S_INVALID_ENDPOINT_FORMAT;
   }
   if (status == RPC_S_OK) {
     auto* made = new Binding;
@@ -649,3 +700,10 @@ RPC_STATUS callOperation(RPC_BINDING_HANDLE binding, RPC_IF_HANDLE interfaceSpec
 std::string endpointEventName(const GUID& interfaceId) { return "Global\\RpcEndpoint" + guidText(interfaceId); }
 
 }  // namespace platform::rpc
+
+bool platform::rpc::callerUser(void* context, unsigned& uid) {
+  const Binding* caller = bindingOf(context);
+  if (!caller || !caller->userKnown) return false;
+  uid = caller->uid;
+  return true;
+}

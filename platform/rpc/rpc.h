@@ -211,4 +211,9 @@ RPC_STATUS callOperation(RPC_BINDING_HANDLE binding, RPC_IF_HANDLE interfaceSpec
 // The named event that RpcEpRegisterA sets for the interface.
 std::string endpointEventName(const GUID& interfaceId);
 
+// The user whose socket makes a call, for a security callback (`context`):
+// known for a caller on this machine (the system keeps the owner of each
+// socket); false for a call from another machine or when it is not found.
+bool callerUser(void* context, unsigned& uid);
+
 }  // namespace platform::rpc

@@ -234,8 +234,17 @@ SpoolerProcess::~SpoolerProcess() {
   setHost(nullptr);
   stopDespoolers();
   reapConnections(true);
+  std::map<DWORD, XcvChannel> channels;
+  {
+    std::lock_guard<std::mutex> guard(monitorsLock_);
+    channels.swap(xcvChannels_);
+  }
+  // Transceive channels that their callers left open are closed with their
+  // monitors, which own what each channel holds.
+  for (const auto& [id, channel] : channels)
+    if (channel.monitor && hasRoutine(channel.monitor->table, &MONITOR2::pfnXcvClosePort))
+      channel.monitor->table.pfnXcvClosePort(channel.handle);
   std::lock_guard<std::mutex> guard(monitorsLock_);
-  xcvChannels_.clear();
   monitors_.clear();
 }
 

@@ -234,6 +234,25 @@ bool deserialize(Reader& in, RemoteWindow& info) {
   return in.ok;
 }
 
+// Whether a sent frame carries its message's pointer parameter as send()
+// makes it: the bytes of a WM_COPYDATA, the text of a WM_SETTEXT or
+// WM_SETTINGCHANGE, the room for a WM_GETTEXT's answer, and no other
+// message with a payload. A pointer of another process (a marshalled
+// message without its payload) is never handed on.
+bool carriesItsPayload(const FrameHeader& header) {
+  switch (static_cast<Payload>(header.payload)) {
+    case Payload::None:
+      return !needsMarshalling(header.message) || (header.message != WM_GETTEXT && header.lParam == 0);
+    case Payload::CopyData:
+      return header.message == WM_COPYDATA;
+    case Payload::TextIn:
+      return header.message == WM_SETTEXT || header.message == WM_SETTINGCHANGE;
+    case Payload::TextOut:
+      return header.message == WM_GETTEXT;
+  }
+  return false;
+}
+
 class Port {
  public:
   ~Port() { stop(); }
@@ -525,6 +544,9 @@ class Port {
     const HWND window = handleFromValue(frame.header.hwnd);
     switch (static_cast<FrameKind>(frame.header.kind)) {
       case FrameKind::Post: {
+        // A message whose parameter is a pointer cannot be posted: the
+        // pointer would be another process's.
+        if (needsMarshalling(frame.header.message) && frame.header.lParam != 0) return true;
         if (auto queue = queueOf(window)) {
           POINT cursor{};
           GetCursorPos(&cursor);
@@ -663,6 +685,10 @@ class Port {
   // which writes the answer back.
   void receiveSend(const std::shared_ptr<Connection>& connection, Frame& frame, HWND window) {
     const std::uint32_t id = frame.header.id;
+    if (!carriesItsPayload(frame.header)) {
+      answer(connection, id, 0, ERROR_INVALID_PARAMETER, {});
+      return;
+    }
     auto queue = queueOf(window);
     if (!queue) {
       answer(connection, id, 0, ERROR_INVALID_WINDOW_HANDLE, {});

@@ -8,6 +8,8 @@
 #include "platform/user/Painting.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace platform::user {
@@ -963,14 +965,26 @@ bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD mil
   auto sent = std::make_shared<SentMessage>();
   sent->hwnd = window;
   sent->sender = self;
-  sent->work = [work] {
-    work();
+  // The work refers to its caller's frame: once the caller has given up
+  // waiting, it must not run any more. Its lock is held while it runs, so
+  // that giving up waits for a work already under way.
+  struct Abandon {
+    std::mutex lock;
+    bool abandoned = false;
+  };
+  auto abandon = std::make_shared<Abandon>();
+  sent->work = [work, abandon] {
+    std::lock_guard guard(abandon->lock);
+    if (!abandon->abandoned) work();
     return LRESULT{0};
   };
   if (!target->enqueueSent(sent)) return false;
   const bool forever = milliseconds == INFINITE;
   const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
-  return waitHandlingSends(*self, [&] { return sent->done; }, deadline, forever);
+  if (waitHandlingSends(*self, [&] { return sent->done; }, deadline, forever)) return true;
+  std::lock_guard guard(abandon->lock);
+  abandon->abandoned = true;
+  return false;
 }
 
 }  // namespace platform::user

@@ -190,6 +190,25 @@ TEST_F(MessagesTest, SendMessageTimeoutGivesUpAndTheMessageIsStillHandled) {
   CloseHandle(busy);
 }
 
+// A work run on a window's thread refers to its caller's frame: once the
+// caller has stopped waiting for it, it never runs.
+TEST_F(MessagesTest, AWorkOnAWindowThreadThatItsCallerGaveUpNeverRuns) {
+  HWND server = nullptr;
+  WindowThread thread([&] { server = makeServer(); });
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  PostMessageA(server, kBlock, reinterpret_cast<WPARAM>(release), reinterpret_cast<LPARAM>(busy));
+  ASSERT_EQ(WaitForSingleObject(busy, 10000), WAIT_OBJECT_0);
+  std::atomic<int> runs{0};
+  EXPECT_FALSE(platform::user::runOnWindowThread(server, [&] { ++runs; }, 0));
+  SetEvent(release);
+  // Once the thread has handled what was queued, the work given up is gone.
+  EXPECT_TRUE(platform::user::runOnWindowThread(server, [&] { runs += 10; }, 10000));
+  EXPECT_EQ(runs.load(), 10);
+  CloseHandle(release);
+  CloseHandle(busy);
+}
+
 TEST_F(MessagesTest, ReplyMessageLetsTheSenderGoOn) {
   HWND server = nullptr;
   WindowThread thread([&] { server = makeServer(); });

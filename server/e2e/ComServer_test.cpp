@@ -2,23 +2,27 @@
 // the test's root, its clients in this process and in processes of their
 // own (com_test_client), the service library PNQTserv loaded by the server
 // and driving a simulated USB all-in-one.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "platform/kernel/kernel.h"
 #include "server/testing/ComTestSetup.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,26 @@ class NamedEvent {
  private:
   HANDLE handle;
 };
+
+// A figure of the server process from /proc (kB), 0 when unreadable.
+std::size_t processStatus(DWORD pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+  return 0;
+}
+
+// The sockets the process holds open.
+int socketCount(DWORD pid) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) == 0) ++count;
+  }
+  return count;
+}
 
 class ComServerTest : public ::testing::Test {
  protected:
@@ -552,8 +576,7 @@ TEST_F(ComServerTest, TheServerLogsItsLifeOnTheCOMServerChannel) {
                                           "QmxSystem::monitor() unloading system module",
                                           "Server reference is 0",
                                           "ServerMain() exiting"};
-  for (const std::string& line : lines)
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_LT(log.find("ServerMain() called"), log.find("Server reference is 0"));
   EXPECT_LT(log.find("Server reference is 0"), log.find("ServerMain() exiting"));
 }
@@ -562,8 +585,35 @@ TEST_F(ComServerTest, AnotherUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a client as another user";
   IQmx* qmx = activate();
   ASSERT_NE(qmx, nullptr);
+  // The test's root is no root of the other user's: it is refused before
+  // it can even look for the server.
   ClientProcess other("as-uid 65534");
+  EXPECT_EQ(other.exitCode(), static_cast<DWORD>(EXIT_FAILURE));
+}
+
+// The folder's mode is set aside so that the other user reaches the
+// socket: the server's peer check alone refuses the connection.
+TEST_F(ComServerTest, AnotherUserWhoReachesTheSocketIsRefusedByThePeerCheck) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a client as another user";
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const std::string root = platform::rootPath(), com = root + "/com";
+  const std::string socket = com + "/" + platform::com::textFromGuid(kServerClsid) + ".sock";
+  ASSERT_EQ(::chmod(root.c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(com.c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
+  // The other user's own root, whose class sockets are the server's.
+  const std::string foreign = root + "/foreign";
+  ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(com.c_str(), (foreign + "/com").c_str()), 0);
+  ASSERT_EQ(::lchown((foreign + "/com").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  ClientProcess other("peer-check 65534 " + foreign);
   EXPECT_EQ(other.exitCode(), 0u);
+  // The server goes on serving its own user.
+  LONG result = -1, clientId = 0;
+  EXPECT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(ComServerTest, RemoteActivationIsRefusedUnlessEnabled) {
@@ -575,6 +625,167 @@ TEST_F(ComServerTest, RemoteActivationIsRefusedUnlessEnabled) {
   EXPECT_EQ(CoCreateInstanceEx(kServerClsid, nullptr, CLSCTX_REMOTE_SERVER, &info, 1, &result),
             HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE));
   EXPECT_EQ(result.pItf, nullptr);
+}
+
+TEST_F(ComServerTest, AHostValueIsStoredExactlyAsTheBlockCarriedIt) {
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  LONG result = -1, clientId = 0;
+  ASSERT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
+  const char* key = "<Name>PcName</Name><Type>String</Type><Access>Writeable</Access>";
+  // Three bytes without their NUL: in the request they are followed by the
+  // size argument, which must not become part of the value.
+  const unsigned char value[] = {'a', 'b', 'c'};
+  ASSERT_EQ(qmx->setHostInfo(&result, clientId, key, value, sizeof value), S_OK);
+  EXPECT_EQ(result, 0);
+  unsigned char stored[64] = {};
+  LONG length = 0;
+  ASSERT_EQ(qmx->getHostInfo(&result, clientId, key, stored, sizeof stored, &length), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(stored)), "abc");
+}
+
+TEST_F(ComServerTest, AClientCannotFeedEndOrCancelAnotherClientsJob) {
+  IQmx* owner = activate();
+  IQmx* other = activate();
+  ASSERT_TRUE(owner && other);
+  const LONG ownerId = startDevice(owner);
+  LONG result = -1, otherId = 0;
+  ASSERT_EQ(other->getClientId(&result, &otherId, ""), S_OK);
+  ASSERT_EQ(owner->openPrinter(&result, ownerId, kPrinter), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(owner->startJobPrinter(&result, ownerId, kPrinter, 9, "queue", nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(result, 0);
+  const Bytes foreign(3000, 0xEE);
+  for (LONG clientId : {otherId, ownerId}) {
+    LONG written = -1;
+    EXPECT_EQ(other->startJobPrinter(&result, clientId, kPrinter, 1, "q", nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(result, static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(other->writePrinter(&result, clientId, kPrinter, foreign.data(), 3000, &written), S_OK);
+    EXPECT_EQ(result, static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(other->cancelJobPrinter(&result, clientId, kPrinter), S_OK);
+    EXPECT_EQ(result, static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(other->endJobPrinter(&result, clientId, kPrinter), S_OK);
+    EXPECT_EQ(result, static_cast<LONG>(ERROR_INVALID_HANDLE));
+  }
+  // The owner's job goes on untouched.
+  const Bytes mine(4000, 0x31);
+  LONG written = 0;
+  ASSERT_EQ(owner->writePrinter(&result, ownerId, kPrinter, mine.data(), 4000, &written), S_OK);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(owner->endJobPrinter(&result, ownerId, kPrinter), S_OK);
+  EXPECT_EQ(result, 0);
+  const Bytes printed = device->printData();
+  EXPECT_NE(std::search(printed.begin(), printed.end(), mine.begin(), mine.end()), printed.end());
+  EXPECT_EQ(std::search(printed.begin(), printed.end(), foreign.begin(), foreign.end()), printed.end());
+  EXPECT_EQ(owner->closePrinter(&result, ownerId, kPrinter), S_OK);
+}
+
+TEST_F(ComServerTest, AClientsConnectionIsClosedWhenItEndsNotWhenTheNextComes) {
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const DWORD server = platform::com::serverProcessId(qmx);
+  const int before = socketCount(server);
+  IQmx* passing = nullptr;
+  ASSERT_EQ(
+      CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&passing)),
+      S_OK);
+  EXPECT_EQ(socketCount(server), before + 1);
+  passing->Release();
+  // Polled: another process's descriptors give no event to wait on.
+  NamedEvent never("ComTestNever");
+  bool closed = false;
+  for (int i = 0; i < 200 && !closed; ++i) {
+    closed = socketCount(server) == before;
+    if (!closed) never.wait(25);
+  }
+  EXPECT_TRUE(closed) << socketCount(server) << " sockets, " << before << " before";
+}
+
+// Under ThreadSanitizer every byte the server touches has four of shadow
+// in its resident memory, and a flood takes several times as long: the
+// floods are smaller and only their service is checked there.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kMeasuresMemory = false;
+constexpr std::size_t kFloodBlock = 16u * 1024u * 1024u;
+#else
+constexpr bool kMeasuresMemory = true;
+constexpr std::size_t kFloodBlock = 48u * 1024u * 1024u;
+#endif
+
+// Clients that ask for 64 MiB answers at once and send 48 MiB blocks from
+// many threads: the server holds no more than its memory budget for them
+// (kTotalBudget, 160 MiB, beside small frames) and keeps serving another
+// client meanwhile.
+TEST_F(ComServerTest, FloodsOfLargeCallsStayWithinTheServersMemoryBoundWhileOthersAreServed) {
+  // Freed blocks go back at once under the address sanitizer, so that the
+  // peak shows what was held, not what waited for reuse.
+  std::string options = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+  ::setenv("ASAN_OPTIONS", (options + (options.empty() ? "" : ":") + "quarantine_size_mb=8").c_str(), 1);
+  IQmx* quiet = activate();
+  ASSERT_NE(quiet, nullptr);
+  const DWORD server = platform::com::serverProcessId(quiet);
+  LONG result = -1, quietId = 0;
+  ASSERT_EQ(quiet->getClientId(&result, &quietId, ""), S_OK);
+  const std::size_t baseline = processStatus(server, "VmRSS");
+  ASSERT_GT(baseline, 0u);
+
+  constexpr int kFlooders = 4;
+  constexpr int kThreads = 8;
+  std::vector<IQmx*> flooders;
+  for (int i = 0; i < kFlooders; ++i) {
+    IQmx* qmx = activate();
+    ASSERT_NE(qmx, nullptr);
+    flooders.push_back(qmx);
+  }
+  const Bytes block(kFloodBlock, 0x4B);
+  std::atomic<int> unanswered{0};
+  std::atomic<bool> flooding{true};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kFlooders; ++i) {
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, qmx = flooders[static_cast<std::size_t>(i)], t] {
+        LONG r = -1;
+        HRESULT hr;
+        if (t % 2 == 0) {
+          // Room that is never touched beyond what comes back.
+          constexpr LONG kRoom = 64 * 1024 * 1024;
+          std::unique_ptr<unsigned char[]> answer(new unsigned char[kRoom]);
+          LONG length = 0;
+          hr = qmx->getHostInfo(&r, quietId, "<Name>PcName</Name><Type>String</Type><Access>Writeable</Access>",
+                                answer.get(), kRoom, &length);
+        } else {
+          LONG written = 0;
+          hr = qmx->writePrinter(&r, quietId, kPrinter, block.data(), static_cast<LONG>(block.size()), &written);
+        }
+        if (hr != S_OK && hr != E_OUTOFMEMORY) ++unanswered;
+      });
+    }
+  }
+  // The quiet client is served all along.
+  int served = 0;
+  std::thread watcher([&] {
+    while (flooding.load()) {
+      LONG r = -1, id = 0;
+      if (quiet->getClientId(&r, &id, "") == S_OK && r == 0) ++served;
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+  flooding = false;
+  watcher.join();
+  EXPECT_EQ(unanswered.load(), 0);
+  EXPECT_GT(served, 0);
+  const std::size_t peak = processStatus(server, "VmHWM");
+  RecordProperty("serverPeakOverBaselineKb", static_cast<int>(peak - std::min(peak, baseline)));
+  if (kMeasuresMemory) {
+    const std::size_t boundKb = (160u + 80u) * 1024u;  // the budget, its shadow and the allocator's slack
+    EXPECT_LT(peak - std::min(peak, baseline), boundKb) << "peak " << peak << " kB over " << baseline << " kB";
+  }
+  if (options.empty()) {
+    ::unsetenv("ASAN_OPTIONS");
+  } else {
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
 }
 
 }  // namespace

@@ -15,9 +15,6 @@ namespace {
 std::mutex instanceLock;
 std::unique_ptr<EventFanOut> instance;
 
-// Events queued for one sink beyond which new ones are dropped: a client
-// that stopped reading must not eat the server's memory.
-constexpr std::size_t kMaxQueued = 16384;
 // A sink that answered a failure gets one more try this much later.
 constexpr auto kRetryDelay = std::chrono::milliseconds(2000);
 // Buffers kept for new events: enough for the events of a scan in flight,
@@ -45,8 +42,20 @@ class EventFanOut::SinkChannel {
   }
 
   void post(DeviceEvent event) {
-    std::lock_guard guard(queueLock);
-    if (dead || stopping || queue.size() >= kMaxQueued) return;
+    std::unique_lock guard(queueLock);
+    const std::size_t size = event.bytes.size();
+    if (event.kind == EventKind::AsyncData) {
+      // Never dropped: the device read waits while the sink catches up.
+      room.wait(guard, [&] { return dead || stopping || queue.empty() || queuedBytes + size <= kScanDataHeld; });
+    } else if (!dead && !stopping && (queue.size() >= kMaxEvents || queuedBytes + size > kEventsHeld)) {
+      ++droppedEvents;
+      guard.unlock();
+      serverLog(1, "EventFanOut: a sink is " + std::to_string(kEventsHeld) + " bytes behind; event of handle " +
+                       std::to_string(static_cast<DWORD>(event.handle)) + " dropped");
+      return;
+    }
+    if (dead || stopping) return;
+    queuedBytes += size;
     queue.push_back(std::move(event));
     ready.notify_one();
   }
@@ -55,6 +64,7 @@ class EventFanOut::SinkChannel {
     std::lock_guard guard(queueLock);
     stopping = true;
     ready.notify_all();
+    room.notify_all();
   }
   bool isFinished() const { return finished.load(); }
 
@@ -81,6 +91,8 @@ class EventFanOut::SinkChannel {
       std::lock_guard guard(queueLock);
       dead = true;
       queue.clear();
+      queuedBytes = 0;
+      room.notify_all();
     }
     std::unique_lock guard(queueLock);
     for (;;) {
@@ -88,6 +100,8 @@ class EventFanOut::SinkChannel {
       if (stopping) break;
       DeviceEvent event = std::move(queue.front());
       queue.pop_front();
+      queuedBytes -= event.bytes.size();
+      room.notify_all();
       guard.unlock();
       HRESULT hr = call(event);
       if (FAILED(hr)) logFailure(event, hr);
@@ -104,6 +118,8 @@ class EventFanOut::SinkChannel {
         // Nobody is left to read: nothing more is queued or called.
         dead = true;
         queue.clear();
+        queuedBytes = 0;
+        room.notify_all();
       }
     }
     guard.unlock();
@@ -133,7 +149,10 @@ class EventFanOut::SinkChannel {
   BufferPool& pool;
   std::mutex queueLock;
   std::condition_variable ready;
+  std::condition_variable room;  // scan data may be queued again
   std::deque<DeviceEvent> queue;
+  std::size_t queuedBytes = 0;
+  std::uint64_t droppedEvents = 0;
   bool stopping = false;
   bool dead = false;
   std::atomic<bool> finished{false};
@@ -156,7 +175,7 @@ void EventFanOut::destroyInstance() {
 
 EventFanOut::~EventFanOut() {
   std::map<Key, Registration> all;
-  std::vector<std::unique_ptr<SinkChannel>> ended;
+  std::vector<std::shared_ptr<SinkChannel>> ended;
   {
     std::lock_guard guard(lock);
     all.swap(registrations);
@@ -166,7 +185,7 @@ EventFanOut::~EventFanOut() {
 }
 
 void EventFanOut::sweep() {
-  std::vector<std::unique_ptr<SinkChannel>> ended;
+  std::vector<std::shared_ptr<SinkChannel>> ended;
   {
     std::lock_guard guard(lock);
     for (auto at = retired.begin(); at != retired.end();) {
@@ -191,7 +210,7 @@ bool EventFanOut::add(EventKind kind, LONG clientId, LONG handle, IEvents* sink,
     }
   }
   Registration& registration = registrations[Key{kind, clientId, sinkKey}];
-  if (!registration.channel) registration.channel = std::make_unique<SinkChannel>(sink, pool);
+  if (!registration.channel) registration.channel = std::make_shared<SinkChannel>(sink, pool);
   return registration.handles.insert(handle).second;
 }
 
@@ -221,17 +240,25 @@ void EventFanOut::deliver(DeviceEvent event) {
                                             nullptr, "ReportClients::notify(), handle="};
   if (const char* notify = notifyTexts[static_cast<int>(event.kind)]; notify && serverLogEnabled(8))
     serverLog(8, notify + std::to_string(static_cast<DWORD>(event.handle)));
-  std::lock_guard guard(lock);
-  // Each sink but the last gets a copy; the last takes the event itself (a
-  // block of scan data is not copied once more for the common single sink).
-  SinkChannel* last = nullptr;
-  for (auto& [key, registration] : registrations) {
-    if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0) {
-      if (last) last->post(event);
-      last = registration.channel.get();
+  // The channels are posted to outside the lock: scan data may hold this
+  // thread while a sink catches up, and removals must not wait for that.
+  std::vector<std::shared_ptr<SinkChannel>> channels;
+  {
+    std::lock_guard guard(lock);
+    for (auto& [key, registration] : registrations) {
+      if (key.kind == event.kind && key.clientId == event.clientId && registration.handles.count(event.handle) > 0)
+        channels.push_back(registration.channel);
     }
   }
-  if (last) last->post(std::move(event));
+  // Each sink but the last gets a copy; the last takes the event itself (a
+  // block of scan data is not copied once more for the common single sink).
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    if (i + 1 < channels.size()) {
+      channels[i]->post(event);
+    } else {
+      channels[i]->post(std::move(event));
+    }
+  }
 }
 
 std::vector<BYTE> EventFanOut::takeBuffer() { return pool.take(); }

@@ -5,10 +5,17 @@
 // sink count as one), each with the device handles it was made for, so
 // that an event reaches exactly the sinks registered for its client and
 // handle. The library's threads only queue an event: each registration has
-// a delivery thread of its own that calls its sink, so that a slow or dead client
-// never holds up the library's readers. A sink whose connection is gone
-// fails at once and gets nothing more; its registrations go when its
-// client's objects are run down.
+// a delivery thread of its own that calls its sink, so that a slow or dead
+// client never holds up the library's readers for alerts, notifications and
+// reports. A sink whose connection is gone fails at once and gets nothing
+// more; its registrations go when its client's objects are run down.
+//
+// Bounds: scan data are never dropped: while kScanDataHeld bytes wait for
+// a slow sink, the library's thread that brings more (the device read) is
+// held until the sink has taken some, or the sink is gone or removed, as
+// the print road holds its writer. Other events wait up to kEventsHeld
+// bytes (and kMaxEvents events) per sink; past that a new event is
+// dropped with a log line.
 //
 // Locks: `lock` guards the tables and is never held while a sink is called
 // or a delivery thread is joined; each sink's queue has its own lock
@@ -21,8 +28,8 @@
 
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -30,6 +37,10 @@
 #include <vector>
 
 enum class EventKind { Alert, Notification, AsyncData, Report };
+
+inline constexpr std::size_t kScanDataHeld = 4u * 1024u * 1024u;
+inline constexpr std::size_t kEventsHeld = 4u * 1024u * 1024u;
+inline constexpr std::size_t kMaxEvents = 16384;
 
 struct DeviceEvent {
   EventKind kind = EventKind::Alert;
@@ -61,7 +72,8 @@ class EventFanOut {
   // number of registrations that held it.
   int remove(EventKind kind, LONG clientId, LONG handle);
 
-  // Queues the event for every sink registered for its client and handle.
+  // Queues the event for every sink registered for its client and handle
+  // (holding the caller while scan data wait, see above).
   void deliver(DeviceEvent event);
 
   // Events waiting or being delivered, for tests and the benchmark.
@@ -81,7 +93,7 @@ class EventFanOut {
   };
   struct Registration {
     std::set<LONG> handles;
-    std::unique_ptr<SinkChannel> channel;
+    std::shared_ptr<SinkChannel> channel;
   };
 
   // Joins the delivery threads of removed registrations that have ended.
@@ -106,7 +118,7 @@ class EventFanOut {
   BufferPool pool;
   std::mutex lock;
   std::map<Key, Registration> registrations;
-  std::vector<std::unique_ptr<SinkChannel>> retired;
+  std::vector<std::shared_ptr<SinkChannel>> retired;
 };
 
 // The four callbacks the server registers with the library.

@@ -5,7 +5,6 @@
 #include "export/Common/OsVersion.h"
 #include "platform/kernel/kernel.h"
 #include "server/log/ServerLog.h"
-#include "platform/kernel/kernel.h"
 #include "server/events/EventFanOut.h"
 #include "server/library/QmxSystem.h"
 #include "server/object/CoQmx.h"
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -166,8 +166,23 @@ int ServerMain() {
 }
 
 ServerCommand parseCommandLine(const std::string& commandLine, std::string& transport) {
-  std::string line = commandLine;
-  std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+  // Switches are whole arguments: a program folder named "my-service" or a
+  // transport name with "-uninstall" in it selects nothing.
+  std::vector<std::string> arguments = platform::splitCommandLine(commandLine);
+  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program
+  for (std::string& argument : arguments)
+    std::transform(argument.begin(), argument.end(), argument.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto isAddTransport = [](const std::string& a) { return a == "-addtransport" || a == "/addtransport"; };
+  // What follows the add-transport switch is its transport name, blanks
+  // removed, never a switch.
+  const auto addTransport = std::find_if(arguments.begin(), arguments.end(), isAddTransport);
+  std::string name;
+  if (addTransport != arguments.end()) {
+    for (auto next = addTransport + 1; next != arguments.end(); ++next)
+      for (char c : *next)
+        if (c != ' ' && c != '\t') name += c;
+    arguments.erase(addTransport + 1, arguments.end());
+  }
   struct Row {
     const char* dash;
     const char* slash;
@@ -185,13 +200,12 @@ ServerCommand parseCommandLine(const std::string& commandLine, std::string& tran
       {"-deletemonitor", "/deletemonitor", ServerCommand::DeleteMonitor},
   };
   for (const Row& row : rows) {
-    if (line.find(row.dash) == std::string::npos && !(row.slash && line.find(row.slash) != std::string::npos))
-      continue;
-    if (row.command == ServerCommand::AddTransport) {
-      const std::size_t at = line.find("addtransport") + std::string("addtransport").size();
-      for (char c : line.substr(at))
-        if (c != ' ' && c != '\t') transport += c;
-    }
+    const bool found = std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+      return argument == row.dash || (row.slash && argument == row.slash);
+    });
+    if (!found) continue;
+    // The library's loader refuses a name that is no plain module name.
+    if (row.command == ServerCommand::AddTransport) transport = name;
     return row.command;
   }
   return ServerCommand::None;

@@ -22,9 +22,10 @@ int ServerMain();
 
 void SetComSecurity();
 
-// What the command line asks for: the first switch found in the lower-cased
-// line, in the order of the table; the transport name of "addtransport" is
-// what follows it with every blank removed.
+// What the command line asks for: the first switch of the table among the
+// lower-cased arguments (whole arguments only); the transport name of
+// "addtransport" is what follows it with every blank removed (never a
+// switch itself).
 enum class ServerCommand { None, Embedding, Service, Install, Uninstall, Resume, Suspend, AddTransport, AddMonitor,
                            DeleteMonitor };
 ServerCommand parseCommandLine(const std::string& commandLine, std::string& transport);

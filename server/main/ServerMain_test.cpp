@@ -1,12 +1,12 @@
-// The server's command line: the first switch of the table found anywhere
-// in the lower-cased line decides.
+// The server's command line: the first switch of the table among the
+// lower-cased arguments decides; only whole arguments are switches.
 #include "server/main/ServerMain.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ServerCommandLine, TheFirstSwitchOfTheTableFoundDecides) {
+TEST(ServerCommandLine, TheFirstSwitchOfTheTableAmongTheWholeArgumentsDecides) {
   struct Case {
     const char* line;
     ServerCommand command;
@@ -18,8 +18,16 @@ TEST(ServerCommandLine, TheFirstSwitchOfTheTableFoundDecides) {
       {"PNQTcoms.exe -install -embedding", ServerCommand::Embedding, ""},
       {"PNQTcoms.exe /install", ServerCommand::Install, ""},
       {"PNQTcoms.exe /embedding", ServerCommand::None, ""},
-      {"C:\\my-service\\PNQTcoms.exe", ServerCommand::Service, ""},
+      {"C:\\my-service\\PNQTcoms.exe", ServerCommand::None, ""},
+      {"\"C:\\my-service\\PNQTcoms.exe\" -install", ServerCommand::Install, ""},
+      {"PNQTcoms.exe -embeddings", ServerCommand::None, ""},
       {"PNQTcoms.exe -addtransport DO V3", ServerCommand::AddTransport, "dov3"},
+      {"PNQTcoms.exe -addtransport PNQThbn3.dll", ServerCommand::AddTransport, "pnqthbn3.dll"},
+      // A transport name hides no switch and names no folder.
+      {"PNQTcoms.exe -addtransport x-uninstall", ServerCommand::AddTransport, "x-uninstall"},
+      {"PNQTcoms.exe -addtransport -uninstall", ServerCommand::AddTransport, "-uninstall"},
+      {"PNQTcoms.exe -addtransport ..\\evil.dll", ServerCommand::AddTransport, "..\\evil.dll"},
+      {"PNQTcoms.exe -addtransport", ServerCommand::AddTransport, ""},
       {"PNQTcoms.exe -deletemonitor", ServerCommand::DeleteMonitor, ""},
       {"PNQTcoms.exe", ServerCommand::None, ""},
   };

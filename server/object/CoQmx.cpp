@@ -165,14 +165,16 @@ void CoQmx::open(LONG* result, Family family, LONG clientId, LONG handle) {
   }
 }
 
+bool CoQmx::holds(Family family, LONG clientId, LONG handle) {
+  std::lock_guard guard(heldLock);
+  return opened.find({family, clientId, handle}) != opened.end();
+}
+
 void CoQmx::close(LONG* result, Family family, LONG clientId, LONG handle) {
-  {
-    // Only what this client opened is closed through it.
-    std::lock_guard guard(heldLock);
-    if (opened.find({family, clientId, handle}) == opened.end()) {
-      *result = ERROR_INVALID_HANDLE;
-      return;
-    }
+  // Only what this client opened is closed through it.
+  if (!holds(family, clientId, handle)) {
+    *result = ERROR_INVALID_HANDLE;
+    return;
   }
   *result = static_cast<LONG>(qmx().closeTracked(closeExport(static_cast<int>(family)), u(clientId), u(handle)));
   if (*result == ERROR_SUCCESS) {
@@ -240,9 +242,11 @@ void CoQmx::unregisterSink(LONG* result, Kind kind, LONG clientId, LONG handle) 
   static const char* const names[] = {"QmxUnregisterForAlertsPrinter", "QmxUnregisterForNotificationsPrinter",
                                       "QmxUnregisterForAsyncDataScanner", "QmxUnregisterForReportsHid",
                                       "QmxUnregisterForNotificationsHid"};
-  *result = static_cast<LONG>(qmx().call(names[static_cast<int>(kind)], u(clientId), u(handle)));
-  // The fan-out entry goes whatever the library answered.
+  // The fan-out entry goes first, whatever the library answers: a device
+  // read held while this sink caught up with its scan data is let go, so
+  // that the library's removal does not wait for it.
   const int removed = EventFanOut::getInstance().remove(eventKindOf(static_cast<int>(kind)), clientId, handle);
+  *result = static_cast<LONG>(qmx().call(names[static_cast<int>(kind)], u(clientId), u(handle)));
   for (int i = 0; i < removed; ++i) qmx().removeRegistration();
   std::lock_guard guard(heldLock);
   auto found = registered.find({kind, clientId, handle});
@@ -292,20 +296,40 @@ HRESULT CoQmx::closePrinter(LONG* result, LONG clientId, LONG handle) {
 }
 HRESULT CoQmx::startJobPrinter(LONG* result, LONG clientId, LONG handle, LONG spoolerJobId, const char* job1,
                                const char* job2, const char* job3, const char* job4) {
+  // Another client's job is neither fed, ended nor cancelled from here.
+  if (!holds(Family::Printer, clientId, handle)) {
+    *result = ERROR_INVALID_HANDLE;
+    return S_OK;
+  }
   *result = static_cast<LONG>(
       qmx().call("QmxStartJobPrinter", u(clientId), u(handle), u(spoolerJobId), job1, job2, job3, job4));
   return S_OK;
 }
 HRESULT CoQmx::writePrinter(LONG* result, LONG clientId, LONG handle, const unsigned char* data, LONG size,
                             LONG* written) {
+  // Another client's job is neither fed, ended nor cancelled from here.
+  if (!holds(Family::Printer, clientId, handle)) {
+    *result = ERROR_INVALID_HANDLE;
+    return S_OK;
+  }
   *result = static_cast<LONG>(qmx().call("QmxWritePrinter", u(clientId), u(handle), data, u(size), u(written)));
   return S_OK;
 }
 HRESULT CoQmx::endJobPrinter(LONG* result, LONG clientId, LONG handle) {
+  // Another client's job is neither fed, ended nor cancelled from here.
+  if (!holds(Family::Printer, clientId, handle)) {
+    *result = ERROR_INVALID_HANDLE;
+    return S_OK;
+  }
   *result = static_cast<LONG>(qmx().call("QmxEndJobPrinter", u(clientId), u(handle)));
   return S_OK;
 }
 HRESULT CoQmx::cancelJobPrinter(LONG* result, LONG clientId, LONG handle) {
+  // Another client's job is neither fed, ended nor cancelled from here.
+  if (!holds(Family::Printer, clientId, handle)) {
+    *result = ERROR_INVALID_HANDLE;
+    return S_OK;
+  }
   *result = static_cast<LONG>(qmx().call("QmxCancelJobPrinter", u(clientId), u(handle)));
   return S_OK;
 }
@@ -506,7 +530,13 @@ HRESULT CoQmx::getHostInfo(LONG* result, LONG clientId, const char* key, unsigne
   return S_OK;
 }
 HRESULT CoQmx::setHostInfo(LONG* result, LONG clientId, const char* key, const unsigned char* value, LONG size) {
-  *result = static_cast<LONG>(qmx().call("QmxSetHostInfo", u(clientId), key, text(value), u(size)));
+  // The library reads the value as a text: it gets exactly the block's
+  // bytes with a NUL after them, never what follows the block in the
+  // request (callers give the length with or without the NUL).
+  std::string exact;
+  if (value && size > 0) exact.assign(text(value), static_cast<std::size_t>(size));
+  *result = static_cast<LONG>(
+      qmx().call("QmxSetHostInfo", u(clientId), key, value ? exact.c_str() : nullptr, u(size)));
   return S_OK;
 }
 HRESULT CoQmx::enumWindowsScanners(LONG* result, LONG clientId, const char* transport, unsigned char* list, LONG size) {

@@ -38,6 +38,9 @@ class CoQmx final : public IQmx {
   void unregisterSink(LONG* result, Kind kind, LONG clientId, LONG handle);
   void open(LONG* result, Family family, LONG clientId, LONG handle);
   void close(LONG* result, Family family, LONG clientId, LONG handle);
+  // Whether this client opened the device through this object: a job's
+  // calls on a printer it did not open are refused.
+  bool holds(Family family, LONG clientId, LONG handle);
 
   const IID serverIid;
   const IID sinkIid;

@@ -15,6 +15,12 @@
 //   com_test_client as-uid U        becomes user U and tries to activate:
 //                                   exit code 0 when refused with
 //                                   E_ACCESSDENIED
+//   com_test_client peer-check U R  takes root R, becomes user U, makes
+//                                   sure the class socket can be reached
+//                                   (exit 9 if not) and tries to activate:
+//                                   exit code 0 when the server refuses it
+//                                   with E_ACCESSDENIED
+#include "platform/com/sockets.h"
 #include "platform/kernel/kernel.h"
 #include "server/testing/ComTestSetup.h"
 
@@ -46,6 +52,16 @@ IQmx* activate() {
   return SUCCEEDED(hr) ? qmx : nullptr;
 }
 
+// Whether an activation is refused with E_ACCESSDENIED.
+bool activationRefused() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IQmx* qmx = nullptr;
+  const HRESULT hr =
+      CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx));
+  if (qmx) qmx->Release();
+  return hr == E_ACCESSDENIED;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,12 +70,16 @@ int main(int argc, char** argv) {
   const long value = std::strtol(argv[2], nullptr, 0);
   if (part == "as-uid") {
     if (::setgid(static_cast<gid_t>(value)) != 0 || ::setuid(static_cast<uid_t>(value)) != 0) return 3;
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IQmx* qmx = nullptr;
-    const HRESULT hr =
-        CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, kServerIid, reinterpret_cast<void**>(&qmx));
-    if (qmx) qmx->Release();
-    return hr == E_ACCESSDENIED ? 0 : 4;
+    return activationRefused() ? 0 : 4;
+  }
+  if (part == "peer-check" && argc >= 4) {
+    platform::setRootPath(argv[3]);
+    if (::setgid(static_cast<gid_t>(value)) != 0 || ::setuid(static_cast<uid_t>(value)) != 0) return 3;
+    // The socket answers: only the server's own check can refuse now.
+    const int fd = platform::com::connectTo(platform::com::socketPath(kServerClsid));
+    if (fd < 0) return 9;
+    ::close(fd);
+    return activationRefused() ? 0 : 4;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (part == "activate") {

@@ -5,9 +5,9 @@
 // device found by discovery and then enumerated.
 #include "export/Common/PersistenceStore.h"
 #include "protocols/TransportNames.h"
+#include "service/api/QmxApi.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
-#include "service/api/QmxApi.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 #include "service/testing/ServiceLibrary.h"
@@ -124,13 +124,16 @@ TEST_F(CpdThroughLibraryTest, AScanRunsFromScanGoToTheStatusReply) {
   ASSERT_EQ(QMX(lib, QmxStartJobScanner)(kClient, kHandle, "parameters"), 0u);
   FakeTransportControl* control = fake();
   ASSERT_NE(control, nullptr);
-  EXPECT_EQ(writtenBytes(control, kHandle), scanGo);
+  // The open aborts any scan left at the device before this one starts.
+  Bytes abortThenGo = {0x1B, 0x53, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00};
+  abortThenGo.insert(abortThenGo.end(), scanGo.begin(), scanGo.end());
+  EXPECT_EQ(writtenBytes(control, kHandle), abortThenGo);
 
   control->deliverPacket(kHandle, scanData);
   control->deliverPacket(kHandle, status);
   ASSERT_TRUE(control->waitIdle(kWait));
-  EXPECT_EQ(Recorder::instance().take(),
-            (std::vector<std::string>{"data 160 " + hex(scanData) + " client 7", "data 160 " + hex(status) + " client 7"}));
+  EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{"data 160 " + hex(scanData) + " client 7",
+                                                                   "data 160 " + hex(status) + " client 7"}));
   EXPECT_EQ(QMX(lib, QmxEndJobScanner)(kClient, kHandle), 0u);
   LONG state = -1;
   EXPECT_EQ(QMX(lib, QmxGetCurrentStateScanner)(kClient, kHandle, &state), 0u);
@@ -178,9 +181,9 @@ TEST_F(CpdThroughLibraryTest, ADiscoveredPrinterIsStoredFoundByItsPortAndEnumera
   EXPECT_EQ(enumerated, std::vector<DWORD>{kHandle});
   char transport[16] = {};
   DWORD needed = 0;
-  EXPECT_EQ(QMX(lib, QmxGetStringPrinter)(kClient, kHandle, PropertyKey::Transport, transport, sizeof transport,
-                                          &needed),
-            0u);
+  EXPECT_EQ(
+      QMX(lib, QmxGetStringPrinter)(kClient, kHandle, PropertyKey::Transport, transport, sizeof transport, &needed),
+      0u);
   EXPECT_STREQ(transport, "FAKE");
 }
 

@@ -1,8 +1,10 @@
 // The state of a Cpd scanner that no client has open: an open acquires the
-// "bidi" connection.
+// "bidi" connection and ends any scan left running at the device.
 #pragma once
 
 #include "service/cpd/CpdScannerState.h"
+
+class LinkedComponent;
 
 class CpdScannerClosed : public CpdScannerState {
  public:
@@ -16,4 +18,8 @@ class CpdScannerClosed : public CpdScannerState {
 
  private:
   CpdScannerClosed();
+
+  // Aborts a scan still pending at the device and waits until everything
+  // the device sent before the abort has come in.
+  static void endScanLeftAtDevice(CpdScanner& scanner, LinkedComponent& connection);
 };

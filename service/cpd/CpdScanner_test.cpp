@@ -5,11 +5,11 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "service/model/AlertClient.h"
 #include "service/cpd/CpdScannerEndJobPending.h"
 #include "service/cpd/CpdScannerInterface.h"
 #include "service/cpd/CpdScannerScanning.h"
 #include "service/cpd/CpdScannerState.h"
+#include "service/model/AlertClient.h"
 #include "service/model/Transports.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 namespace {
@@ -28,6 +29,7 @@ const Bytes kScanGo = {0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00};
 const Bytes kScanAbort = {0x1B, 0x53, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00};
 const Bytes kScanData = {0x1B, 0x73, 0x64, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0x33};
 const Bytes kStatus = {0x1B, 0x53, 0x53, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes kStatusGet = {0x1B, 0x53, 0x4B, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 // The scanner whose state the clients' callback reports.
 std::atomic<CpdScanner*> observed{nullptr};
@@ -100,7 +102,7 @@ TEST_F(CpdScannerTest, ScanRunsFromScanGoToTheStatusReply) {
   EXPECT_EQ(state(), "CpdScannerOpen");
   EXPECT_EQ(scanner->cancelJob(1), 1);
   ASSERT_EQ(scanner->startJob(1, "parameters"), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanGo)}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanAbort), hex(kScanGo)}));
   EXPECT_EQ(state(), "CpdScannerScanning");
   EXPECT_EQ(device()->doEndJob(1), 1);
 
@@ -123,12 +125,49 @@ TEST_F(CpdScannerTest, CancelledScanDropsLateDataAndEndsWithTheStatus) {
   ASSERT_EQ(scanner->startJob(1, ""), 0);
   EXPECT_EQ(scanner->cancelJob(1), 0);
   EXPECT_EQ(state(), "CpdScannerCancel");
-  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanGo), hex(kScanAbort)}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanAbort), hex(kScanGo), hex(kScanAbort)}));
   EXPECT_EQ(scanner->cancelJob(1), 0);
   EXPECT_TRUE(deliver(kScanData).empty());
   EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerCancel")}));
   EXPECT_EQ(state(), "CpdScannerEndJobPending");
   EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+// What a scan cut short left at the device comes in while the scanner
+// opens: the open aborts it and waits for the answer to a status request,
+// which the device sends after the rest of the old scan, so none of it is
+// taken for the next scan's data or its end.
+TEST_F(CpdScannerTest, OpeningEndsAScanLeftAtTheDeviceBeforeAnyClientCanStartOne) {
+  control->deliverAfterWrites(kHandle, 1, kScanData);
+  control->deliverAfterWrites(kHandle, 1, kStatus);
+  control->queueReply(kHandle, kStatusGet, FakeReplyMode::OnTime);
+  openAndRegister();
+  EXPECT_EQ(control->getVisits(kHandle),
+            (std::vector<std::string>{"write " + hex(kScanAbort), "escCommandVisitor " + hex(kStatusGet)}));
+  EXPECT_EQ(state(), "CpdScannerOpen");
+  ASSERT_EQ(scanner->startJob(1, ""), 0);
+  EXPECT_EQ(deliver(kScanData), (std::vector<std::string>{line(kScanData, "CpdScannerScanning")}));
+  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerEndJobPending")}));
+  EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+// A device that leaves the abort and the status request unanswered, or
+// cannot be written to, still opens: the client's own requests then tell.
+TEST_F(CpdScannerTest, AnUnansweredOrFailedAbortStillOpensTheScanner) {
+  ASSERT_EQ(scanner->open(1), 0);
+  EXPECT_EQ(control->getVisits(kHandle),
+            (std::vector<std::string>{"write " + hex(kScanAbort), "escCommandVisitor " + hex(kStatusGet)}));
+  ASSERT_EQ(scanner->close(1), 0);
+  const std::size_t before = control->getVisits(kHandle).size();
+  control->setWriteResult(kHandle, 0, 31);
+  ASSERT_EQ(scanner->open(1), 0);
+  EXPECT_EQ(state(), "CpdScannerOpen");
+  const std::vector<std::string> visits = control->getVisits(kHandle);
+  EXPECT_EQ(std::vector<std::string>(visits.begin() + static_cast<std::ptrdiff_t>(before), visits.end()),
+            (std::vector<std::string>{"write " + hex(kScanAbort)}));
+  control->setWriteResult(kHandle, 0, 0);
   EXPECT_EQ(scanner->close(1), 0);
 }
 
@@ -184,7 +223,7 @@ TEST_F(CpdScannerTest, PacketsOfAnOpenScannerGoToItsObserversAndWritesToTheDevic
   ASSERT_EQ(scanner->open(1), 0);
   Data written = data({0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00});
   EXPECT_EQ(scanner->exchangeData(1, written), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"1b53560000000000"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanAbort), "1b53560000000000"}));
   // A closed scanner refuses data from the transport.
   ASSERT_EQ(scanner->close(1), 0);
   Data packet = data(kScanData);

@@ -2,14 +2,16 @@
 
 #include "export/Common/BasicLogger.h"
 #include "export/Common/FunctionTrace.h"
-#include "export/Common/LogChannel.h"
 #include "export/Common/Localize.h"
+#include "export/Common/LogChannel.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryPaths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/rpc/rpc.h"
 #include "tools/ppls/PeerToPeerLoaderInterface.h"
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -74,8 +76,8 @@ LONG StopServer(handle_t) {
 }
 
 constexpr RPC_OPERATION kOperations[kPeerToPeerLoaderOperations] = {StartCommunication, StopCommunication, StopServer};
-const RPC_INTERFACE_SPEC kPeerToPeerLoader = {{kPeerToPeerLoaderId, kPeerToPeerLoaderVersion}, kOperations,
-                                              kPeerToPeerLoaderOperations};
+const RPC_INTERFACE_SPEC kPeerToPeerLoader = {
+    {kPeerToPeerLoaderId, kPeerToPeerLoaderVersion}, kOperations, kPeerToPeerLoaderOperations};
 
 std::string callerAddress(void* context) {
   RPC_BINDING_HANDLE caller = nullptr;
@@ -94,7 +96,9 @@ std::string callerAddress(void* context) {
 
 RPC_STATUS admitPeer(RPC_IF_HANDLE, void* context) {
   const std::string address = callerAddress(context);
-  if (peerAccess && peerAccess->allows(address)) return RPC_S_OK;
+  unsigned uid = 0;
+  const bool userKnown = platform::rpc::callerUser(context, uid);
+  if (peerAccess && peerAccess->allows(address, userKnown, uid)) return RPC_S_OK;
   logError("PeerToPeerLoader refused a call from " + (address.empty() ? std::string("an unknown peer") : address));
   return RPC_S_ACCESS_DENIED;
 }
@@ -103,10 +107,9 @@ RPC_STATUS admitPeer(RPC_IF_HANDLE, void* context) {
 // again when listening ends.
 RPC_STATUS serve() {
   Trace trace("RpcServer::start()");
-  RPC_STATUS status = RpcServerUseProtseqA(reinterpret_cast<RPC_CSTR>(const_cast<char*>("ncacn_ip_tcp")), kMaxCalls,
-                                           nullptr);
-  if (status == RPC_S_OK)
-    status = RpcServerRegisterIfEx(&kPeerToPeerLoader, nullptr, nullptr, 0, kMaxCalls, admitPeer);
+  RPC_STATUS status =
+      RpcServerUseProtseqA(reinterpret_cast<RPC_CSTR>(const_cast<char*>("ncacn_ip_tcp")), kMaxCalls, nullptr);
+  if (status == RPC_S_OK) status = RpcServerRegisterIfEx(&kPeerToPeerLoader, nullptr, nullptr, 0, kMaxCalls, admitPeer);
   RPC_BINDING_VECTOR* bindings = nullptr;
   if (status == RPC_S_OK) status = RpcServerInqBindings(&bindings);
   if (status == RPC_S_OK) status = RpcEpRegisterA(&kPeerToPeerLoader, bindings, nullptr, nullptr);
@@ -260,9 +263,10 @@ PeerAccess PeerAccess::fromSettings() {
   return PeerAccess(list);
 }
 
-bool PeerAccess::allows(const std::string& address) const {
+bool PeerAccess::allows(const std::string& address, bool userKnown, unsigned uid) const {
   if (!isDottedAddress(address)) return false;
-  if (address.rfind("127.", 0) == 0) return true;
+  // Another user of this computer holds no hold of ours.
+  if (address.rfind("127.", 0) == 0) return userKnown && uid == static_cast<unsigned>(::geteuid());
   for (const std::string& peer : peers)
     if (peer == address) return true;
   return false;

@@ -4,7 +4,8 @@
 // (held: the client library loaded and initialised with a client id) and
 // stopped again.
 //
-// Who may call: this computer (loopback) only, unless the setting
+// Who may call: the same user on this computer (a loopback caller whose
+// socket this user owns), unless the setting
 // "AllowedPeers" (text, this module's "Settings\" section) names the IPv4
 // addresses of the other computers it serves; only then does it listen on
 // every address, and a call from any address not named is refused with
@@ -55,8 +56,9 @@ class PeerAccess {
   static PeerAccess fromSettings();
   explicit PeerAccess(const std::string& peers);
 
-  // Loopback (127.0.0.0/8) always, other addresses when named.
-  bool allows(const std::string& address) const;
+  // Loopback (127.0.0.0/8) when the caller's socket is known to be this
+  // user's (`userKnown`, `uid`), other addresses when named.
+  bool allows(const std::string& address, bool userKnown, unsigned uid) const;
   // Whether other computers are served at all (then every address listens).
   bool servesOtherComputers() const { return !peers.empty(); }
 

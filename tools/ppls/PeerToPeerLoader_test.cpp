@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -117,7 +118,7 @@ WORD loaderPort() {
 // One call written on the wire by hand from the given address, as a peer
 // elsewhere would make it: the reply's status, or -1 when the connection was
 // refused, -2 when it was closed without a reply.
-LONG rawCall(const char* from, const char* to, unsigned operation) {
+LONG rawCall(const char* from, const char* to, unsigned operation, std::uint16_t port = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in source{};
   source.sin_family = AF_INET;
@@ -125,7 +126,7 @@ LONG rawCall(const char* from, const char* to, unsigned operation) {
   EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source), 0) << from;
   sockaddr_in target{};
   target.sin_family = AF_INET;
-  target.sin_port = htons(loaderPort());
+  target.sin_port = htons(port != 0 ? port : loaderPort());
   ::inet_pton(AF_INET, to, &target.sin_addr);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     ::close(fd);
@@ -358,29 +359,57 @@ TEST_F(PeerToPeerLoaderTest, The9xInstallationStartsTheLoaderAtLogonAndItsRemova
   EXPECT_TRUE(waitProcessEnd(static_cast<DWORD>(started[0]), 30s));
 }
 
-TEST(PeerAccess, LoopbackAndOnlyTheNamedAddressesAreServed) {
+TEST(PeerAccess, TheSameUserOnLoopbackAndOnlyTheNamedAddressesAreServed) {
+  const unsigned me = static_cast<unsigned>(::geteuid()), other = me + 1;
   struct Case {
     const char* setting;
     const char* caller;
+    bool userKnown;
+    unsigned uid;
     bool allowed;
   };
   const Case cases[] = {
-      {"", "127.0.0.1", true},
-      {"", "127.8.9.10", true},
-      {"", "10.77.0.2", false},
-      {"", "", false},
-      {"10.77.0.2", "10.77.0.2", true},
-      {"10.77.0.2", "10.77.0.20", false},
-      {"10.77.0.2,10.77.0.5", "10.77.0.5", true},
-      {"10.77.0.2 ; 10.77.0.5", "10.77.0.5", true},
-      {"host.example, 10.77.0.256, 1.2.3", "10.77.0.256", false},
-      {"10.77.0.2", "::ffff:10.77.0.2", false},
+      {"", "127.0.0.1", true, me, true},
+      {"", "127.8.9.10", true, me, true},
+      {"", "127.0.0.1", true, other, false},
+      {"", "127.0.0.1", false, me, false},
+      {"", "10.77.0.2", true, me, false},
+      {"", "", true, me, false},
+      {"10.77.0.2", "10.77.0.2", false, 0, true},
+      {"10.77.0.2", "10.77.0.20", false, 0, false},
+      {"10.77.0.2,10.77.0.5", "10.77.0.5", false, 0, true},
+      {"10.77.0.2 ; 10.77.0.5", "10.77.0.5", false, 0, true},
+      {"host.example, 10.77.0.256, 1.2.3", "10.77.0.256", false, 0, false},
+      {"10.77.0.2", "::ffff:10.77.0.2", false, 0, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PeerAccess(c.setting).allows(c.caller), c.allowed) << c.setting << " / " << c.caller;
+    EXPECT_EQ(PeerAccess(c.setting).allows(c.caller, c.userKnown, c.uid), c.allowed)
+        << c.setting << " / " << c.caller << " / " << c.uid;
   EXPECT_FALSE(PeerAccess("").servesOtherComputers());
   EXPECT_FALSE(PeerAccess("host.example, 10.77.0.256").servesOtherComputers()) << "nothing valid named";
   EXPECT_TRUE(PeerAccess("10.77.0.2").servesOtherComputers());
+}
+
+// The loader knows the owner of a loopback caller's socket: another user
+// of this computer is refused before the operation runs.
+TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as another user";
+  ASSERT_TRUE(client.load());
+  ASSERT_TRUE(startLoader());
+  // Found as the test's user: the other user cannot read the root.
+  const auto port = static_cast<std::uint16_t>(loaderPort());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The loader's own user is served.
+  EXPECT_EQ(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication), 0);
+  EXPECT_EQ(client.stopServer(""), 0u);
+  EXPECT_EQ(loaderExit(), 0u);
 }
 
 }  // namespace

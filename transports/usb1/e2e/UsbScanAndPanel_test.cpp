@@ -315,6 +315,11 @@ TEST_P(CpdScanLossTest, TheClientGetsEveryImageByteReadBeforeTheLossThenTheLossS
     ASSERT_EQ(program->command("disconnect-after scan " + std::to_string(2 * kPacket + kPacket / 2)), "ok");
   }
   ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  // The open ends any scan left at the device: the answer to its status
+  // request comes on the scan pipe before the image.
+  const std::string opened = program->command("count scanBytes");
+  ASSERT_EQ(opened.rfind("ok ", 0), 0u) << opened;
+  const std::size_t beforeImage = std::stoul(opened.substr(3));
   ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 1, recordScanData), 0u);
   ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
   if (!byFault) {
@@ -333,7 +338,7 @@ TEST_P(CpdScanLossTest, TheClientGetsEveryImageByteReadBeforeTheLossThenTheLossS
     // What the device sent before it vanished, less the packet headers.
     const std::string count = program->command("count scanBytes");
     ASSERT_EQ(count.rfind("ok ", 0), 0u) << count;
-    const std::size_t read = std::stoul(count.substr(3));
+    const std::size_t read = std::stoul(count.substr(3)) - beforeImage;
     ASSERT_GT(read % kPacket, 8u) << "the loss is meant to cut a payload";
     ASSERT_LT(read, sent.size());
     expected = read / kPacket * kPayload + read % kPacket - 8;

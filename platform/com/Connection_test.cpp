@@ -1,0 +1,275 @@
+// A connection under a careless or hostile peer: a stub that throws, a
+// worker that cannot start, frames larger than the memory budget, a frame
+// that stops in the middle. Each costs the one call or connection, and the
+// others go on being served.
+#include "platform/com/Connection.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::com::Connection;
+
+// {3C1F4E20-7A51-4B0C-9D6E-0F1A2B3C4D5E}
+const IID IID_ICalls = {0x3C1F4E20, 0x7A51, 0x4B0C, {0x9D, 0x6E, 0x0F, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+
+#define CALLS_METHODS(M)                       \
+  M(3, echo, (LongOut, result), (Long, value)) \
+  M(4, fail, (LongOut, result), (Long, how))   \
+  M(5, hold, (LongOut, result), (Long, value)) \
+  M(6, put, (LongOut, result), (BytesIn<2>, data), (Long, size))
+
+class ICalls : public IUnknown {
+ public:
+  CALLS_METHODS(PNQT_COM_DECLARE_METHOD)
+
+ protected:
+  ~ICalls() = default;
+};
+
+// The server's object: `hold` waits until the test lets it go; `put`
+// notes the most memory the process's calls held while it ran.
+class Calls final : public ICalls {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid != IID_IUnknown && riid != IID_ICalls) return E_NOINTERFACE;
+    *object = static_cast<ICalls*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT echo(LONG* result, LONG value) override {
+    *result = value;
+    return S_OK;
+  }
+  HRESULT fail(LONG*, LONG how) override {
+    if (how == 0) throw std::bad_alloc();
+    throw std::runtime_error("a stub's own failure");
+  }
+  HRESULT hold(LONG* result, LONG value) override {
+    std::unique_lock guard(lock);
+    held = true;
+    changed.notify_all();
+    changed.wait(guard, [&] { return released; });
+    *result = value;
+    return S_OK;
+  }
+  HRESULT put(LONG* result, const unsigned char*, LONG size) override {
+    const std::size_t inUse = platform::com::budgetInUse();
+    std::lock_guard guard(lock);
+    peak = std::max(peak, inUse);
+    *result = size;
+    return S_OK;
+  }
+  bool waitHeld() {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, 20s, [&] { return held; });
+  }
+  void release() {
+    std::lock_guard guard(lock);
+    released = true;
+    changed.notify_all();
+  }
+  std::size_t peakBudget() {
+    std::lock_guard guard(lock);
+    return peak;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  std::size_t peak = 0;
+};
+
+class CallsProxy final : public platform::com::Proxy<ICalls> {
+ public:
+  using Proxy::Proxy;
+  CALLS_METHODS(PNQT_COM_PROXY_METHOD)
+};
+
+using StubFunction = HRESULT (*)(IUnknown*, Connection&, platform::com::Reader&, platform::com::Writer&);
+#define CALLS_STUB(slot, name, ...) PNQT_COM_STUB_ENTRY(ICalls, slot, name, __VA_ARGS__)
+struct StubEntry {
+  DWORD slot;
+  StubFunction function;
+};
+constexpr StubEntry kStubs[] = {CALLS_METHODS(CALLS_STUB)};
+
+class CallsMarshaller final : public platform::com::InterfaceMarshaller {
+ public:
+  IUnknown* createProxy(platform::com::RemoteObject* remote) override { return new CallsProxy(remote); }
+  HRESULT invoke(IUnknown* object, DWORD slot, Connection& connection, platform::com::Reader& request,
+                 platform::com::Writer& reply) override {
+    if (slot < 3 || slot - 3 >= std::size(kStubs)) return RPC_X_BAD_STUB_DATA;
+    return kStubs[slot - 3].function(object, connection, request, reply);
+  }
+};
+
+CallsMarshaller marshaller;
+
+class Server final : public platform::com::Activator {
+ public:
+  HRESULT activate(const CLSID&, const IID& iid, IUnknown** object) override {
+    return calls.QueryInterface(iid, reinterpret_cast<void**>(object));
+  }
+  void ended(Connection&) override {
+    std::lock_guard guard(lock);
+    ++endings;
+    changed.notify_all();
+  }
+  bool waitEnded(std::chrono::milliseconds bound) {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, bound, [&] { return endings > 0; });
+  }
+  Calls calls;
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  int endings = 0;
+};
+
+// A client's connection to a server of its own over a socket pair, with
+// the proxy of the server's object.
+class ConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::com::useMarshaller(IID_ICalls, &marshaller);
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    serverEnd = Connection::start(pair[1], &server, 0);
+    clientEnd = Connection::start(pair[0], nullptr, 0);
+    proxy = activate(*clientEnd);
+  }
+  void TearDown() override {
+    platform::com::failThreadStarts(0);
+    server.calls.release();
+    if (proxy) proxy->Release();
+    clientEnd->close();
+    serverEnd->close();
+  }
+  static ICalls* activate(Connection& connection) {
+    platform::com::Writer request;
+    const CLSID none{};
+    request.put(&none, sizeof none);
+    request.put(&IID_ICalls, sizeof IID_ICalls);
+    platform::com::Reader reply;
+    if (FAILED(connection.call(platform::com::FrameKind::Activate, 0, 0, request, reply))) return nullptr;
+    IUnknown* object = nullptr;
+    if (FAILED(platform::com::unmarshalInterface(connection, reply, IID_ICalls, &object))) return nullptr;
+    return static_cast<ICalls*>(object);
+  }
+  LONG echo(LONG value) {
+    LONG result = -1;
+    EXPECT_EQ(proxy->echo(&result, value), S_OK);
+    return result;
+  }
+
+  Server server;
+  std::shared_ptr<Connection> serverEnd, clientEnd;
+  ICalls* proxy = nullptr;
+};
+
+TEST_F(ConnectionTest, AStubThatThrowsFailsItsCallAloneAndTheConnectionGoesOn) {
+  ASSERT_NE(proxy, nullptr);
+  struct Case {
+    LONG how;
+    HRESULT expected;
+  };
+  const Case cases[] = {{0, E_OUTOFMEMORY}, {1, RPC_E_SERVERFAULT}};
+  for (const Case& c : cases) {
+    LONG result = -1;
+    EXPECT_EQ(proxy->fail(&result, c.how), c.expected) << c.how;
+    EXPECT_EQ(echo(40 + c.how), 40 + c.how);
+  }
+  EXPECT_FALSE(clientEnd->isBroken());
+}
+
+TEST_F(ConnectionTest, ACallWhoseWorkerCannotStartIsStillAnsweredAndOthersAreServed) {
+  ASSERT_NE(proxy, nullptr);
+  // The worker serving the held call cannot start a reader beside it.
+  platform::com::failThreadStarts(1);
+  auto held = std::async(std::launch::async, [&] {
+    LONG result = -1;
+    const HRESULT hr = proxy->hold(&result, 7);
+    return hr == S_OK ? result : -1;
+  });
+  ASSERT_TRUE(server.calls.waitHeld());
+  auto next = std::async(std::launch::async, [&] { return echo(8); });
+  server.calls.release();
+  EXPECT_EQ(held.get(), 7);
+  EXPECT_EQ(next.get(), 8);
+  EXPECT_EQ(echo(9), 9);
+
+  // A connection whose first worker cannot start is refused at once; the
+  // next one is served.
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  platform::com::failThreadStarts(1);
+  auto refusedServer = Connection::start(pair[1], &server, 0);
+  auto refusedClient = Connection::start(pair[0], nullptr, 0);
+  EXPECT_TRUE(refusedServer->isBroken());
+  EXPECT_EQ(activate(*refusedClient), nullptr);
+  refusedClient->close();
+  refusedServer->close();
+  EXPECT_EQ(echo(10), 10);
+}
+
+TEST_F(ConnectionTest, LargeFramesAtOnceHoldNoMoreThanTheConnectionsShareOfMemory) {
+  ASSERT_NE(proxy, nullptr);
+  const std::vector<BYTE> block(40u * 1024u * 1024u, 0x5A);
+  constexpr int kCallers = 4;
+  std::vector<std::future<LONG>> callers;
+  for (int i = 0; i < kCallers; ++i) {
+    callers.push_back(std::async(std::launch::async, [&] {
+      LONG result = -1;
+      const HRESULT hr = proxy->put(&result, block.data(), static_cast<LONG>(block.size()));
+      return hr == S_OK ? result : -1;
+    }));
+  }
+  for (auto& caller : callers) EXPECT_EQ(caller.get(), static_cast<LONG>(block.size()));
+  EXPECT_GT(server.calls.peakBudget(), 0u);
+  EXPECT_LE(server.calls.peakBudget(), platform::com::kConnectionBudget);
+  EXPECT_EQ(serverEnd->reserved(), 0u);
+  EXPECT_EQ(platform::com::budgetInUse(), 0u);
+}
+
+TEST_F(ConnectionTest, AFrameThatStopsInTheMiddleEndsItsConnection) {
+  platform::setRootSetting("ComFrameStallMs", "200");
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  Server stalled;
+  auto stalledEnd = Connection::start(pair[1], &stalled, 0);
+  // A header announcing 1 MiB, and ten bytes of it.
+  platform::com::FrameHeader header{};
+  header.size = 1024 * 1024;
+  header.kind = static_cast<std::uint8_t>(platform::com::FrameKind::Call);
+  header.callId = 1;
+  ASSERT_EQ(::send(pair[0], &header, sizeof header, 0), static_cast<ssize_t>(sizeof header));
+  const char start[10] = {};
+  ASSERT_EQ(::send(pair[0], start, sizeof start, 0), static_cast<ssize_t>(sizeof start));
+  EXPECT_TRUE(stalled.waitEnded(10s));
+  EXPECT_EQ(stalledEnd->reserved(), 0u);
+  stalledEnd->close();
+  ::close(pair[0]);
+  // The other connection was not held up.
+  EXPECT_EQ(echo(11), 11);
+}
+
+}  // namespace
