@@ -149,6 +149,28 @@ TEST(FileIo, ReadWriteSeekAndSize) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+TEST(FileIo, AppendOnlyHandlesWriteAtTheEndWhateverTheirPointers) {
+  ASSERT_TRUE(writeText("C:\\append.log", "first\n"));
+  // Two writers opened before either writes: with plain write access the
+  // second would write over the first at their common position.
+  HANDLE a = open("C:\\append.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+  HANDLE b = open("C:\\append.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  Closer closeA{a};
+  Closer closeB{b};
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(a, "second\n", 7, &done, nullptr));
+  EXPECT_EQ(SetFilePointer(b, 0, nullptr, FILE_BEGIN), 0u);
+  ASSERT_TRUE(WriteFile(b, "third\n", 6, &done, nullptr));
+  ASSERT_TRUE(WriteFile(a, "fourth\n", 7, &done, nullptr));
+  EXPECT_EQ(readText("C:\\append.log"), "first\nsecond\nthird\nfourth\n");
+  // Append-only is no read access.
+  char buffer[4];
+  EXPECT_FALSE(ReadFile(a, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
 TEST(FileIo, AccessOfTheHandleIsEnforced) {
   ASSERT_TRUE(writeText("C:\\a.txt", "abc"));
   char buffer[4];
