@@ -41,3 +41,23 @@ std::vector<ShellRequest> requests();
 void clearRequests();
 
 }  // namespace platform::shell
+
+// File information of the shell: only the type name (SHGFI_TYPENAME) is
+// answered here, from the file's extension as the classes record it: the
+// text of the class that HKEY_CLASSES_ROOT\.ext names, else "EXT File" (the
+// extension in upper case), "File" without an extension, "File Folder" for a
+// folder. The path must exist (ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND)
+// unless SHGFI_USEFILEATTRIBUTES takes `attributes` instead. Answers nonzero
+// on success, 0 on failure or for flags other than these two.
+struct HICON__;
+using HICON = HICON__*;
+struct SHFILEINFOA {
+  HICON hIcon;
+  int iIcon;
+  DWORD dwAttributes;
+  CHAR szDisplayName[MAX_PATH];
+  CHAR szTypeName[80];
+};
+inline constexpr UINT SHGFI_TYPENAME = 0x000000400;
+inline constexpr UINT SHGFI_USEFILEATTRIBUTES = 0x000000010;
+DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT infoSize, UINT flags);
