@@ -16,8 +16,9 @@ Option text(const std::string& name, const std::string& value) {
 }
 
 Option number(const std::string& name, DWORD value) {
-  return {name, {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                 static_cast<BYTE>(value >> 24)}};
+  return {name,
+          {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+           static_cast<BYTE>(value >> 24)}};
 }
 
 Option raw(const std::string& name, std::vector<BYTE> bytes) { return {name, std::move(bytes)}; }

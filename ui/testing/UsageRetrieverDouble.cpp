@@ -13,8 +13,8 @@ extern "C" std::int32_t QueryParticipationLevel() {
 }
 
 extern "C" std::int32_t SetParticipationLevel(std::int32_t level) {
-  HANDLE file = CreateFileA("C:\\usage.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA("C:\\usage.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     const std::string text = "participation " + std::to_string(level) + "\n";
     DWORD written = 0;

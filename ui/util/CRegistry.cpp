@@ -48,7 +48,8 @@ CRegistry::OSVersion CRegistry::GetOSVer() {
   info.dwOSVersionInfoSize = sizeof info;
   if (!GetVersionExA(&info)) return OS_UNKNOWN;
   switch (info.dwPlatformId) {
-    case VER_PLATFORM_WIN32s: return OS_WIN32S;
+    case VER_PLATFORM_WIN32s:
+      return OS_WIN32S;
     case VER_PLATFORM_WIN32_WINDOWS:
       if (info.dwMinorVersion == 0) return OS_WIN95;
       if (info.dwMinorVersion == 10) return OS_WIN98;
@@ -57,7 +58,8 @@ CRegistry::OSVersion CRegistry::GetOSVer() {
       if (info.dwMajorVersion <= 4) return OS_NT4;
       if (info.dwMajorVersion == 5 && info.dwMinorVersion == 0) return OS_WIN2000;
       return OS_WINXP;
-    default: return OS_WINXP;
+    default:
+      return OS_WINXP;
   }
 }
 
@@ -66,8 +68,10 @@ CRegistry::OSVersion CRegistry::GetOSPlatform() {
     case OS_WIN32S:
     case OS_WIN95:
     case OS_WIN98:
-    case OS_WINME: return OS_PLATFORM_9X;
-    default: return OS_PLATFORM_NT;
+    case OS_WINME:
+      return OS_PLATFORM_9X;
+    default:
+      return OS_PLATFORM_NT;
   }
 }
 
@@ -129,8 +133,8 @@ void CRegistry::SetWinNTKey(LPCSTR subkey) {
   if (found) {
     char text[257] = {};
     DWORD size = 256;
-    found = RegQueryValueExA(printer, "OriginalFriendlyName", nullptr, nullptr, reinterpret_cast<BYTE*>(text),
-                             &size) == ERROR_SUCCESS;
+    found = RegQueryValueExA(printer, "OriginalFriendlyName", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
+            ERROR_SUCCESS;
     RegCloseKey(printer);
     if (found) original = CString(text, static_cast<int>(strnlen(text, size)));
   }

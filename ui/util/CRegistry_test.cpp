@@ -29,7 +29,8 @@ TEST(CRegistryTest, KeysArePlacedByModePrinterAndSystem) {
     HKEY root;
     const char* path;
   } const cases[] = {
-      {"98", 1, "Printer 1", "PSW", HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\control\\Print\\Printers\\Printer 1\\GUI\\PSW"},
+      {"98", 1, "Printer 1", "PSW", HKEY_LOCAL_MACHINE,
+       "System\\CurrentControlSet\\control\\Print\\Printers\\Printer 1\\GUI\\PSW"},
       {"98", 1, "Printer 1", "PrinterDriverData", HKEY_LOCAL_MACHINE,
        "System\\CurrentControlSet\\control\\Print\\Printers\\Printer 1\\PrinterDriverData"},
       {"xp", 1, "New Name", "PSW", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\Old Name\\GUI\\PSW"},

@@ -335,8 +335,9 @@ void CSpy::WriteBuffer() {
 void CSpy::WriteLogfile() {
   if (!m_bFileOpen) {
     // Append-only: each entry is one write at the end, whoever else writes.
-    HANDLE file = CreateFileA(m_strLogFileName, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(m_strLogFileName, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       m_FileException = CFileException(CFileException::OsErrorToException(static_cast<LONG>(::GetLastError())),
                                        static_cast<LONG>(::GetLastError()), m_strLogFileName);

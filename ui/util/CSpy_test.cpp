@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -11,9 +12,9 @@ namespace {
 
 void setSwitch(DWORD value, DWORD type = REG_DWORD, DWORD size = 4) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   RegSetValueExA(key, "GUILOG", 0, type, reinterpret_cast<const BYTE*>(&value), size);
   RegCloseKey(key);
 }
@@ -31,8 +32,8 @@ TEST(CSpyTest, TheSwitchChoosesTheOutputs) {
     DWORD value;
     DWORD type;
     bool file;
-  } const cases[] = {{1, REG_DWORD, true}, {3, REG_DWORD, true}, {2, REG_DWORD, false},
-                     {4, REG_DWORD, false}, {1, REG_BINARY, false}};
+  } const cases[] = {
+      {1, REG_DWORD, true}, {3, REG_DWORD, true}, {2, REG_DWORD, false}, {4, REG_DWORD, false}, {1, REG_BINARY, false}};
   for (const auto& c : cases) {
     DeleteFileA("C:\\pnqtgui.log");
     setSwitch(c.value, c.type);

@@ -46,8 +46,7 @@ extern "C" void QzvWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topi
   WinHelpA(owner, file.c_str(), command, topic);
 }
 
-extern "C" void QzvCatsWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topic, LPCSTR,
-                               LPCSTR serialNumber) {
+extern "C" void QzvCatsWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topic, LPCSTR, LPCSTR serialNumber) {
   if (startHelpProgram(helpFile, topic)) {
     recordHelpShown(serialNumber);
     return;

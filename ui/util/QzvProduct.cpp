@@ -29,8 +29,8 @@ CString utilityVersion() {
   if (!VerQueryValueA(block.data(), "\\", &fixed, &length) || length < sizeof(VS_FIXEDFILEINFO)) return CString();
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
   CString text;
-  text.Format("%u.%u.%u.%u", info->dwFileVersionMS >> 16, info->dwFileVersionMS & 0xFFFF,
-              info->dwFileVersionLS >> 16, info->dwFileVersionLS & 0xFFFF);
+  text.Format("%u.%u.%u.%u", info->dwFileVersionMS >> 16, info->dwFileVersionMS & 0xFFFF, info->dwFileVersionLS >> 16,
+              info->dwFileVersionLS & 0xFFFF);
   return text;
 }
 
@@ -124,7 +124,7 @@ void QzvProduct::TranslateDebugMsg() {
 
 void QzvProduct::TranslateContactFileName() {
   m_strSetting = CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_9X ? "IDO_XKU_TECHNICALCONTACT_HELPFILE9X"
-                                                                           : "IDO_XKU_TECHNICALCONTACT_HELPFILENT";
+                                                                         : "IDO_XKU_TECHNICALCONTACT_HELPFILENT";
 }
 
 void QzvProduct::TranslateExecutableFileNamePath() {
@@ -138,8 +138,10 @@ void QzvProduct::TranslateExecutableFileNamePath() {
 }
 
 bool QzvProduct::PreloadSetting(DWORD& cartridge) {
-  if (m_strSetting == "IDO_DEFAULT_COLORCART") return TranslateDefaultCartID("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART1", cartridge);
-  if (m_strSetting == "IDO_DEFAULT_BLACKCART") return TranslateDefaultCartID("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART2", cartridge);
+  if (m_strSetting == "IDO_DEFAULT_COLORCART")
+    return TranslateDefaultCartID("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART1", cartridge);
+  if (m_strSetting == "IDO_DEFAULT_BLACKCART")
+    return TranslateDefaultCartID("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART2", cartridge);
   return false;
 }
 

@@ -24,14 +24,13 @@ OptionLibrary configuration() {
 
 TEST(QzvProductTest, TextAndNumberOptionsComeFromTheOptionLibraryOrTheirOverride) {
   OptionLibrary config = configuration();
-  OptionLibrary options("pnqtjswr.dll",
-                        {text("IDO_TITLE", "Nuvela K470"), number("IDO_SWITCH", 1),
-                         text("IDO_CONFIG_DLL", "wxhdcfg.dll"), text("IDO_NAMED", "Model"),
-                         number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5),
-                         number("IDO_LIMIT_OVERRIDE", kLimitItem), number("IDO_UNANSWERED", 7),
-                         number("IDO_UNANSWERED_OVERRIDE", 4242),
-                         // Read within their size: a two-byte number, a text without its zero.
-                         raw("IDO_SHORT", {0x34, 0x12}), raw("IDO_UNENDED", {'a', 'b', 'c'})});
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_TITLE", "Nuvela K470"), number("IDO_SWITCH", 1), text("IDO_CONFIG_DLL", "wxhdcfg.dll"),
+       text("IDO_NAMED", "Model"), number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5),
+       number("IDO_LIMIT_OVERRIDE", kLimitItem), number("IDO_UNANSWERED", 7), number("IDO_UNANSWERED_OVERRIDE", 4242),
+       // Read within their size: a two-byte number, a text without its zero.
+       raw("IDO_SHORT", {0x34, 0x12}), raw("IDO_UNENDED", {'a', 'b', 'c'})});
   struct {
     const char* name;
     const char* text;
@@ -94,18 +93,18 @@ TEST(QzvProductTest, AConfigurationLibraryNamedWithAFolderIsNeverLoaded) {
 }
 
 TEST(QzvProductTest, NamesDependingOnTheSystemAreLookedUpUnderTheSystemsName) {
-  OptionLibrary options("pnqtjswr.dll",
-                        {text("IDO_XKU_TECHNICALCONTACT_HELPFILE9X", "c9x.hlp"),
-                         text("IDO_XKU_TECHNICALCONTACT_HELPFILENT", "cnt.hlp"),
-                         text("IDO_XKU_EXECUTABLENAME_9X_PATH", "9x\\"), text("IDO_XKU_EXECUTABLENAME_NT_PATH", "2\\"),
-                         text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "3\\"), text("IDO_FEATURE_ON", "on"),
-                         text("IDO_FEATURE_OFF", "off")});
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_XKU_TECHNICALCONTACT_HELPFILE9X", "c9x.hlp"), text("IDO_XKU_TECHNICALCONTACT_HELPFILENT", "cnt.hlp"),
+       text("IDO_XKU_EXECUTABLENAME_9X_PATH", "9x\\"), text("IDO_XKU_EXECUTABLENAME_NT_PATH", "2\\"),
+       text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "3\\"), text("IDO_FEATURE_ON", "on"),
+       text("IDO_FEATURE_OFF", "off")});
   struct {
     const char* os;
     const char* contact;
     const char* path;
-  } const cases[] = {{"98", "c9x.hlp", "9x\\"}, {"me", "c9x.hlp", "9x\\"}, {"nt4", "cnt.hlp", "2\\"},
-                     {"2000", "cnt.hlp", "3\\"}, {"xp", "cnt.hlp", "3\\"}, {"vista", "cnt.hlp", "3\\"}};
+  } const cases[] = {{"98", "c9x.hlp", "9x\\"},  {"me", "c9x.hlp", "9x\\"}, {"nt4", "cnt.hlp", "2\\"},
+                     {"2000", "cnt.hlp", "3\\"}, {"xp", "cnt.hlp", "3\\"},  {"vista", "cnt.hlp", "3\\"}};
   for (const auto& c : cases) {
     platform::setRootSetting("os", c.os);
     QzvProduct product;
@@ -118,11 +117,11 @@ TEST(QzvProductTest, NamesDependingOnTheSystemAreLookedUpUnderTheSystemsName) {
 }
 
 TEST(QzvProductTest, DefaultCartridgesComeFromThePreloadFileWhenItNamesOne) {
-  OptionLibrary options("pnqtjswr.dll", {text("IDO_PLC_FILENAME", "preload.ini"), text("IDO_PLC_SECTION_NAME", "Carts"),
-                                         text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART1", "Color"),
-                                         text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART2", "Black"),
-                                         text("IDO_DEFAULTSTRING", "Default"), number("IDO_DEFAULT_COLORCART", 80),
-                                         number("IDO_DEFAULT_BLACKCART", 48)});
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_PLC_FILENAME", "preload.ini"), text("IDO_PLC_SECTION_NAME", "Carts"),
+       text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART1", "Color"), text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART2", "Black"),
+       text("IDO_DEFAULTSTRING", "Default"), number("IDO_DEFAULT_COLORCART", 80), number("IDO_DEFAULT_BLACKCART", 48)});
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, sizeof system);
   const std::string file = std::string(system) + "\\preload.ini";
@@ -131,15 +130,17 @@ TEST(QzvProductTest, DefaultCartridgesComeFromThePreloadFileWhenItNamesOne) {
     DWORD color;
     DWORD black;
   } const cases[] = {
-      {nullptr, 80, 48},                                    // no file
-      {"[Carts]\n", 80, 48},                                // keys missing: the default text
-      {"[Carts]\nColor=0\nBlack=Default\n", 80, 48},        // no preload
-      {"[Carts]\nColor=5a\nBlack=3F\n", 0x5A, 0x3F},        // the installed cartridges
-      {"[Carts]\nColor=zz\nBlack=12x\n", 80, 48},           // not numbers
+      {nullptr, 80, 48},                              // no file
+      {"[Carts]\n", 80, 48},                          // keys missing: the default text
+      {"[Carts]\nColor=0\nBlack=Default\n", 80, 48},  // no preload
+      {"[Carts]\nColor=5a\nBlack=3F\n", 0x5A, 0x3F},  // the installed cartridges
+      {"[Carts]\nColor=zz\nBlack=12x\n", 80, 48},     // not numbers
   };
   for (const auto& c : cases) {
     DeleteFileA(file.c_str());
-    if (c.contents) ASSERT_TRUE(platform::testing::writeText(file, c.contents));
+    if (c.contents) {
+      ASSERT_TRUE(platform::testing::writeText(file, c.contents));
+    }
     QzvProduct product;
     DWORD value = 0;
     EXPECT_EQ(product.GetSetting("IDO_DEFAULT_COLORCART", value), c.color) << (c.contents ? c.contents : "none");

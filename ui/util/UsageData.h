@@ -14,13 +14,13 @@ class UsageRecorder {
  public:
   virtual std::int32_t Slot0() = 0;
   virtual std::int32_t Slot1() = 0;
-  virtual std::int32_t Release() = 0;                                 // 2
+  virtual std::int32_t Release() = 0;                                  // 2
   virtual std::int32_t SetSerialNumber(const char* serialNumber) = 0;  // 3
   virtual std::int32_t Slot4() = 0;
-  virtual std::int32_t Commit() = 0;  // 5
+  virtual std::int32_t Commit() = 0;                                                                        // 5
   virtual std::int32_t WriteDateStamp(std::uint32_t item, std::int32_t unused1, std::int32_t unused2) = 0;  // 6
-  virtual std::int32_t WriteText(std::uint32_t item, const char* text, std::uint32_t value) = 0;           // 7
-  virtual std::int32_t WriteNumber(std::uint32_t item, std::int32_t count, std::uint32_t value) = 0;       // 8
+  virtual std::int32_t WriteText(std::uint32_t item, const char* text, std::uint32_t value) = 0;            // 7
+  virtual std::int32_t WriteNumber(std::uint32_t item, std::int32_t count, std::uint32_t value) = 0;        // 8
 
  protected:
   ~UsageRecorder() = default;
@@ -30,8 +30,8 @@ class UsagePortal {
  public:
   virtual std::int32_t Slot0() = 0;
   virtual std::int32_t Slot1() = 0;
-  virtual std::int32_t Release() = 0;                               // 2
-  virtual std::int32_t AttachRecorderFile(const char* path) = 0;    // 3
+  virtual std::int32_t Release() = 0;                             // 2
+  virtual std::int32_t AttachRecorderFile(const char* path) = 0;  // 3
   virtual std::int32_t Slot4() = 0;
   virtual std::int32_t Slot5() = 0;
   virtual std::int32_t Slot6() = 0;

@@ -27,8 +27,7 @@ BOOL FindDlgWindow(DIALOGTAG* record);
 int GetDecimalLangID(char* hexLocale, char* decimalOut);
 // 7, 8, 9: help topics in the system's help program.
 void QzvWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topic, LPCSTR windowSuffix);
-void QzvCatsWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topic, LPCSTR windowSuffix,
-                    LPCSTR serialNumber);
+void QzvCatsWinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD topic, LPCSTR windowSuffix, LPCSTR serialNumber);
 void CatsWinHelp(HWND owner, CString helpFile, UINT command, DWORD topic, LPCSTR serialNumber);
 }
 

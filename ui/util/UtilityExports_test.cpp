@@ -1,9 +1,14 @@
 #include "ui/util/UtilityExports.h"
 
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "ui/util/CFileName.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -19,8 +24,8 @@ TEST(UtilityExportsTest, ThePlainFunctionsAreFoundByTheirOrdinals) {
   const struct {
     UINT_PTR ordinal;
     const char* name;
-  } cases[] = {{1, "Get32CountryLanguage"}, {2, "QzvMessageBox"}, {3, "IsDeviceInstallInProgress"},
-               {4, "SetUserDefinedData"},   {5, "FindDlgWindow"}, {6, "GetDecimalLangID"},
+  } cases[] = {{1, "Get32CountryLanguage"}, {2, "QzvMessageBox"},  {3, "IsDeviceInstallInProgress"},
+               {4, "SetUserDefinedData"},   {5, "FindDlgWindow"},  {6, "GetDecimalLangID"},
                {7, "QzvWinHelp"},           {8, "QzvCatsWinHelp"}, {9, "CatsWinHelp"}};
   for (const auto& c : cases) {
     FARPROC byNumber = GetProcAddress(library, reinterpret_cast<LPCSTR>(c.ordinal));
@@ -37,8 +42,7 @@ void setLocale(const char* value) {
   HKEY key = nullptr;
   RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                   nullptr);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                 static_cast<DWORD>(strlen(value) + 1));
+  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
   RegCloseKey(key);
 }
 
@@ -48,10 +52,10 @@ TEST(UtilityExportsTest, TheUsersLocaleGivesTheProductsLanguage) {
     const char* locale;
     const char* language;
     int code;
-  } const cases[] = {{"409", "00000409", "ENGLISH", 0},          {"00000c0a", "00000C0A", "SPANISH", 28},
-                     {"00000418", "00000418", "ROMANIAN", 32},   {"00000816", "00000816", "PORTBRZL", 10},
-                     {"00000416", "00000416", "PORTBRZL", 21},   {"00000C1A", "00000C1A", "SERBIAN_CYRILLIC", 31},
-                     {"00000429", "0000040C", "FRENCH", 1},      {"", "0000040C", "FRENCH", 1},
+  } const cases[] = {{"409", "00000409", "ENGLISH", 0},        {"00000c0a", "00000C0A", "SPANISH", 28},
+                     {"00000418", "00000418", "ROMANIAN", 32}, {"00000816", "00000816", "PORTBRZL", 10},
+                     {"00000416", "00000416", "PORTBRZL", 21}, {"00000C1A", "00000C1A", "SERBIAN_CYRILLIC", 31},
+                     {"00000429", "0000040C", "FRENCH", 1},    {"", "0000040C", "FRENCH", 1},
                      {"000000409", "0000040C", "FRENCH", 1}};
   for (const auto& c : cases) {
     setLocale(c.value);
@@ -102,17 +106,11 @@ TEST(UtilityExportsTest, DialogTagsAreFoundOnlyInThisLibrarysRecordsAndReplacedT
 TEST(UtilityExportsTest, HelpWithoutTheHelpProgramFallsBackToWinHelp) {
   QzvWinHelp(nullptr, "pnqtxku.hlp", HELP_CONTEXT, 305, ">main2");
   CatsWinHelp(nullptr, CString("pnqtdrv.hlp"), HELP_CONTEXT, 12, "SN1");
-  char path[MAX_PATH] = {};
-  std::string log;
-  HANDLE file = CreateFileA("C:\\..\\user\\help.log", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  (void)path;
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  const std::string host = platform::rootPath() + "/user/help.log";
-  FILE* stream = std::fopen(host.c_str(), "r");
-  ASSERT_NE(stream, nullptr);
-  char line[512];
-  while (std::fgets(line, sizeof line, stream)) log += line;
-  std::fclose(stream);
+  // What the layer's WinHelp recorded (no help engine here).
+  std::ifstream stream(platform::rootPath() + "/user/help.log");
+  std::stringstream text;
+  text << stream.rdbuf();
+  const std::string log = text.str();
   EXPECT_NE(log.find("pnqtxku.hlp>main2\t1\t305"), std::string::npos) << log;
   EXPECT_NE(log.find("pnqtdrv.hlp\t1\t12"), std::string::npos) << log;
 }
