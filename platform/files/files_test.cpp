@@ -9,7 +9,9 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 using platform::testing::readText;
 using platform::testing::writeText;
@@ -169,6 +171,38 @@ TEST(FileIo, AppendOnlyHandlesWriteAtTheEndWhateverTheirPointers) {
   char buffer[4];
   EXPECT_FALSE(ReadFile(a, buffer, sizeof buffer, &done, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(CreateFile, OpenAlwaysOnAFileAnotherThreadIsMakingOpensIt) {
+  constexpr int kRounds = 40;
+  constexpr int kThreads = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string name = "C:\\race" + std::to_string(round) + ".log";
+    std::mutex lock;
+    std::condition_variable go;
+    bool started = false;
+    int failures = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&] {
+        {
+          std::unique_lock wait(lock);
+          go.wait(wait, [&] { return started; });
+        }
+        HANDLE file = open(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+        std::lock_guard guard(lock);
+        if (file == INVALID_HANDLE_VALUE) ++failures;
+        else CloseHandle(file);
+      });
+    }
+    {
+      std::lock_guard guard(lock);
+      started = true;
+    }
+    go.notify_all();
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0) << name;
+  }
 }
 
 TEST(FileIo, AccessOfTheHandleIsEnforced) {
