@@ -4,21 +4,14 @@
 // root setting "usagefail" names one step that answers 1 instead of 0
 // ("portal", "attach", "create", "write", "commit").
 #include "platform/files/files.h"
+#include "ui/testing/UsageLog.h"
 #include "ui/util/UsageData.h"
 
 #include <string>
 
 namespace {
 
-void record(const std::string& line) {
-  HANDLE file = CreateFileA("C:\\usage.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = line + "\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
-}
+void record(const std::string& line) { ui::testing::appendUsageLine(line); }
 
 std::int32_t answer(const char* step) { return platform::rootSetting("usagefail") == step ? 1 : 0; }
 

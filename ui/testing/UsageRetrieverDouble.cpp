@@ -3,6 +3,7 @@
 // level it is given as a line of "C:\usage.log"; setting "participationset"
 // is its answer to a set (1 when unset).
 #include "platform/files/files.h"
+#include "ui/testing/UsageLog.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +14,6 @@ extern "C" std::int32_t QueryParticipationLevel() {
 }
 
 extern "C" std::int32_t SetParticipationLevel(std::int32_t level) {
-  HANDLE file = CreateFileA("C:\\usage.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    const std::string text = "participation " + std::to_string(level) + "\n";
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-  }
+  ui::testing::appendUsageLine("participation " + std::to_string(level));
   return static_cast<std::int32_t>(std::atoi(platform::rootSetting("participationset", "1").c_str()));
 }

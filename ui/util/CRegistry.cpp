@@ -200,6 +200,15 @@ void CRegistry::Check(LONG result) {
   if (result != ERROR_SUCCESS) throw new CRegistryException(result);
 }
 
+BOOL CRegistry::CheckEnumeration(LONG result) {
+  if (result == static_cast<LONG>(ERROR_NO_MORE_ITEMS)) {
+    m_lLastResult = result;
+    return FALSE;
+  }
+  Check(result);
+  return TRUE;
+}
+
 void CRegistry::RequireOpen() {
   if (!m_bOpen) Check(static_cast<LONG>(ERROR_INVALID_HANDLE));
 }
@@ -226,25 +235,14 @@ void CRegistry::Read(BYTE* data, DWORD* size, DWORD* type, LPCSTR name) {
 
 BOOL CRegistry::EnumValue(DWORD index, LPSTR name, DWORD* nameSize, DWORD* type, BYTE* data, DWORD* dataSize) {
   RequireOpen();
-  const LONG result = RegEnumValueA(m_hKey, index, name, nameSize, nullptr, type, data, dataSize);
-  if (result == static_cast<LONG>(ERROR_NO_MORE_ITEMS)) {
-    m_lLastResult = result;
-    return FALSE;
-  }
-  Check(result);
-  return TRUE;
+  return CheckEnumeration(RegEnumValueA(m_hKey, index, name, nameSize, nullptr, type, data, dataSize));
 }
 
 BOOL CRegistry::EnumKey(DWORD index, LPSTR name, DWORD* nameSize, FILETIME* lastWrite, LPSTR className,
                         DWORD* classSize) {
   RequireOpen();
-  const LONG result = RegEnumKeyExA(m_hKey, index, name, nameSize, nullptr, className, classSize, lastWrite);
-  if (result == static_cast<LONG>(ERROR_NO_MORE_ITEMS)) {
-    m_lLastResult = result;
-    return FALSE;
-  }
-  Check(result);
-  return TRUE;
+  return CheckEnumeration(
+      RegEnumKeyExA(m_hKey, index, name, nameSize, nullptr, className, classSize, lastWrite));
 }
 
 void CRegistry::SaveKey(LPCSTR file, LPSECURITY_ATTRIBUTES attributes) {

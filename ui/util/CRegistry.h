@@ -78,6 +78,8 @@ class CRegistry {
   void GetAIOKey(LPCSTR subkey);
   // Stores the result; throws it when it is a failure.
   void Check(LONG result);
+  // FALSE at the end of an enumeration; other failures thrown.
+  BOOL CheckEnumeration(LONG result);
   // Fails with ERROR_INVALID_HANDLE (thrown) when no key is open.
   void RequireOpen();
 
