@@ -2,6 +2,7 @@
 
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CFileName.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +73,26 @@ TEST(UtilityExportsTest, TheUsersLocaleGivesTheProductsLanguage) {
   EXPECT_STREQ(decimal, "1033");
 }
 
+std::string messageBoxLog() {
+  std::ifstream stream(platform::rootPath() + "/user/messageboxes.log");
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
 TEST(UtilityExportsTest, MessageBoxesReadRightToLeftOnlyForTheEditionsHebrewOrArabic) {
   platform::setRootSetting("messagebox", "ok");
-  EXPECT_EQ(QzvMessageBox(nullptr, "Text", "Caption", MB_OK), IDOK);
+  struct {
+    const char* language;
+    const char* type;
+  } const cases[] = {{"hebrew", "0x00180001"}, {"arabic", "0x00180001"}, {"Hebrew", "0x00000001"},
+                     {"english", "0x00000001"}};
+  for (const auto& c : cases) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {}, {{8003, c.language}});
+    EXPECT_EQ(QzvMessageBox(nullptr, c.language, "Caption", MB_OKCANCEL), IDOK);
+    EXPECT_NE(messageBoxLog().find(std::string("Caption\t") + c.language + "\t" + c.type), std::string::npos)
+        << messageBoxLog();
+  }
 }
 
 TEST(UtilityExportsTest, DialogTagsAreFoundOnlyInThisLibrarysRecordsAndReplacedTagsAreFreed) {
