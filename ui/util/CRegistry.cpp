@@ -241,8 +241,7 @@ BOOL CRegistry::EnumValue(DWORD index, LPSTR name, DWORD* nameSize, DWORD* type,
 BOOL CRegistry::EnumKey(DWORD index, LPSTR name, DWORD* nameSize, FILETIME* lastWrite, LPSTR className,
                         DWORD* classSize) {
   RequireOpen();
-  return CheckEnumeration(
-      RegEnumKeyExA(m_hKey, index, name, nameSize, nullptr, className, classSize, lastWrite));
+  return CheckEnumeration(RegEnumKeyExA(m_hKey, index, name, nameSize, nullptr, className, classSize, lastWrite));
 }
 
 void CRegistry::SaveKey(LPCSTR file, LPSECURITY_ATTRIBUTES attributes) {

@@ -85,8 +85,8 @@ TEST(UtilityExportsTest, MessageBoxesReadRightToLeftOnlyForTheEditionsHebrewOrAr
   struct {
     const char* language;
     const char* type;
-  } const cases[] = {{"hebrew", "0x00180001"}, {"arabic", "0x00180001"}, {"Hebrew", "0x00000001"},
-                     {"english", "0x00000001"}};
+  } const cases[] = {
+      {"hebrew", "0x00180001"}, {"arabic", "0x00180001"}, {"Hebrew", "0x00000001"}, {"english", "0x00000001"}};
   for (const auto& c : cases) {
     ui::testing::OptionLibrary options("pnqtjswr.dll", {}, {{8003, c.language}});
     EXPECT_EQ(QzvMessageBox(nullptr, c.language, "Caption", MB_OKCANCEL), IDOK);
