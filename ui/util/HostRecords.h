@@ -101,23 +101,28 @@ struct UPDPROXYINFO {
   INT iPort;
 };
 
+// One remote subnet, a dotted address.
 struct SUBNETINFO {
   char Subnet[16];
 };
 static_assert(sizeof(SUBNETINFO) == 16);
 
+// One network device, as the network configuration program hands it to its
+// dialog library (an array with a count). Texts end with a zero within
+// their fields; a reader never relies on it and stops at the field's end.
 struct PRINTERPORTINFO {
   char PortName[32];
   char IPAddress[16];
   char Model[32];
   char MACAddress[32];
-  DWORD dwUnused;  // kept in place; no reader or writer
-  INT Printer_installed;
-  INT Printer_configured;
+  INT Handle;              // the communication system's device handle; the logger skips it
+  INT Printer_installed;   // 1 when Model names an installed model
+  INT Printer_configured;  // 1 when the device has a port or an address of its own subnet
 };
 static_assert(sizeof(PRINTERPORTINFO) == 124);
 static_assert(offsetof(PRINTERPORTINFO, IPAddress) == 32);
 static_assert(offsetof(PRINTERPORTINFO, Model) == 48);
 static_assert(offsetof(PRINTERPORTINFO, MACAddress) == 80);
+static_assert(offsetof(PRINTERPORTINFO, Handle) == 112);
 static_assert(offsetof(PRINTERPORTINFO, Printer_installed) == 116);
 static_assert(offsetof(PRINTERPORTINFO, Printer_configured) == 120);
