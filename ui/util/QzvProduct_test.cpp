@@ -2,6 +2,8 @@
 
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
+#include "platform/modules/modules.h"
+#include "platform/resources/resources.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,19 @@ TEST(QzvProductTest, TheDemoEditionAnswersItsModelThroughItsConfigurationLibrary
   EXPECT_TRUE(product.CompareSetting("IDO_SCANNER_SUPPORT", 1));
   DWORD width = 0;
   EXPECT_EQ(product.GetSetting("IDO_DMMAXWIDTHMM", width), 2159u);
+  // Texts keep their backslashes, a folder its last one.
+  EXPECT_EQ(product.GetSetting("IDO_INSTALL_ROOT_DIR", value), CString("C:\\Program Files\\Nuvela K470"));
+  EXPECT_EQ(product.GetSetting("IDO_AIO_EXECUTABLENAME_PATH", value), CString("C:\\Program Files\\Nuvela K470\\"));
+  EXPECT_EQ(product.GetSetting("IDO_BUNDLED_APP1_SPECIALPARAMS", value), CString(""));
+  // The language strings of the edition.
+  HMODULE edition = LoadLibraryA("pnqtjswr.dll");
+  ASSERT_NE(edition, nullptr);
+  char text[64] = {};
+  EXPECT_GT(LoadStringA(edition, 8003, text, sizeof text), 0);
+  EXPECT_STREQ(text, "english");
+  EXPECT_GT(LoadStringA(edition, 8009, text, sizeof text), 0);
+  EXPECT_STREQ(text, "Tahoma");
+  FreeLibrary(edition);
 }
 
 }  // namespace
