@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -55,12 +56,15 @@ RawData rawData(DWORD item) {
 void storeDword(LPVOID buffer, DWORD value) { std::memcpy(buffer, &value, sizeof value); }
 
 LONG textItem(DWORD item, LPVOID buffer, LPDWORD size) {
-  char text[256] = {};
-  const int length = LoadStringA(ownModule(), item & 0xFFFF, text, sizeof text);
+  // Room for the longest string a table holds, so that a text is answered
+  // whole (or its whole size asked for), never cut.
+  static constexpr int kLongestString = 65535;
+  std::string text(kLongestString + 1, '\0');
+  const int length = LoadStringA(ownModule(), item & 0xFFFF, text.data(), kLongestString + 1);
   if (length <= 0) return ERROR_CONFIG_UNDEFINED_ITEM;
   const DWORD needed = static_cast<DWORD>(length) + 1;
   if (buffer && size && *size >= needed) {
-    std::memcpy(buffer, text, needed);
+    std::memcpy(buffer, text.data(), needed);
     return ERROR_CONFIG_SUCCESS;
   }
   if (size) *size = needed;

@@ -1,44 +1,16 @@
 // The binary interface between the network configuration program and its
 // dialog library pnqtcu: the device and subnet records the program hands
-// over, the requests the library's callback carries back, and the types of
-// the five exports. Both sides are built from this header; the records are
-// fixed in size and layout, so that a library and a program built apart
-// still agree (the size checks below fail the build otherwise).
-//
-// Texts in the records are NUL-terminated within their fields; a reader
-// never trusts that and stops at the field's end.
+// over (PRINTERPORTINFO and SUBNETINFO, the shared host records of the
+// user-interface group), the requests the library's callback carries back,
+// and the types of the five exports. Both sides are built from this header.
 #pragma once
 
 #include "platform/base/base.h"
+#include "ui/util/HostRecords.h"
 
-#include <cstddef>
 #include <cstdint>
 
 struct MSG;
-
-// One network device, as the dialog lists it.
-struct PRINTERPORTINFO {
-  char PortName[32];
-  char IPAddress[16];
-  char Model[32];
-  char MACAddress[32];
-  std::int32_t Handle;
-  std::uint32_t Printer_installed;
-  std::uint32_t Printer_configured;
-};
-static_assert(sizeof(PRINTERPORTINFO) == 124);
-static_assert(offsetof(PRINTERPORTINFO, IPAddress) == 32);
-static_assert(offsetof(PRINTERPORTINFO, Model) == 48);
-static_assert(offsetof(PRINTERPORTINFO, MACAddress) == 80);
-static_assert(offsetof(PRINTERPORTINFO, Handle) == 112);
-static_assert(offsetof(PRINTERPORTINFO, Printer_installed) == 116);
-static_assert(offsetof(PRINTERPORTINFO, Printer_configured) == 120);
-
-// One remote subnet, a dotted address.
-struct SUBNETINFO {
-  char Subnet[16];
-};
-static_assert(sizeof(SUBNETINFO) == 16);
 
 // The requests of the library's callback: callback(request, data, value).
 enum ConfigUtilityRequest : std::int32_t {
@@ -63,8 +35,8 @@ enum ConfigUtilityStatus : std::int32_t { CU_STATUS_DONE = 0, CU_STATUS_WAIT = 1
 using CUCALLBACK = std::int32_t (*)(std::int32_t request, void* data, std::int32_t value);
 
 extern "C" {
-using CUInitFunction = int (*)(PRINTERPORTINFO* ports, int portCount, SUBNETINFO* subnets, int subnetCount,
-                               int install, CUCALLBACK callback);
+using CUInitFunction = int (*)(PRINTERPORTINFO* ports, int portCount, SUBNETINFO* subnets, int subnetCount, int install,
+                               CUCALLBACK callback);
 using CURefreshFunction = int (*)(PRINTERPORTINFO* ports, int portCount, SUBNETINFO* subnets, int subnetCount);
 using CUUpdateStatusFunction = int (*)(int code);
 using CUFilterDllMsgFunction = int (*)(MSG* message);

@@ -965,8 +965,10 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ================================================================ controls
 
+// The window's own Create stays reachable beside the control's shorter ones.
 #define AFX_CONTROL_BASICS(Class)                              \
   Class() = default;                                           \
+  using CWnd::Create;                                          \
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) { \
     return CWnd::Create(ClassName(), nullptr, style, rect, parent, id); \
   }
@@ -1248,6 +1250,7 @@ class CTreeCtrl : public CWnd {
 
 class CToolTipCtrl : public CWnd {
  public:
+  using CWnd::Create;
   // A tool tip window owned by `parent`.
   BOOL Create(CWnd* parent, DWORD style = 0);
   BOOL AddTool(CWnd* tool, LPCSTR text);
@@ -1337,6 +1340,7 @@ class CDialog : public CWnd {
 
   // IDOK, IDCANCEL, what EndDialog gave; -1 when the dialog cannot be made.
   virtual INT_PTR DoModal();
+  using CWnd::Create;
   // Modeless; the object may make its window again after it was destroyed.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   BOOL Create(LPCSTR templateName, CWnd* parent = nullptr);
@@ -1528,6 +1532,7 @@ class CPropertySheet : public CWnd {
   // ID_WIZFINISH / IDOK, IDCANCEL, or -1 when the sheet cannot be made
   // (no pages).
   virtual INT_PTR DoModal();
+  using CWnd::Create;
   // Modeless, as a child (WS_CHILD in `style`) or a popup.
   BOOL Create(CWnd* parent = nullptr, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
   virtual BOOL OnInitDialog() { return TRUE; }

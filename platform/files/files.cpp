@@ -33,6 +33,9 @@ bool wantsRead(DWORD access) {
 bool wantsWrite(DWORD access) {
   return access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA);
 }
+bool appendsOnly(DWORD access) {
+  return (access & FILE_APPEND_DATA) && !(access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA));
+}
 bool wantsDelete(DWORD access) { return access & (DELETE | GENERIC_ALL); }
 
 // ------------------------------------------------------------ sharing
@@ -248,8 +251,19 @@ HANDLE createFile(const HostPath& mapped, DWORD access, DWORD share, DWORD creat
 
   int mode = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   if (!exists) mode |= O_CREAT | O_EXCL;
+  // Append-only access: every write lands at the end of the file as it is
+  // then, so writers of several handles or processes never overwrite each
+  // other.
+  if (appendsOnly(access)) mode |= O_APPEND;
   const mode_t permissions = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   int fd = ::open(mapped.host.c_str(), mode | O_CLOEXEC, permissions);
+  // Another handle made the file between the look and the open: open-always
+  // opens it as found, as the system does.
+  bool madeMeanwhile = false;
+  if (fd < 0 && errno == EEXIST && creation == OPEN_ALWAYS) {
+    fd = ::open(mapped.host.c_str(), (mode & ~(O_CREAT | O_EXCL)) | O_CLOEXEC);
+    madeMeanwhile = fd >= 0;
+  }
   if (fd < 0 && errno == EEXIST) return fail(creation == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
   if (fd < 0 && errno == ENOENT) return fail(missingError(mapped.host));
   if (fd < 0) return fail(platform::win32ErrorFromErrno(errno));
@@ -264,8 +278,8 @@ HANDLE createFile(const HostPath& mapped, DWORD access, DWORD share, DWORD creat
     return fail(error);
   }
   HANDLE handle = platform::insertHandle(object);
-  SetLastError(exists && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
-                                                                                 : ERROR_SUCCESS);
+  const bool found = exists || madeMeanwhile;
+  SetLastError(found && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 

@@ -121,12 +121,12 @@ static_assert(sizeof(WIN32_FIND_DATAA) == 320);
 
 // ------------------------------------------------------------ file calls
 
-// GENERIC_READ/GENERIC_WRITE (or the FILE_*_DATA rights), FILE_SHARE_*, the
-// five dispositions, FILE_FLAG_OVERLAPPED and FILE_FLAG_DELETE_ON_CLOSE are
-// honoured; other flags and attributes are accepted. Last error on success:
-// ERROR_ALREADY_EXISTS when CREATE_ALWAYS or OPEN_ALWAYS found the file,
-// else 0. CREATE_NEW on an existing file fails with ERROR_FILE_EXISTS; a
-// folder fails with ERROR_ACCESS_DENIED, as does writing a read-only file.
+// GENERIC_READ/GENERIC_WRITE (or the FILE_*_DATA rights), FILE_SHARE_*, the five dispositions, append-only
+// access (FILE_APPEND_DATA alone: each write lands at the file's end as it then is, whoever else writes),
+// FILE_FLAG_OVERLAPPED and FILE_FLAG_DELETE_ON_CLOSE are honoured; other flags and attributes are accepted. Last
+// error on success: ERROR_ALREADY_EXISTS when CREATE_ALWAYS or OPEN_ALWAYS found the file, else 0. CREATE_NEW on
+// an existing file fails with ERROR_FILE_EXISTS; a folder fails with ERROR_ACCESS_DENIED, as does writing a
+// read-only file.
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 

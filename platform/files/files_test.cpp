@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 using platform::testing::readText;
 using platform::testing::writeText;
@@ -150,6 +151,60 @@ TEST(FileIo, ReadWriteSeekAndSize) {
   EXPECT_EQ(GetLastError(), ERROR_NOACCESS);
   EXPECT_FALSE(ReadFile(file, buffer, 4, nullptr, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(FileIo, AppendOnlyHandlesWriteAtTheEndWhateverTheirPointers) {
+  ASSERT_TRUE(writeText("C:\\append.log", "first\n"));
+  // Two writers opened before either writes: with plain write access the
+  // second would write over the first at their common position.
+  HANDLE a = open("C:\\append.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+  HANDLE b = open("C:\\append.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  Closer closeA{a};
+  Closer closeB{b};
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(a, "second\n", 7, &done, nullptr));
+  EXPECT_EQ(SetFilePointer(b, 0, nullptr, FILE_BEGIN), 0u);
+  ASSERT_TRUE(WriteFile(b, "third\n", 6, &done, nullptr));
+  ASSERT_TRUE(WriteFile(a, "fourth\n", 7, &done, nullptr));
+  EXPECT_EQ(readText("C:\\append.log"), "first\nsecond\nthird\nfourth\n");
+  // Append-only is no read access.
+  char buffer[4];
+  EXPECT_FALSE(ReadFile(a, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(CreateFile, OpenAlwaysOnAFileAnotherThreadIsMakingOpensIt) {
+  constexpr int kRounds = 40;
+  constexpr int kThreads = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string name = "C:\\race" + std::to_string(round) + ".log";
+    std::mutex lock;
+    std::condition_variable go;
+    bool started = false;
+    int failures = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&] {
+        {
+          std::unique_lock wait(lock);
+          go.wait(wait, [&] { return started; });
+        }
+        HANDLE file = open(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+        std::lock_guard guard(lock);
+        if (file == INVALID_HANDLE_VALUE) ++failures;
+        else CloseHandle(file);
+      });
+    }
+    {
+      std::lock_guard guard(lock);
+      started = true;
+    }
+    go.notify_all();
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0) << name;
+  }
 }
 
 TEST(FileIo, AccessOfTheHandleIsEnforced) {

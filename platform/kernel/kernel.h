@@ -422,6 +422,25 @@ using LPMEMORYSTATUS = MEMORYSTATUS*;
 // scarce; otherwise the host's figures.
 void GlobalMemoryStatus(LPMEMORYSTATUS buffer);
 
+// Global memory blocks (what the spooler's and printing calls hand over).
+// GMEM_FIXED answers the block's address as its handle; GMEM_MOVEABLE a
+// handle that GlobalLock turns into the address (blocks never move here;
+// the lock count is kept). A handle that names no block: ERROR_INVALID_HANDLE
+// (GlobalFree then answers the handle, else null). GlobalUnlock answers TRUE
+// while the block stays locked, FALSE with ERROR_SUCCESS once unlocked, and
+// FALSE with ERROR_NOT_LOCKED for a block that was not locked.
+using HGLOBAL = HANDLE;
+inline constexpr UINT GMEM_FIXED = 0x0000;
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GMEM_ZEROINIT = 0x0040;
+inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+inline constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+SIZE_T GlobalSize(HGLOBAL memory);
+HGLOBAL GlobalFree(HGLOBAL memory);
+
 // ------------------------------------------------- the layer's own calls
 
 namespace platform {

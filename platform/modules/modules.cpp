@@ -125,6 +125,33 @@ bool moduleFile(HMODULE module, std::string& host) {
   return true;
 }
 
+// The symbol `name` that the module itself exports (not one of a library it
+// uses), or null with the last error.
+FARPROC ownExport(HMODULE module, LPCSTR name) {
+  std::string host;
+  if (!moduleFile(module, host)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  Dl_info info{};
+  ::dladdr(module, &info);
+  void* handle =
+      module == programBase() ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* symbol = ::dlsym(handle, name);
+  ::dlclose(handle);
+  // dlsym also searches the module's dependencies; an export is the module's own.
+  Dl_info owner{};
+  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
 // The LoadLibrary users of each module; the loader's handle is the same for
 // every dlopen of one object.
 struct Loaded {
@@ -184,31 +211,20 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (!module) module = programBase();
-  if (!procName || reinterpret_cast<UINT_PTR>(procName) < 0x10000) {
+  if (!procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  std::string host;
-  if (!moduleFile(module, host)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+  const auto number = reinterpret_cast<UINT_PTR>(procName);
+  if (number >= 0x10000) return ownExport(module, procName);
+  // By ordinal: the module's own table names the export.
+  const auto* table = reinterpret_cast<const OrdinalExport*>(ownExport(module, kOrdinalExportTable));
+  if (table && number != 0) {
+    for (std::size_t i = 0; i < 0x10000 && table[i].ordinal != 0; ++i)
+      if (table[i].ordinal == number && table[i].name) return ownExport(module, table[i].name);
   }
-  Dl_info info{};
-  ::dladdr(module, &info);
-  void* handle = module == programBase() ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-  if (!handle) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
-  void* symbol = ::dlsym(handle, procName);
-  ::dlclose(handle);
-  // dlsym also searches the module's dependencies; an export is the module's own.
-  Dl_info owner{};
-  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  return reinterpret_cast<FARPROC>(symbol);
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return nullptr;
 }
 
 BOOL FreeLibrary(HMODULE module) {

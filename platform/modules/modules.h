@@ -44,10 +44,10 @@ inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
 HMODULE LoadLibraryA(LPCSTR fileName);
 // The flags are accepted and ignored; `file` must be null.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
-// Exports by name only; an ordinal (a "name" below 0x10000) or a name the
-// module does not export itself (only a library it uses does):
-// ERROR_PROC_NOT_FOUND. A null module is the running program. FARPROC is
-// the generic type: cast it through void (*)() to the export's real type.
+// By name, or by ordinal (a "name" below 0x10000) when the module declares it (OrdinalExport, below); a name the
+// module does not export itself (only a library it uses does), or an ordinal it does not declare:
+// ERROR_PROC_NOT_FOUND. A null module is the running program. FARPROC is the generic type: cast it through
+// void (*)() to the export's real type.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // An HMODULE that names no loaded module: ERROR_MOD_NOT_FOUND.
 BOOL FreeLibrary(HMODULE module);
@@ -69,3 +69,15 @@ namespace platform {
 // MAX_PATH characters. No folder, drive, blank or switch can hide in it.
 bool isPlainModuleName(const std::string& name);
 }  // namespace platform
+
+// Exports by number. A library whose functions other modules import by
+// ordinal exports, under the name kOrdinalExportTable, an array of these
+// entries ended by one of ordinal 0; each maps a number to the name of one
+// of the library's own exports. Numbers run from 1 to 0xFFFF. Declared as
+// `extern "C" const OrdinalExport PnqtOrdinalExports[] = {...};` (that form
+// gives the constant its external name).
+struct OrdinalExport {
+  WORD ordinal;
+  LPCSTR name;
+};
+inline constexpr const char* kOrdinalExportTable = "PnqtOrdinalExports";

@@ -73,6 +73,26 @@ TEST(Modules, MissingModulesAndExports) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+TEST(Modules, OrdinalsDeclaredByTheLibraryFindTheirExportsAndOthersAreRefused) {
+  HMODULE module = LoadLibraryA("PNQTtest.dll");
+  ASSERT_NE(module, nullptr);
+  auto ordinal = [](UINT_PTR number) { return reinterpret_cast<LPCSTR>(number); };
+  EXPECT_EQ(GetProcAddress(module, ordinal(2)), GetProcAddress(module, "pnqtTestAnswer"));
+  ASSERT_NE(GetProcAddress(module, ordinal(2)), nullptr);
+  EXPECT_EQ(procAs<Answer>(GetProcAddress(module, ordinal(2)))(), 42);
+  EXPECT_EQ(GetProcAddress(module, ordinal(3)), GetProcAddress(module, "TransportInitialize"));
+  // Undeclared numbers, and a declared one whose name the library lacks.
+  for (UINT_PTR number : {UINT_PTR{0}, UINT_PTR{1}, UINT_PTR{4}, UINT_PTR{7}, UINT_PTR{0xFFFF}}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(module, ordinal(number)), nullptr) << number;
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND) << number;
+  }
+  // A module without a table of its own refuses every number.
+  EXPECT_EQ(GetProcAddress(GetModuleHandleA(nullptr), ordinal(2)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(Modules, UnloadedWithTheLastFreeLibrary) {
   ASSERT_EQ(GetModuleHandleA("PNQTtest.dll"), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);

@@ -660,3 +660,19 @@ LONG RegSetKeySecurity(HKEY key, DWORD, void* descriptor) {
   Session session;
   return keyState(session, ref.id);
 }
+
+namespace {
+
+// The hive calls need privileges no process of the layer holds.
+LONG privilegedCall(HKEY key) {
+  KeyRef ref;
+  const LONG error = resolve(key, &ref);
+  return error != ERROR_SUCCESS ? error : static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD);
+}
+
+}  // namespace
+
+LONG RegSaveKeyA(HKEY key, LPCSTR, const void*) { return privilegedCall(key); }
+LONG RegRestoreKeyA(HKEY key, LPCSTR, DWORD) { return privilegedCall(key); }
+LONG RegLoadKeyA(HKEY key, LPCSTR, LPCSTR) { return privilegedCall(key); }
+LONG RegUnLoadKeyA(HKEY key, LPCSTR) { return privilegedCall(key); }

@@ -138,6 +138,16 @@ LONG RegFlushKey(HKEY key);
 LONG RegGetKeySecurity(HKEY key, DWORD securityInformation, void* descriptor, LPDWORD descriptorSize);
 LONG RegSetKeySecurity(HKEY key, DWORD securityInformation, void* descriptor);
 
+// Saving a key to a file, restoring one from a file and loading or unloading
+// a hive need the backup and restore privileges, which the layer grants to
+// no process: on a valid key these answer ERROR_PRIVILEGE_NOT_HELD, as the
+// system does for a process that does not hold them, and change nothing; a
+// handle that names no key answers its usual error.
+LONG RegSaveKeyA(HKEY key, LPCSTR file, const void* securityAttributes);
+LONG RegRestoreKeyA(HKEY key, LPCSTR file, DWORD flags);
+LONG RegLoadKeyA(HKEY key, LPCSTR subKey, LPCSTR file);
+LONG RegUnLoadKeyA(HKEY key, LPCSTR subKey);
+
 // ------------------------------------------------ the layer's own calls
 
 // ------------------------------------------------------------- locale

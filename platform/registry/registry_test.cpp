@@ -806,3 +806,21 @@ TEST(Registry, TheUserCountryComesFromTheInternationalKeyWithOneAsDefault) {
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, 0x1234, text, sizeof text), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
 }
+
+namespace {
+
+TEST(Registry, HiveCallsAreRefusedForWantOfPrivilegeAndChangeNothing) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Saved", key), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "Kept", 7), ERROR_SUCCESS);
+  EXPECT_EQ(RegSaveKeyA(key, "C:\\saved.hiv", nullptr), static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD));
+  EXPECT_EQ(RegRestoreKeyA(key, "C:\\saved.hiv", 0), static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD));
+  EXPECT_EQ(RegLoadKeyA(HKEY_USERS, "Loaded", "C:\\saved.hiv"), static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD));
+  EXPECT_EQ(RegUnLoadKeyA(HKEY_USERS, "Loaded"), static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD));
+  EXPECT_EQ(queryDword(key, "Kept"), 7u);
+  // A handle that names no key is refused as by every other call.
+  EXPECT_EQ(RegSaveKeyA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234)), "C:\\x.hiv", nullptr),
+            static_cast<LONG>(ERROR_INVALID_HANDLE));
+}
+
+}  // namespace

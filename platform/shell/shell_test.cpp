@@ -359,4 +359,33 @@ TEST(FileInfoTest, NamesTypesAndPicturesAreThoseTheShellShows) {
   ILFree(scans);
 }
 
+TEST(ShellFileInfo, TypeNamesComeFromTheClassesOfTheExtension) {
+  ASSERT_EQ(platform::setClassesText(".txt", nullptr, "txtfile"), ERROR_SUCCESS);
+  ASSERT_EQ(platform::setClassesText("txtfile", nullptr, "Text Document"), ERROR_SUCCESS);
+  ASSERT_TRUE(CreateDirectoryA("C:\\docs", nullptr));
+  for (const char* name : {"C:\\docs\\a.txt", "C:\\docs\\b.Bmpx", "C:\\docs\\plain"}) {
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+    CloseHandle(file);
+  }
+  struct {
+    const char* path;
+    const char* type;
+  } const cases[] = {{"C:\\docs\\a.txt", "Text Document"},
+                     {"C:\\docs\\b.Bmpx", "BMPX File"},
+                     {"C:\\docs\\plain", "File"},
+                     {"C:\\docs", "File Folder"}};
+  for (const auto& c : cases) {
+    SHFILEINFOA info{};
+    EXPECT_NE(SHGetFileInfoA(c.path, 0, &info, sizeof info, SHGFI_TYPENAME), 0u) << c.path;
+    EXPECT_STREQ(info.szTypeName, c.type) << c.path;
+  }
+  SHFILEINFOA info{};
+  EXPECT_EQ(SHGetFileInfoA("C:\\docs\\missing.txt", 0, &info, sizeof info, SHGFI_TYPENAME), 0u);
+  EXPECT_NE(SHGetFileInfoA("C:\\docs\\missing.txt", FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                           SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES),
+            0u);
+  EXPECT_STREQ(info.szTypeName, "Text Document");
+}
+
 }  // namespace

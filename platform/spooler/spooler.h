@@ -39,6 +39,17 @@
 // The device mode record of a printer; the spooler does not keep one yet.
 struct DEVMODEA;
 
+// A printer's driver, device and port names as printing programs hand them
+// on: this header, then the three zero-ended texts at the byte offsets it
+// gives from the record's start.
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;  // 1: the user's default printer
+};
+static_assert(sizeof(DEVNAMES) == 8);
+
 // EnumPrintersA flags.
 inline constexpr DWORD PRINTER_ENUM_DEFAULT = 0x00000001;
 inline constexpr DWORD PRINTER_ENUM_LOCAL = 0x00000002;

@@ -123,17 +123,17 @@ TEST_F(ConfigUtilityTest, TheRecordsHoldTheDevicesTextsCutToTheirFields) {
   EXPECT_EQ(std::string(records[0].MACAddress), "0000aa11bb22");
   EXPECT_EQ(records[0].Handle, 0x4001);
   EXPECT_EQ(std::string(records[0].Model), "PNQT Model 5");
-  EXPECT_EQ(records[0].Printer_installed, 1u);
+  EXPECT_EQ(records[0].Printer_installed, 1);
   EXPECT_EQ(std::string(records[1].Model), "");
-  EXPECT_EQ(records[1].Printer_installed, 0u);
-  EXPECT_EQ(records[1].Printer_configured, 1u);
+  EXPECT_EQ(records[1].Printer_installed, 0);
+  EXPECT_EQ(records[1].Printer_configured, 1);
 }
 
 TEST_F(ConfigUtilityTest, ADeviceWithoutAPortIsConfiguredOnlyInsideItsOwnSubnet) {
   struct Case {
     LONG address;
     DWORD failing;
-    std::uint32_t configured;
+    INT configured;
   };
   const Case cases[] = {{static_cast<LONG>(0x0A090014), 0, 1},   // inside 10.9.0.0/24
                         {static_cast<LONG>(0xC0A80114), 0, 0},   // 192.168.1.20: outside
@@ -186,7 +186,7 @@ TEST_F(ConfigUtilityTest, SetAddressRefusesWhatIsNoAddressBeforeAskingAndMapsThe
     DWORD answer;
     std::int32_t result;
   };
-  const Case cases[] = {{ERROR_SUCCESS, 1},  {ERROR_HOST_UNREACHABLE, 1},           {ERROR_ADDRESS_ALREADY_ASSOCIATED, 2},
+  const Case cases[] = {{ERROR_SUCCESS, 1},         {ERROR_HOST_UNREACHABLE, 1},  {ERROR_ADDRESS_ALREADY_ASSOCIATED, 2},
                         {ERROR_INVALID_ADDRESS, 2}, {ERROR_INCORRECT_ADDRESS, 2}, {ERROR_BUSY, 4},
                         {ERROR_GEN_FAILURE, 0}};
   std::strcpy(record.IPAddress, "10.9.0.30");

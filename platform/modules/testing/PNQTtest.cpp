@@ -1,6 +1,8 @@
 // A library named like the system's deliverables, loaded by the modules
-// tests: two exports, and a count of its loads and unloads. Plain C linkage
+// tests: two exports, both also by ordinal, and a count of its loads and
+// unloads. Plain C linkage
 // and no C++ statics of vague linkage, so that the loader can unload it.
+#include "platform/modules/modules.h"
 #include "platform/modules/testing/TestCounter.h"
 
 extern "C" {
@@ -11,3 +13,7 @@ __attribute__((destructor)) static void unloaded() { pnqtTestCountUnload(); }
 int pnqtTestAnswer() { return 42; }
 int TransportInitialize() { return 0; }
 }
+
+// Ordinal 1 is left out on purpose: an undeclared number below the others.
+extern "C" const OrdinalExport PnqtOrdinalExports[] = {
+    {2, "pnqtTestAnswer"}, {3, "TransportInitialize"}, {7, "pnqtTestMissing"}, {0, nullptr}};

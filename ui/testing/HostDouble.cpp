@@ -1,0 +1,146 @@
+#include "ui/testing/HostDouble.h"
+
+#include "platform/modules/modules.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace ui::testing {
+namespace {
+
+std::atomic<HostDouble*> current{nullptr};
+// A message of the host's own: run the queued call.
+constexpr UINT kRunQueued = WM_APP + 0x3F0;
+
+using FilterFunction = int (*)(MSG*);
+
+}  // namespace
+
+HostDouble::HostDouble(const std::string& library, const std::string& filterExport, DWORD boundMilliseconds)
+    : bound_(boundMilliseconds) {
+  current = this;
+  thread_ = std::thread([this, library, filterExport] { run(library, filterExport); });
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::milliseconds(bound_), [this] { return started_; });
+}
+
+HostDouble::~HostDouble() {
+  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+  thread_.join();
+  current = nullptr;
+}
+
+void HostDouble::run(const std::string& library, const std::string& filterExport) {
+  library_ = LoadLibraryA(library.c_str());
+  MSG message{};
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+  {
+    std::lock_guard lock(mutex_);
+    threadId_ = GetCurrentThreadId();
+    started_ = true;
+  }
+  changed_.notify_all();
+  const auto filter = library_ ? entry<FilterFunction>(filterExport.c_str()) : nullptr;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == kRunQueued && !message.hwnd) {
+      std::function<int()> call;
+      {
+        std::lock_guard lock(mutex_);
+        call = queued_;
+      }
+      const int result = call ? call() : -1;
+      {
+        std::lock_guard lock(mutex_);
+        result_ = result;
+        done_ = true;
+      }
+      changed_.notify_all();
+      continue;
+    }
+    if (filter && filter(&message) != 0) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  if (library_) FreeLibrary(library_);
+  library_ = nullptr;
+}
+
+int HostDouble::onHostThread(const std::function<int()>& call) {
+  {
+    std::lock_guard lock(mutex_);
+    queued_ = call;
+    done_ = false;
+  }
+  PostThreadMessageA(threadId_, kRunQueued, 0, 0);
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, std::chrono::milliseconds(bound_), [this] { return done_; })) return -1;
+  return result_;
+}
+
+void HostDouble::setStatusCode(std::int32_t code) {
+  std::lock_guard lock(mutex_);
+  statusCode_ = code;
+}
+
+void HostDouble::pushStatus(const ScriptedStatus& status) {
+  std::lock_guard lock(mutex_);
+  statuses_.push_back(status);
+}
+
+void HostDouble::setAnswer(std::int32_t code, std::int32_t answer) {
+  std::lock_guard lock(mutex_);
+  answers_.emplace_back(code, answer);
+}
+
+std::vector<HostCall> HostDouble::calls() {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+bool HostDouble::waitForCall(std::int32_t code) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(bound_), [&] {
+    for (const auto& call : calls_)
+      if (call.code == code) return true;
+    return false;
+  });
+}
+
+std::int32_t HostDouble::answer(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2) {
+  std::int32_t result = 1;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({code, value1, value2});
+    for (const auto& [answered, value] : answers_)
+      if (answered == code) result = value;
+    if (code == statusCode_ && data) {
+      if (!statuses_.empty()) {
+        lastStatus_ = statuses_.front();
+        statuses_.pop_front();
+      }
+      // The library's record and the records it points to are filled in
+      // place, as a host does; its own pointers stay.
+      auto* status = static_cast<STATUSINFO*>(data);
+      status->iStatus = lastStatus_.status;
+      status->iMedia = lastStatus_.media;
+      status->iMedia2 = lastStatus_.media2;
+      if (status->lpInk) *status->lpInk = lastStatus_.ink;
+      if (status->lpAlign) *status->lpAlign = lastStatus_.align;
+    }
+  }
+  changed_.notify_all();
+  return result;
+}
+
+std::int32_t HostDouble::callback(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2) {
+  HostDouble* host = current;
+  return host ? host->answer(code, data, value1, value2) : 0;
+}
+
+std::int32_t HostDouble::callbackWithValue(std::int32_t code, void* data, std::int32_t value) {
+  return callback(code, data, value, 0);
+}
+
+void HostDouble::callbackWithCode(std::int32_t code) { callback(code, nullptr, 0, 0); }
+
+}  // namespace ui::testing

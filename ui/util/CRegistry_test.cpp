@@ -1,0 +1,155 @@
+#include "ui/util/CRegistry.h"
+
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistryException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+void setText(HKEY root, const char* path, const char* name, const char* value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+  RegCloseKey(key);
+}
+
+TEST(CRegistryTest, KeysArePlacedByModePrinterAndSystem) {
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela"), text("IDO_MODEL", "K470")});
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\New Name\\PrinterDriverData",
+          "OriginalFriendlyName", "Old Name");
+  struct {
+    const char* os;
+    DWORD mode;
+    const char* printer;
+    const char* subkey;
+    HKEY root;
+    const char* path;
+  } const cases[] = {
+      {"98", 1, "Printer 1", "PSW", HKEY_LOCAL_MACHINE,
+       "System\\CurrentControlSet\\control\\Print\\Printers\\Printer 1\\GUI\\PSW"},
+      {"98", 1, "Printer 1", "PrinterDriverData", HKEY_LOCAL_MACHINE,
+       "System\\CurrentControlSet\\control\\Print\\Printers\\Printer 1\\PrinterDriverData"},
+      {"xp", 1, "New Name", "PSW", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\Old Name\\GUI\\PSW"},
+      {"2000", 1, "New Name", "PrinterDriverData", HKEY_LOCAL_MACHINE,
+       "SOFTWARE\\Nuvela\\IJPrtSettings\\Old Name\\PrinterDriverData"},
+      {"xp", 1, "Plain", "PrinterDriverData", HKEY_CURRENT_USER, "Printers\\Plain\\GUI\\PrinterDriverData"},
+      {"nt4", 1, "Plain", "JSW", HKEY_CURRENT_USER, "Printers\\Plain\\GUI\\JSW"},
+      {"xp", 2, "", "AIO", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\K470\\AIO"},
+      {"98", 2, "", "AIO", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\K470\\AIO"},
+  };
+  for (const auto& c : cases) {
+    platform::setRootSetting("os", c.os);
+    CRegistry registry;
+    registry.InitMode(c.mode);
+    registry.SetFriendlyName(c.printer);
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, c.subkey, 0, KEY_ALL_ACCESS);
+    EXPECT_EQ(registry.GetRootKey(), c.root) << c.os << " " << c.subkey;
+    EXPECT_EQ(registry.GetSubkeyPath(), CString(c.path)) << c.os << " " << c.subkey;
+  }
+  // A root given is used unchanged, in either mode.
+  CRegistry registry;
+  registry.InitMode(2);
+  ASSERT_TRUE(registry.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela", 0, KEY_READ));
+  EXPECT_EQ(registry.GetSubkeyPath(), CString("SOFTWARE\\Nuvela"));
+}
+
+TEST(CRegistryTest, AUserWithoutAdministratorRightsKeepsSettingsOfHisOwn) {
+  platform::setRootSetting("os", "xp");
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela")});
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office\\PrinterDriverData",
+          "OriginalFriendlyName", "Office");
+  setText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\Office\\GUI\\PSW", "Skin", "machine");
+  platform::setRootSetting("administrator", "0");
+  CRegistry registry;
+  registry.SetFriendlyName("Office");
+  // Reading with full access still reads the machine's value.
+  ASSERT_TRUE(registry.Open(nullptr, "PSW", 0, KEY_ALL_ACCESS));
+  char value[32] = {};
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, "Skin");
+  EXPECT_STREQ(value, "machine");
+  // Writing lands in the user's own copy.
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
+  EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
+  registry.Write("Skin", reinterpret_cast<const BYTE*>("mine"), 5, REG_SZ);
+  registry.Close();
+  ASSERT_TRUE(registry.Open(nullptr, "PSW", 0, KEY_ALL_ACCESS));
+  EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
+  size = sizeof value;
+  registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, "Skin");
+  EXPECT_STREQ(value, "mine");
+}
+
+TEST(CRegistryTest, FailuresAreThrownWithTheirNumberAndOpenAndCloseNeverThrow) {
+  CRegistry registry;
+  EXPECT_FALSE(registry.Open(HKEY_CURRENT_USER, "Software\\Missing", 0, KEY_READ));
+  EXPECT_EQ(registry.GetLastError(), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+  // Nothing open: the value operations fail without touching a key.
+  try {
+    registry.DeleteValue("x");
+    FAIL() << "no exception";
+  } catch (CRegistryException* error) {
+    EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(error->ReportError(), 0);
+    error->Delete();
+  }
+  DWORD disposition = 0;
+  registry.Create(disposition, HKEY_CURRENT_USER, "Software\\Made", 0, KEY_ALL_ACCESS);
+  registry.Create(disposition, HKEY_CURRENT_USER, "Software\\Made\\Child", 0, KEY_ALL_ACCESS);
+  registry.Close();
+  ASSERT_TRUE(registry.Open(HKEY_CURRENT_USER, "Software\\Made", 0, KEY_ALL_ACCESS));
+  BYTE data[4];
+  DWORD size = sizeof data;
+  try {
+    registry.Read(data, &size, nullptr, "Missing");
+    FAIL() << "no exception";
+  } catch (CRegistryException* error) {
+    EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(registry.GetLastError(), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    error->Delete();
+  }
+  char name[64];
+  DWORD nameSize = sizeof name;
+  EXPECT_TRUE(registry.EnumKey(0, name, &nameSize, nullptr, nullptr, nullptr));
+  EXPECT_STREQ(name, "Child");
+  nameSize = sizeof name;
+  EXPECT_FALSE(registry.EnumKey(1, name, &nameSize, nullptr, nullptr, nullptr));
+  try {
+    registry.SaveKey("C:\\made.hiv", nullptr);
+    FAIL() << "no exception";
+  } catch (CRegistryException* error) {
+    EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_PRIVILEGE_NOT_HELD));
+    error->Delete();
+  }
+  registry.Close();
+  registry.Close();
+  EXPECT_EQ(registry.GetLastError(), 0);
+}
+
+TEST(CRegistryTest, TheSystemsVersionAndFamily) {
+  struct {
+    const char* os;
+    CRegistry::OSVersion version;
+    CRegistry::OSVersion platform;
+  } const cases[] = {{"95", CRegistry::OS_WIN95, CRegistry::OS_PLATFORM_9X},
+                     {"98", CRegistry::OS_WIN98, CRegistry::OS_PLATFORM_9X},
+                     {"me", CRegistry::OS_WINME, CRegistry::OS_PLATFORM_9X},
+                     {"nt4", CRegistry::OS_NT4, CRegistry::OS_PLATFORM_NT},
+                     {"2000", CRegistry::OS_WIN2000, CRegistry::OS_PLATFORM_NT},
+                     {"xp", CRegistry::OS_WINXP, CRegistry::OS_PLATFORM_NT},
+                     {"vista", CRegistry::OS_WINXP, CRegistry::OS_PLATFORM_NT}};
+  for (const auto& c : cases) {
+    platform::setRootSetting("os", c.os);
+    EXPECT_EQ(CRegistry::GetOSVer(), c.version) << c.os;
+    EXPECT_EQ(CRegistry::GetOSPlatform(), c.platform) << c.os;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "ui/util/QzvProduct.h"
+
+#include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "platform/modules/modules.h"
+#include "platform/resources/resources.h"
+#include "ui/testing/OptionLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::testing::number;
+using ui::testing::numberList;
+using ui::testing::OptionLibrary;
+using ui::testing::raw;
+using ui::testing::text;
+
+constexpr DWORD kModelItem = 10000;
+constexpr DWORD kLimitItem = 10300;
+
+// A configuration library that answers the model name and one number.
+OptionLibrary configuration() {
+  return OptionLibrary("wxhdcfg.dll", {numberList(static_cast<WORD>(kLimitItem), {80})}, {{kModelItem, "Sable 7"}});
+}
+
+TEST(QzvProductTest, TextAndNumberOptionsComeFromTheOptionLibraryOrTheirOverride) {
+  OptionLibrary config = configuration();
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_TITLE", "Nuvela K470"), number("IDO_SWITCH", 1), text("IDO_CONFIG_DLL", "wxhdcfg.dll"),
+       text("IDO_NAMED", "Model"), number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5),
+       number("IDO_LIMIT_OVERRIDE", kLimitItem), number("IDO_UNANSWERED", 7), number("IDO_UNANSWERED_OVERRIDE", 4242),
+       // Read within their size: a two-byte number, a text without its zero.
+       raw("IDO_SHORT", {0x34, 0x12}), raw("IDO_UNENDED", {'a', 'b', 'c'})});
+  struct {
+    const char* name;
+    const char* text;
+    DWORD number;
+  } const cases[] = {
+      {"IDO_TITLE", "Nuvela K470", 0x6576754E},
+      {"IDO_SWITCH", "\x01", 1},
+      {"IDO_MISSING", "ERROR", 0},
+      {"ido_title", "Nuvela K470", 0x6576754E},  // names compare without case
+      {"IDO_NAMED", "Sable 7", 0x6576754E & 0},  // text from the configuration library
+      {"IDO_LIMIT", "\x05", 80},                 // number from the configuration library
+      {"IDO_UNANSWERED", "\x07", 7},             // the library lacks the item: the option's own value
+      {"IDO_SHORT", "4\x12", 0x1234},
+      {"IDO_UNENDED", "abc", 0x636261},
+  };
+  for (const auto& c : cases) {
+    QzvProduct product;
+    CString value;
+    EXPECT_EQ(product.GetSetting(c.name, value), CString(c.text)) << c.name;
+    EXPECT_EQ(value, CString(c.text)) << c.name;
+    if (std::string(c.name) == "IDO_NAMED") continue;  // a text answer has no number
+    DWORD answer = 99;
+    EXPECT_EQ(product.GetSetting(c.name, answer), c.number) << c.name;
+    EXPECT_EQ(answer, c.number) << c.name;
+  }
+  QzvProduct product;
+  EXPECT_TRUE(product.CompareSetting("IDO_SWITCH", 1));
+  EXPECT_FALSE(product.CompareSetting("IDO_MISSING", 1));
+  EXPECT_TRUE(product.CompareSetting("IDO_TITLE", CString("Nuvela K470")));
+  EXPECT_FALSE(product.CompareSetting("IDO_TITLE", CString("nuvela k470")));
+}
+
+TEST(QzvProductTest, OnlyTheFirstModelTokenIsReplacedAndOnlyWhenTheModelIsOverridden) {
+  OptionLibrary config = configuration();
+  const std::vector<ui::testing::Option> base = {text("IDO_CONFIG_DLL", "wxhdcfg.dll"),
+                                                 text("IDO_LINE", "Welcome to ~MODEL~ by ~MFG~, ~MODEL~")};
+  {
+    auto table = base;
+    table.push_back(number("IDO_MODEL_OVERRIDE", kModelItem));
+    OptionLibrary options("pnqtjswr.dll", table);
+    QzvProduct product;
+    CString value;
+    EXPECT_EQ(product.GetSetting("IDO_LINE", value), CString("Welcome to Sable 7 by ~MFG~, ~MODEL~"));
+  }
+  OptionLibrary options("pnqtjswr.dll", base);
+  QzvProduct product;
+  CString value;
+  EXPECT_EQ(product.GetSetting("IDO_LINE", value), CString("Welcome to ~MODEL~ by ~MFG~, ~MODEL~"));
+}
+
+TEST(QzvProductTest, AConfigurationLibraryNamedWithAFolderIsNeverLoaded) {
+  OptionLibrary config = configuration();
+  for (const char* name : {"..\\wxhdcfg.dll", "C:\\Program Files\\PNQT\\wxhdcfg.dll", "sub/wxhdcfg.dll", ""}) {
+    OptionLibrary options("pnqtjswr.dll", {text("IDO_CONFIG_DLL", name), text("IDO_NAMED", "Model"),
+                                           number("IDO_NAMED_OVERRIDE", kModelItem)});
+    QzvProduct product;
+    CString value;
+    EXPECT_EQ(product.GetSetting("IDO_NAMED", value), CString("Model")) << name;
+  }
+}
+
+TEST(QzvProductTest, NamesDependingOnTheSystemAreLookedUpUnderTheSystemsName) {
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_XKU_TECHNICALCONTACT_HELPFILE9X", "c9x.hlp"), text("IDO_XKU_TECHNICALCONTACT_HELPFILENT", "cnt.hlp"),
+       text("IDO_XKU_EXECUTABLENAME_9X_PATH", "9x\\"), text("IDO_XKU_EXECUTABLENAME_NT_PATH", "2\\"),
+       text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "3\\"), text("IDO_FEATURE_ON", "on"),
+       text("IDO_FEATURE_OFF", "off")});
+  struct {
+    const char* os;
+    const char* contact;
+    const char* path;
+  } const cases[] = {{"98", "c9x.hlp", "9x\\"},  {"me", "c9x.hlp", "9x\\"}, {"nt4", "cnt.hlp", "2\\"},
+                     {"2000", "cnt.hlp", "3\\"}, {"xp", "cnt.hlp", "3\\"},  {"vista", "cnt.hlp", "3\\"}};
+  for (const auto& c : cases) {
+    platform::setRootSetting("os", c.os);
+    QzvProduct product;
+    CString value;
+    EXPECT_EQ(product.GetSetting("IDO_XKU_TECHNICALCONTACT_HELPFILE", value), CString(c.contact)) << c.os;
+    EXPECT_EQ(product.GetSetting("IDO_XKU_EXECUTABLENAME_PATH", value), CString(c.path)) << c.os;
+    // This build's version text begins with "1": debugging messages are off.
+    EXPECT_EQ(product.GetSetting("IDO_DEBUGMSG", value), CString("off")) << c.os;
+  }
+}
+
+TEST(QzvProductTest, DefaultCartridgesComeFromThePreloadFileWhenItNamesOne) {
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {text("IDO_PLC_FILENAME", "preload.ini"), text("IDO_PLC_SECTION_NAME", "Carts"),
+       text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART1", "Color"), text("IDO_PRELOAD_KEY_DEFINEINSTALLEDCART2", "Black"),
+       text("IDO_DEFAULTSTRING", "Default"), number("IDO_DEFAULT_COLORCART", 80), number("IDO_DEFAULT_BLACKCART", 48)});
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, sizeof system);
+  const std::string file = std::string(system) + "\\preload.ini";
+  struct {
+    const char* contents;
+    DWORD color;
+    DWORD black;
+  } const cases[] = {
+      {nullptr, 80, 48},                              // no file
+      {"[Carts]\n", 80, 48},                          // keys missing: the default text
+      {"[Carts]\nColor=0\nBlack=Default\n", 80, 48},  // no preload
+      {"[Carts]\nColor=5a\nBlack=3F\n", 0x5A, 0x3F},  // the installed cartridges
+      {"[Carts]\nColor=zz\nBlack=12x\n", 80, 48},     // not numbers
+  };
+  for (const auto& c : cases) {
+    DeleteFileA(file.c_str());
+    if (c.contents) {
+      ASSERT_TRUE(platform::testing::writeText(file, c.contents));
+    }
+    QzvProduct product;
+    DWORD value = 0;
+    EXPECT_EQ(product.GetSetting("IDO_DEFAULT_COLORCART", value), c.color) << (c.contents ? c.contents : "none");
+    EXPECT_EQ(product.GetSetting("IDO_DEFAULT_BLACKCART", value), c.black) << (c.contents ? c.contents : "none");
+  }
+}
+
+TEST(QzvProductTest, TheDemoEditionAnswersItsModelThroughItsConfigurationLibrary) {
+  QzvProduct product;
+  CString value;
+  EXPECT_EQ(product.GetSetting("IDO_MODEL", value), CString("Sablequist R7430"));
+  EXPECT_EQ(product.GetSetting("IDO_MFG", value), CString("Dravik"));
+  EXPECT_EQ(product.GetSetting("IDO_CONFIG_DLL", value), CString("wxhdcfg.dll"));
+  EXPECT_TRUE(product.CompareSetting("IDO_SCANNER_SUPPORT", 1));
+  DWORD width = 0;
+  EXPECT_EQ(product.GetSetting("IDO_DMMAXWIDTHMM", width), 2159u);
+  // Texts keep their backslashes, a folder its last one.
+  EXPECT_EQ(product.GetSetting("IDO_INSTALL_ROOT_DIR", value), CString("C:\\Program Files\\Nuvela K470"));
+  EXPECT_EQ(product.GetSetting("IDO_AIO_EXECUTABLENAME_PATH", value), CString("C:\\Program Files\\Nuvela K470\\"));
+  EXPECT_EQ(product.GetSetting("IDO_BUNDLED_APP1_SPECIALPARAMS", value), CString(""));
+  // The language strings of the edition.
+  HMODULE edition = LoadLibraryA("pnqtjswr.dll");
+  ASSERT_NE(edition, nullptr);
+  char text[64] = {};
+  EXPECT_GT(LoadStringA(edition, 8003, text, sizeof text), 0);
+  EXPECT_STREQ(text, "english");
+  EXPECT_GT(LoadStringA(edition, 8009, text, sizeof text), 0);
+  EXPECT_STREQ(text, "Tahoma");
+  FreeLibrary(edition);
+}
+
+}  // namespace
