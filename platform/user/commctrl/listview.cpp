@@ -2,6 +2,7 @@
 // out as icons, small icons or a list; image lists, check boxes, sorting,
 // finding, hit tests, the user's selection and the LVN_* notifications.
 #include "platform/user/Classes.h"
+#include "platform/user/commctrl/CustomDraw.h"
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
@@ -47,8 +48,13 @@ struct ListViewState : ItemControlState {
 };
 
 DWORD viewOf(HWND window) { return styleOf(window) & LVS_TYPEMASK; }
+// Icons and small icons are laid out in rows across the client area (not
+// scrolled by rows as lists and reports are).
+bool iconLayout(HWND window) { return viewOf(window) == LVS_ICON || viewOf(window) == LVS_SMALLICON; }
 int count(const ListViewState& state) { return static_cast<int>(state.items.size()); }
 bool valid(const ListViewState& state, int index) { return index >= 0 && index < count(state); }
+
+std::string textOfItem(HWND window, const ListViewState& state, int index, int subItem);
 
 int rowHeight(const ListViewState& state) {
   int height = fontHeight(state.font) + 4;
@@ -76,17 +82,45 @@ int visibleRows(HWND window, const ListViewState& state) {
   return std::max(1, static_cast<int>((client.bottom - headerHeight(window, state)) / rowHeight(state)));
 }
 
+// The cell of an item laid out as an icon: the icon spacing, or for small
+// icons the small picture and the widest label beside it.
+SIZE iconCell(HWND window, const ListViewState& state) {
+  if (viewOf(window) == LVS_ICON) {
+    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    return SIZE{spacing, spacing};
+  }
+  int imageWidth = 0;
+  int imageHeight = 0;
+  if (state.lists[LVSIL_SMALL]) ImageList_GetIconSize(state.lists[LVSIL_SMALL], &imageWidth, &imageHeight);
+  int widest = 0;
+  for (int i = 0; i < count(state); ++i) widest = std::max<int>(widest, textExtent(state.font, textOfItem(window, state, i, 0)).cx);
+  return SIZE{std::max(imageWidth + 2 + widest + 8, GetSystemMetrics(SM_CXICONSPACING) / 2), rowHeight(state)};
+}
+
+bool checkBoxes(const ListViewState& state) { return (state.extended & LVS_EX_CHECKBOXES) != 0; }
+
+// The width before an item's label: its check box and its picture.
+int iconWidth(HWND window, const ListViewState& state) {
+  int width = 2;
+  if (checkBoxes(state)) width += 16;
+  HIMAGELIST images = viewOf(window) == LVS_ICON ? state.lists[LVSIL_NORMAL] : state.lists[LVSIL_SMALL];
+  int imageWidth = 0;
+  int imageHeight = 0;
+  if (images && ImageList_GetIconSize(images, &imageWidth, &imageHeight)) width += imageWidth + 2;
+  return width;
+}
+
 // An item's bounds in client coordinates.
 RECT itemBounds(HWND window, const ListViewState& state, int index) {
   RECT client{};
   GetClientRect(window, &client);
-  if (viewOf(window) == LVS_ICON) {
-    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    const int perRow = std::max(1, static_cast<int>(client.right / spacing));
+  if (iconLayout(window)) {
+    const SIZE cell = iconCell(window, state);
+    const int perRow = std::max(1, static_cast<int>(client.right / cell.cx));
     const Item& item = state.items[static_cast<std::size_t>(index)];
     POINT at = item.position;
-    if (at.x < 0) at = POINT{(index % perRow) * spacing, (index / perRow - state.top) * spacing};
-    return RECT{at.x, at.y, at.x + spacing, at.y + spacing};
+    if (at.x < 0) at = POINT{(index % perRow) * cell.cx, (index / perRow) * cell.cy};
+    return RECT{at.x, at.y, at.x + cell.cx, at.y + cell.cy};
   }
   const int y = headerHeight(window, state) + (index - state.top) * rowHeight(state);
   const int width = viewOf(window) == LVS_REPORT ? std::max<int>(totalWidth(state), 1) : client.right;
@@ -101,7 +135,6 @@ RECT subItemRect(HWND window, const ListViewState& state, int index, int column)
   return RECT{x, bounds.top, x + state.columns[static_cast<std::size_t>(column)].width, bounds.bottom};
 }
 
-bool checkBoxes(const ListViewState& state) { return (state.extended & LVS_EX_CHECKBOXES) != 0; }
 
 std::string textOfItem(HWND window, const ListViewState& state, int index, int subItem) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
@@ -170,7 +203,7 @@ void applyState(HWND window, ListViewState& state, int index, UINT value, UINT m
 }
 
 void ensureVisible(HWND window, ListViewState& state, int index) {
-  if (!valid(state, index) || viewOf(window) == LVS_ICON) return;
+  if (!valid(state, index) || iconLayout(window)) return;
   const int rows = visibleRows(window, state);
   if (index < state.top) state.top = index;
   else if (index >= state.top + rows) state.top = index - rows + 1;
@@ -208,7 +241,7 @@ void toggleCheck(HWND window, ListViewState& state, int index) {
 int hitTest(HWND window, const ListViewState& state, POINT point, UINT& flags, int* subItem = nullptr) {
   flags = LVHT_NOWHERE;
   if (subItem) *subItem = 0;
-  for (int i = viewOf(window) == LVS_ICON ? 0 : state.top; i < count(state); ++i) {
+  for (int i = iconLayout(window) ? 0 : state.top; i < count(state); ++i) {
     const RECT bounds = itemBounds(window, state, i);
     if (!PtInRect(&bounds, point)) continue;
     flags = LVHT_ONITEMLABEL;
@@ -368,11 +401,18 @@ void paint(HWND window, HDC dc, ListViewState& state) {
   }
   const bool fullRow = (state.extended & LVS_EX_FULLROWSELECT) != 0;
   const bool showSelection = state.focused || (styleOf(window) & LVS_SHOWSELALWAYS);
-  for (int i = viewOf(window) == LVS_ICON ? 0 : state.top; i < count(state); ++i) {
+  CustomDraw custom(window, dc, client);
+  for (int i = iconLayout(window) ? 0 : state.top; i < count(state) && !custom.skipAll(); ++i) {
     const RECT bounds = itemBounds(window, state, i);
     if (bounds.top >= client.bottom) break;
     const Item& item = state.items[static_cast<std::size_t>(i)];
     const bool selected = (item.state & LVIS_SELECTED) && showSelection;
+    const UINT drawState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0u) |
+                           ((state.focused && (item.state & LVIS_FOCUSED)) ? CDIS_FOCUS : 0u) |
+                           (enabled ? 0u : CDIS_DISABLED);
+    COLORREF itemText = state.text;
+    COLORREF itemBackground = state.textBackground;
+    if (!custom.beforeItem(static_cast<DWORD_PTR>(i), drawState, item.param, bounds, itemText, itemBackground)) continue;
     const int columns = viewOf(window) == LVS_REPORT ? std::max<int>(1, static_cast<int>(state.columns.size())) : 1;
     for (int column = 0; column < columns; ++column) {
       RECT cell = viewOf(window) == LVS_REPORT && !state.columns.empty() ? subItemRect(window, state, i, column) : bounds;
@@ -402,7 +442,12 @@ void paint(HWND window, HDC dc, ListViewState& state) {
         FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       } else {
-        SetTextColor(dc, enabled ? (state.text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : state.text) : GetSysColor(COLOR_GRAYTEXT));
+        if (itemBackground != CLR_DEFAULT && itemBackground != CLR_NONE) {
+          HBRUSH band = CreateSolidBrush(itemBackground);
+          FillRect(dc, &label, band);
+          DeleteObject(band);
+        }
+        SetTextColor(dc, enabled ? (itemText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : itemText) : GetSysColor(COLOR_GRAYTEXT));
       }
       const int format = viewOf(window) == LVS_REPORT && column < static_cast<int>(state.columns.size())
                              ? state.columns[static_cast<std::size_t>(column)].format
@@ -419,6 +464,7 @@ void paint(HWND window, HDC dc, ListViewState& state) {
       RECT line{0, bounds.bottom - 1, totalWidth(state), bounds.bottom};
       FillRect(dc, &line, GetSysColorBrush(COLOR_3DFACE));
     }
+    custom.afterItem();
   }
   SelectObject(dc, oldFont);
 }
@@ -576,8 +622,14 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETSUBITEMRECT: {
       if (!lParam || !valid(*state, index)) return FALSE;
       auto* rect = reinterpret_cast<RECT*>(lParam);
-      *rect = message == LVM_GETSUBITEMRECT && rect->top > 0 ? subItemRect(window, *state, index, rect->top)
-                                                              : itemBounds(window, *state, index);
+      const int part = rect->left;
+      RECT bounds = message == LVM_GETSUBITEMRECT && rect->top > 0 ? subItemRect(window, *state, index, rect->top)
+                                                                   : itemBounds(window, *state, index);
+      // The icon (with a check box before it) and the label after it.
+      const LONG iconEnd = std::min<LONG>(bounds.right, bounds.left + iconWidth(window, *state));
+      if (part == LVIR_ICON) bounds.right = iconEnd;
+      else if (part == LVIR_LABEL) bounds.left = iconEnd;
+      *rect = bounds;
       return TRUE;
     }
     case LVM_HITTEST:

@@ -261,6 +261,31 @@ int indexOfWindowOrPage(const Sheet& sheet, WPARAM index, LPARAM page) {
   return static_cast<int>(index);
 }
 
+}  // namespace
+
+bool sheetPageKey(HWND dialog, const MSG& message) {
+  if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  int step = 0;
+  switch (message.wParam) {
+    case VK_TAB: step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1; break;
+    case VK_NEXT: step = 1; break;
+    case VK_PRIOR: step = -1; break;
+    default: return false;
+  }
+  for (HWND window = message.hwnd; window; window = GetParent(window)) {
+    Sheet* sheet = sheetOf(window);
+    if (sheet && !sheet->wizard) {
+      const int count = static_cast<int>(sheet->slots.size());
+      if (count > 1) activate(*sheet, ((sheet->current + step) % count + count) % count, 0);
+      return true;
+    }
+    if (window == dialog) break;
+  }
+  return false;
+}
+
+namespace {
+
 LRESULT answer(HWND window, LRESULT value) {
   SetWindowLongPtrA(window, DWLP_MSGRESULT, value);
   return TRUE;
