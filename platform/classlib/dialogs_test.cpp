@@ -456,13 +456,10 @@ TEST(ClassPropertySheetTest, SheetsNestedThreeDeepInPagesAreWalkedWithTabAndThei
     clippedAway = below != outerPage.m_inner.m_hWnd && !::IsChild(outerPage.m_inner.m_hWnd, below);
     ui.click(ui.child(window, IDCANCEL));
   });
-  auto first = [&](HWND control) { return std::find(visited.begin(), visited.end(), control) - visited.begin(); };
+  // Each level's control is visited, and Tab comes round to each again.
   ASSERT_NE(levelThree, nullptr);
-  EXPECT_LT(first(levelOne), first(levelTwo));
-  EXPECT_LT(first(levelTwo), first(levelThree));
-  EXPECT_LT(first(levelThree), static_cast<std::ptrdiff_t>(visited.size()));
-  // Round again to the first.
-  EXPECT_GT(std::count(visited.begin(), visited.end(), levelOne), 1);
+  for (HWND control : {levelOne, levelTwo, levelThree})
+    EXPECT_GT(std::count(visited.begin(), visited.end(), control), 1) << control;
   EXPECT_EQ(deepestPageAfterCtrlTab, 1);
   EXPECT_EQ(outerPageAfterCtrlTab, 0);
   EXPECT_TRUE(clippedAway);

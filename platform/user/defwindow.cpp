@@ -45,7 +45,8 @@ LRESULT hitTest(HWND window, POINT screen) {
 }
 
 // The messages of a modal mouse loop: mouse moves and the button's release
-// go to `onMouse` (which answers false to end the loop); other messages are
+// go to `onMouse` (with whether it is the release; it answers false to end
+// the loop, as it must at the release); other messages are
 // handled as usual. Answers true when `onMouse` ended it, false when the
 // capture was lost, Escape was pressed or WM_QUIT came (posted again for
 // the loop outside).
@@ -60,8 +61,11 @@ bool mouseLoop(HWND window, OnMouse&& onMouse) {
       if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
-      finished = !onMouse(message);
+    // The pointer's events come as client messages once the capture is
+    // held; those routed before it was taken come as non-client ones.
+    const UINT kind = message.message;
+    if (kind == WM_MOUSEMOVE || kind == WM_NCMOUSEMOVE || kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP) {
+      finished = !onMouse(message, kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP);
       continue;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) break;
@@ -92,9 +96,9 @@ void moveWithMouse(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
   send(window, WM_ENTERSIZEMOVE, 0, 0);
-  const bool finished = mouseLoop(window, [&](const MSG& message) {
+  const bool finished = mouseLoop(window, [&](const MSG& message, bool released) {
     moveTo(start.left + message.pt.x - from.x, start.top + message.pt.y - from.y);
-    return message.message != WM_LBUTTONUP;
+    return !released;
   });
   if (!finished) moveTo(start.left, start.top);
   send(window, WM_EXITSIZEMOVE, 0, 0);
@@ -105,8 +109,8 @@ void moveWithMouse(HWND window) {
 void trackCaptionButton(HWND window, LRESULT button, WPARAM command) {
   if (GetKeyState(VK_LBUTTON) >= 0) return;
   bool chosen = false;
-  mouseLoop(window, [&](const MSG& message) {
-    if (message.message != WM_LBUTTONUP) return true;
+  mouseLoop(window, [&](const MSG& message, bool released) {
+    if (!released) return true;
     chosen = hitTest(window, message.pt) == button;
     return false;
   });

@@ -10,9 +10,10 @@
 namespace platform::user {
 namespace {
 
-// How long a window's thread may take to answer a hit test before the
-// input is given up.
-constexpr DWORD kHitTestAnswerMs = 1000;
+// How long a window's thread may take to answer a hit test; a thread that
+// does not answer in time gets the input by the window's rectangles alone
+// (its client area, else its frame), so that nothing a person did is lost.
+constexpr DWORD kHitTestAnswerMs = 5000;
 
 std::atomic<HWND> captureWindow{nullptr};
 
@@ -114,8 +115,12 @@ HWND hitWindow(POINT screen, LRESULT& hit) {
     // A disabled top-level window (the owner of a modal dialog) takes no input.
     if (!IsWindowEnabled(GetAncestor(candidate, GA_ROOT))) return nullptr;
     DWORD_PTR answer = HTNOWHERE;
-    if (!SendMessageTimeoutA(candidate, WM_NCHITTEST, 0, packed(screen), SMTO_ABORTIFHUNG, kHitTestAnswerMs, &answer))
-      return nullptr;
+    if (!SendMessageTimeoutA(candidate, WM_NCHITTEST, 0, packed(screen), SMTO_NORMAL, kHitTestAnswerMs, &answer)) {
+      auto lock = lockTree();
+      Window* found = findWindowLocked(candidate);
+      if (!found) return nullptr;
+      answer = inClientLocked(found, screen) ? HTCLIENT : HTBORDER;
+    }
     hit = static_cast<LRESULT>(answer);
     if (hit == HTTRANSPARENT) continue;
     return hit == HTERROR ? nullptr : candidate;

@@ -95,14 +95,16 @@ TEST_F(MouseTest, AClickInTheTransparentCornerOfAShapedWindowReachesTheWindowBel
   EXPECT_EQ(WindowFromPoint(POINT{53, 53}), below);
   EXPECT_EQ(WindowFromPoint(POINT{125, 125}), shaped);
 
+  ASSERT_TRUE(ui.clickAt(shaped, POINT{75, 75}));
+  EXPECT_EQ(messagesOf(shaped, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(pointOfLast(shaped, WM_LBUTTONDOWN).y, 75);
+
+  // (The window below, clicked, comes to the front: it goes last.)
+  mouseLog.clear();
   ASSERT_TRUE(ui.clickAt(shaped, POINT{3, 3}));
   EXPECT_EQ(messagesOf(shaped, {WM_LBUTTONDOWN}), std::vector<UINT>{});
   EXPECT_EQ(messagesOf(below, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   EXPECT_EQ(pointOfLast(below, WM_LBUTTONDOWN).x, 53);
-
-  ASSERT_TRUE(ui.clickAt(shaped, POINT{75, 75}));
-  EXPECT_EQ(messagesOf(shaped, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
-  EXPECT_EQ(pointOfLast(shaped, WM_LBUTTONDOWN).y, 75);
 }
 
 TEST_F(MouseTest, TheCaptureTakesEveryEventWhereverThePointerIs) {
@@ -186,11 +188,13 @@ TEST_F(MouseTest, TheCaptionDragsTheWindowItsDoubleClickMaximizesAndTheCloseBoxC
   EXPECT_EQ(ui.screenRect(window).top, frame.top + 30);
   EXPECT_TRUE(mouseLog.contains(window, WM_NCLBUTTONDOWN));
 
+  // The first press starts a drag that its release ends at once; the
+  // second is the double-click.
   ASSERT_TRUE(ui.doubleClickAt(window, caption));
-  EXPECT_TRUE(IsZoomed(window));
+  EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(window) != FALSE; }));
   ASSERT_TRUE(ui.doubleClickAt(window, POINT{caption.x, (ui.screenRect(window).top + ui.clientScreenRect(window).top) / 2 -
                                                               ui.clientScreenRect(window).top}));
-  EXPECT_FALSE(IsZoomed(window));
+  EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(window) == FALSE; }));
 
   // The close box: pressed, left and released elsewhere does nothing;
   // pressed and released on it closes.
@@ -200,6 +204,9 @@ TEST_F(MouseTest, TheCaptionDragsTheWindowItsDoubleClickMaximizesAndTheCloseBoxC
   ASSERT_TRUE(ui.drag(window, closeBox, POINT{closeBox.x - 100, closeBox.y + 60}));
   EXPECT_TRUE(IsWindow(window));
   EXPECT_FALSE(mouseLog.contains(window, WM_CLOSE));
+  // (A click elsewhere first: a second press on the close box so soon would
+  // be a double-click.)
+  ASSERT_TRUE(ui.click(window));
   ASSERT_TRUE(ui.clickAt(window, closeBox));
   EXPECT_TRUE(ui.waitUntilGone(window));
   EXPECT_TRUE(mouseLog.contains(window, WM_CLOSE));

@@ -95,8 +95,10 @@ bool createPage(Sheet& sheet, int index) {
   if ((record.dwFlags & PSP_USECALLBACK) && record.pfnCallback && !record.pfnCallback(nullptr, PSPCB_CREATE, &record))
     return false;
   DialogTemplate description = slot.description;
-  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | WS_THICKFRAME |
-                                             WS_BORDER | WS_DLGFRAME)) |
+  // Page templates are usually written disabled (so that the page cannot
+  // be shown on its own); the sheet's page takes input all the same.
+  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED | DS_MODALFRAME |
+                                             WS_THICKFRAME | WS_BORDER | WS_DLGFRAME)) |
                       WS_CHILD | DS_CONTROL;
   description.exStyle |= WS_EX_CONTROLPARENT;
   description.x = 0;

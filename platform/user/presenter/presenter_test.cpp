@@ -184,7 +184,8 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
 MessageLog mouseLog;
 
 LRESULT CALLBACK mouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN || message == WM_CLOSE) mouseLog.add(window, message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN || message == WM_CLOSE || message == WM_CAPTURECHANGED)
+    mouseLog.add(window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -228,11 +229,12 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   EXPECT_EQ(pixel(103, 53), 0x008000u);
   EXPECT_EQ(pixel(200, 150), 0xFF0000u);
 
-  display.clickAt(POINT{103, 53});
-  EXPECT_TRUE(ui.waitUntil([&] { return mouseLog.contains(below, WM_LBUTTONDOWN); }));
-  EXPECT_FALSE(mouseLog.contains(shaped, WM_LBUTTONDOWN));
   display.clickAt(POINT{200, 150});
   EXPECT_TRUE(ui.waitUntil([&] { return mouseLog.contains(shaped, WM_LBUTTONDOWN); }));
+  // (The window below, clicked, comes to the front: it goes last.)
+  display.clickAt(POINT{103, 53});
+  EXPECT_TRUE(ui.waitUntil([&] { return mouseLog.contains(below, WM_LBUTTONDOWN); }));
+  EXPECT_EQ(mouseLog.windowsThatGot(WM_LBUTTONDOWN), (std::vector<HWND>{shaped, below}));
 
   // The caption: dragged, the window follows.
   const RECT frame = ui.screenRect(framed);
@@ -245,14 +247,25 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   display.release(1);
   EXPECT_TRUE(ui.waitUntil([&] { return ui.screenRect(framed).left == frame.left + 50; })) << ui.screenRect(framed).left;
   EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 
-  // Two quick clicks on the caption maximize it.
+  // Two quick clicks on the caption maximize it. (The first press begins a
+  // drag, which takes the capture until the release: the second click
+  // comes once it was given back, as a hand's would.)
   const POINT moved{caption.x + 50, caption.y + 40};
+  auto captureChanges = [&] {
+    std::size_t count = 0;
+    for (HWND each : mouseLog.windowsThatGot(WM_CAPTURECHANGED)) count += each == framed ? 1 : 0;
+    return count;
+  };
+  const std::size_t before = captureChanges();
   display.clickAt(moved);
+  ASSERT_TRUE(ui.waitUntil([&] { return captureChanges() > before; }));
   display.clickAt(moved);
   EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(framed) != FALSE; }));
 
-  // The close box closes it.
+  // The close box closes it (once the screen shows the window maximized).
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
   const RECT zoomed = ui.screenRect(framed);
   const RECT zoomedClient = ui.clientScreenRect(framed);
   display.clickAt(POINT{zoomed.right - GetSystemMetrics(SM_CXSIZE) / 2 - 3, (zoomed.top + zoomedClient.top) / 2});

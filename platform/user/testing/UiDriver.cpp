@@ -364,9 +364,13 @@ bool UiDriver::doubleClickAt(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
-  // The second press, soon after the first on the same window, is the double-click.
+  // The second press, soon after the first on the same window, is the
+  // double-click. The first click is taken before it, as a hand's is: what
+  // the first press began (a caption's drag that takes the capture) has
+  // ended when the second comes.
   const bool down = mouseEvent(window, MouseAction::LeftDown, screen);
   mouseEvent(window, MouseAction::LeftUp, screen);
+  settle(window);
   mouseEvent(window, MouseAction::LeftDown, screen);
   mouseEvent(window, MouseAction::LeftUp, screen);
   return settle(window) && down;
