@@ -47,6 +47,12 @@ TEST(ApplicationObjects, EachLibraryHasItsOwnStartedWhenLoadedAndEndedWhenUnload
   // Without the switch, and back in the program, it is the program's.
   EXPECT_EQ(unguarded(), &program);
   EXPECT_EQ(AfxGetApp(), &program);
+  // Its thread object in its exports is itself; the loading thread's stays.
+  auto threadGuarded = reinterpret_cast<CWinThread* (*)()>(
+      reinterpret_cast<void (*)()>(GetProcAddress(library, "ClassAppThreadGuarded")));
+  ASSERT_NE(threadGuarded, nullptr);
+  EXPECT_EQ(threadGuarded(), own);
+  EXPECT_EQ(AfxGetThread(), &program);
 
   ASSERT_TRUE(FreeLibrary(library));
   EXPECT_EQ(classlibAppEvents(),

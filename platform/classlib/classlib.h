@@ -974,6 +974,7 @@ class CWnd : public CCmdTarget {
   afx_msg BOOL OnNcCreate(LPCREATESTRUCTA) { return static_cast<BOOL>(Default()); }
   afx_msg void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
   afx_msg void OnWindowPosChanging(WINDOWPOS*) { Default(); }
+  afx_msg void OnNcDestroy() { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -1194,7 +1195,8 @@ class CSliderCtrl : public CWnd {
   // A window kept beside the left or top end (`left` TRUE) or the other
   // one; answers the previous buddy there.
   CWnd* SetBuddy(CWnd* buddy, BOOL left = TRUE) {
-    return FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_SETBUDDY, left, reinterpret_cast<LPARAM>(AfxHwndOf(buddy)))));
+    return FromHandle(
+        reinterpret_cast<HWND>(SendMessage(TBM_SETBUDDY, left, reinterpret_cast<LPARAM>(AfxHwndOf(buddy)))));
   }
   CWnd* GetBuddy(BOOL left = TRUE) const { return FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_GETBUDDY, left))); }
 };
@@ -1294,7 +1296,8 @@ class CListCtrl : public CWnd {
   BOOL GetSubItemRect(int item, int subItem, int code, CRect& rect) const {
     rect.top = subItem;
     rect.left = code;
-    return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
   }
   // Orders the items by `compare`, called with the two items' data and `data`.
   BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
@@ -1684,7 +1687,8 @@ class CWinApp : public CWinThread {
 
 // The application object of the module whose state is current (the
 // program's, or in an export guarded by AFX_MANAGE_STATE that library's),
-// the current thread's CWinThread, and its main window.
+// the current thread's CWinThread (in such an export, the library's
+// application object), and its main window.
 CWinApp* AfxGetApp();
 CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
@@ -1736,7 +1740,6 @@ class AFX_MAINTAIN_STATE2 {
 #define AFX_MANAGE_STATE(state) AFX_MAINTAIN_STATE2 afxManageState_(state)
 
 // ============================================================ collections
-
 
 class CStringList : public CObject {
  public:

@@ -3,7 +3,6 @@
 // again, property sheets and wizards, a dialog with every common control,
 // and strings of a resource-only library.
 #include "platform/classlib/classlib.h"
-
 #include "platform/classlib/testing/ids.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
@@ -355,7 +354,8 @@ class KeepsPagesPage : public NamePage {
  public:
   BOOL PreTranslateMessage(MSG* message) override {
     const WPARAM key = message->wParam;
-    if (message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT))
+    if (message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
+        (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT))
       return TRUE;
     return NamePage::PreTranslateMessage(message);
   }
@@ -394,7 +394,8 @@ TEST(ClassPropertySheetTest, CtrlTabTurnsThePagesUnlessThePageSwallowsIt) {
 // utility window's pages do; the inner sheet may be clipped to a region.
 class HostPage : public CPropertyPage {
  public:
-  HostPage(std::vector<CPropertyPage*> inner, bool clipped) : CPropertyPage(IDD_PAGE_ONE), inner_(std::move(inner)), clipped_(clipped) {}
+  HostPage(std::vector<CPropertyPage*> inner, bool clipped)
+      : CPropertyPage(IDD_PAGE_ONE), inner_(std::move(inner)), clipped_(clipped) {}
   CPropertySheet m_inner;
 
  protected:

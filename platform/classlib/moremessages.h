@@ -44,7 +44,7 @@
 #define ON_WM_SYSKEYUP() AFX_KEY(WM_SYSKEYUP, OnSysKeyUp)
 #define ON_WM_SYSCHAR() AFX_KEY(WM_SYSCHAR, OnSysChar)
 // The top-level window, the hit-test code and the mouse message.
-#define ON_WM_MOUSEACTIVATE()                                                                                     \
+#define ON_WM_MOUSEACTIVATE()                                                                                \
   AFX_ON(WM_MOUSEACTIVATE, *result = self->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
                                                            LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_NCCREATE() AFX_ON(WM_NCCREATE, *result = self->OnNcCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)))
@@ -52,3 +52,6 @@
   AFX_ON(WM_NCCALCSIZE, self->OnNcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)))
 #define ON_WM_WINDOWPOSCHANGING() \
   AFX_ON(WM_WINDOWPOSCHANGING, self->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)))
+// The last message of a window; the object lets go of it afterwards (and
+// PostNcDestroy runs) whatever the handler did.
+#define ON_WM_NCDESTROY() AFX_ON(WM_NCDESTROY, self->OnNcDestroy())

@@ -5,8 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// A message sent to a listener: what its handler wrote, and (unless -1)
+// what the send answered.
+struct Case {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::string expected;
+  LRESULT result;
+};
+
+template <class Window>
+void expectEachCase(Window& window, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    window.last.clear();
+    const LRESULT result = window.SendMessage(c.message, c.wParam, c.lParam);
+    EXPECT_EQ(window.last, c.expected) << std::hex << c.message;
+    if (c.result != -1) {
+      EXPECT_EQ(result, c.result) << std::hex << c.message;
+    }
+  }
+}
 
 class Listener : public CWnd {
  public:
@@ -72,14 +95,7 @@ TEST(MoreMessagesTest, EachEntryUnpacksItsParametersAndAnswersTheHandlersResult)
   Listener window;
   ASSERT_TRUE(window.CreateEx(0, nullptr, "Listener", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
   HMENU popup = CreatePopupMenu();
-  struct Case {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    std::string expected;
-    LRESULT result;  // -1: not looked at
-  };
-  const Case cases[] = {
+  expectEachCase(window, {
       {WM_SYSCOLORCHANGE, 0, 0, "colours", -1},
       {WM_MOUSELEAVE, 0, 0, "leave", -1},
       // A negative delta and a point left of the screen stay signed.
@@ -96,15 +112,7 @@ TEST(MoreMessagesTest, EachEntryUnpacksItsParametersAndAnswersTheHandlersResult)
       {WM_CANCELMODE, 0, 0, "cancelmode", -1},
       {WM_QUERYENDSESSION, 0, 0, "queryend", FALSE},
       {WM_ENDSESSION, TRUE, 0, "end 1", -1},
-  };
-  for (const Case& c : cases) {
-    window.last.clear();
-    const LRESULT result = window.SendMessage(c.message, c.wParam, c.lParam);
-    EXPECT_EQ(window.last, c.expected) << std::hex << c.message;
-    if (c.result != -1) {
-      EXPECT_EQ(result, c.result) << std::hex << c.message;
-    }
-  }
+  });
   DestroyMenu(popup);
   window.DestroyWindow();
 }
@@ -134,11 +142,19 @@ class NonClientListener : public CWnd {
   }
   afx_msg void OnSysChar(UINT key, UINT, UINT) { last = "syschar " + std::to_string(key); }
   afx_msg int OnMouseActivate(CWnd* top, UINT hit, UINT message) {
-    last = std::string("mouseactivate ") + (top ? "top" : "none") + " " + std::to_string(hit) + " " + std::to_string(message);
+    last = std::string("mouseactivate ") + (top ? "top" : "none") + " " + std::to_string(hit) + " " +
+           std::to_string(message);
     return MA_NOACTIVATE;
   }
   afx_msg void OnWindowPosChanging(WINDOWPOS* position) { last = "poschanging " + std::to_string(position->x); }
+  afx_msg void OnNcDestroy() {
+    destroyed = true;
+    CWnd::OnNcDestroy();
+  }
   DECLARE_MESSAGE_MAP()
+
+ public:
+  bool destroyed = false;
 
  private:
   static std::string said(UINT code, CPoint at) {
@@ -147,20 +163,20 @@ class NonClientListener : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(NonClientListener, CWnd)
-  ON_WM_NCLBUTTONDOWN()
-  ON_WM_NCLBUTTONUP()
-  ON_WM_NCLBUTTONDBLCLK()
-  ON_WM_NCRBUTTONDOWN()
-  ON_WM_NCRBUTTONUP()
-  ON_WM_NCMOUSEMOVE()
-  ON_WM_MOUSEHOVER()
-  ON_WM_MBUTTONDBLCLK()
-  ON_WM_DEVICECHANGE()
-  ON_WM_DROPFILES()
-  ON_WM_SYSKEYUP()
-  ON_WM_SYSCHAR()
-  ON_WM_MOUSEACTIVATE()
-  ON_WM_WINDOWPOSCHANGING()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_NCLBUTTONUP()
+ON_WM_NCLBUTTONDBLCLK()
+ON_WM_NCRBUTTONDOWN()
+ON_WM_NCRBUTTONUP()
+ON_WM_NCMOUSEMOVE()
+ON_WM_MOUSEHOVER()
+ON_WM_MBUTTONDBLCLK()
+ON_WM_DEVICECHANGE()
+ON_WM_DROPFILES()
+ON_WM_SYSKEYUP()
+ON_WM_SYSCHAR()
+ON_WM_MOUSEACTIVATE()
+ON_WM_WINDOWPOSCHANGING()
 END_MESSAGE_MAP()
 
 TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParameters) {
@@ -169,14 +185,7 @@ TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParamet
   const std::string caption = std::to_string(HTCAPTION);
   WINDOWPOS position{};
   position.x = 17;
-  struct Case {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    std::string expected;
-    LRESULT result;  // -1: not looked at
-  };
-  const Case cases[] = {
+  expectEachCase(window, {
       // Screen points left of the screen stay signed.
       {WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(static_cast<WORD>(-5), 7), "ncdown " + caption + " -5,7", -1},
       {WM_NCLBUTTONUP, HTCLOSE, MAKELPARAM(1, 2), "ncup " + std::to_string(HTCLOSE) + " 1,2", -1},
@@ -193,16 +202,11 @@ TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParamet
       {WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN),
        "mouseactivate top " + std::to_string(HTCLIENT) + " " + std::to_string(WM_LBUTTONDOWN), MA_NOACTIVATE},
       {WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position), "poschanging 17", -1},
-  };
-  for (const Case& c : cases) {
-    window.last.clear();
-    const LRESULT result = window.SendMessage(c.message, c.wParam, c.lParam);
-    EXPECT_EQ(window.last, c.expected) << std::hex << c.message;
-    if (c.result != -1) {
-      EXPECT_EQ(result, c.result) << std::hex << c.message;
-    }
-  }
+  });
+  // The last message reaches the map; the object still lets go of the window.
   window.DestroyWindow();
+  EXPECT_TRUE(window.destroyed);
+  EXPECT_EQ(window.m_hWnd, nullptr);
 }
 
 }  // namespace

@@ -735,6 +735,9 @@ CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
   AFX_MODULE_STATE* state = AfxModuleStateOf(this);
   state->m_pCurrentWinApp = this;
   m_hInstance = state->m_hCurrentInstanceHandle;
+  // A library's object is its module's thread object (AfxGetThread inside
+  // its exports), not that of the thread that happened to load it.
+  if (state != &programState() && threadObject == this) threadObject = nullptr;
 }
 
 CWinApp::~CWinApp() {
@@ -745,7 +748,11 @@ CWinApp::~CWinApp() {
 HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id))); }
 
 CWinApp* AfxGetApp() { return activeState().m_pCurrentWinApp; }
-CWinThread* AfxGetThread() { return threadObject; }
+CWinThread* AfxGetThread() {
+  if (currentState && currentState != &programState() && currentState->m_pCurrentWinApp)
+    return currentState->m_pCurrentWinApp;
+  return threadObject;
+}
 CWnd* AfxGetMainWnd() {
   CWinThread* thread = AfxGetThread();
   return thread ? thread->m_pMainWnd : nullptr;

@@ -701,9 +701,9 @@ BOOL PtInRegion(HRGN region, int x, int y);
 // equal height, top to bottom, each row's rectangles left to right).
 inline constexpr DWORD RDH_RECTANGLES = 1;
 struct RGNDATAHEADER {
-  DWORD dwSize;  // sizeof(RGNDATAHEADER)
-  DWORD iType;   // RDH_RECTANGLES
-  DWORD nCount;  // rectangles
+  DWORD dwSize;    // sizeof(RGNDATAHEADER)
+  DWORD iType;     // RDH_RECTANGLES
+  DWORD nCount;    // rectangles
   DWORD nRgnSize;  // bytes of the rectangles (0 is allowed)
   RECT rcBound;
 };

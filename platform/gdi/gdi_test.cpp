@@ -1,6 +1,7 @@
 // Objects, context state, mapping, clipping, shapes and block transfers,
 // checked by reading pixels back at chosen points.
 #include "platform/gdi/gdi.h"
+
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/testing/Canvas.h"
 
@@ -346,9 +347,12 @@ TEST_F(GdiTest, ARegionsDataMakesTheSameRegionAgainAndBadDataIsRefused) {
     DWORD size;
   };
   const Bad cases[] = {
-      {"a count the size does not hold", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.nCount += 1; }, needed},
-      {"another kind of data", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.iType = 2; }, needed},
-      {"a header of another size", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.dwSize = 8; }, needed},
+      {"a count the size does not hold",
+       [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.nCount += 1; }, needed},
+      {"another kind of data", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.iType = 2; },
+       needed},
+      {"a header of another size", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.dwSize = 8; },
+       needed},
       {"fewer bytes than a header", [](std::vector<BYTE>&) {}, 8},
   };
   for (const Bad& each : cases) {

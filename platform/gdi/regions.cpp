@@ -195,8 +195,9 @@ HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data) {
       auto map = [](float scale, float offset, LONG value) {
         return static_cast<LONG>(std::lround(static_cast<double>(scale) * value + offset));
       };
-      rect = normalized(RECT{map(transform->eM11, transform->eDx, rect.left), map(transform->eM22, transform->eDy, rect.top),
-                             map(transform->eM11, transform->eDx, rect.right), map(transform->eM22, transform->eDy, rect.bottom)});
+      rect = normalized(
+          RECT{map(transform->eM11, transform->eDx, rect.left), map(transform->eM22, transform->eDy, rect.top),
+               map(transform->eM11, transform->eDx, rect.right), map(transform->eM22, transform->eDy, rect.bottom)});
     }
     result.unite(Rgn(rect));
   }

@@ -126,7 +126,9 @@ void trackSystemMenu(HWND window) {
   if (!menu) return;
   const bool zoomed = IsZoomed(window) != FALSE;
   const bool iconic = IsIconic(window) != FALSE;
-  auto allow = [&](WPARAM command, bool on) { EnableMenuItem(menu, static_cast<UINT>(command), on ? MF_ENABLED : MF_GRAYED); };
+  auto allow = [&](WPARAM command, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(command), on ? MF_ENABLED : MF_GRAYED);
+  };
   allow(SC_RESTORE, zoomed || iconic);
   allow(SC_MOVE, !zoomed);
   allow(SC_SIZE, (style & WS_THICKFRAME) && !zoomed && !iconic);
@@ -137,8 +139,8 @@ void trackSystemMenu(HWND window) {
   POINT point{0, 0};
   ClientToScreen(window, &point);
   point.x = frame.left;
-  const auto command = static_cast<WPARAM>(
-      TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, window, nullptr));
+  const auto command =
+      static_cast<WPARAM>(TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, window, nullptr));
   if (command) send(window, WM_SYSCOMMAND, command, 0);
 }
 
@@ -288,8 +290,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
       if (wParam == HTCAPTION && (style & WS_MAXIMIZEBOX))
         send(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-      else if (wParam == HTSYSMENU)
-        send(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      else if (wParam == HTSYSMENU) send(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     }
     case WM_SYSCHAR:

@@ -1,6 +1,5 @@
 // Mouse input routing (see MouseInput.h).
 #include "platform/user/MouseInput.h"
-
 #include "platform/user/Window.h"
 
 #include <atomic>
@@ -33,7 +32,8 @@ LastPress& lastPress() {
 
 bool containsLocked(Window* window, POINT screen) {
   const RECT outer = windowRectOnScreen(window);
-  if (screen.x < outer.left || screen.x >= outer.right || screen.y < outer.top || screen.y >= outer.bottom) return false;
+  if (screen.x < outer.left || screen.x >= outer.right || screen.y < outer.top || screen.y >= outer.bottom)
+    return false;
   // The region is in window coordinates; outside it the window is not there.
   return !window->region || PtInRegion(window->region, screen.x - outer.left, screen.y - outer.top);
 }
@@ -64,14 +64,21 @@ struct Messages {
 
 Messages messagesOf(MouseAction action) {
   switch (action) {
-    case MouseAction::LeftDown: return {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, VK_LBUTTON, true};
-    case MouseAction::LeftUp: return {WM_LBUTTONUP, WM_NCLBUTTONUP, 0, 0, VK_LBUTTON, false};
-    case MouseAction::RightDown: return {WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, WM_RBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, VK_RBUTTON, true};
-    case MouseAction::RightUp: return {WM_RBUTTONUP, WM_NCRBUTTONUP, 0, 0, VK_RBUTTON, false};
-    case MouseAction::MiddleDown: return {WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, WM_MBUTTONDBLCLK, WM_NCMBUTTONDBLCLK, VK_MBUTTON, true};
-    case MouseAction::MiddleUp: return {WM_MBUTTONUP, WM_NCMBUTTONUP, 0, 0, VK_MBUTTON, false};
+    case MouseAction::LeftDown:
+      return {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, VK_LBUTTON, true};
+    case MouseAction::LeftUp:
+      return {WM_LBUTTONUP, WM_NCLBUTTONUP, 0, 0, VK_LBUTTON, false};
+    case MouseAction::RightDown:
+      return {WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, WM_RBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, VK_RBUTTON, true};
+    case MouseAction::RightUp:
+      return {WM_RBUTTONUP, WM_NCRBUTTONUP, 0, 0, VK_RBUTTON, false};
+    case MouseAction::MiddleDown:
+      return {WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, WM_MBUTTONDBLCLK, WM_NCMBUTTONDBLCLK, VK_MBUTTON, true};
+    case MouseAction::MiddleUp:
+      return {WM_MBUTTONUP, WM_NCMBUTTONUP, 0, 0, VK_MBUTTON, false};
     case MouseAction::Move:
-    default: return {WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0, 0, 0, false};
+    default:
+      return {WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0, 0, 0, false};
   }
 }
 
@@ -133,7 +140,8 @@ HWND hitWindow(POINT screen, LRESULT& hit) {
 std::vector<HWND> windowsAtLocked(POINT screen) {
   std::vector<HWND> windows;
   for (Window* top : topLevelWindows())
-    if (!top->messageOnly && (top->style & WS_VISIBLE) && containsLocked(top, screen)) collectLocked(top, screen, windows);
+    if (!top->messageOnly && (top->style & WS_VISIBLE) && containsLocked(top, screen))
+      collectLocked(top, screen, windows);
   return windows;
 }
 
@@ -189,9 +197,11 @@ HWND routeMouseWheel(POINT screen, int delta, WPARAM modifiers) {
   }
   if (!under) return nullptr;
   HWND focus = nullptr;
-  runOnWindowThread(under, [&] { focus = GetFocus(); }, kHitTestAnswerMs);
+  runOnWindowThread(
+      under, [&] { focus = GetFocus(); }, kHitTestAnswerMs);
   HWND target = focus ? focus : GetAncestor(under, GA_ROOT);
-  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(buttonsAndModifiers(modifiers)), static_cast<WORD>(static_cast<SHORT>(delta)));
+  const WPARAM wParam =
+      MAKEWPARAM(static_cast<WORD>(buttonsAndModifiers(modifiers)), static_cast<WORD>(static_cast<SHORT>(delta)));
   return postInputMessage(target, WM_MOUSEWHEEL, wParam, packed(screen), screen) ? target : nullptr;
 }
 

@@ -37,7 +37,8 @@ bool logged(UINT message) {
 // client area, as such windows do to be moved.
 LRESULT CALLBACK mouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (logged(message)) mouseLog.add(window, message, wParam, lParam);
-  if (message == WM_LBUTTONDOWN && GetPropA(window, "drag by body")) PostMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+  if (message == WM_LBUTTONDOWN && GetPropA(window, "drag by body"))
+    PostMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -64,7 +65,8 @@ std::vector<UINT> messagesOf(HWND window, const std::vector<UINT>& wanted) { ret
 POINT pointOfLast(HWND window, UINT message) {
   POINT point{-1000, -1000};
   for (const auto& each : mouseLog.all())
-    if (each.hwnd == window && each.message == message) point = POINT{GET_X_LPARAM(each.lParam), GET_Y_LPARAM(each.lParam)};
+    if (each.hwnd == window && each.message == message)
+      point = POINT{GET_X_LPARAM(each.lParam), GET_Y_LPARAM(each.lParam)};
   return point;
 }
 
@@ -140,9 +142,11 @@ TEST_F(MouseTest, TwoQuickPressesAreADoubleClickForWindowsWhoseClassAsks) {
   });
   const std::vector<UINT> buttons{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
   ASSERT_TRUE(ui.doubleClick(asks));
-  EXPECT_EQ(messagesOf(asks, buttons), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  EXPECT_EQ(messagesOf(asks, buttons),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
   ASSERT_TRUE(ui.doubleClick(plain));
-  EXPECT_EQ(messagesOf(plain, buttons), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(messagesOf(plain, buttons),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
   // Presses on two windows are two presses.
   mouseLog.clear();
   ASSERT_TRUE(ui.click(asks));
@@ -163,8 +167,8 @@ TEST_F(MouseTest, AGroupBoxLetsTheClickThroughAndADisabledControlGivesItToItsPar
                             reinterpret_cast<HMENU>(1), nullptr, nullptr);
     button = CreateWindowExA(0, "Button", "Inside", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 40, 80, 24, parent,
                              reinterpret_cast<HMENU>(2), nullptr, nullptr);
-    disabled = CreateWindowExA(0, "Button", "Off", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 220, 40, 60,
-                               24, parent, reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    disabled = CreateWindowExA(0, "Button", "Off", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 220, 40, 60, 24,
+                               parent, reinterpret_cast<HMENU>(3), nullptr, nullptr);
   });
   ASSERT_TRUE(ui.click(button));
   EXPECT_EQ(messagesOf(parent, {WM_COMMAND}), std::vector<UINT>{WM_COMMAND});
@@ -192,8 +196,9 @@ TEST_F(MouseTest, TheCaptionDragsTheWindowItsDoubleClickMaximizesAndTheCloseBoxC
   // second is the double-click.
   ASSERT_TRUE(ui.doubleClickAt(window, caption));
   EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(window) != FALSE; }));
-  ASSERT_TRUE(ui.doubleClickAt(window, POINT{caption.x, (ui.screenRect(window).top + ui.clientScreenRect(window).top) / 2 -
-                                                              ui.clientScreenRect(window).top}));
+  ASSERT_TRUE(
+      ui.doubleClickAt(window, POINT{caption.x, (ui.screenRect(window).top + ui.clientScreenRect(window).top) / 2 -
+                                                    ui.clientScreenRect(window).top}));
   EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(window) == FALSE; }));
 
   // The close box: pressed, left and released elsewhere does nothing;

@@ -15,7 +15,8 @@ class LibraryApp : public CWinApp {
     return TRUE;
   }
   int ExitInstance() override {
-    classlibAppEvents().push_back(AfxGetApp() == this ? "ExitInstance in its own state" : "ExitInstance in another state");
+    classlibAppEvents().push_back(AfxGetApp() == this ? "ExitInstance in its own state"
+                                                      : "ExitInstance in another state");
     return 0;
   }
 };
@@ -30,3 +31,8 @@ extern "C" CWinApp* ClassAppGuarded() {
 }
 
 extern "C" CWinApp* ClassAppUnguarded() { return AfxGetApp(); }
+
+extern "C" CWinThread* ClassAppThreadGuarded() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return AfxGetThread();
+}

@@ -112,10 +112,13 @@ class CommonControlsTest : public ::testing::Test {
   }
   // Paints the control now, on its thread.
   static void repaint(HWND control) {
-    platform::user::runOnWindowThread(control, [&] {
-      InvalidateRect(control, nullptr, TRUE);
-      UpdateWindow(control);
-    }, 10000);
+    platform::user::runOnWindowThread(
+        control,
+        [&] {
+          InvalidateRect(control, nullptr, TRUE);
+          UpdateWindow(control);
+        },
+        10000);
   }
   static std::vector<UINT> notifications() {
     std::lock_guard guard(heard.mutex);
@@ -855,10 +858,13 @@ TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnThePagesRoundEvenWithTheTabR
     HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
     RECT first{};
     SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
-    ASSERT_TRUE(platform::user::runOnWindowThread(sheet, [&] {
-      ShowWindow(tab, SW_HIDE);
-      ShowWindow(GetDlgItem(sheet, IDOK), SW_HIDE);
-    }, 10000));
+    ASSERT_TRUE(platform::user::runOnWindowThread(
+        sheet,
+        [&] {
+          ShowWindow(tab, SW_HIDE);
+          ShowWindow(GetDlgItem(sheet, IDOK), SW_HIDE);
+        },
+        10000));
     ASSERT_TRUE(ui.clickAt(tab, POINT{(first.left + first.right) / 2, (first.top + first.bottom) / 2}));
     EXPECT_EQ(current(), 1);
     ASSERT_TRUE(ui.click(GetDlgItem(sheet, IDOK)));

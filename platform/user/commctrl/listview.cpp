@@ -93,7 +93,8 @@ SIZE iconCell(HWND window, const ListViewState& state) {
   int imageHeight = 0;
   if (state.lists[LVSIL_SMALL]) ImageList_GetIconSize(state.lists[LVSIL_SMALL], &imageWidth, &imageHeight);
   int widest = 0;
-  for (int i = 0; i < count(state); ++i) widest = std::max<int>(widest, textExtent(state.font, textOfItem(window, state, i, 0)).cx);
+  for (int i = 0; i < count(state); ++i)
+    widest = std::max<int>(widest, textExtent(state.font, textOfItem(window, state, i, 0)).cx);
   return SIZE{std::max(imageWidth + 2 + widest + 8, GetSystemMetrics(SM_CXICONSPACING) / 2), rowHeight(state)};
 }
 
@@ -134,7 +135,6 @@ RECT subItemRect(HWND window, const ListViewState& state, int index, int column)
   for (int i = 0; i < column; ++i) x += state.columns[static_cast<std::size_t>(i)].width;
   return RECT{x, bounds.top, x + state.columns[static_cast<std::size_t>(column)].width, bounds.bottom};
 }
-
 
 std::string textOfItem(HWND window, const ListViewState& state, int index, int subItem) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
@@ -412,7 +412,8 @@ void paint(HWND window, HDC dc, ListViewState& state) {
                            (enabled ? 0u : CDIS_DISABLED);
     COLORREF itemText = state.text;
     COLORREF itemBackground = state.textBackground;
-    if (!custom.beforeItem(static_cast<DWORD_PTR>(i), drawState, item.param, bounds, itemText, itemBackground)) continue;
+    if (!custom.beforeItem(static_cast<DWORD_PTR>(i), drawState, item.param, bounds, itemText, itemBackground))
+      continue;
     const int columns = viewOf(window) == LVS_REPORT ? std::max<int>(1, static_cast<int>(state.columns.size())) : 1;
     for (int column = 0; column < columns; ++column) {
       RECT cell = viewOf(window) == LVS_REPORT && !state.columns.empty() ? subItemRect(window, state, i, column) : bounds;
@@ -447,7 +448,8 @@ void paint(HWND window, HDC dc, ListViewState& state) {
           FillRect(dc, &label, band);
           DeleteObject(band);
         }
-        SetTextColor(dc, enabled ? (itemText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : itemText) : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, enabled ? (itemText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : itemText)
+                                 : GetSysColor(COLOR_GRAYTEXT));
       }
       const int format = viewOf(window) == LVS_REPORT && column < static_cast<int>(state.columns.size())
                              ? state.columns[static_cast<std::size_t>(column)].format

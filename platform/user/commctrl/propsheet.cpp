@@ -97,8 +97,8 @@ bool createPage(Sheet& sheet, int index) {
   DialogTemplate description = slot.description;
   // Page templates are usually written disabled (so that the page cannot
   // be shown on its own); the sheet's page takes input all the same.
-  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED | DS_MODALFRAME |
-                                             WS_THICKFRAME | WS_BORDER | WS_DLGFRAME)) |
+  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED |
+                                             DS_MODALFRAME | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME)) |
                       WS_CHILD | DS_CONTROL;
   description.exStyle |= WS_EX_CONTROLPARENT;
   description.x = 0;
@@ -269,10 +269,17 @@ bool sheetPageKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
   int step = 0;
   switch (message.wParam) {
-    case VK_TAB: step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1; break;
-    case VK_NEXT: step = 1; break;
-    case VK_PRIOR: step = -1; break;
-    default: return false;
+    case VK_TAB:
+      step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+      break;
+    case VK_NEXT:
+      step = 1;
+      break;
+    case VK_PRIOR:
+      step = -1;
+      break;
+    default:
+      return false;
   }
   for (HWND window = message.hwnd; window; window = GetParent(window)) {
     Sheet* sheet = sheetOf(window);

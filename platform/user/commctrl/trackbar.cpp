@@ -102,12 +102,14 @@ void paint(HWND window, HDC dc, const TrackState& state) {
     custom.afterItem();
   };
   if ((styleOf(window) & TBS_AUTOTICKS) && !(styleOf(window) & TBS_NOTICKS) && state.frequency > 0) {
-    const RECT tics = vertical(window) ? RECT{client.right - 6, kMargin, client.right - 2, client.bottom - kMargin + 1}
-                                       : RECT{kMargin, client.bottom - 6, client.right - kMargin + 1, client.bottom - 2};
+    const RECT tics = vertical(window)
+                          ? RECT{client.right - 6, kMargin, client.right - 2, client.bottom - kMargin + 1}
+                          : RECT{kMargin, client.bottom - 6, client.right - kMargin + 1, client.bottom - 2};
     part(TBCD_TICS, tics, [&] {
       for (int value = state.minimum; value <= state.maximum; value += state.frequency) {
         const int at = pixelOf(window, state, value);
-        RECT tick = vertical(window) ? RECT{tics.left, at, tics.right, at + 1} : RECT{at, tics.top, at + 1, tics.bottom};
+        RECT tick =
+            vertical(window) ? RECT{tics.left, at, tics.right, at + 1} : RECT{at, tics.top, at + 1, tics.bottom};
         FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
       }
     });

@@ -110,7 +110,8 @@ std::vector<DrawCall> drawCalls;
 LRESULT CALLBACK drawingHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_BUTTON) drawCalls.push_back({item->itemAction, item->itemState & (ODS_SELECTED | ODS_FOCUS)});
+    if (item->CtlType == ODT_BUTTON)
+      drawCalls.push_back({item->itemAction, item->itemState & (ODS_SELECTED | ODS_FOCUS)});
     FillRect(item->hDC, &item->rcItem, GetSysColorBrush((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_3DFACE));
     return TRUE;
   }
@@ -151,9 +152,8 @@ TEST_F(ControlsTest, AnOwnerDrawnButtonIsToldWhetherItsFocusItsPushedStateOrAllO
   // A click as a person makes it: focus, pressed, released.
   drawCalls.clear();
   ASSERT_TRUE(ui.click(button));
-  EXPECT_EQ(drawCalls, (std::vector<DrawCall>{{ODA_FOCUS, ODS_FOCUS},
-                                              {ODA_SELECT, ODS_SELECTED | ODS_FOCUS},
-                                              {ODA_SELECT, ODS_FOCUS}}));
+  EXPECT_EQ(drawCalls, (std::vector<DrawCall>{
+                           {ODA_FOCUS, ODS_FOCUS}, {ODA_SELECT, ODS_SELECTED | ODS_FOCUS}, {ODA_SELECT, ODS_FOCUS}}));
   PostMessageA(owner, WM_CLOSE, 0, 0);
   drawing.stop();
 }

@@ -198,13 +198,25 @@ class Drive {
       int (Drive::*run)();
     };
     static const Command commands[] = {
-        {"wait", 0, true, &Drive::wait},   {"gone", 0, true, &Drive::gone},     {"list", 0, false, &Drive::list},
-        {"text", 0, true, &Drive::text},   {"state", 0, true, &Drive::state},   {"items", 0, true, &Drive::items},
-        {"click", 0, true, &Drive::click}, {"type", 1, true, &Drive::type},     {"key", 1, true, &Drive::key},
-        {"select", 1, true, &Drive::select}, {"answer", 1, false, &Drive::answer}, {"save", 1, true, &Drive::save},
-        {"where", 0, true, &Drive::where},   {"doubleclick", 0, true, &Drive::doubleClick},
-        {"rightclick", 0, true, &Drive::rightClick}, {"move", 1, true, &Drive::move},
-        {"hover", 1, true, &Drive::hover},   {"drag", 2, true, &Drive::drag},    {"wheel", 1, true, &Drive::wheel},
+        {"wait", 0, true, &Drive::wait},
+        {"gone", 0, true, &Drive::gone},
+        {"list", 0, false, &Drive::list},
+        {"text", 0, true, &Drive::text},
+        {"state", 0, true, &Drive::state},
+        {"items", 0, true, &Drive::items},
+        {"click", 0, true, &Drive::click},
+        {"type", 1, true, &Drive::type},
+        {"key", 1, true, &Drive::key},
+        {"select", 1, true, &Drive::select},
+        {"answer", 1, false, &Drive::answer},
+        {"save", 1, true, &Drive::save},
+        {"where", 0, true, &Drive::where},
+        {"doubleclick", 0, true, &Drive::doubleClick},
+        {"rightclick", 0, true, &Drive::rightClick},
+        {"move", 1, true, &Drive::move},
+        {"hover", 1, true, &Drive::hover},
+        {"drag", 2, true, &Drive::drag},
+        {"wheel", 1, true, &Drive::wheel},
     };
     for (const auto& each : commands) {
       if (command != each.name) continue;

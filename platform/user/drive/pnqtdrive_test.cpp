@@ -231,8 +231,8 @@ TEST_F(DriveTest, PnqtdriveDrivesTheDialogFromAThirdProcess) {
 bool parseWhere(const std::string& out, RECT& frame, RECT& client) {
   LONG f[4] = {};
   LONG c[4] = {};
-  if (std::sscanf(out.c_str(), "frame=%d,%d,%d,%d\nclient=%d,%d,%d,%d", &f[0], &f[1], &f[2], &f[3], &c[0], &c[1],
-                  &c[2], &c[3]) != 8)
+  if (std::sscanf(out.c_str(), "frame=%d,%d,%d,%d\nclient=%d,%d,%d,%d", &f[0], &f[1], &f[2], &f[3], &c[0], &c[1], &c[2],
+                  &c[3]) != 8)
     return false;
   frame = RECT{f[0], f[1], f[2], f[3]};
   client = RECT{c[0], c[1], c[2], c[3]};
@@ -283,20 +283,20 @@ TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
   const Case cases[] = {
       {{}, 2},
       {{"frobnicate", "--class", "X"}, 2},
-      {{"click"}, 2},                              // no window
-      {{"click", "--id", "5"}, 2},                 // a control with no window
-      {{"type", "--class", "X"}, 2},               // no text
+      {{"click"}, 2},                 // no window
+      {{"click", "--id", "5"}, 2},    // a control with no window
+      {{"type", "--class", "X"}, 2},  // no text
       {{"key", "--class", "X", "NoSuchKey"}, 2},
       {{"answer", "maybe"}, 2},
       {{"move", "--class", "X", "nowhere"}, 2},
-      {{"drag", "--class", "X", "1,2"}, 2},       // one point
+      {{"drag", "--class", "X", "1,2"}, 2},  // one point
       {{"wheel", "--class", "X", "lots"}, 2},
-      {{"wait", "--class"}, 2},                    // no value
+      {{"wait", "--class"}, 2},  // no value
       {{"wait", "--class", "X", "--timeout", "soon"}, 2},
       {{"wait", "--hwnd", "nothing"}, 2},
       {{"wait", "--bogus", "1"}, 2},
       {{"help"}, 0},
-      {{"answer", "ok", "--timeout", "50"}, 1},   // no message box comes
+      {{"answer", "ok", "--timeout", "50"}, 1},  // no message box comes
       {{"list"}, 0},
   };
   for (const auto& each : cases) {

@@ -211,11 +211,13 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   HWND shaped = nullptr;
   HWND framed = nullptr;
   WindowThread windows([&] {
-    below = CreateWindowExA(0, "Green", "Below", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-    shaped = CreateWindowExA(0, "Red", "Shaped", WS_POPUP | WS_VISIBLE, 100, 50, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    below =
+        CreateWindowExA(0, "Green", "Below", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    shaped = CreateWindowExA(0, "Red", "Shaped", WS_POPUP | WS_VISIBLE, 100, 50, 200, 200, nullptr, nullptr, nullptr,
+                             nullptr);
     SetWindowRgn(shaped, CreateEllipticRgn(0, 0, 200, 200), TRUE);
-    framed = CreateWindowExA(0, "Green", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 300, 200, nullptr, nullptr,
-                             nullptr, nullptr);
+    framed = CreateWindowExA(0, "Green", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
   });
   UiDriver ui;
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(shaped, 10000));
@@ -225,7 +227,9 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   const Screenshot screen{kWidth, kHeight, display.screenshot()};
   ASSERT_TRUE(screen.complete());
   EXPECT_TRUE(screen.keep("shaped.png"));
-  auto pixel = [&](int x, int y) { return screen.pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF; };
+  auto pixel = [&](int x, int y) {
+    return screen.pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
+  };
   EXPECT_EQ(pixel(103, 53), 0x008000u);
   EXPECT_EQ(pixel(200, 150), 0xFF0000u);
 
@@ -245,7 +249,8 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   display.moveTo(POINT{caption.x + 20, caption.y + 10});
   display.moveTo(POINT{caption.x + 50, caption.y + 40});
   display.release(1);
-  EXPECT_TRUE(ui.waitUntil([&] { return ui.screenRect(framed).left == frame.left + 50; })) << ui.screenRect(framed).left;
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.screenRect(framed).left == frame.left + 50; }))
+      << ui.screenRect(framed).left;
   EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 

@@ -189,7 +189,6 @@ UINT keyFor(char c, bool& shift) {
   return 0;
 }
 
-
 POINT onScreen(const Facts& facts, POINT client) {
   return POINT{facts.clientOrigin.x + client.x, facts.clientOrigin.y + client.y};
 }
