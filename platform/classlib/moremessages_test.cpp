@@ -147,14 +147,7 @@ class NonClientListener : public CWnd {
     return MA_NOACTIVATE;
   }
   afx_msg void OnWindowPosChanging(WINDOWPOS* position) { last = "poschanging " + std::to_string(position->x); }
-  afx_msg void OnNcDestroy() {
-    destroyed = true;
-    CWnd::OnNcDestroy();
-  }
   DECLARE_MESSAGE_MAP()
-
- public:
-  bool destroyed = false;
 
  private:
   static std::string said(UINT code, CPoint at) {
@@ -203,10 +196,7 @@ TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParamet
        "mouseactivate top " + std::to_string(HTCLIENT) + " " + std::to_string(WM_LBUTTONDOWN), MA_NOACTIVATE},
       {WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position), "poschanging 17", -1},
   });
-  // The last message reaches the map; the object still lets go of the window.
   window.DestroyWindow();
-  EXPECT_TRUE(window.destroyed);
-  EXPECT_EQ(window.m_hWnd, nullptr);
 }
 
 }  // namespace

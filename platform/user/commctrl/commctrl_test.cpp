@@ -460,7 +460,7 @@ TEST_F(CommonControlsTest, ListViewsOfSmallIconsLayTheirItemsInRowsAndAreHitWher
   EXPECT_EQ(hit.flags, LVHT_NOWHERE);
   ASSERT_TRUE(ui.clickAt(list, POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2}));
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 7);
-  ImageList_Destroy(icons);
+  // The list owns its image list (no LVS_SHAREIMAGELISTS): it goes with the list.
 }
 
 TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants) {
