@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using platform::user::DialogItem;
@@ -35,7 +36,7 @@ struct Heard {
   UINT refuseCode = 0;
   // Custom drawing: the stages and items asked about (kept apart from the
   // notifications, as every paint makes them), and the answers by stage.
-  std::vector<std::pair<DWORD, DWORD_PTR>> drawStages;
+  std::vector<std::tuple<HWND, DWORD, DWORD_PTR>> drawStages;  // control, stage, item
   std::map<DWORD, LRESULT> drawAnswers;
   std::map<DWORD_PTR, LRESULT> itemAnswers;  // at CDDS_ITEMPREPAINT, by item
   COLORREF itemTextColour = CLR_DEFAULT;     // given to item 1
@@ -49,7 +50,7 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     std::lock_guard guard(heard.mutex);
     if (header->code == NM_CUSTOMDRAW) {
       auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
-      heard.drawStages.emplace_back(draw->dwDrawStage, draw->dwItemSpec);
+      heard.drawStages.emplace_back(header->hwndFrom, draw->dwDrawStage, draw->dwItemSpec);
       if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
         if (draw->dwItemSpec == 1 && heard.itemTextColour != CLR_DEFAULT)
           reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)->clrText = heard.itemTextColour;
@@ -106,9 +107,13 @@ class CommonControlsTest : public ::testing::Test {
     heard.itemAnswers.clear();
     heard.itemTextColour = CLR_DEFAULT;
   }
-  static std::vector<std::pair<DWORD, DWORD_PTR>> drawStages() {
+  // The stages one control asked about (others may paint meanwhile).
+  static std::vector<std::pair<DWORD, DWORD_PTR>> drawStages(HWND control) {
     std::lock_guard guard(heard.mutex);
-    return heard.drawStages;
+    std::vector<std::pair<DWORD, DWORD_PTR>> stages;
+    for (const auto& [from, stage, item] : heard.drawStages)
+      if (from == control) stages.emplace_back(stage, item);
+    return stages;
   }
   // Paints the control now, on its thread.
   static void repaint(HWND control) {
@@ -482,10 +487,12 @@ TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants)
     item.pszText = const_cast<LPSTR>("item");
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
-  // Without asking for items the parent hears only the whole paint.
+  // Without asking for items the parent hears only the whole paint. (What
+  // was due to paint is painted first.)
+  repaint(list);
   clear();
   repaint(list);
-  EXPECT_EQ(drawStages(), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0}}));
+  EXPECT_EQ(drawStages(list), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0}}));
 
   clear();
   {
@@ -496,7 +503,7 @@ TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants)
     heard.itemTextColour = RGB(255, 0, 0);
   }
   repaint(list);
-  EXPECT_EQ(drawStages(), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
+  EXPECT_EQ(drawStages(list), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
                                                                     {CDDS_ITEMPREPAINT, 0},
                                                                     {CDDS_ITEMPOSTPAINT, 0},
                                                                     {CDDS_ITEMPREPAINT, 1},
@@ -510,7 +517,7 @@ TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants)
     heard.drawAnswers[CDDS_PREPAINT] = CDRF_NOTIFYITEMDRAW;
   }
   repaint(slider);
-  EXPECT_EQ(drawStages(), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
+  EXPECT_EQ(drawStages(slider), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
                                                                     {CDDS_ITEMPREPAINT, TBCD_TICS},
                                                                     {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
                                                                     {CDDS_ITEMPREPAINT, TBCD_THUMB}}));
