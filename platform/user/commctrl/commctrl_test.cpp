@@ -883,6 +883,29 @@ TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnThePagesRoundEvenWithTheTabR
   EXPECT_EQ(result, 0);
 }
 
+TEST_F(PropertySheetTest, ClicksOnThePagesControlsReachThemThroughTheTabControlsDisplayArea) {
+  auto records = pages();
+  auto header = sheetHeader(records, 0);
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    auto page = [&] { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    ASSERT_TRUE(ui.focusOn(GetDlgItem(sheet, IDOK)));
+    // The page lies within the tab control's rectangle, behind it.
+    ASSERT_TRUE(ui.click(GetDlgItem(page(), 200)));
+    EXPECT_EQ(ui.focus(sheet), GetDlgItem(page(), 200));
+    // The tabs themselves still take the click.
+    RECT second{};
+    SendMessageA(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    ASSERT_TRUE(ui.clickAt(tab, POINT{(second.left + second.right) / 2, (second.top + second.bottom) / 2}));
+    EXPECT_EQ(ui.selection(tab), 1);
+    ASSERT_TRUE(ui.focusOn(GetDlgItem(sheet, IDOK)));
+    ASSERT_TRUE(ui.click(GetDlgItem(page(), 201)));
+    EXPECT_EQ(ui.focus(sheet), GetDlgItem(page(), 201));
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(result, 0);
+}
+
 TEST_F(PropertySheetTest, AModelessSheetAnswersThroughPsmIsDialogMessage) {
   auto records = pages();
   auto header = sheetHeader(records, PSH_MODELESS);
