@@ -40,11 +40,6 @@ inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
 inline constexpr DWORD LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
 
-// A library's entry refused its load (the system's number; kept here
-// rather than in platform/base so that a change of the loader alone does
-// not touch the header every file includes).
-inline constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
-
 inline constexpr DWORD DLL_PROCESS_DETACH = 0;
 inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
 using DLLMAIN = BOOL (*)(HINSTANCE module, DWORD reason, LPVOID reserved);
