@@ -1254,10 +1254,30 @@ class CImageList {
   operator HIMAGELIST() const { return m_hImageList; }
 };
 
+// The column titles over a report-view list view (CListCtrl::GetHeaderCtrl).
+class CHeaderCtrl : public CWnd {
+ public:
+  static LPCSTR ClassName() { return WC_HEADERA; }
+  AFX_CONTROL_BASICS(CHeaderCtrl)
+  int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+  BOOL GetItemRect(int index, LPRECT rect) const {
+    return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, index, reinterpret_cast<LPARAM>(rect)));
+  }
+  BOOL GetItem(int index, HDITEMA* item) const {
+    return static_cast<BOOL>(SendMessage(HDM_GETITEMA, index, reinterpret_cast<LPARAM>(item)));
+  }
+  BOOL SetItem(int index, HDITEMA* item) {
+    return static_cast<BOOL>(SendMessage(HDM_SETITEMA, index, reinterpret_cast<LPARAM>(item)));
+  }
+};
+
 class CListCtrl : public CWnd {
  public:
   static LPCSTR ClassName() { return WC_LISTVIEWA; }
   AFX_CONTROL_BASICS(CListCtrl)
+  ~CListCtrl() override;
+  // The list's own header control (NULL outside report view's making).
+  CHeaderCtrl* GetHeaderCtrl();
   int InsertColumn(int index, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
   int InsertItem(int index, LPCSTR text, int image = -1);
   BOOL SetItemText(int item, int subItem, LPCSTR text);
@@ -1335,6 +1355,9 @@ class CListCtrl : public CWnd {
   int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
   int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
   BOOL Arrange(UINT code) { return static_cast<BOOL>(SendMessage(LVM_ARRANGE, code)); }
+
+ private:
+  CHeaderCtrl m_header;  // attached to the header at the first GetHeaderCtrl
 };
 
 class CTreeCtrl : public CWnd {

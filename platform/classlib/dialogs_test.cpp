@@ -676,6 +676,27 @@ TEST(ClassControlsTest, ListAndSliderWrappersSortHitTestIterateAndMeasure) {
   EXPECT_EQ(view.GetBkColor(), RGB(1, 2, 3));
   EXPECT_EQ(view.GetTextColor(), RGB(4, 5, 6));
   EXPECT_EQ(view.GetTextBkColor(), RGB(7, 8, 9));
+  // The header holds the columns, at their widths.
+  CHeaderCtrl* header = view.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header, view.GetHeaderCtrl());
+  EXPECT_EQ(header->GetItemCount(), 2);
+  CRect title;
+  ASSERT_TRUE(header->GetItemRect(1, &title));
+  EXPECT_EQ(title.left, view.GetColumnWidth(0));
+  EXPECT_EQ(title.Width(), 90);
+  char text[16] = {};
+  HDITEMA item{};
+  item.mask = HDI_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ASSERT_TRUE(header->GetItem(1, &item));
+  EXPECT_STREQ(text, "Size");
+  // A title changed in the header is the list's column too.
+  item.mask = HDI_WIDTH;
+  item.cxy = 70;
+  ASSERT_TRUE(header->SetItem(1, &item));
+  EXPECT_EQ(view.GetColumnWidth(1), 70);
 
   CSliderCtrl& level = dialog.m_level;
   int low = -1;
@@ -715,6 +736,72 @@ TEST(ClassControlsTest, ListAndSliderWrappersSortHitTestIterateAndMeasure) {
   EXPECT_EQ(level.GetBuddy(TRUE)->m_hWnd, name->m_hWnd);
   EXPECT_EQ(level.GetBuddy(FALSE), nullptr);
   dialog.DestroyWindow();
+}
+
+// A list sorted by the column whose title the user clicks.
+class SortingDialog : public ControlsDialog {
+ public:
+  // Name and size of each row; an item's data is its row.
+  const std::vector<std::vector<std::string>> rows{{"b.txt", "3"}, {"c.txt", "1"}, {"a.txt", "2"}};
+  std::vector<int> sortedBy;
+
+ protected:
+  BOOL OnInitDialog() override {
+    ControlsDialog::OnInitDialog();
+    m_view.DeleteAllItems();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const int item = m_view.InsertItem(static_cast<int>(row), rows[row][0].c_str());
+      m_view.SetItemText(item, 1, rows[row][1].c_str());
+      m_view.SetItemData(item, row);
+    }
+    return TRUE;
+  }
+  afx_msg void OnColumnClick(NMHDR* header, LRESULT*) {
+    const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+    sortedBy.push_back(column);
+    sortColumn = column;
+    m_view.SortItems(&SortingDialog::compare, reinterpret_cast<DWORD_PTR>(this));
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int sortColumn = 0;
+  static int CALLBACK compare(LPARAM a, LPARAM b, LPARAM self) {
+    const auto* dialog = reinterpret_cast<const SortingDialog*>(self);
+    const auto column = static_cast<std::size_t>(dialog->sortColumn);
+    return dialog->rows[static_cast<std::size_t>(a)][column].compare(dialog->rows[static_cast<std::size_t>(b)][column]);
+  }
+};
+
+BEGIN_MESSAGE_MAP(SortingDialog, ControlsDialog)
+  ON_NOTIFY(LVN_COLUMNCLICK, IDC_VIEW, OnColumnClick)
+END_MESSAGE_MAP()
+
+TEST(ClassControlsTest, AClickOnAColumnTitleSortsTheListByThatColumn) {
+  SortingDialog dialog;
+  const INT_PTR result = runModal(dialog, [&dialog](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Controls"));
+    ASSERT_NE(window, nullptr);
+    HWND view = dialog.m_view.m_hWnd;
+    auto header = reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(ui.className(header), "SysHeader32");
+    EXPECT_TRUE(ui.isVisible(header));
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+    auto clickTitle = [&](int column) {
+      RECT title{};
+      ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&title)));
+      ui.clickAt(header, POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    };
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"b.txt", "c.txt", "a.txt"}));
+    clickTitle(1);
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"c.txt", "a.txt", "b.txt"}));
+    clickTitle(0);
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.sortedBy, (std::vector<int>{1, 0}));
 }
 
 TEST(ClassWindowsTest, TheTopMostPlaceIsAnObjectThatSetWindowPosTakes) {

@@ -2582,6 +2582,82 @@ inline constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
 inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 inline constexpr UINT TTN_POP = TTN_FIRST - 2;
 
+// --------------------------------------------------------- header controls
+// "SysHeader32": a row of column titles. A report-view list view owns one
+// (LVM_GETHEADER) and keeps its columns in it. With HDS_BUTTONS an item is
+// pressed like a button, and a press released over it sends HDN_ITEMCLICKA
+// (the list view then tells its parent LVN_COLUMNCLICK). HDM_SETITEMA and
+// HDM_INSERTITEMA send HDN_ITEMCHANGINGA (a nonzero answer refuses a change)
+// and HDN_ITEMCHANGEDA; HDM_LAYOUT places the row at the top of a rectangle.
+inline constexpr char WC_HEADERA[] = "SysHeader32";
+inline constexpr DWORD HDS_HORZ = 0x0000;
+inline constexpr DWORD HDS_BUTTONS = 0x0002;
+inline constexpr DWORD HDS_HIDDEN = 0x0008;
+inline constexpr UINT HDI_WIDTH = 0x0001;
+inline constexpr UINT HDI_TEXT = 0x0002;
+inline constexpr UINT HDI_FORMAT = 0x0004;
+inline constexpr UINT HDI_LPARAM = 0x0008;
+inline constexpr UINT HDI_IMAGE = 0x0020;
+inline constexpr UINT HDI_ORDER = 0x0080;
+inline constexpr int HDF_LEFT = 0x0000;
+inline constexpr int HDF_RIGHT = 0x0001;
+inline constexpr int HDF_CENTER = 0x0002;
+inline constexpr int HDF_JUSTIFYMASK = 0x0003;
+inline constexpr int HDF_STRING = 0x4000;
+struct HDITEMA {
+  UINT mask;
+  int cxy;
+  LPSTR pszText;
+  HBITMAP hbm;
+  int cchTextMax;
+  int fmt;
+  LPARAM lParam;
+  int iImage;
+  int iOrder;
+};
+using LPHDITEMA = HDITEMA*;
+struct HDHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+};
+inline constexpr UINT HHT_NOWHERE = 0x0001;
+inline constexpr UINT HHT_ONHEADER = 0x0002;
+inline constexpr UINT HHT_ONDIVIDER = 0x0004;
+inline constexpr UINT HHT_TORIGHT = 0x0400;
+struct HDLAYOUT {
+  RECT* prc;          // in: the space; out: what is left below the row
+  WINDOWPOS* pwpos;  // out: where the header goes
+};
+struct NMHEADERA {
+  NMHDR hdr;
+  int iItem;
+  int iButton;  // 0 left, 1 right, 2 middle
+  HDITEMA* pitem;
+};
+using LPNMHEADERA = NMHEADERA*;
+inline constexpr UINT HDM_FIRST = 0x1200;
+inline constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+inline constexpr UINT HDM_INSERTITEMA = HDM_FIRST + 1;
+inline constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+inline constexpr UINT HDM_GETITEMA = HDM_FIRST + 3;
+inline constexpr UINT HDM_SETITEMA = HDM_FIRST + 4;
+inline constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
+inline constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
+inline constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+inline constexpr UINT HDN_FIRST = 0u - 300u;
+inline constexpr UINT HDN_ITEMCHANGINGA = HDN_FIRST - 0;
+inline constexpr UINT HDN_ITEMCHANGEDA = HDN_FIRST - 1;
+inline constexpr UINT HDN_ITEMCLICKA = HDN_FIRST - 2;
+inline constexpr UINT HDN_ITEMDBLCLICKA = HDN_FIRST - 3;
+// The names a program of this build's character set writes.
+inline constexpr UINT HDN_ITEMCHANGING = HDN_ITEMCHANGINGA;
+inline constexpr UINT HDN_ITEMCHANGED = HDN_ITEMCHANGEDA;
+inline constexpr UINT HDN_ITEMCLICK = HDN_ITEMCLICKA;
+inline constexpr UINT HDN_ITEMDBLCLICK = HDN_ITEMDBLCLICKA;
+using HDITEM = HDITEMA;
+using NMHEADER = NMHEADERA;
+
 // ------------------------------------------------------------ list views
 // Report view (columns, items, sub-items), list, icon and small-icon views
 // with image lists, hit tests, sorting, check boxes (LVS_EX_CHECKBOXES:

@@ -410,10 +410,28 @@ TEST_F(CommonControlsTest, ListViewsInReportViewTellSelectionChangesAndChecks) {
   static auto compare = [](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(b - a); };
   SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+compare));
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Lab", "Studio", "Office"}));
-  // A click on a column header.
+  // The column titles are the list's header control; a click on one is
+  // told by the header and then by the list.
+  auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(ui.className(header), "SysHeader32");
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+  RECT title{};
+  ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title)));
+  EXPECT_EQ(title.left, 150);
+  EXPECT_EQ(title.right, 300);
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&title)), FALSE);
   clear();
   ui.clickAt(list, POINT{200, 5});
-  EXPECT_EQ(notifications().front(), LVN_COLUMNCLICK);
+  EXPECT_EQ(notifications(), (std::vector<UINT>{HDN_ITEMCLICKA, LVN_COLUMNCLICK}));
+  // A press dragged off the title before its release is no click.
+  clear();
+  ui.drag(list, POINT{60, 5}, POINT{60, 150});
+  EXPECT_EQ(notifications(), std::vector<UINT>{});
+  // A width set on the list shows in the header.
+  SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(120, 0));
+  ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title)));
+  EXPECT_EQ(title.left, 120);
   EXPECT_EQ(SendMessageA(list, LVM_DELETEITEM, 5, 0), FALSE);
   EXPECT_EQ(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0), TRUE);
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
