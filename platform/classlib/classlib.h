@@ -974,6 +974,7 @@ class CWnd : public CCmdTarget {
   afx_msg BOOL OnNcCreate(LPCREATESTRUCTA) { return static_cast<BOOL>(Default()); }
   afx_msg void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
   afx_msg void OnWindowPosChanging(WINDOWPOS*) { Default(); }
+  afx_msg void OnNcDestroy() { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }

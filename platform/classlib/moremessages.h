@@ -52,3 +52,6 @@
   AFX_ON(WM_NCCALCSIZE, self->OnNcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)))
 #define ON_WM_WINDOWPOSCHANGING() \
   AFX_ON(WM_WINDOWPOSCHANGING, self->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)))
+// The last message of a window; the object lets go of it afterwards (and
+// PostNcDestroy runs) whatever the handler did.
+#define ON_WM_NCDESTROY() AFX_ON(WM_NCDESTROY, self->OnNcDestroy())

@@ -147,7 +147,15 @@ class NonClientListener : public CWnd {
     return MA_NOACTIVATE;
   }
   afx_msg void OnWindowPosChanging(WINDOWPOS* position) { last = "poschanging " + std::to_string(position->x); }
+  afx_msg void OnNcDestroy() {
+    // Still the window's object, with the window still there.
+    destroyedWhileAttached = m_hWnd != nullptr && ::IsWindow(m_hWnd);
+    CWnd::OnNcDestroy();
+  }
   DECLARE_MESSAGE_MAP()
+
+ public:
+  bool destroyedWhileAttached = false;
 
  private:
   static std::string said(UINT code, CPoint at) {
@@ -170,6 +178,7 @@ ON_WM_SYSKEYUP()
 ON_WM_SYSCHAR()
 ON_WM_MOUSEACTIVATE()
 ON_WM_WINDOWPOSCHANGING()
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParameters) {
@@ -196,7 +205,10 @@ TEST(MoreMessagesTest, NonClientMouseHoverDeviceAndDropEntriesUnpackTheirParamet
        "mouseactivate top " + std::to_string(HTCLIENT) + " " + std::to_string(WM_LBUTTONDOWN), MA_NOACTIVATE},
       {WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position), "poschanging 17", -1},
   });
-  window.DestroyWindow();
+  // The last message reaches the map; the object lets go of the window after.
+  EXPECT_TRUE(window.DestroyWindow());
+  EXPECT_TRUE(window.destroyedWhileAttached);
+  EXPECT_EQ(window.m_hWnd, nullptr);
 }
 
 }  // namespace
