@@ -273,6 +273,13 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
   const RECT zoomed = ui.screenRect(framed);
   const RECT zoomedClient = ui.clientScreenRect(framed);
+  {
+    // Its caption is drawn again at the new size: not left black.
+    const Screenshot maximized{kWidth, kHeight, display.screenshot()};
+    const int captionY = (zoomed.top + zoomedClient.top) / 2;
+    const std::uint32_t* row = &maximized.pixels[static_cast<std::size_t>(captionY) * kWidth];
+    for (int x : {10, kWidth / 2, kWidth - 60}) EXPECT_NE(row[x] & 0xFFFFFF, 0u) << x << "," << captionY;
+  }
   display.clickAt(POINT{zoomed.right - GetSystemMetrics(SM_CXSIZE) / 2 - 3, (zoomed.top + zoomedClient.top) / 2});
   EXPECT_TRUE(ui.waitUntilGone(framed));
   EXPECT_TRUE(mouseLog.contains(framed, WM_CLOSE));
