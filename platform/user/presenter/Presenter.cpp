@@ -41,6 +41,9 @@ struct Frame {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  // Painted at its present size with nothing left to paint: what the
+  // window looks like now, not a picture from before a change.
+  bool settled = false;
   // The window's region as rectangles (window coordinates); empty for a
   // rectangular window.
   std::vector<RECT> shape;
@@ -87,6 +90,9 @@ std::vector<Frame> snapshotLocked() {
     frame.shape = shapeOf(window->region);
     frame.width = section.dsBm.bmWidth;
     frame.height = std::abs(section.dsBm.bmHeight);
+    frame.settled = !window->hasUpdate && !window->frameDirty &&
+                    frame.width == std::max<LONG>(1, frame.rect.right - frame.rect.left) &&
+                    frame.height == std::max<LONG>(1, frame.rect.bottom - frame.rect.top);
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
     for (int y = 0; y < frame.height; ++y)
@@ -159,7 +165,7 @@ class Presenter {
     // A pass that began after the request copied the window as it is now.
     std::unique_lock lock(mutex_);
     return shownChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
-      return ended_ || (completed_ >= wanted && mapped_.count(window) != 0);
+      return ended_ || (completed_ >= wanted && settled_.count(window) != 0);
     }) && !ended_;
   }
 
@@ -256,7 +262,7 @@ class Presenter {
     connection_ = nullptr;
     std::lock_guard guard(mutex_);
     ended_ = true;
-    mapped_.clear();
+    settled_.clear();
     shownChanged_.notify_all();
   }
 
@@ -273,9 +279,11 @@ class Presenter {
       frames = snapshotLocked();
     }
     std::set<HWND> seen;
+    std::set<HWND> settled;
     std::vector<xcb_window_t> order;
     for (Frame& frame : frames) {
       seen.insert(frame.window);
+      if (frame.settled) settled.insert(frame.window);
       auto found = shown_.find(frame.window);
       if (found == shown_.end()) found = shown_.emplace(frame.window, create(frame)).first;
       Shown& shown = found->second;
@@ -330,7 +338,7 @@ class Presenter {
     {
       std::lock_guard guard(mutex_);
       completed_ = std::max(completed_, pass);
-      mapped_ = seen;
+      settled_ = std::move(settled);
     }
     shownChanged_.notify_all();
   }
@@ -494,7 +502,7 @@ class Presenter {
   bool ended_ = false;
   std::uint64_t requested_ = 0;  // passes asked for by waiters
   std::uint64_t completed_ = 0;  // the latest request a finished pass covered
-  std::set<HWND> mapped_;
+  std::set<HWND> settled_;       // shown as they look now (Frame::settled)
 };
 
 // Made at the first window change, after the window table it reads, so
