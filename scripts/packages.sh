@@ -7,7 +7,7 @@ pnqt_packages=(
   clang libclang-rt-dev lld
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito
-  libxcb1-dev libxcb-xtest0-dev xvfb
+  libxcb1-dev libxcb-xtest0-dev libxcb-shape0-dev xvfb
   iproute2
 )
 

@@ -39,10 +39,6 @@ LibraryState& Library();
 // loaded; reason 0 (process detach) ends it; other reasons answer TRUE.
 BOOL InitializeLibrary(HMODULE module, DWORD reason);
 
-// The load routine failed its module (the system would not have loaded
-// it): the entries refuse.
-inline constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
-
 // True when the load routine succeeded; else false with
 // ERROR_DLL_INIT_FAILED.
 bool LibraryReady();

@@ -105,6 +105,7 @@ constexpr std::array kMessages{
     MessageText{1073, "The specified service already exists."},
     MessageText{1083,
                 "The executable program that this service is configured to run in does not implement the service."},
+    MessageText{1114, "A dynamic link library (DLL) initialization routine failed."},
     MessageText{1132, "The base address or the file offset specified does not have the proper alignment."},
     MessageText{1159, "The message can be used only with synchronous operations."},
     MessageText{1167, "The device is not connected."},

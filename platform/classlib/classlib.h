@@ -741,6 +741,12 @@ class CWindowDC : public CDC {
 class CDataExchange;
 class CMenu;
 class CScrollBar;
+// A place in a list (CStringList, the selected items of a CListCtrl).
+struct __POSITION;
+using POSITION = __POSITION*;
+// The files dropped on a window (WM_DROPFILES), read with the shell's calls.
+struct HDROP__;
+using HDROP = HDROP__*;
 // The window of an object that may be NULL (NULL then).
 HWND AfxHwndOf(const CWnd* window);
 
@@ -749,6 +755,13 @@ class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
 
   HWND m_hWnd = nullptr;
+
+  // The places of SetWindowPos's z-order (HWND_TOP, HWND_BOTTOM,
+  // HWND_TOPMOST, HWND_NOTOPMOST) as objects: SetWindowPos(&wndTopMost, ...).
+  static const CWnd& wndTop;
+  static const CWnd& wndBottom;
+  static const CWnd& wndTopMost;
+  static const CWnd& wndNoTopMost;
 
   CWnd() = default;
   // Destroying the object destroys its window, if it still has one.
@@ -947,6 +960,23 @@ class CWnd : public CCmdTarget {
   afx_msg void OnCancelMode() { Default(); }
   afx_msg BOOL OnQueryEndSession() { return static_cast<BOOL>(Default()); }
   afx_msg void OnEndSession(BOOL) { Default(); }
+  afx_msg void OnNcLButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnNcLButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnNcLButtonDblClk(UINT, CPoint) { Default(); }
+  afx_msg void OnNcRButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnNcRButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnNcMouseMove(UINT, CPoint) { Default(); }
+  afx_msg void OnMouseHover(UINT, CPoint) { Default(); }
+  afx_msg void OnMButtonDblClk(UINT, CPoint) { Default(); }
+  afx_msg BOOL OnDeviceChange(UINT, DWORD_PTR) { return static_cast<BOOL>(Default()); }
+  afx_msg void OnDropFiles(HDROP) { Default(); }
+  afx_msg void OnSysKeyUp(UINT, UINT, UINT) { Default(); }
+  afx_msg void OnSysChar(UINT, UINT, UINT) { Default(); }
+  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
+  afx_msg BOOL OnNcCreate(LPCREATESTRUCTA) { return static_cast<BOOL>(Default()); }
+  afx_msg void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
+  afx_msg void OnWindowPosChanging(WINDOWPOS*) { Default(); }
+  afx_msg void OnNcDestroy() { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -1140,11 +1170,39 @@ class CSliderCtrl : public CWnd {
   void SetRangeMax(int high, BOOL redraw = FALSE) { SendMessage(TBM_SETRANGEMAX, redraw, high); }
   int GetRangeMin() const { return static_cast<int>(SendMessage(TBM_GETRANGEMIN)); }
   int GetRangeMax() const { return static_cast<int>(SendMessage(TBM_GETRANGEMAX)); }
+  void GetRange(int& low, int& high) const { low = GetRangeMin(), high = GetRangeMax(); }
   int GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }
   void SetPos(int position) { SendMessage(TBM_SETPOS, TRUE, position); }
   void SetTicFreq(int frequency) { SendMessage(TBM_SETTICFREQ, frequency); }
+  BOOL SetTic(int position) { return static_cast<BOOL>(SendMessage(TBM_SETTIC, 0, position)); }
+  int GetTic(int index) const { return static_cast<int>(SendMessage(TBM_GETTIC, index)); }
+  UINT GetNumTics() const { return static_cast<UINT>(SendMessage(TBM_GETNUMTICS)); }
+  void ClearTics(BOOL redraw = FALSE) { SendMessage(TBM_CLEARTICS, redraw); }
+  // Answer the previous size.
   int SetPageSize(int size) { return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, size)); }
   int SetLineSize(int size) { return static_cast<int>(SendMessage(TBM_SETLINESIZE, 0, size)); }
+  int GetPageSize() const { return static_cast<int>(SendMessage(TBM_GETPAGESIZE)); }
+  int GetLineSize() const { return static_cast<int>(SendMessage(TBM_GETLINESIZE)); }
+  // The selected range that TBS_ENABLESELRANGE shows.
+  void SetSelection(int low, int high) {
+    SendMessage(TBM_SETSELSTART, FALSE, low);
+    SendMessage(TBM_SETSELEND, TRUE, high);
+  }
+  void GetSelection(int& low, int& high) const {
+    low = static_cast<int>(SendMessage(TBM_GETSELSTART));
+    high = static_cast<int>(SendMessage(TBM_GETSELEND));
+  }
+  void ClearSel(BOOL redraw = FALSE) { SendMessage(TBM_CLEARSEL, redraw); }
+  // In client coordinates; the channel as if the trackbar lay horizontally.
+  void GetThumbRect(LPRECT rect) const { SendMessage(TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+  void GetChannelRect(LPRECT rect) const { SendMessage(TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+  // A window kept beside the left or top end (`left` TRUE) or the other
+  // one; answers the previous buddy there.
+  CWnd* SetBuddy(CWnd* buddy, BOOL left = TRUE) {
+    return FromHandle(
+        reinterpret_cast<HWND>(SendMessage(TBM_SETBUDDY, left, reinterpret_cast<LPARAM>(AfxHwndOf(buddy)))));
+  }
+  CWnd* GetBuddy(BOOL left = TRUE) const { return FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_GETBUDDY, left))); }
 };
 
 class CSpinButtonCtrl : public CWnd {
@@ -1201,10 +1259,30 @@ class CImageList {
   operator HIMAGELIST() const { return m_hImageList; }
 };
 
+// The column titles over a report-view list view (CListCtrl::GetHeaderCtrl).
+class CHeaderCtrl : public CWnd {
+ public:
+  static LPCSTR ClassName() { return WC_HEADERA; }
+  AFX_CONTROL_BASICS(CHeaderCtrl)
+  int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+  BOOL GetItemRect(int index, LPRECT rect) const {
+    return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, index, reinterpret_cast<LPARAM>(rect)));
+  }
+  BOOL GetItem(int index, HDITEMA* item) const {
+    return static_cast<BOOL>(SendMessage(HDM_GETITEMA, index, reinterpret_cast<LPARAM>(item)));
+  }
+  BOOL SetItem(int index, HDITEMA* item) {
+    return static_cast<BOOL>(SendMessage(HDM_SETITEMA, index, reinterpret_cast<LPARAM>(item)));
+  }
+};
+
 class CListCtrl : public CWnd {
  public:
   static LPCSTR ClassName() { return WC_LISTVIEWA; }
   AFX_CONTROL_BASICS(CListCtrl)
+  ~CListCtrl() override;
+  // The list's own header control (NULL outside report view's making).
+  CHeaderCtrl* GetHeaderCtrl();
   int InsertColumn(int index, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
   int InsertItem(int index, LPCSTR text, int image = -1);
   BOOL SetItemText(int item, int subItem, LPCSTR text);
@@ -1225,7 +1303,66 @@ class CListCtrl : public CWnd {
     return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style));
   }
   int HitTest(POINT point, UINT* flags = nullptr) const;
+  int HitTest(LVHITTESTINFO* info) const {
+    return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
+  }
+  // The item under info->pt, with the column in info->iSubItem.
+  int SubItemHitTest(LVHITTESTINFO* info) {
+    return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
+  }
   BOOL EnsureVisible(int item, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, item, partialOk)); }
+  // `code` is LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.
+  BOOL GetItemRect(int item, LPRECT rect, UINT code) const {
+    if (!rect) return FALSE;
+    rect->left = static_cast<LONG>(code);
+    return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(rect)));
+  }
+  BOOL GetSubItemRect(int item, int subItem, int code, CRect& rect) const {
+    rect.top = subItem;
+    rect.left = code;
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
+  }
+  // Orders the items by `compare`, called with the two items' data and `data`.
+  BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
+    return static_cast<BOOL>(SendMessage(LVM_SORTITEMS, data, reinterpret_cast<LPARAM>(compare)));
+  }
+  int GetColumnWidth(int column) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, column)); }
+  // A width in pixels, or LVSCW_AUTOSIZE / LVSCW_AUTOSIZE_USEHEADER.
+  BOOL SetColumnWidth(int column, int width) {
+    return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0)));
+  }
+  BOOL DeleteColumn(int column) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, column)); }
+  // The selected items in order: a position before the first, then each
+  // index in turn (the position is NULL after the last).
+  POSITION GetFirstSelectedItemPosition() const {
+    return reinterpret_cast<POSITION>(static_cast<INT_PTR>(GetNextItem(-1, LVNI_SELECTED) + 1));
+  }
+  int GetNextSelectedItem(POSITION& position) const {
+    const int item = static_cast<int>(reinterpret_cast<INT_PTR>(position)) - 1;
+    position = reinterpret_cast<POSITION>(static_cast<INT_PTR>(GetNextItem(item, LVNI_SELECTED) + 1));
+    return item;
+  }
+  int GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
+  int SetSelectionMark(int item) { return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, item)); }
+  // The check box of an item (LVS_EX_CHECKBOXES): its state image 2.
+  BOOL GetCheck(int item) const { return ((GetItemState(item, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+  BOOL SetCheck(int item, BOOL check = TRUE) {
+    return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
+  DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+  COLORREF GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+  BOOL SetBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, colour)); }
+  COLORREF GetTextColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
+  BOOL SetTextColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, colour)); }
+  COLORREF GetTextBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTBKCOLOR)); }
+  BOOL SetTextBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, colour)); }
+  int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
+  int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+  BOOL Arrange(UINT code) { return static_cast<BOOL>(SendMessage(LVM_ARRANGE, code)); }
+
+ private:
+  CHeaderCtrl m_header;  // attached to the header at the first GetHeaderCtrl
 };
 
 class CTreeCtrl : public CWnd {
@@ -1473,7 +1610,9 @@ class CPropertyPage : public CDialog {
   explicit CPropertyPage(LPCSTR templateName, UINT captionId = 0);
   ~CPropertyPage() override;
 
-  // PSN_SETACTIVE (FALSE refuses the page), PSN_KILLACTIVE (FALSE keeps
+  // PSN_SETACTIVE (FALSE refuses the page; the default brings the members
+  // back into the controls, UpdateData(FALSE), at every activation after
+  // the first), PSN_KILLACTIVE (FALSE keeps
   // it; the default validates with UpdateData(TRUE)), PSN_APPLY, PSN_RESET,
   // PSN_QUERYCANCEL and the wizard's buttons (-1 stays, 0 goes on, else
   // the page's template id to go to).
@@ -1487,6 +1626,9 @@ class CPropertyPage : public CDialog {
   virtual BOOL OnWizardFinish() { return TRUE; }
   void OnOK() override {}
   void OnCancel() override {}
+  // The keyboard of a page is its sheet's: a page does not run the dialog
+  // keys itself (its sheet, or the dialog around a child sheet, does).
+  BOOL PreTranslateMessage(MSG* message) override { return CWnd::PreTranslateMessage(message); }
   void SetModified(BOOL changed = TRUE);
   CPropertySheet* GetSheet() const { return m_pSheet; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -1499,6 +1641,7 @@ class CPropertyPage : public CDialog {
   friend INT_PTR AfxPropertyPageProc(HWND, UINT, WPARAM, LPARAM);
   CPropertySheet* m_pSheet = nullptr;
   HPROPSHEETPAGE m_hPage = nullptr;
+  BOOL m_bFirstSetActive = TRUE;
 };
 
 INT_PTR AfxPropertyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -1537,6 +1680,11 @@ class CPropertySheet : public CWnd {
   BOOL Create(CWnd* parent = nullptr, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
   virtual BOOL OnInitDialog() { return TRUE; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Ctrl+Tab, Ctrl+Page Up and Ctrl+Page Down turn the pages of the sheet
+  // around the key's window (a page may swallow them first); the other
+  // dialog keys of a modeless top-level sheet go through its
+  // PSM_ISDIALOGMESSAGE (a child sheet's are the surrounding dialog's).
+  BOOL PreTranslateMessage(MSG* message) override;
 
   PROPSHEETHEADERA m_psh{};
   CString m_strCaption;
@@ -1612,7 +1760,7 @@ class CWinApp : public CWinThread {
   // Each token of m_lpCmdLine to info.ParseParam ('-' and '/' mark flags).
   void ParseCommandLine(CCommandLineInfo& info);
   HICON LoadStandardIcon(LPCSTR name) const { return ::LoadIconA(nullptr, name); }
-  // The program's help file (NULL: none); WinHelp opens it with the main
+  // The module's help file (NULL: none); WinHelp opens it with the main
   // window as owner.
   LPCSTR m_pszHelpFilePath = nullptr;
   virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
@@ -1634,22 +1782,41 @@ class CWinApp : public CWinThread {
   BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
 
  private:
-  // What m_pszRegistryKey and m_pszProfileName point at once set.
+  // What m_pszRegistryKey, m_pszProfileName and m_pszHelpFilePath point
+  // at once set.
   CString registryKey_;
   CString profileName_;
+  CString helpFilePath_;
+  void fillHelpFilePath();
+  friend BOOL AfxStartModuleApp(HINSTANCE);
+  friend int AfxWinMain(HINSTANCE, LPCSTR, int);
 
  public:
   HCURSOR LoadStandardCursor(LPCSTR name) const { return ::LoadCursorA(nullptr, name); }
 };
 
-// The application object of the process (the last CWinApp made), the
-// current thread's CWinThread, and its main window.
+// The application object of the module whose state is current (the
+// program's, or in an export guarded by AFX_MANAGE_STATE that library's),
+// the current thread's CWinThread (in such an export, the library's
+// application object), and its main window.
 CWinApp* AfxGetApp();
 CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
-// Runs the application object: InitInstance, then Run (or ExitInstance when
-// it failed); answers the exit code.
+// Runs the program's application object: InitInstance, then Run (or
+// ExitInstance when it failed); answers the exit code.
 int AfxWinMain(HINSTANCE instance, LPCSTR commandLine, int show);
+
+// A library's application object. Each module holds at most one CWinApp,
+// made as a static object of the module: its constructor binds it to the
+// module's state (found by the object's own address), with m_hInstance the
+// module's handle. A library that holds one links the class library's
+// entry (the object library platform_classlib_entry), whose DllMain calls
+// these when the library is loaded and unloaded: the start fills the help
+// file path (the module's file with the extension ".HLP") and runs
+// InitInstance with the library's state current (FALSE fails the load);
+// the end runs ExitInstance.
+BOOL AfxStartModuleApp(HINSTANCE module);
+void AfxEndModuleApp(HINSTANCE module);
 
 // The module whose resources the library loads (templates, strings,
 // bitmaps): the program unless set; each thread can switch it, and
@@ -1664,6 +1831,7 @@ int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = 0);
 struct AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle = nullptr;
   HINSTANCE m_hCurrentResourceHandle = nullptr;
+  CWinApp* m_pCurrentWinApp = nullptr;
 };
 // The state of the library that calls it: its own module, found by the
 // address of the calling code.
@@ -1682,9 +1850,6 @@ class AFX_MAINTAIN_STATE2 {
 #define AFX_MANAGE_STATE(state) AFX_MAINTAIN_STATE2 afxManageState_(state)
 
 // ============================================================ collections
-
-struct __POSITION;
-using POSITION = __POSITION*;
 
 class CStringList : public CObject {
  public:

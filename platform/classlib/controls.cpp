@@ -41,6 +41,20 @@ LONG CTabCtrl::InsertItem(int index, LPCSTR text) {
   return static_cast<LONG>(SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
+CListCtrl::~CListCtrl() {
+  // The header goes with the list's window, not with this object.
+  if (m_header.m_hWnd) m_header.UnsubclassWindow();
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() {
+  HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+  if (!header) return nullptr;
+  if (m_header.m_hWnd == header) return &m_header;
+  if (auto* other = dynamic_cast<CHeaderCtrl*>(FromHandlePermanent(header))) return other;
+  if (m_header.m_hWnd) m_header.UnsubclassWindow();
+  return m_header.SubclassWindow(header) ? &m_header : nullptr;
+}
+
 int CListCtrl::InsertColumn(int index, LPCSTR heading, int format, int width, int subItem) {
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_FMT;
@@ -48,7 +62,8 @@ int CListCtrl::InsertColumn(int index, LPCSTR heading, int format, int width, in
   column.pszText = const_cast<LPSTR>(heading);
   if (width >= 0) column.mask |= LVCF_WIDTH, column.cx = width;
   if (subItem >= 0) column.mask |= LVCF_SUBITEM, column.iSubItem = subItem;
-  return static_cast<int>(SendMessage(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
+  return static_cast<int>(
+      SendMessage(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
 }
 
 int CListCtrl::InsertItem(int index, LPCSTR text, int image) {
@@ -73,7 +88,8 @@ CString CListCtrl::GetItemText(int index, int subItem) const {
   item.iSubItem = subItem;
   item.pszText = buffer.data();
   item.cchTextMax = static_cast<int>(buffer.size());
-  const int length = static_cast<int>(SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+  const int length =
+      static_cast<int>(SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
   return CString(buffer.data(), length);
 }
 
@@ -101,7 +117,8 @@ DWORD_PTR CListCtrl::GetItemData(int index) const {
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* list, int which) {
-  SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>((list ? list->m_hImageList : nullptr)));
+  SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which),
+              reinterpret_cast<LPARAM>((list ? list->m_hImageList : nullptr)));
   // The previous list has no object of the caller's here.
   return nullptr;
 }

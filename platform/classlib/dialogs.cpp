@@ -392,10 +392,21 @@ INT_PTR AfxPropertyPageProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
   auto* record = reinterpret_cast<PROPSHEETPAGEA*>(lParam);
   auto* page = record ? reinterpret_cast<CPropertyPage*>(record->lParam) : nullptr;
   if (!page || !page->SubclassWindow(window)) return TRUE;
+  page->m_bFirstSetActive = TRUE;
   return page->OnInitDialog();
 }
 
-BOOL CPropertyPage::OnSetActive() { return TRUE; }
+// OnInitDialog filled the controls for the first activation; each later
+// one (a wizard page revisited with Back, a tab chosen again) fills them
+// again from the members.
+BOOL CPropertyPage::OnSetActive() {
+  if (m_bFirstSetActive) {
+    m_bFirstSetActive = FALSE;
+  } else {
+    UpdateData(FALSE);
+  }
+  return TRUE;
+}
 BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 BOOL CPropertyPage::OnApply() {
   OnOK();
@@ -591,6 +602,17 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
   }
   if (exStyle) ModifyStyleEx(0, exStyle);
   return TRUE;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) {
+  if (!m_hWnd || message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return FALSE;
+  if (message->hwnd != m_hWnd && !::IsChild(m_hWnd, message->hwnd)) return FALSE;
+  const WPARAM key = message->wParam;
+  const bool turnsPages = message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
+                          (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT);
+  const bool modelessTopLevel = (m_psh.dwFlags & PSH_MODELESS) && !(GetStyle() & WS_CHILD);
+  if (!turnsPages && !modelessTopLevel) return FALSE;
+  return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(message)));
 }
 
 // Which button closes the sheet is kept for DoModal's answer; the sheet's

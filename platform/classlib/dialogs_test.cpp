@@ -3,13 +3,13 @@
 // again, property sheets and wizards, a dialog with every common control,
 // and strings of a resource-only library.
 #include "platform/classlib/classlib.h"
-
 #include "platform/classlib/testing/ids.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -308,6 +308,164 @@ TEST(ClassPropertySheetTest, AWizardGoesNextAndFinishesWhenThePageAgrees) {
                                            "two finish"}));
 }
 
+// A page that tidies its member when it is left: coming back shows the
+// member, not what was typed.
+class TidyNamePage : public NamePage {
+ public:
+  BOOL OnKillActive() override {
+    if (!NamePage::OnKillActive()) return FALSE;
+    m_name.MakeUpper();
+    return TRUE;
+  }
+};
+
+TEST(ClassPropertySheetTest, AWizardPageRevisitedWithBackShowsItsMembers) {
+  std::vector<std::string> log;
+  TidyNamePage one;
+  CopiesPage two;
+  one.log = two.log = &log;
+  CPropertySheet sheet("Wizard");
+  sheet.AddPage(&one);
+  sheet.AddPage(&two);
+  sheet.SetWizardMode();
+  std::string shownAgain;
+  runModal(sheet, [&](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Wizard"));
+    ASSERT_NE(window, nullptr);
+    HWND name = ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    ui.focusOn(name);
+    SendMessageA(name, EM_SETSEL, 0, -1);
+    ui.type(name, "second");
+    ui.click(ui.child(window, ID_WIZNEXT));
+    ASSERT_NE(ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_COPIES)), nullptr);
+    ui.click(ui.child(window, ID_WIZBACK));
+    name = ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    shownAgain = ui.text(name);
+    ui.click(ui.child(window, IDCANCEL));
+  });
+  EXPECT_EQ(shownAgain, "SECOND");
+}
+
+// A page that keeps its sheet's pages from the keyboard, as pages whose
+// tabs are hidden do: Ctrl with Tab, Page Up or Page Down is swallowed.
+class KeepsPagesPage : public NamePage {
+ public:
+  BOOL PreTranslateMessage(MSG* message) override {
+    const WPARAM key = message->wParam;
+    if (message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
+        (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT))
+      return TRUE;
+    return NamePage::PreTranslateMessage(message);
+  }
+};
+
+TEST(ClassPropertySheetTest, CtrlTabTurnsThePagesUnlessThePageSwallowsIt) {
+  for (const bool keeps : {false, true}) {
+    SCOPED_TRACE(keeps ? "the page swallows the keys" : "the sheet takes the keys");
+    std::vector<std::string> log;
+    NamePage plain;
+    KeepsPagesPage keeping;
+    CopiesPage two;
+    CPropertyPage& one = keeps ? static_cast<CPropertyPage&>(keeping) : plain;
+    plain.log = keeping.log = two.log = &log;
+    CPropertySheet sheet(IDS_TITLE);
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    std::vector<int> pages;
+    runModal(sheet, [&](UiDriver& ui) {
+      HWND window = ui.waitFor(Query::ofText("Printer settings"));
+      ASSERT_NE(window, nullptr);
+      HWND name = ui.waitFor(Query::ofClass("Edit").in(window).withId(IDC_NAME));
+      ASSERT_NE(name, nullptr);
+      ui.focusOn(name);
+      ui.pressKey(name, VK_TAB, {VK_CONTROL});
+      pages.push_back(sheet.GetActiveIndex());
+      ui.pressKey(window, VK_NEXT, {VK_CONTROL});
+      pages.push_back(sheet.GetActiveIndex());
+      ui.click(ui.child(window, IDCANCEL));
+    });
+    EXPECT_EQ(pages, keeps ? (std::vector<int>{0, 0}) : (std::vector<int>{1, 0}));
+  }
+}
+
+// A page that holds a sheet of its own, made modeless as its child, as the
+// utility window's pages do; the inner sheet may be clipped to a region.
+class HostPage : public CPropertyPage {
+ public:
+  HostPage(std::vector<CPropertyPage*> inner, bool clipped)
+      : CPropertyPage(IDD_PAGE_ONE), inner_(std::move(inner)), clipped_(clipped) {}
+  CPropertySheet m_inner;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CPropertyPage::OnInitDialog();
+    for (CPropertyPage* page : inner_) m_inner.AddPage(page);
+    if (!m_inner.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT)) return TRUE;
+    m_inner.SetWindowPos(nullptr, 0, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (clipped_) {
+      // Only the left 60 pixels of the inner sheet show.
+      CRect frame;
+      m_inner.GetWindowRect(&frame);
+      m_inner.SetWindowRgn(::CreateRectRgn(0, 0, 60, frame.Height()), TRUE);
+    }
+    return TRUE;
+  }
+
+ private:
+  std::vector<CPropertyPage*> inner_;
+  bool clipped_;
+};
+
+TEST(ClassPropertySheetTest, SheetsNestedThreeDeepInPagesAreWalkedWithTabAndTheirOwnCtrlTab) {
+  std::vector<std::string> log;
+  CopiesPage deepest;
+  NamePage deepestOther;
+  deepest.log = deepestOther.log = &log;
+  HostPage middle({&deepest, &deepestOther}, false);
+  HostPage outerPage({&middle}, true);
+  CPropertySheet sheet(IDS_TITLE);
+  sheet.AddPage(&outerPage);
+  std::vector<HWND> visited;
+  HWND levelOne = nullptr;
+  HWND levelTwo = nullptr;
+  HWND levelThree = nullptr;
+  bool clippedAway = false;
+  int deepestPageAfterCtrlTab = -1;
+  int outerPageAfterCtrlTab = -1;
+  runModal(sheet, [&](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Printer settings"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return middle.m_inner.m_hWnd != nullptr && deepest.m_hWnd != nullptr; }));
+    levelOne = ::GetDlgItem(outerPage.m_hWnd, IDC_NAME);
+    levelTwo = ::GetDlgItem(middle.m_hWnd, IDC_NAME);
+    levelThree = ::GetDlgItem(deepest.m_hWnd, IDC_COPIES);
+    ui.focusOn(levelOne);
+    for (int i = 0; i < 40; ++i) {
+      visited.push_back(ui.focus(window));
+      ui.pressKey(window, VK_TAB);
+    }
+    // Ctrl+Tab from the deepest page turns the deepest sheet only.
+    ui.focusOn(levelThree);
+    ui.pressKey(levelThree, VK_TAB, {VK_CONTROL});
+    deepestPageAfterCtrlTab = middle.m_inner.GetActiveIndex();
+    outerPageAfterCtrlTab = sheet.GetActiveIndex();
+    // The clipped part of the middle sheet is not there: what lies below is hit.
+    const RECT inner = ui.screenRect(outerPage.m_inner.m_hWnd);
+    HWND below = ::WindowFromPoint(POINT{inner.left + 100, inner.top + 10});
+    clippedAway = below != outerPage.m_inner.m_hWnd && !::IsChild(outerPage.m_inner.m_hWnd, below);
+    ui.click(ui.child(window, IDCANCEL));
+  });
+  // Each level's control is visited, and Tab comes round to each again.
+  ASSERT_NE(levelThree, nullptr);
+  for (HWND control : {levelOne, levelTwo, levelThree})
+    EXPECT_GT(std::count(visited.begin(), visited.end(), control), 1) << control;
+  EXPECT_EQ(deepestPageAfterCtrlTab, 1);
+  EXPECT_EQ(outerPageAfterCtrlTab, 0);
+  EXPECT_TRUE(clippedAway);
+}
+
 TEST(ClassPropertySheetTest, AModelessChildSheetTakesPagesAddedAndRemovedWhileShown) {
   std::vector<std::string> log;
   NamePage one;
@@ -466,6 +624,203 @@ TEST(ClassControlsTest, WrappersReadWhatTheyWrote) {
   dialog.m_duplex.SetCheck(BST_CHECKED);
   EXPECT_EQ(dialog.m_duplex.GetCheck(), BST_CHECKED);
   dialog.DestroyWindow();
+}
+
+TEST(ClassControlsTest, ListAndSliderWrappersSortHitTestIterateAndMeasure) {
+  ControlsDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_CONTROLS));
+  CListCtrl& view = dialog.m_view;
+  view.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  const char* names[] = {"b.txt", "c.txt", "a.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const int item = view.InsertItem(i + 1, names[i]);
+    view.SetItemData(item, static_cast<DWORD_PTR>(i + 10));
+  }
+  EXPECT_EQ(view.GetItemCount(), 4);
+  // Sorted by their data, highest first.
+  static auto byData = [](LPARAM a, LPARAM b, LPARAM descending) -> int {
+    return static_cast<int>(descending ? b - a : a - b);
+  };
+  ASSERT_TRUE(view.SortItems(+byData, TRUE));
+  EXPECT_STREQ(view.GetItemText(0, 0), "a.txt");
+  EXPECT_STREQ(view.GetItemText(3, 0), "file.txt");
+
+  // Selected items in order, and check boxes.
+  view.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  view.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  std::vector<int> selected;
+  for (POSITION at = view.GetFirstSelectedItemPosition(); at;) selected.push_back(view.GetNextSelectedItem(at));
+  EXPECT_EQ(selected, (std::vector<int>{1, 3}));
+  EXPECT_FALSE(view.GetCheck(2));
+  EXPECT_TRUE(view.SetCheck(2));
+  EXPECT_TRUE(view.GetCheck(2));
+
+  // Rectangles, hit tests, columns and colours.
+  CRect row;
+  ASSERT_TRUE(view.GetItemRect(2, &row, LVIR_BOUNDS));
+  CRect label;
+  ASSERT_TRUE(view.GetItemRect(2, &label, LVIR_LABEL));
+  EXPECT_GT(label.left, row.left);
+  LVHITTESTINFO hit{};
+  hit.pt = CPoint(100, row.CenterPoint().y);
+  EXPECT_EQ(view.SubItemHitTest(&hit), 2);
+  EXPECT_EQ(hit.iSubItem, 1);
+  EXPECT_EQ(view.HitTest(CPoint(5, row.CenterPoint().y)), 2);
+  ASSERT_TRUE(view.SetColumnWidth(1, 90));
+  EXPECT_EQ(view.GetColumnWidth(1), 90);
+  ASSERT_TRUE(view.SetColumnWidth(0, LVSCW_AUTOSIZE));
+  EXPECT_GT(view.GetColumnWidth(0), 0);
+  view.SetBkColor(RGB(1, 2, 3));
+  view.SetTextColor(RGB(4, 5, 6));
+  view.SetTextBkColor(RGB(7, 8, 9));
+  EXPECT_EQ(view.GetBkColor(), RGB(1, 2, 3));
+  EXPECT_EQ(view.GetTextColor(), RGB(4, 5, 6));
+  EXPECT_EQ(view.GetTextBkColor(), RGB(7, 8, 9));
+  // The header holds the columns, at their widths.
+  CHeaderCtrl* header = view.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header, view.GetHeaderCtrl());
+  EXPECT_EQ(header->GetItemCount(), 2);
+  CRect title;
+  ASSERT_TRUE(header->GetItemRect(1, &title));
+  EXPECT_EQ(title.left, view.GetColumnWidth(0));
+  EXPECT_EQ(title.Width(), 90);
+  char text[16] = {};
+  HDITEMA item{};
+  item.mask = HDI_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ASSERT_TRUE(header->GetItem(1, &item));
+  EXPECT_STREQ(text, "Size");
+  // A title changed in the header is the list's column too.
+  item.mask = HDI_WIDTH;
+  item.cxy = 70;
+  ASSERT_TRUE(header->SetItem(1, &item));
+  EXPECT_EQ(view.GetColumnWidth(1), 70);
+
+  CSliderCtrl& level = dialog.m_level;
+  int low = -1;
+  int high = -1;
+  level.GetRange(low, high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 10);
+  level.SetSelection(2, 6);
+  level.GetSelection(low, high);
+  EXPECT_EQ(low, 2);
+  EXPECT_EQ(high, 6);
+  level.ClearSel(TRUE);
+  level.GetSelection(low, high);
+  EXPECT_EQ(high, 0);
+  EXPECT_TRUE(level.SetTic(7));
+  EXPECT_TRUE(level.SetTic(3));
+  EXPECT_EQ(level.GetTic(0), 3);
+  EXPECT_EQ(level.GetTic(1), 7);
+  EXPECT_EQ(level.GetTic(2), -1);
+  EXPECT_EQ(level.SetLineSize(2), 1);
+  EXPECT_EQ(level.GetLineSize(), 2);
+  level.SetPageSize(5);
+  EXPECT_EQ(level.GetPageSize(), 5);
+  CRect thumb;
+  CRect channel;
+  level.GetThumbRect(&thumb);
+  level.GetChannelRect(&channel);
+  EXPECT_FALSE(thumb.IsRectEmpty());
+  EXPECT_GT(channel.Width(), channel.Height());
+  level.SetPos(10);
+  CRect end;
+  level.GetThumbRect(&end);
+  EXPECT_GT(end.left, thumb.left);
+  // A buddy at each end.
+  CWnd* name = dialog.GetDlgItem(IDC_NAME);
+  EXPECT_EQ(level.SetBuddy(name, TRUE), nullptr);
+  EXPECT_EQ(level.GetBuddy(TRUE)->m_hWnd, name->m_hWnd);
+  EXPECT_EQ(level.GetBuddy(FALSE), nullptr);
+  dialog.DestroyWindow();
+}
+
+// A list sorted by the column whose title the user clicks.
+class SortingDialog : public ControlsDialog {
+ public:
+  // Name and size of each row; an item's data is its row.
+  const std::vector<std::vector<std::string>> rows{{"b.txt", "3"}, {"c.txt", "1"}, {"a.txt", "2"}};
+  std::vector<int> sortedBy;
+
+ protected:
+  BOOL OnInitDialog() override {
+    ControlsDialog::OnInitDialog();
+    m_view.DeleteAllItems();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const int item = m_view.InsertItem(static_cast<int>(row), rows[row][0].c_str());
+      m_view.SetItemText(item, 1, rows[row][1].c_str());
+      m_view.SetItemData(item, row);
+    }
+    return TRUE;
+  }
+  afx_msg void OnColumnClick(NMHDR* header, LRESULT*) {
+    const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+    sortedBy.push_back(column);
+    sortColumn = column;
+    m_view.SortItems(&SortingDialog::compare, reinterpret_cast<DWORD_PTR>(this));
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int sortColumn = 0;
+  static int CALLBACK compare(LPARAM a, LPARAM b, LPARAM self) {
+    const auto* dialog = reinterpret_cast<const SortingDialog*>(self);
+    const auto column = static_cast<std::size_t>(dialog->sortColumn);
+    return dialog->rows[static_cast<std::size_t>(a)][column].compare(dialog->rows[static_cast<std::size_t>(b)][column]);
+  }
+};
+
+BEGIN_MESSAGE_MAP(SortingDialog, ControlsDialog)
+  ON_NOTIFY(LVN_COLUMNCLICK, IDC_VIEW, OnColumnClick)
+END_MESSAGE_MAP()
+
+TEST(ClassControlsTest, AClickOnAColumnTitleSortsTheListByThatColumn) {
+  SortingDialog dialog;
+  const INT_PTR result = runModal(dialog, [&dialog](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Controls"));
+    ASSERT_NE(window, nullptr);
+    HWND view = dialog.m_view.m_hWnd;
+    auto header = reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(ui.className(header), "SysHeader32");
+    EXPECT_TRUE(ui.isVisible(header));
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+    auto clickTitle = [&](int column) {
+      RECT title{};
+      ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&title)));
+      ui.clickAt(header, POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    };
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"b.txt", "c.txt", "a.txt"}));
+    clickTitle(1);
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"c.txt", "a.txt", "b.txt"}));
+    clickTitle(0);
+    EXPECT_EQ(ui.items(view), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.sortedBy, (std::vector<int>{1, 0}));
+}
+
+TEST(ClassWindowsTest, TheTopMostPlaceIsAnObjectThatSetWindowPosTakes) {
+  CWnd front;
+  CWnd back;
+  ASSERT_TRUE(back.CreateEx(0, nullptr, "Back", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  ASSERT_TRUE(front.CreateEx(0, nullptr, "Front", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  ASSERT_TRUE(back.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_TRUE(back.GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_EQ(::GetTopWindow(nullptr), back.m_hWnd);
+  ASSERT_TRUE(back.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_FALSE(back.GetExStyle() & WS_EX_TOPMOST);
+  ASSERT_TRUE(back.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_EQ(::GetTopWindow(nullptr), front.m_hWnd);
+  ASSERT_TRUE(back.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_EQ(::GetTopWindow(nullptr), back.m_hWnd);
+  EXPECT_EQ(CWnd::wndTopMost.m_hWnd, HWND_TOPMOST);
+  front.DestroyWindow();
+  back.DestroyWindow();
 }
 
 // ------------------------------------------------- resources and drawing

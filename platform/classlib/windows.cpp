@@ -241,6 +241,27 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap() {
   return &map;
 }
 
+namespace {
+
+// A place in the z-order that SetWindowPos takes for a window.
+class WindowOrder : public CWnd {
+ public:
+  explicit WindowOrder(HWND order) { m_hWnd = order; }
+  ~WindowOrder() override { m_hWnd = nullptr; }
+};
+
+const WindowOrder orderTop(HWND_TOP);
+const WindowOrder orderBottom(HWND_BOTTOM);
+const WindowOrder orderTopMost(HWND_TOPMOST);
+const WindowOrder orderNoTopMost(HWND_NOTOPMOST);
+
+}  // namespace
+
+const CWnd& CWnd::wndTop = orderTop;
+const CWnd& CWnd::wndBottom = orderBottom;
+const CWnd& CWnd::wndTopMost = orderTopMost;
+const CWnd& CWnd::wndNoTopMost = orderNoTopMost;
+
 CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) {
     // Destroyed as a plain window: the object's own overrides are gone.
@@ -594,36 +615,19 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
+// One state per module, the program's included: the program's is the one
+// in force where no AFX_MANAGE_STATE switched (and for objects that are no
+// module's statics, such as an application object made on the stack).
 struct ModuleStates {
   std::mutex mutex;
   std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>> byModule;
-  AFX_MODULE_STATE process;
 };
 ModuleStates& moduleStates() {
   static auto* states = new ModuleStates;
   return *states;
 }
 
-thread_local AFX_MODULE_STATE* currentState = nullptr;
-
-AFX_MODULE_STATE& activeState() {
-  if (currentState) return *currentState;
-  ModuleStates& states = moduleStates();
-  std::lock_guard guard(states.mutex);
-  if (!states.process.m_hCurrentInstanceHandle) {
-    states.process.m_hCurrentInstanceHandle = GetModuleHandleA(nullptr);
-    states.process.m_hCurrentResourceHandle = states.process.m_hCurrentInstanceHandle;
-  }
-  return states.process;
-}
-
-}  // namespace
-
-AFX_MODULE_STATE* AfxModuleStateOf(const void* addressInModule) {
-  HMODULE module = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          static_cast<LPCSTR>(addressInModule), &module))
-    return &activeState();
+AFX_MODULE_STATE& stateOfModule(HMODULE module) {
   ModuleStates& states = moduleStates();
   std::lock_guard guard(states.mutex);
   auto& slot = states.byModule[module];
@@ -632,7 +636,26 @@ AFX_MODULE_STATE* AfxModuleStateOf(const void* addressInModule) {
     slot->m_hCurrentInstanceHandle = module;
     slot->m_hCurrentResourceHandle = module;
   }
-  return slot.get();
+  return *slot;
+}
+
+AFX_MODULE_STATE& programState() {
+  static AFX_MODULE_STATE& program = stateOfModule(GetModuleHandleA(nullptr));
+  return program;
+}
+
+thread_local AFX_MODULE_STATE* currentState = nullptr;
+
+AFX_MODULE_STATE& activeState() { return currentState ? *currentState : programState(); }
+
+}  // namespace
+
+AFX_MODULE_STATE* AfxModuleStateOf(const void* addressInModule) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCSTR>(addressInModule), &module))
+    return &activeState();
+  return &stateOfModule(module);
 }
 
 AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : previous_(currentState) { currentState = state; }
@@ -646,7 +669,6 @@ HINSTANCE AfxGetInstanceHandle() { return activeState().m_hCurrentInstanceHandle
 
 namespace {
 thread_local CWinThread* threadObject = nullptr;
-CWinApp* applicationObject = nullptr;
 }  // namespace
 
 CWinThread::CWinThread() {
@@ -710,21 +732,44 @@ int CWinThread::Run() {
 }
 
 CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
-  applicationObject = this;
-  m_hInstance = GetModuleHandleA(nullptr);
+  AFX_MODULE_STATE* state = AfxModuleStateOf(this);
+  state->m_pCurrentWinApp = this;
+  m_hInstance = state->m_hCurrentInstanceHandle;
+  // A library's object is its module's thread object (AfxGetThread inside
+  // its exports), not that of the thread that happened to load it.
+  if (state != &programState() && threadObject == this) threadObject = nullptr;
 }
 
 CWinApp::~CWinApp() {
-  if (applicationObject == this) applicationObject = nullptr;
+  AFX_MODULE_STATE* state = AfxModuleStateOf(this);
+  if (state->m_pCurrentWinApp == this) state->m_pCurrentWinApp = nullptr;
 }
 
 HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id))); }
 
-CWinApp* AfxGetApp() { return applicationObject; }
-CWinThread* AfxGetThread() { return threadObject; }
+CWinApp* AfxGetApp() { return activeState().m_pCurrentWinApp; }
+CWinThread* AfxGetThread() {
+  if (currentState && currentState != &programState() && currentState->m_pCurrentWinApp)
+    return currentState->m_pCurrentWinApp;
+  return threadObject;
+}
 CWnd* AfxGetMainWnd() {
   CWinThread* thread = AfxGetThread();
   return thread ? thread->m_pMainWnd : nullptr;
+}
+
+// "<folder>\<name>.HLP" beside the module's file, unless the application
+// chose its own.
+void CWinApp::fillHelpFilePath() {
+  if (m_pszHelpFilePath) return;
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(m_hInstance, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  helpFilePath_ = path;
+  const int dot = helpFilePath_.ReverseFind('.');
+  if (dot > helpFilePath_.ReverseFind('\\')) helpFilePath_ = helpFilePath_.Left(dot);
+  helpFilePath_ += ".HLP";
+  m_pszHelpFilePath = helpFilePath_;
 }
 
 int AfxWinMain(HINSTANCE instance, LPCSTR commandLine, int show) {
@@ -733,11 +778,30 @@ int AfxWinMain(HINSTANCE instance, LPCSTR commandLine, int show) {
   if (instance) app->m_hInstance = instance;
   app->m_lpCmdLine = commandLine ? commandLine : "";
   app->m_nCmdShow = show;
+  app->fillHelpFilePath();
   if (!app->InitInstance()) {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     return app->ExitInstance();
   }
   return app->Run();
+}
+
+BOOL AfxStartModuleApp(HINSTANCE module) {
+  AFX_MODULE_STATE& state = stateOfModule(module);
+  CWinApp* app = state.m_pCurrentWinApp;
+  if (!app) return TRUE;
+  AFX_MANAGE_STATE(&state);
+  app->m_hInstance = module;
+  app->fillHelpFilePath();
+  return app->InitInstance();
+}
+
+void AfxEndModuleApp(HINSTANCE module) {
+  AFX_MODULE_STATE& state = stateOfModule(module);
+  CWinApp* app = state.m_pCurrentWinApp;
+  if (!app) return;
+  AFX_MANAGE_STATE(&state);
+  app->ExitInstance();
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {

@@ -699,6 +699,40 @@ int OffsetRgn(HRGN region, int dx, int dy);
 // The bounding box and the kind (NULLREGION gives an empty box).
 int GetRgnBox(HRGN region, LPRECT rect);
 BOOL PtInRegion(HRGN region, int x, int y);
+// A region as its rectangles: a header and then nCount RECTs (rows of
+// equal height, top to bottom, each row's rectangles left to right).
+inline constexpr DWORD RDH_RECTANGLES = 1;
+struct RGNDATAHEADER {
+  DWORD dwSize;    // sizeof(RGNDATAHEADER)
+  DWORD iType;     // RDH_RECTANGLES
+  DWORD nCount;    // rectangles
+  DWORD nRgnSize;  // bytes of the rectangles (0 is allowed)
+  RECT rcBound;
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // the RECTs
+};
+// A transform of coordinates: x' = eM11 x + eM21 y + eDx,
+// y' = eM12 x + eM22 y + eDy.
+struct XFORM {
+  float eM11;
+  float eM12;
+  float eM21;
+  float eM22;
+  float eDx;
+  float eDy;
+};
+// Copies the region's data into `data` (`size` bytes) and answers `size`;
+// with a null `data`, the bytes needed. Too small a size: 0 with
+// ERROR_INSUFFICIENT_BUFFER; a bad region: 0.
+DWORD GetRegionData(HRGN region, DWORD size, RGNDATA* data);
+// A region from its data (`size` bytes, as GetRegionData writes them),
+// moved and scaled by `transform` when given (a rotation or shear is
+// refused). A header that is not RDH_RECTANGLES, a count that the size
+// does not hold, or a rectangle set the wrong way round: NULL with
+// ERROR_INVALID_PARAMETER.
+HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data);
 BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL EqualRgn(HRGN first, HRGN second);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);

@@ -1,12 +1,14 @@
 // Objects, context state, mapping, clipping, shapes and block transfers,
 // checked by reading pixels back at chosen points.
 #include "platform/gdi/gdi.h"
+
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/testing/Canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using platform::gdi::testing::BitmapInfo256;
@@ -312,6 +314,57 @@ TEST_F(GdiTest, RegionsCombineAndAnswerTheirKind) {
   EXPECT_FALSE(PtInRegion(ellipse, 0, 0));
   EXPECT_EQ(GetRgnBox(ellipse, &box), COMPLEXREGION);
   for (HRGN r : {a, b, d, ellipse}) DeleteObject(r);
+}
+
+TEST_F(GdiTest, ARegionsDataMakesTheSameRegionAgainAndBadDataIsRefused) {
+  HRGN ring = CreateRectRgn(0, 0, 30, 30);
+  HRGN hole = CreateRectRgn(10, 10, 20, 20);
+  CombineRgn(ring, ring, hole, RGN_DIFF);
+  const DWORD needed = GetRegionData(ring, 0, nullptr);
+  ASSERT_GT(needed, sizeof(RGNDATAHEADER));
+  std::vector<BYTE> bytes(needed);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  EXPECT_EQ(GetRegionData(ring, needed - 1, data), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_EQ(GetRegionData(ring, needed, data), needed);
+  EXPECT_EQ(data->rdh.iType, RDH_RECTANGLES);
+  EXPECT_EQ(data->rdh.rcBound.right, 30);
+
+  HRGN again = ExtCreateRegion(nullptr, needed, data);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(EqualRgn(again, ring));
+  // Moved and scaled.
+  const XFORM twice{2, 0, 0, 2, 100, 0};
+  HRGN bigger = ExtCreateRegion(&twice, needed, data);
+  ASSERT_NE(bigger, nullptr);
+  EXPECT_TRUE(PtInRegion(bigger, 105, 5));
+  EXPECT_FALSE(PtInRegion(bigger, 130, 30));  // the hole, doubled
+  EXPECT_TRUE(PtInRegion(bigger, 159, 59));
+
+  struct Bad {
+    const char* what;
+    std::function<void(std::vector<BYTE>&)> spoil;
+    DWORD size;
+  };
+  const Bad cases[] = {
+      {"a count the size does not hold",
+       [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.nCount += 1; }, needed},
+      {"another kind of data", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.iType = 2; },
+       needed},
+      {"a header of another size", [](std::vector<BYTE>& b) { reinterpret_cast<RGNDATA*>(b.data())->rdh.dwSize = 8; },
+       needed},
+      {"fewer bytes than a header", [](std::vector<BYTE>&) {}, 8},
+  };
+  for (const Bad& each : cases) {
+    std::vector<BYTE> spoilt = bytes;
+    each.spoil(spoilt);
+    SetLastError(0);
+    EXPECT_EQ(ExtCreateRegion(nullptr, each.size, reinterpret_cast<RGNDATA*>(spoilt.data())), nullptr) << each.what;
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << each.what;
+  }
+  const XFORM turned{0, 1, -1, 0, 0, 0};
+  EXPECT_EQ(ExtCreateRegion(&turned, needed, data), nullptr);
+  for (HRGN r : {ring, hole, again, bigger}) DeleteObject(r);
 }
 
 // ------------------------------------------------------------------ shapes

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace platform::gdi {
 namespace {
@@ -155,6 +156,52 @@ int GetRgnBox(HRGN handle, LPRECT rect) {
 BOOL PtInRegion(HRGN handle, int x, int y) {
   auto region = lookup<Region>(handle);
   return region && region->rgn.contains(x, y) ? TRUE : FALSE;
+}
+
+DWORD GetRegionData(HRGN handle, DWORD size, RGNDATA* data) {
+  auto region = lookup<Region>(handle);
+  if (!region) return 0;
+  const auto count = static_cast<DWORD>(region->rgn.count());
+  const DWORD needed = static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
+  if (!data) return needed;
+  if (size < needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, count, count * static_cast<DWORD>(sizeof(RECT)),
+                            region->rgn.empty() ? RECT{} : region->rgn.box()};
+  auto* rects = reinterpret_cast<RECT*>(reinterpret_cast<BYTE*>(data) + sizeof(RGNDATAHEADER));
+  for (DWORD i = 0; i < count; ++i) rects[i] = region->rgn.rect(static_cast<int>(i));
+  return size;
+}
+
+HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data) {
+  auto refuse = [] {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return static_cast<HRGN>(nullptr);
+  };
+  if (!data || size < sizeof(RGNDATAHEADER)) return refuse();
+  const RGNDATAHEADER& header = data->rdh;
+  if (header.dwSize != sizeof(RGNDATAHEADER) || header.iType != RDH_RECTANGLES) return refuse();
+  if (header.nCount > (size - sizeof(RGNDATAHEADER)) / sizeof(RECT)) return refuse();
+  if (transform && (transform->eM12 != 0 || transform->eM21 != 0)) return refuse();
+  const auto* rects = reinterpret_cast<const RECT*>(reinterpret_cast<const BYTE*>(data) + sizeof(RGNDATAHEADER));
+  Rgn result;
+  for (DWORD i = 0; i < header.nCount; ++i) {
+    RECT rect;
+    std::memcpy(&rect, rects + i, sizeof rect);  // the caller's buffer need not be aligned
+    if (rect.right < rect.left || rect.bottom < rect.top) return refuse();
+    if (transform) {
+      auto map = [](float scale, float offset, LONG value) {
+        return static_cast<LONG>(std::lround(static_cast<double>(scale) * value + offset));
+      };
+      rect = normalized(
+          RECT{map(transform->eM11, transform->eDx, rect.left), map(transform->eM22, transform->eDy, rect.top),
+               map(transform->eM11, transform->eDx, rect.right), map(transform->eM22, transform->eDy, rect.bottom)});
+    }
+    result.unite(Rgn(rect));
+  }
+  return insertRegion(std::move(result));
 }
 
 BOOL RectInRegion(HRGN handle, const RECT* rect) {

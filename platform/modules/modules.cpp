@@ -169,8 +169,9 @@ HMODULE failModule(DWORD error) {
   return nullptr;
 }
 
-// Adds one user of an object just opened by dlopen.
-HMODULE countUser(void* handle) {
+// Adds one user of an object just opened by dlopen; `first` tells whether
+// it is the first LoadLibrary user.
+HMODULE countUser(void* handle, bool* first = nullptr) {
   HMODULE base = baseOf(handle);
   if (!base) {
     ::dlclose(handle);
@@ -179,8 +180,17 @@ HMODULE countUser(void* handle) {
   std::lock_guard guard(tableLock);
   auto& entry = loadedModules()[base];
   entry.handle = handle;
+  if (first) *first = entry.users == 0;
   ++entry.users;
   return base;
+}
+
+// The module's own "DllMain", or null (one of a library it uses is not).
+DLLMAIN entryOf(void* handle, HMODULE module) {
+  void* symbol = ::dlsym(handle, "DllMain");
+  Dl_info owner{};
+  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) return nullptr;
+  return reinterpret_cast<DLLMAIN>(symbol);
 }
 
 }  // namespace
@@ -201,7 +211,19 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     const bool dependency = reason && std::strstr(reason, "cannot open shared object file");
     return failModule(dependency ? ERROR_MOD_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
   }
-  return countUser(handle);
+  bool first = false;
+  HMODULE module = countUser(handle, &first);
+  if (!module || !first) return module;
+  DLLMAIN entry = entryOf(handle, module);
+  if (entry && !entry(module, DLL_PROCESS_ATTACH, nullptr)) {
+    {
+      std::lock_guard guard(tableLock);
+      loadedModules().erase(module);
+    }
+    ::dlclose(handle);
+    return failModule(ERROR_DLL_INIT_FAILED);
+  }
+  return module;
 }
 
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD) {
@@ -229,15 +251,19 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
   void* handle = nullptr;
+  bool last = false;
   {
     std::lock_guard guard(tableLock);
     auto found = loadedModules().find(module);
     if (found != loadedModules().end()) {
       handle = found->second.handle;
-      if (--found->second.users == 0) loadedModules().erase(found);
+      last = --found->second.users == 0;
+      if (last) loadedModules().erase(found);
     }
   }
   if (handle) {
+    if (last)
+      if (DLLMAIN entry = entryOf(handle, module)) entry(module, DLL_PROCESS_DETACH, nullptr);
     // The loader unloads the object with its last reference.
     ::dlclose(handle);
     return TRUE;

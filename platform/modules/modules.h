@@ -18,6 +18,14 @@
 // last LoadLibrary user frees it. Modules that the program was linked with
 // stay loaded; FreeLibrary on them succeeds and does nothing.
 //
+// Entry. A library that exports "DllMain" (BOOL DllMain(HINSTANCE, DWORD
+// reason, LPVOID)) is told DLL_PROCESS_ATTACH when LoadLibraryA loads it
+// (not when it only counts another user); FALSE there unloads it again and
+// LoadLibraryA fails with ERROR_DLL_INIT_FAILED. It is told
+// DLL_PROCESS_DETACH before FreeLibrary unloads it for its last user. The
+// calls run outside the loader's lock (a library may load others), so two
+// threads loading one library for the first time at once are not ordered.
+//
 // File names. GetModuleFileNameA answers the Windows form of the module's
 // real file (platform::toWindowsPath): "C:\Program Files\PNQT\PNQTserv.so"
 // for a library of the program folder, so that the four characters after the
@@ -33,6 +41,10 @@
 inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
 inline constexpr DWORD LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
+
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+using DLLMAIN = BOOL (*)(HINSTANCE module, DWORD reason, LPVOID reserved);
 
 inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_PIN = 0x00000001;
 inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;

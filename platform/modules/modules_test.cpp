@@ -123,6 +123,29 @@ TEST(Modules, UnloadedWithTheLastFreeLibrary) {
   EXPECT_EQ(loadedNow(), before);
 }
 
+TEST(Modules, TheEntryIsToldOfTheFirstLoadAndTheLastUnloadAndCanRefuseTheLoad) {
+  const int attached = pnqtTestEntries(DLL_PROCESS_ATTACH);
+  const int detached = pnqtTestEntries(DLL_PROCESS_DETACH);
+  HMODULE a = LoadLibraryA("PNQTtest.dll");
+  HMODULE b = LoadLibraryA("PNQTtest.dll");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(pnqtTestEntries(DLL_PROCESS_ATTACH), attached + 1);
+  EXPECT_TRUE(FreeLibrary(b));
+  EXPECT_EQ(pnqtTestEntries(DLL_PROCESS_DETACH), detached);
+  EXPECT_TRUE(FreeLibrary(a));
+  EXPECT_EQ(pnqtTestEntries(DLL_PROCESS_DETACH), detached + 1);
+
+  // Refused: the load fails and leaves nothing loaded.
+  const int before = loadedNow();
+  pnqtTestRefuseAttach(1);
+  EXPECT_EQ(LoadLibraryA("PNQTtest.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
+  pnqtTestRefuseAttach(0);
+  EXPECT_EQ(loadedNow(), before);
+  EXPECT_EQ(GetModuleHandleA("PNQTtest.dll"), nullptr);
+  EXPECT_EQ(pnqtTestEntries(DLL_PROCESS_DETACH), detached + 1);  // a refused load is not told it ends
+}
+
 TEST(Modules, ModuleHandlesFromAddressesCountUnlessAskedNotTo) {
   HMODULE module = LoadLibraryA("PNQTtest.dll");
   ASSERT_NE(module, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/base/scoped.h"
 #include "platform/user/Driving.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/MouseInput.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -624,8 +625,23 @@ class Port {
       const bool down = frame.payload[key] != 0;
       if (((GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0) != down) setAsyncKeyState(static_cast<int>(key), down);
     }
-    const bool queued = postInputMessage(window, frame.header.message, static_cast<WPARAM>(frame.header.wParam),
-                                         static_cast<LPARAM>(frame.header.lParam), point) != FALSE;
+    const auto wParam = static_cast<WPARAM>(frame.header.wParam);
+    const auto lParam = static_cast<LPARAM>(frame.header.lParam);
+    if (frame.header.message == kRoutedMouse || frame.header.message == kRoutedWheel) {
+      // Wherever it lands (or nowhere), the event was made.
+      if (frame.header.message == kRoutedMouse) {
+        if (wParam > static_cast<WPARAM>(MouseAction::MiddleUp)) {
+          answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
+          return;
+        }
+        routeMouseInput(point, static_cast<MouseAction>(wParam), static_cast<WPARAM>(lParam));
+      } else {
+        routeMouseWheel(point, static_cast<int>(static_cast<std::int64_t>(wParam)), static_cast<WPARAM>(lParam));
+      }
+      answer(connection, frame.header.id, 1, 0, {});
+      return;
+    }
+    const bool queued = postInputMessage(window, frame.header.message, wParam, lParam, point) != FALSE;
     answer(connection, frame.header.id, queued ? 1 : 0, queued ? 0 : ERROR_INVALID_WINDOW_HANDLE, {});
   }
 

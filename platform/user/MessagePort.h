@@ -80,6 +80,12 @@ bool isOtherProcessHandle(HWND window);
 // becomes that process's async key state too. Answers once it is queued;
 // false with the last error set.
 bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
+// Messages of postInput that are not queued as they are but routed there
+// as a person's mouse would be (see MouseInput.h) at the screen point:
+// wParam the MouseAction (or the wheel's signed delta), lParam the
+// modifiers (MK_SHIFT, MK_CONTROL).
+inline constexpr UINT kRoutedMouse = 0x03F8;
+inline constexpr UINT kRoutedWheel = 0x03F9;
 
 // The driver requests that another process carries out on its driver
 // thread (the calls of Driving.h).

@@ -107,12 +107,16 @@ std::vector<HWND> filterSet(HWND filter) {
 // activates it first, as the window's WM_MOUSEACTIVATE answers; false when
 // the answer eats the click.
 bool mouseActivation(const MSG& message) {
-  if (message.message != WM_LBUTTONDOWN && message.message != WM_RBUTTONDOWN && message.message != WM_MBUTTONDOWN)
-    return true;
+  const bool client =
+      message.message == WM_LBUTTONDOWN || message.message == WM_RBUTTONDOWN || message.message == WM_MBUTTONDOWN;
+  const bool nonClient =
+      message.message == WM_NCLBUTTONDOWN || message.message == WM_NCRBUTTONDOWN || message.message == WM_NCMBUTTONDOWN;
+  if (!client && !nonClient) return true;
   HWND top = GetAncestor(message.hwnd, GA_ROOT);
   if (!top || top == currentQueue().active) return true;
+  const WORD hit = client ? static_cast<WORD>(HTCLIENT) : static_cast<WORD>(message.wParam);
   const LRESULT answer = SendMessageA(message.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                      MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(message.message)));
+                                      MAKELPARAM(hit, static_cast<WORD>(message.message)));
   if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activateWindow(top, WA_CLICKACTIVE, true);
   return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }

@@ -46,6 +46,7 @@ const SystemClass kStandardClasses[] = {
     {"SysTabControl32", tabProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, 0, IDC_ARROW},
     {"tooltips_class32", toolTipProc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW},
     {"SysListView32", listViewProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"SysHeader32", headerProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysTreeView32", treeViewProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysAnimate32", animateProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysIPAddress32", ipAddressProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM},

@@ -36,9 +36,112 @@ LRESULT hitTest(HWND window, POINT screen) {
   if (hasCaption(found->style) && screen.y < origin.y) {
     const int button = GetSystemMetrics(SM_CXSIZE);
     if ((found->style & WS_SYSMENU) && screen.x >= outer.right - button - 4) return HTCLOSE;
+    // The system menu's box at the left; dialog frames and tool windows have none.
+    const bool menuBox = (found->style & WS_SYSMENU) && !(found->exStyle & (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW));
+    if (menuBox && screen.x < origin.x + GetSystemMetrics(SM_CYCAPTION)) return HTSYSMENU;
     return HTCAPTION;
   }
   return (found->style & WS_THICKFRAME) ? HTBORDER : HTBORDER;
+}
+
+// The messages of a modal mouse loop: mouse moves and the button's release
+// go to `onMouse` (with whether it is the release; it answers false to end
+// the loop, as it must at the release); other messages are
+// handled as usual. Answers true when `onMouse` ended it, false when the
+// capture was lost, Escape was pressed or WM_QUIT came (posted again for
+// the loop outside).
+template <typename OnMouse>
+bool mouseLoop(HWND window, OnMouse&& onMouse) {
+  SetCapture(window);
+  MSG message{};
+  bool finished = false;
+  while (!finished && GetCapture() == window) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    // The pointer's events come as client messages once the capture is
+    // held; those routed before it was taken come as non-client ones.
+    const UINT kind = message.message;
+    if (kind == WM_MOUSEMOVE || kind == WM_NCMOUSEMOVE || kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP) {
+      finished = !onMouse(message, kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP);
+      continue;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) break;
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) continue;  // other buttons: ignored
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  return finished;
+}
+
+// The caption drag: the window follows the pointer from where the button
+// went down until it is released (Escape puts it back).
+void moveWithMouse(HWND window) {
+  // A press that was released before this began (a late WM_NCLBUTTONDOWN)
+  // moves nothing.
+  if (GetKeyState(VK_LBUTTON) >= 0) return;
+  RECT start{};
+  GetWindowRect(window, &start);
+  HWND parent = GetParent(window);
+  if (parent && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&start), 2);
+  // Where the pointer was when the press that began this was taken (a
+  // press the window posted itself carries client coordinates).
+  const DWORD position = GetMessagePos();
+  const POINT from{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  auto moveTo = [&](LONG x, LONG y) {
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  send(window, WM_ENTERSIZEMOVE, 0, 0);
+  const bool finished = mouseLoop(window, [&](const MSG& message, bool released) {
+    moveTo(start.left + message.pt.x - from.x, start.top + message.pt.y - from.y);
+    return !released;
+  });
+  if (!finished) moveTo(start.left, start.top);
+  send(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// A caption button pressed: its command when the button is released over
+// it again.
+void trackCaptionButton(HWND window, LRESULT button, WPARAM command) {
+  if (GetKeyState(VK_LBUTTON) >= 0) return;
+  bool chosen = false;
+  mouseLoop(window, [&](const MSG& message, bool released) {
+    if (!released) return true;
+    chosen = hitTest(window, message.pt) == button;
+    return false;
+  });
+  if (chosen) send(window, WM_SYSCOMMAND, command, 0);
+}
+
+// The system menu below the caption's left corner, greyed as the window's
+// state allows; the chosen command is carried out.
+void trackSystemMenu(HWND window) {
+  const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  if (!(style & WS_SYSMENU)) return;
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (!menu) return;
+  const bool zoomed = IsZoomed(window) != FALSE;
+  const bool iconic = IsIconic(window) != FALSE;
+  auto allow = [&](WPARAM command, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(command), on ? MF_ENABLED : MF_GRAYED);
+  };
+  allow(SC_RESTORE, zoomed || iconic);
+  allow(SC_MOVE, !zoomed);
+  allow(SC_SIZE, (style & WS_THICKFRAME) && !zoomed && !iconic);
+  allow(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !iconic);
+  allow(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !zoomed);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  POINT point{0, 0};
+  ClientToScreen(window, &point);
+  point.x = frame.left;
+  const auto command =
+      static_cast<WPARAM>(TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, window, nullptr));
+  if (command) send(window, WM_SYSCOMMAND, command, 0);
 }
 
 void sendHelp(HWND window) {
@@ -164,24 +267,60 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       paintFrame(window);
       return 0;
     case WM_NCLBUTTONDOWN:
-      if (wParam == HTMENU) send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
+      // Only a top-level window's own frame (a skinned window sends itself
+      // HTCAPTION to be dragged by its client area).
+      switch (wParam) {
+        case HTMENU:
+          send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
+          break;
+        case HTCAPTION:
+          send(window, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+          break;
+        case HTSYSMENU:
+          send(window, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
+          break;
+        case HTCLOSE:
+          trackCaptionButton(window, HTCLOSE, SC_CLOSE);
+          break;
+        default:
+          break;
+      }
       return 0;
+    case WM_NCLBUTTONDBLCLK: {
+      const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+      if (wParam == HTCAPTION && (style & WS_MAXIMIZEBOX))
+        send(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      else if (wParam == HTSYSMENU) send(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    }
     case WM_SYSCHAR:
-      // Alt and a letter opens the bar's menu of that mnemonic.
-      if (wParam != VK_SPACE && (lParam & (1 << 29)))
+      // Alt and a letter opens the bar's menu of that mnemonic; Alt and
+      // Space the system menu.
+      if (lParam & (1 << 29))
         send(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SYSCOMMAND:
       if (systemCommandGreyed(window, wParam)) return 0;
       switch (wParam & 0xFFF0) {
         case SC_MOUSEMENU: {
+          if ((wParam & 0x000F) == HTSYSMENU) {
+            trackSystemMenu(window);
+            return 0;
+          }
           const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
           const int position = barItemAt(window, screen);
           if (position >= 0) trackMenuBar(window, position, 0);
           return 0;
         }
         case SC_KEYMENU:
+          if (lParam == VK_SPACE) {
+            trackSystemMenu(window);
+            return 0;
+          }
           trackMenuBar(window, -1, static_cast<WPARAM>(lParam));
+          return 0;
+        case SC_MOVE:
+          if ((wParam & 0x000F) == HTCAPTION) moveWithMouse(window);
           return 0;
         case SC_CLOSE:
           send(window, WM_CLOSE, 0, 0);

@@ -1,6 +1,7 @@
 // Focus, activation, enabling and mouse capture.
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/MouseInput.h"
 #include "platform/user/Painting.h"
 
 #include <atomic>
@@ -254,6 +255,7 @@ HWND SetCapture(HWND window) {
   HWND previous = queue.capture;
   if (window && !IsWindow(window)) return previous;
   queue.capture = window;
+  noteCapture(previous, window);
   if (previous && previous != window && IsWindow(previous))
     send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
   return previous;
@@ -263,8 +265,11 @@ BOOL ReleaseCapture() {
   ThreadQueue& queue = currentQueue();
   HWND previous = queue.capture;
   queue.capture = nullptr;
+  if (previous) noteCapture(previous, nullptr);
   if (previous && IsWindow(previous)) send(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
+
+UINT GetDoubleClickTime() { return 500; }
 
 HWND GetCapture() { return currentQueue().capture; }

@@ -3,6 +3,7 @@
 // mapping.
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/MouseInput.h"
 #include "platform/user/Painting.h"
 
 #include <algorithm>
@@ -614,28 +615,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPoin
 
 HWND WindowFromPoint(POINT point) {
   auto lock = lockTree();
-  std::function<Window*(Window*, POINT)> deepest = [&](Window* window, POINT local) -> Window* {
-    for (Window* child : window->children) {
-      if (!(child->style & WS_VISIBLE)) continue;
-      const RECT& r = child->windowRect;
-      if (local.x >= r.left && local.x < r.right && local.y >= r.top && local.y < r.bottom) {
-        const POINT inner{local.x - child->clientRect.left, local.y - child->clientRect.top};
-        Window* below = deepest(child, inner);
-        return below ? below : child;
-      }
-    }
-    return nullptr;
-  };
-  for (Window* top : topLevelWindows()) {
-    if (!(top->style & WS_VISIBLE)) continue;
-    const RECT& r = top->windowRect;
-    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
-      const POINT local{point.x - top->clientRect.left, point.y - top->clientRect.top};
-      Window* below = deepest(top, local);
-      return below ? below->handle : top->handle;
-    }
-  }
-  return nullptr;
+  const std::vector<HWND> windows = windowsAtLocked(point);
+  return windows.empty() ? nullptr : windows.front();
 }
 
 // ======================================================== showing, states

@@ -128,6 +128,19 @@ POINT originInSurfaceLocked(Window* window, bool whole) {
   return POINT{origin.x - topRect.left, origin.y - topRect.top};
 }
 
+// The surface a window draws on, at the top-level window's size now. A
+// remade one is blank: the whole window, frame included, is to be painted.
+HBITMAP currentSurfaceLocked(Window* window) {
+  Window* top = topLevelOf(window);
+  bool remade = false;
+  HBITMAP surface = surfaceLocked(top, remade);
+  if (remade) {
+    invalidateLocked(top, nullptr, true, true);
+    top->frameDirty = true;
+  }
+  return surface;
+}
+
 HDC makeContext(HWND handle, bool whole, bool paint) {
   auto lock = lockTree();
   Window* window = findWindowLocked(handle);
@@ -135,14 +148,8 @@ HDC makeContext(HWND handle, bool whole, bool paint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  Window* top = topLevelOf(window);
-  bool remade = false;
-  HBITMAP surface = surfaceLocked(top, remade);
+  HBITMAP surface = currentSurfaceLocked(window);
   if (!surface) return nullptr;
-  if (remade) {
-    invalidateLocked(top, nullptr, true, true);
-    top->frameDirty = true;
-  }
   HRGN visible = visibleRegionLocked(window, whole);
   HDC dc = platform::gdi::createBitmapDC(surface, originInSurfaceLocked(window, whole), visible);
   DeleteObject(visible);
@@ -433,6 +440,9 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
+    // A surface remade at a new size must be known before the update is
+    // taken, or the frame it lost would wait for another paint.
+    currentSurfaceLocked(found);
     if (found->hasUpdate) area = found->updateRect;
     erase = found->eraseNeeded;
     frame = found->frameDirty;

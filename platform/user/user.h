@@ -740,10 +740,19 @@ HWND GetActiveWindow();
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND window);
 BOOL BringWindowToTop(HWND window);
-// Mouse capture: input of the mouse goes to this window until released.
+// Mouse capture: every mouse event of the process, wherever the pointer
+// is, goes to this window as a client message until it is released
+// (WM_CAPTURECHANGED tells the window that loses it). GetCapture answers
+// the calling thread's.
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
+// Two presses of a button on one window within this many milliseconds
+// (and SM_CXDOUBLECLK by SM_CYDOUBLECLK pixels) make a double-click, for
+// windows whose class has CS_DBLCLKS (and always in the non-client area).
+UINT GetDoubleClickTime();
+// One notch of the mouse wheel in WM_MOUSEWHEEL's delta.
+inline constexpr int WHEEL_DELTA = 120;
 
 // Position, size and z-order in one call. insertAfter is a sibling,
 // HWND_TOP, HWND_BOTTOM, HWND_TOPMOST (the window and its owned windows
@@ -798,7 +807,9 @@ inline constexpr UINT CWP_ALL = 0x0000;
 inline constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
 inline constexpr UINT CWP_SKIPDISABLED = 0x0002;
 inline constexpr UINT CWP_SKIPTRANSPARENT = 0x0004;
-// The deepest visible window of this process at a point of the screen.
+// The deepest visible, enabled window of this process at a point of the
+// screen, window regions taken into account (a point in a shaped window's
+// transparent part finds what lies below).
 HWND WindowFromPoint(POINT point);
 // Computes the window rectangle for a wanted client rectangle.
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
@@ -2276,6 +2287,56 @@ inline constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 inline constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 inline constexpr UINT NM_HOVER = NM_FIRST - 13;
+
+// Custom drawing: while it paints, a list view or a trackbar asks its
+// parent with NM_CUSTOMDRAW at each stage (the whole control, then each
+// item or part when the first answer asked for them). The answers say
+// whether the control still draws (CDRF_SKIPDEFAULT: not) and which later
+// stages the parent wants. A list view's parent may change the item's
+// colours in the NMLVCUSTOMDRAW record; a trackbar's items are its parts
+// (TBCD_*).
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  DWORD_PTR dwItemSpec;
+  UINT uItemState;
+  LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+struct NMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText;
+  COLORREF clrTextBk;
+  int iSubItem;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+inline constexpr DWORD CDDS_PREPAINT = 0x00000001;
+inline constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+inline constexpr DWORD CDDS_PREERASE = 0x00000003;
+inline constexpr DWORD CDDS_POSTERASE = 0x00000004;
+inline constexpr DWORD CDDS_ITEM = 0x00010000;
+inline constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+inline constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+inline constexpr DWORD CDDS_SUBITEM = 0x00020000;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+inline constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+inline constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+inline constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+inline constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x00000020;
+inline constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+inline constexpr UINT CDIS_SELECTED = 0x0001;
+inline constexpr UINT CDIS_GRAYED = 0x0002;
+inline constexpr UINT CDIS_DISABLED = 0x0004;
+inline constexpr UINT CDIS_CHECKED = 0x0008;
+inline constexpr UINT CDIS_FOCUS = 0x0010;
+inline constexpr UINT CDIS_DEFAULT = 0x0020;
+inline constexpr UINT CDIS_HOT = 0x0040;
+inline constexpr DWORD_PTR TBCD_TICS = 0x0001;
+inline constexpr DWORD_PTR TBCD_THUMB = 0x0002;
+inline constexpr DWORD_PTR TBCD_CHANNEL = 0x0003;
 inline constexpr UINT CCM_FIRST = 0x2000;
 inline constexpr UINT CCM_SETBKCOLOR = CCM_FIRST + 1;
 inline LPSTR const LPSTR_TEXTCALLBACKA = reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1));
@@ -2547,6 +2608,82 @@ inline constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
 inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 inline constexpr UINT TTN_POP = TTN_FIRST - 2;
 
+// --------------------------------------------------------- header controls
+// "SysHeader32": a row of column titles. A report-view list view owns one
+// (LVM_GETHEADER) and keeps its columns in it. With HDS_BUTTONS an item is
+// pressed like a button, and a press released over it sends HDN_ITEMCLICKA
+// (the list view then tells its parent LVN_COLUMNCLICK). HDM_SETITEMA and
+// HDM_INSERTITEMA send HDN_ITEMCHANGINGA (a nonzero answer refuses a change)
+// and HDN_ITEMCHANGEDA; HDM_LAYOUT places the row at the top of a rectangle.
+inline constexpr char WC_HEADERA[] = "SysHeader32";
+inline constexpr DWORD HDS_HORZ = 0x0000;
+inline constexpr DWORD HDS_BUTTONS = 0x0002;
+inline constexpr DWORD HDS_HIDDEN = 0x0008;
+inline constexpr UINT HDI_WIDTH = 0x0001;
+inline constexpr UINT HDI_TEXT = 0x0002;
+inline constexpr UINT HDI_FORMAT = 0x0004;
+inline constexpr UINT HDI_LPARAM = 0x0008;
+inline constexpr UINT HDI_IMAGE = 0x0020;
+inline constexpr UINT HDI_ORDER = 0x0080;
+inline constexpr int HDF_LEFT = 0x0000;
+inline constexpr int HDF_RIGHT = 0x0001;
+inline constexpr int HDF_CENTER = 0x0002;
+inline constexpr int HDF_JUSTIFYMASK = 0x0003;
+inline constexpr int HDF_STRING = 0x4000;
+struct HDITEMA {
+  UINT mask;
+  int cxy;
+  LPSTR pszText;
+  HBITMAP hbm;
+  int cchTextMax;
+  int fmt;
+  LPARAM lParam;
+  int iImage;
+  int iOrder;
+};
+using LPHDITEMA = HDITEMA*;
+struct HDHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+};
+inline constexpr UINT HHT_NOWHERE = 0x0001;
+inline constexpr UINT HHT_ONHEADER = 0x0002;
+inline constexpr UINT HHT_ONDIVIDER = 0x0004;
+inline constexpr UINT HHT_TORIGHT = 0x0400;
+struct HDLAYOUT {
+  RECT* prc;          // in: the space; out: what is left below the row
+  WINDOWPOS* pwpos;  // out: where the header goes
+};
+struct NMHEADERA {
+  NMHDR hdr;
+  int iItem;
+  int iButton;  // 0 left, 1 right, 2 middle
+  HDITEMA* pitem;
+};
+using LPNMHEADERA = NMHEADERA*;
+inline constexpr UINT HDM_FIRST = 0x1200;
+inline constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+inline constexpr UINT HDM_INSERTITEMA = HDM_FIRST + 1;
+inline constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+inline constexpr UINT HDM_GETITEMA = HDM_FIRST + 3;
+inline constexpr UINT HDM_SETITEMA = HDM_FIRST + 4;
+inline constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
+inline constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
+inline constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+inline constexpr UINT HDN_FIRST = 0u - 300u;
+inline constexpr UINT HDN_ITEMCHANGINGA = HDN_FIRST - 0;
+inline constexpr UINT HDN_ITEMCHANGEDA = HDN_FIRST - 1;
+inline constexpr UINT HDN_ITEMCLICKA = HDN_FIRST - 2;
+inline constexpr UINT HDN_ITEMDBLCLICKA = HDN_FIRST - 3;
+// The names a program of this build's character set writes.
+inline constexpr UINT HDN_ITEMCHANGING = HDN_ITEMCHANGINGA;
+inline constexpr UINT HDN_ITEMCHANGED = HDN_ITEMCHANGEDA;
+inline constexpr UINT HDN_ITEMCLICK = HDN_ITEMCLICKA;
+inline constexpr UINT HDN_ITEMDBLCLICK = HDN_ITEMDBLCLICKA;
+using HDITEM = HDITEMA;
+using NMHEADER = NMHEADERA;
+
 // ------------------------------------------------------------ list views
 // Report view (columns, items, sub-items), list, icon and small-icon views
 // with image lists, hit tests, sorting, check boxes (LVS_EX_CHECKBOXES:
@@ -2693,6 +2830,11 @@ inline constexpr UINT LVCF_ORDER = 0x0020;
 inline constexpr int LVCFMT_LEFT = 0x0000;
 inline constexpr int LVCFMT_RIGHT = 0x0001;
 inline constexpr int LVCFMT_CENTER = 0x0002;
+// Which part of an item LVM_GETITEMRECT answers (in the rectangle's left).
+inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
+inline constexpr int LVIR_LABEL = 2;
+inline constexpr int LVIR_SELECTBOUNDS = 3;
 inline constexpr int LVSCW_AUTOSIZE = -1;
 inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 inline constexpr UINT LVM_FIRST = 0x1000;

@@ -10,6 +10,12 @@ extern "C" {
 __attribute__((constructor)) static void loaded() { pnqtTestCountLoad(); }
 __attribute__((destructor)) static void unloaded() { pnqtTestCountUnload(); }
 
+// The loader's entry: counted, and refusing the load when the test asks.
+int DllMain(void*, unsigned reason, void*) {
+  pnqtTestCountEntry(reason);
+  return reason == 1 && pnqtTestAttachRefused() ? 0 : 1;
+}
+
 int pnqtTestAnswer() { return 42; }
 int TransportInitialize() { return 0; }
 }

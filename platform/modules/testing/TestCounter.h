@@ -8,4 +8,10 @@ void pnqtTestCountLoad();
 void pnqtTestCountUnload();
 int pnqtTestLoads();
 int pnqtTestUnloads();
+// The entry calls (DllMain) of the test library, by reason; the answer it
+// gives to DLL_PROCESS_ATTACH (TRUE unless refused).
+void pnqtTestCountEntry(unsigned reason);
+int pnqtTestEntries(unsigned reason);
+void pnqtTestRefuseAttach(int refuse);
+int pnqtTestAttachRefused();
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using platform::user::DialogItem;
@@ -33,6 +34,12 @@ struct Heard {
   std::vector<NMTREEVIEWA> treeChanges;
   LRESULT refuse = 0;  // the answer to the "-ING" notifications
   UINT refuseCode = 0;
+  // Custom drawing: the stages and items asked about (kept apart from the
+  // notifications, as every paint makes them), and the answers by stage.
+  std::vector<std::tuple<HWND, DWORD, DWORD_PTR>> drawStages;  // control, stage, item
+  std::map<DWORD, LRESULT> drawAnswers;
+  std::map<DWORD_PTR, LRESULT> itemAnswers;  // at CDDS_ITEMPREPAINT, by item
+  COLORREF itemTextColour = CLR_DEFAULT;     // given to item 1
   std::string callbackText = "from the callback";
 };
 Heard heard;
@@ -41,6 +48,18 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NOTIFY) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     std::lock_guard guard(heard.mutex);
+    if (header->code == NM_CUSTOMDRAW) {
+      auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+      heard.drawStages.emplace_back(header->hwndFrom, draw->dwDrawStage, draw->dwItemSpec);
+      if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
+        if (draw->dwItemSpec == 1 && heard.itemTextColour != CLR_DEFAULT)
+          reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)->clrText = heard.itemTextColour;
+        auto found = heard.itemAnswers.find(draw->dwItemSpec);
+        return found == heard.itemAnswers.end() ? CDRF_DODEFAULT : found->second;
+      }
+      auto found = heard.drawAnswers.find(draw->dwDrawStage);
+      return found == heard.drawAnswers.end() ? CDRF_DODEFAULT : found->second;
+    }
     heard.notifications.push_back(header->code);
     if (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED)
       heard.listChanges.push_back(*reinterpret_cast<NMLISTVIEW*>(lParam));
@@ -83,6 +102,28 @@ class CommonControlsTest : public ::testing::Test {
     heard.treeChanges.clear();
     heard.refuse = 0;
     heard.refuseCode = 0;
+    heard.drawStages.clear();
+    heard.drawAnswers.clear();
+    heard.itemAnswers.clear();
+    heard.itemTextColour = CLR_DEFAULT;
+  }
+  // The stages one control asked about (others may paint meanwhile).
+  static std::vector<std::pair<DWORD, DWORD_PTR>> drawStages(HWND control) {
+    std::lock_guard guard(heard.mutex);
+    std::vector<std::pair<DWORD, DWORD_PTR>> stages;
+    for (const auto& [from, stage, item] : heard.drawStages)
+      if (from == control) stages.emplace_back(stage, item);
+    return stages;
+  }
+  // Paints the control now, on its thread.
+  static void repaint(HWND control) {
+    platform::user::runOnWindowThread(
+        control,
+        [&] {
+          InvalidateRect(control, nullptr, TRUE);
+          UpdateWindow(control);
+        },
+        10000);
   }
   static std::vector<UINT> notifications() {
     std::lock_guard guard(heard.mutex);
@@ -369,13 +410,135 @@ TEST_F(CommonControlsTest, ListViewsInReportViewTellSelectionChangesAndChecks) {
   static auto compare = [](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(b - a); };
   SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+compare));
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Lab", "Studio", "Office"}));
-  // A click on a column header.
+  // The column titles are the list's header control; a click on one is
+  // told by the header and then by the list.
+  auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(ui.className(header), "SysHeader32");
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+  RECT title{};
+  ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title)));
+  EXPECT_EQ(title.left, 150);
+  EXPECT_EQ(title.right, 300);
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&title)), FALSE);
   clear();
   ui.clickAt(list, POINT{200, 5});
-  EXPECT_EQ(notifications().front(), LVN_COLUMNCLICK);
+  EXPECT_EQ(notifications(), (std::vector<UINT>{HDN_ITEMCLICKA, LVN_COLUMNCLICK}));
+  // A press dragged off the title before its release is no click.
+  clear();
+  ui.drag(list, POINT{60, 5}, POINT{60, 150});
+  EXPECT_EQ(notifications(), std::vector<UINT>{});
+  // A width set on the list shows in the header.
+  SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(120, 0));
+  ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title)));
+  EXPECT_EQ(title.left, 120);
   EXPECT_EQ(SendMessageA(list, LVM_DELETEITEM, 5, 0), FALSE);
   EXPECT_EQ(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0), TRUE);
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(CommonControlsTest, ListViewsOfSmallIconsLayTheirItemsInRowsAndAreHitWhereTheyShow) {
+  HWND list = nullptr;
+  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+  make([&] { list = control(WC_LISTVIEWA, 1, LVS_SMALLICON | LVS_SINGLESEL, 0, 0, 400, 200); });
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons));
+  for (int i = 0; i < 12; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = i;
+    std::string name = "Size " + std::to_string(i);
+    item.pszText = name.data();
+    item.iImage = 0;
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  auto bounds = [&](int index, int part) {
+    RECT rect{};
+    rect.left = part;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  };
+  const RECT first = bounds(0, LVIR_BOUNDS);
+  const RECT second = bounds(1, LVIR_BOUNDS);
+  // Side by side in a row, not one under the other as in a list.
+  EXPECT_EQ(second.top, first.top);
+  EXPECT_EQ(second.left, first.right);
+  int rows = 1;
+  for (int i = 1; i < 12; ++i)
+    if (bounds(i, LVIR_BOUNDS).top > bounds(i - 1, LVIR_BOUNDS).top) ++rows;
+  EXPECT_GT(rows, 1);
+  EXPECT_LT(rows, 12);
+  // The icon, then the label beside it.
+  const RECT icon = bounds(5, LVIR_ICON);
+  const RECT label = bounds(5, LVIR_LABEL);
+  EXPECT_EQ(icon.right, label.left);
+  EXPECT_GE(icon.right - icon.left, 16);
+
+  const RECT target = bounds(7, LVIR_BOUNDS);
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+  EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 7);
+  EXPECT_NE(hit.flags & LVHT_ONITEM, 0u);
+  hit.pt = POINT{399, 199};
+  EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1);
+  EXPECT_EQ(hit.flags, LVHT_NOWHERE);
+  ASSERT_TRUE(ui.clickAt(list, POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2}));
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 7);
+  // The list owns its image list (no LVS_SHAREIMAGELISTS): it goes with the list.
+}
+
+TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants) {
+  HWND list = nullptr;
+  HWND slider = nullptr;
+  make([&] {
+    list = control(WC_LISTVIEWA, 1, LVS_REPORT, 0, 0, 300, 150);
+    slider = control(TRACKBAR_CLASSA, 2, TBS_AUTOTICKS, 0, 200, 200, 40);
+  });
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<LPSTR>("Name");
+  column.cx = 200;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 3; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPSTR>("item");
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  // Without asking for items the parent hears only the whole paint. (What
+  // was due to paint is painted first.)
+  repaint(list);
+  clear();
+  repaint(list);
+  EXPECT_EQ(drawStages(list), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0}}));
+
+  clear();
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.drawAnswers[CDDS_PREPAINT] = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    heard.itemAnswers[0] = CDRF_NOTIFYPOSTPAINT;
+    heard.itemAnswers[2] = CDRF_SKIPDEFAULT;
+    heard.itemTextColour = RGB(255, 0, 0);
+  }
+  repaint(list);
+  EXPECT_EQ(drawStages(list), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
+                                                                    {CDDS_ITEMPREPAINT, 0},
+                                                                    {CDDS_ITEMPOSTPAINT, 0},
+                                                                    {CDDS_ITEMPREPAINT, 1},
+                                                                    {CDDS_ITEMPREPAINT, 2},
+                                                                    {CDDS_POSTPAINT, 0}}));
+
+  // A trackbar's items are its parts: tics, channel, thumb.
+  clear();
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.drawAnswers[CDDS_PREPAINT] = CDRF_NOTIFYITEMDRAW;
+  }
+  repaint(slider);
+  EXPECT_EQ(drawStages(slider), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0},
+                                                                    {CDDS_ITEMPREPAINT, TBCD_TICS},
+                                                                    {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+                                                                    {CDDS_ITEMPREPAINT, TBCD_THUMB}}));
 }
 
 HTREEITEM insertTreeItem(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
@@ -687,6 +850,78 @@ TEST_F(PropertySheetTest, PagesAreAddedAndRemovedAndASheetWithoutPagesIsRefused)
     ui.click(GetDlgItem(sheet, IDOK));
   });
   EXPECT_EQ(result, 1);
+}
+
+TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnThePagesRoundEvenWithTheTabRowAndButtonsHidden) {
+  auto records = pages();
+  auto header = sheetHeader(records, 0);
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    auto current = [&] {
+      const auto page = SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+      for (int i = 0; i < 3; ++i)
+        if (SendMessageA(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(i), 0) == page) return i;
+      return -1;
+    };
+    struct Step {
+      UINT key;
+      std::vector<UINT> modifiers;
+      int page;
+    };
+    const Step steps[] = {{VK_TAB, {VK_CONTROL}, 1},
+                          {VK_NEXT, {VK_CONTROL}, 2},
+                          {VK_NEXT, {VK_CONTROL}, 0},  // round to the first
+                          {VK_TAB, {VK_CONTROL, VK_SHIFT}, 2},
+                          {VK_PRIOR, {VK_CONTROL}, 1},
+                          {VK_NEXT, {}, 1}};  // without Ctrl: no page change
+    for (const Step& step : steps) {
+      ASSERT_TRUE(ui.pressKey(sheet, step.key, step.modifiers));
+      EXPECT_EQ(current(), step.page) << step.key;
+    }
+
+    // The tab row and the OK button hidden, as pages that show no tabs do:
+    // clicks where they were change nothing; the keys still turn the pages.
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    RECT first{};
+    SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    ASSERT_TRUE(platform::user::runOnWindowThread(
+        sheet,
+        [&] {
+          ShowWindow(tab, SW_HIDE);
+          ShowWindow(GetDlgItem(sheet, IDOK), SW_HIDE);
+        },
+        10000));
+    ASSERT_TRUE(ui.clickAt(tab, POINT{(first.left + first.right) / 2, (first.top + first.bottom) / 2}));
+    EXPECT_EQ(current(), 1);
+    ASSERT_TRUE(ui.click(GetDlgItem(sheet, IDOK)));
+    EXPECT_TRUE(IsWindowVisible(sheet));
+    ASSERT_TRUE(ui.pressKey(sheet, VK_TAB, {VK_CONTROL}));
+    EXPECT_EQ(current(), 2);
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(PropertySheetTest, ClicksOnThePagesControlsReachThemThroughTheTabControlsDisplayArea) {
+  auto records = pages();
+  auto header = sheetHeader(records, 0);
+  const INT_PTR result = run(header, [&](UiDriver& ui, HWND sheet) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    auto page = [&] { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    ASSERT_TRUE(ui.focusOn(GetDlgItem(sheet, IDOK)));
+    // The page lies within the tab control's rectangle, behind it.
+    ASSERT_TRUE(ui.click(GetDlgItem(page(), 200)));
+    EXPECT_EQ(ui.focus(sheet), GetDlgItem(page(), 200));
+    // The tabs themselves still take the click.
+    RECT second{};
+    SendMessageA(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    ASSERT_TRUE(ui.clickAt(tab, POINT{(second.left + second.right) / 2, (second.top + second.bottom) / 2}));
+    EXPECT_EQ(ui.selection(tab), 1);
+    ASSERT_TRUE(ui.focusOn(GetDlgItem(sheet, IDOK)));
+    ASSERT_TRUE(ui.click(GetDlgItem(page(), 201)));
+    EXPECT_EQ(ui.focus(sheet), GetDlgItem(page(), 201));
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(PropertySheetTest, AModelessSheetAnswersThroughPsmIsDialogMessage) {

@@ -1,7 +1,12 @@
 // List views: items with sub-items under columns (report view), or laid
 // out as icons, small icons or a list; image lists, check boxes, sorting,
 // finding, hit tests, the user's selection and the LVN_* notifications.
+// The column titles are a header control of the list's own: the list keeps
+// its columns in it, follows the changes it reports and passes its
+// notifications on to its own parent (a click on a title also becomes
+// LVN_COLUMNCLICK).
 #include "platform/user/Classes.h"
+#include "platform/user/commctrl/CustomDraw.h"
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
@@ -44,11 +49,18 @@ struct ListViewState : ItemControlState {
   bool dragStarted = false;
   POINT pressedAt{};
   int pressedItem = -1;
+  HWND header = nullptr;  // the column titles, a child of the list
+  int headerHeight = 0;   // while it shows
 };
 
 DWORD viewOf(HWND window) { return styleOf(window) & LVS_TYPEMASK; }
+// Icons and small icons are laid out in rows across the client area (not
+// scrolled by rows as lists and reports are).
+bool iconLayout(HWND window) { return viewOf(window) == LVS_ICON || viewOf(window) == LVS_SMALLICON; }
 int count(const ListViewState& state) { return static_cast<int>(state.items.size()); }
 bool valid(const ListViewState& state, int index) { return index >= 0 && index < count(state); }
+
+std::string textOfItem(HWND window, const ListViewState& state, int index, int subItem);
 
 int rowHeight(const ListViewState& state) {
   int height = fontHeight(state.font) + 4;
@@ -59,9 +71,60 @@ int rowHeight(const ListViewState& state) {
   return height;
 }
 
-int headerHeight(HWND window, const ListViewState& state) {
-  if (viewOf(window) != LVS_REPORT || (styleOf(window) & LVS_NOCOLUMNHEADER)) return 0;
-  return fontHeight(state.font) + 8;
+int headerHeight(HWND, const ListViewState& state) { return state.headerHeight; }
+
+// The header shows at the top of a report view that has column titles.
+void layOutHeader(HWND window, ListViewState& state) {
+  if (!state.header) return;
+  const DWORD style = styleOf(window);
+  const bool shows = viewOf(window) == LVS_REPORT && !(style & LVS_NOCOLUMNHEADER);
+  RECT space{};
+  GetClientRect(window, &space);
+  WINDOWPOS place{};
+  HDLAYOUT layout{&space, &place};
+  SendMessageA(state.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+  SetWindowPos(state.header, nullptr, place.x, place.y, place.cx, place.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE | (shows ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  // Titles that sort take clicks as buttons.
+  const LONG_PTR headerStyle = GetWindowLongPtrA(state.header, GWL_STYLE);
+  const LONG_PTR wanted = (style & LVS_NOSORTHEADER) ? headerStyle & ~LONG_PTR{HDS_BUTTONS} : headerStyle | HDS_BUTTONS;
+  if (wanted != headerStyle) SetWindowLongPtrA(state.header, GWL_STYLE, wanted);
+  state.headerHeight = shows ? place.cy : 0;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+// A column's title, width and alignment as the header keeps them.
+HDITEMA headerItemOf(const LVCOLUMNA& request) {
+  HDITEMA item{};
+  if (request.mask & LVCF_TEXT && request.pszText) {
+    item.mask |= HDI_TEXT;
+    item.pszText = request.pszText;
+  }
+  if (request.mask & LVCF_WIDTH) {
+    item.mask |= HDI_WIDTH;
+    item.cxy = request.cx;
+  }
+  if (request.mask & LVCF_FMT) {
+    item.mask |= HDI_FORMAT;
+    item.fmt = (request.fmt & HDF_JUSTIFYMASK) | HDF_STRING;
+  }
+  return item;
+}
+
+void writeColumn(Column& column, const HDITEMA& item) {
+  if ((item.mask & HDI_TEXT) && item.pszText) column.text = item.pszText;
+  if (item.mask & HDI_WIDTH) column.width = item.cxy;
+  if (item.mask & HDI_FORMAT) column.format = item.fmt & HDF_JUSTIFYMASK;
+}
+
+// Changes a column through the header, which tells the change back (its
+// parent, the list's parent, may refuse it); directly without a header.
+bool changeColumn(HWND window, ListViewState& state, int index, const HDITEMA& item) {
+  if (state.header)
+    return SendMessageA(state.header, HDM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != 0;
+  writeColumn(state.columns[static_cast<std::size_t>(index)], item);
+  InvalidateRect(window, nullptr, TRUE);
+  return true;
 }
 
 int totalWidth(const ListViewState& state) {
@@ -76,17 +139,46 @@ int visibleRows(HWND window, const ListViewState& state) {
   return std::max(1, static_cast<int>((client.bottom - headerHeight(window, state)) / rowHeight(state)));
 }
 
+// The cell of an item laid out as an icon: the icon spacing, or for small
+// icons the small picture and the widest label beside it.
+SIZE iconCell(HWND window, const ListViewState& state) {
+  if (viewOf(window) == LVS_ICON) {
+    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    return SIZE{spacing, spacing};
+  }
+  int imageWidth = 0;
+  int imageHeight = 0;
+  if (state.lists[LVSIL_SMALL]) ImageList_GetIconSize(state.lists[LVSIL_SMALL], &imageWidth, &imageHeight);
+  int widest = 0;
+  for (int i = 0; i < count(state); ++i)
+    widest = std::max<int>(widest, textExtent(state.font, textOfItem(window, state, i, 0)).cx);
+  return SIZE{std::max(imageWidth + 2 + widest + 8, GetSystemMetrics(SM_CXICONSPACING) / 2), rowHeight(state)};
+}
+
+bool checkBoxes(const ListViewState& state) { return (state.extended & LVS_EX_CHECKBOXES) != 0; }
+
+// The width before an item's label: its check box and its picture.
+int iconWidth(HWND window, const ListViewState& state) {
+  int width = 2;
+  if (checkBoxes(state)) width += 16;
+  HIMAGELIST images = viewOf(window) == LVS_ICON ? state.lists[LVSIL_NORMAL] : state.lists[LVSIL_SMALL];
+  int imageWidth = 0;
+  int imageHeight = 0;
+  if (images && ImageList_GetIconSize(images, &imageWidth, &imageHeight)) width += imageWidth + 2;
+  return width;
+}
+
 // An item's bounds in client coordinates.
 RECT itemBounds(HWND window, const ListViewState& state, int index) {
   RECT client{};
   GetClientRect(window, &client);
-  if (viewOf(window) == LVS_ICON) {
-    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    const int perRow = std::max(1, static_cast<int>(client.right / spacing));
+  if (iconLayout(window)) {
+    const SIZE cell = iconCell(window, state);
+    const int perRow = std::max(1, static_cast<int>(client.right / cell.cx));
     const Item& item = state.items[static_cast<std::size_t>(index)];
     POINT at = item.position;
-    if (at.x < 0) at = POINT{(index % perRow) * spacing, (index / perRow - state.top) * spacing};
-    return RECT{at.x, at.y, at.x + spacing, at.y + spacing};
+    if (at.x < 0) at = POINT{(index % perRow) * cell.cx, (index / perRow) * cell.cy};
+    return RECT{at.x, at.y, at.x + cell.cx, at.y + cell.cy};
   }
   const int y = headerHeight(window, state) + (index - state.top) * rowHeight(state);
   const int width = viewOf(window) == LVS_REPORT ? std::max<int>(totalWidth(state), 1) : client.right;
@@ -100,8 +192,6 @@ RECT subItemRect(HWND window, const ListViewState& state, int index, int column)
   for (int i = 0; i < column; ++i) x += state.columns[static_cast<std::size_t>(i)].width;
   return RECT{x, bounds.top, x + state.columns[static_cast<std::size_t>(column)].width, bounds.bottom};
 }
-
-bool checkBoxes(const ListViewState& state) { return (state.extended & LVS_EX_CHECKBOXES) != 0; }
 
 std::string textOfItem(HWND window, const ListViewState& state, int index, int subItem) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
@@ -148,7 +238,8 @@ bool setState(HWND window, ListViewState& state, int index, UINT value, UINT mas
   state.items[static_cast<std::size_t>(index)].state = updated;
   InvalidateRect(window, nullptr, TRUE);
   noteWindowChange();
-  notifyItem(window, index, LVN_ITEMCHANGED, updated, old, LVIF_STATE, state.items[static_cast<std::size_t>(index)].param);
+  notifyItem(window, index, LVN_ITEMCHANGED, updated, old, LVIF_STATE,
+             state.items[static_cast<std::size_t>(index)].param);
   return true;
 }
 
@@ -162,15 +253,17 @@ void applyState(HWND window, ListViewState& state, int index, UINT value, UINT m
   if (!valid(state, index)) return;
   if ((mask & LVIS_FOCUSED) && (value & LVIS_FOCUSED))
     for (int i = 0; i < count(state); ++i)
-      if (i != index && (state.items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)) setState(window, state, i, 0, LVIS_FOCUSED);
+      if (i != index && (state.items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED))
+        setState(window, state, i, 0, LVIS_FOCUSED);
   if ((mask & LVIS_SELECTED) && (value & LVIS_SELECTED) && (styleOf(window) & LVS_SINGLESEL))
     for (int i = 0; i < count(state); ++i)
-      if (i != index && (state.items[static_cast<std::size_t>(i)].state & LVIS_SELECTED)) setState(window, state, i, 0, LVIS_SELECTED);
+      if (i != index && (state.items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+        setState(window, state, i, 0, LVIS_SELECTED);
   setState(window, state, index, value, mask);
 }
 
 void ensureVisible(HWND window, ListViewState& state, int index) {
-  if (!valid(state, index) || viewOf(window) == LVS_ICON) return;
+  if (!valid(state, index) || iconLayout(window)) return;
   const int rows = visibleRows(window, state);
   if (index < state.top) state.top = index;
   else if (index >= state.top + rows) state.top = index - rows + 1;
@@ -188,7 +281,8 @@ void userSelect(HWND window, ListViewState& state, int index, bool control, bool
   } else if (!single && shift && valid(state, state.mark)) {
     const int low = std::min(state.mark, index);
     const int high = std::max(state.mark, index);
-    for (int i = 0; i < count(state); ++i) setState(window, state, i, (i >= low && i <= high) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    for (int i = 0; i < count(state); ++i)
+      setState(window, state, i, (i >= low && i <= high) ? LVIS_SELECTED : 0, LVIS_SELECTED);
     applyState(window, state, index, LVIS_FOCUSED, LVIS_FOCUSED);
   } else {
     for (int i = 0; i < count(state); ++i)
@@ -208,7 +302,7 @@ void toggleCheck(HWND window, ListViewState& state, int index) {
 int hitTest(HWND window, const ListViewState& state, POINT point, UINT& flags, int* subItem = nullptr) {
   flags = LVHT_NOWHERE;
   if (subItem) *subItem = 0;
-  for (int i = viewOf(window) == LVS_ICON ? 0 : state.top; i < count(state); ++i) {
+  for (int i = iconLayout(window) ? 0 : state.top; i < count(state); ++i) {
     const RECT bounds = itemBounds(window, state, i);
     if (!PtInRect(&bounds, point)) continue;
     flags = LVHT_ONITEMLABEL;
@@ -278,7 +372,8 @@ bool setItem(HWND window, ListViewState& state, const LVITEMA& request) {
   }
   InvalidateRect(window, nullptr, TRUE);
   noteWindowChange();
-  if (sub == 0 && (request.mask & LVIF_STATE)) applyState(window, state, request.iItem, request.state, request.stateMask);
+  if (sub == 0 && (request.mask & LVIF_STATE))
+    applyState(window, state, request.iItem, request.state, request.stateMask);
   return true;
 }
 
@@ -286,9 +381,12 @@ bool getItem(HWND window, ListViewState& state, LVITEMA& request) {
   if (!valid(state, request.iItem) || request.iSubItem < 0) return false;
   const Item& item = state.items[static_cast<std::size_t>(request.iItem)];
   if ((request.mask & LVIF_TEXT) && request.pszText && request.cchTextMax > 0)
-    copyText(textOfItem(window, state, request.iItem, request.iSubItem), request.pszText, static_cast<std::size_t>(request.cchTextMax));
+    copyText(textOfItem(window, state, request.iItem, request.iSubItem), request.pszText,
+             static_cast<std::size_t>(request.cchTextMax));
   if (request.mask & LVIF_IMAGE)
-    request.iImage = static_cast<std::size_t>(request.iSubItem) < item.images.size() ? item.images[static_cast<std::size_t>(request.iSubItem)] : -1;
+    request.iImage = static_cast<std::size_t>(request.iSubItem) < item.images.size()
+                         ? item.images[static_cast<std::size_t>(request.iSubItem)]
+                         : -1;
   if (request.mask & LVIF_PARAM) request.lParam = item.param;
   if (request.mask & LVIF_STATE) request.state = item.state & request.stateMask;
   if (request.mask & LVIF_INDENT) request.iIndent = item.indent;
@@ -342,6 +440,9 @@ int nextItem(const ListViewState& state, int start, UINT flags) {
 void paint(HWND window, HDC dc, ListViewState& state) {
   RECT client{};
   GetClientRect(window, &client);
+  // The header child paints the titles.
+  const int header = headerHeight(window, state);
+  if (header) IntersectClipRect(dc, 0, header, client.right, client.bottom);
   const COLORREF background = state.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : state.background;
   HBRUSH brush = CreateSolidBrush(background);
   FillRect(dc, &client, brush);
@@ -349,33 +450,25 @@ void paint(HWND window, HDC dc, ListViewState& state) {
   HGDIOBJ oldFont = SelectObject(dc, controlFont(state.font));
   SetBkMode(dc, TRANSPARENT);
   const bool enabled = IsWindowEnabled(window) != FALSE;
-  const int header = headerHeight(window, state);
-  if (header) {
-    int x = 0;
-    for (const auto& column : state.columns) {
-      RECT cell{x, 0, x + column.width, header};
-      FillRect(dc, &cell, GetSysColorBrush(COLOR_3DFACE));
-      DrawEdge(dc, &cell, EDGE_RAISED, BF_RECT);
-      RECT label = cell;
-      InflateRect(&label, -4, 0);
-      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-      DrawTextA(dc, column.text.c_str(), -1, &label,
-                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
-                    (column.format == LVCFMT_RIGHT ? DT_RIGHT : column.format == LVCFMT_CENTER ? DT_CENTER : 0));
-      x += column.width;
-    }
-    IntersectClipRect(dc, 0, header, client.right, client.bottom);
-  }
   const bool fullRow = (state.extended & LVS_EX_FULLROWSELECT) != 0;
   const bool showSelection = state.focused || (styleOf(window) & LVS_SHOWSELALWAYS);
-  for (int i = viewOf(window) == LVS_ICON ? 0 : state.top; i < count(state); ++i) {
+  CustomDraw custom(window, dc, client);
+  for (int i = iconLayout(window) ? 0 : state.top; i < count(state) && !custom.skipAll(); ++i) {
     const RECT bounds = itemBounds(window, state, i);
     if (bounds.top >= client.bottom) break;
     const Item& item = state.items[static_cast<std::size_t>(i)];
     const bool selected = (item.state & LVIS_SELECTED) && showSelection;
+    const UINT drawState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0u) |
+                           ((state.focused && (item.state & LVIS_FOCUSED)) ? CDIS_FOCUS : 0u) |
+                           (enabled ? 0u : CDIS_DISABLED);
+    COLORREF itemText = state.text;
+    COLORREF itemBackground = state.textBackground;
+    if (!custom.beforeItem(static_cast<DWORD_PTR>(i), drawState, item.param, bounds, itemText, itemBackground))
+      continue;
     const int columns = viewOf(window) == LVS_REPORT ? std::max<int>(1, static_cast<int>(state.columns.size())) : 1;
     for (int column = 0; column < columns; ++column) {
-      RECT cell = viewOf(window) == LVS_REPORT && !state.columns.empty() ? subItemRect(window, state, i, column) : bounds;
+      RECT cell =
+          viewOf(window) == LVS_REPORT && !state.columns.empty() ? subItemRect(window, state, i, column) : bounds;
       int left = cell.left + 2;
       if (column == 0) {
         if (checkBoxes(state)) {
@@ -390,7 +483,8 @@ void paint(HWND window, HDC dc, ListViewState& state) {
           int width = 0;
           int height = 0;
           ImageList_GetIconSize(images, &width, &height);
-          ImageList_Draw(images, item.images[0], dc, left, cell.top + (cell.bottom - cell.top - height) / 2, ILD_NORMAL);
+          ImageList_Draw(images, item.images[0], dc, left, cell.top + (cell.bottom - cell.top - height) / 2,
+                         ILD_NORMAL);
           left += width + 2;
         }
       }
@@ -398,18 +492,27 @@ void paint(HWND window, HDC dc, ListViewState& state) {
       const std::string text = textOfItem(window, state, i, column);
       if (selected && (column == 0 || fullRow)) {
         RECT band = label;
-        if (column == 0 && !fullRow) band.right = std::min<LONG>(band.right, band.left + textExtent(state.font, text).cx + 4);
+        if (column == 0 && !fullRow)
+          band.right = std::min<LONG>(band.right, band.left + textExtent(state.font, text).cx + 4);
         FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       } else {
-        SetTextColor(dc, enabled ? (state.text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : state.text) : GetSysColor(COLOR_GRAYTEXT));
+        if (itemBackground != CLR_DEFAULT && itemBackground != CLR_NONE) {
+          HBRUSH band = CreateSolidBrush(itemBackground);
+          FillRect(dc, &label, band);
+          DeleteObject(band);
+        }
+        SetTextColor(dc, enabled ? (itemText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : itemText)
+                                 : GetSysColor(COLOR_GRAYTEXT));
       }
       const int format = viewOf(window) == LVS_REPORT && column < static_cast<int>(state.columns.size())
                              ? state.columns[static_cast<std::size_t>(column)].format
                              : LVCFMT_LEFT;
       DrawTextA(dc, text.c_str(), -1, &label,
                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
-                    (format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : 0));
+                    (format == LVCFMT_RIGHT    ? DT_RIGHT
+                     : format == LVCFMT_CENTER ? DT_CENTER
+                                               : 0));
     }
     if (state.focused && (item.state & LVIS_FOCUSED)) {
       RECT focus = bounds;
@@ -419,6 +522,7 @@ void paint(HWND window, HDC dc, ListViewState& state) {
       RECT line{0, bounds.bottom - 1, totalWidth(state), bounds.bottom};
       FillRect(dc, &line, GetSysColorBrush(COLOR_3DFACE));
     }
+    custom.afterItem();
   }
   SelectObject(dc, oldFont);
 }
@@ -428,9 +532,37 @@ void paint(HWND window, HDC dc, ListViewState& state) {
 LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ListViewState* state = stateOf<ListViewState>(window);
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_SETFONT && state->header) {
+    SendMessageA(state->header, WM_SETFONT, wParam, lParam);
+    layOutHeader(window, *state);
+  }
   if (LRESULT result = 0; itemControlMessage(window, *state, message, wParam, lParam, result)) return result;
   const auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (message) {
+    case WM_CREATE:
+      state->header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_HORZ, 0, 0, 0, 0, window, nullptr,
+                                      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), nullptr);
+      layOutHeader(window, *state);
+      return 0;
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      layOutHeader(window, *state);
+      return 0;
+    case WM_NOTIFY: {
+      const auto* notice = reinterpret_cast<const NMHEADERA*>(lParam);
+      if (!notice || !state->header || notice->hdr.hwndFrom != state->header) return 0;
+      // The header's notifications go on to the list's parent, which may
+      // refuse a change (HDN_ITEMCHANGINGA) or sort on a click.
+      const LRESULT answer = SendMessageA(parentOf(window), WM_NOTIFY, wParam, lParam);
+      if (notice->hdr.code == HDN_ITEMCHANGEDA && notice->pitem && notice->iItem >= 0 &&
+          notice->iItem < static_cast<int>(state->columns.size())) {
+        writeColumn(state->columns[static_cast<std::size_t>(notice->iItem)], *notice->pitem);
+        InvalidateRect(window, nullptr, TRUE);
+      } else if (notice->hdr.code == HDN_ITEMCLICKA) {
+        notifyItem(window, -1, LVN_COLUMNCLICK, 0, 0, 0, 0, notice->iItem);
+      }
+      return answer;
+    }
     case LVM_INSERTITEMA:
       return lParam ? insertItem(window, *state, *reinterpret_cast<const LVITEMA*>(lParam)) : -1;
     case LVM_SETITEMA:
@@ -486,7 +618,8 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETNEXTITEM:
       return nextItem(*state, index, static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT:
-      return std::count_if(state->items.begin(), state->items.end(), [](const Item& item) { return (item.state & LVIS_SELECTED) != 0; });
+      return std::count_if(state->items.begin(), state->items.end(),
+                           [](const Item& item) { return (item.state & LVIS_SELECTED) != 0; });
     case LVM_GETSELECTIONMARK:
       return state->mark;
     case LVM_SETSELECTIONMARK: {
@@ -507,31 +640,33 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (request.mask & LVCF_IMAGE) column.image = request.iImage;
       const int at = std::min(index, static_cast<int>(state->columns.size()));
       state->columns.insert(state->columns.begin() + at, column);
+      if (state->header) {
+        HDITEMA title = headerItemOf(request);
+        title.mask |= HDI_WIDTH | HDI_FORMAT;
+        title.cxy = column.width;
+        title.fmt = column.format | HDF_STRING;
+        SendMessageA(state->header, HDM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&title));
+      }
       InvalidateRect(window, nullptr, TRUE);
       return at;
     }
     case LVM_SETCOLUMNA:
     case LVM_GETCOLUMNA: {
       if (!lParam || index < 0 || index >= static_cast<int>(state->columns.size())) return FALSE;
-      Column& column = state->columns[static_cast<std::size_t>(index)];
       auto& request = *reinterpret_cast<LVCOLUMNA*>(lParam);
-      if (message == LVM_SETCOLUMNA) {
-        if (request.mask & LVCF_TEXT && request.pszText) column.text = request.pszText;
-        if (request.mask & LVCF_WIDTH) column.width = request.cx;
-        if (request.mask & LVCF_FMT) column.format = request.fmt & 0x3;
-        InvalidateRect(window, nullptr, TRUE);
-      } else {
-        if (request.mask & LVCF_TEXT && request.pszText && request.cchTextMax > 0)
-          copyText(column.text, request.pszText, static_cast<std::size_t>(request.cchTextMax));
-        if (request.mask & LVCF_WIDTH) request.cx = column.width;
-        if (request.mask & LVCF_FMT) request.fmt = column.format;
-        if (request.mask & LVCF_SUBITEM) request.iSubItem = column.subItem;
-      }
+      if (message == LVM_SETCOLUMNA) return changeColumn(window, *state, index, headerItemOf(request)) ? TRUE : FALSE;
+      const Column& column = state->columns[static_cast<std::size_t>(index)];
+      if (request.mask & LVCF_TEXT && request.pszText && request.cchTextMax > 0)
+        copyText(column.text, request.pszText, static_cast<std::size_t>(request.cchTextMax));
+      if (request.mask & LVCF_WIDTH) request.cx = column.width;
+      if (request.mask & LVCF_FMT) request.fmt = column.format;
+      if (request.mask & LVCF_SUBITEM) request.iSubItem = column.subItem;
       return TRUE;
     }
     case LVM_DELETECOLUMN:
       if (index < 0 || index >= static_cast<int>(state->columns.size())) return FALSE;
       state->columns.erase(state->columns.begin() + index);
+      if (state->header) SendMessageA(state->header, HDM_DELETEITEM, static_cast<WPARAM>(index), 0);
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     case LVM_GETCOLUMNWIDTH:
@@ -541,16 +676,20 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (index < 0 || index >= static_cast<int>(state->columns.size())) return FALSE;
       int width = static_cast<SHORT>(LOWORD(lParam));
       if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? textExtent(state->font, state->columns[static_cast<std::size_t>(index)].text).cx : 0;
-        for (int i = 0; i < count(*state); ++i) widest = std::max<int>(widest, textExtent(state->font, textOfItem(window, *state, i, index)).cx);
+        int widest = width == LVSCW_AUTOSIZE_USEHEADER
+                         ? textExtent(state->font, state->columns[static_cast<std::size_t>(index)].text).cx
+                         : 0;
+        for (int i = 0; i < count(*state); ++i)
+          widest = std::max<int>(widest, textExtent(state->font, textOfItem(window, *state, i, index)).cx);
         width = widest + 12;
       }
-      state->columns[static_cast<std::size_t>(index)].width = width;
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
+      HDITEMA item{};
+      item.mask = HDI_WIDTH;
+      item.cxy = width;
+      return changeColumn(window, *state, index, item) ? TRUE : FALSE;
     }
     case LVM_GETHEADER:
-      return 0;
+      return reinterpret_cast<LRESULT>(state->header);
     case LVM_SETIMAGELIST: {
       if (index < 0 || index > 2) return 0;
       HIMAGELIST previous = state->lists[index];
@@ -576,15 +715,22 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETSUBITEMRECT: {
       if (!lParam || !valid(*state, index)) return FALSE;
       auto* rect = reinterpret_cast<RECT*>(lParam);
-      *rect = message == LVM_GETSUBITEMRECT && rect->top > 0 ? subItemRect(window, *state, index, rect->top)
-                                                              : itemBounds(window, *state, index);
+      const int part = rect->left;
+      RECT bounds = message == LVM_GETSUBITEMRECT && rect->top > 0 ? subItemRect(window, *state, index, rect->top)
+                                                                   : itemBounds(window, *state, index);
+      // The icon (with a check box before it) and the label after it.
+      const LONG iconEnd = std::min<LONG>(bounds.right, bounds.left + iconWidth(window, *state));
+      if (part == LVIR_ICON) bounds.right = iconEnd;
+      else if (part == LVIR_LABEL) bounds.left = iconEnd;
+      *rect = bounds;
       return TRUE;
     }
     case LVM_HITTEST:
     case LVM_SUBITEMHITTEST: {
       auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
       if (!info) return -1;
-      info->iItem = hitTest(window, *state, info->pt, info->flags, message == LVM_SUBITEMHITTEST ? &info->iSubItem : nullptr);
+      info->iItem =
+          hitTest(window, *state, info->pt, info->flags, message == LVM_SUBITEMHITTEST ? &info->iSubItem : nullptr);
       return info->iItem;
     }
     case LVM_ENSUREVISIBLE:
@@ -595,7 +741,8 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETCOUNTPERPAGE:
       return visibleRows(window, *state);
     case LVM_SCROLL:
-      state->top = std::clamp(state->top + static_cast<int>(lParam) / rowHeight(*state), 0, std::max(0, count(*state) - 1));
+      state->top =
+          std::clamp(state->top + static_cast<int>(lParam) / rowHeight(*state), 0, std::max(0, count(*state) - 1));
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     case LVM_SORTITEMS: {
@@ -654,18 +801,6 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != window) SetFocus(window);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const int header = headerHeight(window, *state);
-      if (header && point.y < header && message == WM_LBUTTONDOWN) {
-        int x = 0;
-        for (int column = 0; column < static_cast<int>(state->columns.size()); ++column) {
-          x += state->columns[static_cast<std::size_t>(column)].width;
-          if (point.x < x) {
-            if (!(styleOf(window) & LVS_NOSORTHEADER)) notifyItem(window, -1, LVN_COLUMNCLICK, 0, 0, 0, 0, column);
-            break;
-          }
-        }
-        return 0;
-      }
       UINT flags = 0;
       int subItem = 0;
       const int hit = hitTest(window, *state, point, flags, &subItem);
@@ -725,12 +860,24 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const int focus = nextItem(*state, -1, LVNI_FOCUSED);
       int target = focus < 0 ? 0 : focus;
       switch (wParam) {
-        case VK_UP: target -= 1; break;
-        case VK_DOWN: target += focus < 0 ? 0 : 1; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = count(*state) - 1; break;
-        case VK_PRIOR: target -= visibleRows(window, *state); break;
-        case VK_NEXT: target += visibleRows(window, *state); break;
+        case VK_UP:
+          target -= 1;
+          break;
+        case VK_DOWN:
+          target += focus < 0 ? 0 : 1;
+          break;
+        case VK_HOME:
+          target = 0;
+          break;
+        case VK_END:
+          target = count(*state) - 1;
+          break;
+        case VK_PRIOR:
+          target -= visibleRows(window, *state);
+          break;
+        case VK_NEXT:
+          target += visibleRows(window, *state);
+          break;
         case VK_SPACE:
           if (checkBoxes(*state) && focus >= 0) toggleCheck(window, *state, focus);
           return 0;
@@ -748,7 +895,8 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
       }
       if (count(*state) == 0) return 0;
-      userSelect(window, *state, std::clamp(target, 0, count(*state) - 1), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+      userSelect(window, *state, std::clamp(target, 0, count(*state) - 1), GetKeyState(VK_CONTROL) < 0,
+                 GetKeyState(VK_SHIFT) < 0);
       return 0;
     }
     case kSelectAsUser:
@@ -774,7 +922,8 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PRINTCLIENT:
       return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     case WM_DESTROY:
-      for (int i = 0; i < count(*state); ++i) notifyItem(window, i, LVN_DELETEITEM, 0, 0, 0, state->items[static_cast<std::size_t>(i)].param);
+      for (int i = 0; i < count(*state); ++i)
+        notifyItem(window, i, LVN_DELETEITEM, 0, 0, 0, state->items[static_cast<std::size_t>(i)].param);
       state->items.clear();
       if (!(styleOf(window) & LVS_SHAREIMAGELISTS))
         for (HIMAGELIST& list : state->lists)

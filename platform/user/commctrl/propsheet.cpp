@@ -95,8 +95,10 @@ bool createPage(Sheet& sheet, int index) {
   if ((record.dwFlags & PSP_USECALLBACK) && record.pfnCallback && !record.pfnCallback(nullptr, PSPCB_CREATE, &record))
     return false;
   DialogTemplate description = slot.description;
-  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | WS_THICKFRAME |
-                                             WS_BORDER | WS_DLGFRAME)) |
+  // Page templates are usually written disabled (so that the page cannot
+  // be shown on its own); the sheet's page takes input all the same.
+  description.style = (description.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED |
+                                             DS_MODALFRAME | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME)) |
                       WS_CHILD | DS_CONTROL;
   description.exStyle |= WS_EX_CONTROLPARENT;
   description.x = 0;
@@ -260,6 +262,38 @@ int indexOfWindowOrPage(const Sheet& sheet, WPARAM index, LPARAM page) {
   }
   return static_cast<int>(index);
 }
+
+}  // namespace
+
+bool sheetPageKey(HWND dialog, const MSG& message) {
+  if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) return false;
+  int step = 0;
+  switch (message.wParam) {
+    case VK_TAB:
+      step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+      break;
+    case VK_NEXT:
+      step = 1;
+      break;
+    case VK_PRIOR:
+      step = -1;
+      break;
+    default:
+      return false;
+  }
+  for (HWND window = message.hwnd; window; window = GetParent(window)) {
+    Sheet* sheet = sheetOf(window);
+    if (sheet && !sheet->wizard) {
+      const int count = static_cast<int>(sheet->slots.size());
+      if (count > 1) activate(*sheet, ((sheet->current + step) % count + count) % count, 0);
+      return true;
+    }
+    if (window == dialog) break;
+  }
+  return false;
+}
+
+namespace {
 
 LRESULT answer(HWND window, LRESULT value) {
   SetWindowLongPtrA(window, DWLP_MSGRESULT, value);

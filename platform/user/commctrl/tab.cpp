@@ -38,6 +38,15 @@ RECT tabRect(const TabState& state, int index) {
   return RECT{x, 2, x + width, 2 + rowHeight(state)};
 }
 
+// The tab under a client point, -1 for none.
+int tabAt(const TabState& state, POINT point) {
+  for (int i = 0; i < count(state); ++i) {
+    const RECT rect = tabRect(state, i);
+    if (PtInRect(&rect, point)) return i;
+  }
+  return -1;
+}
+
 // The display area of a window rectangle (larger: the inverse).
 void adjust(const TabState& state, RECT& rect, bool larger) {
   const int header = rowHeight(state) + 2;
@@ -173,15 +182,9 @@ LRESULT tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_HITTEST: {
       auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
       if (!info) return -1;
-      for (int i = 0; i < count(*state); ++i) {
-        RECT rect = tabRect(*state, i);
-        if (PtInRect(&rect, info->pt)) {
-          info->flags = TCHT_ONITEMLABEL;
-          return i;
-        }
-      }
-      info->flags = TCHT_NOWHERE;
-      return -1;
+      const int at = tabAt(*state, info->pt);
+      info->flags = at < 0 ? TCHT_NOWHERE : TCHT_ONITEMLABEL;
+      return at;
     }
     case TCM_ADJUSTRECT:
       if (lParam) adjust(*state, *reinterpret_cast<RECT*>(lParam), wParam != FALSE);
@@ -208,17 +211,21 @@ LRESULT tabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       state->focused = message == WM_SETFOCUS;
       InvalidateRect(window, nullptr, TRUE);
       return 0;
+    case WM_NCHITTEST: {
+      // Only the tabs are the control's: the display area lets the mouse
+      // through to what lies there (a property sheet's page, a sibling
+      // behind the tabs in the z-order).
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window, &point);
+      return tabAt(*state, point) < 0 ? HTTRANSPARENT : HTCLIENT;
+    }
     case WM_LBUTTONDOWN: {
-      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      for (int i = 0; i < count(*state); ++i) {
-        RECT rect = tabRect(*state, i);
-        if (!PtInRect(&rect, point)) continue;
-        if (!(styleOf(window) & TCS_FOCUSNEVER) && GetFocus() != window) SetFocus(window);
-        userSelect(window, *state, i);
-        NMHDR header{};
-        notifyParent(window, header, NM_CLICK);
-        return 0;
-      }
+      const int at = tabAt(*state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (at < 0) return 0;
+      if (!(styleOf(window) & TCS_FOCUSNEVER) && GetFocus() != window) SetFocus(window);
+      userSelect(window, *state, at);
+      NMHDR header{};
+      notifyParent(window, header, NM_CLICK);
       return 0;
     }
     case WM_KEYDOWN: {

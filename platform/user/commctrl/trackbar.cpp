@@ -1,6 +1,7 @@
 // Trackbars: a thumb on a channel between a minimum and a maximum, moved by
 // keys and the mouse, telling each move and its end.
 #include "platform/user/Classes.h"
+#include "platform/user/commctrl/CustomDraw.h"
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
@@ -79,25 +80,47 @@ RECT thumbRect(HWND window, const TrackState& state) {
   return RECT{at - kThumbWidth / 2, client.bottom / 2 - 10, at + kThumbWidth / 2 + 1, client.bottom / 2 + 10};
 }
 
+RECT channelRect(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return vertical(window) ? RECT{client.right / 2 - 2, kMargin, client.right / 2 + 2, client.bottom - kMargin}
+                          : RECT{kMargin, client.bottom / 2 - 2, client.right - kMargin, client.bottom / 2 + 2};
+}
+
+// The parts in the order they are drawn, each offered to the parent's
+// custom drawing first: tics, channel, thumb.
 void paint(HWND window, HDC dc, const TrackState& state) {
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, controlBrush(window, dc, WM_CTLCOLORSTATIC));
-  RECT channel = vertical(window) ? RECT{client.right / 2 - 2, kMargin, client.right / 2 + 2, client.bottom - kMargin}
-                                  : RECT{kMargin, client.bottom / 2 - 2, client.right - kMargin, client.bottom / 2 + 2};
-  DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+  CustomDraw custom(window, dc, client);
+  const UINT partState = (state.focused ? CDIS_FOCUS : 0u) | (IsWindowEnabled(window) ? 0u : CDIS_DISABLED);
+  auto part = [&](DWORD_PTR which, const RECT& rect, auto&& draw) {
+    COLORREF text = CLR_DEFAULT;
+    COLORREF background = CLR_DEFAULT;
+    if (custom.beforeItem(which, partState, 0, rect, text, background)) draw();
+    custom.afterItem();
+  };
   if ((styleOf(window) & TBS_AUTOTICKS) && !(styleOf(window) & TBS_NOTICKS) && state.frequency > 0) {
-    for (int value = state.minimum; value <= state.maximum; value += state.frequency) {
-      const int at = pixelOf(window, state, value);
-      RECT tick = vertical(window) ? RECT{client.right - 6, at, client.right - 2, at + 1} : RECT{at, client.bottom - 6, at + 1, client.bottom - 2};
-      FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
-    }
+    const RECT tics = vertical(window)
+                          ? RECT{client.right - 6, kMargin, client.right - 2, client.bottom - kMargin + 1}
+                          : RECT{kMargin, client.bottom - 6, client.right - kMargin + 1, client.bottom - 2};
+    part(TBCD_TICS, tics, [&] {
+      for (int value = state.minimum; value <= state.maximum; value += state.frequency) {
+        const int at = pixelOf(window, state, value);
+        RECT tick =
+            vertical(window) ? RECT{tics.left, at, tics.right, at + 1} : RECT{at, tics.top, at + 1, tics.bottom};
+        FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
+      }
+    });
   }
+  RECT channel = channelRect(window);
+  part(TBCD_CHANNEL, channel, [&] { DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT | BF_MIDDLE); });
   if (!(styleOf(window) & TBS_NOTHUMB)) {
     RECT thumb = thumbRect(window, state);
-    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    part(TBCD_THUMB, thumb, [&] { DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE); });
   }
-  if (state.focused) {
+  if (state.focused && !custom.skipAll()) {
     RECT focus = client;
     DrawFocusRect(dc, &focus);
   }
@@ -159,6 +182,12 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (static_cast<int>(lParam) < state->minimum || static_cast<int>(lParam) > state->maximum) return FALSE;
       state->tics.push_back(static_cast<int>(lParam));
       return TRUE;
+    case TBM_GETTIC: {
+      // The tics set one by one, in order along the channel (not the ends).
+      std::vector<int> sorted = state->tics;
+      std::sort(sorted.begin(), sorted.end());
+      return wParam < sorted.size() ? sorted[wParam] : -1;
+    }
     case TBM_CLEARTICS:
       state->tics.clear();
       redraw();
@@ -205,9 +234,10 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case TBM_GETCHANNELRECT: {
       if (!lParam) return 0;
-      RECT client{};
-      GetClientRect(window, &client);
-      *reinterpret_cast<RECT*>(lParam) = RECT{kMargin, client.bottom / 2 - 2, client.right - kMargin, client.bottom / 2 + 2};
+      // Answered as if the trackbar lay horizontally, whatever its direction.
+      const RECT channel = channelRect(window);
+      *reinterpret_cast<RECT*>(lParam) =
+          vertical(window) ? RECT{channel.top, channel.left, channel.bottom, channel.right} : channel;
       return 0;
     }
     case TBM_SETBUDDY: {

@@ -98,10 +98,43 @@ void click(HWND window) {
   notifyParent(window, BN_CLICKED);
 }
 
+bool isOwnerDrawn(HWND window) { return kindOf(styleOf(window)) == BS_OWNERDRAW; }
+
+// Asks the parent to draw an owner-drawn button: the whole of it when it
+// paints, or only what changed (ODA_SELECT, ODA_FOCUS) at once.
+void drawOwnerItem(HWND window, const ButtonState& state, HDC dc, UINT action) {
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(idOf(window));
+  item.itemAction = action;
+  item.itemState = (state.pushed ? ODS_SELECTED : 0) | (state.focused ? ODS_FOCUS : 0) |
+                   (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+  item.hwndItem = window;
+  item.hDC = dc;
+  GetClientRect(window, &item.rcItem);
+  SendMessageA(GetParent(window), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+// A change of the pushed or focus state: an owner-drawn button is told
+// the action at once, as skinned buttons redraw only their pressed or
+// focus look; the others repaint.
+void stateChanged(HWND window, const ButtonState& state, UINT action) {
+  if (!isOwnerDrawn(window) || !IsWindowVisible(window)) {
+    invalidate(window);
+    return;
+  }
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  HGDIOBJ oldFont = SelectObject(dc, controlFont(state.font));
+  drawOwnerItem(window, state, dc, action);
+  SelectObject(dc, oldFont);
+  ReleaseDC(window, dc);
+}
+
 void setPushed(HWND window, ButtonState& state, bool pushed) {
   if (state.pushed == pushed) return;
   state.pushed = pushed;
-  invalidate(window);
+  stateChanged(window, state, ODA_SELECT);
 }
 
 LRESULT dialogCode(DWORD style) {
@@ -163,15 +196,7 @@ void paint(HWND window, HDC dc) {
   HGDIOBJ oldFont = SelectObject(dc, controlFont(state->font));
 
   if (kind == BS_OWNERDRAW) {
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = static_cast<UINT>(idOf(window));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.itemState = (state->pushed ? ODS_SELECTED : 0) | (state->focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
-    item.hwndItem = window;
-    item.hDC = dc;
-    item.rcItem = client;
-    SendMessageA(GetParent(window), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    drawOwnerItem(window, *state, dc, ODA_DRAWENTIRE);
     SelectObject(dc, oldFont);
     return;
   }
@@ -327,7 +352,7 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFOCUS:
       state->focused = true;
-      invalidate(window);
+      stateChanged(window, *state, ODA_FOCUS);
       if (style & BS_NOTIFY) notifyParent(window, BN_SETFOCUS);
       // An automatic radio button reached from the keyboard gets checked.
       if (kind == BS_AUTORADIOBUTTON && !state->tracking && state->check != BST_CHECKED) click(window);
@@ -339,7 +364,7 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         setPushed(window, *state, false);
       }
       if (state->tracking && GetCapture() == window) ReleaseCapture();
-      invalidate(window);
+      stateChanged(window, *state, ODA_FOCUS);
       if (style & BS_NOTIFY) notifyParent(window, BN_KILLFOCUS);
       return 0;
     case BM_GETCHECK:

@@ -99,42 +99,61 @@ TEST_F(ControlsTest, ButtonsTellTheirClicksAndAutomaticOnesChangeTheirCheck) {
   EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{1, BN_CLICKED}}));
 }
 
-// Owner-drawn buttons: the parent paints them from the state it is given.
-std::vector<UINT> drawStates;
+// Owner-drawn buttons: the parent paints them from the state it is given,
+// and is told what changed (focus, pushed state) apart from a whole paint.
+struct DrawCall {
+  UINT action;
+  UINT state;
+  bool operator==(const DrawCall&) const = default;
+};
+std::vector<DrawCall> drawCalls;
 LRESULT CALLBACK drawingHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_BUTTON) drawStates.push_back(item->itemState);
+    if (item->CtlType == ODT_BUTTON)
+      drawCalls.push_back({item->itemAction, item->itemState & (ODS_SELECTED | ODS_FOCUS)});
     FillRect(item->hDC, &item->rcItem, GetSysColorBrush((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_3DFACE));
     return TRUE;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-TEST_F(ControlsTest, AnOwnerDrawnButtonIsPaintedByItsParentWithItsState) {
+TEST_F(ControlsTest, AnOwnerDrawnButtonIsToldWhetherItsFocusItsPushedStateOrAllOfItChanged) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = drawingHost;
   windowClass.lpszClassName = "DrawingHost";
   RegisterClassA(&windowClass);
   HWND button = nullptr;
+  HWND other = nullptr;
   HWND owner = nullptr;
   WindowThread drawing([&] {
     owner = CreateWindowExA(0, "DrawingHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     button = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 50, 20, owner, nullptr,
                              nullptr, nullptr);
+    other = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 40, 50, 20, owner, nullptr,
+                            nullptr, nullptr);
     UpdateWindow(owner);
   });
-  drawStates.clear();
+  drawCalls.clear();
   ASSERT_TRUE(platform::user::runOnWindowThread(button, [&] {
     SetFocus(button);
     SendMessageA(button, BM_SETSTATE, TRUE, 0);
-    UpdateWindow(button);
     SendMessageA(button, BM_SETSTATE, FALSE, 0);
+    SetFocus(other);
+    InvalidateRect(button, nullptr, TRUE);
     UpdateWindow(button);
   }, 10000));
-  ASSERT_GE(drawStates.size(), 2u);
-  EXPECT_EQ(drawStates[drawStates.size() - 2] & (ODS_SELECTED | ODS_FOCUS), ODS_SELECTED | ODS_FOCUS);
-  EXPECT_EQ(drawStates.back() & (ODS_SELECTED | ODS_FOCUS), ODS_FOCUS);
+  EXPECT_EQ(drawCalls, (std::vector<DrawCall>{{ODA_FOCUS, ODS_FOCUS},
+                                              {ODA_SELECT, ODS_SELECTED | ODS_FOCUS},
+                                              {ODA_SELECT, ODS_FOCUS},
+                                              {ODA_FOCUS, 0},
+                                              {ODA_DRAWENTIRE, 0}}));
+
+  // A click as a person makes it: focus, pressed, released.
+  drawCalls.clear();
+  ASSERT_TRUE(ui.click(button));
+  EXPECT_EQ(drawCalls, (std::vector<DrawCall>{
+                           {ODA_FOCUS, ODS_FOCUS}, {ODA_SELECT, ODS_SELECTED | ODS_FOCUS}, {ODA_SELECT, ODS_FOCUS}}));
   PostMessageA(owner, WM_CLOSE, 0, 0);
   drawing.stop();
 }

@@ -577,11 +577,18 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == window) ReleaseCapture();
         if (state->combo) SendMessageA(state->combo, kComboListNotify, kListSelectionDone, 0);
       } else if (state->combo) {
-        // A click that ends outside the list closes it without a choice.
+        // A click that ends outside the list closes it without a choice;
+        // the release of the press that dropped it, over the combo box's
+        // own field, leaves it open.
         RECT client{};
         GetClientRect(window, &client);
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (!PtInRect(&client, point)) SendMessageA(state->combo, kComboListNotify, kListSelectionCancelled, 0);
+        POINT screen = point;
+        ClientToScreen(window, &screen);
+        RECT field{};
+        GetWindowRect(state->combo, &field);
+        if (!PtInRect(&client, point) && !PtInRect(&field, screen))
+          SendMessageA(state->combo, kComboListNotify, kListSelectionCancelled, 0);
       }
       return 0;
     case WM_CAPTURECHANGED:

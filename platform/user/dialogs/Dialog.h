@@ -50,6 +50,14 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
 // Runs a made dialog modally and answers its result.
 INT_PTR runModal(HWND dialog, HWND owner);
 
+// Ctrl+Tab and Ctrl+Page Down (next), Ctrl+Shift+Tab and Ctrl+Page Up
+// (previous) in a property sheet: the innermost sheet around the key's
+// window, up to `dialog`, shows its next or previous page, wrapping round
+// (wizards take no such keys). True when a sheet took the key. A page that
+// keeps its pages from the keyboard swallows these keys in its message
+// filter before the dialog sees them.
+bool sheetPageKey(HWND dialog, const MSG& message);
+
 // A template of a module through the installed lookup; false without one.
 bool lookUpDialogTemplate(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& bytes);
 

@@ -56,6 +56,7 @@ struct Seen {
   UINT remember = 0;
   LPARAM parameter = 0;
   HWND initialFocus = nullptr;
+  int initialFocusId = 0;
   bool ownerDisabled = false;
 };
 Seen seen;
@@ -65,6 +66,7 @@ INT_PTR CALLBACK formProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_INITDIALOG:
       seen.parameter = lParam;
       seen.initialFocus = reinterpret_cast<HWND>(wParam);
+      seen.initialFocusId = GetDlgCtrlID(seen.initialFocus);
       if (HWND owner = GetWindow(dialog, GW_OWNER)) seen.ownerDisabled = !IsWindowEnabled(owner);
       return TRUE;
     case WM_COMMAND: {
@@ -114,6 +116,7 @@ class DialogsTest : public ::testing::Test {
     seen.remember = 0;
     seen.parameter = 0;
     seen.initialFocus = nullptr;
+    seen.initialFocusId = 0;
     seen.ownerDisabled = false;
   }
 };
@@ -184,6 +187,8 @@ TEST_F(DialogsTest, AModalDialogDrivenFromAnotherThreadAnswersWhatEndDialogGave)
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(seen.parameter, 77);
+  // The dialog is not shown yet when it starts: the first tab stop all the same.
+  EXPECT_EQ(seen.initialFocusId, kEdit);
   EXPECT_TRUE(seen.ownerDisabled);
   EXPECT_EQ(seen.name, "Ada Lovelace");
   EXPECT_EQ(seen.remember, BST_CHECKED);

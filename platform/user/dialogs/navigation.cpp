@@ -24,7 +24,12 @@ void collectControls(HWND parent, std::vector<HWND>& controls) {
   }
 }
 
-bool usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// The control's own styles, not its ancestors': a dialog not yet shown
+// already has its first tab stop (WM_INITDIALOG's wParam).
+bool usable(HWND control) {
+  const auto style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 bool isTabStop(HWND control) {
   return (static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & WS_TABSTOP) && usable(control);
@@ -178,6 +183,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG message) {
       const LRESULT code =
           SendMessageA(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
       if (code & DLGC_WANTMESSAGE) break;
+      if (sheetPageKey(dialog, *message)) return TRUE;
       switch (message->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;

@@ -44,7 +44,18 @@ Commands:
   state                prints visible=, enabled=, checked=, selection=, focus=
   items                prints the items of a list box, combo box, tab control,
                        list view or tree view, one a line
+  where                prints where the window or control is on the screen:
+                       frame=LEFT,TOP,RIGHT,BOTTOM and client=... (its client area)
   click                clicks the middle of the window or control
+  doubleclick          double-clicks the middle of the window or control
+  rightclick           right-clicks the middle of the window or control
+  move X,Y             moves the mouse to the point X,Y (client coordinates of the
+                       window or control; negative ones reach its frame)
+  hover X,Y            moves the mouse onto X,Y and leaves it resting there
+  drag X,Y X,Y         presses the left button at the first point, moves to the
+                       second and releases it there
+  wheel N              turns the wheel N notches (negative: towards the user)
+                       over the middle of the window or control
   type TEXT            types TEXT into the window or control
   key KEY              presses KEY where the focus is: a letter, a digit, Enter,
                        Escape, Tab, Space, Back, Delete, Insert, Home, End,
@@ -187,15 +198,32 @@ class Drive {
       int (Drive::*run)();
     };
     static const Command commands[] = {
-        {"wait", 0, true, &Drive::wait},   {"gone", 0, true, &Drive::gone},     {"list", 0, false, &Drive::list},
-        {"text", 0, true, &Drive::text},   {"state", 0, true, &Drive::state},   {"items", 0, true, &Drive::items},
-        {"click", 0, true, &Drive::click}, {"type", 1, true, &Drive::type},     {"key", 1, true, &Drive::key},
-        {"select", 1, true, &Drive::select}, {"answer", 1, false, &Drive::answer}, {"save", 1, true, &Drive::save},
+        {"wait", 0, true, &Drive::wait},
+        {"gone", 0, true, &Drive::gone},
+        {"list", 0, false, &Drive::list},
+        {"text", 0, true, &Drive::text},
+        {"state", 0, true, &Drive::state},
+        {"items", 0, true, &Drive::items},
+        {"click", 0, true, &Drive::click},
+        {"type", 1, true, &Drive::type},
+        {"key", 1, true, &Drive::key},
+        {"select", 1, true, &Drive::select},
+        {"answer", 1, false, &Drive::answer},
+        {"save", 1, true, &Drive::save},
+        {"where", 0, true, &Drive::where},
+        {"doubleclick", 0, true, &Drive::doubleClick},
+        {"rightclick", 0, true, &Drive::rightClick},
+        {"move", 1, true, &Drive::move},
+        {"hover", 1, true, &Drive::hover},
+        {"drag", 2, true, &Drive::drag},
+        {"wheel", 1, true, &Drive::wheel},
     };
     for (const auto& each : commands) {
       if (command != each.name) continue;
       if (static_cast<int>(options_.arguments.size()) != each.arguments)
-        usageError(command + (each.arguments ? " wants one argument" : " takes no argument"));
+        usageError(command + (each.arguments == 0   ? " takes no argument"
+                              : each.arguments == 1 ? " wants one argument"
+                                                    : " wants two arguments"));
       if (each.needsWindow && !options_.hasWindow()) usageError(command + " wants a window: --class, --text or --hwnd");
       if (options_.hasControl() && !options_.hasWindow())
         usageError("a control is looked for inside a window: give --class, --text or --hwnd too");
@@ -340,6 +368,79 @@ class Drive {
     HWND window = target();
     if (!window) return kNotFound;
     return ui_.click(window) ? kDone : failed("the click was not taken in time");
+  }
+
+  // "X,Y": a point in client coordinates (negative ones allowed).
+  static POINT pointFrom(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    auto number = [&](const std::string& part) {
+      char* end = nullptr;
+      errno = 0;
+      const long value = std::strtol(part.c_str(), &end, 10);
+      if (part.empty() || errno || !end || *end || value < -100000 || value > 100000)
+        usageError("a point is X,Y, not " + text);
+      return static_cast<LONG>(value);
+    };
+    if (comma == std::string::npos) usageError("a point is X,Y, not " + text);
+    return POINT{number(text.substr(0, comma)), number(text.substr(comma + 1))};
+  }
+
+  int where() {
+    HWND window = target();
+    if (!window) return kNotFound;
+    const RECT frame = ui_.screenRect(window);
+    const RECT client = ui_.clientScreenRect(window);
+    std::printf("frame=%ld,%ld,%ld,%ld\nclient=%ld,%ld,%ld,%ld\n", static_cast<long>(frame.left),
+                static_cast<long>(frame.top), static_cast<long>(frame.right), static_cast<long>(frame.bottom),
+                static_cast<long>(client.left), static_cast<long>(client.top), static_cast<long>(client.right),
+                static_cast<long>(client.bottom));
+    return kDone;
+  }
+
+  int doubleClick() {
+    HWND window = target();
+    if (!window) return kNotFound;
+    return ui_.doubleClick(window) ? kDone : failed("the double-click was not taken in time");
+  }
+
+  int rightClick() {
+    HWND window = target();
+    if (!window) return kNotFound;
+    return ui_.rightClick(window) ? kDone : failed("the click was not taken in time");
+  }
+
+  int move() {
+    const POINT point = pointFrom(options_.arguments[0]);
+    HWND window = target();
+    if (!window) return kNotFound;
+    return ui_.moveTo(window, point) ? kDone : failed("the move was not taken in time");
+  }
+
+  int hover() {
+    const POINT point = pointFrom(options_.arguments[0]);
+    HWND window = target();
+    if (!window) return kNotFound;
+    return ui_.hover(window, point) ? kDone : failed("the move was not taken in time");
+  }
+
+  int drag() {
+    const POINT from = pointFrom(options_.arguments[0]);
+    const POINT to = pointFrom(options_.arguments[1]);
+    HWND window = target();
+    if (!window) return kNotFound;
+    return ui_.drag(window, from, to) ? kDone : failed("the drag was not taken in time");
+  }
+
+  int wheel() {
+    char* end = nullptr;
+    const long notches = std::strtol(options_.arguments[0].c_str(), &end, 10);
+    if (options_.arguments[0].empty() || !end || *end || notches < -100 || notches > 100)
+      usageError("wheel wants a number of notches");
+    HWND window = target();
+    if (!window) return kNotFound;
+    const RECT client = ui_.clientScreenRect(window);
+    const POINT middle{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+    return ui_.wheel(window, middle, static_cast<int>(notches)) ? kDone : failed("the wheel was not taken in time");
   }
 
   int type() {

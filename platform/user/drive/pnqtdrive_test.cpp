@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -226,6 +227,54 @@ TEST_F(DriveTest, PnqtdriveDrivesTheDialogFromAThirdProcess) {
   EXPECT_EQ(readFile(result_), "name=Port_9\nshared=1\nport=COM1\nanswer=7\n");
 }
 
+// "frame=L,T,R,B\nclient=L,T,R,B\n" as pnqtdrive's where prints it.
+bool parseWhere(const std::string& out, RECT& frame, RECT& client) {
+  LONG f[4] = {};
+  LONG c[4] = {};
+  if (std::sscanf(out.c_str(), "frame=%d,%d,%d,%d\nclient=%d,%d,%d,%d", &f[0], &f[1], &f[2], &f[3], &c[0], &c[1], &c[2],
+                  &c[3]) != 8)
+    return false;
+  frame = RECT{f[0], f[1], f[2], f[3]};
+  client = RECT{c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+TEST_F(DriveTest, PnqtdriveTellsWhereTheDialogIsAndDragsItByItsCaptionInAnotherProcess) {
+  const std::vector<std::string> dialog{"--class", "#32770", "--text", "Add Port"};
+  auto with = [&](std::string command, std::vector<std::string> rest = {}) {
+    std::vector<std::string> all{std::move(command)};
+    all.insert(all.end(), dialog.begin(), dialog.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  ASSERT_EQ(pnqtdrive(with("wait")).exit, 0);
+  RECT frame{};
+  RECT client{};
+  const Ran first = pnqtdrive(with("where"));
+  ASSERT_EQ(first.exit, 0);
+  ASSERT_TRUE(parseWhere(first.out, frame, client)) << first.out;
+  EXPECT_LT(frame.top, client.top);  // a caption above the client area
+
+  // The caption's middle, in client coordinates (above the client area).
+  const long x = (client.right - client.left) / 2;
+  const long y = (frame.top - client.top) / 2;
+  const std::string from = std::to_string(x) + "," + std::to_string(y);
+  const std::string to = std::to_string(x + 40) + "," + std::to_string(y + 30);
+  EXPECT_EQ(pnqtdrive(with("drag", {from, to})).exit, 0);
+  RECT moved{};
+  RECT movedClient{};
+  const Ran second = pnqtdrive(with("where"));
+  ASSERT_TRUE(parseWhere(second.out, moved, movedClient)) << second.out;
+  EXPECT_EQ(moved.left, frame.left + 40);
+  EXPECT_EQ(moved.top, frame.top + 30);
+
+  // The other mouse commands act and come back.
+  for (const auto& arguments : {with("move", {"5,5"}), with("hover", {"6,6"}), with("wheel", {"-1"})})
+    EXPECT_EQ(pnqtdrive(arguments).exit, 0) << arguments.front();
+  EXPECT_EQ(pnqtdrive(with("key", {"Escape"})).exit, 0);
+  EXPECT_EQ(pnqtdrive(with("gone")).exit, 0);
+}
+
 TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
   struct Case {
     std::vector<std::string> arguments;
@@ -234,17 +283,20 @@ TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
   const Case cases[] = {
       {{}, 2},
       {{"frobnicate", "--class", "X"}, 2},
-      {{"click"}, 2},                              // no window
-      {{"click", "--id", "5"}, 2},                 // a control with no window
-      {{"type", "--class", "X"}, 2},               // no text
+      {{"click"}, 2},                 // no window
+      {{"click", "--id", "5"}, 2},    // a control with no window
+      {{"type", "--class", "X"}, 2},  // no text
       {{"key", "--class", "X", "NoSuchKey"}, 2},
       {{"answer", "maybe"}, 2},
-      {{"wait", "--class"}, 2},                    // no value
+      {{"move", "--class", "X", "nowhere"}, 2},
+      {{"drag", "--class", "X", "1,2"}, 2},  // one point
+      {{"wheel", "--class", "X", "lots"}, 2},
+      {{"wait", "--class"}, 2},  // no value
       {{"wait", "--class", "X", "--timeout", "soon"}, 2},
       {{"wait", "--hwnd", "nothing"}, 2},
       {{"wait", "--bogus", "1"}, 2},
       {{"help"}, 0},
-      {{"answer", "ok", "--timeout", "50"}, 1},   // no message box comes
+      {{"answer", "ok", "--timeout", "50"}, 1},  // no message box comes
       {{"list"}, 0},
   };
   for (const auto& each : cases) {

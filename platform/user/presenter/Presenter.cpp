@@ -1,8 +1,10 @@
 // The presenter: top-level windows as X11 windows (see Presenter.h).
 #include "platform/user/presenter/Presenter.h"
 
+#include "platform/user/MouseInput.h"
 #include "platform/user/Window.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -39,7 +41,35 @@ struct Frame {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  // Painted at its present size with nothing left to paint: what the
+  // window looks like now, not a picture from before a change.
+  bool settled = false;
+  // The window's region as rectangles (window coordinates); empty for a
+  // rectangular window.
+  std::vector<RECT> shape;
 };
+
+// The rectangles of a window's region.
+std::vector<RECT> shapeOf(HRGN region) {
+  std::vector<RECT> rects;
+  if (!region) return rects;
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return rects;
+  std::vector<BYTE> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (GetRegionData(region, size, data) != size) return rects;
+  const auto* first = reinterpret_cast<const RECT*>(bytes.data() + sizeof(RGNDATAHEADER));
+  rects.assign(first, first + data->rdh.nCount);
+  // An empty region still shapes the window: to nothing.
+  if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0});
+  return rects;
+}
+
+bool sameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
 
 // The visible top-level windows with a surface, back to front. Under the
 // tree lock.
@@ -57,8 +87,12 @@ std::vector<Frame> snapshotLocked() {
     frame.window = window->handle;
     frame.rect = window->windowRect;
     frame.title = window->text;
+    frame.shape = shapeOf(window->region);
     frame.width = section.dsBm.bmWidth;
     frame.height = std::abs(section.dsBm.bmHeight);
+    frame.settled = !window->hasUpdate && !window->frameDirty &&
+                    frame.width == std::max<LONG>(1, frame.rect.right - frame.rect.left) &&
+                    frame.height == std::max<LONG>(1, frame.rect.bottom - frame.rect.top);
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
     for (int y = 0; y < frame.height; ++y)
@@ -131,7 +165,7 @@ class Presenter {
     // A pass that began after the request copied the window as it is now.
     std::unique_lock lock(mutex_);
     return shownChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
-      return ended_ || (completed_ >= wanted && mapped_.count(window) != 0);
+      return ended_ || (completed_ >= wanted && settled_.count(window) != 0);
     }) && !ended_;
   }
 
@@ -140,6 +174,7 @@ class Presenter {
     xcb_window_t id = 0;
     RECT rect{};
     std::string title;
+    std::vector<RECT> shape;
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
@@ -183,6 +218,8 @@ class Presenter {
     }
     gc_ = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc_, screen_->root, 0, nullptr);
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+    shapeable_ = shape && shape->present;
     return true;
   }
 
@@ -225,7 +262,7 @@ class Presenter {
     connection_ = nullptr;
     std::lock_guard guard(mutex_);
     ended_ = true;
-    mapped_.clear();
+    settled_.clear();
     shownChanged_.notify_all();
   }
 
@@ -242,9 +279,11 @@ class Presenter {
       frames = snapshotLocked();
     }
     std::set<HWND> seen;
+    std::set<HWND> settled;
     std::vector<xcb_window_t> order;
     for (Frame& frame : frames) {
       seen.insert(frame.window);
+      if (frame.settled) settled.insert(frame.window);
       auto found = shown_.find(frame.window);
       if (found == shown_.end()) found = shown_.emplace(frame.window, create(frame)).first;
       Shown& shown = found->second;
@@ -260,6 +299,10 @@ class Presenter {
                                  XCB_CONFIG_WINDOW_HEIGHT,
                              values);
         shown.rect = frame.rect;
+      }
+      if (!sameRects(shown.shape, frame.shape)) {
+        reshape(shown.id, frame.shape);
+        shown.shape = std::move(frame.shape);
       }
       if (shown.title != frame.title) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, shown.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -295,7 +338,7 @@ class Presenter {
     {
       std::lock_guard guard(mutex_);
       completed_ = std::max(completed_, pass);
-      mapped_ = seen;
+      settled_ = std::move(settled);
     }
     shownChanged_.notify_all();
   }
@@ -321,6 +364,25 @@ class Presenter {
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, shown.id, XCB_CURRENT_TIME);
     byId_[shown.id] = frame.window;
     return shown;
+  }
+
+  // The window's shape on the screen (the shape extension): its region's
+  // rectangles, or the whole window again without a region. A click in a
+  // transparent corner then reaches what lies below.
+  void reshape(xcb_window_t id, const std::vector<RECT>& rects) {
+    if (!shapeable_) return;
+    if (rects.empty()) {
+      xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+      return;
+    }
+    std::vector<xcb_rectangle_t> shaped;
+    for (const RECT& each : rects)
+      if (each.right > each.left && each.bottom > each.top)
+        shaped.push_back(xcb_rectangle_t{static_cast<std::int16_t>(each.left), static_cast<std::int16_t>(each.top),
+                                         static_cast<std::uint16_t>(each.right - each.left),
+                                         static_cast<std::uint16_t>(each.bottom - each.top)});
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                         static_cast<std::uint32_t>(shaped.size()), shaped.data());
   }
 
   // Puts the window's pixels, in strips that fit the server's request size.
@@ -373,48 +435,24 @@ class Presenter {
     }
   }
 
-  // Mouse input becomes the client or non-client message of the window
-  // under the pointer (a disabled child gives it to its parent).
+  // Mouse input goes where a person's would on the system: to the capture,
+  // else to the window the point hits (see MouseInput.h). Buttons 4 and 5
+  // are the wheel's notches.
   void mouse(xcb_window_t id, POINT screen, std::uint8_t button, bool press, std::uint16_t state) {
-    auto top = byId_.find(id);
-    if (top == byId_.end()) return;
-    HWND target = WindowFromPoint(screen);
-    if (!target) target = top->second;
-    while (target && !IsWindowEnabled(target) && (GetWindowLongA(target, GWL_STYLE) & WS_CHILD)) target = GetParent(target);
-    if (!target || !IsWindowEnabled(target)) return;
-    enum Kind { kMove, kLeft, kMiddle, kRight };
-    const Kind kind = button == 1 ? kLeft : button == 2 ? kMiddle : button == 3 ? kRight : kMove;
-    if (button > 3) return;  // wheels: not used by the system's windows
-    if (kind == kLeft) setAsyncKeyState(VK_LBUTTON, press);
-    if (kind == kRight) setAsyncKeyState(VK_RBUTTON, press);
-    if (kind == kMiddle) setAsyncKeyState(VK_MBUTTON, press);
-    WPARAM flags = 0;
-    if (GetAsyncKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
-    if (GetAsyncKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
-    if (GetAsyncKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
-    if (state & XCB_MOD_MASK_SHIFT) flags |= MK_SHIFT;
-    if (state & XCB_MOD_MASK_CONTROL) flags |= MK_CONTROL;
-    static const UINT client[][2] = {{WM_MOUSEMOVE, WM_MOUSEMOVE},
-                                     {WM_LBUTTONUP, WM_LBUTTONDOWN},
-                                     {WM_MBUTTONUP, WM_MBUTTONDOWN},
-                                     {WM_RBUTTONUP, WM_RBUTTONDOWN}};
-    static const UINT nonClient[][2] = {{WM_NCMOUSEMOVE, WM_NCMOUSEMOVE},
-                                        {WM_NCLBUTTONUP, WM_NCLBUTTONDOWN},
-                                        {WM_NCMBUTTONUP, WM_NCMBUTTONDOWN},
-                                        {WM_NCRBUTTONUP, WM_NCRBUTTONDOWN}};
-    POINT local = screen;
-    ScreenToClient(target, &local);
-    RECT area{};
-    GetClientRect(target, &area);
-    const LPARAM screenPosition = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
-    if (local.x >= 0 && local.y >= 0 && local.x < area.right && local.y < area.bottom) {
-      postInputMessage(target, client[kind][press ? 1 : 0], flags,
-                       MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)), screen);
+    if (byId_.find(id) == byId_.end()) return;
+    WPARAM modifiers = 0;
+    if (state & XCB_MOD_MASK_SHIFT) modifiers |= MK_SHIFT;
+    if (state & XCB_MOD_MASK_CONTROL) modifiers |= MK_CONTROL;
+    if (button == 4 || button == 5) {
+      if (press) routeMouseWheel(screen, button == 4 ? WHEEL_DELTA : -WHEEL_DELTA, modifiers);
       return;
     }
-    DWORD_PTR hit = HTNOWHERE;
-    if (!SendMessageTimeoutA(target, WM_NCHITTEST, 0, screenPosition, SMTO_ABORTIFHUNG, kThreadAnswerMs, &hit)) return;
-    postInputMessage(target, nonClient[kind][press ? 1 : 0], static_cast<WPARAM>(hit), screenPosition, screen);
+    if (button > 5) return;
+    static const MouseAction actions[][2] = {{MouseAction::Move, MouseAction::Move},
+                                             {MouseAction::LeftUp, MouseAction::LeftDown},
+                                             {MouseAction::MiddleUp, MouseAction::MiddleDown},
+                                             {MouseAction::RightUp, MouseAction::RightDown}};
+    routeMouseInput(screen, actions[button][press ? 1 : 0], modifiers);
   }
 
   // Keys go to the focus of the window's thread, as system keys with Alt.
@@ -449,6 +487,7 @@ class Presenter {
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   xcb_gcontext_t gc_ = 0;
+  bool shapeable_ = false;
   std::map<HWND, Shown> shown_;
   std::map<xcb_window_t, HWND> byId_;
   std::vector<xcb_window_t> stacking_;
@@ -463,7 +502,7 @@ class Presenter {
   bool ended_ = false;
   std::uint64_t requested_ = 0;  // passes asked for by waiters
   std::uint64_t completed_ = 0;  // the latest request a finished pass covered
-  std::set<HWND> mapped_;
+  std::set<HWND> settled_;       // shown as they look now (Frame::settled)
 };
 
 // Made at the first window change, after the window table it reads, so

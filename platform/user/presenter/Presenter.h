@@ -23,8 +23,9 @@ void noteChange();
 bool running();
 
 // Waits until the X window of the top-level `window` is mapped and shows
-// the window's pixels as they are at the time of the call, the server
-// having taken them. False when the time is up or nothing is presented.
+// the window's pixels as they are at the time of the call or later, once
+// the window has painted what was due (a window just resized is shown at
+// its new size, frame included), the server having taken them. False when the time is up or nothing is presented.
 bool waitUntilShown(HWND window, DWORD milliseconds);
 
 }  // namespace platform::user::presenter

@@ -8,6 +8,7 @@
 #include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/WindowThread.h"
 #include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
@@ -28,6 +29,7 @@ using platform::user::testing::MessageLog;
 using platform::user::testing::Query;
 using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
+using platform::user::testing::WindowThread;
 using platform::user::testing::Xvfb;
 
 namespace {
@@ -174,6 +176,114 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
   EXPECT_EQ(result, IDOK);
   std::lock_guard guard(seenMutex);
   EXPECT_EQ(copiesAtOk, "42");
+}
+
+// The mouse on a real screen: a shaped window shows only its region (a
+// click in its transparent corner reaches the window below), the caption
+// drags its window, a double-click on it maximizes, and the close box closes.
+MessageLog mouseLog;
+
+LRESULT CALLBACK mouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN || message == WM_CLOSE || message == WM_CAPTURECHANGED)
+    mouseLog.add(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void registerColoured(const char* name, COLORREF colour) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = mouseProc;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.hbrBackground = CreateSolidBrush(colour);
+  windowClass.lpszClassName = name;
+  RegisterClassA(&windowClass);
+}
+
+TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheScreen) {
+  Xvfb server(kWidth, kHeight);
+  ASSERT_TRUE(server.ready()) << server.failure();
+  setenv("DISPLAY", server.display().c_str(), 1);
+  Display display(server.display());
+  ASSERT_TRUE(display.open());
+  registerColoured("Green", RGB(0, 128, 0));
+  registerColoured("Red", RGB(255, 0, 0));
+
+  HWND below = nullptr;
+  HWND shaped = nullptr;
+  HWND framed = nullptr;
+  WindowThread windows([&] {
+    below =
+        CreateWindowExA(0, "Green", "Below", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    shaped = CreateWindowExA(0, "Red", "Shaped", WS_POPUP | WS_VISIBLE, 100, 50, 200, 200, nullptr, nullptr, nullptr,
+                             nullptr);
+    SetWindowRgn(shaped, CreateEllipticRgn(0, 0, 200, 200), TRUE);
+    framed = CreateWindowExA(0, "Green", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  });
+  UiDriver ui;
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(shaped, 10000));
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
+
+  // The corner of the shaped window shows the window below.
+  const Screenshot screen{kWidth, kHeight, display.screenshot()};
+  ASSERT_TRUE(screen.complete());
+  EXPECT_TRUE(screen.keep("shaped.png"));
+  auto pixel = [&](int x, int y) {
+    return screen.pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(103, 53), 0x008000u);
+  EXPECT_EQ(pixel(200, 150), 0xFF0000u);
+
+  display.clickAt(POINT{200, 150});
+  EXPECT_TRUE(ui.waitUntil([&] { return mouseLog.contains(shaped, WM_LBUTTONDOWN); }));
+  // (The window below, clicked, comes to the front: it goes last.)
+  display.clickAt(POINT{103, 53});
+  EXPECT_TRUE(ui.waitUntil([&] { return mouseLog.contains(below, WM_LBUTTONDOWN); }));
+  EXPECT_EQ(mouseLog.windowsThatGot(WM_LBUTTONDOWN), (std::vector<HWND>{shaped, below}));
+
+  // The caption: dragged, the window follows.
+  const RECT frame = ui.screenRect(framed);
+  const RECT client = ui.clientScreenRect(framed);
+  const POINT caption{(frame.left + frame.right) / 2, (frame.top + client.top) / 2};
+  display.moveTo(caption);
+  display.press(1);
+  display.moveTo(POINT{caption.x + 20, caption.y + 10});
+  display.moveTo(POINT{caption.x + 50, caption.y + 40});
+  display.release(1);
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.screenRect(framed).left == frame.left + 50; }))
+      << ui.screenRect(framed).left;
+  EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
+
+  // Two quick clicks on the caption maximize it. (The first press begins a
+  // drag, which takes the capture until the release: the second click
+  // comes once it was given back, as a hand's would.)
+  const POINT moved{caption.x + 50, caption.y + 40};
+  auto captureChanges = [&] {
+    std::size_t count = 0;
+    for (HWND each : mouseLog.windowsThatGot(WM_CAPTURECHANGED)) count += each == framed ? 1 : 0;
+    return count;
+  };
+  const std::size_t before = captureChanges();
+  display.clickAt(moved);
+  ASSERT_TRUE(ui.waitUntil([&] { return captureChanges() > before; }));
+  display.clickAt(moved);
+  EXPECT_TRUE(ui.waitUntil([&] { return IsZoomed(framed) != FALSE; }));
+
+  // The close box closes it (once the screen shows the window maximized).
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
+  const RECT zoomed = ui.screenRect(framed);
+  const RECT zoomedClient = ui.clientScreenRect(framed);
+  {
+    // Its caption is drawn again at the new size: not left black.
+    const Screenshot maximized{kWidth, kHeight, display.screenshot()};
+    const int captionY = (zoomed.top + zoomedClient.top) / 2;
+    const std::uint32_t* row = &maximized.pixels[static_cast<std::size_t>(captionY) * kWidth];
+    for (int x : {10, kWidth / 2, kWidth - 60}) EXPECT_NE(row[x] & 0xFFFFFF, 0u) << x << "," << captionY;
+  }
+  display.clickAt(POINT{zoomed.right - GetSystemMetrics(SM_CXSIZE) / 2 - 3, (zoomed.top + zoomedClient.top) / 2});
+  EXPECT_TRUE(ui.waitUntilGone(framed));
+  EXPECT_TRUE(mouseLog.contains(framed, WM_CLOSE));
+  windows.stop();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/user/Driving.h"
 #include "platform/user/MessagePort.h"
+#include "platform/user/MouseInput.h"
 #include "platform/user/RootChanges.h"
 #include "platform/user/controls/Control.h"
 
@@ -31,6 +32,7 @@ struct Facts {
   HWND parent = nullptr;  // of a child window
   bool visible = false;
   bool enabled = false;
+  RECT rect{};           // on the screen
   POINT clientOrigin{};  // on the screen
   SIZE clientSize{};
   bool messageBox = false;
@@ -47,6 +49,7 @@ Facts factsOf(const port::RemoteWindow& remote) {
   facts.parent = (remote.style & WS_CHILD) ? remote.parent : nullptr;
   facts.visible = remote.visible;
   facts.enabled = !(remote.style & WS_DISABLED);
+  facts.rect = remote.rect;
   facts.clientOrigin = remote.clientOrigin;
   facts.clientSize = remote.clientSize;
   facts.messageBox = remote.messageBox;
@@ -71,6 +74,7 @@ Facts factsOf(HWND window) {
   facts.parent = (facts.style & WS_CHILD) ? GetParent(window) : nullptr;
   facts.visible = IsWindowVisible(window) != FALSE;
   facts.enabled = IsWindowEnabled(window) != FALSE;
+  GetWindowRect(window, &facts.rect);
   ClientToScreen(window, &facts.clientOrigin);
   RECT client{};
   GetClientRect(window, &client);
@@ -185,8 +189,6 @@ UINT keyFor(char c, bool& shift) {
   return 0;
 }
 
-LPARAM positionOf(POINT point) { return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)); }
-
 POINT onScreen(const Facts& facts, POINT client) {
   return POINT{facts.clientOrigin.x + client.x, facts.clientOrigin.y + client.y};
 }
@@ -197,6 +199,14 @@ POINT middleOf(const Facts& facts) { return POINT{facts.clientSize.cx / 2, facts
 bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   if (isRemote(window)) return port::postInput(window, message, wParam, lParam, screen);
   return postInputMessage(window, message, wParam, lParam, screen) != FALSE;
+}
+
+// A mouse event at a point of the screen, routed by the process of
+// `window` as a hand's would be.
+bool mouseEvent(HWND window, MouseAction action, POINT screen) {
+  if (isRemote(window)) return port::postInput(window, port::kRoutedMouse, static_cast<WPARAM>(action), 0, screen);
+  routeMouseInput(screen, action, 0);
+  return true;
 }
 
 }  // namespace
@@ -328,49 +338,95 @@ std::vector<std::string> UiDriver::items(HWND control) const {
   return texts;
 }
 
+RECT UiDriver::screenRect(HWND window) const { return factsOf(window).rect; }
+
+RECT UiDriver::clientScreenRect(HWND window) const {
+  const Facts facts = factsOf(window);
+  return RECT{facts.clientOrigin.x, facts.clientOrigin.y, facts.clientOrigin.x + facts.clientSize.cx,
+              facts.clientOrigin.y + facts.clientSize.cy};
+}
+
 bool UiDriver::clickAt(HWND window, POINT client) const {
-  Facts target = factsOf(window);
+  const Facts target = factsOf(window);
   if (!target.exists) return false;
-  // A disabled window takes no mouse input: the click lands on its parent.
-  POINT point = client;
-  while (target.exists && !target.enabled && (target.style & WS_CHILD) && target.parent) {
-    Facts parent = factsOf(target.parent);
-    point.x += target.clientOrigin.x - parent.clientOrigin.x;
-    point.y += target.clientOrigin.y - parent.clientOrigin.y;
-    target = parent;
-  }
-  if (!target.exists || !target.enabled) return settle(window);
-  const POINT screen = onScreen(target, point);
-  const bool menuShowed = menuShows(target.hwnd);
-  setAsyncKeyState(VK_LBUTTON, true);
-  const bool down = postInput(target.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, positionOf(point), screen);
-  setAsyncKeyState(VK_LBUTTON, false);
+  const POINT screen = onScreen(target, client);
+  const bool menuShowed = menuShows(window);
+  const bool down = mouseEvent(window, MouseAction::LeftDown, screen);
   // The press may close the window before the release arrives.
-  postInput(target.hwnd, WM_LBUTTONUP, 0, positionOf(point), screen);
-  return settle(target.hwnd, menuShowed) && down;
+  mouseEvent(window, MouseAction::LeftUp, screen);
+  return settle(window, menuShowed) && down;
 }
 
 bool UiDriver::click(HWND window) const { return clickAt(window, middleOf(factsOf(window))); }
 
-bool UiDriver::doubleClick(HWND window) const {
+bool UiDriver::doubleClickAt(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
-  const POINT point = middleOf(facts);
-  const POINT screen = onScreen(facts, point);
-  postInput(window, WM_LBUTTONDOWN, MK_LBUTTON, positionOf(point), screen);
-  postInput(window, WM_LBUTTONUP, 0, positionOf(point), screen);
-  postInput(window, WM_LBUTTONDBLCLK, MK_LBUTTON, positionOf(point), screen);
-  postInput(window, WM_LBUTTONUP, 0, positionOf(point), screen);
-  return settle(window);
+  const POINT screen = onScreen(facts, client);
+  // The second press, soon after the first on the same window, is the
+  // double-click. The first click is taken before it, as a hand's is: what
+  // the first press began (a caption's drag that takes the capture) has
+  // ended when the second comes.
+  const bool down = mouseEvent(window, MouseAction::LeftDown, screen);
+  mouseEvent(window, MouseAction::LeftUp, screen);
+  settle(window);
+  mouseEvent(window, MouseAction::LeftDown, screen);
+  mouseEvent(window, MouseAction::LeftUp, screen);
+  return settle(window) && down;
 }
+
+bool UiDriver::doubleClick(HWND window) const { return doubleClickAt(window, middleOf(factsOf(window))); }
 
 bool UiDriver::rightClick(HWND window) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
-  const POINT point = middleOf(facts);
-  const POINT screen = onScreen(facts, point);
-  postInput(window, WM_RBUTTONDOWN, MK_RBUTTON, positionOf(point), screen);
-  postInput(window, WM_RBUTTONUP, 0, positionOf(point), screen);
+  const POINT screen = onScreen(facts, middleOf(facts));
+  const bool down = mouseEvent(window, MouseAction::RightDown, screen);
+  mouseEvent(window, MouseAction::RightUp, screen);
+  return settle(window) && down;
+}
+
+bool UiDriver::moveTo(HWND window, POINT client) const {
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  return mouseEvent(window, MouseAction::Move, onScreen(facts, client)) && settle(window);
+}
+
+bool UiDriver::hover(HWND window, POINT client) const {
+  // Onto the point from beside it, so that the window sees the pointer arrive.
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  mouseEvent(window, MouseAction::Move, onScreen(facts, POINT{client.x - 1, client.y}));
+  return moveTo(window, client);
+}
+
+bool UiDriver::drag(HWND window, POINT from, POINT to, int steps) const {
+  const Facts facts = factsOf(window);
+  if (!facts.exists || steps < 1) return false;
+  // Each event is taken before the next, as a hand's are: a window that
+  // starts a loop of its own at the press (a caption drag) sees the moves.
+  if (!mouseEvent(window, MouseAction::Move, onScreen(facts, from)) || !settle(window)) return false;
+  if (!mouseEvent(window, MouseAction::LeftDown, onScreen(facts, from)) || !settle(window)) return false;
+  for (int step = 1; step <= steps; ++step) {
+    const POINT at{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
+    mouseEvent(window, MouseAction::Move, onScreen(facts, at));
+    settle(window);
+  }
+  mouseEvent(window, MouseAction::LeftUp, onScreen(facts, to));
+  return settle(window);
+}
+
+bool UiDriver::wheel(HWND window, POINT client, int notches) const {
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  const POINT screen = onScreen(facts, client);
+  const int delta = notches * WHEEL_DELTA;
+  if (isRemote(window)) {
+    if (!port::postInput(window, port::kRoutedWheel, static_cast<WPARAM>(static_cast<std::int64_t>(delta)), 0, screen))
+      return false;
+  } else {
+    routeMouseWheel(screen, delta, 0);
+  }
   return settle(window);
 }
 

@@ -101,12 +101,35 @@ class UiDriver {
   // The item texts of a list box, combo box, tab control or list view.
   std::vector<std::string> items(HWND control) const;
 
+  // Where the window is on the screen: its frame, and its client area.
+  RECT screenRect(HWND window) const;
+  RECT clientScreenRect(HWND window) const;
+
   // ------------------------------------------------------------- acting
+  // The mouse acts at points of the screen, as a hand's would: the
+  // window's process gives each event to the window that holds the capture,
+  // else to the window the point hits (a shaped window's transparent part
+  // and HTTRANSPARENT windows let it through to what lies below; a disabled
+  // control gives it to its parent). Points are in the client coordinates
+  // of `window` and may lie outside it.
   // A left click at the middle of the window (or at a client point).
   bool click(HWND window) const;
   bool clickAt(HWND window, POINT client) const;
   bool doubleClick(HWND window) const;
+  bool doubleClickAt(HWND window, POINT client) const;
   bool rightClick(HWND window) const;
+  // The pointer moves to the point (WM_MOUSEMOVE or WM_NCMOUSEMOVE).
+  bool moveTo(HWND window, POINT client) const;
+  // The pointer moves onto the point and rests there; what resting makes
+  // (WM_MOUSEHOVER, a tool tip) comes after the system's hover time: wait
+  // for it with waitUntil or waitFor.
+  bool hover(HWND window, POINT client) const;
+  // The left button goes down at `from`, the pointer moves to `to` in
+  // `steps` moves, and the button comes up there.
+  bool drag(HWND window, POINT from, POINT to, int steps = 4) const;
+  // The wheel turns `notches` (positive: away from the user) over the point;
+  // the focus of the window's thread gets WM_MOUSEWHEEL.
+  bool wheel(HWND window, POINT client, int notches) const;
   // Gives the window the focus on its thread.
   bool focusOn(HWND window) const;
   // Keys to the focus of the window's thread. Modifiers: VK_SHIFT,

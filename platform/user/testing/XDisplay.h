@@ -51,6 +51,22 @@ class XDisplay {
     xcb_flush(connection_);
   }
 
+  // The pointer to a screen point; a button (1 left, 3 right) down or up
+  // where the pointer is.
+  void moveTo(POINT screen) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root,
+                        static_cast<std::int16_t>(screen.x), static_cast<std::int16_t>(screen.y), 0);
+    xcb_flush(connection_);
+  }
+  void press(std::uint8_t button) {
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+  }
+  void release(std::uint8_t button) {
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+  }
+
   // Presses and releases the key of an unshifted character.
   bool type(char character) { return pressKeysym(static_cast<xcb_keysym_t>(static_cast<unsigned char>(character))); }
 
