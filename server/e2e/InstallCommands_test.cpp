@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,16 @@ std::vector<std::string> spoolerPorts() {
   return names;
 }
 
+// The system's spooler service is registered when the spooler first runs:
+// the machine's, not the installation's.
+std::string withoutSpoolerService(const std::string& listing) {
+  std::istringstream lines(listing);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("HKLM\\SYSTEM\\CurrentControlSet\\Services\\Spooler", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
 // The installation's road to a print queue: the spooler process loads the
 // monitor the command adds, the monitor reaches the device through the
 // installed service, and deleting the monitor takes its ports away again.
@@ -231,7 +242,7 @@ TEST_F(InstallCommandsTest, AddMonitorHasTheSpoolerLoadTheMonitorAndDeleteMonito
   ASSERT_EQ(command("-uninstall"), 0u);
   EXPECT_TRUE(spoolerMonitors().empty()) << "uninstalling removes the monitor";
   EXPECT_TRUE(platform::spooler::stopSpooler(60000));
-  EXPECT_EQ(registryListing(), registryBefore);
+  EXPECT_EQ(withoutSpoolerService(registryListing()), registryBefore);
   EXPECT_EQ(fileListing(), filesBefore);
 }
 
