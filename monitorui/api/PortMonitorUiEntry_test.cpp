@@ -51,7 +51,11 @@ const char* const kMonitorName = "Test Model Port";
 
 // The wait window (untitled) disables the device list editor until the
 // discovery ends; clicks on the editor before then are lost, as a hand's are.
+// Asking the editor's thread first (it answers only from a message loop)
+// passes the moment between the discover dialog and the wait window, when
+// the editor is enabled yet its thread has not shown the wait window.
 bool discoveryOver(const UiDriver& ui, HWND editor) {
+  ui.focus(editor);
   return ui.isEnabled(editor) && ui.isEnabled(ui.child(editor, 1018));
 }
 
