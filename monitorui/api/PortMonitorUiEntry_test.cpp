@@ -49,6 +49,16 @@ constexpr DWORD kBound = 60000;
 const char* const kPortName = "USB003";
 const char* const kMonitorName = "Test Model Port";
 
+// The wait window (untitled) disables the device list editor until the
+// discovery ends; clicks on the editor before then are lost, as a hand's are.
+// Asking the editor's thread first (it answers only from a message loop)
+// passes the moment between the discover dialog and the wait window, when
+// the editor is enabled yet its thread has not shown the wait window.
+bool discoveryOver(const UiDriver& ui, HWND editor) {
+  ui.focus(editor);
+  return ui.isEnabled(editor) && ui.isEnabled(ui.child(editor, 1018));
+}
+
 struct MonitorUiTable {
   DWORD size;
   BOOL (*addPortUi)(LPCWSTR, HWND, LPCWSTR, LPWSTR*);
@@ -510,7 +520,7 @@ TEST_F(PortMonitorUiTest, TheDeviceListEditorRefusesABadFileAndRunsADiscovery) {
     ui.click(ui.child(discover, IDOK));
     EXPECT_TRUE(ui.waitUntilGone(discover));
     ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+      return discoveryOver(ui, editor);
     }));
     ui.click(ui.child(editor, 1029));
     ui.click(ui.child(editor, IDCANCEL));
@@ -621,7 +631,7 @@ class NetworkPortMonitorUiTest : public PortMonitorUiTest {
     ui.click(ui.child(discover, IDOK));
     EXPECT_TRUE(ui.waitUntilGone(discover));
     ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+      return discoveryOver(ui, editor);
     }));
   }
 
@@ -928,7 +938,7 @@ TEST_F(OtherSubnetPortMonitorUiTest, ADeviceOnAnotherSubnetIsFoundByTheTypedSubn
     ui.click(ui.child(discover, IDOK));
     EXPECT_TRUE(ui.waitUntilGone(discover));
     ASSERT_TRUE(ui.waitUntil([&] {
-      return !ui.find(Query::ofText("Discovery in Progress.\n Please Wait...")) && ui.isEnabled(ui.child(editor, 1018));
+      return discoveryOver(ui, editor);
     }));
     EXPECT_TRUE(ui.waitUntil([&] { return listed(ui, list, "10.66.5.20"); }));
   });

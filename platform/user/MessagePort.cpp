@@ -901,8 +901,12 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
     request.payload[key] = (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) ? 1 : 0;
   putU32(request.payload, static_cast<std::uint32_t>(screenPoint.x));
   putU32(request.payload, static_cast<std::uint32_t>(screenPoint.y));
+  // Mouse input is answered once routed, and routing waits on the hit test
+  // of a window whose thread may be busy (a dialog inside a long call):
+  // the click is still made there, later, as a hand's would be.
+  const bool routed = message == kRoutedMouse || message == kRoutedWheel;
   Frame reply;
-  if (!query(processSlotOf(window), request, reply)) {
+  if (!query(processSlotOf(window), request, reply, routed ? kHitTestAnswerMs + kQueryTimeoutMs : kQueryTimeoutMs)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }

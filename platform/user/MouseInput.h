@@ -15,6 +15,12 @@ namespace platform::user {
 
 enum class MouseAction { Move, LeftDown, LeftUp, RightDown, RightUp, MiddleDown, MiddleUp };
 
+// How long a window's thread may take to answer a hit test; a thread that
+// does not answer in time gets the input by the window's rectangles alone
+// (its client area, else its frame), so that nothing a person did is lost.
+// Routing one event may thus take this long when the thread is busy.
+inline constexpr DWORD kHitTestAnswerMs = 5000;
+
 // Queues the message an event makes (the button's async state follows it;
 // `modifiers` are MK_SHIFT and MK_CONTROL). Answers the window it was
 // queued for; NULL when the point hits none of this process's windows or a

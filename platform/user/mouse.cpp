@@ -9,11 +9,6 @@
 namespace platform::user {
 namespace {
 
-// How long a window's thread may take to answer a hit test; a thread that
-// does not answer in time gets the input by the window's rectangles alone
-// (its client area, else its frame), so that nothing a person did is lost.
-constexpr DWORD kHitTestAnswerMs = 5000;
-
 std::atomic<HWND> captureWindow{nullptr};
 
 // The last press, for double-clicks: a second press of the same button on
