@@ -1,8 +1,13 @@
 #include "ui/util/CTransStaticBmp.h"
 
+#include "platform/user/testing/Gallery.h"
+#include "ui/util/CMemDC.h"
 #include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,44 @@ TEST_F(Placeholder, InSaveModeTheBackgroundIsTakenAgainAfterInitialize) {
   control.DrawBmp(parent.dc());
   EXPECT_EQ(parent.at(0, 0), RGB(0, 0, 0));
   EXPECT_EQ(parent.at(10, 10), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+// A skinned window as the older libraries write them: the whole client area
+// composed off-screen in the paint handler, the picture drawn by the owner.
+class SkinnedWindow : public CWnd {
+ public:
+  CTransStaticBmp picture;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC paint(this);
+    CRect client;
+    GetClientRect(&client);
+    CMemDC memory(&paint, client);
+    memory->FillSolidRect(&client, RGB(225, 255, 255));
+    picture.DrawBmp(memory);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SkinnedWindow, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(SkinnedWindowTest, APictureOnAnOffScreenPaintIsInTheGallery) {
+  SkinnedWindow window;
+  ASSERT_TRUE(window.CreateEx(0, "#32770", "Skin", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 160), nullptr, 0));
+  // Hidden, as placeholders are: a visible static would paint over the picture.
+  ASSERT_TRUE(window.picture.Create("", WS_CHILD, CRect(10, 10, 74, 42), &window, 1000));
+  window.picture.Initialize(kSkin, kGreen, CTransStaticBmp::InParent);
+  window.UpdateWindow();
+  EXPECT_EQ(platform::user::testing::galleryPicture(window.m_hWnd, "util-transparent-static"),
+            std::vector<std::string>{});
+  window.DestroyWindow();
 }
 
 }  // namespace

@@ -68,6 +68,40 @@ class SelectedIn {
   HGDIOBJ m_previous;
 };
 
+// The picture's palette, on a 256-colour display only (in true colour it
+// changes nothing, and building it loads the picture once more): selected
+// and realised in the target and the memory contexts of one draw, and
+// replaced by the target's previous palette when the draw ends. Declare the
+// memory contexts before the scope, so that they outlive it.
+class PaletteScope {
+ public:
+  template <typename Build>
+  PaletteScope(CDC* target, Build build) {
+    if (!(target->GetDeviceCaps(RASTERCAPS) & RC_PALETTE)) return;
+    build(m_palette);
+    m_previous = target->SelectPalette(*m_palette.GetPalette(), TRUE);
+    target->RealizePalette();
+    m_contexts.push_back(target);
+  }
+  ~PaletteScope() {
+    for (CDC* dc : m_contexts) dc->SelectPalette(m_previous, TRUE);
+  }
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+  void Use(CDC* memory) {
+    if (m_contexts.empty()) return;
+    memory->SelectPalette(*m_palette.GetPalette(), TRUE);
+    memory->RealizePalette();
+    m_contexts.push_back(memory);
+  }
+
+ private:
+  CPalette256 m_palette;
+  HPALETTE m_previous = nullptr;
+  std::vector<CDC*> m_contexts;
+};
+
 }  // namespace
 
 CTransparentBmp::CTransparentBmp() : m_nLoadFlags(LR_SHARED | LR_CREATEDIBSECTION) {}
@@ -191,33 +225,15 @@ void CTransparentBmp::BuildPalette(CPalette256& palette) const {
 }
 
 void CTransparentBmp::TransBlt(CDC* pDC, int x, int y, int cx, int cy) {
-  // The palette only changes what a 256-colour display shows; in true colour
-  // building it would load the picture once more for nothing.
-  CPalette256 palette;
-  const bool paletteDisplay = (pDC->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
-  HPALETTE previous = nullptr;
-  if (paletteDisplay) {
-    BuildPalette(palette);
-    previous = pDC->SelectPalette(*palette.GetPalette(), TRUE);
-    pDC->RealizePalette();
-  }
   CDC composition;
   CDC picture;
+  PaletteScope palette(pDC, [this](CPalette256& built) { BuildPalette(built); });
   composition.CreateCompatibleDC(pDC);
   picture.CreateCompatibleDC(nullptr);
-  if (paletteDisplay) {
-    for (CDC* dc : {&composition, &picture}) {
-      dc->SelectPalette(*palette.GetPalette(), TRUE);
-      dc->RealizePalette();
-    }
-  }
+  palette.Use(&composition);
+  palette.Use(&picture);
   if (m_bSave) ComposeSaved(composition, picture, pDC, x, y, cx, cy);
   else ComposeNormal(composition, picture, pDC, x, y, cx, cy);
-  if (paletteDisplay) {
-    pDC->SelectPalette(previous, TRUE);
-    composition.SelectPalette(previous, TRUE);
-    picture.SelectPalette(previous, TRUE);
-  }
 }
 
 void CTransparentBmp::ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
@@ -261,28 +277,12 @@ void CTransparentBmp::CaptureBackground(CDC* pDC, int x, int y, int width, int h
   if (!m_bSave || !m_hBkBmp) return;
   m_bBkgndGiven = TRUE;
   m_bFirstDraw = TRUE;
-  CPalette256 palette;
-  const bool paletteDisplay = (pDC->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
-  HPALETTE previous = nullptr;
-  if (paletteDisplay) {
-    BuildPalette(palette);
-    previous = pDC->SelectPalette(*palette.GetPalette(), TRUE);
-    pDC->RealizePalette();
-  }
   CDC memory;
+  PaletteScope palette(pDC, [this](CPalette256& built) { BuildPalette(built); });
   memory.CreateCompatibleDC(pDC);
-  if (paletteDisplay) {
-    memory.SelectPalette(*palette.GetPalette(), TRUE);
-    memory.RealizePalette();
-  }
-  {
-    SelectedIn background(memory, m_hBkBmp);
-    memory.BitBlt(0, 0, width, height, pDC, x, y, SRCCOPY);
-  }
-  if (paletteDisplay) {
-    pDC->SelectPalette(previous, TRUE);
-    memory.SelectPalette(previous, TRUE);
-  }
+  palette.Use(&memory);
+  SelectedIn background(memory, m_hBkBmp);
+  memory.BitBlt(0, 0, width, height, pDC, x, y, SRCCOPY);
 }
 
 void CTransparentBmp::SetBkgnd(CDC* pDC, CRect* pRect) {
