@@ -633,6 +633,9 @@ class CPalette : public CGdiObject {
 class CDC : public CObject {
  public:
   HDC m_hDC = nullptr;
+  // Set by whoever draws a printed page through this object.
+  BOOL m_bPrinting = FALSE;
+  BOOL IsPrinting() const { return m_bPrinting; }
   CDC() = default;
   ~CDC() override;
   CDC(const CDC&) = delete;
@@ -700,6 +703,8 @@ class CDC : public CObject {
   int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
   int IntersectClipRect(const RECT* rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int SelectClipRgn(CRgn* region) { return SelectObject(region); }
+  int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
+  CPoint SetWindowOrg(int x, int y);
   HPALETTE SelectPalette(HPALETTE palette, BOOL background) { return ::SelectPalette(m_hDC, palette, background); }
   // Answers the palette that was selected (a temporary wrapper).
   CPalette* SelectPalette(CPalette* palette, BOOL background) {

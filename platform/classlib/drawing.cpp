@@ -78,6 +78,12 @@ CPoint CDC::MoveTo(int x, int y) {
   return CPoint(previous);
 }
 
+CPoint CDC::SetWindowOrg(int x, int y) {
+  POINT previous{};
+  ::SetWindowOrgEx(m_hDC, x, y, &previous);
+  return CPoint(previous);
+}
+
 void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
   const COLORREF previous = ::SetBkColor(m_hDC, colour);
   ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, rect, nullptr, 0, nullptr);

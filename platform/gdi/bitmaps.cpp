@@ -450,6 +450,37 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   return handle;
 }
 
+namespace {
+
+// The DIB section of up to 8 bits selected into a context, or null.
+Bitmap* selectedColorTable(HDC dc, UINT start, UINT count, const void* colors) {
+  auto context = lookupDC(dc);
+  if (!context) return nullptr;
+  Bitmap* bitmap = context->state.bitmap.get();
+  if (!bitmap || !bitmap->dib || bitmap->bitCount > 8 || !colors || count == 0 || start >= bitmap->colors.size())
+    return nullptr;
+  return bitmap;
+}
+
+}  // namespace
+
+UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
+  Bitmap* bitmap = selectedColorTable(dc, start, count, colors);
+  if (!bitmap) return 0;
+  const UINT n = std::min<UINT>(count, static_cast<UINT>(bitmap->colors.size()) - start);
+  std::copy_n(bitmap->colors.begin() + start, n, colors);
+  return n;
+}
+
+UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors) {
+  Bitmap* bitmap = selectedColorTable(dc, start, count, colors);
+  if (!bitmap) return 0;
+  const UINT n = std::min<UINT>(count, static_cast<UINT>(bitmap->colors.size()) - start);
+  std::copy_n(colors, n, bitmap->colors.begin() + start);
+  bitmap->nearestCache.clear();
+  return n;
+}
+
 int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage) {
   auto bitmap = lookup<Bitmap>(handle);
   if (!bitmap) return 0;

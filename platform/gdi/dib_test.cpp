@@ -180,6 +180,33 @@ TEST(DibSection, DrawingKeepsTheIndicesOfRepeatedColours) {
   EXPECT_EQ(s.bits[7], 1);
 }
 
+TEST(DibCalls, ColourTableOfTheSelectedSectionIsReadAndReplaced) {
+  BitmapInfo256 info = dibInfo(4, 1, 4);
+  info.header.biClrUsed = 16;
+  for (int i = 0; i < 16; ++i) info.colors[i] = RGBQUAD{BYTE(i), BYTE(2 * i), BYTE(3 * i), 0};
+  Section s(info);
+  std::memset(s.bits, 0x55, 2);  // every pixel index 5
+
+  RGBQUAD table[256] = {};
+  EXPECT_EQ(GetDIBColorTable(s.dc, 0, 256, table), 16u);  // the table's own length
+  EXPECT_EQ(table[15].rgbRed, 45);
+  EXPECT_EQ(GetDIBColorTable(s.dc, 14, 256, table), 2u);
+  EXPECT_EQ(table[0].rgbGreen, 28);
+  EXPECT_EQ(GetDIBColorTable(s.dc, 16, 1, table), 0u);
+
+  const RGBQUAD red{0, 0, 255, 0};
+  EXPECT_EQ(SetDIBColorTable(s.dc, 5, 1, &red), 1u);
+  EXPECT_EQ(GetPixel(s.dc, 2, 0), kRed);  // drawing reads the new entry
+
+  // A 32-bit section and a context without a section have no table.
+  BitmapInfo256 deep = dibInfo(2, 1, 32);
+  Section t(deep);
+  EXPECT_EQ(GetDIBColorTable(t.dc, 0, 1, table), 0u);
+  HDC empty = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDIBColorTable(empty, 0, 1, table), 0u);
+  DeleteDC(empty);
+}
+
 TEST(DibCalls, GetDIBitsCompletesTheHeaderThenCopiesRows) {
   TestCanvas canvas(3, 2);
   SetPixel(canvas.dc(), 0, 0, kRed);    // top left

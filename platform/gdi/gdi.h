@@ -551,6 +551,12 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 // Answers the rows copied, 0 on error (ERROR_INVALID_PARAMETER for a bad
 // header or a start past the end).
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+// The colour table of the DIB section selected into `dc` (depths up to 8):
+// entries `start` on, at most `count`; answers the entries copied, 0 when
+// the context holds no such bitmap or `start` is past its table.
+UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
+// Replaces those entries; later drawing of the section uses them.
+UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 // Writes `lines` rows (counted from the bottom of the DIB) into `bitmap`.
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 // Draws rows of a DIB 1:1 into the context; answers the rows drawn.
@@ -838,6 +844,19 @@ inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
 inline constexpr BYTE SYMBOL_CHARSET = 2;
 inline constexpr BYTE OEM_CHARSET = 255;
+inline constexpr BYTE MAC_CHARSET = 77;
+inline constexpr BYTE SHIFTJIS_CHARSET = 128;
+inline constexpr BYTE HANGUL_CHARSET = 129;
+inline constexpr BYTE GB2312_CHARSET = 134;
+inline constexpr BYTE CHINESEBIG5_CHARSET = 136;
+inline constexpr BYTE GREEK_CHARSET = 161;
+inline constexpr BYTE TURKISH_CHARSET = 162;
+inline constexpr BYTE HEBREW_CHARSET = 177;
+inline constexpr BYTE ARABIC_CHARSET = 178;
+inline constexpr BYTE BALTIC_CHARSET = 186;
+inline constexpr BYTE RUSSIAN_CHARSET = 204;
+inline constexpr BYTE THAI_CHARSET = 222;
+inline constexpr BYTE EASTEUROPE_CHARSET = 238;
 inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 inline constexpr BYTE OUT_TT_PRECIS = 4;
 inline constexpr BYTE OUT_TT_ONLY_PRECIS = 7;
@@ -1156,6 +1175,9 @@ inline constexpr UINT LR_MONOCHROME = 0x0001;
 inline constexpr UINT LR_LOADFROMFILE = 0x0010;
 inline constexpr UINT LR_LOADTRANSPARENT = 0x0020;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+// The colour-table greys 128, 192 and 223 become the system colours of
+// button shadow, button face and light 3-D edge (pictures of 8 bits or less).
+inline constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
 inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 inline constexpr UINT LR_SHARED = 0x8000;
 // Loads a BMP file (IMAGE_BITMAP with LR_LOADFROMFILE; `name` is a Windows

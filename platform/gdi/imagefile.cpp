@@ -273,6 +273,20 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     if (index < image.colors.size())
       image.colors[index] = RGBQUAD{GetBValue(window), GetGValue(window), GetRValue(window), 0};
   }
+  if (flags & LR_LOADMAP3DCOLORS) {
+    // Pictures drawn in the standard greys follow the user's button colours.
+    struct {
+      BYTE grey;
+      int sysColor;
+    } const map[] = {{128, COLOR_BTNSHADOW}, {192, COLOR_BTNFACE}, {223, COLOR_3DLIGHT}};
+    for (RGBQUAD& entry : image.colors)
+      for (const auto& m : map)
+        if (entry.rgbRed == m.grey && entry.rgbGreen == m.grey && entry.rgbBlue == m.grey) {
+          const COLORREF c = GetSysColor(m.sysColor);
+          entry = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+          break;
+        }
+  }
   HBITMAP bitmap = nullptr;
   if (flags & LR_CREATEDIBSECTION) {
     bitmap = dibToBitmap(image);

@@ -329,6 +329,35 @@ TEST(ImageFiles, LoadImageReadsBmpFilesAsDibSections) {
   }
 }
 
+TEST(ImageFiles, LoadImageMapsTheThreeGreysToButtonColoursWhenAsked) {
+  DibImage image;
+  ASSERT_EQ(codecs::allocateImage(4, 1, 8, &image, nullptr), ERROR_SUCCESS);
+  image.colors = {RGBQUAD{128, 128, 128, 0}, RGBQUAD{192, 192, 192, 0}, RGBQUAD{223, 223, 223, 0},
+                  RGBQUAD{192, 192, 191, 0}};
+  BYTE* row = codecs::rowFromTop(image, 0);
+  for (int x = 0; x < 4; ++x) row[x] = static_cast<BYTE>(x);
+  std::string host;
+  ASSERT_EQ(platform::toHostPath("C:\\greys.bmp", host), ERROR_SUCCESS);
+  ASSERT_EQ(platform::writeImageFile(host, ImageFormat::Bmp, image), ERROR_SUCCESS);
+
+  for (const UINT flags : {0u, LR_LOADMAP3DCOLORS}) {
+    SCOPED_TRACE(flags);
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, "C:\\greys.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | flags));
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const bool mapped = flags != 0;
+    EXPECT_EQ(GetPixel(dc, 0, 0), mapped ? GetSysColor(COLOR_BTNSHADOW) : RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(dc, 1, 0), mapped ? GetSysColor(COLOR_BTNFACE) : RGB(192, 192, 192));
+    EXPECT_EQ(GetPixel(dc, 2, 0), mapped ? GetSysColor(COLOR_3DLIGHT) : RGB(223, 223, 223));
+    EXPECT_EQ(GetPixel(dc, 3, 0), RGB(191, 192, 192));  // not quite grey: kept
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+}
+
 TEST(ImageFiles, AFileIsWrittenWholeOrNotAtAll) {
   const std::string missing = platform::rootPath() + "/no/such/folder/x.png";
   EXPECT_NE(platform::writeImageFile(missing, ImageFormat::Png, pattern(4, 4, 24)), ERROR_SUCCESS);

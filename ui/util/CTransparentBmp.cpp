@@ -1,0 +1,313 @@
+#include "ui/util/CTransparentBmp.h"
+
+#include "platform/resources/resources.h"
+#include "ui/util/CPalette256.h"
+#include "ui/util/CSpy.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs are turned into a region in batches, so that no single region call
+// gets a huge list.
+constexpr std::size_t kRectsPerRegion = 2000;
+
+LPCSTR BitmapName(UINT id) { return MAKEINTRESOURCEA(static_cast<WORD>(id)); }
+
+// A rectangle list in the layout that ExtCreateRegion takes.
+class RunList {
+ public:
+  void Add(LONG left, LONG top, LONG right, LONG bottom) {
+    m_rects.push_back(RECT{left, top, right, bottom});
+    m_bound.left = std::min(m_bound.left, left);
+    m_bound.top = std::min(m_bound.top, top);
+    m_bound.right = std::max(m_bound.right, right);
+    m_bound.bottom = std::max(m_bound.bottom, bottom);
+  }
+  std::size_t Count() const { return m_rects.size(); }
+  // The runs so far become a region, united into `*result`; the list starts
+  // again.
+  void Flush(HRGN* result) {
+    if (m_rects.empty()) return;
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + m_rects.size() * sizeof(RECT));
+    RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(m_rects.size()), 0, m_bound};
+    std::memcpy(data.data(), &header, sizeof(header));
+    std::memcpy(data.data() + sizeof(header), m_rects.data(), m_rects.size() * sizeof(RECT));
+    HRGN part =
+        ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    if (!*result) {
+      *result = part;
+    } else if (part) {
+      ::CombineRgn(*result, *result, part, RGN_OR);
+      ::DeleteObject(part);
+    }
+    m_rects.clear();
+    m_bound = RECT{INT32_MAX, INT32_MAX, 0, 0};
+  }
+
+ private:
+  std::vector<RECT> m_rects;
+  RECT m_bound{INT32_MAX, INT32_MAX, 0, 0};
+};
+
+// A memory context with one object selected for its lifetime.
+class SelectedIn {
+ public:
+  SelectedIn(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+  ~SelectedIn() { ::SelectObject(m_dc, m_previous); }
+  SelectedIn(const SelectedIn&) = delete;
+  SelectedIn& operator=(const SelectedIn&) = delete;
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
+
+// The picture's palette, on a 256-colour display only (in true colour it
+// changes nothing, and building it loads the picture once more): selected
+// and realised in the target and the memory contexts of one draw, and
+// replaced by the target's previous palette when the draw ends. Declare the
+// memory contexts before the scope, so that they outlive it.
+class PaletteScope {
+ public:
+  template <typename Build>
+  PaletteScope(CDC* target, Build build) {
+    if (!(target->GetDeviceCaps(RASTERCAPS) & RC_PALETTE)) return;
+    build(m_palette);
+    m_previous = target->SelectPalette(*m_palette.GetPalette(), TRUE);
+    target->RealizePalette();
+    m_contexts.push_back(target);
+  }
+  ~PaletteScope() {
+    for (CDC* dc : m_contexts) dc->SelectPalette(m_previous, TRUE);
+  }
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+  void Use(CDC* memory) {
+    if (m_contexts.empty()) return;
+    memory->SelectPalette(*m_palette.GetPalette(), TRUE);
+    memory->RealizePalette();
+    m_contexts.push_back(memory);
+  }
+
+ private:
+  CPalette256 m_palette;
+  HPALETTE m_previous = nullptr;
+  std::vector<CDC*> m_contexts;
+};
+
+}  // namespace
+
+CTransparentBmp::CTransparentBmp() : m_nLoadFlags(LR_SHARED | LR_CREATEDIBSECTION) {}
+
+CTransparentBmp::~CTransparentBmp() {
+  if (m_hKeptBmp) ::DeleteObject(m_hKeptBmp);
+  if (m_hBkBmp) ::DeleteObject(m_hBkBmp);
+  if (m_hRgn) ::DeleteObject(m_hRgn);
+  if (m_hClipRgn) ::DeleteObject(m_hClipRgn);
+}
+
+HRGN CTransparentBmp::LoadTransparent(UINT nBitmapID, COLORREF crTransparent, CRect* pRect) {
+  return LoadTransparent(nullptr, nBitmapID, crTransparent, pRect);
+}
+
+HRGN CTransparentBmp::LoadTransparent(UINT nBitmapID, COLORREF crTransparent, BOOL bSave, CRect* pRect) {
+  m_bSave = bSave;
+  return LoadTransparent(nullptr, nBitmapID, crTransparent, pRect);
+}
+
+HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF crTransparent, CRect* pRect) {
+  if (!hInst) hInst = AfxFindResourceHandle(("#" + std::to_string(nBitmapID)).c_str(), RT_BITMAP);
+  m_hModule = hInst;
+  m_crTransparent = crTransparent;
+  m_nBitmapID = nBitmapID;
+  const int width = pRect ? pRect->Width() : 0;
+  const int height = pRect ? pRect->Height() : 0;
+
+  BITMAP info{};
+  if (m_bSave) {
+    m_hKeptBmp =
+        static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
+    m_hBkBmp = static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, LR_SHARED));
+    if (m_hKeptBmp) ::GetObjectA(m_hKeptBmp, sizeof(info), &info);
+    m_hRgn = BitmapToRegion(m_hKeptBmp, crTransparent, nullptr);
+  } else {
+    HBITMAP picture =
+        static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
+    if (picture) ::GetObjectA(picture, sizeof(info), &info);
+    m_hRgn = BitmapToRegion(picture, crTransparent, pRect);
+    if (picture) ::DeleteObject(picture);
+  }
+  m_nLoadedWidth = info.bmWidth;
+  m_nLoadedHeight = info.bmHeight;
+  m_nWidth = pRect ? width : m_nLoadedWidth;
+  m_nHeight = pRect ? height : m_nLoadedHeight;
+  m_bFirstDraw = TRUE;
+  m_bBkgndGiven = FALSE;
+  return m_hRgn;
+}
+
+HRGN CTransparentBmp::BitmapToRegion(HBITMAP hBitmap, COLORREF crTransparent, CRect* pRect) {
+  if (!hBitmap) return nullptr;
+  BITMAP source{};
+  if (!::GetObjectA(hBitmap, sizeof(source), &source)) return nullptr;
+  const int width = pRect ? pRect->Width() : source.bmWidth;
+  const int height = pRect ? pRect->Height() : source.bmHeight;
+
+  // A 32-bit copy, rows stored bottom-up, so every pixel reads the same way
+  // whatever the picture's depth.
+  BITMAPINFO header{};
+  header.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP copy = ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!copy) return nullptr;
+  HDC target = ::CreateCompatibleDC(nullptr);
+  HDC from = ::CreateCompatibleDC(nullptr);
+  if (!target || !from) {
+    if (target) ::DeleteDC(target);
+    if (from) ::DeleteDC(from);
+    ::DeleteObject(copy);
+    return nullptr;
+  }
+  {
+    SelectedIn copyIn(target, copy);
+    SelectedIn sourceIn(from, hBitmap);
+    if (pRect) {
+      // Nearest pixel: blending would invent colours near the transparent one.
+      ::SetStretchBltMode(target, COLORONCOLOR);
+      ::StretchBlt(target, 0, 0, width, height, from, 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
+    } else {
+      ::BitBlt(target, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    }
+  }
+  ::DeleteDC(from);
+  ::DeleteDC(target);
+
+  const BYTE red = GetRValue(crTransparent), green = GetGValue(crTransparent), blue = GetBValue(crTransparent);
+  const std::size_t rowBytes = dibRowBytes(width, 32);
+  auto transparent = [&](const BYTE* pixel) { return pixel[0] == blue && pixel[1] == green && pixel[2] == red; };
+  HRGN result = nullptr;
+  try {
+    RunList runs;
+    for (int y = 0; y < height; ++y) {
+      const BYTE* row = static_cast<const BYTE*>(bits) + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+      for (int x = 0; x < width; ++x) {
+        if (transparent(row + 4 * x)) continue;
+        const int x0 = x;
+        while (x < width && !transparent(row + 4 * x)) ++x;
+        runs.Add(x0, y, x, y + 1);
+        if (runs.Count() == kRectsPerRegion) runs.Flush(&result);
+      }
+    }
+    runs.Flush(&result);
+  } catch (const std::bad_alloc&) {
+    CSpy().OutputData(CString("CTransparentBmp::BitmapToRegion: GlobalAlloc Failed.\n"));
+    if (result) ::DeleteObject(result);
+    result = nullptr;
+  }
+  ::DeleteObject(copy);
+  // A picture without an opaque pixel: an empty region, never hit.
+  return result ? result : ::CreateRectRgn(0, 0, 0, 0);
+}
+
+void CTransparentBmp::BuildPalette(CPalette256& palette) const {
+  const HINSTANCE current = AfxGetResourceHandle();
+  const bool switchModule = m_hModule && m_hModule != current;
+  if (switchModule) AfxSetResourceHandle(m_hModule);
+  palette.CreatePalette256(m_nBitmapID);
+  if (switchModule) AfxSetResourceHandle(current);
+}
+
+void CTransparentBmp::TransBlt(CDC* pDC, int x, int y, int cx, int cy) {
+  CDC composition;
+  CDC picture;
+  PaletteScope palette(pDC, [this](CPalette256& built) { BuildPalette(built); });
+  composition.CreateCompatibleDC(pDC);
+  picture.CreateCompatibleDC(nullptr);
+  palette.Use(&composition);
+  palette.Use(&picture);
+  if (m_bSave) ComposeSaved(composition, picture, pDC, x, y, cx, cy);
+  else ComposeNormal(composition, picture, pDC, x, y, cx, cy);
+}
+
+void CTransparentBmp::ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
+  if (!m_hBkBmp || !m_hKeptBmp) return;
+  SelectedIn background(composition, m_hBkBmp);
+  if (m_bFirstDraw || m_bOverlap) {
+    m_bFirstDraw = FALSE;
+    if (!m_bBkgndGiven) composition.BitBlt(0, 0, m_nWidth, m_nHeight, pDC, x, y, SRCCOPY);
+    SelectedIn kept(picture, m_hKeptBmp);
+    ::SelectClipRgn(composition, DrawingRgn());
+    if (cx || cy) composition.StretchBlt(0, 0, cx, cy, &picture, 0, 0, m_nLoadedWidth, m_nLoadedHeight, SRCCOPY);
+    else composition.BitBlt(0, 0, m_nWidth, m_nHeight, &picture, 0, 0, SRCCOPY);
+    ::SelectClipRgn(composition, nullptr);
+  }
+  pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
+}
+
+void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
+  HBITMAP loaded = static_cast<HBITMAP>(
+      ::LoadImageA(m_hModule, BitmapName(m_nBitmapID), IMAGE_BITMAP, m_nWidth, m_nHeight, m_nLoadFlags));
+  if (!loaded) return;
+  BITMAP info{};
+  ::GetObjectA(loaded, sizeof(info), &info);
+  CBitmap buffer;
+  buffer.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
+  {
+    SelectedIn bufferIn(composition, buffer);
+    composition.BitBlt(0, 0, m_nWidth, m_nHeight, pDC, x, y, SRCCOPY);
+    SelectedIn pictureIn(picture, loaded);
+    ::SelectClipRgn(composition, DrawingRgn());
+    ::SetStretchBltMode(composition, COLORONCOLOR);
+    composition.StretchBlt(0, 0, cx || cy ? cx : m_nWidth, cx || cy ? cy : m_nHeight, &picture, 0, 0, info.bmWidth,
+                           info.bmHeight, SRCCOPY);
+    ::SelectClipRgn(composition, nullptr);
+    pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
+  }
+  ::DeleteObject(loaded);
+}
+
+void CTransparentBmp::CaptureBackground(CDC* pDC, int x, int y, int width, int height) {
+  if (!m_bSave || !m_hBkBmp) return;
+  m_bBkgndGiven = TRUE;
+  m_bFirstDraw = TRUE;
+  CDC memory;
+  PaletteScope palette(pDC, [this](CPalette256& built) { BuildPalette(built); });
+  memory.CreateCompatibleDC(pDC);
+  palette.Use(&memory);
+  SelectedIn background(memory, m_hBkBmp);
+  memory.BitBlt(0, 0, width, height, pDC, x, y, SRCCOPY);
+}
+
+void CTransparentBmp::SetBkgnd(CDC* pDC, CRect* pRect) {
+  CaptureBackground(pDC, pRect->left, pRect->top, pRect->Width(), pRect->Height());
+}
+
+void CTransparentBmp::SetBkgnd(CPaintDC* pDC, CRect* pRect) {
+  CaptureBackground(pDC, 0, 0, pRect->Width(), pRect->Height());
+}
+
+void CTransparentBmp::SetClipRgn(HRGN hRgn) {
+  HRGN clip = ::CreateRectRgn(0, 0, m_nWidth, m_nHeight);
+  if (m_hRgn) ::CombineRgn(clip, m_hRgn, hRgn, RGN_AND);
+  else ::SetRectRgn(clip, 0, 0, 0, 0);  // no picture: nothing to draw
+  if (m_hClipRgn) ::DeleteObject(m_hClipRgn);
+  m_hClipRgn = clip;
+}
+
+void CTransparentBmp::SetMapSystemColors(BOOL map) {
+  if (map) m_nLoadFlags |= LR_LOADMAP3DCOLORS;
+  else m_nLoadFlags = 0;
+}
+
+HRGN CTransparentBmp::DetachRgn() {
+  HRGN region = m_hRgn;
+  m_hRgn = nullptr;
+  return region;
+}

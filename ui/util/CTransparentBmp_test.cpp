@@ -1,0 +1,238 @@
+#include "ui/util/CTransparentBmp.h"
+
+#include "platform/base/base.h"
+#include "ui/util/testing/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::util::testing::Surface;
+
+constexpr COLORREF kGreen = RGB(0, 255, 0);  // the skins' transparent colour
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr UINT kSkin = 900;  // 32 x 16, see testing/util_test.rc
+
+// A 32-bit picture from rows of '.' (transparent green) and '#' (red).
+HBITMAP picture(const std::vector<std::string>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixels = static_cast<DWORD*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = rows[y][x] == '.' ? 0x00FF00 : 0xFF0000;
+  return bitmap;
+}
+
+// The region's rectangles, as GetRegionData lists them.
+std::vector<RECT> rectangles(HRGN region) {
+  const DWORD size = ::GetRegionData(region, 0, nullptr);
+  std::vector<BYTE> data(size);
+  ::GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data()));
+  const auto* header = reinterpret_cast<const RGNDATAHEADER*>(data.data());
+  const auto* first = reinterpret_cast<const RECT*>(data.data() + sizeof(RGNDATAHEADER));
+  return std::vector<RECT>(first, first + header->nCount);
+}
+
+// Every pixel of a width x height picture is in the region exactly when
+// `opaque` says so.
+template <typename Opaque>
+void expectShape(HRGN region, int width, int height, Opaque opaque) {
+  for (int y = -1; y <= height; ++y)
+    for (int x = -1; x <= width; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < width && y < height && opaque(x, y);
+      ASSERT_EQ(::PtInRegion(region, x, y) != 0, inside) << x << "," << y;
+    }
+}
+
+TEST(CTransparentBmpTest, RegionsFromPicturesHoldExactlyTheOpaquePixels) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::size_t runs;  // rectangles of the region (rows of equal runs may merge)
+  };
+  const Case cases[] = {
+      {"every pixel transparent", {"....", "...."}, 0},   {"no pixel transparent", {"####", "####", "####"}, 1},
+      {"one opaque pixel", {"....", "..#.", "...."}, 1},  {"opaque, transparent, opaque in a row", {"##.#"}, 2},
+      {"a hole in the middle", {"###", "#.#", "###"}, 4}, {"transparent corners", {".##.", "####", ".##."}, 3},
+  };
+  CTransparentBmp skin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP bitmap = picture(c.rows);
+    HRGN region = skin.BitmapToRegion(bitmap, kGreen, nullptr);
+    ASSERT_NE(region, nullptr);
+    expectShape(region, static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()),
+                [&](int x, int y) { return c.rows[y][x] == '#'; });
+    EXPECT_EQ(rectangles(region).size(), c.runs);
+    ::DeleteObject(region);
+    ::DeleteObject(bitmap);
+  }
+  EXPECT_EQ(skin.BitmapToRegion(nullptr, kGreen, nullptr), nullptr);
+}
+
+TEST(CTransparentBmpTest, AChequerboardOfManyRunsGivesTheUnionOfAllOfThem) {
+  // 5000 single-pixel runs: more than one batch of rectangles.
+  std::vector<std::string> rows(100, std::string(100, '.'));
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if ((x + y) % 2 == 0) rows[y][x] = '#';
+  HBITMAP bitmap = picture(rows);
+  CTransparentBmp skin;
+  HRGN region = skin.BitmapToRegion(bitmap, kGreen, nullptr);
+  expectShape(region, 100, 100, [](int x, int y) { return (x + y) % 2 == 0; });
+  ::DeleteObject(region);
+  ::DeleteObject(bitmap);
+}
+
+TEST(CTransparentBmpTest, ARectangleStretchesThePictureBeforeItsRegionIsTaken) {
+  HBITMAP bitmap = picture({"#.", ".#"});
+  CTransparentBmp skin;
+  CRect size(50, 50, 54, 54);  // only the size counts
+  HRGN region = skin.BitmapToRegion(bitmap, kGreen, &size);
+  expectShape(region, 4, 4, [](int x, int y) { return (x < 2) == (y < 2); });
+  ::DeleteObject(region);
+  ::DeleteObject(bitmap);
+}
+
+TEST(CTransparentBmpTest, LoadingGivesTheSizeAndTheRegionOfTheSkin) {
+  CTransparentBmp natural;
+  HRGN region = natural.LoadTransparent(kSkin, kGreen, nullptr);
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(natural.ReturnWidth(), 32);
+  EXPECT_EQ(natural.ReturnHeight(), 16);
+  expectShape(region, 32, 16, [](int x, int y) {
+    const bool corner = (x < 4 || x >= 28) && (y < 4 || y >= 12);
+    return !corner && !(x == 16 && y == 8);
+  });
+
+  CTransparentBmp stretched;
+  CRect rect(0, 0, 40, 20);
+  HRGN larger = stretched.LoadTransparent(kSkin, kGreen, &rect);
+  EXPECT_EQ(stretched.ReturnWidth(), 40);
+  EXPECT_EQ(stretched.ReturnHeight(), 20);
+  RECT box{};
+  EXPECT_EQ(::GetRgnBox(larger, &box), COMPLEXREGION);
+  EXPECT_EQ(box.right, 40);
+  EXPECT_EQ(box.bottom, 20);
+  EXPECT_FALSE(::PtInRegion(larger, 0, 0));
+  EXPECT_TRUE(::PtInRegion(larger, 20, 2));
+
+  // A missing picture: no region, so the control never reacts to the mouse.
+  CTransparentBmp missing;
+  EXPECT_EQ(missing.LoadTransparent(4321, kGreen, nullptr), nullptr);
+  Surface parent(40, 20, kWhite);
+  missing.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(10, 10), kWhite);
+}
+
+TEST(CTransparentBmpTest, DrawingLeavesTheParentVisibleThroughTransparentPixels) {
+  for (const BOOL save : {FALSE, TRUE}) {
+    SCOPED_TRACE(save ? "save mode" : "normal mode");
+    Surface parent(60, 40, kWhite);
+    CTransparentBmp skin;
+    skin.LoadTransparent(kSkin, kGreen, save, nullptr);
+    skin.TransBlt(parent.dc(), 10, 20, 0, 0);
+    EXPECT_EQ(parent.at(10, 20), kWhite);  // a transparent corner
+    EXPECT_EQ(parent.at(26, 28), kWhite);  // the hole
+    EXPECT_EQ(parent.at(14, 20), kRed);
+    EXPECT_EQ(parent.at(20, 25), kBlue);
+    EXPECT_EQ(parent.at(9, 25), kWhite);  // outside the picture
+    EXPECT_EQ(parent.at(42, 25), kWhite);
+  }
+}
+
+TEST(CTransparentBmpTest, SaveModeRepeatsItsFirstCompositionUntilOverlapIsSet) {
+  Surface parent(40, 20, kWhite);
+  CTransparentBmp skin;
+  skin.LoadTransparent(kSkin, kGreen, TRUE, nullptr);
+  skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+  parent.dc()->FillSolidRect(0, 0, 40, 20, kBlack);
+  skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(0, 0), kWhite);  // the first background, kept
+  EXPECT_EQ(parent.at(8, 8), kRed);
+
+  skin.SetOverlap(TRUE);
+  skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(0, 0), kWhite);  // composed again over what is there now
+  parent.dc()->FillSolidRect(0, 0, 40, 20, kBlack);
+  skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(0, 0), kBlack);
+}
+
+TEST(CTransparentBmpTest, AGivenBackgroundReplacesWhatIsUnderThePicture) {
+  Surface source(40, 30, kBlue);
+  Surface parent(40, 30, kWhite);
+  CTransparentBmp skin;
+  skin.LoadTransparent(kSkin, kGreen, TRUE, nullptr);
+  CRect place(5, 10, 37, 26);
+  skin.SetBkgnd(source.dc(), &place);
+  skin.TransBlt(parent.dc(), 5, 10, 0, 0);
+  EXPECT_EQ(parent.at(5, 10), kBlue);  // a corner shows the given background
+  EXPECT_EQ(parent.at(12, 12), kRed);
+
+  CTransparentBmp normal;  // without save mode a background is not kept
+  normal.LoadTransparent(kSkin, kGreen, nullptr);
+  normal.SetBkgnd(source.dc(), &place);
+  normal.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(0, 0), kWhite);
+}
+
+TEST(CTransparentBmpTest, AStretchAndAClipRegionShapeWhatIsDrawn) {
+  Surface parent(40, 20, kWhite);
+  CTransparentBmp skin;
+  skin.LoadTransparent(kSkin, kGreen, nullptr);
+  HRGN leftHalf = ::CreateRectRgn(0, 0, 16, 16);
+  skin.SetClipRgn(leftHalf);
+  ::DeleteObject(leftHalf);  // the object keeps its own combination
+  skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+  EXPECT_EQ(parent.at(8, 8), kRed);
+  EXPECT_EQ(parent.at(20, 8), kWhite);
+
+  Surface small(40, 20, kWhite);
+  CTransparentBmp half;
+  half.LoadTransparent(kSkin, kGreen, nullptr);
+  half.TransBlt(small.dc(), 0, 0, 16, 8);  // stretched to half size inside the 32 x 16 block
+  EXPECT_EQ(small.at(6, 6), kRed);         // (12, 12) of the picture
+  EXPECT_EQ(small.at(20, 8), kWhite);      // the rest of the block shows what was there
+}
+
+TEST(CTransparentBmpTest, PaletteModeDrawsTheSamePixelsAndGivesTheContextItsPaletteBack) {
+  for (const char* bits : {"32", "8"}) {
+    SCOPED_TRACE(bits);
+    platform::setRootSetting("displaybits", bits);
+    Surface parent(40, 20, kWhite);
+    const HGDIOBJ before = ::GetCurrentObject(*parent.dc(), OBJ_PAL);
+    CTransparentBmp skin;
+    skin.LoadTransparent(kSkin, kGreen, nullptr);
+    skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+    EXPECT_EQ(parent.at(0, 0), kWhite);
+    EXPECT_EQ(parent.at(8, 8), kRed);
+    EXPECT_EQ(parent.at(10, 5), kBlue);
+    EXPECT_EQ(::GetCurrentObject(*parent.dc(), OBJ_PAL), before);
+  }
+}
+
+TEST(CTransparentBmpTest, ADetachedRegionOutlivesThePictureForItsNewOwner) {
+  HRGN region = nullptr;
+  {
+    CTransparentBmp skin;
+    HRGN shown = skin.LoadTransparent(kSkin, kGreen, nullptr);
+    region = skin.DetachRgn();
+    EXPECT_EQ(region, shown);
+  }
+  EXPECT_FALSE(::PtInRegion(region, 0, 0));
+  EXPECT_TRUE(::PtInRegion(region, 8, 8));
+  EXPECT_TRUE(::DeleteObject(region));  // deleted once, by its new owner
+}
+
+}  // namespace

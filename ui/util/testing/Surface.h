@@ -1,0 +1,37 @@
+// A 32-bit memory surface for the drawing tests: a context with a DIB
+// section selected, filled with one colour.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+
+namespace ui::util::testing {
+
+class Surface {
+ public:
+  Surface(int width, int height, COLORREF fill) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_dc.Attach(::CreateCompatibleDC(nullptr));
+    m_previous = ::SelectObject(m_dc, m_bitmap);
+    m_dc.FillSolidRect(0, 0, width, height, fill);
+  }
+  ~Surface() {
+    ::SelectObject(m_dc, m_previous);
+    m_dc.DeleteDC();
+    ::DeleteObject(m_bitmap);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  CDC* dc() { return &m_dc; }
+  COLORREF at(int x, int y) const { return m_dc.GetPixel(x, y); }
+
+ private:
+  CDC m_dc;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_previous = nullptr;
+};
+
+}  // namespace ui::util::testing
