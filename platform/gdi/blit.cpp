@@ -23,8 +23,8 @@ class SourceSampler {
  public:
   // `visible` (destination pixels, relative to its corner) is the part
   // that will be asked for; averaging scales only that part.
-  SourceSampler(const Bitmap& source, const RECT& rect, int width, int height, bool mirrorX, bool mirrorY,
-                bool smooth, const RECT& visible = RECT{0, 0, 0, 0})
+  SourceSampler(const Bitmap& source, const RECT& rect, int width, int height, bool mirrorX, bool mirrorY, bool smooth,
+                const RECT& visible = RECT{0, 0, 0, 0})
       : source_(source), rect_(rect), width_(width), height_(height), mirrorY_(mirrorY), visible_(visible) {
     const int sw = rect.right - rect.left, sh = rect.bottom - rect.top;
     identity_ = sw == width && sh == height && !mirrorX;
@@ -119,10 +119,25 @@ class SourceSampler {
   std::vector<std::uint32_t> scaled_;
 };
 
+// Calls pixel(destination, source) for each pixel of the canvas's clip, the
+// source read by the sampler at the same place of `dst`.
+template <class Pixel>
+void forEachSourcePixel(Canvas& canvas, SourceSampler& sampler, const RECT& dst, Pixel&& pixel) {
+  const Rgn& clip = canvas.clip();
+  for (int i = 0; i < clip.count(); ++i) {
+    const RECT r = clip.rect(i);
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::uint32_t* row = canvas.view().row(y);
+      const std::uint32_t* sourceRow = sampler.row(y - dst.top);
+      for (int x = r.left; x < r.right; ++x) pixel(row[x], sourceRow[x - dst.left]);
+    }
+  }
+}
+
 struct BlitSource {
   const Bitmap* bitmap = nullptr;
-  RECT rect{0, 0, 0, 0};      // surface units of the source, may be reversed
-  bool monochromeDevice = false;  // a 1-bit device bitmap: text and background colours apply
+  RECT rect{0, 0, 0, 0};                // surface units of the source, may be reversed
+  bool monochromeDevice = false;        // a 1-bit device bitmap: text and background colours apply
   std::uint32_t background = 0xFFFFFF;  // the source context's background (colour to monochrome)
 };
 
@@ -253,8 +268,8 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
       // 1:1: only the part that shows is read, whatever the sizes asked.
       const RECT shown = intersection(dst, dc.effectiveClip().box());
       if (isEmpty(shown)) return TRUE;
-      sr = RECT{sr.left + (shown.left - dst.left), sr.top + (shown.top - dst.top),
-                sr.left + (shown.right - dst.left), sr.top + (shown.bottom - dst.top)};
+      sr = RECT{sr.left + (shown.left - dst.left), sr.top + (shown.top - dst.top), sr.left + (shown.right - dst.left),
+                sr.top + (shown.bottom - dst.top)};
       dst = shown;
       width = dst.right - dst.left;
       height = dst.bottom - dst.top;
@@ -318,7 +333,8 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
       for (int x = r.left; x < r.right; ++x) {
         std::uint32_t p = 0;
         if (!pattern.at(x, y, &p)) p = row[x];
-        if (mono) p = ((((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100 >= 128) ? 0xFFFFFF : 0;
+        if (mono)
+          p = ((((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100 >= 128) ? 0xFFFFFF : 0;
         std::uint32_t s = sourceRow ? sourceRow[x] : 0;
         if (convert == Convert::MonochromeToColour) s = (s & 0xFFFFFF) ? back : fore;
         else if (convert == Convert::ColourToMonochrome) s = (s & 0xFFFFFF) == sourceBackground ? 0xFFFFFF : 0;
@@ -401,29 +417,19 @@ BOOL blendOnto(DC& dc, const RECT& dst, const Bitmap& source, const RECT& sr, BL
   const unsigned constant = blend.SourceConstantAlpha;
   Canvas canvas(dc, dst);
   if (!canvas.valid()) return TRUE;
-  const Rgn& clip = canvas.clip();
-  for (int i = 0; i < clip.count(); ++i) {
-    const RECT r = clip.rect(i);
-    for (int yy = r.top; yy < r.bottom; ++yy) {
-      std::uint32_t* row = canvas.view().row(yy);
-      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
-      for (int xx = r.left; xx < r.right; ++xx) {
-        const std::uint32_t s = sourceRow[xx - dst.left];
-        const std::uint32_t d = row[xx];
-        const unsigned sa = perPixel ? (s >> 24) : 255;
-        // Premultiplied source: out = s * c + d * (1 - sa * c).
-        const unsigned keep = 255 * 255 - sa * constant;
-        std::uint32_t out = 0;
-        for (int shift = 0; shift <= 24; shift += 8) {
-          const unsigned sc = shift == 24 ? sa : (s >> shift) & 0xFF;
-          const unsigned dcol = (d >> shift) & 0xFF;
-          const unsigned v = (sc * constant * 255 + dcol * keep + 255 * 255 / 2) / (255 * 255);
-          out |= std::min(v, 255u) << shift;
-        }
-        row[xx] = out;
-      }
+  forEachSourcePixel(canvas, sampler, dst, [&](std::uint32_t& d, std::uint32_t s) {
+    const unsigned sa = perPixel ? (s >> 24) : 255;
+    // Premultiplied source: out = s * c + d * (1 - sa * c).
+    const unsigned keep = 255 * 255 - sa * constant;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 24; shift += 8) {
+      const unsigned sc = shift == 24 ? sa : (s >> shift) & 0xFF;
+      const unsigned dcol = (d >> shift) & 0xFF;
+      const unsigned v = (sc * constant * 255 + dcol * keep + 255 * 255 / 2) / (255 * 255);
+      out |= std::min(v, 255u) << shift;
     }
-  }
+    d = out;
+  });
   return TRUE;
 }
 
@@ -591,20 +597,12 @@ BOOL TransparentBlt(HDC handle, int x, int y, int width, int height, HDC sourceH
   }
   Canvas canvas(*dc, dst);
   if (!canvas.valid()) return TRUE;
-  const Rgn& clip = canvas.clip();
-  for (int i = 0; i < clip.count(); ++i) {
-    const RECT r = clip.rect(i);
-    for (int yy = r.top; yy < r.bottom; ++yy) {
-      std::uint32_t* row = canvas.view().row(yy);
-      const std::uint32_t* sourceRow = sampler.row(yy - dst.top);
-      for (int xx = r.left; xx < r.right; ++xx) {
-        std::uint32_t s = sourceRow[xx - dst.left] & 0xFFFFFF;
-        if (s == key) continue;
-        if (src.monochromeDevice && !canvas.monochrome()) s = s ? back : fore;
-        row[xx] = s;
-      }
-    }
-  }
+  const bool toColour = src.monochromeDevice && !canvas.monochrome();
+  forEachSourcePixel(canvas, sampler, dst, [&](std::uint32_t& d, std::uint32_t s) {
+    s &= 0xFFFFFF;
+    if (s == key) return;
+    d = toColour ? (s ? back : fore) : s;
+  });
   return TRUE;
 }
 
@@ -698,7 +696,8 @@ int SetDIBitsToDevice(HDC handle, int x, int y, DWORD width, DWORD height, int s
   const int sourceTop = topDown ? sy : fullHeight - sy - static_cast<int>(height);
   BlitSource src;
   src.bitmap = view.get();
-  src.rect = RECT{sx, sourceTop - firstRow, sx + static_cast<int>(width), sourceTop - firstRow + static_cast<int>(height)};
+  src.rect =
+      RECT{sx, sourceTop - firstRow, sx + static_cast<int>(width), sourceTop - firstRow + static_cast<int>(height)};
   src.background = dc->pixelFor(dc->state.bkColor);
   // Rows outside the buffer are not drawn: limit the destination to them.
   RECT dst = destinationRect(*dc, x, y, static_cast<int>(width), static_cast<int>(height));
