@@ -94,10 +94,19 @@ function(pnqt_deliverable_library name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
 endfunction()
 
+# The AddressSanitizer defaults every program of ours starts with
+# (AsanDefaults.cpp says why).
+function(pnqt_asan_defaults target)
+  if(PNQT_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/AsanDefaults.cpp)
+  endif()
+endfunction()
+
 # pnqt_program(name SOURCES ... [LIBS ...])
 function(pnqt_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -116,6 +125,7 @@ function(pnqt_test name)
   cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
+  pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   if(PNQT_SANITIZE OR PNQT_TSAN)
     # Instrumented, optimised test code takes twice as long to compile and
