@@ -159,6 +159,17 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
       return;
     }
     const bool scanningNow = scanner->isScanning();
+    if (type == BpdScan::kTagJobStart && scanningNow) jobStartSeen.store(true);
+    // A scan cut short (its server killed mid-scan) leaves the rest of its
+    // job at the device, read ahead of the next job's own packets: none of
+    // it may pass for the next job's data or end it.
+    const bool jobPacket = type == BpdScan::kTagScanData || type == BpdScan::kTagPageStart ||
+                           type == BpdScan::kTagPageEnd || type == BpdScan::kTagJobEnd;
+    if (jobPacket && !jobStartSeen.load()) {
+      // Still the device being busy, which the wait for host send mode counts.
+      if (type == BpdScan::kTagScanData) scanner->incrementBlockCount();
+      return;
+    }
     switch (type) {
       case BpdScan::kTagScanData: {
         const int payload = length - consumed;

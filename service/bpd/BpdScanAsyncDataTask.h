@@ -12,13 +12,13 @@
 // registers or unregisters a client.
 #pragma once
 
-#include <atomic>
-#include <map>
-#include <string>
-
 #include "service/model/AlertClient.h"
 #include "service/model/Observer.h"
 #include "service/model/Task.h"
+
+#include <atomic>
+#include <map>
+#include <string>
 
 class BpdScanner;
 
@@ -46,6 +46,10 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   bool isRegistrationNeeded() const { return needsRegistration.load(); }
 
   void startJob(DWORD owner);
+  // A job is being started: the data stream's packets are dropped until its
+  // job start packet arrives.
+  void awaitJobStart() { jobStartSeen.store(false); }
+  void acceptJobPackets() { jobStartSeen.store(true); }
   void jobFinished();
   bool jobNotFinished() const { return !(completeSeen.load() && jobEndSeen.load()); }
   void sendJobEndIfDone();
@@ -68,6 +72,7 @@ class BpdScanAsyncDataTask : public Task, public Observer {
 
   BpdScanner* scanner;
   std::atomic<bool> needsRegistration{true};
+  std::atomic<bool> jobStartSeen{true};
   std::atomic<bool> jobEndSeen{false};
   std::atomic<bool> completeSeen{false};
   std::map<DWORD, Client> clients;

@@ -103,6 +103,7 @@ DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
                       "BpdScannerOpen::runMethod(handle=" + std::to_string(scanner.getHandle()) + ")", 2, true);
   BpdScanAsyncDataTask* task = scanner.getAsyncDataTask();
   const DWORD owner = scanner.jobOwner.load();
+  task->awaitJobStart();
   scanner.scanning.store(true);
   task->startJob(owner);
   std::string jobName = scanner.getJobName();
