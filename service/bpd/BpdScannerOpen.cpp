@@ -103,9 +103,11 @@ DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
                       "BpdScannerOpen::runMethod(handle=" + std::to_string(scanner.getHandle()) + ")", 2, true);
   BpdScanAsyncDataTask* task = scanner.getAsyncDataTask();
   const DWORD owner = scanner.jobOwner.load();
+  // The job's flags are cleared before it counts as scanning: the end of an
+  // earlier job still standing would end this one at the first packet.
   task->awaitJobStart();
-  scanner.scanning.store(true);
   task->startJob(owner);
+  scanner.scanning.store(true);
   std::string jobName = scanner.getJobName();
   DWORD result = ERROR_INTERNAL_ERROR;
   try {
