@@ -380,6 +380,22 @@ class ClientLibraryTest : public ::testing::Test {
     ASSERT_TRUE(waitProcessEnd(server, kBound));
   }
 
+  // Once the held scan callback holds, kills the server mid-scan and lets
+  // the callback go.
+  void killServerWhileTheScanIsHeld() {
+    {
+      std::unique_lock guard(held.lock);
+      ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+    }
+    DWORD server = 0;
+    ASSERT_NO_FATAL_FAILURE(killServer(server));
+    {
+      std::lock_guard guard(held.lock);
+      held.released = true;
+    }
+    held.changed.notify_all();
+  }
+
   // Lets the service drive the Bpd generation's printer and scanner only.
   static void useBpdDevices() {
     QmxSettings settings;
@@ -865,17 +881,7 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  {
-    std::unique_lock guard(held.lock);
-    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
-  }
-  DWORD server = 0;
-  ASSERT_NO_FATAL_FAILURE(killServer(server));
-  {
-    std::lock_guard guard(held.lock);
-    held.released = true;
-  }
-  held.changed.notify_all();
+  ASSERT_NO_FATAL_FAILURE(killServerWhileTheScanIsHeld());
   EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
 
   DWORD next = 0;
@@ -994,17 +1000,7 @@ TEST_F(ClientLibraryTest, ABpdScanCutShortByTheServersDeathLeavesNothingOfItForT
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 0x7000, &onTypedDataHeld), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  {
-    std::unique_lock guard(held.lock);
-    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
-  }
-  DWORD server = 0;
-  ASSERT_NO_FATAL_FAILURE(killServer(server));
-  {
-    std::lock_guard guard(held.lock);
-    held.released = true;
-  }
-  held.changed.notify_all();
+  ASSERT_NO_FATAL_FAILURE(killServerWhileTheScanIsHeld());
   ASSERT_GT(device->count("scanBytes"), 0u);
   EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
 
