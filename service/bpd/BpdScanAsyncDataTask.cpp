@@ -121,6 +121,22 @@ void BpdScanAsyncDataTask::startJob(DWORD owner) {
   jobOwner.store(owner);
 }
 
+void BpdScanAsyncDataTask::awaitJobStart() {
+  jobStartSeen.store(false);
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  eventJob.clear();
+}
+
+void BpdScanAsyncDataTask::acceptEventsOf(const std::string& jobName) {
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  eventJob = jobName;
+}
+
+bool BpdScanAsyncDataTask::isEventOfThisJob(const std::string& objName) {
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  return !eventJob.empty() && objName == eventJob;
+}
+
 void BpdScanAsyncDataTask::jobFinished() {
   jobEndSeen.store(true);
   completeSeen.store(true);
@@ -220,6 +236,13 @@ void BpdScanAsyncDataTask::handleEvent(const unsigned char* bytes, int length) {
   BpdScan::readEvent(bytes, length, event);
   const unsigned long observer = BpdScan::readUnsignedDecimal(event.observer);
   if (observer == scanner->getHandle() && event.observer != BpdScan::kSystemObserver) {
+    // An earlier job's events (its completion among them) still come to
+    // this scanner's observer after its server died mid-scan: they are not
+    // this job's state.
+    if (!isEventOfThisJob(event.objName)) {
+      line(logChannelServer, "BpdScanAsyncDataTask event of another job dropped: " + event.objName);
+      return;
+    }
     if (event.jobType == BpdScan::kScanJobType) {
       if (event.value == BpdScan::kWarming) {
         scanner->setWatchStage(ScanJobWatchdog::Stage::Warming);

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 class BpdScanner;
@@ -47,8 +48,10 @@ class BpdScanAsyncDataTask : public Task, public Observer {
 
   void startJob(DWORD owner);
   // A job is being started: the data stream's packets are dropped until its
-  // job start packet arrives.
-  void awaitJobStart() { jobStartSeen.store(false); }
+  // job start packet arrives, and job events until the device has named the
+  // job (acceptEventsOf); then only that job's count.
+  void awaitJobStart();
+  void acceptEventsOf(const std::string& jobName);
   void acceptJobPackets() { jobStartSeen.store(true); }
   void jobFinished();
   bool jobNotFinished() const { return !(completeSeen.load() && jobEndSeen.load()); }
@@ -66,6 +69,7 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   };
 
   void handleEvent(const unsigned char* bytes, int length);
+  bool isEventOfThisJob(const std::string& objName);
   // The client's entry, looked up under the map lock; false when it is gone.
   bool findClient(DWORD clientId, Client& client);
   std::map<DWORD, Client> copyClients();
@@ -73,6 +77,11 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   BpdScanner* scanner;
   std::atomic<bool> needsRegistration{true};
   std::atomic<bool> jobStartSeen{true};
+  // The job whose events count: the one the device named last for this
+  // scanner's start, none before. Events of another job on this scanner's
+  // observer come from a job of an earlier server.
+  std::mutex eventJobLock;
+  std::string eventJob;
   std::atomic<bool> jobEndSeen{false};
   std::atomic<bool> completeSeen{false};
   std::map<DWORD, Client> clients;

@@ -126,7 +126,9 @@ DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
     trace.setResult(result);
     return result;
   }
-  task->startJob(owner);
+  // The job's flags are not cleared again: its events and packets may have
+  // come already (its end among them), and those of earlier jobs are kept
+  // out by the data task.
   scanner.getWatchdog().start(owner);
   trace.setResult(0);
   return 0;

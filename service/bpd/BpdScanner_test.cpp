@@ -228,6 +228,27 @@ TEST_F(BpdScannerTest, PacketsOfAnEarlierJobBeforeThisJobsStartAreDropped) {
   EXPECT_EQ(scanner->endJob(kOwner), 0);
 }
 
+// A short job may be over at the device before the start thread has
+// returned, and an earlier job (its server killed mid-scan) may still
+// report while this one starts: the job ends on its own packets and its own
+// completion, whichever comes first.
+TEST_F(BpdScannerTest, AJobEndsOnItsOwnCompletionAlsoWhenItComesWithTheStartsAnswer) {
+  device.after["addObserver system systemUpdate Observer_System"] = {
+      jobEvent(kObserver, "job0", "stateChanged", "Complete")};
+  device.after["job1.start"] = {block("Job.Start"),        block("Page.Start"),
+                                block("Scan.Data", "all"), block("Page.End"),
+                                block("Job.End"),          jobEvent(kObserver, "job1", "stateChanged", "Complete")};
+  startJob();
+  ASSERT_TRUE(control->waitIdle(kWait));
+  EXPECT_FALSE(bpd()->isScanning());
+  const std::vector<std::string> lines = Recorder::instance().take();
+  EXPECT_EQ(linesOf(lines, kOwner),
+            (std::vector<std::string>{"job TimeoutX=1", "state Enter HostSend OK", "job Job.Start", "job Page.Start",
+                                      "job Page.End", "job Job.End", "state Complete"}));
+  EXPECT_EQ(linesOf(lines, kDataClient), (std::vector<std::string>{"data all"}));
+  EXPECT_EQ(scanner->endJob(kOwner), 0);
+}
+
 TEST_F(BpdScannerTest, AJobEndedInTheMiddleOfAPageIsCancelled) {
   startJob();
   deliver({block("Job.Start"), block("Page.Start"), block("Scan.Data", "part")});
