@@ -241,6 +241,14 @@ CpdScanResult cpdScanResult(const std::vector<Bytes>& packets) {
   return result;
 }
 
+// An image whose bytes differ from their neighbours, so that a lost,
+// doubled or moved piece shows.
+Bytes numberedImage(std::size_t size) {
+  Bytes image(size);
+  for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  return image;
+}
+
 void onHandle(DWORD, DWORD handle) {
   recorder->add([&] { recorder->handles.push_back(handle); });
 }
@@ -394,6 +402,15 @@ class ClientLibraryTest : public ::testing::Test {
       held.released = true;
     }
     held.changed.notify_all();
+  }
+
+  // After the server's death: `next` is a client id of the next server,
+  // which has found the device. The held sink of `lost` went over to that
+  // server: the id it was registered under still unregisters it.
+  void takeUpWithTheNextServer(DWORD lost, DWORD& next) {
+    ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+    ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+    EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(lost, kScanner), 0u);
   }
 
   // Lets the service drive the Bpd generation's printer and scanner only.
@@ -885,13 +902,8 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
   EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
 
   DWORD next = 0;
-  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
-  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
-  // The held sink went over to the new server: the id it was registered
-  // under still unregisters it.
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  Bytes image(300000);
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  ASSERT_NO_FATAL_FAILURE(takeUpWithTheNextServer(clientId, next));
+  const Bytes image = numberedImage(300000);
   device->setCpdScan(image, 16384);
   ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 1, &onScanData), 0u);
@@ -1005,11 +1017,8 @@ TEST_F(ClientLibraryTest, ABpdScanCutShortByTheServersDeathLeavesNothingOfItForT
   EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
 
   DWORD next = 0;
-  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
-  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  Bytes image(300000);
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  ASSERT_NO_FATAL_FAILURE(takeUpWithTheNextServer(clientId, next));
+  const Bytes image = numberedImage(300000);
   device->setBpdJob({{"ADF", image}}, 16384);
   ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 0x7000, &onTypedData), 0u);
