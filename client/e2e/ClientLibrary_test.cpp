@@ -202,6 +202,18 @@ LONG onScanDataHeld(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD
   return 0;
 }
 
+// A typed scan callback that holds at the first image bytes until the test
+// lets them go, and keeps nothing: what a scan cut short still delivers is
+// not looked at.
+LONG onTypedDataHeld(DWORD, DWORD, DWORD, DWORD type, const unsigned char*, DWORD) {
+  if (!heldScan || type != kBpdImage) return 0;
+  std::unique_lock guard(heldScan->lock);
+  heldScan->holding = true;
+  heldScan->changed.notify_all();
+  heldScan->changed.wait(guard, [] { return heldScan->released; });
+  return 0;
+}
+
 // What the ESC packets of a Cpd scan carry: the image of the scan data
 // packets (1B 73 64, 16-bit little-endian payload length) and the status
 // packets (1B 53 53); false when a packet is neither or cut.
@@ -227,6 +239,14 @@ CpdScanResult cpdScanResult(const std::vector<Bytes>& packets) {
     }
   }
   return result;
+}
+
+// An image whose bytes differ from their neighbours, so that a lost,
+// doubled or moved piece shows.
+Bytes numberedImage(std::size_t size) {
+  Bytes image(size);
+  for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  return image;
 }
 
 void onHandle(DWORD, DWORD handle) {
@@ -366,6 +386,44 @@ class ClientLibraryTest : public ::testing::Test {
     ASSERT_NE(server, 0u);
     ::kill(static_cast<pid_t>(server), SIGKILL);
     ASSERT_TRUE(waitProcessEnd(server, kBound));
+  }
+
+  // Once the held scan callback holds, kills the server mid-scan and lets
+  // the callback go.
+  void killServerWhileTheScanIsHeld() {
+    {
+      std::unique_lock guard(held.lock);
+      ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
+    }
+    DWORD server = 0;
+    ASSERT_NO_FATAL_FAILURE(killServer(server));
+    {
+      std::lock_guard guard(held.lock);
+      held.released = true;
+    }
+    held.changed.notify_all();
+  }
+
+  // After the server's death: `next` is a client id of the next server,
+  // which has found the device. The held sink of `lost` went over to that
+  // server: the id it was registered under still unregisters it.
+  void takeUpWithTheNextServer(DWORD lost, DWORD& next) {
+    ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
+    ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
+    EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(lost, kScanner), 0u);
+  }
+
+  // Lets the service drive the Bpd generation's printer and scanner only.
+  static void useBpdDevices() {
+    QmxSettings settings;
+    for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
+      ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 0, 0));
+    for (const char* kind : {"BpdPrinter", "BpdScanner"})
+      ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0));
+  }
+
+  static bool isBpdMarker(const std::pair<DWORD, Bytes>& event, const std::string& name) {
+    return event.first == kBpdMarker && std::string(event.second.begin(), event.second.end()) == name;
   }
 
   // Ends the scan job of `clientId`, unregisters its sink and closes the
@@ -840,27 +898,12 @@ TEST_F(ClientLibraryTest, AScanCutShortByTheServersDeathLeavesNothingOfItForTheN
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 1, &onScanDataHeld), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  {
-    std::unique_lock guard(held.lock);
-    ASSERT_TRUE(held.changed.wait_for(guard, kBound, [&] { return held.holding; }));
-  }
-  DWORD server = 0;
-  ASSERT_NO_FATAL_FAILURE(killServer(server));
-  {
-    std::lock_guard guard(held.lock);
-    held.released = true;
-  }
-  held.changed.notify_all();
+  ASSERT_NO_FATAL_FAILURE(killServerWhileTheScanIsHeld());
   EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
 
   DWORD next = 0;
-  ASSERT_EQ(api.QmxGetClientId(&next, nullptr), 0u);
-  ASSERT_EQ(api.QmxDiscovery(next, "USB1", ""), 0u);
-  // The held sink went over to the new server: the id it was registered
-  // under still unregisters it.
-  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
-  Bytes image(300000);
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 11 + 5);
+  ASSERT_NO_FATAL_FAILURE(takeUpWithTheNextServer(clientId, next));
+  const Bytes image = numberedImage(300000);
   device->setCpdScan(image, 16384);
   ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 1, &onScanData), 0u);
@@ -928,11 +971,7 @@ TEST_F(ClientLibraryTest, SinksRegisteredWithAServerThatDiedAreServedByTheNextOn
 // A Bpd scan: its events are no ESC packets, and each reaches the callback
 // whole, by its type: the job and page markers and every byte of each page.
 TEST_F(ClientLibraryTest, ABpdScanDeliversItsMarkersAndEveryPageByteToTheCallback) {
-  QmxSettings settings;
-  for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
-    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 0, 0));
-  for (const char* kind : {"BpdPrinter", "BpdScanner"})
-    ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("USB1") + kind, 1, 0));
+  ASSERT_NO_FATAL_FAILURE(useBpdDevices());
   const DWORD clientId = startDevice(sim::Generation::Bpd);
   std::vector<sim::ScanPage> pages = {{"ADF", Bytes(70000)}, {"Flatbed", Bytes(120000)}};
   for (std::size_t page = 0; page < pages.size(); ++page)
@@ -942,19 +981,16 @@ TEST_F(ClientLibraryTest, ABpdScanDeliversItsMarkersAndEveryPageByteToTheCallbac
   ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
   ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 0x7000, &onTypedData), 0u);
   ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
-  const auto marker = [](const std::pair<DWORD, Bytes>& event, const std::string& name) {
-    return event.first == kBpdMarker && std::string(event.second.begin(), event.second.end()) == name;
-  };
   ASSERT_TRUE(events.waitFor([&] {
     return std::any_of(events.typedData.begin(), events.typedData.end(),
-                       [&](const auto& event) { return marker(event, "Job.End"); });
+                       [&](const auto& event) { return isBpdMarker(event, "Job.End"); });
   }));
   EXPECT_EQ(api.QmxEndJobScanner(clientId, kScanner), 0u);
   std::vector<Bytes> received;
   {
     std::lock_guard guard(events.lock);
     for (const auto& event : events.typedData) {
-      if (marker(event, "Page.Start")) received.emplace_back();
+      if (isBpdMarker(event, "Page.Start")) received.emplace_back();
       if (event.first == kBpdImage && !received.empty())
         received.back().insert(received.back().end(), event.second.begin(), event.second.end());
     }
@@ -963,6 +999,50 @@ TEST_F(ClientLibraryTest, ABpdScanDeliversItsMarkersAndEveryPageByteToTheCallbac
   for (std::size_t page = 0; page < pages.size(); ++page) EXPECT_TRUE(received[page] == pages[page].image) << page;
   EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(clientId, kScanner), 0u);
   EXPECT_EQ(api.QmxCloseScanner(clientId, kScanner), 0u);
+}
+
+// A Bpd scan cut short by the server's death leaves the rest of its job at
+// the device. The next server's scan receives its own job only: one job
+// start, its page byte for byte, one job end.
+TEST_F(ClientLibraryTest, ABpdScanCutShortByTheServersDeathLeavesNothingOfItForTheNextScan) {
+  ASSERT_NO_FATAL_FAILURE(useBpdDevices());
+  heldScan = &held;
+  const DWORD clientId = startDevice(sim::Generation::Bpd);
+  device->setBpdJob({{"ADF", Bytes(16u * 1024u * 1024u, 0xA5)}}, 32768);
+  ASSERT_EQ(api.QmxOpenScanner(clientId, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(clientId, kScanner, 0x7000, &onTypedDataHeld), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(clientId, kScanner, ""), 0u);
+  ASSERT_NO_FATAL_FAILURE(killServerWhileTheScanIsHeld());
+  ASSERT_GT(device->count("scanBytes"), 0u);
+  EXPECT_LT(device->count("scanBytes"), 16u * 1024u * 1024u);
+
+  DWORD next = 0;
+  ASSERT_NO_FATAL_FAILURE(takeUpWithTheNextServer(clientId, next));
+  const Bytes image = numberedImage(300000);
+  device->setBpdJob({{"ADF", image}}, 16384);
+  ASSERT_EQ(api.QmxOpenScanner(next, kScanner), 0u);
+  ASSERT_EQ(api.QmxRegisterForAsyncDataScanner(next, kScanner, 0x7000, &onTypedData), 0u);
+  ASSERT_EQ(api.QmxStartJobScanner(next, kScanner, ""), 0u);
+  ASSERT_TRUE(events.waitFor([&] {
+    return std::any_of(events.typedData.begin(), events.typedData.end(),
+                       [&](const auto& event) { return isBpdMarker(event, "Job.End"); });
+  }));
+  EXPECT_EQ(api.QmxEndJobScanner(next, kScanner), 0u);
+  {
+    std::lock_guard guard(events.lock);
+    Bytes received;
+    std::vector<std::string> markers;
+    for (const auto& [type, bytes] : events.typedData) {
+      if (type == kBpdImage) received.insert(received.end(), bytes.begin(), bytes.end());
+      if (type == kBpdMarker) markers.emplace_back(bytes.begin(), bytes.end());
+    }
+    for (const char* marker : {"Job.Start", "Page.Start", "Page.End", "Job.End"})
+      EXPECT_EQ(std::count(markers.begin(), markers.end(), marker), 1) << marker;
+    EXPECT_EQ(received.size(), image.size());
+    EXPECT_TRUE(received == image);
+  }
+  EXPECT_EQ(api.QmxUnregisterForAsyncDataScanner(next, kScanner), 0u);
+  EXPECT_EQ(api.QmxCloseScanner(next, kScanner), 0u);
 }
 
 // The operator panel's reports reach the client's callback with its id.

@@ -121,6 +121,22 @@ void BpdScanAsyncDataTask::startJob(DWORD owner) {
   jobOwner.store(owner);
 }
 
+void BpdScanAsyncDataTask::awaitJobStart() {
+  jobStartSeen.store(false);
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  eventJob.clear();
+}
+
+void BpdScanAsyncDataTask::acceptEventsOf(const std::string& jobName) {
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  eventJob = jobName;
+}
+
+bool BpdScanAsyncDataTask::isEventOfThisJob(const std::string& objName) {
+  std::lock_guard<std::mutex> guard(eventJobLock);
+  return !eventJob.empty() && objName == eventJob;
+}
+
 void BpdScanAsyncDataTask::jobFinished() {
   jobEndSeen.store(true);
   completeSeen.store(true);
@@ -159,6 +175,17 @@ void BpdScanAsyncDataTask::updateClients(Data& block) {
       return;
     }
     const bool scanningNow = scanner->isScanning();
+    if (type == BpdScan::kTagJobStart && scanningNow) jobStartSeen.store(true);
+    // A scan cut short (its server killed mid-scan) leaves the rest of its
+    // job at the device, read ahead of the next job's own packets: none of
+    // it may pass for the next job's data or end it.
+    const bool jobPacket = type == BpdScan::kTagScanData || type == BpdScan::kTagPageStart ||
+                           type == BpdScan::kTagPageEnd || type == BpdScan::kTagJobEnd;
+    if (jobPacket && !jobStartSeen.load()) {
+      // Still the device being busy, which the wait for host send mode counts.
+      if (type == BpdScan::kTagScanData) scanner->incrementBlockCount();
+      return;
+    }
     switch (type) {
       case BpdScan::kTagScanData: {
         const int payload = length - consumed;
@@ -209,6 +236,13 @@ void BpdScanAsyncDataTask::handleEvent(const unsigned char* bytes, int length) {
   BpdScan::readEvent(bytes, length, event);
   const unsigned long observer = BpdScan::readUnsignedDecimal(event.observer);
   if (observer == scanner->getHandle() && event.observer != BpdScan::kSystemObserver) {
+    // An earlier job's events (its completion among them) still come to
+    // this scanner's observer after its server died mid-scan: they are not
+    // this job's state.
+    if (!isEventOfThisJob(event.objName)) {
+      line(logChannelServer, "BpdScanAsyncDataTask event of another job dropped: " + event.objName);
+      return;
+    }
     if (event.jobType == BpdScan::kScanJobType) {
       if (event.value == BpdScan::kWarming) {
         scanner->setWatchStage(ScanJobWatchdog::Stage::Warming);

@@ -12,13 +12,14 @@
 // registers or unregisters a client.
 #pragma once
 
-#include <atomic>
-#include <map>
-#include <string>
-
 #include "service/model/AlertClient.h"
 #include "service/model/Observer.h"
 #include "service/model/Task.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
 
 class BpdScanner;
 
@@ -46,6 +47,12 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   bool isRegistrationNeeded() const { return needsRegistration.load(); }
 
   void startJob(DWORD owner);
+  // A job is being started: the data stream's packets are dropped until its
+  // job start packet arrives, and job events until the device has named the
+  // job (acceptEventsOf); then only that job's count.
+  void awaitJobStart();
+  void acceptEventsOf(const std::string& jobName);
+  void acceptJobPackets() { jobStartSeen.store(true); }
   void jobFinished();
   bool jobNotFinished() const { return !(completeSeen.load() && jobEndSeen.load()); }
   void sendJobEndIfDone();
@@ -62,12 +69,19 @@ class BpdScanAsyncDataTask : public Task, public Observer {
   };
 
   void handleEvent(const unsigned char* bytes, int length);
+  bool isEventOfThisJob(const std::string& objName);
   // The client's entry, looked up under the map lock; false when it is gone.
   bool findClient(DWORD clientId, Client& client);
   std::map<DWORD, Client> copyClients();
 
   BpdScanner* scanner;
   std::atomic<bool> needsRegistration{true};
+  std::atomic<bool> jobStartSeen{true};
+  // The job whose events count: the one the device named last for this
+  // scanner's start, none before. Events of another job on this scanner's
+  // observer come from a job of an earlier server.
+  std::mutex eventJobLock;
+  std::string eventJob;
   std::atomic<bool> jobEndSeen{false};
   std::atomic<bool> completeSeen{false};
   std::map<DWORD, Client> clients;

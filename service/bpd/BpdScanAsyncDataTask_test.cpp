@@ -1,7 +1,8 @@
 // The data task of a Bpd scanner on its own (a scanner without transport,
 // blocks handed in directly): the end of a job needs both the "Job.End" tag
 // and the state "Complete" in either order, a watchdog expiry finishes a job
-// once, a failed read moves the watchdog, and masks pick the callbacks.
+// once, a failed read moves the watchdog, masks pick the callbacks, and
+// only the events of the job the device named count.
 #include "service/bpd/BpdScanAsyncDataTask.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ class BpdScanAsyncDataTaskTest : public ServiceFixture {
     setLongProperty(text, PropertyKey::Handle, static_cast<LONG>(kHandle));
     scanner.setTransportString(text);
     task = scanner.getAsyncDataTask();
+    task->acceptEventsOf("job1");
     ASSERT_EQ(task->registerClient(7, 0x6000, recordAsyncData), 0);
     ASSERT_EQ(task->registerClient(8, 0x2000, recordAsyncData), 0);
     Recorder::instance().take();
@@ -91,6 +93,28 @@ TEST_F(BpdScanAsyncDataTaskTest, EventsAndTagsReachTheClientsOfTheirMask) {
                                       "client 7 state Enter HostSend Fail", "client 7 state Scanner.CommError",
                                       "client 7 job TimeoutX=2", "client 8 job TimeoutX=2"}));
   EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::Stage::PageStart);
+}
+
+// An earlier job's events still reach this scanner's observer (its server
+// died mid-scan): only the job the device named for this start counts.
+TEST_F(BpdScanAsyncDataTaskTest, OnlyTheEventsOfTheJobTheDeviceNamedForThisStartCount) {
+  task->awaitJobStart();
+  task->startJob(7);
+  hand(jobEvent("5_Observer", "job0", "stateChanged", "Complete"));
+  hand(jobEvent("5_Observer", "job1", "stateChanged", "Complete"));  // not named yet
+  EXPECT_TRUE(Recorder::instance().take().empty());
+  task->acceptEventsOf("job1");
+  hand(jobEvent("5_Observer", "job0", "pageScanned", "Flatbed", "HostSendJob"));
+  hand(jobEvent("5_Observer", "job0", "stateChanged", "Complete"));
+  EXPECT_TRUE(Recorder::instance().take().empty());
+  hand(jobEvent("5_Observer", "job1", "pageScanned", "Flatbed", "HostSendJob"));
+  hand(jobEvent("5_Observer", "job1", "stateChanged", "Complete"));
+  EXPECT_EQ(Recorder::instance().take(),
+            (std::vector<std::string>{"client 7 job Job.FlatbedEvent", "client 8 job Job.FlatbedEvent",
+                                      "client 7 state Flatbed", "client 7 state Complete"}));
+  // The system's own events are no job's.
+  hand(systemEvent("Enter HostSend OK"));
+  EXPECT_EQ(Recorder::instance().take(), (std::vector<std::string>{"client 7 state Enter HostSend OK"}));
 }
 
 TEST_F(BpdScanAsyncDataTaskTest, AFailedReadMovesTheWatchdog) {

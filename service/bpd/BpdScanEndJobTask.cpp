@@ -3,6 +3,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "objectstore/ObjectStoreCommand.h"
+#include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
@@ -35,6 +36,9 @@ DWORD BpdScanEndJobTask::doExecute() {
     const std::string cancel = BpdScan::buildCallMethod(scanner->getJobName(), BpdScan::kCancel, nullptr, requestId);
     const DWORD cancelled = send(cancel, requestId);
     if (cancelled != 0) trace.setResult(cancelled);
+    // The device drops what it has not sent of a cancelled job, its job start
+    // packet included, and ends it with a job end packet, which must count.
+    scanner->getAsyncDataTask()->acceptJobPackets();
     if (waitForData) {
       scanner->setWatchStage(ScanJobWatchdog::Stage::EndRequested);
       // The data task clears the scanning flag when the job has finished and

@@ -5,6 +5,7 @@
 #include "objectstore/ObjectStoreCommand.h"
 #include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
+#include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanJobParameters.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
@@ -86,6 +87,8 @@ DWORD BpdScanStartJobTask::doExecute() {
     exitHostMode();
     return finish(ERROR_INTERNAL_ERROR);
   }
+  // Before the job is observed and started: its first event may come at once.
+  scanner->getAsyncDataTask()->acceptEventsOf(jobName);
 
   const std::string observer = BpdScan::observerName(scanner->getHandle());
   request = BpdScan::buildAddObserver(observer, jobName, BpdScan::kStateChanged, requestId);

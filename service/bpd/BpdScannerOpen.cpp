@@ -103,8 +103,11 @@ DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
                       "BpdScannerOpen::runMethod(handle=" + std::to_string(scanner.getHandle()) + ")", 2, true);
   BpdScanAsyncDataTask* task = scanner.getAsyncDataTask();
   const DWORD owner = scanner.jobOwner.load();
-  scanner.scanning.store(true);
+  // The job's flags are cleared before it counts as scanning: the end of an
+  // earlier job still standing would end this one at the first packet.
+  task->awaitJobStart();
   task->startJob(owner);
+  scanner.scanning.store(true);
   std::string jobName = scanner.getJobName();
   DWORD result = ERROR_INTERNAL_ERROR;
   try {
@@ -123,7 +126,9 @@ DWORD BpdScannerOpen::runMethod(BpdScanner& scanner) {
     trace.setResult(result);
     return result;
   }
-  task->startJob(owner);
+  // The job's flags are not cleared again: its events and packets may have
+  // come already (its end among them), and those of earlier jobs are kept
+  // out by the data task.
   scanner.getWatchdog().start(owner);
   trace.setResult(0);
   return 0;

@@ -9,18 +9,10 @@
 // close or by a failed end.
 #include "service/bpd/BpdScanner.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <future>
-#include <memory>
-
 #include "export/Common/Data.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/XmlTagMap.h"
 #include "protocols/TransportNames.h"
-#include "service/model/AlertClient.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanJobParameters.h"
 #include "service/bpd/BpdScanStartJobTask.h"
@@ -29,10 +21,18 @@
 #include "service/bpd/BpdScannerInterface.h"
 #include "service/bpd/BpdScannerOpen.h"
 #include "service/bpd/BpdScannerScanning.h"
+#include "service/model/AlertClient.h"
 #include "service/model/DeviceFactories.h"
 #include "service/model/Transports.h"
 #include "service/testing/BpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -211,6 +211,42 @@ TEST_F(BpdScannerTest, TheWatchdogEndsAJobWhoseDataStop) {
   EXPECT_EQ(scanner->startJob(kOwner, nullptr), 0);
   ASSERT_TRUE(bpd()->waitForStart(kWait));
   EXPECT_EQ(device.lines(), kStartRequests);
+}
+
+// The rest of a job cut short (its server killed mid-scan) comes in ahead of
+// the next job's own packets: none of it reaches the clients or ends the
+// job, which begins with its job start packet.
+TEST_F(BpdScannerTest, PacketsOfAnEarlierJobBeforeThisJobsStartAreDropped) {
+  startJob();
+  deliver({block("Scan.Data", "old"), block("Page.End"), block("Job.End"), block("Job.Start"), block("Page.Start"),
+           block("Scan.Data", "new")});
+  EXPECT_TRUE(bpd()->isScanning());
+  const std::vector<std::string> lines = Recorder::instance().take();
+  EXPECT_EQ(linesOf(lines, kOwner),
+            (std::vector<std::string>{"job TimeoutX=1", "state Enter HostSend OK", "job Job.Start", "job Page.Start"}));
+  EXPECT_EQ(linesOf(lines, kDataClient), (std::vector<std::string>{"data new"}));
+  EXPECT_EQ(scanner->endJob(kOwner), 0);
+}
+
+// A short job may be over at the device before the start thread has
+// returned, and an earlier job (its server killed mid-scan) may still
+// report while this one starts: the job ends on its own packets and its own
+// completion, whichever comes first.
+TEST_F(BpdScannerTest, AJobEndsOnItsOwnCompletionAlsoWhenItComesWithTheStartsAnswer) {
+  device.after["addObserver system systemUpdate Observer_System"] = {
+      jobEvent(kObserver, "job0", "stateChanged", "Complete")};
+  device.after["job1.start"] = {block("Job.Start"),        block("Page.Start"),
+                                block("Scan.Data", "all"), block("Page.End"),
+                                block("Job.End"),          jobEvent(kObserver, "job1", "stateChanged", "Complete")};
+  startJob();
+  ASSERT_TRUE(control->waitIdle(kWait));
+  EXPECT_FALSE(bpd()->isScanning());
+  const std::vector<std::string> lines = Recorder::instance().take();
+  EXPECT_EQ(linesOf(lines, kOwner),
+            (std::vector<std::string>{"job TimeoutX=1", "state Enter HostSend OK", "job Job.Start", "job Page.Start",
+                                      "job Page.End", "job Job.End", "state Complete"}));
+  EXPECT_EQ(linesOf(lines, kDataClient), (std::vector<std::string>{"data all"}));
+  EXPECT_EQ(scanner->endJob(kOwner), 0);
 }
 
 TEST_F(BpdScannerTest, AJobEndedInTheMiddleOfAPageIsCancelled) {
@@ -474,7 +510,7 @@ TEST_F(BpdScannerTest, AFailedEndLeavesAScannerThatStartsAgain) {
 
 TEST_F(BpdScannerTest, AnEndThatTheDeviceDoesNotConfirmReportsTheExitsError) {
   startJob();
-  deliver({block("Job.End"), jobEvent(kObserver, "job1", "stateChanged", "Complete")});
+  deliver({block("Job.Start"), block("Job.End"), jobEvent(kObserver, "job1", "stateChanged", "Complete")});
   BpdScanner::Timings quick;
   quick.hostModeExitAnswer = 50;
   bpd()->setTimings(quick);
@@ -487,7 +523,7 @@ TEST_F(BpdScannerTest, AnEndThatTheDeviceDoesNotConfirmReportsTheExitsError) {
   device.exitFails = true;
   EXPECT_EQ(scanner->startJob(kOwner, nullptr), 0);
   ASSERT_TRUE(bpd()->waitForStart(kWait));
-  deliver({block("Job.End"), jobEvent(kObserver, "job1", "stateChanged", "Complete")});
+  deliver({block("Job.Start"), block("Job.End"), jobEvent(kObserver, "job1", "stateChanged", "Complete")});
   device.clear();
   EXPECT_EQ(scanner->endJob(kOwner), 0);
   EXPECT_EQ(device.lines(), kEndRequests);

@@ -241,14 +241,21 @@ DWORD Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool da
     DWORD rc = endPoint->readComplete(buffer.data(), kHeader, count);
     if (!continueReading) break;
     const bool headerRead = rc == 0;
-    if (rc == 0) {
-      if (!Usb1BpdScanPacket::isValidHeader(buffer.data(), count)) {
-        // The eight bytes are dropped; the next pass reads the next eight.
-        if (trace.isEnabled())
-          trace.log("valid packet error=true length=" +
-                    std::to_string(count >= kHeader ? Usb1BpdScanPacket::payloadLength(buffer.data()) : 0));
-        continue;
-      }
+    bool whole = false;
+    if (rc == 0 && !Usb1BpdScanPacket::isValidHeader(buffer.data(), count)) {
+      if (trace.isEnabled())
+        trace.log("valid packet error=true length=" +
+                  std::to_string(count >= kHeader ? Usb1BpdScanPacket::payloadLength(buffer.data()) : 0));
+      // No header here: the pipe is inside a packet, as when a reader of
+      // another process died between a header and its payload. Dropping
+      // eight bytes at a time would never find the packets again; the rest
+      // of this transfer is dropped instead, so the next read starts where
+      // the device starts a packet.
+      rc = dropRestOfTransfer(*endPoint, buffer, count, whole);
+      if (!continueReading) break;
+      if (rc == 0 && !whole) continue;
+    }
+    if (rc == 0 && !whole) {
       rc = endPoint->readComplete(buffer.data() + kHeader, Usb1BpdScanPacket::payloadLength(buffer.data()),
                                   payloadRead);
       count = payloadRead + kHeader;
@@ -271,6 +278,25 @@ DWORD Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool da
     if (!recover(*endPoint, rc, trace)) break;
   }
   trace.setResult(errorName(ERROR_SUCCESS));
+  return 0;
+}
+
+DWORD Usb1BpdScanAdapter::dropRestOfTransfer(Usb1BpdScanReadEndPoint& endPoint, std::vector<unsigned char>& buffer,
+                                             DWORD& count, bool& whole) {
+  whole = false;
+  count = 0;
+  // One read takes at most what is left of the transfer. When the bad
+  // header ended its transfer, that read is the next transfer: a whole
+  // packet, which goes up.
+  DWORD got = 0;
+  const DWORD rc = endPoint.read(buffer.data(), static_cast<DWORD>(buffer.size()), got);
+  if (rc != 0) return rc;
+  constexpr DWORD kHeader = static_cast<DWORD>(Usb1BpdScanPacket::kHeaderSize);
+  if (Usb1BpdScanPacket::isValidHeader(buffer.data(), got) &&
+      got == kHeader + Usb1BpdScanPacket::payloadLength(buffer.data())) {
+    whole = true;
+    count = got;
+  }
   return 0;
 }
 

@@ -16,13 +16,14 @@
 // is on, so the close that holds it cannot deadlock with them.
 #pragma once
 
-#include <atomic>
-#include <memory>
-
 #include "export/Common/Event.h"
 #include "service/model/LinkedComponent.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/UsbDevice.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class FunctionTrace;
 class Runnable;
@@ -89,6 +90,11 @@ class Usb1BpdScanAdapter : public LinkedComponent {
 
   // The loop of both readers on their end point; `dataThread` tells which.
   DWORD readPackets(Usb1BpdScanReadEndPoint* endPoint, bool dataThread, FunctionTrace& trace);
+  // After a header that is none: reads the rest of the pipe's current
+  // transfer into `buffer` and drops it; `whole` (with its size in `count`)
+  // when that read was a whole packet of its own. 0 or the read's code.
+  DWORD dropRestOfTransfer(Usb1BpdScanReadEndPoint& endPoint, std::vector<unsigned char>& buffer, DWORD& count,
+                           bool& whole);
   // After a failed read: report it, close, pause, rediscover, reopen. False
   // when the adapter is stopping.
   bool recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace);

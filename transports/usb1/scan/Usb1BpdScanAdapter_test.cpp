@@ -36,7 +36,9 @@ sim::Bytes textBytes(const std::string& text) { return sim::Bytes(text.begin(), 
 
 // A data pipe whose transfers the test scripts: each read takes at most
 // `chunk` bytes of the stream (0-byte transfers where the script says so);
-// with the stream used up a read waits for more or for the abort.
+// with the stream used up a read waits for more or for the abort. With
+// `keepTransfers`, each feed is one transfer of the device and a read takes
+// no more than what is left of it, as the device's pipe gives it.
 class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
  public:
   ScriptedPipe() : Usb1BpdScanDataReadEndPoint(UsbDevice()) {}
@@ -62,9 +64,16 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
       return ERROR_CANCELLED;
     }
     if (stream.empty()) return failWhenDry;
-    const DWORD n = std::min<DWORD>({size, chunk, static_cast<DWORD>(stream.size())});
+    DWORD n = std::min<DWORD>({size, chunk, static_cast<DWORD>(stream.size())});
+    if (keepTransfers) n = std::min<DWORD>(n, static_cast<DWORD>(transferSizes.front()));
     std::copy(stream.begin(), stream.begin() + n, buffer);
     stream.erase(stream.begin(), stream.begin() + n);
+    for (DWORD left = n; left > 0;) {
+      const std::size_t taken = std::min<std::size_t>(left, transferSizes.front());
+      transferSizes.front() -= taken;
+      left -= static_cast<DWORD>(taken);
+      if (transferSizes.front() == 0) transferSizes.pop_front();
+    }
     count = n;
     ++reads;
     return 0;
@@ -79,12 +88,15 @@ class ScriptedPipe : public Usb1BpdScanDataReadEndPoint {
   void feed(const sim::Bytes& bytes) {
     std::lock_guard guard(lock);
     stream.insert(stream.end(), bytes.begin(), bytes.end());
+    if (!bytes.empty()) transferSizes.push_back(bytes.size());
     changed.notify_all();
   }
 
   std::mutex lock;
   std::condition_variable changed;
   std::deque<unsigned char> stream;
+  std::deque<std::size_t> transferSizes;
+  bool keepTransfers = false;
   bool aborted = false;
   DWORD chunk = 3;
   int emptyReads = 0;
@@ -170,6 +182,47 @@ TEST_F(Usb1BpdScanReaderTest, BadHeadersAreDroppedAndReadingGoesOn) {
   const auto up = upper.arrivals();
   ASSERT_EQ(up.size(), 1u);
   EXPECT_EQ(up[0].bytes, good);
+}
+
+// A reader of another process that died between a header and its payload
+// leaves the rest of that packet in the pipe. The next reader meets it
+// first: it drops the rest of that transfer and takes up every packet the
+// device sends after it, also when the rest ends at a header's size and the
+// next transfer is read to drop it.
+TEST_F(Usb1BpdScanReaderTest, APipeEnteredInsideAPacketTakesUpThePacketsOfTheNextTransfers) {
+  const sim::Bytes message = packet(0xCC, textBytes(std::string(409, 'x') + "<event>Complete</event>"));
+  const sim::Bytes data = packet(0xDD, imagePattern(32768, 4));
+  const auto rest = [](const sim::Bytes& bytes, std::size_t from) {
+    return sim::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+  };
+  struct Case {
+    const char* name;
+    sim::Bytes rest;
+  };
+  const Case cases[] = {
+      {"a message after its header", rest(message, 8)},
+      {"a message in its payload", rest(message, 8 + 101)},
+      {"image data after its header", rest(data, 8)},
+      {"the last eight bytes of a message", rest(message, message.size() - 8)},
+      {"the last sixteen bytes of a message", rest(message, message.size() - 16)},
+  };
+  const std::vector<sim::Bytes> after = {packet(0xCC, textBytes("<response requestID=\"7\"/>")), packet(0xAA, {}),
+                                         packet(0xBB, {}), packet(0xDD, imagePattern(5000, 5)), packet(0xFF, {})};
+  pipe->keepTransfers = true;
+  pipe->chunk = 200000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    adapter->stopReading();
+    pipe->clearAbort();
+    upper.clear();
+    pipe->feed(c.rest);
+    for (const auto& p : after) pipe->feed(p);
+    adapter->startReading();
+    ASSERT_TRUE(upper.waitFor([&](const std::vector<Arrival>& all) { return all.size() >= after.size(); }));
+    std::vector<sim::Bytes> up;
+    for (const Arrival& arrival : upper.arrivals()) up.push_back(arrival.bytes);
+    EXPECT_EQ(up, after);
+  }
 }
 
 TEST_F(Usb1BpdScanReaderTest, WhatArrivedOfADataPacketCutShortGoesUpBeforeTheFailure) {
