@@ -1,0 +1,149 @@
+// The printing preferences as the system reaches them: an application asks
+// the spooler for the document sheet, the interface library loads the real
+// preferences library pnqtprp from the driver folder and runs PPStart on
+// the job's settings, and the driver's devmode takes what the preferences'
+// settings manager wrote. Until the main dialog comes, the tests answer the
+// sheet through the library's sheet runner.
+#include "driver/common/DriverDevmode.h"
+#include "driver/testing/DriverPrinter.h"
+#include "platform/modules/modules.h"
+#include "platform/spooler/driverui.h"
+#include "platform/spooler/spooler.h"
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PrefsStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace driver::ui {
+namespace {
+
+constexpr const char* kPrinter = "Road Printer";
+
+using PPSetSheetRunnerFunction = void (*)(PPSheetRunner, void*);
+
+// What the test's sheet did: it changes settings as a person would through
+// the manager, and keeps what the manager would write.
+struct Sheet {
+  int answer = 1;
+  int runs = 0;
+  LONG copies = 3;
+  LONG orientation = 2;
+  TZDEVMODE written{};
+  DWORD cartridge1 = 0;
+  std::string serial;
+  static int run(PPDevModeManager* manager, void* context) {
+    auto* sheet = static_cast<Sheet*>(context);
+    ++sheet->runs;
+    manager->Quality().SetSlot(6, sheet->copies);
+    manager->Quality().SetSlot(1, sheet->orientation);
+    manager->Layout().SetJFOption(1);
+    manager->Layout().SetDefaultSource(4);
+    manager->CheckConflicts();
+    sheet->cartridge1 = manager->GetFirstCartridge();
+    sheet->serial = manager->GetSerialNumber();
+    manager->CopyToDevMode(&sheet->written);
+    return sheet->answer;
+  }
+};
+
+// A printer whose interface library lies in the driver folder with the real
+// preferences library and its companions beside it.
+class PreferencesRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(driver::testing::InstallDriverPrinter(kPrinter, "LPT1:"));
+    const std::string program = driver::testing::ProgramFolder();
+    const std::string folder = driver::testing::DriverFolder3();
+    for (const char* file : {"PNQTUI5C.so", "PNQTSTRN.so", "PNQTPCFG.so", "pnqtprp.so", "pnqtprpr.so", "pnqtprpb.so"})
+      ASSERT_TRUE(CopyFileA((program + file).c_str(), (folder + file).c_str(), FALSE)) << file;
+    const std::string driverPath = program + "PNQTDR5C.dll";
+    DRIVER_INFO_3A info{};
+    info.cVersion = 3;
+    info.pName = const_cast<LPSTR>(driver::testing::kDriverName);
+    info.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
+    info.pConfigFile = const_cast<LPSTR>("PNQTUI5C.dll");
+    ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+    // The library the interface library will load, here first so that the
+    // test can answer its sheet.
+    preferences = LoadLibraryA((folder + "pnqtprp.dll").c_str());
+    ASSERT_NE(preferences, nullptr) << GetLastError();
+    setRunner = reinterpret_cast<PPSetSheetRunnerFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(preferences, "PPSetSheetRunner")));
+    ASSERT_NE(setRunner, nullptr);
+    setRunner(&Sheet::run, &sheet);
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr));
+  }
+  void TearDown() override {
+    if (printer) ClosePrinter(printer);
+    if (setRunner) setRunner(nullptr, nullptr);
+    if (preferences) FreeLibrary(preferences);
+    platform::spooler::stopSpooler(60000);
+  }
+
+  // The document sheet through the spooler, as an application asks it.
+  LONG documentSheet(DriverDevmode& output) {
+    return DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&output),
+                               nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+  }
+
+  HANDLE printer = nullptr;
+  HMODULE preferences = nullptr;
+  PPSetSheetRunnerFunction setRunner = nullptr;
+  Sheet sheet;
+};
+
+TEST_F(PreferencesRoadTest, TheDevmodeAfterAnAcceptedRunHoldsWhatTheSettingsManagerWrote) {
+  DriverDevmode output{};
+  EXPECT_EQ(documentSheet(output), IDOK);
+  EXPECT_EQ(sheet.runs, 1);
+  ASSERT_TRUE(IsValidDriverDevmode(output));
+  EXPECT_EQ(output.pub.dmCopies, 3);
+  EXPECT_EQ(output.pub.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(output.tz.dmReturnState, 1);
+  EXPECT_EQ(output.tz.dmJFOption, 1);
+  EXPECT_EQ(output.tz.dmNupPages, 4);
+  // The preferences' defaults reached the driver's first record.
+  EXPECT_EQ(output.tz.dmMediaType1, 257);
+  EXPECT_EQ(output.tz.dmHalftoning, 5);
+  // Field by field, the record is the manager's (the return state is set
+  // after the sheet).
+  TZDEVMODE expected = sheet.written;
+  expected.dmReturnState = 1;
+  EXPECT_EQ(std::memcmp(&output.tz.dmReturnState, &expected.dmReturnState, sizeof expected - 256), 0);
+  EXPECT_STREQ(output.tz.dmPrinterFriendlyName, kPrinter);
+  // The driver's defaults for the port and the cartridges reached the run.
+  EXPECT_EQ(sheet.cartridge1, 80u);
+}
+
+TEST_F(PreferencesRoadTest, ACancelledRunLeavesTheDevmodeAsItWas) {
+  DriverDevmode before{};
+  sheet.answer = 1;
+  sheet.copies = 1;
+  sheet.orientation = 1;
+  ASSERT_EQ(documentSheet(before), IDOK);
+  sheet.answer = 2;
+  sheet.copies = 7;
+  sheet.orientation = 2;
+  DriverDevmode output{};
+  EXPECT_EQ(documentSheet(output), IDOK);
+  EXPECT_EQ(sheet.runs, 2);
+  ASSERT_TRUE(IsValidDriverDevmode(output));
+  EXPECT_EQ(output.pub.dmCopies, 1);
+  EXPECT_EQ(output.pub.dmOrientation, DMORIENT_PORTRAIT);
+  EXPECT_NE(output.tz.dmCopies, 7);
+}
+
+TEST_F(PreferencesRoadTest, WithoutAMainDialogTheRunFailsAndTheDevmodeIsKept) {
+  setRunner(nullptr, nullptr);
+  DriverDevmode output{};
+  EXPECT_EQ(documentSheet(output), IDOK);
+  ASSERT_TRUE(IsValidDriverDevmode(output));
+  EXPECT_EQ(output.pub.dmCopies, 1);
+  EXPECT_EQ(sheet.runs, 0);
+}
+
+}  // namespace
+}  // namespace driver::ui
