@@ -48,10 +48,14 @@ BOOL PPConflictDlg::OnInitDialog() {
   char locale[12] = {};
   char language[32] = {};
   const int languageNumber = Get32CountryLanguage(locale, language);
+  // The two conflicting settings are named without their mnemonics; the
+  // choices keep theirs.
+  SetDlgItemText(IDC_CONFLICT_NAME1, ChoiceLabel(m_texts[0], languageNumber));
+  SetDlgItemText(IDC_CONFLICT_NAME2, ChoiceLabel(m_texts[1], languageNumber));
   const int choices = m_nArrangement == 1 ? 2 : 0;
   const int explanations = m_nArrangement == 1 ? 0 : 2;
-  SetDlgItemText(IDC_CONFLICT_FIRST, ChoiceLabel(m_texts[choices], languageNumber));
-  SetDlgItemText(IDC_CONFLICT_SECOND, ChoiceLabel(m_texts[choices + 1], languageNumber));
+  SetDlgItemText(IDC_CONFLICT_FIRST, m_texts[choices]);
+  SetDlgItemText(IDC_CONFLICT_SECOND, m_texts[choices + 1]);
   SetDlgItemText(IDC_CONFLICT_TEXT1, m_texts[explanations]);
   SetDlgItemText(IDC_CONFLICT_TEXT2, m_texts[explanations + 1]);
   CheckRadioButton(IDC_CONFLICT_FIRST, IDC_CONFLICT_BOTH, IDC_CONFLICT_FIRST);

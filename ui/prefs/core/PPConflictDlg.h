@@ -1,7 +1,8 @@
 // The question box of the conflict rules: two conflicting choices, a third
 // that keeps both settings, and two explanations. The settings manager owns
-// one for its run. In the normal arrangement the first two texts label the
-// choices and the last two explain them; in the second arrangement
+// one for its run and reuses it for every question. The first two texts
+// name the conflicting settings; in the normal arrangement they also label
+// the choices and the last two explain them; in the second arrangement
 // (SetIcon(1)) it is the other way round. The modal run starts on the first
 // choice and answers 1, 2 or 3 for the chosen radio button after OK, and 2
 // after Escape or the close box.
@@ -18,7 +19,7 @@ class PPConflictDlg : public CDialog {
 
   INT_PTR DoModal() override;
 
-  // A choice's label as the question shows it: for the languages whose
+  // A setting's name without its mnemonic: for the languages whose
   // mnemonic is written "(&X)" after the text (language numbers 12, 13, 14
   // and 19) that tail is cut; elsewhere every "&" is removed.
   static CString ChoiceLabel(const CString& text, int languageNumber);
