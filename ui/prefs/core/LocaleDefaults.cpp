@@ -70,4 +70,10 @@ void FillDefaultDevMode(TZDEVMODE& record, const std::string& localeText) {
   record.dmCustomPaperUnits = localeText == kInchLocale ? 1 : 2;
 }
 
+TZDEVMODE DefaultDevMode(const std::string& localeText) {
+  TZDEVMODE record{};
+  FillDefaultDevMode(record, localeText);
+  return record;
+}
+
 }  // namespace prefs

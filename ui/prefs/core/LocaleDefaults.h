@@ -29,5 +29,8 @@ bool IsLetterSizeLocale(const std::string& localeText);
 // name, the return state and the fields the defaults do not name (the
 // driver's region among them) stay as the caller had them.
 void FillDefaultDevMode(TZDEVMODE& record, const std::string& localeText);
+// A default record of the library's own (a default settings set): zeros in
+// every field the defaults do not name, never what memory held.
+TZDEVMODE DefaultDevMode(const std::string& localeText);
 
 }  // namespace prefs

@@ -1,6 +1,6 @@
 #include "ui/prefs/core/LocaleDefaults.h"
 
-#include "platform/registry/registry.h"
+#include "ui/prefs/core/testing/UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,7 @@
 
 namespace {
 
-void setUserLocale(const std::string& locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale.c_str()),
-                 static_cast<DWORD>(locale.size() + 1));
-  RegCloseKey(key);
-}
+using prefs::testing::SetUserLocale;
 
 TEST(LocaleDefaultsTest, TheUsersLocaleChoosesPaperAndUnits) {
   struct Case {
@@ -37,7 +29,7 @@ TEST(LocaleDefaultsTest, TheUsersLocaleChoosesPaperAndUnits) {
       {"12345678", 9, 2},  // unknown: read as French, A4
   };
   for (const Case& c : cases) {
-    setUserLocale(c.locale);
+    SetUserLocale(c.locale);
     TZDEVMODE record{};
     std::strcpy(record.dmPrinterFriendlyName, "Kept Printer");
     record.dmReturnState = 3;
@@ -100,6 +92,18 @@ TEST(LocaleDefaultsTest, TheFactorySettingsAreWrittenFieldByField) {
                           {"dmCustomPaperUnits", &TZDEVMODE::dmCustomPaperUnits, 1}};
   for (const Field& f : fields) EXPECT_EQ(record.*f.field, f.value) << f.name;
   for (LONG page : record.dmPosterPages) EXPECT_EQ(page, 0);
+}
+
+TEST(LocaleDefaultsTest, ADefaultRecordOfTheLibrarysOwnHoldsZerosWhereTheDefaultsNameNothing) {
+  TZDEVMODE expected;
+  std::memset(&expected, 0, sizeof expected);
+  prefs::FillDefaultDevMode(expected, "00000809");
+  const TZDEVMODE record = prefs::DefaultDevMode("00000809");
+  EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
+  EXPECT_EQ(record.dmPaperSize, 9);
+  EXPECT_EQ(record.dmPosterOverlap, 0);
+  EXPECT_EQ(record.dmSaveCopies, 0);
+  EXPECT_EQ(record.dmPrinterFriendlyName[0], '\0');
 }
 
 }  // namespace

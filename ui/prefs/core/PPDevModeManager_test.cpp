@@ -1,6 +1,6 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 
-#include "platform/registry/registry.h"
+#include "ui/prefs/core/testing/UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,7 @@ TZDEVMODE distinctRecord() {
   return record;
 }
 
-void setUserLocale(const std::string& locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale.c_str()),
-                 static_cast<DWORD>(locale.size() + 1));
-  RegCloseKey(key);
-}
+using prefs::testing::SetUserLocale;
 
 TEST(PPDevModeManagerTest, ARecordLoadedAndWrittenBackComesBackWholeAndKeepsTheFieldsNoGroupHolds) {
   const TZDEVMODE input = distinctRecord();
@@ -162,7 +154,7 @@ TEST(PPDevModeManagerTest, TheLocaleChoosesTheDefaultSizesAndALoadedRecordReplac
   };
   for (const Case& c : {Case{"00000409", 1, 274, 20, 296}, Case{"00001009", 1, 274, 20, 296},
                         Case{"00000809", 9, 275, 27, 297}, Case{"0000280A", 9, 275, 27, 297}}) {
-    setUserLocale(c.locale);
+    SetUserLocale(c.locale);
     PPDevModeManager manager;
     EXPECT_EQ(manager.GetDefaultPlainSize(), c.plain) << c.locale;
     EXPECT_EQ(manager.GetDefaultBannerSize(), c.banner) << c.locale;

@@ -1,10 +1,12 @@
 // pnqtprp loaded by name as the driver loads it, through its six entries.
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/UserLocale.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/TzDevMode.h"
 
@@ -32,15 +34,7 @@ Function exportOf(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-void setUserLocale(const std::string& locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale.c_str()),
-                 static_cast<DWORD>(locale.size() + 1));
-  RegCloseKey(key);
-}
+using prefs::testing::SetUserLocale;
 
 // The library as the driver has it: loaded by name, all six entries found.
 class PrefsExportsTest : public ::testing::Test {
@@ -165,7 +159,7 @@ TEST_F(PrefsExportsTest, EveryLocalesDefaultsComeBackWholeFromAnAcceptedRun) {
   };
   for (const Case& c : {Case{"00000409", 1, 1}, Case{"00001009", 1, 2}, Case{"00000809", 9, 2}, Case{"0000080A", 1, 2},
                         Case{"0000280A", 9, 2}, Case{"00000407", 9, 2}, Case{"00000411", 9, 2}}) {
-    setUserLocale(c.locale);
+    SetUserLocale(c.locale);
     TZDEVMODE record{};
     std::strcpy(record.dmPrinterFriendlyName, "Office Printer");
     defaults(&record);
@@ -210,6 +204,48 @@ TEST_F(PrefsExportsTest, TheOutcomeIsInTheReturnStateAndAFailedShowingNeverPasse
   start(nullptr, nullptr, nullptr, nullptr);
   setRunner(nullptr, nullptr);
   terminate();
+}
+
+TEST_F(PrefsExportsTest, TheRunIsLoggedAndRecordedAsAUsageEvent) {
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  const DWORD on = 1;
+  RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), 4);
+  RegCloseKey(key);
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_DATA_REC_SUPPORTED", 1), ui::testing::text("IDO_FARROWGATE_DLL", "pnqtfgpt.dll"),
+                         ui::testing::text("IDO_DATA_RECORDER_DLL", "pnqtfgrc.dll"),
+                         ui::testing::text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll")});
+  init();
+  Sheet sheet;
+  setRunner(&Sheet::run, &sheet);
+  TZDEVMODE record{};
+  defaults(&record);
+  PORTINFO port{3, 2, "SN1", 0};
+  start(&record, nullptr, &port, nullptr);
+  sheet.answer = 2;
+  start(&record, nullptr, &port, nullptr);
+  setRunner(nullptr, nullptr);
+  terminate();
+
+  const std::string log = platform::testing::readText("C:\\pnqtgui.log");
+  std::size_t at = 0;
+  for (const char* line : {"PPInit", "PPDefaultGenDevMode", "returning default devmode...", "dmPaperSize", "PPStart",
+                           "poster pages array to be retrieved:", "exiting PPStart w/ new devmode",
+                           "poster pages array to be saved:", "poster pages array to display:", "PPStart",
+                           "exiting PPStart...user CANCELED", "PPTerminate", "exiting PPTerminate()"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  const std::string usage = platform::testing::readText("C:\\usage.log");
+  std::size_t events = 0;
+  for (std::size_t found = usage.find("number 24720 "); found != std::string::npos;
+       found = usage.find("number 24720 ", found + 1))
+    ++events;
+  EXPECT_EQ(events, 2u) << usage;
+  EXPECT_NE(usage.find("serial SN1"), std::string::npos) << usage;
 }
 
 TEST(PrefsCompanionsTest, MissingCompanionsAreReportedAndTheLibraryGoesOn) {
