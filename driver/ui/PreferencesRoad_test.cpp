@@ -7,6 +7,7 @@
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DriverPrinter.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -33,6 +34,9 @@ struct Sheet {
   LONG orientation = 2;
   TZDEVMODE written{};
   DWORD cartridge1 = 0;
+  DWORD cartridge2 = 0;
+  LONG portType = 0;
+  LONG autoMedia = 0;
   std::string serial;
   static int run(PPDevModeManager* manager, void* context) {
     auto* sheet = static_cast<Sheet*>(context);
@@ -43,6 +47,9 @@ struct Sheet {
     manager->Layout().SetDefaultSource(4);
     manager->CheckConflicts();
     sheet->cartridge1 = manager->GetFirstCartridge();
+    sheet->cartridge2 = manager->GetSecondCartridge();
+    sheet->portType = manager->GetPortType();
+    sheet->autoMedia = manager->GetAutoMediaState();
     sheet->serial = manager->GetSerialNumber();
     manager->CopyToDevMode(&sheet->written);
     return sheet->answer;
@@ -116,6 +123,52 @@ TEST_F(PreferencesRoadTest, TheDevmodeAfterAnAcceptedRunHoldsWhatTheSettingsMana
   EXPECT_STREQ(output.tz.dmPrinterFriendlyName, kPrinter);
   // The driver's defaults for the port and the cartridges reached the run.
   EXPECT_EQ(sheet.cartridge1, 80u);
+}
+
+TEST_F(PreferencesRoadTest, ThePrintersSettingsReachTheSettingsManager) {
+  struct Case {
+    const char* name;
+    const char* friendlyName;
+    DWORD portType, bidi, cartridge1, cartridge2;
+    const char* serial;
+    LONG expectedPort, expectedAutoMedia;
+    DWORD expected1, expected2;
+  };
+  // The driver's defaults: port type 10, bidirectional on, cartridges 80
+  // and 48.
+  const Case cases[] = {{"no settings", nullptr, 0, 0, 0, 0, nullptr, 10, 1, 80, 48},
+                        {"all settings", "Road Office", 5, 0, 11, 22, "SN42", 5, 0, 11, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.friendlyName ? c.friendlyName : "";
+    ASSERT_EQ(
+        SetPrinterDataA(printer, const_cast<LPSTR>("OriginalFriendlyName"), REG_SZ,
+                        reinterpret_cast<LPBYTE>(const_cast<char*>(name.c_str())), static_cast<DWORD>(name.size() + 1)),
+        ERROR_SUCCESS);
+    if (c.friendlyName) {
+      HKEY key = nullptr;
+      HKEY gui = nullptr;
+      ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("Software\\DravikInkjet\\IjPrtSettings\\" + name).c_str(), 0,
+                                nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      ASSERT_EQ(RegCreateKeyExA(key, "GUI\\XKU", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &gui, nullptr), ERROR_SUCCESS);
+      RegSetValueExA(key, "PortType", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.portType), 4);
+      RegSetValueExA(key, "SerialNumber", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.serial),
+                     static_cast<DWORD>(std::strlen(c.serial) + 1));
+      RegSetValueExA(key, "CartID1", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.cartridge1), 4);
+      RegSetValueExA(key, "CartID2", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.cartridge2), 4);
+      RegSetValueExA(gui, "Bidi", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.bidi), 4);
+      RegCloseKey(gui);
+      RegCloseKey(key);
+    }
+    DriverDevmode output{};
+    EXPECT_EQ(documentSheet(output), IDOK);
+    EXPECT_EQ(sheet.portType, c.expectedPort);
+    EXPECT_EQ(sheet.autoMedia, c.expectedAutoMedia);
+    EXPECT_EQ(sheet.serial, c.serial ? c.serial : "");
+    EXPECT_EQ(sheet.cartridge1, c.expected1);
+    EXPECT_EQ(sheet.cartridge2, c.expected2);
+  }
 }
 
 TEST_F(PreferencesRoadTest, ACancelledRunLeavesTheDevmodeAsItWas) {
