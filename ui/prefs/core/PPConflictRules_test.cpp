@@ -310,18 +310,21 @@ TEST_F(ConflictRulesTest, TheDraftRulesFollowTheEditionAndTheCartridges) {
   }
 }
 
-TEST_F(ConflictRulesTest, AConflictMadeByAnEarlierAnswerIsNotPutToTheUser) {
-  // Rule 7's first answer sets mirroring on the transfer's paper; rule 5
-  // comes before it, and no later rule asks about what an answer made.
+TEST_F(ConflictRulesTest, AfterKeepingBothForTheBookletTheTwoSidedQuestionIsNotAskedInThatCheck) {
+  // A two-sided, mirrored booklet on a transparency in an envelope's size:
+  // rule 2 asks (kept both), rule 5 asks and its first answer sets the
+  // normal layout, and still rule 6 does not ask.
   Settings s;
-  s.media = 2, s.jf = 2, s.duplex = 2;
+  s.media = 2, s.jf = 2, s.duplex = 2, s.mirror = 1, s.category = kEnvelope;
   apply(manager, s);
-  answers = {3};
+  answers = {3, 1};
   manager.CheckConflicts();
-  // Rule 2 kept both: rule 6 (two-sided transparency) is not asked.
-  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].texts, (std::array<UINT, 4>{215, 214, 219, 220}));
+  EXPECT_EQ(asked[1].texts, (std::array<UINT, 4>{209, 211, 219, 220}));
   EXPECT_TRUE(manager.ConflictAnswered(2));
+  EXPECT_EQ(read(manager).jf, 0);
+  EXPECT_EQ(read(manager).duplex, 2);
 }
 
 TEST_F(ConflictRulesTest, TheMirrorQuestionOfTheQualityPage) {
