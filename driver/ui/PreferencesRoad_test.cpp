@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,10 @@ struct Sheet {
   int runs = 0;
   LONG copies = 3;
   LONG orientation = 2;
+  // A custom size set as the custom-size dialog sets it: floats of 1/300
+  // inch in the paper group.
+  float customWidth = 0;
+  float customLength = 0;
   TZDEVMODE written{};
   DWORD cartridge1 = 0;
   DWORD cartridge2 = 0;
@@ -45,6 +50,12 @@ struct Sheet {
     manager->Quality().SetSlot(1, sheet->orientation);
     manager->Layout().SetJFOption(1);
     manager->Layout().SetDefaultSource(4);
+    if (sheet->customWidth > 0) {
+      manager->Paper().SetPaperSize(DMPAPER_CUSTOM);
+      manager->Paper().SetPosterColumns(std::bit_cast<LONG>(sheet->customLength));
+      manager->Paper().SetJFOption(std::bit_cast<LONG>(sheet->customWidth));
+      manager->Paper().SetCustomPaperUnits(2);
+    }
     manager->CheckConflicts();
     sheet->cartridge1 = manager->GetFirstCartridge();
     sheet->cartridge2 = manager->GetSecondCartridge();
@@ -123,6 +134,23 @@ TEST_F(PreferencesRoadTest, TheDevmodeAfterAnAcceptedRunHoldsWhatTheSettingsMana
   EXPECT_STREQ(output.tz.dmPrinterFriendlyName, kPrinter);
   // The driver's defaults for the port and the cartridges reached the run.
   EXPECT_EQ(sheet.cartridge1, 80u);
+}
+
+TEST_F(PreferencesRoadTest, ACustomSizeReachesThePublicDevmodeInTenthsOfAMillimetre) {
+  sheet.customWidth = 2550.9f;
+  sheet.customLength = 3300.0f;
+  DriverDevmode output{};
+  EXPECT_EQ(documentSheet(output), IDOK);
+  ASSERT_TRUE(IsValidDriverDevmode(output));
+  // The floats are written back cut to whole 1/300 inch.
+  EXPECT_EQ(output.tz.dmPaperSize, DMPAPER_CUSTOM);
+  EXPECT_EQ(output.tz.dmCustomPaperWidth, 2550);
+  EXPECT_EQ(output.tz.dmCustomPaperLength, 3300);
+  EXPECT_EQ(output.pub.dmPaperSize, DMPAPER_CUSTOM);
+  EXPECT_EQ(output.pub.dmPaperWidth, 2159);  // 2550 x 254 / 300
+  EXPECT_EQ(output.pub.dmPaperLength, 2794);
+  EXPECT_TRUE(output.dmCustomPaperFlags & PAPER_CUSTOM);
+  EXPECT_EQ(output.dmMetricDefault, 1);
 }
 
 TEST_F(PreferencesRoadTest, ThePrintersSettingsReachTheSettingsManager) {
