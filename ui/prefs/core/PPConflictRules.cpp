@@ -60,6 +60,10 @@ class Changes {
     m.Paper().SetMediaType1(kPlainMedia);
   }
   void defaultSize() { m.Paper().SetPaperSize(m.GetDefaultPlainSize()); }
+  void plainPaperAtDefaultSize() {
+    paperBackToPlain();
+    defaultSize();
+  }
   void orientation(LONG value) { m.Quality().SetSlot(1, value); }
   void rememberedOrientation() { orientation(m.Quality().GetSlot(2)); }
   void quality(LONG value) { m.Quality().SetSlot(3, value); }
@@ -69,8 +73,7 @@ class Changes {
   // A custom size cannot stay with the layout the user kept.
   void customSizeBackToPlain() {
     if (m.Paper().GetPaperSize() != kCustomSize) return;
-    paperBackToPlain();
-    defaultSize();
+    plainPaperAtDefaultSize();
     rememberedOrientation();
   }
   PPDevModeManager& m;
@@ -103,8 +106,7 @@ const Rule kRules[PPDevModeManager::kConflictRules] = {
         refresh(c);
       },
       [](Changes& c, CheckState&) {
-        c.paperBackToPlain();
-        c.defaultSize();
+        c.plainPaperAtDefaultSize();
         repaint(c);
       },
       [](Changes& c, CheckState&) { repaint(c); }}},
@@ -137,8 +139,7 @@ const Rule kRules[PPDevModeManager::kConflictRules] = {
         refresh(c);
       },
       [](Changes& c, CheckState&) {
-        c.paperBackToPlain();
-        c.defaultSize();
+        c.plainPaperAtDefaultSize();
         c.orientation(1);
         refresh(c);
       },
@@ -155,8 +156,7 @@ const Rule kRules[PPDevModeManager::kConflictRules] = {
         refresh(c);
       },
       [](Changes& c, CheckState&) {
-        c.paperBackToPlain();
-        c.defaultSize();
+        c.plainPaperAtDefaultSize();
         c.rememberedOrientation();
         refresh(c);
       },
@@ -174,8 +174,7 @@ const Rule kRules[PPDevModeManager::kConflictRules] = {
         refresh(c);
       },
       [](Changes& c, CheckState&) {
-        c.paperBackToPlain();
-        c.defaultSize();
+        c.plainPaperAtDefaultSize();
         c.orientation(1);
         refresh(c);
       },
@@ -192,8 +191,7 @@ const Rule kRules[PPDevModeManager::kConflictRules] = {
         refresh(c);
       },
       [](Changes& c, CheckState&) {
-        c.paperBackToPlain();
-        c.defaultSize();
+        c.plainPaperAtDefaultSize();
         refresh(c);
       },
       [](Changes& c, CheckState&) { refresh(c); }}},
