@@ -394,8 +394,8 @@ void ComputePageGeometry(PageGeometry& geometry, const PaperRow& row, const Driv
     // A record from elsewhere may hold any size: beyond 65535 (1/300 inch,
     // eighteen feet) no paper goes, and the lengths stay computable.
     constexpr DWORD kLongestCustom = 65535;
-    width = static_cast<LONG>(std::min(record.tz.dmCustomPaperWidth, kLongestCustom)) * 4;
-    height = static_cast<LONG>(std::min(record.tz.dmCustomPaperLength, kLongestCustom)) * 4;
+    width = static_cast<LONG>(std::min(static_cast<DWORD>(record.tz.dmCustomPaperWidth), kLongestCustom)) * 4;
+    height = static_cast<LONG>(std::min(static_cast<DWORD>(record.tz.dmCustomPaperLength), kLongestCustom)) * 4;
   }
   geometry.ulPaperReserved = 0;
   geometry.bEnvelope = (flags & PAPER_ENVELOPE) ? 1 : 0;

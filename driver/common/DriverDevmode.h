@@ -12,6 +12,7 @@
 
 #include "platform/base/base.h"
 #include "platform/gdi/engine/ddi.h"
+#include "ui/util/TzDevMode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,48 +24,9 @@ namespace driver {
 // The public part is the system's wide device mode (platform DDI header).
 using ::DEVMODEW;
 
-// The preferences library's narrow record. The named fields come in this
-// order; the job settings that the print-engine gate reads follow them, and
-// the rest of the 596 bytes belongs to the preferences library.
-struct TZDEVMODE {
-  char dmPrinterFriendlyName[256];
-  DWORD dmReturnState;
-  DWORD dmOrientation;
-  DWORD dmPageOrder;
-  DWORD dmPaperSize;
-  DWORD dmCustomPaperLength;
-  DWORD dmCustomPaperWidth;
-  DWORD dmCustomPaperUnits;
-  DWORD dmCopies;
-  DWORD dmDefaultSource;
-  DWORD dmPrintQuality;
-  DWORD dmColor;
-  DWORD dmDuplex;
-  DWORD dmCollate;
-  DWORD dmPaperCategory;
-  DWORD dmMediaType;
-  DWORD dmPrintInstructionSheet;
-  DWORD dmColorMode;
-  DWORD dmHalftoning;
-  DWORD dmMirror;
-  DWORD dmJFOption;
-  DWORD dmAutoMedia;
-  DWORD dmRegion;
-  DWORD dmPosterRows;
-  DWORD dmPosterColumns;
-  DWORD dmPosterCropMarks;
-  DWORD dmPosterOverlap;
-  DWORD dmNupPages;
-  DWORD dmNupPageBorders;
-  DWORD dmCartridgeChoice;
-  DWORD dmUseBothTrays;
-  DWORD dmClaimPrintMode;
-  DWORD dmAutoImageSharpening;
-  DWORD dmManualImageSharpeningValue;
-  BYTE reserved[208];
-};
-static_assert(sizeof(TZDEVMODE) == 596);
-static_assert(offsetof(TZDEVMODE, dmNupPageBorders) == 364);
+// The preferences library's narrow record: one definition, the one the
+// preferences and the saved settings exchange.
+using ::TZDEVMODE;
 
 // A list of model values: entry k of the quality, resolution, quality-value
 // and print-mode lists describe the same quality.

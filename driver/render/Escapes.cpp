@@ -70,8 +70,8 @@ ULONG EscapeDevmodesMerge(ULONG inSize, const void* in, ULONG outSize, void* out
   for (ULONG k = 1; k < count; ++k) {
     const DriverDevmode other = readDevmode(devmodes + static_cast<std::size_t>(k) * kDevmodeSize);
     if (merged.pub.dmColor != other.pub.dmColor) merged.pub.dmColor = DMCOLOR_COLOR;
-    DWORD& mode = merged.tz.dmColorMode;
-    const DWORD theirs = other.tz.dmColorMode;
+    LONG& mode = merged.tz.dmColorMode;
+    const LONG theirs = other.tz.dmColorMode;
     if (mode != theirs) {
       if (mode == 0)
         mode = theirs == 3 ? 2 : theirs;
@@ -130,11 +130,11 @@ ULONG EscapeScannerSetting(DEVICE& device, ULONG escape, ULONG inSize, const voi
 
 DWORD PosterTile(const DriverDevmode& devmode, int index) {
   if (index < 0 || index >= kPosterTiles) return 0;
-  return read32(devmode.tz.reserved + 4 * index);
+  return static_cast<DWORD>(devmode.tz.dmPosterPages[index]);
 }
 
 void SetPosterTile(DriverDevmode& devmode, int index, DWORD flag) {
-  if (index >= 0 && index < kPosterTiles) std::memcpy(devmode.tz.reserved + 4 * index, &flag, 4);
+  if (index >= 0 && index < kPosterTiles) devmode.tz.dmPosterPages[index] = static_cast<LONG>(flag);
 }
 
 ULONG IsJournalEscapeSupported(ULONG code) {

@@ -224,7 +224,9 @@ void initDvDataRec(DEVICE& device) {
   WORD type = kCombination[kind1][kind2];
   if (type == 4) {
     const DWORD content = dm.dmPageContent;
-    bool single = dm.tz.dmCartridgeChoice == 1;
+    // The settings record holds no cartridge choice of the user's: only the
+    // page content below asks for the single cartridge.
+    bool single = false;
     if (!single && content != 0xFFFF && !(content & 0x02) && g.bEnvelope == 0) {
       if (device.iPrintMode == 1) {
         single = true;
@@ -314,7 +316,8 @@ void initDvDataRec(DEVICE& device) {
   gate.colorPreference = (dm.dmScannerJob == 8 || (dm.dmScannerJob == 0 && device.ulColorMode == 1)) ? 1 : 2;
   // 12. Flags.
   gate.edgeToEdge = (g.flPaper >> 28) & 1;
-  gate.useBothTrays = dm.tz.dmUseBothTrays ? 1 : 0;
+  // The settings record has no two-tray setting: one tray at a time.
+  gate.useBothTrays = 0;
   gate.maximumResolution = dm.tz.dmClaimPrintMode;
   gate.sharpeningLevel = dm.tz.dmAutoImageSharpening ? 11 : dm.tz.dmManualImageSharpeningValue;
   gate.pageCharacteristics = dm.dmScannerJob ? 1 : 0;

@@ -33,7 +33,7 @@ TEST(MissingPreferencesTest, EachLoadShowsTheMissingEntryAndTheLibraryGoesOnWith
     const char* to;
   };
   for (const Copy& copy : {Copy{"PNQTUI5C.so", "TESTUI5C.so"}, Copy{"PNQTSTRN.so", "TESTSTRN.so"},
-                           Copy{"PNQTPRPB.so", "TESTPRP.so"}, Copy{"PNQTPCFG.so", "TESTPCFG.so"},
+                           Copy{"pnqtprpb.so", "TESTPRP.so"}, Copy{"PNQTPCFG.so", "TESTPCFG.so"},
                            Copy{"wxhdcfg.so", "TESTcfg.so"}})
     ASSERT_TRUE(CopyFileA((program + copy.from).c_str(), (folder + copy.to).c_str(), FALSE)) << copy.to;
   HMODULE library = LoadLibraryA((folder + "TESTUI5C.dll").c_str());

@@ -71,14 +71,16 @@ void writeJobHeader(DEVICE& device) {
     DWORD a = 0, b = 0;
     gridOf(tz.dmNupPages, a, b);
     if (dm.pub.dmOrientation != DMORIENT_PORTRAIT) std::swap(a, b);
-    items.words(ITEM_NUP, {tz.dmNupPages, a, b, 0, 1});
+    items.words(ITEM_NUP, {static_cast<DWORD>(tz.dmNupPages), a, b, 0, 1});
   }
   if (tz.dmJFOption == 4) {
     const float overlap = 0.0f;
     DWORD overlapBits = 0;
     std::memcpy(&overlapBits, &overlap, 4);
-    items.words(ITEM_POSTER, {tz.dmPosterRows, tz.dmPosterColumns, overlapBits, tz.dmPosterCropMarks});
-    const DWORD tiles = tz.dmPosterRows * tz.dmPosterColumns;
+    const DWORD rows = static_cast<DWORD>(tz.dmPosterRows);
+    const DWORD columns = static_cast<DWORD>(tz.dmPosterColumns);
+    items.words(ITEM_POSTER, {rows, columns, overlapBits, static_cast<DWORD>(tz.dmPosterCropMarks)});
+    const DWORD tiles = rows * columns;
     DWORD mask = 0;
     for (DWORD i = 0; i < 16 && i < tiles; ++i)
       if (PosterTile(dm, static_cast<int>(i)) == 0) mask |= 1u << i;

@@ -1,0 +1,33 @@
+// One showing of the printing preferences (PPStart): a settings manager is
+// built for the run and loaded from the caller's record, the main dialog
+// runs on it, and the manager is written back into the record with the
+// outcome in dmReturnState: 1 after OK, 3 after Cancel and 3 when the dialog
+// could not run, so that a caller never takes unconfirmed settings.
+//
+// The main dialog is given as a sheet runner: it receives the manager and
+// answers 1 (OK), 2 (Cancel) or anything else (it could not run). Until a
+// runner is set there is no dialog to run.
+#pragma once
+
+#include "ui/util/HostRecords.h"
+#include "ui/util/TzDevMode.h"
+
+class PPDevModeManager;
+
+// The driver context: three signed 32-bit values, of which only the third,
+// the automatic-media default (1 when bidirectional communication is on),
+// is read.
+struct PPDriverContext {
+  LONG lReserved1;
+  LONG lReserved2;
+  LONG lAutoMediaDefault;
+};
+
+inline constexpr LONG kReturnAccepted = 1;
+inline constexpr LONG kReturnCancelled = 3;
+inline constexpr WORD kPreferencesShownEvent = 24720;
+
+using PPSheetRunner = int (*)(PPDevModeManager* manager, void* context);
+void SetSheetRunner(PPSheetRunner runner, void* context);
+
+void RunPreferences(TZDEVMODE* settings, const PPDriverContext* context, const PORTINFO* port, const INKINFO* ink);
