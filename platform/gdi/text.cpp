@@ -4,12 +4,12 @@
 // Extents are the sum of hinted (whole-pixel) advances with kerning and
 // ligatures off, so the width of a string is the sum of its characters'
 // widths, as the system's layouts expect.
+#include "platform/files/files.h"
 #include "platform/gdi/dc.h"
 
-#include "platform/files/files.h"
+#include <fontconfig/fontconfig.h>
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -223,12 +223,9 @@ Resolved resolve(const DC& dc) {
   r.scale = std::fabs(dc.scaleY());
   const double height = std::fabs(static_cast<double>(font.logFont.lfHeight)) * r.scale;
   double em;
-  if (font.logFont.lfHeight < 0)
-    em = height;
-  else if (font.logFont.lfHeight > 0)
-    em = height / cellRatio(font);
-  else
-    em = 13 / cellRatio(font);
+  if (font.logFont.lfHeight < 0) em = height;
+  else if (font.logFont.lfHeight > 0) em = height / cellRatio(font);
+  else em = 13 / cellRatio(font);
   em = std::max(em, 1.0);
   r.em = em;
   const long key = std::lround(em * 64);
@@ -269,7 +266,9 @@ Resolved resolve(const DC& dc) {
     const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
     // The system sets TMPF_FIXED_PITCH for proportional fonts.
     tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                            (fixed ? FF_MODERN : font.family == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
+                                            (fixed                               ? FF_MODERN
+                                             : font.family == "Liberation Serif" ? FF_ROMAN
+                                                                                 : FF_SWISS));
     tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
     it = font.metrics->byEm.emplace(key, entry).first;
     entry.description = nullptr;  // owned by the cache now
@@ -416,14 +415,10 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
 POINT alignedOrigin(const DC& dc, const Resolved& r, POINT reference, int width) {
   const UINT align = dc.state.textAlign;
   double x = 0, y = 0;  // offset of the cell corner from the reference, unturned
-  if ((align & TA_CENTER) == TA_CENTER)
-    x = -width / 2.0;
-  else if (align & TA_RIGHT)
-    x = -width;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    y = -r.metrics.tmAscent;
-  else if (align & TA_BOTTOM)
-    y = -r.metrics.tmHeight;
+  if ((align & TA_CENTER) == TA_CENTER) x = -width / 2.0;
+  else if (align & TA_RIGHT) x = -width;
+  if ((align & TA_BASELINE) == TA_BASELINE) y = -r.metrics.tmAscent;
+  else if (align & TA_BOTTOM) y = -r.metrics.tmHeight;
   const double c = std::cos(r.escapement), s = std::sin(r.escapement);
   return POINT{static_cast<LONG>(std::lround(reference.x + x * c + y * s)),
                static_cast<LONG>(std::lround(reference.y - x * s + y * c))};
@@ -446,8 +441,8 @@ const std::vector<RECT>* clipWithin(const DC& dc, std::vector<RECT>& storage, co
 // cell's top-left corner at `origin` (surface units), `clipRect` the call's
 // rectangle (surface units) or null, `advances` empty for the font's own.
 // False leaves it to the page bitmap.
-bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT align, UINT options,
-               const RECT* clipRect, const char* text, UINT count, const std::vector<int>& advances, int width) {
+bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT align, UINT options, const RECT* clipRect,
+               const char* text, UINT count, const std::vector<int>& advances, int width) {
   PrinterDriverSession* driver = drawingDriver(dc);
   if (!driver || !dc.state.font) return false;
   PrinterText call;
@@ -523,8 +518,7 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
   int width = 0;
   if (dx)
     for (int a : advances) width += a;
-  else
-    width = textWidth(*dc, r, text, count);
+  else width = textWidth(*dc, r, text, count);
   const POINT origin = alignedOrigin(*dc, r, reference, width);
   RECT area{origin.x - width - r.metrics.tmHeight - 4, origin.y - width - r.metrics.tmHeight - 4,
             origin.x + 2 * width + r.metrics.tmHeight + 4, origin.y + width + 2 * r.metrics.tmHeight + 4};
@@ -534,13 +528,14 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
                                 rect ? &clipRect : nullptr, text, count, advances, width);
   if (routed) {
     // The driver draws it.
-  } else if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
-                                                  std::max(area.right, clipRect.right),
-                                                  std::max(area.bottom, clipRect.bottom)};
+  } else if (rect && (options & ETO_OPAQUE))
+    area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
+                std::max(area.right, clipRect.right), std::max(area.bottom, clipRect.bottom)};
   if (!routed) {
     Canvas canvas(*dc, area);
     if (canvas.valid()) {
-      if (rect && (options & ETO_OPAQUE)) paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
+      if (rect && (options & ETO_OPAQUE))
+        paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
       drawLine(*dc, canvas, r, origin, text, count, dx ? &advances : nullptr,
                rect && (options & ETO_CLIPPED) ? &clipRect : nullptr, dc->state.bkMode == OPAQUE, -1);
     }
@@ -751,8 +746,8 @@ BOOL textPixels(HDC handle, const PrinterText& call) {
   SetBkColor(handle, colour(call.background));
   SetBkMode(handle, call.bkMode);
   SetTextCharacterExtra(handle, call.charExtra);
-  const BOOL done = textOut(handle, call.reference.x, call.reference.y, call.options, call.hasRect ? &call.rect : nullptr,
-                            call.text.data(), static_cast<UINT>(call.text.size()),
+  const BOOL done = textOut(handle, call.reference.x, call.reference.y, call.options,
+                            call.hasRect ? &call.rect : nullptr, call.text.data(), static_cast<UINT>(call.text.size()),
                             call.advances.empty() ? nullptr : call.advances.data());
   RestoreDC(handle, saved);
   DeleteObject(font);
@@ -957,8 +952,10 @@ int EnumFontFamiliesExA(HDC handle, LOGFONTA* wanted, FONTENUMPROCA callback, LP
     font.elfLogFont.lfCharSet = ANSI_CHARSET;
     font.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
     const bool fixed = face == "Courier New";
-    font.elfLogFont.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) |
-                                                         (fixed ? FF_MODERN : face == "Times New Roman" ? FF_ROMAN : FF_SWISS));
+    font.elfLogFont.lfPitchAndFamily =
+        static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed                       ? FF_MODERN
+                                                                    : face == "Times New Roman" ? FF_ROMAN
+                                                                                                : FF_SWISS));
     std::strncpy(font.elfLogFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     std::strncpy(reinterpret_cast<char*>(font.elfFullName), face.c_str(), sizeof(font.elfFullName) - 1);
     std::strcpy(reinterpret_cast<char*>(font.elfStyle), "Regular");
