@@ -215,6 +215,48 @@ int pixelsOf(int pangoUnits) { return static_cast<int>(std::lround(pangoUnits / 
 
 int layoutWidth(const Resolved& r, const std::string& utf8);
 
+// The metrics of the font at an em size (device pixels), with the
+// description that draws it (owned by the caller), all but the widest
+// glyph.
+FontMetricsCache::Entry measure(const Font& font, double em) {
+  FontMetricsCache::Entry entry;
+  entry.description = describe(font, font.family, em);
+  entry.emPixels = static_cast<int>(std::lround(em));
+  PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
+  TEXTMETRICA& tm = entry.metrics;
+  if (font.cellAscent > 0) {
+    tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
+    tm.tmDescent = static_cast<LONG>(std::lround(em * font.cellDescent));
+  } else {
+    tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
+    tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
+  }
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
+  tm.tmExternalLeading = 0;
+  tm.tmAveCharWidth = std::max(1, pixelsOf(pango_font_metrics_get_approximate_char_width(m)));
+  pango_font_metrics_unref(m);
+  tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 0x1E;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x1F;
+  tm.tmBreakChar = 0x20;
+  tm.tmItalic = font.logFont.lfItalic ? 1 : 0;
+  tm.tmUnderlined = font.logFont.lfUnderline ? 1 : 0;
+  tm.tmStruckOut = font.logFont.lfStrikeOut ? 1 : 0;
+  const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
+  // The system sets TMPF_FIXED_PITCH for proportional fonts.
+  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                          (fixed                               ? FF_MODERN
+                                           : font.family == "Liberation Serif" ? FF_ROMAN
+                                                                               : FF_SWISS));
+  tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
+  return entry;
+}
+
 Resolved resolve(const DC& dc) {
   Resolved r;
   r.font = dc.state.font;
@@ -231,54 +273,31 @@ Resolved resolve(const DC& dc) {
   const long key = std::lround(em * 64);
   r.smooth = font.logFont.lfQuality != NONANTIALIASED_QUALITY;
   r.escapement = font.logFont.lfEscapement * M_PI / 1800.0;
+  {
+    std::lock_guard lock(font.mutex);
+    if (font.metrics) {
+      auto it = font.metrics->byEm.find(key);
+      if (it != font.metrics->byEm.end()) {
+        r.description = it->second.description;
+        r.metrics = it->second.metrics;
+        return r;
+      }
+    }
+  }
+  // Measured outside the font's lock: pango takes locks of its own, and
+  // those must never be taken under ours.
+  FontMetricsCache::Entry entry = measure(font, em);
+  r.description = entry.description;
+  r.metrics = entry.metrics;
+  // The widest of the usual characters stands for the widest glyph.
+  const int w = layoutWidth(r, "W");
+  const int m = layoutWidth(r, "M");
+  entry.metrics.tmMaxCharWidth = std::max({w, m, static_cast<int>(entry.metrics.tmAveCharWidth)});
   std::lock_guard lock(font.mutex);
   if (!font.metrics) font.metrics = std::make_unique<FontMetricsCache>();
-  auto it = font.metrics->byEm.find(key);
-  if (it == font.metrics->byEm.end()) {
-    FontMetricsCache::Entry entry;
-    entry.description = describe(font, font.family, em);
-    entry.emPixels = static_cast<int>(std::lround(em));
-    PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
-    TEXTMETRICA& tm = entry.metrics;
-    if (font.cellAscent > 0) {
-      tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
-      tm.tmDescent = static_cast<LONG>(std::lround(em * font.cellDescent));
-    } else {
-      tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
-      tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
-    }
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
-    tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = std::max(1, pixelsOf(pango_font_metrics_get_approximate_char_width(m)));
-    pango_font_metrics_unref(m);
-    tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
-    tm.tmOverhang = 0;
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
-    tm.tmFirstChar = 0x1E;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
-    tm.tmItalic = font.logFont.lfItalic ? 1 : 0;
-    tm.tmUnderlined = font.logFont.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = font.logFont.lfStrikeOut ? 1 : 0;
-    const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
-    // The system sets TMPF_FIXED_PITCH for proportional fonts.
-    tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                            (fixed                               ? FF_MODERN
-                                             : font.family == "Liberation Serif" ? FF_ROMAN
-                                                                                 : FF_SWISS));
-    tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
-    it = font.metrics->byEm.emplace(key, entry).first;
-    entry.description = nullptr;  // owned by the cache now
-    r.description = it->second.description;
-    r.metrics = it->second.metrics;
-    // The widest of the usual characters stands for the widest glyph.
-    const int w = layoutWidth(r, "W");
-    const int m2 = layoutWidth(r, "M");
-    it->second.metrics.tmMaxCharWidth = std::max({w, m2, static_cast<int>(it->second.metrics.tmAveCharWidth)});
-  }
+  const auto [it, added] = font.metrics->byEm.emplace(key, entry);
+  // Another thread measured it first: its entry stays, this one goes.
+  if (!added) pango_font_description_free(entry.description);
   r.description = it->second.description;
   r.metrics = it->second.metrics;
   return r;

@@ -420,6 +420,18 @@ int ReleaseDC(HWND, HDC dc) {
   return released;
 }
 
+namespace platform::user {
+
+bool paintingLocked(Window* top) {
+  for (const auto& [dc, entry] : contexts()) {
+    Window* window = findWindowLocked(entry.window);
+    if (window && topLevelOf(window) == top) return true;
+  }
+  return false;
+}
+
+}  // namespace platform::user
+
 HWND WindowFromDC(HDC dc) {
   auto lock = lockTree();
   auto found = contexts().find(dc);

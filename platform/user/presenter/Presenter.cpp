@@ -2,6 +2,7 @@
 #include "platform/user/presenter/Presenter.h"
 
 #include "platform/user/MouseInput.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Window.h"
 
 #include <poll.h>
@@ -43,6 +44,9 @@ struct Frame {
   // Painted at its present size with nothing left to paint: what the
   // window looks like now, not a picture from before a change.
   bool settled = false;
+  // Its thread draws into its surface now: no pixels were copied, and the
+  // picture shown stays until the drawing ends (which asks for a pass).
+  bool painting = false;
   // The window's region as rectangles (window coordinates); empty for a
   // rectangular window.
   std::vector<RECT> shape;
@@ -89,9 +93,14 @@ std::vector<Frame> snapshotLocked() {
     frame.shape = shapeOf(window->region);
     frame.width = section.dsBm.bmWidth;
     frame.height = std::abs(section.dsBm.bmHeight);
-    frame.settled = !window->hasUpdate && !window->frameDirty &&
+    frame.painting = paintingLocked(window);
+    frame.settled = !window->hasUpdate && !window->frameDirty && !frame.painting &&
                     frame.width == std::max<LONG>(1, frame.rect.right - frame.rect.left) &&
                     frame.height == std::max<LONG>(1, frame.rect.bottom - frame.rect.top);
+    if (frame.painting) {
+      frames.push_back(std::move(frame));
+      continue;
+    }
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
     for (int y = 0; y < frame.height; ++y)
@@ -305,6 +314,7 @@ class Presenter {
                             static_cast<std::uint32_t>(frame.title.size()), frame.title.data());
         shown.title = frame.title;
       }
+      if (frame.painting) continue;
       if (shown.width != frame.width || shown.height != frame.height || shown.pixels != frame.pixels) {
         shown.width = frame.width;
         shown.height = frame.height;
