@@ -2,16 +2,16 @@
 // dialog shows as an X window whose screenshot holds the dialog's texts
 // where the test driver says they are, and a click and keys made at the X
 // server reach the dialog's procedures.
-#include "platform/user/user.h"
-
 #include "platform/user/presenter/Presenter.h"
+
 #include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/MessageLog.h"
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
-#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +150,11 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
     int differing = 0;
     for (LONG y = box.top; y < box.bottom; ++y)
       for (LONG x = box.left; x < box.right; ++x) {
-        const std::uint32_t onScreen = shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
-        const std::uint32_t drawn =
-            own[static_cast<std::size_t>(y - outer.top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - outer.left)] &
-            0xFFFFFF;
+        const std::uint32_t onScreen =
+            shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
+        const std::uint32_t drawn = own[static_cast<std::size_t>(y - outer.top) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x - outer.left)] &
+                                    0xFFFFFF;
         if (onScreen != drawn) ++differing;
         if ((onScreen & 0xFF) < 0x40 && ((onScreen >> 8) & 0xFF) < 0x40 && ((onScreen >> 16) & 0xFF) < 0x40) ++dark;
       }
