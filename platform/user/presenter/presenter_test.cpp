@@ -255,15 +255,29 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 
-  // Two quick clicks on the caption maximize it. (The first press begins a
-  // drag, which takes the capture until the release: the second click
-  // comes once it was given back, as a hand's would.)
-  const POINT moved{caption.x + 50, caption.y + 40};
+  // The keys of the screen move it too: Alt+Space, M (the system menu's
+  // Move), two steps right, Enter; the loop gives the capture back at its end.
   auto captureChanges = [&] {
     std::size_t count = 0;
     for (HWND each : mouseLog.windowsThatGot(WM_CAPTURECHANGED)) count += each == framed ? 1 : 0;
     return count;
   };
+  const std::size_t beforeKeys = captureChanges();
+  ASSERT_TRUE(display.pressKeysym(' ', 0xffe9));
+  ASSERT_TRUE(display.type('m'));
+  ASSERT_TRUE(display.pressKeysym(0xff53));
+  ASSERT_TRUE(display.pressKeysym(0xff53));
+  ASSERT_TRUE(display.pressKeysym(0xff0d));
+  EXPECT_TRUE(ui.waitUntil([&] {
+    return captureChanges() > beforeKeys && ui.screenRect(framed).left == frame.left + 50 + 16;
+  })) << ui.screenRect(framed).left;
+  EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
+
+  // Two quick clicks on the caption maximize it. (The first press begins a
+  // drag, which takes the capture until the release: the second click
+  // comes once it was given back, as a hand's would.)
+  const POINT moved{caption.x + 50, caption.y + 40};
   const std::size_t before = captureChanges();
   display.clickAt(moved);
   ASSERT_TRUE(ui.waitUntil([&] { return captureChanges() > before; }));
