@@ -8,6 +8,14 @@
 
 namespace platform::user {
 
+// The next message of a modal loop; false at WM_QUIT (posted again for the
+// loop outside) or when the queue fails.
+inline bool nextLoopMessage(MSG& message) {
+  const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+  if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+  return got > 0;
+}
+
 // The messages of a modal mouse loop: mouse moves and the button's release
 // go to `onMouse` (with whether it is the release; it answers false to end
 // the loop, as it must at the release); other messages are handled as
@@ -19,12 +27,7 @@ bool mouseLoop(HWND window, OnMouse&& onMouse) {
   SetCapture(window);
   MSG message{};
   bool finished = false;
-  while (!finished && GetCapture() == window) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
+  while (!finished && GetCapture() == window && nextLoopMessage(message)) {
     // The pointer's events come as client messages once the capture is
     // held; those routed before it was taken come as non-client ones.
     const UINT kind = message.message;

@@ -138,12 +138,7 @@ void moveOrSizeWithKeys(HWND window, bool sizing) {
   bool keep = false;
   bool done = false;
   MSG message{};
-  while (!done && GetCapture() == window) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
+  while (!done && GetCapture() == window && nextLoopMessage(message)) {
     const UINT kind = message.message;
     if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
       const auto key = static_cast<UINT>(message.wParam);
