@@ -4,12 +4,12 @@
 // Extents are the sum of hinted (whole-pixel) advances with kerning and
 // ligatures off, so the width of a string is the sum of its characters'
 // widths, as the system's layouts expect.
+#include "platform/files/files.h"
 #include "platform/gdi/dc.h"
 
-#include "platform/files/files.h"
+#include <fontconfig/fontconfig.h>
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -215,6 +215,48 @@ int pixelsOf(int pangoUnits) { return static_cast<int>(std::lround(pangoUnits / 
 
 int layoutWidth(const Resolved& r, const std::string& utf8);
 
+// The metrics of the font at an em size (device pixels), with the
+// description that draws it (owned by the caller), all but the widest
+// glyph.
+FontMetricsCache::Entry measure(const Font& font, double em) {
+  FontMetricsCache::Entry entry;
+  entry.description = describe(font, font.family, em);
+  entry.emPixels = static_cast<int>(std::lround(em));
+  PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
+  TEXTMETRICA& tm = entry.metrics;
+  if (font.cellAscent > 0) {
+    tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
+    tm.tmDescent = static_cast<LONG>(std::lround(em * font.cellDescent));
+  } else {
+    tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
+    tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
+  }
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
+  tm.tmExternalLeading = 0;
+  tm.tmAveCharWidth = std::max(1, pixelsOf(pango_font_metrics_get_approximate_char_width(m)));
+  pango_font_metrics_unref(m);
+  tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 0x1E;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x1F;
+  tm.tmBreakChar = 0x20;
+  tm.tmItalic = font.logFont.lfItalic ? 1 : 0;
+  tm.tmUnderlined = font.logFont.lfUnderline ? 1 : 0;
+  tm.tmStruckOut = font.logFont.lfStrikeOut ? 1 : 0;
+  const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
+  // The system sets TMPF_FIXED_PITCH for proportional fonts.
+  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                          (fixed                               ? FF_MODERN
+                                           : font.family == "Liberation Serif" ? FF_ROMAN
+                                                                               : FF_SWISS));
+  tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
+  return entry;
+}
+
 Resolved resolve(const DC& dc) {
   Resolved r;
   r.font = dc.state.font;
@@ -223,63 +265,39 @@ Resolved resolve(const DC& dc) {
   r.scale = std::fabs(dc.scaleY());
   const double height = std::fabs(static_cast<double>(font.logFont.lfHeight)) * r.scale;
   double em;
-  if (font.logFont.lfHeight < 0)
-    em = height;
-  else if (font.logFont.lfHeight > 0)
-    em = height / cellRatio(font);
-  else
-    em = 13 / cellRatio(font);
+  if (font.logFont.lfHeight < 0) em = height;
+  else if (font.logFont.lfHeight > 0) em = height / cellRatio(font);
+  else em = 13 / cellRatio(font);
   em = std::max(em, 1.0);
   r.em = em;
   const long key = std::lround(em * 64);
   r.smooth = font.logFont.lfQuality != NONANTIALIASED_QUALITY;
   r.escapement = font.logFont.lfEscapement * M_PI / 1800.0;
+  {
+    std::lock_guard lock(font.mutex);
+    if (font.metrics) {
+      auto it = font.metrics->byEm.find(key);
+      if (it != font.metrics->byEm.end()) {
+        r.description = it->second.description;
+        r.metrics = it->second.metrics;
+        return r;
+      }
+    }
+  }
+  // Measured outside the font's lock: pango takes locks of its own, and
+  // those must never be taken under ours.
+  FontMetricsCache::Entry entry = measure(font, em);
+  r.description = entry.description;
+  r.metrics = entry.metrics;
+  // The widest of the usual characters stands for the widest glyph.
+  const int w = layoutWidth(r, "W");
+  const int m = layoutWidth(r, "M");
+  entry.metrics.tmMaxCharWidth = std::max({w, m, static_cast<int>(entry.metrics.tmAveCharWidth)});
   std::lock_guard lock(font.mutex);
   if (!font.metrics) font.metrics = std::make_unique<FontMetricsCache>();
-  auto it = font.metrics->byEm.find(key);
-  if (it == font.metrics->byEm.end()) {
-    FontMetricsCache::Entry entry;
-    entry.description = describe(font, font.family, em);
-    entry.emPixels = static_cast<int>(std::lround(em));
-    PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
-    TEXTMETRICA& tm = entry.metrics;
-    if (font.cellAscent > 0) {
-      tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
-      tm.tmDescent = static_cast<LONG>(std::lround(em * font.cellDescent));
-    } else {
-      tm.tmAscent = pixelsOf(pango_font_metrics_get_ascent(m));
-      tm.tmDescent = pixelsOf(pango_font_metrics_get_descent(m));
-    }
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight - entry.emPixels));
-    tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = std::max(1, pixelsOf(pango_font_metrics_get_approximate_char_width(m)));
-    pango_font_metrics_unref(m);
-    tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
-    tm.tmOverhang = 0;
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
-    tm.tmFirstChar = 0x1E;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
-    tm.tmItalic = font.logFont.lfItalic ? 1 : 0;
-    tm.tmUnderlined = font.logFont.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = font.logFont.lfStrikeOut ? 1 : 0;
-    const bool fixed = font.family == "Liberation Mono" || font.family == "DejaVu Sans Mono";
-    // The system sets TMPF_FIXED_PITCH for proportional fonts.
-    tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                            (fixed ? FF_MODERN : font.family == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
-    tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
-    it = font.metrics->byEm.emplace(key, entry).first;
-    entry.description = nullptr;  // owned by the cache now
-    r.description = it->second.description;
-    r.metrics = it->second.metrics;
-    // The widest of the usual characters stands for the widest glyph.
-    const int w = layoutWidth(r, "W");
-    const int m2 = layoutWidth(r, "M");
-    it->second.metrics.tmMaxCharWidth = std::max({w, m2, static_cast<int>(it->second.metrics.tmAveCharWidth)});
-  }
+  const auto [it, added] = font.metrics->byEm.emplace(key, entry);
+  // Another thread measured it first: its entry stays, this one goes.
+  if (!added) pango_font_description_free(entry.description);
   r.description = it->second.description;
   r.metrics = it->second.metrics;
   return r;
@@ -416,14 +434,10 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
 POINT alignedOrigin(const DC& dc, const Resolved& r, POINT reference, int width) {
   const UINT align = dc.state.textAlign;
   double x = 0, y = 0;  // offset of the cell corner from the reference, unturned
-  if ((align & TA_CENTER) == TA_CENTER)
-    x = -width / 2.0;
-  else if (align & TA_RIGHT)
-    x = -width;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    y = -r.metrics.tmAscent;
-  else if (align & TA_BOTTOM)
-    y = -r.metrics.tmHeight;
+  if ((align & TA_CENTER) == TA_CENTER) x = -width / 2.0;
+  else if (align & TA_RIGHT) x = -width;
+  if ((align & TA_BASELINE) == TA_BASELINE) y = -r.metrics.tmAscent;
+  else if (align & TA_BOTTOM) y = -r.metrics.tmHeight;
   const double c = std::cos(r.escapement), s = std::sin(r.escapement);
   return POINT{static_cast<LONG>(std::lround(reference.x + x * c + y * s)),
                static_cast<LONG>(std::lround(reference.y - x * s + y * c))};
@@ -446,8 +460,8 @@ const std::vector<RECT>* clipWithin(const DC& dc, std::vector<RECT>& storage, co
 // cell's top-left corner at `origin` (surface units), `clipRect` the call's
 // rectangle (surface units) or null, `advances` empty for the font's own.
 // False leaves it to the page bitmap.
-bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT align, UINT options,
-               const RECT* clipRect, const char* text, UINT count, const std::vector<int>& advances, int width) {
+bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT align, UINT options, const RECT* clipRect,
+               const char* text, UINT count, const std::vector<int>& advances, int width) {
   PrinterDriverSession* driver = drawingDriver(dc);
   if (!driver || !dc.state.font) return false;
   PrinterText call;
@@ -523,8 +537,7 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
   int width = 0;
   if (dx)
     for (int a : advances) width += a;
-  else
-    width = textWidth(*dc, r, text, count);
+  else width = textWidth(*dc, r, text, count);
   const POINT origin = alignedOrigin(*dc, r, reference, width);
   RECT area{origin.x - width - r.metrics.tmHeight - 4, origin.y - width - r.metrics.tmHeight - 4,
             origin.x + 2 * width + r.metrics.tmHeight + 4, origin.y + width + 2 * r.metrics.tmHeight + 4};
@@ -534,13 +547,14 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
                                 rect ? &clipRect : nullptr, text, count, advances, width);
   if (routed) {
     // The driver draws it.
-  } else if (rect && (options & ETO_OPAQUE)) area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
-                                                  std::max(area.right, clipRect.right),
-                                                  std::max(area.bottom, clipRect.bottom)};
+  } else if (rect && (options & ETO_OPAQUE))
+    area = RECT{std::min(area.left, clipRect.left), std::min(area.top, clipRect.top),
+                std::max(area.right, clipRect.right), std::max(area.bottom, clipRect.bottom)};
   if (!routed) {
     Canvas canvas(*dc, area);
     if (canvas.valid()) {
-      if (rect && (options & ETO_OPAQUE)) paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
+      if (rect && (options & ETO_OPAQUE))
+        paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
       drawLine(*dc, canvas, r, origin, text, count, dx ? &advances : nullptr,
                rect && (options & ETO_CLIPPED) ? &clipRect : nullptr, dc->state.bkMode == OPAQUE, -1);
     }
@@ -751,8 +765,8 @@ BOOL textPixels(HDC handle, const PrinterText& call) {
   SetBkColor(handle, colour(call.background));
   SetBkMode(handle, call.bkMode);
   SetTextCharacterExtra(handle, call.charExtra);
-  const BOOL done = textOut(handle, call.reference.x, call.reference.y, call.options, call.hasRect ? &call.rect : nullptr,
-                            call.text.data(), static_cast<UINT>(call.text.size()),
+  const BOOL done = textOut(handle, call.reference.x, call.reference.y, call.options,
+                            call.hasRect ? &call.rect : nullptr, call.text.data(), static_cast<UINT>(call.text.size()),
                             call.advances.empty() ? nullptr : call.advances.data());
   RestoreDC(handle, saved);
   DeleteObject(font);
@@ -957,8 +971,10 @@ int EnumFontFamiliesExA(HDC handle, LOGFONTA* wanted, FONTENUMPROCA callback, LP
     font.elfLogFont.lfCharSet = ANSI_CHARSET;
     font.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
     const bool fixed = face == "Courier New";
-    font.elfLogFont.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) |
-                                                         (fixed ? FF_MODERN : face == "Times New Roman" ? FF_ROMAN : FF_SWISS));
+    font.elfLogFont.lfPitchAndFamily =
+        static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed                       ? FF_MODERN
+                                                                    : face == "Times New Roman" ? FF_ROMAN
+                                                                                                : FF_SWISS));
     std::strncpy(font.elfLogFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     std::strncpy(reinterpret_cast<char*>(font.elfFullName), face.c_str(), sizeof(font.elfFullName) - 1);
     std::strcpy(reinterpret_cast<char*>(font.elfStyle), "Regular");

@@ -20,12 +20,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <thread>
 #include <unordered_map>
 
@@ -190,8 +190,9 @@ void serialize(std::vector<std::uint8_t>& out, Window* window) {
   putText(out, window->text);
   const RECT rect = windowRectOnScreen(window);
   const POINT origin = clientOriginOnScreen(window);
-  for (LONG value : {rect.left, rect.top, rect.right, rect.bottom, origin.x, origin.y,
-                     window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top})
+  for (LONG value :
+       {rect.left, rect.top, rect.right, rect.bottom, origin.x, origin.y,
+        window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top})
     putU32(out, static_cast<std::uint32_t>(value));
   bool messageBox = false;
   for (const auto& [name, value] : window->properties)
@@ -611,7 +612,7 @@ class Port {
 
   // Input from a driver in another process: its key state becomes this
   // process's, as if the keys were pressed here, and the input is queued.
-  static void receiveInput(const std::shared_ptr<Connection>& connection, const Frame& frame, HWND window) {
+  void receiveInput(const std::shared_ptr<Connection>& connection, const Frame& frame, HWND window) {
     Reader in{frame.payload};
     if (frame.payload.size() != kKeyCount + 2 * sizeof(std::uint32_t)) {
       answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
@@ -623,26 +624,50 @@ class Port {
     point.y = static_cast<std::int32_t>(in.u32());
     for (std::size_t key = 1; key < kKeyCount; ++key) {
       const bool down = frame.payload[key] != 0;
-      if (((GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0) != down) setAsyncKeyState(static_cast<int>(key), down);
+      if (((GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0) != down)
+        setAsyncKeyState(static_cast<int>(key), down);
     }
     const auto wParam = static_cast<WPARAM>(frame.header.wParam);
     const auto lParam = static_cast<LPARAM>(frame.header.lParam);
-    if (frame.header.message == kRoutedMouse || frame.header.message == kRoutedWheel) {
-      // Wherever it lands (or nowhere), the event was made.
-      if (frame.header.message == kRoutedMouse) {
-        if (wParam > static_cast<WPARAM>(MouseAction::MiddleUp)) {
-          answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
-          return;
-        }
-        routeMouseInput(point, static_cast<MouseAction>(wParam), static_cast<WPARAM>(lParam));
-      } else {
-        routeMouseWheel(point, static_cast<int>(static_cast<std::int64_t>(wParam)), static_cast<WPARAM>(lParam));
+    const UINT message = frame.header.message;
+    if (message == kRoutedMouse || message == kRoutedWheel) {
+      if (message == kRoutedMouse && wParam > static_cast<WPARAM>(MouseAction::MiddleUp)) {
+        answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
+        return;
       }
-      answer(connection, frame.header.id, 1, 0, {});
+      routeLater(connection, frame.header.id, window, [message, point, wParam, lParam] {
+        if (message == kRoutedMouse)
+          routeMouseInput(point, static_cast<MouseAction>(wParam), static_cast<WPARAM>(lParam));
+        else routeMouseWheel(point, static_cast<int>(static_cast<std::int64_t>(wParam)), static_cast<WPARAM>(lParam));
+      });
       return;
     }
     const bool queued = postInputMessage(window, frame.header.message, wParam, lParam, point) != FALSE;
     answer(connection, frame.header.id, queued ? 1 : 0, queued ? 0 : ERROR_INVALID_WINDOW_HANDLE, {});
+  }
+
+  // Routes a mouse event on the thread of the window it was aimed at, as
+  // that window's messages are handled: the hit test waits on the threads
+  // of the windows under the point, and a busy window then holds up its own
+  // input only, never this port or the other windows of the process. The
+  // event is answered once routed (wherever it landed, or nowhere), so the
+  // driver's next event comes after it. A window already gone leaves the
+  // routing to the driver thread.
+  void routeLater(const std::shared_ptr<Connection>& connection, std::uint32_t id, HWND window,
+                  std::function<void()> route) {
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = window;
+    sent->work = [route]() -> LRESULT {
+      route();
+      return 1;
+    };
+    sent->remoteReply = [connection, id](LRESULT) { answer(connection, id, 1, 0, {}); };
+    auto queue = queueOf(window);
+    if (queue && queue->enqueueSent(sent)) return;
+    driveLater([connection, id, route = std::move(route)] {
+      route();
+      answer(connection, id, 1, 0, {});
+    });
   }
 
   // A driver request from another process, carried out on the driver thread.
@@ -901,9 +926,10 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
     request.payload[key] = (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) ? 1 : 0;
   putU32(request.payload, static_cast<std::uint32_t>(screenPoint.x));
   putU32(request.payload, static_cast<std::uint32_t>(screenPoint.y));
-  // Mouse input is answered once routed, and routing waits on the hit test
-  // of a window whose thread may be busy (a dialog inside a long call):
-  // the click is still made there, later, as a hand's would be.
+  // Mouse input is answered once routed, and routing waits for the thread
+  // of the window it aims at and on the hit tests of the windows under the
+  // point, whose threads may be busy (a dialog inside a long call): the
+  // click is still made there, later, as a hand's would be.
   const bool routed = message == kRoutedMouse || message == kRoutedWheel;
   Frame reply;
   if (!query(processSlotOf(window), request, reply, routed ? kHitTestAnswerMs + kQueryTimeoutMs : kQueryTimeoutMs)) {
@@ -1034,7 +1060,8 @@ bool send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
   }
   const bool forever = timeout == INFINITE;
   const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout);
-  if (!waitHandlingSends(*waiter, [&] { return pending->done; }, deadline, forever)) {
+  if (!waitHandlingSends(
+          *waiter, [&] { return pending->done; }, deadline, forever)) {
     thePort().forgetPending(id);
     ::shutdown(fd, SHUT_RDWR);
     SetLastError(ERROR_TIMEOUT);

@@ -13,7 +13,9 @@
 // A test driver in another process reaches the windows through three more
 // frames: the whole window tree of the process (answered by the port
 // thread), input (queued by the port thread and answered once queued, so
-// that what the driver does next comes after it), and driver requests
+// that what the driver does next comes after it; mouse events routed by
+// hit test are routed on the thread of the window they aim at and
+// answered once routed), and driver requests
 // (waits, focus, item texts, pictures; Driving.h), which the process's
 // driver thread carries out one after another, since they wait.
 // A stale socket file (its process ended) is noticed by a refused

@@ -33,6 +33,10 @@ void paintFrame(HWND window);
 void paintScrollBar(HDC dc, RECT bar, bool vertical, const ScrollBarState& state, bool enabled);
 // Frees the surface and the shape of a window that goes (tree lock held).
 void releaseWindowPaint(Window* window);
+// Whether a context is open on the surface of this top-level window: its
+// pixels are being drawn, by its thread, until the context is released
+// (under the tree lock, which every context is made and released under).
+bool paintingLocked(Window* top);
 // The font a window draws with: its WM_GETFONT, else the system font.
 HFONT windowFont(HWND window);
 

@@ -185,6 +185,9 @@ std::shared_ptr<ThreadQueue> queueOf(HWND window, DWORD* threadId = nullptr);
 
 // The screen and its work area.
 RECT screenRect();
+// The size limits of a window of this style: the system's, then as the
+// window's WM_GETMINMAXINFO changes them.
+MINMAXINFO sizeLimits(HWND window, DWORD style);
 RECT workArea();
 
 // Copies a text into a caller's buffer of `size` characters (NUL added):

@@ -1,18 +1,23 @@
 // Windows of another process of the root: finding them, their state,
 // WM_COPYDATA and registered messages sent to them (also nested back into
-// this process), posts in both directions, broadcasts, and the end of the
-// other process.
-#include "platform/user/user.h"
-
+// this process), posts in both directions, broadcasts, the end of the
+// other process, and the driver's clicks, each waiting on its own window's
+// thread only.
 #include "platform/kernel/kernel.h"
 #include "platform/user/RootChanges.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
 
 namespace {
 
@@ -34,15 +39,31 @@ LRESULT CALLBACK localProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// Starts user_test_peer with these arguments, the first of them the event
+// it sets when its windows are made, and waits for that.
+void startPeer(const std::string& arguments, HANDLE ready, PROCESS_INFORMATION& peer) {
+  std::string line = "user_test_peer " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &peer));
+  ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+}
+
+// Closes the peer's window of that title and waits for the peer to end.
+void endPeer(PROCESS_INFORMATION& peer, const char* title) {
+  if (!peer.hProcess) return;
+  HWND window = FindWindowA("PeerWindow", title);
+  if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+  WaitForSingleObject(peer.hProcess, 10000);
+  CloseHandle(peer.hProcess);
+  CloseHandle(peer.hThread);
+}
+
 class CrossProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ready_ = CreateEventA(nullptr, TRUE, FALSE, "PNQT peer ready");
-    char line[] = "user_test_peer window \"Peer Window 1\" \"PNQT peer ready\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &peer_));
-    ASSERT_EQ(WaitForSingleObject(ready_, 10000), WAIT_OBJECT_0);
+    startPeer("window \"Peer Window 1\" \"PNQT peer ready\"", ready_, peer_);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = localProc;
     windowClass.lpszClassName = "Local";
@@ -52,13 +73,7 @@ class CrossProcessTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (peer_.hProcess) {
-      HWND window = FindWindowA("PeerWindow", nullptr);
-      if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-      WaitForSingleObject(peer_.hProcess, 10000);
-      CloseHandle(peer_.hProcess);
-      CloseHandle(peer_.hThread);
-    }
+    endPeer(peer_, nullptr);
     DestroyWindow(local_);
     UnregisterClassA("Local", nullptr);
     CloseHandle(ready_);
@@ -200,6 +215,53 @@ TEST_F(CrossProcessTest, TheWindowOfAnEndedProcessIsGone) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_FALSE(PostMessageA(peer, WM_USER, 0, 0));
   EXPECT_EQ(FindWindowA("PeerWindow", nullptr), nullptr);
+}
+
+// A peer with two windows on two threads, one of them kept busy.
+class BusyPeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, "PNQT peer ready");
+    arrived_ = CreateEventA(nullptr, TRUE, FALSE, "PNQT peer arrived");
+    release_ = CreateEventA(nullptr, TRUE, FALSE, "PNQT peer release");
+    startPeer("busy \"PNQT peer ready\" \"PNQT peer arrived\" \"PNQT peer release\"", ready_, peer_);
+  }
+  void TearDown() override {
+    SetEvent(release_);
+    endPeer(peer_, "Peer Busy clicked");
+    for (HANDLE event : {ready_, arrived_, release_}) CloseHandle(event);
+  }
+
+  HANDLE ready_ = nullptr;
+  HANDLE arrived_ = nullptr;
+  HANDLE release_ = nullptr;
+  PROCESS_INFORMATION peer_{};
+};
+
+TEST_F(BusyPeerTest, AClickOnAWindowWhoseThreadIsBusyHoldsUpNoOtherWindowOfItsProcess) {
+  UiDriver ui;
+  HWND busy = ui.waitFor(Query::ofText("Peer Busy"));
+  HWND free = ui.waitFor(Query::ofText("Peer Free"));
+  ASSERT_NE(busy, nullptr);
+  ASSERT_NE(free, nullptr);
+  ASSERT_TRUE(PostMessageA(busy, WM_USER + 3, 0, 0));
+
+  // The click on the busy window waits for its thread; once the peer shows
+  // that it reached that thread, the other window is clicked.
+  std::atomic<bool> busyClickDone{false};
+  std::thread clicker([&] {
+    ui.click(busy);
+    busyClickDone = true;
+  });
+  const bool arrived = WaitForSingleObject(arrived_, 10000) == WAIT_OBJECT_0;
+  EXPECT_TRUE(arrived);
+  EXPECT_TRUE(ui.click(free));
+  EXPECT_EQ(ui.text(free), "Peer Free clicked");
+  EXPECT_FALSE(busyClickDone);
+
+  SetEvent(release_);
+  clicker.join();
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.text(busy) == "Peer Busy clicked"; }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The default behaviour of every message.
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
+#include "platform/user/SizeMove.h"
 #include "platform/user/menus/Menu.h"
 
 namespace platform::user {
@@ -42,66 +43,6 @@ LRESULT hitTest(HWND window, POINT screen) {
     return HTCAPTION;
   }
   return (found->style & WS_THICKFRAME) ? HTBORDER : HTBORDER;
-}
-
-// The messages of a modal mouse loop: mouse moves and the button's release
-// go to `onMouse` (with whether it is the release; it answers false to end
-// the loop, as it must at the release); other messages are
-// handled as usual. Answers true when `onMouse` ended it, false when the
-// capture was lost, Escape was pressed or WM_QUIT came (posted again for
-// the loop outside).
-template <typename OnMouse>
-bool mouseLoop(HWND window, OnMouse&& onMouse) {
-  SetCapture(window);
-  MSG message{};
-  bool finished = false;
-  while (!finished && GetCapture() == window) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    // The pointer's events come as client messages once the capture is
-    // held; those routed before it was taken come as non-client ones.
-    const UINT kind = message.message;
-    if (kind == WM_MOUSEMOVE || kind == WM_NCMOUSEMOVE || kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP) {
-      finished = !onMouse(message, kind == WM_LBUTTONUP || kind == WM_NCLBUTTONUP);
-      continue;
-    }
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) break;
-    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) continue;  // other buttons: ignored
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  if (GetCapture() == window) ReleaseCapture();
-  return finished;
-}
-
-// The caption drag: the window follows the pointer from where the button
-// went down until it is released (Escape puts it back).
-void moveWithMouse(HWND window) {
-  // A press that was released before this began (a late WM_NCLBUTTONDOWN)
-  // moves nothing.
-  if (GetKeyState(VK_LBUTTON) >= 0) return;
-  RECT start{};
-  GetWindowRect(window, &start);
-  HWND parent = GetParent(window);
-  if (parent && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&start), 2);
-  // Where the pointer was when the press that began this was taken (a
-  // press the window posted itself carries client coordinates).
-  const DWORD position = GetMessagePos();
-  const POINT from{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-  auto moveTo = [&](LONG x, LONG y) {
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
-  send(window, WM_ENTERSIZEMOVE, 0, 0);
-  const bool finished = mouseLoop(window, [&](const MSG& message, bool released) {
-    moveTo(start.left + message.pt.x - from.x, start.top + message.pt.y - from.y);
-    return !released;
-  });
-  if (!finished) moveTo(start.left, start.top);
-  send(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
 // A caption button pressed: its command when the button is released over
@@ -320,7 +261,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
           trackMenuBar(window, -1, static_cast<WPARAM>(lParam));
           return 0;
         case SC_MOVE:
-          if ((wParam & 0x000F) == HTCAPTION) moveWithMouse(window);
+          if ((wParam & 0x000F) == HTCAPTION)
+            moveWithMouse(window);
+          else if ((wParam & 0x000F) == 0)
+            moveOrSizeWithKeys(window, false);
+          return 0;
+        case SC_SIZE:
+          if ((wParam & 0x000F) == 0) moveOrSizeWithKeys(window, true);
           return 0;
         case SC_CLOSE:
           send(window, WM_CLOSE, 0, 0);

@@ -120,6 +120,18 @@ RECT screenRect() {
   return RECT{0, 0, width, height};
 }
 
+MINMAXINFO sizeLimits(HWND window, DWORD style) {
+  MINMAXINFO limits{};
+  const RECT screen = screenRect();
+  const int frame = GetSystemMetrics((style & WS_THICKFRAME) ? SM_CXFRAME : SM_CXDLGFRAME);
+  limits.ptMaxSize = POINT{screen.right + 2 * frame, screen.bottom + 2 * frame};
+  limits.ptMaxPosition = POINT{-frame, -frame};
+  limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  limits.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  return limits;
+}
+
 TaskbarPlacement taskbarPlacement() {
   TaskbarPlacement taskbar;
   int thickness = 30;

@@ -2,12 +2,12 @@
 // it (client, window, paint), the frame of windows (borders, captions,
 // edges, scroll bars), the default background and colours, and the
 // rendering of a window into any context.
-#include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
-#include "platform/user/menus/Menu.h"
-#include "platform/user/presenter/Presenter.h"
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/menus/Menu.h"
+#include "platform/user/presenter/Presenter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -204,7 +204,8 @@ void paintFrame(HWND handle) {
   RECT rect = sizeOf(window);
   if (style & WS_THICKFRAME) {
     DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
-    fillFrame(dc, rect, GetSystemMetrics(SM_CXFRAME) - 2, GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+    fillFrame(dc, rect, GetSystemMetrics(SM_CXFRAME) - 2,
+              GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
     InflateRect(&rect, -(GetSystemMetrics(SM_CXFRAME) - 2), -(GetSystemMetrics(SM_CYFRAME) - 2));
   } else if ((exStyle & WS_EX_DLGMODALFRAME) || (style & WS_DLGFRAME)) {
     DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
@@ -287,7 +288,7 @@ void paintScrollBar(HDC dc, RECT bar, bool vertical, const ScrollBarState& state
   if (inactive || range <= 0 || track <= 8 || (state.page && static_cast<int>(state.page) >= range)) return;
   const int thumb = state.page ? std::max(8, static_cast<int>(static_cast<long long>(track) * state.page / range))
                                : std::min(track, arrow);
-  const int span = range - std::max<int>(1, static_cast<int>(state.page)) ;
+  const int span = range - std::max<int>(1, static_cast<int>(state.page));
   const int travel = track - thumb;
   const int offset = span > 0 ? static_cast<int>(static_cast<long long>(state.pos - state.min) * travel / span) : 0;
   RECT box = bar;
@@ -419,6 +420,18 @@ int ReleaseDC(HWND, HDC dc) {
   return released;
 }
 
+namespace platform::user {
+
+bool paintingLocked(Window* top) {
+  for (const auto& [dc, entry] : contexts()) {
+    Window* window = findWindowLocked(entry.window);
+    if (window && topLevelOf(window) == top) return true;
+  }
+  return false;
+}
+
+}  // namespace platform::user
+
 HWND WindowFromDC(HDC dc) {
   auto lock = lockTree();
   auto found = contexts().find(dc);
@@ -474,8 +487,8 @@ BOOL PrintWindow(HWND window, HDC dc, UINT flags) {
   }
   const bool clientOnly = (flags & PW_CLIENTONLY) != 0;
   // The window's own thread paints it.
-  if (!runOnWindowThread(window, [&] { printWindow(window, dc, clientOnly ? PRF_CLIENT : PRF_NONCLIENT, clientOnly); },
-                         10000))
+  if (!runOnWindowThread(
+          window, [&] { printWindow(window, dc, clientOnly ? PRF_CLIENT : PRF_NONCLIENT, clientOnly); }, 10000))
     return FALSE;
   return TRUE;
 }
@@ -502,8 +515,7 @@ int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
   return SIMPLEREGION;
 }
 
-int ScrollWindowEx(HWND window, int dx, int dy, const RECT*, const RECT*, HRGN update, LPRECT updateRect,
-                   UINT flags) {
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT*, const RECT*, HRGN update, LPRECT updateRect, UINT flags) {
   std::vector<HWND> children;
   {
     auto lock = lockTree();

@@ -338,6 +338,15 @@ inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_ENTERMENULOOP = 0x0211;
 inline constexpr UINT WM_EXITMENULOOP = 0x0212;
 inline constexpr UINT WM_SIZING = 0x0214;
+// WM_SIZING: the edge or corner being dragged (wParam).
+inline constexpr WPARAM WMSZ_LEFT = 1;
+inline constexpr WPARAM WMSZ_RIGHT = 2;
+inline constexpr WPARAM WMSZ_TOP = 3;
+inline constexpr WPARAM WMSZ_TOPLEFT = 4;
+inline constexpr WPARAM WMSZ_TOPRIGHT = 5;
+inline constexpr WPARAM WMSZ_BOTTOM = 6;
+inline constexpr WPARAM WMSZ_BOTTOMLEFT = 7;
+inline constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_POWERBROADCAST = 0x0218;
@@ -417,7 +426,17 @@ inline constexpr LRESULT HTBORDER = 18;
 inline constexpr LRESULT HTCLOSE = 20;
 inline constexpr LRESULT HTHELP = 21;
 
-// WM_SYSCOMMAND (the low four bits are the system's own)
+// WM_SYSCOMMAND (the low four bits are the system's own). SC_MOVE and
+// SC_SIZE with low bits 0 (the system menu's Move and Size) run the
+// keyboard loop: the arrow keys move the window, or for Size first choose
+// an edge (a second arrow across it adds the other edge of a corner) and
+// then move it, 8 pixels a press (1 with Ctrl); the pointer moves it too;
+// Enter or a click keeps the place, Escape restores it. SC_MOVE + HTCAPTION
+// is the caption dragged by the mouse. Both loops send WM_GETMINMAXINFO and
+// WM_ENTERSIZEMOVE first, WM_MOVING or WM_SIZING with each proposed
+// rectangle (screen coordinates, or the parent's for a child; the window
+// may change it; sizes are held within the minimum and maximum tracking
+// sizes), and WM_EXITSIZEMOVE last.
 inline constexpr WPARAM SC_SIZE = 0xF000;
 inline constexpr WPARAM SC_MOVE = 0xF010;
 inline constexpr WPARAM SC_MINIMIZE = 0xF020;

@@ -577,14 +577,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   // The size limits of a window that can be sized or is a main window.
   if ((requested & WS_THICKFRAME) || !(requested & (WS_POPUP | WS_CHILD))) {
-    MINMAXINFO limits{};
-    const RECT screen = screenRect();
-    const int frame = GetSystemMetrics((requested & WS_THICKFRAME) ? SM_CXFRAME : SM_CXDLGFRAME);
-    limits.ptMaxSize = POINT{screen.right + 2 * frame, screen.bottom + 2 * frame};
-    limits.ptMaxPosition = POINT{-frame, -frame};
-    limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    limits.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    send(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const MINMAXINFO limits = sizeLimits(handle, requested);
     if (!(requested & WS_CHILD)) {
       create.cx = std::clamp<int>(create.cx, std::min(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x),
                                   limits.ptMaxTrackSize.x);

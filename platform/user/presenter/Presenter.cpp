@@ -2,14 +2,14 @@
 #include "platform/user/presenter/Presenter.h"
 
 #include "platform/user/MouseInput.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Window.h"
-
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +44,9 @@ struct Frame {
   // Painted at its present size with nothing left to paint: what the
   // window looks like now, not a picture from before a change.
   bool settled = false;
+  // Its thread draws into its surface now: no pixels were copied, and the
+  // picture shown stays until the drawing ends (which asks for a pass).
+  bool painting = false;
   // The window's region as rectangles (window coordinates); empty for a
   // rectangular window.
   std::vector<RECT> shape;
@@ -90,9 +93,14 @@ std::vector<Frame> snapshotLocked() {
     frame.shape = shapeOf(window->region);
     frame.width = section.dsBm.bmWidth;
     frame.height = std::abs(section.dsBm.bmHeight);
-    frame.settled = !window->hasUpdate && !window->frameDirty &&
+    frame.painting = paintingLocked(window);
+    frame.settled = !window->hasUpdate && !window->frameDirty && !frame.painting &&
                     frame.width == std::max<LONG>(1, frame.rect.right - frame.rect.left) &&
                     frame.height == std::max<LONG>(1, frame.rect.bottom - frame.rect.top);
+    if (frame.painting) {
+      frames.push_back(std::move(frame));
+      continue;
+    }
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
     for (int y = 0; y < frame.height; ++y)
@@ -114,15 +122,13 @@ UINT virtualKeyOf(xcb_keysym_t symbol) {
     UINT key;
   };
   static const Pair table[] = {
-      {' ', VK_SPACE},        {';', VK_OEM_1},        {'=', VK_OEM_PLUS},     {',', VK_OEM_COMMA},
-      {'-', VK_OEM_MINUS},    {'.', VK_OEM_PERIOD},   {'/', VK_OEM_2},        {'`', VK_OEM_3},
-      {'[', VK_OEM_4},        {'\\', VK_OEM_5},       {']', VK_OEM_6},        {'\'', VK_OEM_7},
-      {0xff08, VK_BACK},      {0xff09, VK_TAB},       {0xff0d, VK_RETURN},    {0xff1b, VK_ESCAPE},
-      {0xff50, VK_HOME},      {0xff51, VK_LEFT},      {0xff52, VK_UP},        {0xff53, VK_RIGHT},
-      {0xff54, VK_DOWN},      {0xff55, VK_PRIOR},     {0xff56, VK_NEXT},      {0xff57, VK_END},
-      {0xff63, VK_INSERT},    {0xffff, VK_DELETE},    {0xffe1, VK_SHIFT},     {0xffe2, VK_SHIFT},
-      {0xffe3, VK_CONTROL},   {0xffe4, VK_CONTROL},   {0xffe9, VK_MENU},      {0xffea, VK_MENU},
-      {0xff8d, VK_RETURN},
+      {' ', VK_SPACE},      {';', VK_OEM_1},    {'=', VK_OEM_PLUS},  {',', VK_OEM_COMMA},  {'-', VK_OEM_MINUS},
+      {'.', VK_OEM_PERIOD}, {'/', VK_OEM_2},    {'`', VK_OEM_3},     {'[', VK_OEM_4},      {'\\', VK_OEM_5},
+      {']', VK_OEM_6},      {'\'', VK_OEM_7},   {0xff08, VK_BACK},   {0xff09, VK_TAB},     {0xff0d, VK_RETURN},
+      {0xff1b, VK_ESCAPE},  {0xff50, VK_HOME},  {0xff51, VK_LEFT},   {0xff52, VK_UP},      {0xff53, VK_RIGHT},
+      {0xff54, VK_DOWN},    {0xff55, VK_PRIOR}, {0xff56, VK_NEXT},   {0xff57, VK_END},     {0xff63, VK_INSERT},
+      {0xffff, VK_DELETE},  {0xffe1, VK_SHIFT}, {0xffe2, VK_SHIFT},  {0xffe3, VK_CONTROL}, {0xffe4, VK_CONTROL},
+      {0xffe9, VK_MENU},    {0xffea, VK_MENU},  {0xff8d, VK_RETURN},
   };
   for (const Pair& each : table)
     if (each.symbol == symbol) return each.key;
@@ -290,14 +296,13 @@ class Presenter {
       order.push_back(shown.id);
       if (shown.rect.left != frame.rect.left || shown.rect.top != frame.rect.top ||
           shown.rect.right != frame.rect.right || shown.rect.bottom != frame.rect.bottom) {
-        const std::uint32_t values[] = {static_cast<std::uint32_t>(frame.rect.left),
-                                        static_cast<std::uint32_t>(frame.rect.top),
-                                        static_cast<std::uint32_t>(std::max<LONG>(1, frame.rect.right - frame.rect.left)),
-                                        static_cast<std::uint32_t>(std::max<LONG>(1, frame.rect.bottom - frame.rect.top))};
-        xcb_configure_window(connection_, shown.id,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                 XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        const std::uint32_t values[] = {
+            static_cast<std::uint32_t>(frame.rect.left), static_cast<std::uint32_t>(frame.rect.top),
+            static_cast<std::uint32_t>(std::max<LONG>(1, frame.rect.right - frame.rect.left)),
+            static_cast<std::uint32_t>(std::max<LONG>(1, frame.rect.bottom - frame.rect.top))};
+        xcb_configure_window(
+            connection_, shown.id,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         shown.rect = frame.rect;
       }
       if (!sameRects(shown.shape, frame.shape)) {
@@ -309,6 +314,7 @@ class Presenter {
                             static_cast<std::uint32_t>(frame.title.size()), frame.title.data());
         shown.title = frame.title;
       }
+      if (frame.painting) continue;
       if (shown.width != frame.width || shown.height != frame.height || shown.pixels != frame.pixels) {
         shown.width = frame.width;
         shown.height = frame.height;
@@ -349,12 +355,12 @@ class Presenter {
     shown.rect = frame.rect;
     // The window system draws the frames itself: no window manager frame,
     // and the place is the window's own.
-    const std::uint32_t values[] = {
-        XCB_NONE, 1,
-        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-            XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, shown.id, screen_->root, static_cast<std::int16_t>(frame.rect.left),
-                      static_cast<std::int16_t>(frame.rect.top),
+    const std::uint32_t values[] = {XCB_NONE, 1,
+                                    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, shown.id, screen_->root,
+                      static_cast<std::int16_t>(frame.rect.left), static_cast<std::int16_t>(frame.rect.top),
                       static_cast<std::uint16_t>(std::max<LONG>(1, frame.rect.right - frame.rect.left)),
                       static_cast<std::uint16_t>(std::max<LONG>(1, frame.rect.bottom - frame.rect.top)), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
@@ -465,7 +471,8 @@ class Presenter {
     if (!key) return;
     setAsyncKeyState(static_cast<int>(key), press);
     HWND target = nullptr;
-    runOnWindowThread(top->second, [&] { target = GetFocus(); }, kThreadAnswerMs);
+    runOnWindowThread(
+        top->second, [&] { target = GetFocus(); }, kThreadAnswerMs);
     if (!target) target = top->second;
     const bool alt = GetAsyncKeyState(VK_MENU) < 0;
     const bool system = alt || key == VK_F10;

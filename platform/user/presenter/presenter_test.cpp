@@ -2,16 +2,16 @@
 // dialog shows as an X window whose screenshot holds the dialog's texts
 // where the test driver says they are, and a click and keys made at the X
 // server reach the dialog's procedures.
-#include "platform/user/user.h"
-
 #include "platform/user/presenter/Presenter.h"
+
 #include "platform/user/testing/DialogItems.h"
 #include "platform/user/testing/MessageLog.h"
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
-#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +150,11 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
     int differing = 0;
     for (LONG y = box.top; y < box.bottom; ++y)
       for (LONG x = box.left; x < box.right; ++x) {
-        const std::uint32_t onScreen = shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
-        const std::uint32_t drawn =
-            own[static_cast<std::size_t>(y - outer.top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - outer.left)] &
-            0xFFFFFF;
+        const std::uint32_t onScreen =
+            shot[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] & 0xFFFFFF;
+        const std::uint32_t drawn = own[static_cast<std::size_t>(y - outer.top) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x - outer.left)] &
+                                    0xFFFFFF;
         if (onScreen != drawn) ++differing;
         if ((onScreen & 0xFF) < 0x40 && ((onScreen >> 8) & 0xFF) < 0x40 && ((onScreen >> 16) & 0xFF) < 0x40) ++dark;
       }
@@ -254,15 +255,29 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 
-  // Two quick clicks on the caption maximize it. (The first press begins a
-  // drag, which takes the capture until the release: the second click
-  // comes once it was given back, as a hand's would.)
-  const POINT moved{caption.x + 50, caption.y + 40};
+  // The keys of the screen move it too: Alt+Space, M (the system menu's
+  // Move), two steps right, Enter; the loop gives the capture back at its end.
   auto captureChanges = [&] {
     std::size_t count = 0;
     for (HWND each : mouseLog.windowsThatGot(WM_CAPTURECHANGED)) count += each == framed ? 1 : 0;
     return count;
   };
+  const std::size_t beforeKeys = captureChanges();
+  ASSERT_TRUE(display.pressKeysym(' ', 0xffe9));
+  ASSERT_TRUE(display.type('m'));
+  ASSERT_TRUE(display.pressKeysym(0xff53));
+  ASSERT_TRUE(display.pressKeysym(0xff53));
+  ASSERT_TRUE(display.pressKeysym(0xff0d));
+  EXPECT_TRUE(ui.waitUntil([&] {
+    return captureChanges() > beforeKeys && ui.screenRect(framed).left == frame.left + 50 + 16;
+  })) << ui.screenRect(framed).left;
+  EXPECT_EQ(ui.screenRect(framed).top, frame.top + 40);
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
+
+  // Two quick clicks on the caption maximize it. (The first press begins a
+  // drag, which takes the capture until the release: the second click
+  // comes once it was given back, as a hand's would.)
+  const POINT moved{caption.x + 50, caption.y + 40};
   const std::size_t before = captureChanges();
   display.clickAt(moved);
   ASSERT_TRUE(ui.waitUntil([&] { return captureChanges() > before; }));

@@ -30,11 +30,10 @@ class XDisplay {
   // The whole screen, 32-bit BGRX.
   std::vector<std::uint32_t> screenshot() {
     std::vector<std::uint32_t> pixels;
-    auto* image = xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0, screen_->width_in_pixels,
-                      screen_->height_in_pixels, 0xFFFFFFFFu),
-        nullptr);
+    auto* image = xcb_get_image_reply(connection_,
+                                      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0,
+                                                    screen_->width_in_pixels, screen_->height_in_pixels, 0xFFFFFFFFu),
+                                      nullptr);
     if (!image) return pixels;
     const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
     pixels.assign(data, data + xcb_get_image_data_length(image) / 4);
@@ -70,15 +69,30 @@ class XDisplay {
   // Presses and releases the key of an unshifted character.
   bool type(char character) { return pressKeysym(static_cast<xcb_keysym_t>(static_cast<unsigned char>(character))); }
 
-  // Presses and releases the key that makes the keysym (0xff1b Escape ...).
-  bool pressKeysym(xcb_keysym_t keysym) {
+  // Presses and releases the key that makes the keysym (0xff1b Escape ...),
+  // with the key of `held` (0xffe9 Alt ...) held down meanwhile when given.
+  bool pressKeysym(xcb_keysym_t keysym, xcb_keysym_t held = 0) {
+    const xcb_keycode_t code = keycodeOf(keysym);
+    const xcb_keycode_t modifier = held ? keycodeOf(held) : 0;
+    if (!code || (held && !modifier)) return false;
+    if (modifier) xcb_test_fake_input(connection_, XCB_KEY_PRESS, modifier, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    if (modifier) xcb_test_fake_input(connection_, XCB_KEY_RELEASE, modifier, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return true;
+  }
+
+ private:
+  // The key that makes the keysym unshifted, or 0.
+  xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     auto* mapping = xcb_get_keyboard_mapping_reply(
         connection_,
         xcb_get_keyboard_mapping(connection_, setup->min_keycode,
                                  static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
         nullptr);
-    if (!mapping) return false;
+    if (!mapping) return 0;
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
     const int count = xcb_get_keyboard_mapping_keysyms_length(mapping);
     xcb_keycode_t code = 0;
@@ -86,14 +100,9 @@ class XDisplay {
       if (symbols[i] == keysym)
         code = static_cast<xcb_keycode_t>(setup->min_keycode + i / mapping->keysyms_per_keycode);
     std::free(mapping);
-    if (!code) return false;
-    xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection_);
-    return true;
+    return code;
   }
 
- private:
   xcb_connection_t* connection_;
   xcb_screen_t* screen_ = nullptr;
 };
