@@ -164,6 +164,70 @@ HKEY SetupDiOpenDeviceInterfaceRegKey(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA in
                                       REGSAM desired);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
 
+// ------------------------------------------- setup information files
+//
+// INF files of the root, read as the setup library reads them: a bare file
+// name lies in the Windows folder's "inf" subfolder. Fields have their
+// %strings% (from [Strings]) and %directory ids% replaced when they are
+// read: 10 the Windows folder, 11 the system folder, 17 the INF folder,
+// 16422 "C:\Program Files", and the ids a caller sets with
+// SetupSetDirectoryIdA (32768 and above). Close a handle with
+// SetupCloseInfFile.
+
+using HINF = void*;
+using PUINT = UINT*;
+
+inline constexpr DWORD INF_STYLE_NONE = 0x0;
+inline constexpr DWORD INF_STYLE_OLDNT = 0x1;
+inline constexpr DWORD INF_STYLE_WIN4 = 0x2;
+
+inline constexpr DWORD ERROR_WRONG_INF_STYLE = 0xE0000100;
+inline constexpr DWORD ERROR_SECTION_NOT_FOUND = 0xE0000101;
+inline constexpr DWORD ERROR_LINE_NOT_FOUND = 0xE0000102;
+inline constexpr DWORD ERROR_CLASS_MISMATCH = 0xE0000203;
+
+struct INFCONTEXT {
+  void* Inf;
+  void* CurrentInf;
+  UINT Section;
+  UINT Line;
+};
+using PINFCONTEXT = INFCONTEXT*;
+
+// The names of the INF files of a folder (null: the INF folder) whose style
+// is one of `infStyle` (INF_STYLE_WIN4: a [Version] "Signature" of
+// "$Windows NT$", "$Chicago$" or "$Windows 95$"; INF_STYLE_OLDNT: any
+// other), each NUL-ended, with one more NUL at the end. *requiredSize (when
+// given) counts every character; a short buffer fails with
+// ERROR_INSUFFICIENT_BUFFER, a null one only answers the size.
+BOOL SetupGetInfFileListA(PCSTR directoryPath, DWORD infStyle, PSTR returnBuffer, DWORD returnBufferSize,
+                          PDWORD requiredSize);
+// INVALID_HANDLE_VALUE with the last error: the file's error, ERROR_WRONG_INF_STYLE
+// when its style is not asked for, ERROR_CLASS_MISMATCH when `infClass` is
+// given and differs from its [Version] "Class" (without case).
+HINF SetupOpenInfFileA(PCSTR fileName, PCSTR infClass, DWORD infStyle, PUINT errorLine);
+void SetupCloseInfFile(HINF inf);
+// The first line of the section (with that key, compared without case,
+// when `key` is given): ERROR_SECTION_NOT_FOUND, ERROR_LINE_NOT_FOUND.
+BOOL SetupFindFirstLineA(HINF inf, PCSTR section, PCSTR key, PINFCONTEXT context);
+// The next line of the context's section (ERROR_LINE_NOT_FOUND at the end);
+// `contextOut` may be `contextIn`.
+BOOL SetupFindNextLine(PINFCONTEXT contextIn, PINFCONTEXT contextOut);
+// The next line with that key.
+BOOL SetupFindNextMatchLineA(PINFCONTEXT contextIn, PCSTR key, PINFCONTEXT contextOut);
+// The line's fields (after its key) joined with commas. The line is the
+// context's, or, without a context, the first of `section` with `key`.
+// Buffers as SetupGetInfFileListA.
+BOOL SetupGetLineTextA(PINFCONTEXT context, HINF inf, PCSTR section, PCSTR key, PSTR returnBuffer,
+                       DWORD returnBufferSize, PDWORD requiredSize);
+// Field 1, 2 ... of the line; 0 is its key (its first field when it has
+// none). A field past the last: ERROR_INVALID_PARAMETER.
+BOOL SetupGetStringFieldA(PINFCONTEXT context, DWORD fieldIndex, PSTR returnBuffer, DWORD returnBufferSize,
+                          PDWORD requiredSize);
+// Gives a directory id of 32768 or above (user ids) a folder for this
+// handle; a null folder forgets it. Other ids: ERROR_INVALID_PARAMETER.
+BOOL SetupSetDirectoryIdA(HINF inf, DWORD id, PCSTR directory);
+
 // ------------------------------------------------- device control codes
 
 // The printer class driver: the IEEE 1284 device id, as the device gives it
