@@ -133,8 +133,8 @@ using PSP_DEVICE_INTERFACE_DETAIL_DATA_A = SP_DEVICE_INTERFACE_DETAIL_DATA_A*;
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 8);
 
 // A snapshot of the interfaces of one class (or of every class with
-// DIGCF_ALLCLASSES), taken now; DIGCF_DEVICEINTERFACE is required
-// (ERROR_INVALID_FLAGS without it); with DIGCF_PRESENT only interfaces whose
+// DIGCF_ALLCLASSES), taken now, with DIGCF_DEVICEINTERFACE (without it: the
+// device nodes, see Device nodes below); with DIGCF_PRESENT only interfaces whose
 // peer is there. `enumerator` ("USB", "HID"), when given, keeps the devices
 // whose instance id begins with it. Devices come in the order of their
 // interface paths; each device element holds its interfaces of the set.
@@ -163,6 +163,42 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA in
 HKEY SetupDiOpenDeviceInterfaceRegKey(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA interfaceData, DWORD reserved,
                                       REGSAM desired);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
+
+// Device nodes. Every device the machine has known is recorded under HKLM
+// "SYSTEM\CurrentControlSet\Enum\" + its instance id, attached or not
+// (values "HardwareID", a list of ids each ended by a NUL with one more
+// NUL, "ClassGUID", and "Driver", its driver's key below
+// "SYSTEM\CurrentControlSet\Control\Class\", which holds "InfPath"), as
+// Plug and Play records a device at its first arrival
+// (platform::recordDeviceNode). SetupDiGetClassDevsA without
+// DIGCF_DEVICEINTERFACE lists these nodes: every class with
+// DIGCF_ALLCLASSES, else those of `classGuid`; with DIGCF_PRESENT only the
+// nodes whose device has a present interface. Their elements have no
+// interfaces.
+inline constexpr DWORD SPDRP_HARDWAREID = 0x00000001;
+inline constexpr DWORD DICS_FLAG_GLOBAL = 0x00000001;
+inline constexpr DWORD DIREG_DEV = 0x00000001;
+inline constexpr DWORD DIREG_DRV = 0x00000002;
+inline constexpr DWORD DIF_REMOVE = 0x00000005;
+inline constexpr DWORD ERROR_NO_SUCH_DEVINST = 0xE000020B;
+inline constexpr DWORD ERROR_DI_DO_DEFAULT = 0xE000020E;
+
+// Only SPDRP_HARDWAREID (REG_MULTI_SZ): a node without it, or any other
+// property, fails with ERROR_INVALID_DATA. A short buffer (also none) fails
+// with ERROR_INSUFFICIENT_BUFFER and *requiredSize the size.
+BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData, DWORD property,
+                                       PDWORD propertyRegDataType, BYTE* propertyBuffer, DWORD propertyBufferSize,
+                                       PDWORD requiredSize);
+// The node's driver key (DIREG_DRV) or its own key (DIREG_DEV), global
+// scope only (ERROR_INVALID_FLAGS); INVALID_HANDLE_VALUE as an HKEY with the
+// last error (a node without a driver: ERROR_KEY_DOES_NOT_EXIST).
+HKEY SetupDiOpenDevRegKey(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData, DWORD scope, DWORD hwProfile, DWORD keyType,
+                          REGSAM desired);
+// DIF_REMOVE forgets a node: its records and its driver key go (an attached
+// device's interfaces stay with their peer); the element then names no
+// node (ERROR_NO_SUCH_DEVINST). Other functions: ERROR_DI_DO_DEFAULT.
+BOOL SetupDiCallClassInstaller(DWORD installFunction, HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData);
+inline constexpr DWORD ERROR_KEY_DOES_NOT_EXIST = 0xE0000204;
 
 // ------------------------------------------- setup information files
 //
@@ -338,6 +374,18 @@ bool parseGuid(const std::string& text, GUID& guid);
 // The path of an interface of class `interfaceClass` of the device with
 // that instance id (see Paths above).
 std::string deviceInterfacePath(const GUID& interfaceClass, const std::string& instanceId);
+
+// Records a device node as Plug and Play does at a device's first arrival
+// (see Device nodes above): its hardware ids, class and the INF its driver
+// was installed from (a name in the INF folder, or its "other" subfolder).
+// Answers 0 or the registry's error.
+struct DeviceNodeRecord {
+  std::string instanceId;  // "USB\VID_0C5D&PID_2F71\5&1A2B3C&0&1"
+  std::vector<std::string> hardwareIds;
+  GUID classGuid{};
+  std::string infPath;
+};
+DWORD recordDeviceNode(const DeviceNodeRecord& node);
 
 // One value of an interface's "Device Parameters" key.
 struct DeviceParameter {
