@@ -42,14 +42,16 @@ std::vector<std::string> nodeIds() {
 
 TEST(DeviceNodes, RecordedNodesAreListedWithTheirIdsAndDriversWhetherAttachedOrNot) {
   using platform::DeviceNodeRecord;
+  ASSERT_EQ(platform::recordDeviceNode({"USB\\VID_0C5D&PID_2F71\\5&1&0&1",
+                                        {"USB\\VID_0C5D&PID_2F71&REV_0100", "USB\\VID_0C5D&PID_2F71"},
+                                        kUsbClass,
+                                        "oem12.inf"}),
+            ERROR_SUCCESS);
   ASSERT_EQ(platform::recordDeviceNode(
-                {"USB\\VID_0C5D&PID_2F71\\5&1&0&1", {"USB\\VID_0C5D&PID_2F71&REV_0100", "USB\\VID_0C5D&PID_2F71"},
-                 kUsbClass, "oem12.inf"}),
+                {"USB\\VID_0C5D&PID_2F71\\5&1&0&2", {"USB\\VID_0C5D&PID_2F71"}, kUsbClass, "pnqtcomp.inf"}),
             ERROR_SUCCESS);
-  ASSERT_EQ(platform::recordDeviceNode({"USB\\VID_0C5D&PID_2F71\\5&1&0&2", {"USB\\VID_0C5D&PID_2F71"}, kUsbClass,
-                                        "pnqtcomp.inf"}),
-            ERROR_SUCCESS);
-  EXPECT_EQ(nodeIds(), (std::vector<std::string>{"USB\\VID_0C5D&PID_2F71\\5&1&0&1", "USB\\VID_0C5D&PID_2F71\\5&1&0&2"}));
+  EXPECT_EQ(nodeIds(),
+            (std::vector<std::string>{"USB\\VID_0C5D&PID_2F71\\5&1&0&1", "USB\\VID_0C5D&PID_2F71\\5&1&0&2"}));
 
   HDEVINFO set = SetupDiGetClassDevsA(nullptr, "USB", nullptr, DIGCF_ALLCLASSES);
   SP_DEVINFO_DATA data{};
@@ -82,8 +84,8 @@ TEST(DeviceNodes, RecordedNodesAreListedWithTheirIdsAndDriversWhetherAttachedOrN
 TEST(DeviceNodes, RemovingANodeForgetsItAndItsDriverOnly) {
   ASSERT_EQ(platform::recordDeviceNode({"USB\\VID_0C5D&PID_2F71\\A", {"USB\\VID_0C5D&PID_2F71"}, kUsbClass, "a.inf"}),
             ERROR_SUCCESS);
-  ASSERT_EQ(platform::recordDeviceNode({"USB\\VID_0C5D&PID_2F71&MI_00\\B", {"USB\\VID_0C5D&PID_2F71&MI_00"}, kUsbClass,
-                                        "b.inf"}),
+  ASSERT_EQ(platform::recordDeviceNode(
+                {"USB\\VID_0C5D&PID_2F71&MI_00\\B", {"USB\\VID_0C5D&PID_2F71&MI_00"}, kUsbClass, "b.inf"}),
             ERROR_SUCCESS);
   HDEVINFO set = SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
   SP_DEVINFO_DATA data{};
@@ -100,9 +102,9 @@ TEST(DeviceNodes, RemovingANodeForgetsItAndItsDriverOnly) {
   SetupDiDestroyDeviceInfoList(set);
   EXPECT_EQ(nodeIds(), std::vector<std::string>{"USB\\VID_0C5D&PID_2F71&MI_00\\B"});
   HKEY gone = nullptr;
-  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_0C5D&PID_2F71", 0, KEY_READ,
-                          &gone),
-            ERROR_SUCCESS);
+  EXPECT_NE(
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_0C5D&PID_2F71", 0, KEY_READ, &gone),
+      ERROR_SUCCESS);
   EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
                           "SYSTEM\\CurrentControlSet\\Control\\Class\\{36fc9e60-c465-11cf-8056-444553540000}\\0000", 0,
                           KEY_READ, &gone),
