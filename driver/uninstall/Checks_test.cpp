@@ -68,23 +68,9 @@ TEST(UninstallChecks, AJobWaitingOnAPrinterOfTheModelIsFoundAndOneOnAnotherPrint
   InstallModel(1);
   InstallOtherProduct();
   EXPECT_FALSE(HasPendingJobs());
-  auto queueJob = [](const char* printerName) {
-    std::string name = printerName;
-    HANDLE printer = nullptr;
-    ASSERT_TRUE(OpenPrinterA(name.data(), &printer, nullptr));
-    DOC_INFO_1A document{};
-    std::string title = "waiting";
-    document.pDocName = title.data();
-    ASSERT_NE(StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&document)), 0u);
-    DWORD written = 0;
-    char data[] = "page";
-    WritePrinter(printer, data, 4, &written);
-    EndDocPrinter(printer);
-    ClosePrinter(printer);
-  };
-  queueJob("Nuvela K300");
+  QueueJob("Nuvela K300");
   EXPECT_FALSE(HasPendingJobs());
-  queueJob("Nuvela K470");
+  QueueJob("Nuvela K470");
   EXPECT_TRUE(HasPendingJobs());
 }
 

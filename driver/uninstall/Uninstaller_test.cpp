@@ -48,18 +48,6 @@ void answer(const UiDriver& ui, const std::string& text, int button, const char*
   ASSERT_TRUE(ui.answerMessageBox(box, button));
 }
 
-// The restart offer (the progress window has the same title).
-HWND restartDialog(const UiDriver& ui) {
-  HWND found = nullptr;
-  ui.waitUntil([&] {
-    for (HWND window : ui.topLevelWindows())
-      if (ui.isVisible(window) && ui.text(window) == "Nuvela Uninstall" && ui.child(window, IDC_RESTART_LATER))
-        found = window;
-    return found != nullptr;
-  });
-  return found;
-}
-
 class Uninstaller : public ::testing::Test {
  protected:
   UiDriver ui{kBound};
@@ -86,15 +74,7 @@ TEST_F(Uninstaller, AUserWithoutAdministratorRightsIsRefusedAndNothingIsRemoved)
 
 TEST_F(Uninstaller, QueuedJobsAreReportedFirstAndNothingIsRemoved) {
   InstallModel(1);
-  std::string name = "Nuvela K470";
-  HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinterA(name.data(), &printer, nullptr));
-  DOC_INFO_1A document{};
-  std::string title = "letter";
-  document.pDocName = title.data();
-  ASSERT_NE(StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&document)), 0u);
-  ASSERT_TRUE(EndDocPrinter(printer));
-  ClosePrinter(printer);
+  QueueJob("Nuvela K470");
   UninstallerProcess program("-d");
   answer(ui, "Documents are waiting to print on the Nuvela K470", IDOK, "pnqtun5c-pending-jobs");
   EXPECT_EQ(program.exitCode(), 0u);
@@ -163,7 +143,7 @@ TEST_F(Uninstaller, SelectingEveryPrinterKeepsTheRunAFullUninstallAndASecondRunF
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ui.click(ui.child(dialog, IDC_SELECT_ALL)));
     ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
-    HWND restart = restartDialog(ui);
+    HWND restart = RestartDialog(ui);
     ASSERT_NE(restart, nullptr);
     ASSERT_TRUE(ui.click(ui.child(restart, IDC_RESTART_LATER)));
     EXPECT_EQ(program.exitCode(), 0u);
@@ -194,7 +174,7 @@ TEST_F(Uninstaller, TheProgressWindowShowsTheStepsAndTheRestartNowRestartsTheMac
   EXPECT_EQ(galleryPicture(progress, "pnqtun5c-progress"), std::vector<std::string>{});
   SetEvent(go);
   ASSERT_TRUE(ui.waitUntilGone(progress));
-  HWND restart = restartDialog(ui);
+  HWND restart = RestartDialog(ui);
   ASSERT_NE(restart, nullptr);
   EXPECT_EQ(ui.text(ui.child(restart, IDC_RESTART_TEXT)),
             "Restart the computer to finish removing the Nuvela K470 software.");
@@ -223,7 +203,7 @@ TEST_F(Uninstaller, ThePreviewShowsEveryMessageAndDialogOnceAndRemovesNothing) {
   ASSERT_NE(select, nullptr);
   EXPECT_TRUE(ui.items(ui.child(select, IDC_PRINTERS)).empty());
   ASSERT_TRUE(ui.click(ui.child(select, IDCANCEL)));
-  HWND restart = restartDialog(ui);
+  HWND restart = RestartDialog(ui);
   ASSERT_NE(restart, nullptr);
   ASSERT_TRUE(ui.click(ui.child(restart, IDC_RESTART_LATER)));
   EXPECT_EQ(program.exitCode(), 0u);

@@ -109,6 +109,13 @@ TEST(DeviceNodes, RemovingANodeForgetsItAndItsDriverOnly) {
                           "SYSTEM\\CurrentControlSet\\Control\\Class\\{36fc9e60-c465-11cf-8056-444553540000}\\0000", 0,
                           KEY_READ, &gone),
             ERROR_SUCCESS);
+  // The enumerator's key goes with its last node.
+  HDEVINFO rest = SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
+  ASSERT_TRUE(SetupDiEnumDeviceInfo(rest, 0, &data));
+  ASSERT_TRUE(SetupDiCallClassInstaller(DIF_REMOVE, rest, &data));
+  SetupDiDestroyDeviceInfoList(rest);
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum\\USB", 0, KEY_READ, &gone),
+            ERROR_SUCCESS);
 }
 
 }  // namespace

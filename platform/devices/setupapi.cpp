@@ -477,6 +477,9 @@ BOOL SetupDiCallClassInstaller(DWORD installFunction, HDEVINFO handle, PSP_DEVIN
   // driver folder with its last driver.
   const std::string devicePath = nodePath.substr(0, nodePath.rfind('\\'));
   if (subkeysOf(HKEY_LOCAL_MACHINE, devicePath).empty()) RegDeleteKeyA(HKEY_LOCAL_MACHINE, devicePath.c_str());
+  const std::string enumeratorPath = devicePath.substr(0, devicePath.rfind('\\'));
+  if (enumeratorPath != kEnumKey && subkeysOf(HKEY_LOCAL_MACHINE, enumeratorPath).empty())
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, enumeratorPath.c_str());
   if (!driver.empty()) {
     const std::string classPath = std::string(kClassKey) + "\\" + driver.substr(0, driver.find('\\'));
     HKEY classKey = nullptr;

@@ -143,6 +143,21 @@ void WriteFile(const std::string& path, const std::string& contents) {
   CloseHandle(file);
 }
 
+void QueueJob(const std::string& printerName) {
+  std::string name = printerName;
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(name.data(), &printer, nullptr)) << name;
+  DOC_INFO_1A document{};
+  std::string title = "waiting";
+  document.pDocName = title.data();
+  ASSERT_NE(StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&document)), 0u);
+  DWORD written = 0;
+  char data[] = "page";
+  WritePrinter(printer, data, 4, &written);
+  EndDocPrinter(printer);
+  ClosePrinter(printer);
+}
+
 void InstallModel(int printers) {
   // The driver's files: one without a dot, one shared with the system, one
   // with another product of the maker.

@@ -32,6 +32,9 @@ void InstallModel(int printers = 1);
 // them are also the model's (shared), each counted in SharedDLLs.
 void InstallOtherProduct();
 
+// A document queued on the printer (no spooler process prints it).
+void QueueJob(const std::string& printer);
+
 // Whether a file or folder exists; a registry key exists; a value's text.
 bool Exists(const std::string& path);
 bool KeyExists(HKEY root, const std::string& path);

@@ -1,5 +1,6 @@
 #include "driver/uninstall/testing/UninstallerProcess.h"
 
+#include "driver/uninstall/resource.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 
@@ -28,7 +29,7 @@ UninstallerProcess::~UninstallerProcess() {
         GetWindowThreadProcessId(window, &owner);
         if (owner != process_.dwProcessId) continue;
         // Cancel, No, and the restart offer's "later": whichever the window has.
-        for (WPARAM answer : {WPARAM{IDCANCEL}, WPARAM{IDNO}, WPARAM{1270}})
+        for (WPARAM answer : {WPARAM{IDCANCEL}, WPARAM{IDNO}, WPARAM{IDC_RESTART_LATER}})
           PostMessageA(window, WM_COMMAND, answer, 0);
       }
     }
@@ -43,6 +44,16 @@ DWORD UninstallerProcess::exitCode(DWORD bound) {
   if (!process_.hProcess || WaitForSingleObject(process_.hProcess, bound) != WAIT_OBJECT_0) return STILL_ACTIVE;
   GetExitCodeProcess(process_.hProcess, &code);
   return code;
+}
+
+HWND RestartDialog(const platform::user::testing::UiDriver& ui) {
+  HWND found = nullptr;
+  ui.waitUntil([&] {
+    for (HWND window : ui.topLevelWindows())
+      if (ui.isVisible(window) && ui.child(window, IDC_RESTART_LATER)) found = window;
+    return found != nullptr;
+  });
+  return found;
 }
 
 }  // namespace uninstall::testing

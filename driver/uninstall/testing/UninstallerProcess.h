@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/testing/UiDriver.h"
 
 #include <string>
 
@@ -23,5 +24,9 @@ class UninstallerProcess {
  private:
   PROCESS_INFORMATION process_{};
 };
+
+// The restart offer once it shows (the progress window has the same
+// title), or null when it does not come in time.
+HWND RestartDialog(const platform::user::testing::UiDriver& ui);
 
 }  // namespace uninstall::testing
