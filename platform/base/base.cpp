@@ -127,6 +127,16 @@ void GetLocalTime(LPSYSTEMTIME time) {
   toSystemTime(parts, now.tv_nsec, time);
 }
 
+void OutputDebugStringA(LPCSTR text) {
+  if (!text) return;
+  const int fd =
+      ::open((platform::rootPath() + "/debug-output.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  // One write: lines of concurrent writers do not interleave.
+  [[maybe_unused]] const ssize_t written = ::write(fd, text, std::strlen(text));
+  ::close(fd);
+}
+
 void GetSystemTime(LPSYSTEMTIME time) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

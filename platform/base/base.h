@@ -287,6 +287,9 @@ inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 // ------------------------------------------------------------------ time
 
 void Sleep(DWORD milliseconds);
+// No debugger listens here: the text is appended to "debug-output.log" in
+// the root, as a debugger would show it (nothing added), for tests to read.
+void OutputDebugStringA(LPCSTR text);
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the system's.
 DWORD GetTickCount();
 void GetLocalTime(LPSYSTEMTIME time);

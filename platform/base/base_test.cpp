@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,16 @@ TEST(FormatMessage, AllocatedBufferIsFreedWithLocalFree) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text, n), "The handle is invalid.\r\n");
   EXPECT_EQ(LocalFree(text), nullptr);
+}
+
+TEST(DebugOutput, TextsAreAppendedToTheRootsDebugOutputAsTheyStand) {
+  OutputDebugStringA("first line\n");
+  OutputDebugStringA("no line end, ");
+  OutputDebugStringA(nullptr);
+  OutputDebugStringA("second\n");
+  std::ifstream in(platform::rootPath() + "/debug-output.log");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "first line\nno line end, second\n");
 }
 
 TEST(LastError, IsKeptPerThread) {

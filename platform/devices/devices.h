@@ -133,8 +133,8 @@ using PSP_DEVICE_INTERFACE_DETAIL_DATA_A = SP_DEVICE_INTERFACE_DETAIL_DATA_A*;
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 8);
 
 // A snapshot of the interfaces of one class (or of every class with
-// DIGCF_ALLCLASSES), taken now; DIGCF_DEVICEINTERFACE is required
-// (ERROR_INVALID_FLAGS without it); with DIGCF_PRESENT only interfaces whose
+// DIGCF_ALLCLASSES), taken now, with DIGCF_DEVICEINTERFACE (without it: the
+// device nodes, see Device nodes below); with DIGCF_PRESENT only interfaces whose
 // peer is there. `enumerator` ("USB", "HID"), when given, keeps the devices
 // whose instance id begins with it. Devices come in the order of their
 // interface paths; each device element holds its interfaces of the set.
@@ -163,6 +163,106 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA in
 HKEY SetupDiOpenDeviceInterfaceRegKey(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA interfaceData, DWORD reserved,
                                       REGSAM desired);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
+
+// Device nodes. Every device the machine has known is recorded under HKLM
+// "SYSTEM\CurrentControlSet\Enum\" + its instance id, attached or not
+// (values "HardwareID", a list of ids each ended by a NUL with one more
+// NUL, "ClassGUID", and "Driver", its driver's key below
+// "SYSTEM\CurrentControlSet\Control\Class\", which holds "InfPath"), as
+// Plug and Play records a device at its first arrival
+// (platform::recordDeviceNode). SetupDiGetClassDevsA without
+// DIGCF_DEVICEINTERFACE lists these nodes: every class with
+// DIGCF_ALLCLASSES, else those of `classGuid`; with DIGCF_PRESENT only the
+// nodes whose device has a present interface. Their elements have no
+// interfaces.
+inline constexpr DWORD SPDRP_HARDWAREID = 0x00000001;
+inline constexpr DWORD DICS_FLAG_GLOBAL = 0x00000001;
+inline constexpr DWORD DIREG_DEV = 0x00000001;
+inline constexpr DWORD DIREG_DRV = 0x00000002;
+inline constexpr DWORD DIF_REMOVE = 0x00000005;
+inline constexpr DWORD ERROR_NO_SUCH_DEVINST = 0xE000020B;
+inline constexpr DWORD ERROR_DI_DO_DEFAULT = 0xE000020E;
+
+// Only SPDRP_HARDWAREID (REG_MULTI_SZ): a node without it, or any other
+// property, fails with ERROR_INVALID_DATA. A short buffer (also none) fails
+// with ERROR_INSUFFICIENT_BUFFER and *requiredSize the size.
+BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData, DWORD property,
+                                       PDWORD propertyRegDataType, BYTE* propertyBuffer, DWORD propertyBufferSize,
+                                       PDWORD requiredSize);
+// The node's driver key (DIREG_DRV) or its own key (DIREG_DEV), global
+// scope only (ERROR_INVALID_FLAGS); INVALID_HANDLE_VALUE as an HKEY with the
+// last error (a node without a driver: ERROR_KEY_DOES_NOT_EXIST).
+HKEY SetupDiOpenDevRegKey(HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData, DWORD scope, DWORD hwProfile, DWORD keyType,
+                          REGSAM desired);
+// DIF_REMOVE forgets a node: its records and its driver key go (an attached
+// device's interfaces stay with their peer); the element then names no
+// node (ERROR_NO_SUCH_DEVINST). Other functions: ERROR_DI_DO_DEFAULT.
+BOOL SetupDiCallClassInstaller(DWORD installFunction, HDEVINFO set, PSP_DEVINFO_DATA deviceInfoData);
+inline constexpr DWORD ERROR_KEY_DOES_NOT_EXIST = 0xE0000204;
+
+// ------------------------------------------- setup information files
+//
+// INF files of the root, read as the setup library reads them: a bare file
+// name lies in the Windows folder's "inf" subfolder. Fields have their
+// %strings% (from [Strings]) and %directory ids% replaced when they are
+// read: 10 the Windows folder, 11 the system folder, 17 the INF folder,
+// 16422 "C:\Program Files", and the ids a caller sets with
+// SetupSetDirectoryIdA (32768 and above). Close a handle with
+// SetupCloseInfFile.
+
+using HINF = void*;
+using PUINT = UINT*;
+
+inline constexpr DWORD INF_STYLE_NONE = 0x0;
+inline constexpr DWORD INF_STYLE_OLDNT = 0x1;
+inline constexpr DWORD INF_STYLE_WIN4 = 0x2;
+
+inline constexpr DWORD ERROR_WRONG_INF_STYLE = 0xE0000100;
+inline constexpr DWORD ERROR_SECTION_NOT_FOUND = 0xE0000101;
+inline constexpr DWORD ERROR_LINE_NOT_FOUND = 0xE0000102;
+inline constexpr DWORD ERROR_CLASS_MISMATCH = 0xE0000203;
+
+struct INFCONTEXT {
+  void* Inf;
+  void* CurrentInf;
+  UINT Section;
+  UINT Line;
+};
+using PINFCONTEXT = INFCONTEXT*;
+
+// The names of the INF files of a folder (null: the INF folder) whose style
+// is one of `infStyle` (INF_STYLE_WIN4: a [Version] "Signature" of
+// "$Windows NT$", "$Chicago$" or "$Windows 95$"; INF_STYLE_OLDNT: any
+// other), each NUL-ended, with one more NUL at the end. *requiredSize (when
+// given) counts every character; a short buffer fails with
+// ERROR_INSUFFICIENT_BUFFER, a null one only answers the size.
+BOOL SetupGetInfFileListA(PCSTR directoryPath, DWORD infStyle, PSTR returnBuffer, DWORD returnBufferSize,
+                          PDWORD requiredSize);
+// INVALID_HANDLE_VALUE with the last error: the file's error, ERROR_WRONG_INF_STYLE
+// when its style is not asked for, ERROR_CLASS_MISMATCH when `infClass` is
+// given and differs from its [Version] "Class" (without case).
+HINF SetupOpenInfFileA(PCSTR fileName, PCSTR infClass, DWORD infStyle, PUINT errorLine);
+void SetupCloseInfFile(HINF inf);
+// The first line of the section (with that key, compared without case,
+// when `key` is given): ERROR_SECTION_NOT_FOUND, ERROR_LINE_NOT_FOUND.
+BOOL SetupFindFirstLineA(HINF inf, PCSTR section, PCSTR key, PINFCONTEXT context);
+// The next line of the context's section (ERROR_LINE_NOT_FOUND at the end);
+// `contextOut` may be `contextIn`.
+BOOL SetupFindNextLine(PINFCONTEXT contextIn, PINFCONTEXT contextOut);
+// The next line with that key.
+BOOL SetupFindNextMatchLineA(PINFCONTEXT contextIn, PCSTR key, PINFCONTEXT contextOut);
+// The line's fields (after its key) joined with commas. The line is the
+// context's, or, without a context, the first of `section` with `key`.
+// Buffers as SetupGetInfFileListA.
+BOOL SetupGetLineTextA(PINFCONTEXT context, HINF inf, PCSTR section, PCSTR key, PSTR returnBuffer,
+                       DWORD returnBufferSize, PDWORD requiredSize);
+// Field 1, 2 ... of the line; 0 is its key (its first field when it has
+// none). A field past the last: ERROR_INVALID_PARAMETER.
+BOOL SetupGetStringFieldA(PINFCONTEXT context, DWORD fieldIndex, PSTR returnBuffer, DWORD returnBufferSize,
+                          PDWORD requiredSize);
+// Gives a directory id of 32768 or above (user ids) a folder for this
+// handle; a null folder forgets it. Other ids: ERROR_INVALID_PARAMETER.
+BOOL SetupSetDirectoryIdA(HINF inf, DWORD id, PCSTR directory);
 
 // ------------------------------------------------- device control codes
 
@@ -274,6 +374,18 @@ bool parseGuid(const std::string& text, GUID& guid);
 // The path of an interface of class `interfaceClass` of the device with
 // that instance id (see Paths above).
 std::string deviceInterfacePath(const GUID& interfaceClass, const std::string& instanceId);
+
+// Records a device node as Plug and Play does at a device's first arrival
+// (see Device nodes above): its hardware ids, class and the INF its driver
+// was installed from (a name in the INF folder, or its "other" subfolder).
+// Answers 0 or the registry's error.
+struct DeviceNodeRecord {
+  std::string instanceId;  // "USB\VID_0C5D&PID_2F71\5&1A2B3C&0&1"
+  std::vector<std::string> hardwareIds;
+  GUID classGuid{};
+  std::string infPath;
+};
+DWORD recordDeviceNode(const DeviceNodeRecord& node);
 
 // One value of an interface's "Device Parameters" key.
 struct DeviceParameter {

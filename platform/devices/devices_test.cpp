@@ -390,8 +390,12 @@ TEST(DeviceEnumeration, RefusesBadArguments) {
   }
   EXPECT_EQ(required, std::strlen("USB\\VID_03F0&PID_1234\\SN0001") + 1);
 
-  EXPECT_EQ(SetupDiGetClassDevsA(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr, DIGCF_PRESENT), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+  // Without DIGCF_DEVICEINTERFACE the GUID is a class of device nodes: none is recorded.
+  HDEVINFO nodes = SetupDiGetClassDevsA(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr, DIGCF_PRESENT);
+  ASSERT_NE(nodes, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(SetupDiEnumDeviceInfo(nodes, 0, &info));
+  EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
+  ASSERT_TRUE(SetupDiDestroyDeviceInfoList(nodes));
 
   ASSERT_TRUE(SetupDiDestroyDeviceInfoList(set));
   EXPECT_FALSE(SetupDiEnumDeviceInfo(set, 0, &info));  // destroyed

@@ -3,6 +3,7 @@
 #include "platform/devices/devices.h"
 #include "platform/devices/store.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +89,55 @@ struct DeviceElement {
   std::string instanceId;
   GUID classGuid;
   std::vector<std::size_t> interfaces;  // indexes into the set's interfaces
+  bool removed = false;                 // DIF_REMOVE forgot its node
 };
+
+constexpr const char* kEnumKey = "SYSTEM\\CurrentControlSet\\Enum";
+constexpr const char* kClassKey = "SYSTEM\\CurrentControlSet\\Control\\Class";
+
+// A value of a node's key as text; empty when absent.
+std::string nodeValue(const std::string& instanceId, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kEnumKey) + "\\" + instanceId).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return {};
+  char value[512] = {};
+  DWORD size = sizeof value - 1;
+  DWORD type = 0;
+  const LONG result = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
+}
+
+std::vector<std::string> subkeysOf(HKEY root, const std::string& path) {
+  std::vector<std::string> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+  char name[MAX_PATH];
+  for (DWORD index = 0; RegEnumKeyA(key, index, name, sizeof name) == ERROR_SUCCESS; ++index) names.push_back(name);
+  RegCloseKey(key);
+  return names;
+}
+
+// The instance ids of the recorded nodes: enumerator\device\instance.
+std::vector<std::string> recordedNodes() {
+  std::vector<std::string> nodes;
+  for (const std::string& enumerator : subkeysOf(HKEY_LOCAL_MACHINE, kEnumKey))
+    for (const std::string& device : subkeysOf(HKEY_LOCAL_MACHINE, std::string(kEnumKey) + "\\" + enumerator))
+      for (const std::string& instance :
+           subkeysOf(HKEY_LOCAL_MACHINE, std::string(kEnumKey) + "\\" + enumerator + "\\" + device))
+        nodes.push_back(enumerator + "\\" + device + "\\" + instance);
+  return nodes;
+}
+
+// Deletes a key with its subkeys.
+LONG deleteTree(HKEY root, const std::string& path) {
+  for (const std::string& subkey : subkeysOf(root, path)) {
+    const LONG result = deleteTree(root, path + "\\" + subkey);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  return RegDeleteKeyA(root, path.c_str());
+}
 
 struct DeviceInfoSet {
   std::vector<DeviceElement> elements;
@@ -162,27 +211,41 @@ bool startsWithIgnoreCase(const std::string& text, const std::string& prefix) {
 using namespace platform;
 
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, PCSTR enumerator, HWND, DWORD flags) {
-  if (!(flags & DIGCF_DEVICEINTERFACE)) {
-    SetLastError(ERROR_INVALID_FLAGS);
-    return INVALID_HANDLE_VALUE;
-  }
   const bool allClasses = (flags & DIGCF_ALLCLASSES) != 0;
   if (!classGuid && !allClasses) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
   auto set = std::make_shared<DeviceInfoSet>();
-  for (auto& record : devices::listInterfaces()) {
-    if (!allClasses && !(record.interfaceClass == *classGuid)) continue;
-    if (enumerator && *enumerator && !startsWithIgnoreCase(record.instanceId, std::string(enumerator) + "\\"))
-      continue;
-    if ((flags & DIGCF_PRESENT) && !devices::isPresent(record.node)) continue;
-    std::size_t element = 0;
-    while (element < set->elements.size() && !equalsIgnoreCase(set->elements[element].instanceId, record.instanceId))
-      ++element;
-    if (element == set->elements.size()) set->elements.push_back({record.instanceId, record.interfaceClass, {}});
-    set->elements[element].interfaces.push_back(set->interfaces.size());
-    set->interfaces.push_back({std::move(record), element});
+  const auto interfaces = devices::listInterfaces();
+  if (flags & DIGCF_DEVICEINTERFACE) {
+    for (auto record : interfaces) {
+      if (!allClasses && !(record.interfaceClass == *classGuid)) continue;
+      if (enumerator && *enumerator && !startsWithIgnoreCase(record.instanceId, std::string(enumerator) + "\\"))
+        continue;
+      if ((flags & DIGCF_PRESENT) && !devices::isPresent(record.node)) continue;
+      std::size_t element = 0;
+      while (element < set->elements.size() && !equalsIgnoreCase(set->elements[element].instanceId, record.instanceId))
+        ++element;
+      if (element == set->elements.size()) set->elements.push_back({record.instanceId, record.interfaceClass, {}});
+      set->elements[element].interfaces.push_back(set->interfaces.size());
+      set->interfaces.push_back({std::move(record), element});
+    }
+  } else {
+    // The recorded device nodes, attached or not.
+    for (const std::string& instanceId : recordedNodes()) {
+      GUID nodeClass{};
+      parseGuid(nodeValue(instanceId, "ClassGUID"), nodeClass);
+      if (!allClasses && !(nodeClass == *classGuid)) continue;
+      if (enumerator && *enumerator && !startsWithIgnoreCase(instanceId, std::string(enumerator) + "\\")) continue;
+      if (flags & DIGCF_PRESENT) {
+        const bool present = std::any_of(interfaces.begin(), interfaces.end(), [&](const auto& record) {
+          return equalsIgnoreCase(record.instanceId, instanceId) && devices::isPresent(record.node);
+        });
+        if (!present) continue;
+      }
+      set->elements.push_back({instanceId, nodeClass, {}});
+    }
   }
   // The set lives on the heap; its address is the handle.
   auto* handle = static_cast<HDEVINFO>(set.get());
@@ -316,4 +379,157 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO handle) {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO handle, PSP_DEVINFO_DATA deviceInfoData, DWORD property,
+                                       PDWORD propertyRegDataType, BYTE* propertyBuffer, DWORD propertyBufferSize,
+                                       PDWORD requiredSize) {
+  const auto set = findSet(handle);
+  if (!set) return FALSE;
+  const DeviceElement* element = elementOf(*set, deviceInfoData);
+  if (!element) return FALSE;
+  if (element->removed) {
+    SetLastError(ERROR_NO_SUCH_DEVINST);
+    return FALSE;
+  }
+  HKEY key = nullptr;
+  if (property != SPDRP_HARDWAREID ||
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kEnumKey) + "\\" + element->instanceId).c_str(), 0, KEY_READ,
+                    &key) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG result = RegQueryValueExA(key, "HardwareID", nullptr, &type, nullptr, &size);
+  std::vector<BYTE> data(size);
+  if (result == ERROR_SUCCESS) result = RegQueryValueExA(key, "HardwareID", nullptr, &type, data.data(), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_MULTI_SZ) {
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
+  if (propertyRegDataType) *propertyRegDataType = type;
+  if (requiredSize) *requiredSize = size;
+  if (!propertyBuffer || propertyBufferSize < size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(propertyBuffer, data.data(), size);
+  return TRUE;
+}
+
+HKEY SetupDiOpenDevRegKey(HDEVINFO handle, PSP_DEVINFO_DATA deviceInfoData, DWORD scope, DWORD, DWORD keyType,
+                          REGSAM desired) {
+  HKEY const invalid = reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+  const auto set = findSet(handle);
+  if (!set) return invalid;
+  const DeviceElement* element = elementOf(*set, deviceInfoData);
+  if (!element) return invalid;
+  if (element->removed) {
+    SetLastError(ERROR_NO_SUCH_DEVINST);
+    return invalid;
+  }
+  if (scope != DICS_FLAG_GLOBAL || (keyType != DIREG_DRV && keyType != DIREG_DEV)) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return invalid;
+  }
+  std::string path = std::string(kEnumKey) + "\\" + element->instanceId;
+  if (keyType == DIREG_DRV) {
+    const std::string driver = nodeValue(element->instanceId, "Driver");
+    if (driver.empty()) {
+      SetLastError(ERROR_KEY_DOES_NOT_EXIST);
+      return invalid;
+    }
+    path = std::string(kClassKey) + "\\" + driver;
+  }
+  HKEY key = nullptr;
+  const LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, desired, &key);
+  if (result != ERROR_SUCCESS) {
+    SetLastError(result == ERROR_FILE_NOT_FOUND ? ERROR_KEY_DOES_NOT_EXIST : static_cast<DWORD>(result));
+    return invalid;
+  }
+  return key;
+}
+
+BOOL SetupDiCallClassInstaller(DWORD installFunction, HDEVINFO handle, PSP_DEVINFO_DATA deviceInfoData) {
+  const auto set = findSet(handle);
+  if (!set) return FALSE;
+  if (!elementOf(*set, deviceInfoData)) return FALSE;
+  DeviceElement& element = set->elements[deviceInfoData->Reserved - 1];
+  if (installFunction != DIF_REMOVE) {
+    SetLastError(ERROR_DI_DO_DEFAULT);
+    return FALSE;
+  }
+  if (element.removed) {
+    SetLastError(ERROR_NO_SUCH_DEVINST);
+    return FALSE;
+  }
+  const std::string driver = nodeValue(element.instanceId, "Driver");
+  const std::string nodePath = std::string(kEnumKey) + "\\" + element.instanceId;
+  const LONG result = deleteTree(HKEY_LOCAL_MACHINE, nodePath);
+  if (result != ERROR_SUCCESS) {
+    SetLastError(result == ERROR_FILE_NOT_FOUND ? ERROR_NO_SUCH_DEVINST : static_cast<DWORD>(result));
+    return FALSE;
+  }
+  if (!driver.empty()) deleteTree(HKEY_LOCAL_MACHINE, std::string(kClassKey) + "\\" + driver);
+  // The device's key goes with its last instance, as does the class key's
+  // driver folder with its last driver.
+  const std::string devicePath = nodePath.substr(0, nodePath.rfind('\\'));
+  if (subkeysOf(HKEY_LOCAL_MACHINE, devicePath).empty()) RegDeleteKeyA(HKEY_LOCAL_MACHINE, devicePath.c_str());
+  const std::string enumeratorPath = devicePath.substr(0, devicePath.rfind('\\'));
+  if (enumeratorPath != kEnumKey && subkeysOf(HKEY_LOCAL_MACHINE, enumeratorPath).empty())
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, enumeratorPath.c_str());
+  if (!driver.empty()) {
+    const std::string classPath = std::string(kClassKey) + "\\" + driver.substr(0, driver.find('\\'));
+    HKEY classKey = nullptr;
+    DWORD values = 1;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, classPath.c_str(), 0, KEY_READ, &classKey) == ERROR_SUCCESS) {
+      RegQueryInfoKeyA(classKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                       nullptr, nullptr);
+      RegCloseKey(classKey);
+      if (values == 0 && subkeysOf(HKEY_LOCAL_MACHINE, classPath).empty())
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, classPath.c_str());
+    }
+  }
+  element.removed = true;
+  return TRUE;
+}
+
+DWORD platform::recordDeviceNode(const DeviceNodeRecord& node) {
+  // The driver's key: the class's next free four-digit number.
+  const std::string classText = guidText(node.classGuid);
+  std::string driver;
+  for (unsigned number = 0; number < 10000 && driver.empty(); ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04u", number);
+    const std::string candidate = classText + "\\" + name;
+    HKEY existing = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kClassKey) + "\\" + candidate).c_str(), 0, KEY_READ,
+                      &existing) == ERROR_SUCCESS) {
+      RegCloseKey(existing);
+      continue;
+    }
+    driver = candidate;
+  }
+  auto write = [](const std::string& path, const char* name, DWORD type, const std::string& data) -> LONG {
+    HKEY key = nullptr;
+    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr);
+    if (result != ERROR_SUCCESS) return result;
+    result = RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                            static_cast<DWORD>(data.size()));
+    RegCloseKey(key);
+    return result;
+  };
+  std::string ids;
+  for (const std::string& id : node.hardwareIds) ids += id + '\0';
+  ids += '\0';
+  const std::string nodePath = std::string(kEnumKey) + "\\" + node.instanceId;
+  LONG result = write(nodePath, "HardwareID", REG_MULTI_SZ, ids);
+  if (result == ERROR_SUCCESS) result = write(nodePath, "ClassGUID", REG_SZ, classText + '\0');
+  if (result == ERROR_SUCCESS) result = write(nodePath, "Driver", REG_SZ, driver + '\0');
+  if (result == ERROR_SUCCESS)
+    result = write(std::string(kClassKey) + "\\" + driver, "InfPath", REG_SZ, node.infPath + '\0');
+  return static_cast<DWORD>(result);
 }

@@ -922,4 +922,45 @@ std::vector<PendingFileMove> pendingFileMoves() {
   return moves;
 }
 
+namespace {
+
+// One restart step: a deletion (empty destination) or a move.
+bool replayStep(const std::string& source, const std::string& destination, bool replace) {
+  if (destination.empty()) {
+    const DWORD attributes = GetFileAttributesA(source.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryA(source.c_str()) != FALSE;
+    SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(source.c_str()) != FALSE;
+  }
+  return MoveFileExA(source.c_str(), destination.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
+}
+
+}  // namespace
+
+int replayRestartFileOperations() {
+  int done = 0;
+  for (const PendingFileMove& move : pendingFileMoves())
+    if (replayStep(move.source, move.destination, move.replaceExisting)) ++done;
+  ::unlink(files::pendingMovesFile().c_str());
+
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  const std::string winInit = std::string(windows) + "\\WinInit.Ini";
+  std::vector<char> lines(32768);
+  const DWORD length =
+      GetPrivateProfileSectionA("Rename", lines.data(), static_cast<DWORD>(lines.size()), winInit.c_str());
+  for (const char* line = lines.data(); line < lines.data() + length && *line; line += std::strlen(line) + 1) {
+    const std::string entry = line;
+    const auto equals = entry.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string target = entry.substr(0, equals);
+    const std::string source = entry.substr(equals + 1);
+    const bool removal = equalsIgnoreCase(target, "NUL");
+    if (replayStep(source, removal ? std::string() : target, true)) ++done;
+  }
+  if (length > 0) WritePrivateProfileStringA("Rename", nullptr, nullptr, winInit.c_str());
+  return done;
+}
+
 }  // namespace platform

@@ -301,4 +301,15 @@ struct PendingFileMove {
 // The records of the root, oldest first.
 std::vector<PendingFileMove> pendingFileMoves();
 
+// What a restart of the machine does to files before any program runs:
+// the moves recorded above, oldest first (a deletion removes a file, or a
+// folder when it is empty by then; a move replaces its destination only
+// when recorded with MOVEFILE_REPLACE_EXISTING), then the [Rename] lines of
+// the Windows folder's "WinInit.Ini" ("NUL=path" deletes, "new=old"
+// moves), which the older systems read; the record and that section go.
+// A step that fails (the file is gone, the folder is not empty) is passed
+// over, as at a real start. Answers the number of steps that took effect.
+// Tests call it as the restart that a program asked for.
+int replayRestartFileOperations();
+
 }  // namespace platform

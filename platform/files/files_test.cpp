@@ -480,6 +480,37 @@ TEST(CopyMoveDelete, Move) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
+TEST(CopyMoveDelete, ARestartReplaysTheRecordedMovesAndTheRenameLinesOfWinInit) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\gone", nullptr));
+  ASSERT_TRUE(writeText("C:\\gone\\locked.dll", "in use"));
+  ASSERT_TRUE(CreateDirectoryA("C:\\kept", nullptr));
+  ASSERT_TRUE(writeText("C:\\kept\\other.txt", "other"));
+  ASSERT_TRUE(writeText("C:\\new.dll", "new"));
+  ASSERT_TRUE(writeText("C:\\old9x.dll", "old"));
+  ASSERT_TRUE(writeText("C:\\moved9x.dll", "moved"));
+  // Oldest first: the file goes before its folder.
+  ASSERT_TRUE(MoveFileExA("C:\\gone\\locked.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExA("C:\\gone", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExA("C:\\kept", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExA("C:\\new.dll", "C:\\installed.dll", MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(MoveFileExA("C:\\missing.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  ASSERT_TRUE(writeText("C:\\WINDOWS\\WinInit.Ini",
+                        "[Settings]\r\nkeep=1\r\n[rename]\r\nNUL=C:\\old9x.dll\r\nC:\\target9x.dll=C:\\moved9x.dll\r\n"));
+
+  EXPECT_EQ(platform::replayRestartFileOperations(), 5);
+  EXPECT_EQ(GetFileAttributesA("C:\\gone"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(readText("C:\\kept\\other.txt"), "other");
+  EXPECT_EQ(readText("C:\\installed.dll"), "new");
+  EXPECT_EQ(GetFileAttributesA("C:\\old9x.dll"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(readText("C:\\target9x.dll"), "moved");
+  EXPECT_TRUE(platform::pendingFileMoves().empty());
+  char value[16];
+  EXPECT_EQ(GetPrivateProfileStringA("Rename", "NUL", "none", value, sizeof value, "C:\\WINDOWS\\WinInit.Ini"), 4u);
+  EXPECT_EQ(GetPrivateProfileIntA("Settings", "keep", 0, "C:\\WINDOWS\\WinInit.Ini"), 1u);
+  // A second restart has nothing left to do.
+  EXPECT_EQ(platform::replayRestartFileOperations(), 0);
+}
+
 TEST(CopyMoveDelete, MovesAtRestartAreRecordedOnly) {
   ASSERT_TRUE(writeText("C:\\old.dll", "old"));
   EXPECT_TRUE(platform::pendingFileMoves().empty());

@@ -196,6 +196,106 @@ BOOL SetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION information, PS
 DWORD SetSecurityInfo(HANDLE handle, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
                       PSID group, PACL dacl, PACL sacl);
 
+// ------------------------------------------------------- tokens and access
+//
+// The account that runs the programs of a root is one user, a member of
+// Everyone (S-1-1-0) and Users (S-1-5-32-545), and of Administrators
+// (S-1-5-32-544) unless the root's setting "administrator" is "no" (or
+// "0"), so that tests can run a program as a user without rights. Tokens
+// name that account; AccessCheck evaluates a descriptor's access list
+// against its groups. Nothing else is enforced (see the top of this file).
+
+struct GENERIC_MAPPING {
+  ACCESS_MASK GenericRead;
+  ACCESS_MASK GenericWrite;
+  ACCESS_MASK GenericExecute;
+  ACCESS_MASK GenericAll;
+};
+using PGENERIC_MAPPING = GENERIC_MAPPING*;
+
+struct LUID {
+  DWORD LowPart;
+  LONG HighPart;
+};
+using PLUID = LUID*;
+struct LUID_AND_ATTRIBUTES {
+  LUID Luid;
+  DWORD Attributes;
+};
+struct PRIVILEGE_SET {
+  DWORD PrivilegeCount;
+  DWORD Control;
+  LUID_AND_ATTRIBUTES Privilege[1];
+};
+using PPRIVILEGE_SET = PRIVILEGE_SET*;
+struct TOKEN_PRIVILEGES {
+  DWORD PrivilegeCount;
+  LUID_AND_ATTRIBUTES Privileges[1];
+};
+using PTOKEN_PRIVILEGES = TOKEN_PRIVILEGES*;
+
+enum SECURITY_IMPERSONATION_LEVEL {
+  SecurityAnonymous,
+  SecurityIdentification,
+  SecurityImpersonation,
+  SecurityDelegation,
+};
+
+inline constexpr DWORD TOKEN_ASSIGN_PRIMARY = 0x0001;
+inline constexpr DWORD TOKEN_DUPLICATE = 0x0002;
+inline constexpr DWORD TOKEN_IMPERSONATE = 0x0004;
+inline constexpr DWORD TOKEN_QUERY = 0x0008;
+inline constexpr DWORD TOKEN_ADJUST_PRIVILEGES = 0x0020;
+inline constexpr DWORD SE_PRIVILEGE_ENABLED = 0x00000002;
+inline constexpr DWORD DOMAIN_ALIAS_RID_USERS = 0x00000221;
+inline constexpr const char* SE_SHUTDOWN_NAME = "SeShutdownPrivilege";
+
+inline constexpr DWORD ERROR_NO_TOKEN = 1008;
+inline constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
+inline constexpr DWORD ERROR_NO_IMPERSONATION_TOKEN = 1309;
+inline constexpr DWORD ERROR_NO_SUCH_PRIVILEGE = 1313;
+inline constexpr DWORD ERROR_GENERIC_NOT_MAPPED = 1360;
+
+// Owner and group of a descriptor (kept by reference, as the system does).
+BOOL SetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR descriptor, PSID owner, BOOL ownerDefaulted);
+BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL groupDefaulted);
+
+// The process's primary token (only the current process: ERROR_INVALID_HANDLE
+// for any other handle).
+BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token);
+// The impersonation token of the calling thread (GetCurrentThread() only);
+// ERROR_NO_TOKEN when the thread does not impersonate.
+BOOL OpenThreadToken(HANDLE thread, DWORD desiredAccess, BOOL openAsSelf, PHANDLE token);
+// The calling thread impersonates its own process's account until
+// RevertToSelf.
+BOOL ImpersonateSelf(SECURITY_IMPERSONATION_LEVEL level);
+BOOL RevertToSelf();
+
+// Replaces the generic bits of `accessMask` with the mapping's rights.
+void MapGenericMask(PDWORD accessMask, PGENERIC_MAPPING mapping);
+// Evaluates the descriptor's access list for the token's groups: entries in
+// order, an allowed entry grants its bits, a denied entry refuses its bits
+// not yet granted; no list grants everything, an empty list nothing. TRUE
+// when the check ran: *accessStatus then tells whether every desired bit
+// was granted (*grantedAccess those bits; on refusal 0 and the last error
+// ERROR_ACCESS_DENIED). Fails with ERROR_NO_IMPERSONATION_TOKEN for a
+// primary token, ERROR_GENERIC_NOT_MAPPED for generic bits left in the
+// desired access, ERROR_INVALID_SECURITY_DESCR for a descriptor without an
+// owner or a group, ERROR_INSUFFICIENT_BUFFER for a privilege set shorter
+// than its header.
+BOOL AccessCheck(PSECURITY_DESCRIPTOR descriptor, HANDLE clientToken, DWORD desiredAccess,
+                 PGENERIC_MAPPING mapping, PPRIVILEGE_SET privilegeSet, LPDWORD privilegeSetLength,
+                 LPDWORD grantedAccess, LPBOOL accessStatus);
+
+// The privileges the system names; others fail with ERROR_NO_SUCH_PRIVILEGE.
+BOOL LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, PLUID luid);
+// Privileges are held by administrators only: TRUE with the last error
+// ERROR_SUCCESS when every privilege asked could be set, else TRUE with
+// ERROR_NOT_ALL_ASSIGNED, as the system answers. The token must have been
+// opened with TOKEN_ADJUST_PRIVILEGES (else ERROR_ACCESS_DENIED).
+BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges, PTOKEN_PRIVILEGES newState, DWORD bufferLength,
+                           PTOKEN_PRIVILEGES previousState, PDWORD returnLength);
+
 // ------------------------------------------------------------------ waits
 
 // Events, mutexes, semaphores, threads and processes can be waited on, in
@@ -375,6 +475,38 @@ LPSTR GetCommandLineA();
 // Recorded for the process and answered; the scheduler is not changed.
 BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
 DWORD GetPriorityClass(HANDLE process);
+
+// ---------------------------------------------------- process snapshots
+//
+// The running processes of the root: every live process whose environment
+// names this root (each program CreateProcessA starts, and any program run
+// with PNQT_ROOT set to it), readable by this account. szExeFile is the
+// program's file name as it was started (the last component of its first
+// argument), with ".exe" added when it has no extension, as the system
+// shows image names. Only TH32CS_SNAPPROCESS is supported
+// (ERROR_NOT_SUPPORTED otherwise); close the snapshot with CloseHandle.
+
+inline constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002;
+
+// dwSize holds this build's sizeof(PROCESSENTRY32) (else ERROR_INVALID_PARAMETER).
+struct PROCESSENTRY32 {
+  DWORD dwSize;
+  DWORD cntUsage;
+  DWORD th32ProcessID;
+  ULONG_PTR th32DefaultHeapID;
+  DWORD th32ModuleID;
+  DWORD cntThreads;
+  DWORD th32ParentProcessID;
+  LONG pcPriClassBase;
+  DWORD dwFlags;
+  CHAR szExeFile[MAX_PATH];
+};
+using LPPROCESSENTRY32 = PROCESSENTRY32*;
+
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+// ERROR_NO_MORE_FILES past the last process.
+BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry);
+BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry);
 
 // ---------------------------------------------------- file mappings
 

@@ -35,6 +35,9 @@ namespace {
 
 constexpr DWORD kErrorDirectory = 267;
 constexpr const char* kCommandLineVariable = "PNQT_COMMAND_LINE";
+// The program's name as it was asked for ("pnqtcoms.exe"), which process
+// snapshots show: a test double runs another host file under it.
+constexpr const char* kImageVariable = "PNQT_IMAGE";
 
 std::atomic<WindowsPathMapper> pathMapper{nullptr};
 
@@ -126,7 +129,8 @@ std::string utf8FromUtf16(const char16_t* text) {
 
 // The child's environment: the block given (or ours), with the root and the
 // command line of the child set.
-std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std::string& commandLine) {
+std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std::string& commandLine,
+                                          const std::string& image) {
   std::vector<std::string> variables;
   if (block && unicode) {
     for (auto* p = static_cast<const char16_t*>(block); *p;) {
@@ -140,10 +144,13 @@ std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std:
     for (char** p = environ; p && *p; ++p) variables.emplace_back(*p);
   }
   std::erase_if(variables, [](const std::string& variable) {
-    return variable.rfind("PNQT_ROOT=", 0) == 0 || variable.rfind(std::string(kCommandLineVariable) + "=", 0) == 0;
+    return variable.rfind("PNQT_ROOT=", 0) == 0 || variable.rfind(std::string(kCommandLineVariable) + "=", 0) == 0 ||
+           variable.rfind(std::string(kImageVariable) + "=", 0) == 0;
   });
   variables.push_back("PNQT_ROOT=" + rootPath());
   variables.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
+  const auto slash = image.find_last_of("\\/");
+  variables.push_back(std::string(kImageVariable) + "=" + (slash == std::string::npos ? image : image.substr(slash + 1)));
   return variables;
 }
 
@@ -485,11 +492,14 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   const std::string line = commandLine ? std::string(commandLine) : platform::quoteArgument(applicationName);
   std::string program;
+  std::string image;
   if (applicationName) {
     program = resolveProgram(applicationName);
+    image = applicationName;
   } else {
     for (const auto& candidate : programCandidates(line)) {
       program = resolveProgram(candidate);
+      image = candidate;
       if (!program.empty()) break;
     }
   }
@@ -517,7 +527,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<std::string> variables =
-      childEnvironment(environment, (creationFlags & CREATE_UNICODE_ENVIRONMENT) != 0, line);
+      childEnvironment(environment, (creationFlags & CREATE_UNICODE_ENVIRONMENT) != 0, line, image);
   std::vector<char*> envp;
   for (auto& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);

@@ -83,6 +83,14 @@ BOOL AddPrinterDriverA(LPSTR, DWORD level, LPBYTE driverInfo) {
   if (result == ERROR_SUCCESS) result = writeString(key.get(), "Data File", fileOf(info->pDataFile));
   if (result == ERROR_SUCCESS) result = writeString(key.get(), "Config File", fileOf(info->pConfigFile));
   if (result == ERROR_SUCCESS && level == 3) result = writeString(key.get(), "Help File", fileOf(info->pHelpFile));
+  if (result == ERROR_SUCCESS && level == 3) {
+    std::string files;
+    for (const char* file = info->pDependentFiles; file && *file; file += std::strlen(file) + 1)
+      files += fileOf(file) + '\0';
+    files += '\0';
+    result = RegSetValueExA(key.get(), "Dependent Files", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(files.data()),
+                            static_cast<DWORD>(files.size()));
+  }
   if (result == ERROR_SUCCESS) result = writeDword(key.get(), "Version", 3);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   // The driver learns of its installation, as from the system's spooler.
@@ -90,6 +98,29 @@ BOOL AddPrinterDriverA(LPSTR, DWORD level, LPBYTE driverInfo) {
   std::memcpy(&full, info, level == 3 ? sizeof(DRIVER_INFO_3A) : sizeof(DRIVER_INFO_2A));
   driverEvent(info->pName, full);
   return TRUE;
+}
+
+BOOL DeletePrinterDriverA(LPSTR, LPSTR environment, LPSTR driverName) {
+  if (!driverName || !*driverName || std::strchr(driverName, '\\')) return fail(ERROR_INVALID_PARAMETER);
+  if (!knownEnvironment(environment)) return fail(ERROR_INVALID_ENVIRONMENT);
+  const std::string path = std::string(kDriversKey) + "\\" + driverName;
+  {
+    Key existing;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, existing.out()) != ERROR_SUCCESS)
+      return fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+  }
+  Key printers;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, printers.out()) == ERROR_SUCCESS) {
+    char name[MAX_PATH];
+    for (DWORD index = 0; RegEnumKeyA(printers.get(), index, name, sizeof name) == ERROR_SUCCESS; ++index) {
+      Key printer;
+      if (RegOpenKeyExA(printers.get(), name, 0, KEY_READ, printer.out()) == ERROR_SUCCESS &&
+          equalsIgnoringCase(readString(printer.get(), "Printer Driver"), driverName))
+        return fail(ERROR_PRINTER_DRIVER_IN_USE);
+    }
+  }
+  const LONG result = RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+  return result == ERROR_SUCCESS ? TRUE : fail(static_cast<DWORD>(result));
 }
 
 BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,

@@ -2,6 +2,7 @@
 // as a printer's driver, and the printer's levels 2 and 4.
 #include "platform/base/base.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,56 @@ TEST(SpoolerDrivers, APrintersDriverAnswersItsFilesInTheDriverFolder) {
   driver.pDriverPath = nullptr;
   EXPECT_FALSE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(SpoolerDrivers, ADriverIsDeletedOnlyOnceNoPrinterUsesItAndItsDependentFilesAreKept) {
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = text("Removable Driver");
+  driver.pDriverPath = text("RDRV.DLL");
+  driver.pConfigFile = text("RDRVUI.DLL");
+  driver.pDependentFiles = text("RDRVRES.DLL\0C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\RDRV.HLP\0");
+  ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  const std::string key =
+      "SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Drivers\\Version-3\\"
+      "Removable Driver";
+  char files[64] = {};
+  DWORD size = sizeof files;
+  DWORD type = 0;
+  HKEY driverKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &driverKey), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(driverKey, "Dependent Files", nullptr, &type, reinterpret_cast<LPBYTE>(files), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(driverKey);
+  EXPECT_EQ(type, REG_MULTI_SZ);
+  EXPECT_EQ(std::string(files, size), std::string("RDRVRES.DLL\0RDRV.HLP\0\0", 22));
+
+  HANDLE printer = addPrinter("Uses It", "Removable Driver");
+  ASSERT_NE(printer, nullptr);
+  EXPECT_FALSE(DeletePrinterDriverA(nullptr, nullptr, text("Removable Driver")));
+  EXPECT_EQ(GetLastError(), ERROR_PRINTER_DRIVER_IN_USE);
+  ASSERT_TRUE(DeletePrinter(printer));
+  ClosePrinter(printer);
+  EXPECT_TRUE(DeletePrinterDriverA(nullptr, text("Windows NT x86"), text("removable driver")));
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &driverKey), ERROR_SUCCESS);
+  EXPECT_FALSE(DeletePrinterDriverA(nullptr, nullptr, text("Removable Driver")));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTER_DRIVER);
+  EXPECT_FALSE(DeletePrinterDriverA(nullptr, text("Windows 4.0"), text("Removable Driver")));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_ENVIRONMENT);
+}
+
+TEST(SpoolerDrivers, APrintProcessorIsForgottenOnceAndThenUnknown) {
+  ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, text("rproc.dll"), text("Removable Processor")));
+  EXPECT_TRUE(DeletePrintProcessorA(nullptr, nullptr, text("Removable Processor")));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumPrintProcessorsA(nullptr, nullptr, 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed + 1);
+  ASSERT_TRUE(EnumPrintProcessorsA(nullptr, nullptr, 1, buffer.data(), needed, &needed, &returned));
+  for (DWORD i = 0; i < returned; ++i)
+    EXPECT_STRNE(reinterpret_cast<PRINTPROCESSOR_INFO_1A*>(buffer.data())[i].pName, "Removable Processor");
+  EXPECT_FALSE(DeletePrintProcessorA(nullptr, nullptr, text("Removable Processor")));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
 }
 
 TEST(SpoolerDrivers, PrinterLevelsTwoAndFourNameThePrinterAndItsPort) {

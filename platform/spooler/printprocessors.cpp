@@ -126,6 +126,16 @@ BOOL AddPrintProcessorA(LPSTR, LPSTR environment, LPSTR pathName, LPSTR printPro
   return TRUE;
 }
 
+BOOL DeletePrintProcessorA(LPSTR, LPSTR environment, LPSTR printProcessorName) {
+  if (!printProcessorName || !*printProcessorName || std::strchr(printProcessorName, '\\'))
+    return fail(ERROR_INVALID_PARAMETER);
+  if (!knownEnvironment(environment)) return fail(ERROR_INVALID_ENVIRONMENT);
+  const LONG result =
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kProcessorsKey) + "\\" + printProcessorName).c_str());
+  if (result == ERROR_FILE_NOT_FOUND) return fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  return result == ERROR_SUCCESS ? TRUE : fail(static_cast<DWORD>(result));
+}
+
 BOOL EnumPrintProcessorsA(LPSTR, LPSTR environment, DWORD level, LPBYTE processors, DWORD bufferSize, LPDWORD needed,
                           LPDWORD returned) {
   if (level != 1) return fail(ERROR_INVALID_LEVEL);

@@ -505,13 +505,19 @@ struct PRINTER_INFO_4A {
 BOOL GetPrinterDriverDirectoryA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE driverDirectory,
                                 DWORD bufferSize, LPDWORD needed);
 // Levels 2 and 3: records a driver (name, environment and driver file
-// required: ERROR_INVALID_PARAMETER). Files in the driver folder's "\3\" (or
+// required: ERROR_INVALID_PARAMETER; level 3 also its help file and its
+// "Dependent Files", a list of names each ended by a NUL, with one more NUL). Files in the driver folder's "\3\" (or
 // given by bare names) are kept by their names, files elsewhere by their
 // full paths, so that a driver can run from the program folder. A driver of
 // that name is replaced. Then the driver's interface library (its "Config
 // File") gets DrvDriverEvent(DRIVER_EVENT_INITIALIZE) with a wide level-2
 // record, in the calling process.
 BOOL AddPrinterDriverA(LPSTR serverName, DWORD level, LPBYTE driverInfo);
+// Forgets a driver's record (its files stay, as on the system). No driver of
+// that name: ERROR_UNKNOWN_PRINTER_DRIVER; a printer that still uses it:
+// ERROR_PRINTER_DRIVER_IN_USE, nothing changed.
+inline constexpr DWORD ERROR_PRINTER_DRIVER_IN_USE = 3001;
+BOOL DeletePrinterDriverA(LPSTR serverName, LPSTR environment, LPSTR driverName);
 // Level 2 of the printer's driver, with the file names as full paths of the
 // driver directory's "\3\" folder. A printer whose driver is not recorded:
 // ERROR_UNKNOWN_PRINTER_DRIVER.
@@ -576,6 +582,9 @@ using ClosePrintProcessorFunction = BOOL (*)(HANDLE processor);
 // ERROR_INVALID_ENVIRONMENT otherwise); a processor of that name:
 // ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED, nothing changed.
 BOOL AddPrintProcessorA(LPSTR serverName, LPSTR environment, LPSTR pathName, LPSTR printProcessorName);
+// Forgets a print processor's record (its library stays); an unknown one:
+// ERROR_UNKNOWN_PRINTPROCESSOR.
+BOOL DeletePrintProcessorA(LPSTR serverName, LPSTR environment, LPSTR printProcessorName);
 // Level 1, the recorded processors by name, as EnumPrintersA fills its
 // buffer.
 BOOL EnumPrintProcessorsA(LPSTR serverName, LPSTR environment, DWORD level, LPBYTE processors, DWORD bufferSize,

@@ -169,9 +169,15 @@ ServerCommand parseCommandLine(const std::string& commandLine, std::string& tran
   // Switches are whole arguments: a program folder named "my-service" or a
   // transport name with "-uninstall" in it selects nothing.
   std::vector<std::string> arguments = platform::splitCommandLine(commandLine);
-  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program
   for (std::string& argument : arguments)
     std::transform(argument.begin(), argument.end(), argument.begin(), [](unsigned char c) { return std::tolower(c); });
+  // The first argument is the program, unless a starter gave only the
+  // switches (the driver uninstaller starts "pnqtcoms.exe" with the whole
+  // command line "-uninstall").
+  const auto isSwitch = [](const std::string& a) {
+    return a.size() > 1 && (a[0] == '-' || a[0] == '/') && a.find_first_of("\\/", 1) == std::string::npos;
+  };
+  if (!arguments.empty() && !isSwitch(arguments.front())) arguments.erase(arguments.begin());
   const auto isAddTransport = [](const std::string& a) { return a == "-addtransport" || a == "/addtransport"; };
   // What follows the add-transport switch is its transport name, blanks
   // removed, never a switch.

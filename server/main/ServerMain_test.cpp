@@ -30,6 +30,11 @@ TEST(ServerCommandLine, TheFirstSwitchOfTheTableAmongTheWholeArgumentsDecides) {
       {"PNQTcoms.exe -addtransport", ServerCommand::AddTransport, ""},
       {"PNQTcoms.exe -deletemonitor", ServerCommand::DeleteMonitor, ""},
       {"PNQTcoms.exe", ServerCommand::None, ""},
+      // A starter may give the switch alone, without the program.
+      {"-uninstall", ServerCommand::Uninstall, ""},
+      {"/UNINSTALL", ServerCommand::Uninstall, ""},
+      {"-install", ServerCommand::Install, ""},
+      {"/usr/bin/pnqtcoms -install", ServerCommand::Install, ""},
   };
   for (const Case& c : cases) {
     std::string transport;

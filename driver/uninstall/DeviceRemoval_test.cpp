@@ -1,0 +1,83 @@
+#include "driver/uninstall/DeviceRemoval.h"
+
+#include "driver/uninstall/testing/ModelInstallation.h"
+#include "platform/devices/devices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace uninstall;
+using namespace uninstall::testing;
+
+constexpr GUID kUsbClass = {0x36fc9e60, 0xc465, 0x11cf, {0x80, 0x56, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr const char* kOemNames = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup\\SetupX\\INF\\OEM Name";
+
+std::vector<std::string> nodes() {
+  HDEVINFO set = SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
+  std::vector<std::string> ids;
+  SP_DEVINFO_DATA data{};
+  data.cbSize = sizeof data;
+  for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &data); ++index) {
+    char id[256];
+    SetupDiGetDeviceInstanceIdA(set, &data, id, sizeof id, nullptr);
+    ids.push_back(id);
+  }
+  SetupDiDestroyDeviceInfoList(set);
+  return ids;
+}
+
+void record(const std::string& instance, const std::string& id, const std::string& inf) {
+  ASSERT_EQ(platform::recordDeviceNode({instance, {id + "&REV_0100", id}, kUsbClass, inf}), ERROR_SUCCESS);
+}
+
+TEST(UninstallDevices, EveryNodeOfTheModelGoesWithTheInfsThatInstalledIt) {
+  // Two composite devices (two ports), installed from an OEM INF of "other".
+  record("USB\\VID_0C5D&PID_2F71\\PORT1", "usb\\vid_0c5d&pid_2f71", "oem12.inf");
+  record("USB\\VID_0C5D&PID_2F71\\PORT2", "USB\\VID_0C5D&PID_2F71", "oem12.inf");
+  record("USB\\VID_0C5D&PID_2F71&MI_00\\6&1", "USB\\VID_0C5D&PID_2F71&MI_00", "oem13.inf");
+  record("USB\\VID_0C5D&PID_2F71&MI_01\\6&2", "USB\\VID_0C5D&PID_2F71&MI_01", "input.inf");
+  record("USBPRINT\\NUVELA_K47071FF\\7&1", "USBPRINT\\Nuvela_K47071FF", "ntprint.inf");
+  record("USB\\VID_1111&PID_2222\\X", "USB\\VID_1111&PID_2222", "oem20.inf");
+  for (const char* file : {"\\inf\\other\\oem12.inf", "\\inf\\other\\OEM12.PNF", "\\inf\\oem13.inf", "\\inf\\input.inf",
+                           "\\inf\\ntprint.inf", "\\inf\\oem20.inf", "\\inf\\pnqtcomp.inf", "\\inf\\pnqtcomp.pnf",
+                           "\\inf\\other\\pnqthid.inf"})
+    WriteFile(windowsFolder() + file);
+  SetText(HKEY_LOCAL_MACHINE, kOemNames, windowsFolder() + "\\inf\\other\\oem12.inf", "1");
+  SetText(HKEY_LOCAL_MACHINE, kOemNames, windowsFolder() + "\\inf\\oem20.inf", "1");
+
+  osUninstallUSB();
+  EXPECT_EQ(nodes(), std::vector<std::string>{"USB\\VID_1111&PID_2222\\X"});
+  for (const char* gone : {"\\inf\\other\\oem12.inf", "\\inf\\other\\OEM12.PNF", "\\inf\\pnqtcomp.inf",
+                           "\\inf\\pnqtcomp.pnf", "\\inf\\other\\pnqthid.inf"})
+    EXPECT_FALSE(Exists(windowsFolder() + gone)) << gone;
+  // The calls without an INF name keep every INF; an INF of the system's
+  // own ("input.inf") stays too.
+  for (const char* kept : {"\\inf\\oem13.inf", "\\inf\\input.inf", "\\inf\\ntprint.inf", "\\inf\\oem20.inf"})
+    EXPECT_TRUE(Exists(windowsFolder() + kept)) << kept;
+  EXPECT_EQ(ValueText(HKEY_LOCAL_MACHINE, kOemNames, windowsFolder() + "\\inf\\other\\oem12.inf"), "<none>");
+  EXPECT_EQ(ValueText(HKEY_LOCAL_MACHINE, kOemNames, windowsFolder() + "\\inf\\oem20.inf"), "1");
+}
+
+TEST(UninstallDevices, AtMostTwentyInstancesGoInOneCall) {
+  for (int i = 0; i < 22; ++i)
+    record("USB\\VID_0C5D&PID_2F71\\P" + std::to_string(100 + i), "USB\\VID_0C5D&PID_2F71", "");
+  EXPECT_TRUE(unstDevice("USB\\VID_0C5D&PID_2F71", nullptr));
+  EXPECT_EQ(nodes().size(), 2u);
+  EXPECT_TRUE(unstDevice("USB\\VID_0C5D&PID_2F71", nullptr));
+  EXPECT_TRUE(nodes().empty());
+}
+
+TEST(UninstallDevices, AnInfNameFromTheRegistryThatIsAPathIsNotFollowed) {
+  record("USB\\VID_0C5D&PID_2F71\\P1", "USB\\VID_0C5D&PID_2F71", "..\\system32\\oemx.inf");
+  WriteFile(systemFolder() + "\\oemx.inf");
+  EXPECT_TRUE(unstDevice("USB\\VID_0C5D&PID_2F71", "pnqtcomp.inf"));
+  EXPECT_TRUE(nodes().empty());
+  EXPECT_TRUE(Exists(systemFolder() + "\\oemx.inf"));
+  EXPECT_FALSE(DeleteInfFile("missing.inf"));
+}
+
+}  // namespace

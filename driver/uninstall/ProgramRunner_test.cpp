@@ -1,0 +1,93 @@
+#include "driver/uninstall/ProgramRunner.h"
+
+#include "driver/uninstall/testing/ModelInstallation.h"
+#include "platform/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace uninstall;
+using namespace uninstall::testing;
+
+constexpr DWORD kBound = 10000;
+
+TEST(UninstallPrograms, InfCommandsRunOnlyProgramsOfTheProductOrTheSystemByFullPath) {
+  SetText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+  const struct {
+    const char* command;
+    bool accepted;
+    const char* program;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"C:\\Program Files\\Nuvela K470\\pnqtclean.exe -u \"a b\"",
+       true,
+       "C:\\Program Files\\Nuvela K470\\pnqtclean.exe",
+       {"-u", "a b"}},
+      {"C:\\WINDOWS\\system32\\pnqtcoms.exe", true, "C:\\WINDOWS\\system32\\pnqtcoms.exe", {}},
+      {" c:\\windows\\regedit.EXE /s x.reg", true, "c:\\windows\\regedit.EXE", {"/s", "x.reg"}},
+      {"pnqtclean.exe -u", false, "", {}},
+      {"C:\\Temp\\evil.exe", false, "", {}},
+      {"C:\\Program Files\\Other\\tool.exe", false, "", {}},
+      {"C:\\Program Files\\Nuvela K470\\..\\Other\\tool.exe", false, "", {}},
+      {"C:\\WINDOWS\\system32\\script.bat", false, "", {}},
+      {"C:\\WINDOWS\\system32\\x.exec.exe", true, "C:\\WINDOWS\\system32\\x.exec.exe", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ProgramCall call;
+    ASSERT_EQ(ParseExecuteCommand(c.command, call), c.accepted);
+    if (!c.accepted) continue;
+    EXPECT_EQ(call.program, c.program);
+    EXPECT_EQ(call.arguments, c.arguments);
+  }
+}
+
+TEST(UninstallPrograms, AWaitEndsAtItsLimitAndLeavesTheProgramRunning) {
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "runner-go");
+  ProgramCall call{"C:\\WINDOWS\\system32\\kernel_test_peer.exe", {"wait-event", "runner-go", "10000"}};
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(RunAndWait(call, true, 300));
+  const DWORD waited = GetTickCount() - start;
+  EXPECT_GE(waited, 300u);
+  EXPECT_LT(waited, 5000u);
+  // Without the wait flag the start is all.
+  EXPECT_TRUE(RunAndWait(call, false, 0));
+  SetEvent(go);
+  ProgramCall quick{"C:\\WINDOWS\\system32\\kernel_test_peer.exe", {"exit", "0"}};
+  EXPECT_TRUE(RunAndWait(quick, true, kBound));
+  ProgramCall missing{"C:\\WINDOWS\\system32\\no_such_program.exe", {}};
+  EXPECT_FALSE(RunAndWait(missing, true, kBound));
+  CloseHandle(go);
+}
+
+TEST(UninstallPrograms, PreExecuteLinesRunInOrderAndRefusedOnesAreSkipped) {
+  SetText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+  const std::string peer = platform::programFolder() + "/kernel_test_peer";
+  ASSERT_TRUE(platform::registerProgram("pnqtclean.exe", peer));
+  ASSERT_TRUE(platform::registerProgram("pnqtevil.exe", peer));
+  HANDLE cleaned = CreateEventA(nullptr, TRUE, FALSE, "ran-clean");
+  HANDLE evil = CreateEventA(nullptr, TRUE, FALSE, "ran-evil");
+  WriteFile(windowsFolder() + "\\inf\\oem7.inf",
+            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
+            "[Uninstall]\r\n"
+            "PreExecute=0x2710,C:\\Temp\\pnqtevil.exe signal ran-evil\r\n"
+            "PreExecute=10000,%32768%\\Nuvela K470\\pnqtclean.exe signal ran-clean\r\n"
+            "PreExecute=500\r\n");
+  HINF inf = SetupOpenInfFileA("oem7.inf", "Printer", INF_STYLE_WIN4, nullptr);
+  ASSERT_NE(inf, INVALID_HANDLE_VALUE);
+  SetProgramFilesDirId(inf);
+  RunExecuteLines(inf, "Uninstall", "PreExecute");
+  RunExecuteLines(inf, "Uninstall", "PostExecute");
+  SetupCloseInfFile(inf);
+  // The accepted line was waited for: its event is set already.
+  EXPECT_EQ(WaitForSingleObject(cleaned, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(evil, 0), WAIT_TIMEOUT);
+  CloseHandle(cleaned);
+  CloseHandle(evil);
+}
+
+}  // namespace
