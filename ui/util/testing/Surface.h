@@ -26,6 +26,8 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   CDC* dc() { return &m_dc; }
+  // The window as it shows, from the surface's top-left corner.
+  void print(HWND window) { ::PrintWindow(window, m_dc, 0); }
   COLORREF at(int x, int y) const { return m_dc.GetPixel(x, y); }
 
  private:
