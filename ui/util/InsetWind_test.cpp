@@ -104,7 +104,6 @@ TEST_F(InsetFrames, PointingAtAFrameHighlightsItAndShowsItsBubbleAtTheRightEdge)
   EXPECT_EQ(bubble.left, frame.right - 20);
   EXPECT_EQ(bubble.top, frame.top - 12);
   EXPECT_EQ(FramePixel(Quality(), 180, 3), ::GetSysColor(COLOR_HIGHLIGHT));
-  EXPECT_EQ(ui.focus(Page()), ui.focus(Page()));  // nothing else was asked of the page
 
   // A frame with a title only is highlighted without a bubble; the first
   // one is left and its bubble is gone.
