@@ -3,6 +3,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/util/Cstatbk.h"
+#include "ui/util/testing/MenuPanel.h"
 #include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
@@ -17,108 +18,14 @@ namespace {
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::util::testing::kEmpty;
+using ui::util::testing::kFirstEntry;
+using ui::util::testing::kOnTasks;
+using ui::util::testing::kTasks;
+using ui::util::testing::MenuPanel;
+using ui::util::testing::PanelOwner;
+using ui::util::testing::RunOwner;
 using ui::util::testing::Surface;
-
-constexpr UINT kPanel = 6100, kFirstEntry = 6101, kOwner = 6110, kTasks = 6111;
-constexpr char kEmpty[] = "(empty)";
-
-// A task menu as the preferences build theirs: a modeless panel of entries
-// under a button of its owner, walked with the keys through a navigator,
-// closed by Escape, by choosing an entry or by losing the activation.
-class MenuPanel : public CDialog {
- public:
-  std::array<Cstatbk, 4> entries;
-  CNavigator navigator;
-  int chosen = -1;
-
-  BOOL Open(CWnd* owner, const CRect& under) {
-    if (!Create(kPanel, owner)) return FALSE;
-    SetWindowPos(nullptr, under.left, under.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ShowWindow(SW_SHOW);
-    return TRUE;
-  }
-
- protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    navigator.Init(kEmpty);
-    navigator.Reset();
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-      entries[i].SubclassDlgItem(kFirstEntry + i, this);
-      navigator.ConnectMenuItem(&entries[i], m_hWnd, i);
-    }
-    m_closing = false;
-    return TRUE;
-  }
-  BOOL PreTranslateMessage(MSG* msg) override {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
-      Close();
-      return TRUE;
-    }
-    const bool hover = msg->message == WM_COMMAND && msg->wParam == Cstatbk::kHoverNotice;
-    if (msg->message != WM_KEYDOWN && !hover) return CDialog::PreTranslateMessage(msg);
-    const CNavigator::NAV result = navigator.Navigate(msg);
-    if (result.code == CNavigator::Activate) {
-      chosen = result.index;
-      Close();
-    }
-    return TRUE;
-  }
-  afx_msg void OnActivate(UINT state, CWnd*, BOOL) {
-    Default();
-    if (state == WA_INACTIVE) Close();
-  }
-  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-    return kind == CTLCOLOR_DLG ? m_face : CDialog::OnCtlColor(dc, window, kind);
-  }
-  void OnCancel() override { Close(); }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void Close() {
-    if (m_closing) return;  // destroying an active panel deactivates it
-    m_closing = true;
-    DestroyWindow();
-  }
-  bool m_closing = false;
-  CBrush m_face{Cstatbk::kMenuFace};
-};
-
-BEGIN_MESSAGE_MAP(MenuPanel, CDialog)
-ON_WM_ACTIVATE()
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
-class PanelOwner : public CDialog {
- public:
-  PanelOwner() : CDialog(kOwner) {}
-  MenuPanel panel;
-
- protected:
-  afx_msg void OnTasks() {
-    CRect button;
-    GetDlgItem(kTasks)->GetWindowRect(&button);
-    panel.Open(this, button);
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(PanelOwner, CDialog)
-ON_BN_CLICKED(kTasks, OnTasks)
-END_MESSAGE_MAP()
-
-// The owner runs its modal loop on the test's thread; `drive` acts on
-// another, as a person would.
-void RunOwner(PanelOwner& owner, const std::function<void(UiDriver&, HWND)>& drive) {
-  std::thread driver([&owner, &drive] {
-    UiDriver ui;
-    HWND window = ui.waitFor(Query::ofText("Printing preferences"));
-    if (window) drive(ui, window);
-    ui.click(ui.child(window, IDCANCEL));
-  });
-  owner.DoModal();
-  driver.join();
-}
 
 // Which entries are lit, asked on the panel's own thread.
 std::vector<int> HotEntries(MenuPanel& panel) {
@@ -134,7 +41,7 @@ std::vector<int> HotEntries(MenuPanel& panel) {
 }
 
 HWND OpenPanel(UiDriver& ui, HWND owner) {
-  if (!ui.click(ui.child(owner, kTasks))) return nullptr;
+  if (!ui.clickAt(ui.child(owner, kTasks), kOnTasks)) return nullptr;
   return ui.waitFor(Query::ofText("Panel"));
 }
 
