@@ -12,11 +12,12 @@ namespace {
 
 constexpr COLORREF kSkinKey = RGB(0, 255, 0);
 
-// Whether the machine lets the bubble take the activation.
+// Whether the machine lets the bubble take the activation. Opened for
+// reading only, so a user without administrator rights has it too.
 bool BubbleTakesActivation(const CString& key) {
   DWORD enabled = 0;
   CRegistry registry;
-  if (!registry.Open(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS)) return false;
+  if (!registry.Open(HKEY_LOCAL_MACHINE, key, 0, KEY_READ)) return false;
   try {
     DWORD size = sizeof enabled;
     DWORD type = 0;

@@ -141,6 +141,13 @@ TEST_F(Bubble, OnlyTheMachineSwitchLetsTheBubbleTakeTheActivation) {
     m_popup.DestroyWindow();
   }
   ::RegCloseKey(key);
+
+  // The switch is read, not written: a user without administrator rights
+  // has it too.
+  platform::setRootSetting("administrator", "0");
+  m_owner.SetActiveWindow();
+  m_popup.ShowWindow(TRUE, &m_owner, 0);
+  EXPECT_EQ(::GetActiveWindow(), m_popup.GetSafeHwnd());
 }
 
 TEST_F(Bubble, TheBubbleIsInTheGallery) {
