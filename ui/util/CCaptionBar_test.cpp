@@ -10,7 +10,7 @@
 
 namespace {
 
-using ui::util::testing::Surface;
+using ui::util::testing::windowPixel;
 
 constexpr COLORREF kAlert = RGB(255, 0, 0);
 
@@ -43,14 +43,7 @@ class Caption : public ::testing::Test {
     m_alert.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   }
   void TearDown() override { m_alert.DestroyWindow(); }
-  // A pixel of the window as it shows, in window coordinates.
-  COLORREF At(int x, int y) {
-    CRect window;
-    m_alert.GetWindowRect(&window);
-    Surface picture(window.Width(), window.Height(), RGB(1, 2, 3));
-    picture.print(m_alert.m_hWnd);
-    return picture.at(x, y);
-  }
+  COLORREF At(int x, int y) { return windowPixel(m_alert.m_hWnd, x, y); }
   AlertWindow m_alert;
   const int m_frameX = ::GetSystemMetrics(SM_CXDLGFRAME);
   const int m_frameY = ::GetSystemMetrics(SM_CYDLGFRAME);

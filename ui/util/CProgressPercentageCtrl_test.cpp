@@ -102,7 +102,7 @@ TEST(ProgressGalleryTest, TheThreeProgressDisplaysAreInTheGallery) {
   ASSERT_TRUE(window.gauge.Create("", WS_CHILD, CRect(10, 10, 42, 70), &window, 1000));
   ASSERT_TRUE(window.percentage.Create("", WS_CHILD, CRect(60, 10, 110, 22), &window, 1001));
   ASSERT_TRUE(window.bar.Create(WS_CHILD | WS_VISIBLE, CRect(60, 40, 210, 60), &window, 1002));
-  window.gauge.InitializeBmp(900, RGB(0, 255, 0));
+  window.gauge.InitializeBmp(ui::util::testing::kSkin, ui::util::testing::kGreen);
   window.gauge.SetPos(60);
   window.percentage.InitializeBmps();
   window.percentage.Initialize();

@@ -7,6 +7,7 @@
 namespace {
 
 using ui::util::testing::Surface;
+using ui::util::testing::windowPixel;
 
 constexpr COLORREF kBar = RGB(0, 0, 255);
 constexpr COLORREF kBack = RGB(255, 255, 0);
@@ -27,15 +28,11 @@ class TextBar : public ::testing::Test {
   // A pixel of the bar's client area, as it shows after painting.
   COLORREF At(int x, int y) {
     m_bar.UpdateWindow();
-    CRect client;
-    m_bar.GetClientRect(&client);
     CPoint origin(0, 0);
     m_bar.ClientToScreen(&origin);
     CRect window;
     m_bar.GetWindowRect(&window);
-    Surface picture(window.Width(), window.Height(), RGB(1, 2, 3));
-    picture.print(m_bar.m_hWnd);
-    return picture.at(x + origin.x - window.left, y + origin.y - window.top);
+    return windowPixel(m_bar.m_hWnd, x + origin.x - window.left, y + origin.y - window.top);
   }
   int ClientWidth() {
     CRect client;

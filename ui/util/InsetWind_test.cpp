@@ -16,6 +16,7 @@ namespace {
 using platform::user::testing::UiDriver;
 using platform::user::testing::WindowThread;
 using ui::util::testing::Surface;
+using ui::util::testing::windowPixel;
 
 std::string ItemText(HWND dialog, int id) {
   char buffer[256] = {};
@@ -58,15 +59,6 @@ BEGIN_MESSAGE_MAP(TipPage, CWnd)
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-// A pixel of a frame as it shows, in its client coordinates.
-COLORREF FramePixel(HWND frame, int x, int y) {
-  RECT rect{};
-  ::GetWindowRect(frame, &rect);
-  Surface picture(rect.right - rect.left, rect.bottom - rect.top, RGB(1, 2, 3));
-  picture.print(frame);
-  return picture.at(x, y);
-}
-
 class InsetFrames : public ::testing::Test {
  protected:
   void Make(const CRect& place) {
@@ -103,7 +95,7 @@ TEST_F(InsetFrames, PointingAtAFrameHighlightsItAndShowsItsBubbleAtTheRightEdge)
   const RECT bubble = ui.screenRect(Bubble());
   EXPECT_EQ(bubble.left, frame.right - 20);
   EXPECT_EQ(bubble.top, frame.top - 12);
-  EXPECT_EQ(FramePixel(Quality(), 180, 3), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(windowPixel(Quality(), 180, 3), ::GetSysColor(COLOR_HIGHLIGHT));
 
   // A frame with a title only is highlighted without a bubble; the first
   // one is left and its bubble is gone.
@@ -113,12 +105,12 @@ TEST_F(InsetFrames, PointingAtAFrameHighlightsItAndShowsItsBubbleAtTheRightEdge)
   EXPECT_FALSE(m_page->quality.IsHighlighted());
   EXPECT_FALSE(::IsWindow(first));
   EXPECT_EQ(m_page->paper.GetPopupHwnd(), nullptr);
-  EXPECT_EQ(FramePixel(Quality(), 180, 3), ::GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(FramePixel(Paper(), 180, 3), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(windowPixel(Quality(), 180, 3), ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(windowPixel(Paper(), 180, 3), ::GetSysColor(COLOR_HIGHLIGHT));
 
   ASSERT_TRUE(ui.moveTo(Page(), POINT{250, 190}));
   EXPECT_FALSE(m_page->paper.IsHighlighted());
-  EXPECT_EQ(FramePixel(Paper(), 180, 3), ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(windowPixel(Paper(), 180, 3), ::GetSysColor(COLOR_BTNSHADOW));
 }
 
 TEST_F(InsetFrames, ABubbleAtTheEdgeOfTheScreenStaysInsideTheWorkArea) {

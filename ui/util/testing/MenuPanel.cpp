@@ -1,5 +1,7 @@
 #include "ui/util/testing/MenuPanel.h"
 
+#include "ui/util/testing/Surface.h"
+
 #include <thread>
 
 namespace ui::util::testing {
@@ -69,7 +71,7 @@ END_MESSAGE_MAP()
 BOOL PanelOwner::OnInitDialog() {
   CDialog::OnInitDialog();
   tasks.SubclassDlgItem(kTasks, this);
-  tasks.Initialize(900, 900, 900, RGB(0, 255, 0), 0);
+  tasks.Initialize(kSkin, kSkin, kSkin, kGreen, 0);
   tasks.SetDownColor(kMenuFace);
   tasks.SetUpBorder(FALSE);
   tasks.SetArrowPos(1);
