@@ -338,7 +338,9 @@ static void paintNow(HWND window) {
     };
     walk(found);
   }
-  for (HWND each : framed) paintFrame(each);
+  // Through WM_NCPAINT, as a frame is always painted: a window that draws
+  // its own caption keeps it in the picture.
+  for (HWND each : framed) send(each, WM_NCPAINT, 1, 0);
 }
 
 void printWindow(HWND window, HDC dc, UINT flags, bool clientOnly) {

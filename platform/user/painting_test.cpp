@@ -109,4 +109,30 @@ TEST(PaintingTest, WindowsRenderIntoABitmapWithTheirParentsColours) {
   UnregisterClassA("RedStatics", nullptr);
 }
 
+LRESULT CALLBACK redCaption(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCPAINT || message == WM_NCACTIVATE) {
+    HDC dc = GetWindowDC(hwnd);
+    RECT caption{0, 0, 200, GetSystemMetrics(SM_CYCAPTION) + 2};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &caption, red);
+    DeleteObject(red);
+    ReleaseDC(hwnd, dc);
+    return message == WM_NCACTIVATE ? TRUE : 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(PaintingTest, AWindowThatPaintsItsOwnCaptionKeepsItInThePicture) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = redCaption;
+  windowClass.lpszClassName = "RedCaption";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "RedCaption", "Own caption", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0,
+                                200, 100, nullptr, nullptr, nullptr, nullptr);
+  const int middle = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  EXPECT_EQ(pixelOf(window, 100, middle), RGB(255, 0, 0));
+  DestroyWindow(window);
+  UnregisterClassA("RedCaption", nullptr);
+}
+
 }  // namespace

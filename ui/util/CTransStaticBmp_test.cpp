@@ -13,10 +13,10 @@ namespace {
 
 using ui::util::testing::Surface;
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr UINT kSkin = 900;  // 32 x 16, transparent 4 x 4 corners, see testing/util_test.rc
+using ui::util::testing::kGreen;
+using ui::util::testing::kRed;
+using ui::util::testing::kSkin;
+using ui::util::testing::kWhite;
 
 // A parent window 300 pixels wide holding one picture placeholder.
 class Placeholder : public ::testing::Test {

@@ -26,6 +26,8 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   CDC* dc() { return &m_dc; }
+  // The window as it shows, from the surface's top-left corner.
+  void print(HWND window) { ::PrintWindow(window, m_dc, 0); }
   COLORREF at(int x, int y) const { return m_dc.GetPixel(x, y); }
 
  private:
@@ -33,5 +35,22 @@ class Surface {
   HBITMAP m_bitmap = nullptr;
   HGDIOBJ m_previous = nullptr;
 };
+
+// A pixel of a window as it shows, in its window coordinates (a control
+// without frame: its client coordinates).
+inline COLORREF windowPixel(HWND window, int x, int y) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  Surface picture(rect.right - rect.left, rect.bottom - rect.top, RGB(1, 2, 3));
+  picture.print(window);
+  return picture.at(x, y);
+}
+
+// The skin picture of the tests (testing/util_test.rc): 32 x 16, red, with
+// 4 x 4 corners and the pixel (16, 8) in the transparent green.
+inline constexpr UINT kSkin = 900;
+inline constexpr COLORREF kGreen = RGB(0, 255, 0);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 }  // namespace ui::util::testing
