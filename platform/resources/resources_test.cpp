@@ -228,6 +228,24 @@ TEST(ResourcesTest, BitmapsAndIconsComeFromTheirFilesBmpOrPng) {
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
+TEST(ResourcesTest, AModulesCursorIsItsOwnPictureUntilDestroyedWhileASystemCursorStays) {
+  HCURSOR cursor = LoadCursorA(self(), MAKEINTRESOURCEA(IDC_POINTER));
+  ASSERT_NE(cursor, nullptr);
+  HICON copy = CopyIcon(cursor);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(DestroyCursor(cursor));
+  EXPECT_FALSE(DestroyIcon(cursor));  // gone already
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(copy, &info));  // the copy lives on
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  EXPECT_TRUE(DestroyIcon(copy));
+
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  EXPECT_TRUE(DestroyCursor(arrow));
+  EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
+}
+
 TEST(ResourcesTest, AResourceOnlyLibraryByNameHasItsStringsInTwoLanguages) {
   HMODULE library = LoadLibraryA("PNQTlang.dll");
   ASSERT_NE(library, nullptr);
