@@ -76,6 +76,7 @@ class COwnButton : public CButton {
   afx_msg LRESULT OnClick(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   int m_nPressedOffsetX = 2;
   int m_nPressedOffsetY = 2;
   HFONT m_hFont;

@@ -168,4 +168,73 @@ TEST(SkinnedButtonClickRulesTest, EachActGivesItsClicksAndLook) {
   }
 }
 
+// What the tests read of a button beyond its looks.
+class Probe : public COwnButton {
+ public:
+  BOOL backsCaptured() const { return m_bBacksCaptured; }
+  LOGFONTA font() const {
+    LOGFONTA font{};
+    ::GetObjectA(m_hFont, sizeof font, &font);
+    return font;
+  }
+};
+
+class OwnButton : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_parent = ::CreateWindowExA(0, "#32770", "Parent", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(m_parent, nullptr);
+    ASSERT_TRUE(m_button.Create("Own", WS_CHILD | WS_VISIBLE, CRect(10, 10, 74, 42), CWnd::FromHandle(m_parent), 1001));
+    m_button.Initialize(kNormalPicture, kGreen);
+  }
+  void TearDown() override {
+    m_button.DestroyWindow();
+    ::DestroyWindow(m_parent);
+  }
+  HWND m_parent = nullptr;
+  Probe m_button;
+};
+
+TEST_F(OwnButton, TheBackgroundIsTakenAtTheFirstPaintAtWhichNoSiblingCoversTheButton) {
+  HWND cover =
+      ::CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 60, 30, 40, 40, m_parent, nullptr, nullptr, nullptr);
+  ::SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  m_button.SetBacks();
+  EXPECT_FALSE(m_button.backsCaptured());
+  ::DestroyWindow(cover);
+  m_button.SetBacks();
+  EXPECT_TRUE(m_button.backsCaptured());
+}
+
+TEST_F(OwnButton, BoldAndUnderlinedCaptionsComeAtTheirOwnSizesWhateverTheSizeBefore) {
+  CFont eight, nine, twelve;
+  eight.CreatePointFont(80, "Tahoma");
+  nine.CreatePointFont(90, "Tahoma");
+  twelve.CreatePointFont(120, "Tahoma");
+  LOGFONTA expected{};
+  m_button.SetTextSize(120);
+  twelve.GetLogFont(&expected);
+  EXPECT_EQ(m_button.font().lfHeight, expected.lfHeight);
+  m_button.SetTextBold();
+  eight.GetLogFont(&expected);
+  EXPECT_EQ(m_button.font().lfHeight, expected.lfHeight);
+  EXPECT_EQ(m_button.font().lfWeight, FW_BOLD);
+  m_button.SetTextUnderline();
+  nine.GetLogFont(&expected);
+  EXPECT_EQ(m_button.font().lfHeight, expected.lfHeight);
+  EXPECT_TRUE(m_button.font().lfUnderline);
+  EXPECT_EQ(m_button.font().lfWeight, FW_BOLD);
+}
+
+TEST_F(OwnButton, TheOwnerKeepsAButtonLoweredUntilItRaisesIt) {
+  m_button.LowerButton();
+  EXPECT_TRUE(m_button.IsPressed());
+  m_button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+  EXPECT_TRUE(m_button.IsPressed());
+  m_button.RaiseButton();
+  EXPECT_FALSE(m_button.IsPressed());
+  EXPECT_FALSE(m_button.IsHover());
+}
+
 }  // namespace
