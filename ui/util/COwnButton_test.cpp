@@ -141,6 +141,18 @@ const ClickRule kClickRules[] = {
     {kPlain, Act::Space, 1, kNormalFace},
     {kPlain, Act::Mnemonic, 1, kNormalFace},
     {kPlain, Act::DoubleClick, 2, kNormalFace},
+    // Xku: clicks on the press and stays pressed; a focused, raised one
+    // shows its hover face.
+    {kXku, Act::Hover, 0, kHoverFace},
+    {kXku, Act::Press, 1, kPressedFace},
+    {kXku, Act::Click, 1, kPressedFace},
+    {kXku, Act::ReleaseOutside, 1, kPressedFace},
+    {kXku, Act::ReleaseInCorner, 1, kPressedFace},
+    {kXku, Act::ClickCorner, 0, kNormalFace},
+    {kXku, Act::ClickDisabled, 0, kNormalFace},
+    {kXku, Act::Space, 1, kHoverFace},
+    {kXku, Act::Mnemonic, 1, kPressedFace},
+    {kXku, Act::DoubleClick, 2, kPressedFace},
 };
 
 TEST(SkinnedButtonClickRulesTest, EachActGivesItsClicksAndLook) {

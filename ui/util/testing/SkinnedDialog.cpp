@@ -26,6 +26,9 @@ BOOL SkinnedDialog::OnInitDialog() {
   gui.SetDisabledBitmap(kDisabledPicture, kGreen);
   plain.SubclassDlgItem(kPlain, this);
   plain.Initialize(kNormalPicture, kGreen);
+  xku.SubclassDlgItem(kXku, this);
+  xku.Initialize(kTabPicture, kHoverPicture, kPressedPicture, kGreen, 0);
+  xku.SetToolTip(this, kTipText, RGB(0, 0, 0), RGB(255, 255, 225), RGB(0, 0, 0));
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIButton.h"
 #include "ui/util/COwnButton.h"
+#include "ui/util/CXKUButton.h"
 
 #include <map>
 
@@ -20,6 +21,9 @@ inline constexpr COLORREF kHoverFace = RGB(255, 255, 0);
 inline constexpr COLORREF kPressedFace = RGB(0, 0, 128);
 inline constexpr COLORREF kDisabledFace = RGB(0x60, 0x60, 0x60);
 inline constexpr UINT kNormalPicture = 900, kHoverPicture = 901, kPressedPicture = 902, kDisabledPicture = 903;
+// The normal face without the hole at its middle.
+inline constexpr UINT kTabPicture = 904;
+inline constexpr char kTipText[] = "Ink levels";
 
 enum ControlId : int { kOwn = 1001, kGui = 1002, kPlain = 1003, kXku = 1004, kLabel = 1005, kEdit = 1006 };
 
@@ -36,6 +40,7 @@ class SkinnedDialog : public CDialog {
   COwnButton own;    // normal, hover and pressed faces
   CGUIButton gui;    // drawn by the dialog; also a disabled face
   COwnButton plain;  // a normal face only
+  CXKUButton xku;    // clicks on the press; its tip shown by the dialog
 
  protected:
   BOOL OnInitDialog() override;
