@@ -29,6 +29,11 @@ BOOL SkinnedDialog::OnInitDialog() {
   xku.SubclassDlgItem(kXku, this);
   xku.Initialize(kTabPicture, kHoverPicture, kPressedPicture, kGreen, 0);
   xku.SetToolTip(this, kTipText, RGB(0, 0, 0), RGB(255, 255, 225), RGB(0, 0, 0));
+  label.SubclassDlgItem(kLabel, this);
+  label.SetBold();
+  label.SetTextColor(RGB(0, 0, 160));
+  label.AllowParentMove();
+  edit.SubclassDlgItem(kEdit, this);
   return TRUE;
 }
 

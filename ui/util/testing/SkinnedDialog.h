@@ -8,6 +8,8 @@
 #include "ui/util/CGUIButton.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/CXKUButton.h"
+#include "ui/util/TransStaticEdit.h"
+#include "ui/util/transbkstatic.h"
 
 #include <map>
 
@@ -37,10 +39,12 @@ class SkinnedDialog : public CDialog {
     return found == m_clicks.end() ? 0 : found->second;
   }
 
-  COwnButton own;    // normal, hover and pressed faces
-  CGUIButton gui;    // drawn by the dialog; also a disabled face
-  COwnButton plain;  // a normal face only
-  CXKUButton xku;    // clicks on the press; its tip shown by the dialog
+  COwnButton own;       // normal, hover and pressed faces
+  CGUIButton gui;       // drawn by the dialog; also a disabled face
+  COwnButton plain;     // a normal face only
+  CXKUButton xku;       // clicks on the press; its tip shown by the dialog
+  transbkstatic label;  // moves the dialog when dragged
+  TransStaticEdit edit;
 
  protected:
   BOOL OnInitDialog() override;
