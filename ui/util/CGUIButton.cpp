@@ -45,18 +45,26 @@ void CGUIButton::Load(Picture which, HINSTANCE hInst, UINT nBitmapID, COLORREF c
   if (which != Disabled) m_nBitmapIds[which] = nBitmapID;
 }
 
+void CGUIButton::PassSave() {
+  if (!m_bSave) return;
+  for (CTransparentBmp* picture : m_pictures)
+    if (picture) picture->SetSaveBmp(TRUE);
+}
+
+void CGUIButton::Drop(Picture which) {
+  delete m_pictures[which];
+  m_pictures[which] = nullptr;
+  m_regions[which] = nullptr;
+}
+
 void CGUIButton::Initialize(UINT nNormal, DWORD crTransparent) {
   ModifyStyle(0, kOwnerDrawn);
   ReadButtonRect();
   m_crTransparent = crTransparent;
   Load(Normal, nullptr, nNormal, crTransparent, true);
-  delete m_pictures[Hover];
-  delete m_pictures[Pressed];
-  m_pictures[Hover] = m_pictures[Pressed] = nullptr;
-  m_regions[Hover] = m_regions[Pressed] = nullptr;
-  if (m_bSave)
-    for (CTransparentBmp* picture : m_pictures)
-      if (picture) picture->SetSaveBmp(TRUE);
+  Drop(Hover);
+  Drop(Pressed);
+  PassSave();
 }
 
 void CGUIButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTransparent, DWORD crText) {
@@ -67,9 +75,7 @@ void CGUIButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTr
   Load(Normal, nullptr, nNormal, crTransparent, true);
   Load(Hover, nullptr, nHover, kGreen, true);
   Load(Pressed, nullptr, nPressed, kGreen, true);
-  if (m_bSave)
-    for (CTransparentBmp* picture : m_pictures)
-      if (picture) picture->SetSaveBmp(TRUE);
+  PassSave();
 }
 
 void CGUIButton::Initialize(UINT nNormal, UINT nPressed, DWORD crTransparent, DWORD crText) {
@@ -83,25 +89,17 @@ void CGUIButton::Initialize(HINSTANCE hInst, UINT nNormal, UINT nPressed, DWORD 
   m_crText = crText;
   Load(Normal, hInst, nNormal, kGreen, true);
   Load(Pressed, hInst, nPressed, kGreen, true);
-  delete m_pictures[Hover];
-  m_pictures[Hover] = nullptr;
-  m_regions[Hover] = nullptr;
-  if (m_bSave)
-    for (CTransparentBmp* picture : m_pictures)
-      if (picture) picture->SetSaveBmp(TRUE);
+  Drop(Hover);
+  PassSave();
 }
 
 void CGUIButton::InitializeNoStretch(UINT nNormal, DWORD crTransparent) {
   ModifyStyle(0, kOwnerDrawn);
   m_crTransparent = crTransparent;
   Load(Normal, nullptr, nNormal, crTransparent, false);
-  delete m_pictures[Hover];
-  delete m_pictures[Pressed];
-  m_pictures[Hover] = m_pictures[Pressed] = nullptr;
-  m_regions[Hover] = m_regions[Pressed] = nullptr;
-  if (m_bSave)
-    for (CTransparentBmp* picture : m_pictures)
-      if (picture) picture->SetSaveBmp(TRUE);
+  Drop(Hover);
+  Drop(Pressed);
+  PassSave();
 }
 
 void CGUIButton::InitializeNoStretch(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTransparent, DWORD crText) {
@@ -116,9 +114,7 @@ void CGUIButton::InitializeNoStretch(UINT nNormal, UINT nHover, UINT nPressed, D
   Load(Normal, nullptr, nNormal, crTransparent, false);
   Load(Hover, nullptr, nHover, crTransparent, false);
   Load(Pressed, nullptr, nPressed, crTransparent, false);
-  if (m_bSave)
-    for (CTransparentBmp* picture : m_pictures)
-      if (picture) picture->SetSaveBmp(TRUE);
+  PassSave();
 }
 
 void CGUIButton::SetDisabledBitmap(UINT nDisabled, DWORD crTransparent) {
@@ -151,8 +147,8 @@ void CGUIButton::Draw(CDC* pDC, bool paintContext) {
   const bool disabled = paintContext ? (m_nLastItemState & ODS_DISABLED) != 0 : !IsWindowEnabled();
   CTransparentBmp* picture = nullptr;
   if (m_bHasDisabled && disabled) picture = m_pictures[Disabled];
-  else if (m_bPressed) picture = m_pictures[Pressed];
-  else if (m_bHover) picture = m_pictures[Hover];
+  else if (m_mouse.pressed) picture = m_pictures[Pressed];
+  else if (m_mouse.hover) picture = m_pictures[Hover];
   if (!picture) picture = m_pictures[Normal];
   if (picture) {
     if (paintContext) picture->SetBkgnd(static_cast<CPaintDC*>(pDC), &m_rcButton);
@@ -170,7 +166,7 @@ void CGUIButton::DisplayText(CDC* pDC) {
   if (GetStyle() & WS_DISABLED) colour = ::GetSysColor(COLOR_GRAYTEXT);
   pDC->SetTextColor(colour);
   CRect rect = m_rcText;
-  if (m_bPressed) rect.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
+  if (m_mouse.pressed) rect.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
   CString caption;
   GetWindowText(caption);
   pDC->DrawText(caption, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -184,78 +180,46 @@ void CGUIButton::DisplayText(CDC* pDC) {
       const int y = (m_rcText.top + m_rcText.bottom) / 2;
       frame.SetRect(x - extent.cx / 2 - 1, y - extent.cy / 2 - 1, x + extent.cx / 2 + 2, y + extent.cy / 2 + 1);
     }
-    if (m_bPressed) frame.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
+    if (m_mouse.pressed) frame.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
     ::DrawFocusRect(pDC->m_hDC, &frame);
   }
   pDC->SetBkMode(previousMode);
 }
 
-void CGUIButton::Capture() {
-  if (::GetCapture() != m_hWnd) SetCapture();
-  m_bCaptured = TRUE;
-}
-
-void CGUIButton::Release() {
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  m_bCaptured = FALSE;
-}
-
 void CGUIButton::TrackHover(CPoint point) {
   if (HitTest(point)) {
-    Capture();
-    if (!m_bHover && !m_bPressed) {
-      m_bHover = TRUE;
+    m_mouse.capture(m_hWnd);
+    if (!m_mouse.hover && !m_mouse.pressed) {
+      m_mouse.hover = TRUE;
       Repaint();
     }
     return;
   }
-  if (m_bCaptured) {
-    Release();
-    m_bPressed = FALSE;
+  if (m_mouse.captured) {
+    m_mouse.release(m_hWnd);
+    m_mouse.pressed = FALSE;
     Repaint();
   }
-  if (!m_bPressed && m_bHover) {
-    m_bHover = FALSE;
+  if (!m_mouse.pressed && m_mouse.hover) {
+    m_mouse.hover = FALSE;
     Repaint();
   }
 }
 
 void CGUIButton::OnMouseMove(UINT, CPoint point) {
   if (m_bCursorMorph) MorphCursor();
-  if (m_pictures[Hover]) {
-    TrackHover(point);
-  } else if (m_bCaptured) {
-    const BOOL inside = HitTest(point) ? TRUE : FALSE;
-    if (inside != m_bPressed) {
-      m_bPressed = inside;
-      Repaint();
-    }
-  }
+  if (m_pictures[Hover]) TrackHover(point);
+  else m_mouse.followPress(HitTest(point), [this] { Repaint(); });
   Default();
 }
 
 void CGUIButton::OnLButtonDown(UINT, CPoint point) {
-  if (!HitTest(point)) return;
-  m_bPressed = TRUE;
-  Repaint();
-  Capture();
-  Default();
+  if (m_mouse.press(m_hWnd, HitTest(point), [this] { Repaint(); })) Default();
 }
 
 void CGUIButton::OnLButtonUp(UINT, CPoint point) {
-  if (m_bPressed) {
-    m_bPressed = FALSE;
-    Repaint();
-  }
-  if (!HitTest(point) && m_pictures[Pressed]) {
-    Release();
+  if (!m_mouse.releaseButton(m_hWnd, HitTest(point), m_pictures[Pressed], m_pictures[Hover], [this] { Repaint(); }))
     return;
-  }
-  m_bCaptured = FALSE;
-  if (m_pictures[Hover]) {
-    m_bHover = !m_bHover;
-    Repaint();
-  }
   Default();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }

@@ -13,6 +13,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIFont.h"
+#include "ui/util/FaceMouse.h"
 
 class CTransparentBmp;
 
@@ -66,8 +67,8 @@ class CGUIButton : public CStatic {
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
   // What the owner's next DrawButton shows.
-  BOOL IsHover() const { return m_bHover; }
-  BOOL IsPressed() const { return m_bPressed; }
+  BOOL IsHover() const { return m_mouse.hover; }
+  BOOL IsPressed() const { return m_mouse.pressed; }
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -83,12 +84,13 @@ class CGUIButton : public CStatic {
   enum Picture { Normal, Hover, Pressed, Disabled, PictureCount };
   void Load(Picture which, HINSTANCE hInst, UINT nBitmapID, COLORREF crTransparent, bool stretch);
   void ReadButtonRect();
+  void Drop(Picture which);
+  // The save flag reaches every picture.
+  void PassSave();
   void Repaint();
   void Draw(CDC* pDC, bool paintContext);
   void DisplayText(CDC* pDC);
   void TrackHover(CPoint point);
-  void Capture();
-  void Release();
 
   BOOL m_bFocus = FALSE;
   int m_nPressedOffsetX = 2;
@@ -100,9 +102,7 @@ class CGUIButton : public CStatic {
   COLORREF m_crTransparent = 0;
   CTransparentBmp* m_pictures[PictureCount] = {};
   UINT m_nBitmapIds[Disabled] = {};
-  BOOL m_bHover = FALSE;
-  BOOL m_bCaptured = FALSE;
-  BOOL m_bPressed = FALSE;
+  ui::util::FaceMouse m_mouse;
   BOOL m_bHasDisabled = FALSE;
   BOOL m_bSave = FALSE;
   HRGN m_regions[PictureCount] = {};

@@ -142,12 +142,12 @@ void COwnButton::DrawButton(CDC* pDC, CRect* pRect, UINT nState) {
     picture = m_pictures[Disabled];
   } else if (m_pictures[Hover]) {
     if (nState == ODS_FOCUS) picture = m_pictures[Hover];
-    else if (m_bPressed) picture = m_pictures[Pressed];
-    else if (m_bHover) picture = m_pictures[Hover];
+    else if (m_mouse.pressed) picture = m_pictures[Pressed];
+    else if (m_mouse.hover) picture = m_pictures[Hover];
   } else if ((nState == ODS_FOCUS || nState == (ODS_FOCUS | ODS_SELECTED)) && (GetStyle() & WS_TABSTOP)) {
     focusForm = true;
-    picture = m_bPressed ? m_pictures[Pressed] : nullptr;
-  } else if (m_bPressed) {
+    picture = m_mouse.pressed ? m_pictures[Pressed] : nullptr;
+  } else if (m_mouse.pressed) {
     picture = m_pictures[Pressed];
   }
   if (!picture) picture = m_pictures[Normal];
@@ -157,7 +157,7 @@ void COwnButton::DrawButton(CDC* pDC, CRect* pRect, UINT nState) {
     GetWindowText(caption);
     const CSize extent = pDC->GetTextExtent(caption);
     CRect box;
-    const HRGN shape = m_bPressed ? m_regions[Pressed] : m_regions[Normal];
+    const HRGN shape = m_mouse.pressed ? m_regions[Pressed] : m_regions[Normal];
     if (shape) ::GetRgnBox(shape, &box);
     CRect frame;
     if (caption.IsEmpty()) {
@@ -165,7 +165,7 @@ void COwnButton::DrawButton(CDC* pDC, CRect* pRect, UINT nState) {
     } else {
       frame.SetRect(box.right / 2 - extent.cx / 2 - 5, box.bottom / 2 - extent.cy / 2 - 2,
                     box.right / 2 + extent.cx / 2 + 5, box.bottom / 2 + extent.cy / 2 + 2);
-      if (m_bPressed) frame.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
+      if (m_mouse.pressed) frame.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
     }
     pDC->DrawDragRect(&frame, CSize(1, 1), nullptr, CSize(0, 0));
   }
@@ -177,7 +177,7 @@ void COwnButton::DisplayText(HDC hDC, CRect* pRect) {
   const int previousMode = ::SetBkMode(hDC, TRANSPARENT);
   ChangeTextColor(hDC, m_crText ? m_crText : ::GetSysColor(COLOR_BTNTEXT));
   CRect rect = *pRect;
-  if (m_bPressed) rect.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
+  if (m_mouse.pressed) rect.OffsetRect(m_nPressedOffsetX, m_nPressedOffsetY);
   CString caption;
   GetWindowText(caption);
   ::DrawTextA(hDC, caption, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
@@ -225,67 +225,35 @@ void COwnButton::SetTextSize(int nTenthsOfPoint) {
 
 int COwnButton::HitTest(CPoint pt) { return m_regions[Normal] && ::PtInRegion(m_regions[Normal], pt.x, pt.y); }
 
-void COwnButton::Capture() {
-  if (::GetCapture() != m_hWnd) SetCapture();
-  m_bCaptured = TRUE;
-}
-
-void COwnButton::Release() {
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  m_bCaptured = FALSE;
-}
-
 void COwnButton::CheckHover(CPoint pt) {
   if (HitTest(pt)) {
-    Capture();
-    if (!m_bHover && !m_bPressed) {
-      m_bHover = TRUE;
+    m_mouse.capture(m_hWnd);
+    if (!m_mouse.hover && !m_mouse.pressed) {
+      m_mouse.hover = TRUE;
       Repaint();
     }
     return;
   }
-  Release();
-  if (!m_bPressed && m_bHover) {
-    m_bHover = FALSE;
+  m_mouse.release(m_hWnd);
+  if (!m_mouse.pressed && m_mouse.hover) {
+    m_mouse.hover = FALSE;
     Repaint();
   }
 }
 
 void COwnButton::OnMouseMove(UINT, CPoint point) {
-  if (m_pictures[Hover]) {
-    CheckHover(point);
-  } else if (m_bCaptured) {
-    const BOOL inside = HitTest(point) ? TRUE : FALSE;
-    if (inside != m_bPressed) {
-      m_bPressed = inside;
-      Repaint();
-    }
-  }
+  if (m_pictures[Hover]) CheckHover(point);
+  else m_mouse.followPress(HitTest(point), [this] { Repaint(); });
   Default();
 }
 
 void COwnButton::OnLButtonDown(UINT, CPoint point) {
-  if (!HitTest(point)) return;
-  m_bPressed = TRUE;
-  Repaint();
-  Capture();
-  Default();
+  if (m_mouse.press(m_hWnd, HitTest(point), [this] { Repaint(); })) Default();
 }
 
 void COwnButton::OnLButtonUp(UINT, CPoint point) {
-  if (m_bPressed) {
-    m_bPressed = FALSE;
-    Repaint();
-  }
-  if (!HitTest(point) && m_pictures[Pressed]) {
-    Release();
+  if (!m_mouse.releaseButton(m_hWnd, HitTest(point), m_pictures[Pressed], m_pictures[Hover], [this] { Repaint(); }))
     return;
-  }
-  m_bCaptured = FALSE;
-  if (m_pictures[Hover]) {
-    m_bHover = !m_bHover;
-    Repaint();
-  }
   Default();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
@@ -301,13 +269,13 @@ LRESULT COwnButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void COwnButton::RaiseButton() {
-  m_bHover = FALSE;
-  if (m_bPressed) {
-    m_bPressed = FALSE;
+  m_mouse.hover = FALSE;
+  if (m_mouse.pressed) {
+    m_mouse.pressed = FALSE;
     Repaint();
   }
 }
 
 void COwnButton::LowerButton() {
-  if (!m_bPressed) m_bPressed = TRUE;
+  if (!m_mouse.pressed) m_mouse.pressed = TRUE;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/util/FaceMouse.h"
 
 class CTransparentBmp;
 
@@ -51,8 +52,8 @@ class COwnButton : public CButton {
   void SetTextSize(int nTenthsOfPoint);
   void SetTextUnderline();
 
-  BOOL IsHover() const { return m_bHover; }
-  BOOL IsPressed() const { return m_bPressed; }
+  BOOL IsHover() const { return m_mouse.hover; }
+  BOOL IsPressed() const { return m_mouse.pressed; }
 
  protected:
   enum Picture { Normal, Hover, Pressed, Disabled, PictureCount };
@@ -62,8 +63,6 @@ class COwnButton : public CButton {
   int HitTest(CPoint pt);
   void CheckHover(CPoint pt);
   void Repaint() { InvalidateRect(nullptr, TRUE); }
-  void Capture();
-  void Release();
   // A double click is one more press, so a fast second click counts.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -84,9 +83,7 @@ class COwnButton : public CButton {
   COLORREF m_crText = 0;
   CTransparentBmp* m_pictures[PictureCount] = {};
   UINT m_nBitmapIds[Disabled] = {};
-  BOOL m_bHover = FALSE;
-  BOOL m_bCaptured = FALSE;
-  BOOL m_bPressed = FALSE;
+  ui::util::FaceMouse m_mouse;
   BOOL m_bBacksCaptured = FALSE;
   HRGN m_regions[PictureCount] = {};
   BOOL m_bUnobstructed = FALSE;

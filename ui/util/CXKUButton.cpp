@@ -52,9 +52,9 @@ void CXKUButton::ShowTipset(BOOL bShow) {
 
 void CXKUButton::RaiseButton(BOOL bShow) {
   m_bTipsShown = bShow;
-  m_bHover = FALSE;
-  if (m_bPressed) {
-    m_bPressed = FALSE;
+  m_mouse.hover = FALSE;
+  if (m_mouse.pressed) {
+    m_mouse.pressed = FALSE;
     Repaint();
   }
   ShowTipset(bShow);
@@ -63,7 +63,7 @@ void CXKUButton::RaiseButton(BOOL bShow) {
 void CXKUButton::LowerButton(BOOL bShow) {
   m_bTipsShown = bShow;
   if (!bShow && m_bHasTip) m_tip.Hide();
-  if (!m_bPressed) m_bPressed = TRUE;
+  if (!m_mouse.pressed) m_mouse.pressed = TRUE;
 }
 
 void CXKUButton::InitializeHoverState(CDC* pDC) {
@@ -84,9 +84,9 @@ void CXKUButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 void CXKUButton::DrawButton(CDC* pDC, CRect* pRect, UINT) {
   if (m_hFont) ::SelectObject(pDC->m_hDC, m_hFont);
   CTransparentBmp* picture = nullptr;
-  if (::GetFocus() == m_hWnd && !m_bPressed) picture = m_pictures[Hover];
-  else if (m_bPressed) picture = m_pictures[Pressed];
-  else if (m_bHover) picture = m_pictures[Hover];
+  if (::GetFocus() == m_hWnd && !m_mouse.pressed) picture = m_pictures[Hover];
+  else if (m_mouse.pressed) picture = m_pictures[Pressed];
+  else if (m_mouse.hover) picture = m_pictures[Hover];
   if (!picture) picture = m_pictures[Normal];
   if (picture) picture->TransBlt(pDC, pRect->left, pRect->top, 0, 0);
   UpdateTipPosition();
@@ -111,9 +111,9 @@ void CXKUButton::Notify() {
 
 void CXKUButton::TrackHover(CPoint point) {
   if (IsInside(point)) {
-    if (::GetCapture() != m_hWnd) Capture();
-    if (!m_bHover && !m_bPressed) {
-      m_bHover = TRUE;
+    if (::GetCapture() != m_hWnd) m_mouse.capture(m_hWnd);
+    if (!m_mouse.hover && !m_mouse.pressed) {
+      m_mouse.hover = TRUE;
       if (!m_bTipsShown && m_bHasTip) {
         UpdateTipPosition();
         m_tip.Show(m_tipPosition);
@@ -122,11 +122,11 @@ void CXKUButton::TrackHover(CPoint point) {
     }
     return;
   }
-  if (::GetCapture() == m_hWnd) Release();
-  if (!m_bPressed && m_bHover) {
+  if (::GetCapture() == m_hWnd) m_mouse.release(m_hWnd);
+  if (!m_mouse.pressed && m_mouse.hover) {
     Repaint();
     if (m_bHasTip && !m_bKeepTipOnLeave) m_tip.Hide();
-    m_bHover = FALSE;
+    m_mouse.hover = FALSE;
   }
 }
 
@@ -139,9 +139,9 @@ void CXKUButton::OnMouseMove(UINT, CPoint point) {
 void CXKUButton::OnLButtonDown(UINT, CPoint point) {
   if (!HitTest(point)) return;
   m_bPressStartedOnFace = true;
-  m_bPressed = TRUE;
+  m_mouse.pressed = TRUE;
   Repaint();
-  Capture();
+  m_mouse.capture(m_hWnd);
   Notify();
 }
 
@@ -155,12 +155,12 @@ void CXKUButton::OnLButtonUp(UINT nFlags, CPoint point) {
   // While the button holds the mouse (the pointer came over the tip from
   // the face) the tip never sees its click: it is the tip's all the same.
   if (!pressedOnFace && !HitTest(point)) {
-    Release();
+    m_mouse.release(m_hWnd);
     ToolTipClicked(nFlags, point);
     return;
   }
   Default();
-  Release();
+  m_mouse.release(m_hWnd);
   if (m_pictures[Hover]) TrackHover(point);
 }
 
