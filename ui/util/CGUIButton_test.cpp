@@ -2,9 +2,11 @@
 
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -103,6 +105,54 @@ TEST_F(Button, AMissingPictureLeavesNoFaceAndTheButtonIgnoresTheMouse) {
   button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20));
   EXPECT_FALSE(button.IsPressed());
   EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// The top-left pixel of the face (inside its transparent corners) that
+// `is` picks, or (-1, -1). Captions are smoothed: their pixels are blends.
+template <typename Test>
+POINT FirstOf(ui::util::testing::Surface& surface, Test is) {
+  for (int y = 18; y < 34; ++y)
+    for (int x = 18; x < 66; ++x)
+      if (is(surface.at(x, y))) return POINT{x, y};
+  return POINT{-1, -1};
+}
+
+bool Light(COLORREF colour) { return GetGValue(colour) > 160; }
+
+TEST_F(Button, ThePressedCaptionMovesTwoPixelsAndADisabledButtonShowsItsDisabledFaceAndAGreyCaption) {
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  CGUIButton button;
+  Place(button, CRect(10, 10, 74, 42));
+  button.SetWindowText("I");
+  button.Initialize(kSkin, 901, 902, kGreen, kWhite);
+  button.SetDisabledBitmap(903, kGreen);
+
+  ui::util::testing::Surface normal(300, 200, RGB(225, 255, 255));
+  button.DrawButton(normal.dc());
+  const POINT caption = FirstOf(normal, Light);
+  ASSERT_NE(caption.x, -1);
+  EXPECT_EQ(normal.at(20, 20), RGB(255, 0, 0));
+
+  button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  ASSERT_TRUE(button.IsPressed());
+  ui::util::testing::Surface pressed(300, 200, RGB(225, 255, 255));
+  button.DrawButton(pressed.dc());
+  EXPECT_EQ(FirstOf(pressed, Light).x, caption.x + 2);
+  EXPECT_EQ(FirstOf(pressed, Light).y, caption.y + 2);
+  EXPECT_EQ(pressed.at(20, 20), RGB(0, 0, 128));
+  button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+
+  button.EnableWindow(FALSE);
+  ui::util::testing::Surface disabled(300, 200, RGB(225, 255, 255));
+  button.DrawButton(disabled.dc());
+  EXPECT_EQ(disabled.at(20, 20), RGB(0x60, 0x60, 0x60));
+  // The caption is grey now: a blend of the grey text and the grey face
+  // where it was white.
+  const COLORREF text = disabled.at(caption.x, caption.y);
+  const int grey = GetGValue(::GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_NE(text, RGB(0x60, 0x60, 0x60));
+  EXPECT_GE(GetGValue(text), std::min(grey, 0x60)) << std::hex << text;
+  EXPECT_LE(GetGValue(text), std::max(grey, 0x60)) << std::hex << text;
 }
 
 }  // namespace

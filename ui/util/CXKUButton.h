@@ -33,7 +33,6 @@ class CXKUButton : public COwnButton {
   void ToolTipHovered(UINT, CPoint) {}
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
-  BOOL IsTipVisible() const { return m_tip.m_hWnd && m_tip.IsWindowVisible(); }
   HWND TipWindow() const { return m_tip.m_hWnd; }
 
  protected:
