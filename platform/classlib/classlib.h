@@ -1395,8 +1395,11 @@ class CToolTipCtrl : public CWnd {
   using CWnd::Create;
   // A tool tip window owned by `parent`.
   BOOL Create(CWnd* parent, DWORD style = 0);
-  BOOL AddTool(CWnd* tool, LPCSTR text);
-  BOOL AddTool(CWnd* tool, UINT textId);
+  // Without a rectangle and id the tool is the window `tool` (seen through
+  // its parent); with them, the rectangle of `tool`'s client area under
+  // that id.
+  BOOL AddTool(CWnd* tool, LPCSTR text, LPCRECT rect = nullptr, UINT_PTR toolId = 0);
+  BOOL AddTool(CWnd* tool, UINT textId, LPCRECT rect = nullptr, UINT_PTR toolId = 0);
   void DelTool(CWnd* tool);
   void UpdateTipText(LPCSTR text, CWnd* tool);
   void Activate(BOOL on) { SendMessage(TTM_ACTIVATE, on); }

@@ -166,16 +166,22 @@ TOOLINFOA toolOf(CWnd* owner, CWnd* tool) {
 }
 }  // namespace
 
-BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCSTR text) {
+BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCSTR text, LPCRECT rect, UINT_PTR toolId) {
   TOOLINFOA info = toolOf(tool->GetParent(), tool);
+  if (rect || toolId) {
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = AfxHwndOf(tool);
+    info.uId = toolId;
+    if (rect) info.rect = *rect;
+  }
   info.lpszText = const_cast<LPSTR>(text);
   return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
-BOOL CToolTipCtrl::AddTool(CWnd* tool, UINT textId) {
+BOOL CToolTipCtrl::AddTool(CWnd* tool, UINT textId, LPCRECT rect, UINT_PTR toolId) {
   CString text;
   text.LoadString(textId);
-  return AddTool(tool, text);
+  return AddTool(tool, text, rect, toolId);
 }
 
 void CToolTipCtrl::DelTool(CWnd* tool) {

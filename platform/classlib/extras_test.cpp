@@ -169,3 +169,37 @@ TEST(CPropertyPageExTest, HeaderTextsComeFromTheResourceHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CToolTipCtrlTest, AToolIsAWindowOrARectangleOfAWindowUnderAnId) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "#32770", "Tools", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+  CWnd button;
+  ASSERT_TRUE(button.CreateEx(0, "Button", "Scan", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, 5));
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&parent));
+  const CRect area(100, 10, 180, 60);
+  EXPECT_TRUE(tip.AddTool(&parent, "An area", &area, 7));
+  EXPECT_TRUE(tip.AddTool(&button, "A window"));
+  EXPECT_EQ(tip.SendMessage(TTM_GETTOOLCOUNT), 2);
+
+  char text[80] = {};
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = parent.m_hWnd;
+  info.uId = 7;
+  info.lpszText = text;
+  ASSERT_TRUE(tip.SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(CRect(info.rect), area);
+  EXPECT_STREQ(text, "An area");
+  info.uId = reinterpret_cast<UINT_PTR>(button.m_hWnd);
+  ASSERT_TRUE(tip.SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_TRUE(info.uFlags & TTF_IDISHWND);
+  EXPECT_STREQ(text, "A window");
+  tip.DestroyWindow();
+  button.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+}  // namespace

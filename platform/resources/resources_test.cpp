@@ -73,7 +73,7 @@ TEST(ResourcesTest, FindResourceTellsMissingTypesNamesAndModulesApart) {
       {self(), MAKEINTRESOURCEA(7), RT_RCDATA, ERROR_SUCCESS},
       {self(), MAKEINTRESOURCEA(101), RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
       {self(), "LAYOUT", "HTML", ERROR_RESOURCE_TYPE_NOT_FOUND},
-      {self(), MAKEINTRESOURCEA(1), RT_CURSOR, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {self(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(23), ERROR_RESOURCE_TYPE_NOT_FOUND},  // no HTML here
       {reinterpret_cast<HMODULE>(0x1000), MAKEINTRESOURCEA(1), RT_DIALOG, ERROR_RESOURCE_DATA_NOT_FOUND},
   };
   for (const Case& each : cases) {
@@ -226,6 +226,24 @@ TEST(ResourcesTest, BitmapsAndIconsComeFromTheirFilesBmpOrPng) {
 
   EXPECT_EQ(LoadBitmapA(self(), MAKEINTRESOURCEA(IDI_MAIN)), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+}
+
+TEST(ResourcesTest, AModulesCursorIsItsOwnPictureUntilDestroyedWhileASystemCursorStays) {
+  HCURSOR cursor = LoadCursorA(self(), MAKEINTRESOURCEA(IDC_POINTER));
+  ASSERT_NE(cursor, nullptr);
+  HICON copy = CopyIcon(cursor);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(DestroyCursor(cursor));
+  EXPECT_FALSE(DestroyIcon(cursor));  // gone already
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(copy, &info));  // the copy lives on
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  EXPECT_TRUE(DestroyIcon(copy));
+
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  EXPECT_TRUE(DestroyCursor(arrow));
+  EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
 }
 
 TEST(ResourcesTest, AResourceOnlyLibraryByNameHasItsStringsInTwoLanguages) {

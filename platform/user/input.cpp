@@ -308,4 +308,8 @@ int ShowCursor(BOOL show) {
   return state.cursorCount;
 }
 
-BOOL DestroyCursor(HCURSOR) { return TRUE; }
+// A system cursor is shared and stays; a module's is a picture of its own.
+BOOL DestroyCursor(HCURSOR cursor) {
+  if ((reinterpret_cast<ULONG_PTR>(cursor) & 0xFF000000u) == 0x7F000000u) return TRUE;
+  return DestroyIcon(cursor);
+}

@@ -133,6 +133,28 @@ TEST_F(MouseTest, TheCaptureTakesEveryEventWhereverThePointerIs) {
   EXPECT_EQ(messagesOf(left, {WM_LBUTTONDOWN}), std::vector<UINT>{});
 }
 
+TEST_F(MouseTest, APressAndALaterReleaseElsewhereArriveApartWithTheButtonHeldBetween) {
+  HWND left = nullptr;
+  HWND right = nullptr;
+  make([&] {
+    left = topLevel("MouseTarget", "Left", WS_POPUP, 0, 0, 100, 100);
+    right = topLevel("MouseTarget", "Right", WS_POPUP, 200, 0, 100, 100);
+  });
+  ASSERT_TRUE(ui.press(left, POINT{10, 20}));
+  EXPECT_EQ(messagesOf(left, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+  EXPECT_EQ(pointOfLast(left, WM_LBUTTONDOWN).y, 20);
+  mouseLog.clear();
+  ASSERT_TRUE(ui.release(right, POINT{30, 40}));
+  EXPECT_EQ(messagesOf(right, {WM_MOUSEMOVE, WM_LBUTTONUP}), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
+  // The move came while the button was still down.
+  for (const auto& each : mouseLog.all())
+    if (each.hwnd == right && each.message == WM_MOUSEMOVE) {
+      EXPECT_TRUE(each.wParam & MK_LBUTTON);
+    }
+  EXPECT_EQ(pointOfLast(right, WM_LBUTTONUP).x, 30);
+}
+
 TEST_F(MouseTest, TwoQuickPressesAreADoubleClickForWindowsWhoseClassAsks) {
   HWND asks = nullptr;
   HWND plain = nullptr;

@@ -1811,6 +1811,7 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
+// Frees a cursor that a module's picture made; a system cursor stays (TRUE).
 BOOL DestroyCursor(HCURSOR cursor);
 inline LPCSTR const IDC_ARROW = MAKEINTRESOURCEA(32512);
 inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCEA(32513);

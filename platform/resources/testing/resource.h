@@ -10,5 +10,6 @@
 #define ID_HELP_ABOUT 203
 #define IDB_LOGO 300
 #define IDI_MAIN 301
+#define IDC_POINTER 302
 #define IDS_HELLO 17
 #define IDS_LAST 4000

@@ -400,6 +400,22 @@ bool UiDriver::hover(HWND window, POINT client) const {
   return moveTo(window, client);
 }
 
+bool UiDriver::press(HWND window, POINT client) const {
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  const POINT screen = onScreen(facts, client);
+  if (!mouseEvent(window, MouseAction::Move, screen) || !settle(window)) return false;
+  return mouseEvent(window, MouseAction::LeftDown, screen) && settle(window);
+}
+
+bool UiDriver::release(HWND window, POINT client) const {
+  const Facts facts = factsOf(window);
+  if (!facts.exists) return false;
+  const POINT screen = onScreen(facts, client);
+  if (!mouseEvent(window, MouseAction::Move, screen) || !settle(window)) return false;
+  return mouseEvent(window, MouseAction::LeftUp, screen) && settle(window);
+}
+
 bool UiDriver::drag(HWND window, POINT from, POINT to, int steps) const {
   const Facts facts = factsOf(window);
   if (!facts.exists || steps < 1) return false;

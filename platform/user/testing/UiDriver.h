@@ -124,6 +124,11 @@ class UiDriver {
   // (WM_MOUSEHOVER, a tool tip) comes after the system's hover time: wait
   // for it with waitUntil or waitFor.
   bool hover(HWND window, POINT client) const;
+  // The pointer moves to the point and the left button goes down there;
+  // release moves it (with the button still down) and lets the button up.
+  // Apart, they show what a press alone does, or a release elsewhere.
+  bool press(HWND window, POINT client) const;
+  bool release(HWND window, POINT client) const;
   // The left button goes down at `from`, the pointer moves to `to` in
   // `steps` moves, and the button comes up there.
   bool drag(HWND window, POINT from, POINT to, int steps = 4) const;
