@@ -25,15 +25,15 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
-#include "platform/kernel/kernel.h"
 #include "platform/com/com.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
+#include "service/model/PropertyKeys.h"
 #include "sim/Script.h"
 
 #include <algorithm>
@@ -197,9 +197,10 @@ class Demo {
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
     if (!command("PNQTcoms -addMonitor")) return false;
-    std::printf("install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
-                "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
-                monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
+    std::printf(
+        "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
+        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
+        monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
     return true;
   }
 
@@ -241,9 +242,10 @@ class Demo {
     if (!call(qmx<decltype(&QmxInitialize)>("QmxInitialize")(), "QmxInitialize")) return false;
     started_ = true;
     if (!call(qmx<decltype(&QmxGetClientId)>("QmxGetClientId")(&client_, nullptr), "QmxGetClientId")) return false;
-    std::printf("client     PNQTcomc.dll initialised; client id %lu from the service PNQTcoms, which hosts "
-                "PNQTserv.dll  (%lld ms)\n",
-                static_cast<unsigned long>(client_), msSince(begin));
+    std::printf(
+        "client     PNQTcomc.dll initialised; client id %lu from the service PNQTcoms, which hosts "
+        "PNQTserv.dll  (%lld ms)\n",
+        static_cast<unsigned long>(client_), msSince(begin));
     return true;
   }
 
@@ -278,9 +280,10 @@ class Demo {
     const bool monitorGone = !listedMonitor(monitorName());
     ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
     if (ok)
-      std::printf("uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
-                  "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
-                  kPrinterName, monitorName().c_str(), msSince(begin));
+      std::printf(
+          "uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
+          "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
+          kPrinterName, monitorName().c_str(), msSince(begin));
     return ok;
   }
 
@@ -326,8 +329,8 @@ class Demo {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process) == TRUE,
+    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ==
+                   TRUE,
                "starting pnqtprint"))
       return false;
     CloseHandle(process.hThread);
@@ -359,7 +362,8 @@ class Demo {
     constexpr std::size_t kSlice = 64 * 1024;
     for (std::size_t at = 0; dataRead && at < toRead; at += kSlice) {
       std::string data;
-      dataRead = simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
+      dataRead =
+          simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
       const Bytes slice = parseHex(data);
       received.insert(received.end(), slice.begin(), slice.end());
     }
@@ -377,8 +381,8 @@ class Demo {
                 held ? "was held" : "WAS NOT HELD", ending.c_str(), jobMs);
     std::printf("           the device received %s bytes, %s; jobs %s, end-of-job markers %s\n", size.c_str(),
                 comparison.c_str(), jobs.c_str(), markers.c_str());
-    return check(arrived, "the printed bytes' arrival") && check(held, "the job held until its true end") &&
-           released && check(exitCode == 0, "pnqtprint's exit code") &&
+    return check(arrived, "the printed bytes' arrival") && check(held, "the job held until its true end") && released &&
+           check(exitCode == 0, "pnqtprint's exit code") &&
            check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes");
   }
 
@@ -435,11 +439,12 @@ class Demo {
     const auto expected = driver::testing::ReferencePage(width, height);
     long wrong = 0;
     for (std::size_t i = 0; i < page.pixels.size(); ++i) wrong += page.pixels[i] != expected.pixels[i];
-    std::printf("driver     a drawn page (lines, shapes, text, a bitmap) of %d x %d pixels at 300 dpi printed through "
-                "PNQTDR5C\n           %zu printer data bytes, %zu lines at the device; %s the page drawn into a bitmap"
-                "  (%lld ms)\n",
-                width, height, received.size(), stream.pages[0].lines.size(),
-                wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
+    std::printf(
+        "driver     a drawn page (lines, shapes, text, a bitmap) of %d x %d pixels at 300 dpi printed through "
+        "PNQTDR5C\n           %zu printer data bytes, %zu lines at the device; %s the page drawn into a bitmap"
+        "  (%lld ms)\n",
+        width, height, received.size(), stream.pages[0].lines.size(),
+        wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
     if (!pictures_.empty()) {
       const std::string file = pictures_ + "/printed-page.png";
       if (!check(savePng(page.pixels, width, height, file), "saving the printed page")) return false;
@@ -455,15 +460,15 @@ class Demo {
     if (!simulator("cpd-scan " + std::to_string(kScanSize) + " 16384")) return false;
     if (!call(qmx<decltype(&QmxOpenScanner)>("QmxOpenScanner")(client_, scanner_), "QmxOpenScanner")) return false;
     bool ok = call(qmx<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(client_, scanner_,
-                                                                                                   1, onScanData),
+                                                                                                    1, onScanData),
                    "QmxRegisterForAsyncDataScanner");
     const Bytes version = {0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00};
     unsigned char reply[256] = {};
     DWORD length = 0;
-    ok = ok && call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
-                        client_, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply,
-                        &length),
-                    "QmxExchangeDataScanner") &&
+    ok = ok &&
+         call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
+                  client_, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply, &length),
+              "QmxExchangeDataScanner") &&
          check(length > 8, "the scanner's version reply");
     if (ok)
       std::printf("scan       ESC exchange: version \"%s\"\n",
@@ -579,8 +584,8 @@ class Demo {
                              "Runtime]\r\n\"DefaultModelName\"=\"" + kModelName + "\"\r\n\"ServerCLSID\"=\"" +
                              kServerClsid + "\"\r\n\"ServerIID\"=\"" + kServerIid + "\"\r\n\"EventSinkIID\"=\"" +
                              kEventSinkIid + "\"\r\n";
-    HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE,
-                              0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);

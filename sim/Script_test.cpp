@@ -1,16 +1,15 @@
 #include "sim/Script.h"
 
+#include "platform/kernel/kernel.h"
 #include "sim/testing/SimProcess.h"
 
-#include "platform/kernel/kernel.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace sim {
 namespace {
@@ -55,7 +54,9 @@ using testing::SimProcess;
 
 // A pnqtsim serving the control socket "test", ready to be connected to.
 struct ServingSim {
-  ServingSim() : ready(CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready")), process("--control test --ready pnqtsim-test-ready") {}
+  ServingSim()
+      : ready(CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready")),
+        process("--control test --ready pnqtsim-test-ready") {}
   ~ServingSim() { CloseHandle(ready); }
   bool isReady() const { return process.started && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0; }
 
@@ -150,8 +151,10 @@ TEST(SimProgram, ServesTheDeviceToAnotherProcessUntilQuit) {
   EXPECT_EQ(control.command("path printer"), "ok " + path);
   EXPECT_EQ(control.command("path hid"), "ok ");
 
-  HANDLE out = CreateFileA((path + "\\PIPE00").c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE in = CreateFileA((path + "\\PIPE01").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE out =
+      CreateFileA((path + "\\PIPE00").c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE in =
+      CreateFileA((path + "\\PIPE01").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(out, INVALID_HANDLE_VALUE);
   ASSERT_NE(in, INVALID_HANDLE_VALUE);
   const BYTE start[] = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
@@ -237,11 +240,8 @@ TEST(SimProgram, EndsWithAnErrorWhenItsStartUpFails) {
   ASSERT_EQ(::mkdir((root + "/folder").c_str(), 0700), 0);
   std::ofstream(root + "/bad.sim") << "config serial S1\ncpd-scan -5\n";
   const std::string cases[] = {
-      "--script \"" + root + "/folder\"",
-      "--script \"" + root + "/missing.sim\"",
-      "--script \"" + root + "/bad.sim\"",
-      "-c \"bpd-job Flatbed:-1\"",
-      "-c \"wait count jobs 1 4000000000\"",
+      "--script \"" + root + "/folder\"", "--script \"" + root + "/missing.sim\"", "--script \"" + root + "/bad.sim\"",
+      "-c \"bpd-job Flatbed:-1\"",        "-c \"wait count jobs 1 4000000000\"",
   };
   for (const auto& arguments : cases) {
     SimProcess process(arguments + " --no-plug");

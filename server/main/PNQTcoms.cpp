@@ -17,16 +17,35 @@ int main() {
   std::string transport;
   DWORD exitCode = 0;
   switch (parseCommandLine(GetCommandLineA(), transport)) {
-    case ServerCommand::Embedding: exitCode = static_cast<DWORD>(ServerMain()); break;
-    case ServerCommand::Service: exitCode = ComServiceStart(); break;
-    case ServerCommand::Install: exitCode = Install(); break;
-    case ServerCommand::Uninstall: exitCode = Uninstall(); break;
-    case ServerCommand::Resume: exitCode = Resume(); break;
-    case ServerCommand::Suspend: exitCode = Suspend(); break;
-    case ServerCommand::AddTransport: exitCode = AddTransport(transport); break;
-    case ServerCommand::AddMonitor: exitCode = AddMonitor(); break;
-    case ServerCommand::DeleteMonitor: exitCode = UninstallPrintMonitor(); break;
-    case ServerCommand::None: break;
+    case ServerCommand::Embedding:
+      exitCode = static_cast<DWORD>(ServerMain());
+      break;
+    case ServerCommand::Service:
+      exitCode = ComServiceStart();
+      break;
+    case ServerCommand::Install:
+      exitCode = Install();
+      break;
+    case ServerCommand::Uninstall:
+      exitCode = Uninstall();
+      break;
+    case ServerCommand::Resume:
+      exitCode = Resume();
+      break;
+    case ServerCommand::Suspend:
+      exitCode = Suspend();
+      break;
+    case ServerCommand::AddTransport:
+      exitCode = AddTransport(transport);
+      break;
+    case ServerCommand::AddMonitor:
+      exitCode = AddMonitor();
+      break;
+    case ServerCommand::DeleteMonitor:
+      exitCode = UninstallPrintMonitor();
+      break;
+    case ServerCommand::None:
+      break;
   }
   Localize::destroyInstance();
   // A Win32 code wider than 8 bits still reaches the starter: the platform

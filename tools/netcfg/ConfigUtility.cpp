@@ -155,8 +155,8 @@ DWORD ConfigUtility::enumCallback(DWORD handle) {
   }
   const DWORD modelId = (static_cast<DWORD>(vid) << 16) | (static_cast<DWORD>(pid) & 0xFFFF);
   if (install_ && modelId != expectedModel_) {
-    cfgLog(8, "This device is vidPid=" + hex(modelId) + " but looking for vidPid=" + hex(expectedModel_) +
-                  ", skipping");
+    cfgLog(8,
+           "This device is vidPid=" + hex(modelId) + " but looking for vidPid=" + hex(expectedModel_) + ", skipping");
     return ERROR_SUCCESS;
   }
   std::vector<char> portName(kPortNameSize, '\0');

@@ -5,24 +5,6 @@
 // a peer that the setting does not name is refused; the switch "Enable
 // P2P" undoes the settings the loader changed; the 9x installation lists
 // the loader at logon, starts it, and its removal stops it.
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <chrono>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
@@ -33,6 +15,24 @@
 #include "server/testing/ComTestSetup.h"
 #include "tools/ppls/LoaderServer.h"
 #include "tools/ppls/PeerToPeerLoaderInterface.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -339,8 +339,8 @@ TEST_F(PeerToPeerLoaderTest, The9xInstallationStartsTheLoaderAtLogonAndItsRemova
   // put it there; another program already runs at logon.
   char folder[MAX_PATH + 1] = {};
   GetSystemDirectoryA(folder, sizeof folder);
-  HANDLE file = CreateFileA((std::string(folder) + "\\PNQTppls.exe").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA((std::string(folder) + "\\PNQTppls.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   ASSERT_TRUE(WriteProfileStringA("windows", "run", "other.exe"));
@@ -401,7 +401,8 @@ TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
+    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0
+                                                                                                                  : 4);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

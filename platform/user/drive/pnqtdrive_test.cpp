@@ -2,10 +2,9 @@
 // program user_test_dialog, driven by UiDriver from this process and by the
 // program pnqtdrive as a third process. Every wait is on the root's window
 // changes, with a bound.
-#include "platform/user/testing/UiDriver.h"
-
 #include "platform/kernel/kernel.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/testing/UiDriver.h"
 
 #include <fcntl.h>
 #include <spawn.h>
