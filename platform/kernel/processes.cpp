@@ -2,15 +2,14 @@
 // and the test doubles registered in the root, one thread that reaps the
 // children and records their exit codes, the command line, and the
 // process's end.
-#include "platform/kernel/ObjectTable.h"
-
 #include "platform/base/annotations.h"
+#include "platform/kernel/ObjectTable.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -566,7 +565,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   {
     Locked locked(*table);
-    if (ObjectSlot* slot = process->slot(locked)) slot->priority = static_cast<std::int32_t>(priorityClassOf(creationFlags));
+    if (ObjectSlot* slot = process->slot(locked))
+      slot->priority = static_cast<std::int32_t>(priorityClassOf(creationFlags));
   }
   recordSecurity(*process, processAttributes);
   recordSecurity(*thread, threadAttributes);
