@@ -1,6 +1,7 @@
 #include "sim/Script.h"
 
 #include "platform/kernel/kernel.h"
+#include "platform/testing/ProgramRun.h"
 #include "sim/testing/SimProcess.h"
 
 #include <sys/stat.h>
@@ -248,6 +249,16 @@ TEST(SimProgram, EndsWithAnErrorWhenItsStartUpFails) {
     ASSERT_TRUE(process.started) << arguments;
     EXPECT_EQ(process.exitCode(), 2u) << arguments;
   }
+}
+
+TEST(SimProgram, AnswersHelpAndRefusesUnknownArgumentsWithItsUsage) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"pnqtsim", {"--help"}, 0, CommandCase::kOut, "usage: pnqtsim"},
+      {"pnqtsim", {"--no-such-option"}, 2, CommandCase::kErr, "unknown argument \"--no-such-option\"\nusage: pnqtsim"},
+      {"pnqtsim", {"--no-plug", "--control"}, 2, CommandCase::kErr, "no value for \"--control\"\nusage: pnqtsim"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

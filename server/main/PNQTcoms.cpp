@@ -8,6 +8,8 @@
 #include "server/main/ServerMain.h"
 #include "server/main/ServiceMode.h"
 
+#include <cstdio>
+
 int main() {
   try {
     Localize::createInstance(nullptr);
@@ -45,6 +47,12 @@ int main() {
       exitCode = UninstallPrintMonitor();
       break;
     case ServerCommand::None:
+      // Nothing to do, and nothing fails: the exit code stays 0 for the
+      // starters that run the program bare. A person is told the switches.
+      std::fputs(
+          "PNQTcoms: no command; one of -embedding, -service, -install, -uninstall, -resume, -suspend,\n"
+          "-addtransport NAME, -addmonitor, -deletemonitor (also with \"/\" but the first two)\n",
+          stderr);
       break;
   }
   Localize::destroyInstance();

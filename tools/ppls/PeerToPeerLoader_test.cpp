@@ -12,6 +12,7 @@
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/registry/registry.h"
 #include "platform/rpc/rpc.h"
+#include "platform/testing/ProgramRun.h"
 #include "server/testing/ComTestSetup.h"
 #include "tools/ppls/LoaderServer.h"
 #include "tools/ppls/PeerToPeerLoaderInterface.h"
@@ -321,6 +322,19 @@ TEST_F(PeerToPeerLoaderTest, TheSwitchOffUndoesOnlyWhatTheLoaderChangedAndOneIns
   EXPECT_EQ(machineText(kOleKey, "EnableDCOM"), "N");
   EXPECT_EQ(loaderSetting("SetDCOM"), 0u);
   EXPECT_EQ(machineText(kOleKey, "EnableRemoteConnect"), "y");
+}
+
+// Started by hand, a loader that does not serve says why; the exit codes
+// stay those of its starters.
+TEST_F(PeerToPeerLoaderTest, ALoaderThatDoesNotServeSaysWhyOnItsErrorStream) {
+  using platform::testing::CommandCase;
+  ASSERT_TRUE(client.load());
+  ASSERT_TRUE(startLoader());
+  platform::testing::expectCommand({"PNQTppls", {}, 0, CommandCase::kErr, "PNQTppls: another loader runs already"});
+  EXPECT_EQ(client.stopServer(""), 0u);
+  ASSERT_EQ(loaderExit(), 0u);
+  setValue(HKEY_LOCAL_MACHINE, kProductKey, "Enable P2P", 0);
+  platform::testing::expectCommand({"PNQTppls", {}, 0, CommandCase::kErr, "PNQTppls: \"Enable P2P\" is 0"});
 }
 
 std::string runAtLogon() {

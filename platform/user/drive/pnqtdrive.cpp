@@ -96,7 +96,7 @@ struct Options {
 };
 
 [[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "pnqtdrive: %s\nTry \"pnqtdrive help\".\n", message.c_str());
+  std::fprintf(stderr, "pnqtdrive: %s\n%s", message.c_str(), kUsageText);
   std::exit(kBadUsage);
 }
 

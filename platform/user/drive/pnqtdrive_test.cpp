@@ -3,6 +3,7 @@
 // program pnqtdrive as a third process. Every wait is on the root's window
 // changes, with a bound.
 #include "platform/kernel/kernel.h"
+#include "platform/testing/ProgramRun.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/UiDriver.h"
 
@@ -305,6 +306,20 @@ TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
     EXPECT_EQ(run.exit, each.exit) << line;
   }
   EXPECT_NE(pnqtdrive({"help"}).out.find("Exit codes:"), std::string::npos);
+}
+
+TEST(PnqtdriveUsage, HelpGoesToTheOutputAndAUsageErrorToTheErrorStreamWithTheUsage) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"pnqtdrive", {"--help"}, 0, CommandCase::kOut, "Usage: pnqtdrive COMMAND"},
+      {"pnqtdrive",
+       {"wait", "--bogus", "1"},
+       2,
+       CommandCase::kErr,
+       "pnqtdrive: unknown option --bogus\nUsage: pnqtdrive COMMAND"},
+      {"pnqtdrive", {}, 2, CommandCase::kErr, "Usage: pnqtdrive COMMAND"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace
