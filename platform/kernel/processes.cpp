@@ -4,6 +4,7 @@
 // process's end.
 #include "platform/base/annotations.h"
 #include "platform/kernel/ObjectTable.h"
+#include "platform/kernel/lifetime.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -453,6 +455,39 @@ bool registerProgram(const std::string& name, const std::string& hostPath) {
     SetLastError(win32ErrorFromErrno(errno));
     return false;
   }
+  return true;
+}
+
+bool endWithParent(int signalNumber) {
+  const pid_t parent = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, signalNumber) != 0) return false;
+  // A parent that ended before the request was made sends nothing: the
+  // process has been handed to another one by then.
+  if (::getppid() != parent) ::kill(::getpid(), signalNumber);
+  return true;
+}
+
+namespace {
+
+void endProcessGroup(int) {
+  // SIGTERM to the group reaches this process too, and ends it as by
+  // default; only async-signal-safe calls here.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  ::sigaction(SIGTERM, &defaults, nullptr);
+  ::kill(0, SIGTERM);
+}
+
+}  // namespace
+
+bool leadProcessGroup() {
+  if (::getpgid(0) != ::getpid() && ::setpgid(0, 0) != 0) return false;
+  struct sigaction handler {};
+  handler.sa_handler = endProcessGroup;
+  sigemptyset(&handler.sa_mask);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, signalNumber);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    if (::sigaction(signalNumber, &handler, nullptr) != 0) return false;
   return true;
 }
 
