@@ -205,6 +205,11 @@ endfunction()
 # program, which then links the resources module. Every file the resource
 # file names is a dependency.
 function(pnqt_resources target file)
+  # A test program is not made when the tests are off (PNQT_TESTS), nor
+  # then are its resources.
+  if(NOT TARGET ${target} AND NOT PNQT_TESTS)
+    return()
+  endif()
   cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE input)
   cmake_path(GET file STEM stem)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_resources.cpp)

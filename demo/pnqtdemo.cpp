@@ -25,21 +25,25 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
-#include "platform/kernel/kernel.h"
 #include "platform/com/com.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/lifetime.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
+#include "service/model/PropertyKeys.h"
 #include "sim/Script.h"
+#include "sim/TestChart.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,13 +138,6 @@ bool savePng(const std::vector<std::uint32_t>& pixels, int width, int height, co
   return saved;
 }
 
-// The simulator's image for "cpd-scan SIZE" (sim/Script.cpp).
-Bytes simulatorImage(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 31) % 251);
-  return bytes;
-}
-
 Bytes parseHex(const std::string& text) {
   Bytes bytes;
   std::istringstream in(text);
@@ -170,11 +167,22 @@ class Demo {
 
   ~Demo() {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
-    platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs));
+    if (stopsSpooler_) platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs));
     if (library_) {
       Localize::destroyInstance();
       FreeLibrary(library_);
     }
+  }
+
+  // A step run on its own leaves the spooler serving for the next one.
+  void keepSpooler() { stopsSpooler_ = false; }
+
+  // The client library, by name, and the edition's identities it carries.
+  bool load() {
+    library_ = LoadLibraryA("PNQTcomc.dll");
+    if (!check(library_ != nullptr, "LoadLibraryA(\"PNQTcomc.dll\")")) return false;
+    Localize::createInstance(library_);
+    return true;
   }
 
   // The installer's steps: the edition's localisation file in the system
@@ -182,9 +190,7 @@ class Demo {
   // the transport settings, "PNQTcoms -addMonitor".
   bool install() {
     const auto begin = Clock::now();
-    library_ = LoadLibraryA("PNQTcomc.dll");
-    if (!check(library_ != nullptr, "LoadLibraryA(\"PNQTcomc.dll\")")) return false;
-    Localize::createInstance(library_);
+    if (!load()) return false;
     if (!check(writeLocalizationFile(), "writing the localisation file")) return false;
     if (!command("PNQTcoms -install")) return false;
     // The settings written here are the system's, shared by the client
@@ -197,9 +203,10 @@ class Demo {
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
     if (!command("PNQTcoms -addMonitor")) return false;
-    std::printf("install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
-                "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
-                monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
+    std::printf(
+        "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
+        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
+        monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
     return true;
   }
 
@@ -241,9 +248,10 @@ class Demo {
     if (!call(qmx<decltype(&QmxInitialize)>("QmxInitialize")(), "QmxInitialize")) return false;
     started_ = true;
     if (!call(qmx<decltype(&QmxGetClientId)>("QmxGetClientId")(&client_, nullptr), "QmxGetClientId")) return false;
-    std::printf("client     PNQTcomc.dll initialised; client id %lu from the service PNQTcoms, which hosts "
-                "PNQTserv.dll  (%lld ms)\n",
-                static_cast<unsigned long>(client_), msSince(begin));
+    std::printf(
+        "client     PNQTcomc.dll initialised; client id %lu from the service PNQTcoms, which hosts "
+        "PNQTserv.dll  (%lld ms)\n",
+        static_cast<unsigned long>(client_), msSince(begin));
     return true;
   }
 
@@ -278,9 +286,10 @@ class Demo {
     const bool monitorGone = !listedMonitor(monitorName());
     ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
     if (ok)
-      std::printf("uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
-                  "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
-                  kPrinterName, monitorName().c_str(), msSince(begin));
+      std::printf(
+          "uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
+          "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
+          kPrinterName, monitorName().c_str(), msSince(begin));
     return ok;
   }
 
@@ -326,8 +335,8 @@ class Demo {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process) == TRUE,
+    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ==
+                   TRUE,
                "starting pnqtprint"))
       return false;
     CloseHandle(process.hThread);
@@ -359,7 +368,8 @@ class Demo {
     constexpr std::size_t kSlice = 64 * 1024;
     for (std::size_t at = 0; dataRead && at < toRead; at += kSlice) {
       std::string data;
-      dataRead = simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
+      dataRead =
+          simulator("print-data " + std::to_string(at) + " " + std::to_string(std::min(kSlice, toRead - at)), &data);
       const Bytes slice = parseHex(data);
       received.insert(received.end(), slice.begin(), slice.end());
     }
@@ -377,8 +387,8 @@ class Demo {
                 held ? "was held" : "WAS NOT HELD", ending.c_str(), jobMs);
     std::printf("           the device received %s bytes, %s; jobs %s, end-of-job markers %s\n", size.c_str(),
                 comparison.c_str(), jobs.c_str(), markers.c_str());
-    return check(arrived, "the printed bytes' arrival") && check(held, "the job held until its true end") &&
-           released && check(exitCode == 0, "pnqtprint's exit code") &&
+    return check(arrived, "the printed bytes' arrival") && check(held, "the job held until its true end") && released &&
+           check(exitCode == 0, "pnqtprint's exit code") &&
            check(size == std::to_string(job.size()) && dataRead && received == job, "the printed bytes");
   }
 
@@ -435,11 +445,12 @@ class Demo {
     const auto expected = driver::testing::ReferencePage(width, height);
     long wrong = 0;
     for (std::size_t i = 0; i < page.pixels.size(); ++i) wrong += page.pixels[i] != expected.pixels[i];
-    std::printf("driver     a drawn page (lines, shapes, text, a bitmap) of %d x %d pixels at 300 dpi printed through "
-                "PNQTDR5C\n           %zu printer data bytes, %zu lines at the device; %s the page drawn into a bitmap"
-                "  (%lld ms)\n",
-                width, height, received.size(), stream.pages[0].lines.size(),
-                wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
+    std::printf(
+        "driver     a drawn page (lines, shapes, text, a bitmap) of %d x %d pixels at 300 dpi printed through "
+        "PNQTDR5C\n           %zu printer data bytes, %zu lines at the device; %s the page drawn into a bitmap"
+        "  (%lld ms)\n",
+        width, height, received.size(), stream.pages[0].lines.size(),
+        wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
     if (!pictures_.empty()) {
       const std::string file = pictures_ + "/printed-page.png";
       if (!check(savePng(page.pixels, width, height, file), "saving the printed page")) return false;
@@ -455,15 +466,15 @@ class Demo {
     if (!simulator("cpd-scan " + std::to_string(kScanSize) + " 16384")) return false;
     if (!call(qmx<decltype(&QmxOpenScanner)>("QmxOpenScanner")(client_, scanner_), "QmxOpenScanner")) return false;
     bool ok = call(qmx<decltype(&QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner")(client_, scanner_,
-                                                                                                   1, onScanData),
+                                                                                                    1, onScanData),
                    "QmxRegisterForAsyncDataScanner");
     const Bytes version = {0x1B, 0x53, 0x56, 0x00, 0x00, 0x00, 0x00, 0x00};
     unsigned char reply[256] = {};
     DWORD length = 0;
-    ok = ok && call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
-                        client_, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply,
-                        &length),
-                    "QmxExchangeDataScanner") &&
+    ok = ok &&
+         call(qmx<decltype(&QmxExchangeDataScanner)>("QmxExchangeDataScanner")(
+                  client_, scanner_, version.data(), static_cast<DWORD>(version.size()), reply, sizeof reply, &length),
+              "QmxExchangeDataScanner") &&
          check(length > 8, "the scanner's version reply");
     if (ok)
       std::printf("scan       ESC exchange: version \"%s\"\n",
@@ -486,18 +497,21 @@ class Demo {
     std::printf("           scan of %zu image bytes in %d data packets + status packet (%zu bytes in all)  (%lld ms)\n",
                 image.size(), packets, inbox.scan.size(), scanMs);
     std::printf("           image %s the simulator's  (%lld ms with open and close)\n",
-                image == simulatorImage(kScanSize) ? "matches" : "DIFFERS FROM", msSince(begin));
+                image == sim::TestChart::draw(kScanSize) ? "matches" : "DIFFERS FROM", msSince(begin));
     if (!pictures_.empty() && image.size() == kScanSize) {
-      // The scan's bytes as grey pixels, 700 to a row.
-      const int width = 700;
-      const int height = static_cast<int>(kScanSize / width);
+      // The chart's rows of red, green and blue bytes; the last, cut row is
+      // left out.
+      const int width = sim::TestChart::kWidth;
+      const int height = static_cast<int>(kScanSize / sim::TestChart::kRowBytes);
       std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-      for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = image[i] * 0x010101u;
+      for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint32_t>(image[3 * i]) << 16 | static_cast<std::uint32_t>(image[3 * i + 1]) << 8 |
+                    image[3 * i + 2];
       const std::string file = pictures_ + "/scanned-image.png";
       if (!check(savePng(pixels, width, height, file), "saving the scanned image")) return false;
       std::printf("           the scanned image: %s\n", file.c_str());
     }
-    return check(image == simulatorImage(kScanSize), "the scanned image");
+    return check(image == sim::TestChart::draw(kScanSize), "the scanned image");
   }
 
   // A report the panel sends, delivered to the client's callback.
@@ -579,8 +593,8 @@ class Demo {
                              "Runtime]\r\n\"DefaultModelName\"=\"" + kModelName + "\"\r\n\"ServerCLSID\"=\"" +
                              kServerClsid + "\"\r\n\"ServerIID\"=\"" + kServerIid + "\"\r\n\"EventSinkIID\"=\"" +
                              kEventSinkIid + "\"\r\n";
-    HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE,
-                              0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -640,29 +654,75 @@ class Demo {
   HMODULE library_ = nullptr;
   DWORD client_ = 0;
   bool started_ = false;
+  bool stopsSpooler_ = true;
   DWORD printer_ = 0;
   DWORD scanner_ = 0;
   DWORD panel_ = 0;
   std::string port_;
 };
 
+constexpr const char* kUsage =
+    "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER] [--install | --scan | --uninstall]\n"
+    "runs the system's road in the root ($PNQT_ROOT) against a simulator started with\n"
+    "\"pnqtsim --control NAME --ready EVENT\" (defaults \"pnqtdemo\", \"pnqtdemo-ready\"); scripts/demo does both.\n"
+    "FOLDER receives the page the device printed and the scanned image as PNG files.\n"
+    "One step only, for a person walking the road by hand (the simulator keeps running):\n"
+    "  --install    installs the system and adds the printer \"PNQT Model 1\", then says what to type next\n"
+    "  --scan       scans one image through the client library\n"
+    "  --uninstall  removes the printer and the system, then ends the simulator\n"
+    "exit codes: 0 every check held, 1 one failed, 2 usage\n";
+
+enum class Step { All, Install, Scan, Uninstall };
+
+// What a person types next, after "--install" left the system installed.
+void printNextSteps(const std::string& control, const std::string& pictures) {
+  const std::string bin = platform::programFolder();
+  const std::string root = platform::rootPath();
+  const std::string steps = pictures.empty() ? "" : " --pictures " + pictures;
+  std::printf(
+      "\nThe system is installed in %s; the simulator serves the device. In another shell:\n"
+      "  export PNQT_ROOT=%s\n"
+      "  %s/pnqtprint -P \"%s\" FILE          prints a file (add -w 60 to wait until it has printed)\n"
+      "  %s/pnqtprint -P \"%s\" -l            lists the jobs not printed yet\n"
+      "  %s/pnqtprint -P \"%s\" -c JOB        cancels a job\n"
+      "  %s/pnqtdemo --control %s --scan%s     scans an image\n"
+      "The log is %s/drive_c/pnqt.log.\n",
+      root.c_str(), root.c_str(), bin.c_str(), kPrinterName, bin.c_str(), kPrinterName, bin.c_str(), kPrinterName,
+      bin.c_str(), control.c_str(), steps.c_str(), root.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string control = "pnqtdemo", ready = "pnqtdemo-ready", pictures;
-  for (int i = 1; i < argc; i += 2) {
+  Step step = Step::All;
+  for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (i + 1 < argc && arg == "--control") {
-      control = argv[i + 1];
-    } else if (i + 1 < argc && arg == "--ready") {
-      ready = argv[i + 1];
-    } else if (i + 1 < argc && arg == "--pictures") {
-      pictures = argv[i + 1];
-    } else {
-      std::fprintf(stderr, "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER]\n");
+    const bool valued = arg == "--control" || arg == "--ready" || arg == "--pictures";
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const Step named = arg == "--install"     ? Step::Install
+                       : arg == "--scan"      ? Step::Scan
+                       : arg == "--uninstall" ? Step::Uninstall
+                                              : Step::All;
+    if (named != Step::All && step == Step::All) {
+      step = named;
+      continue;
+    }
+    if (named != Step::All || !valued || i + 1 >= argc) {
+      const char* why = named != Step::All ? "one step only, not" : valued ? "no value for" : "unknown argument";
+      std::fprintf(stderr, "pnqtdemo: %s \"%s\"\n%s", why, arg.c_str(), kUsage);
       return 2;
     }
+    (arg == "--control" ? control : arg == "--ready" ? ready : pictures) = argv[++i];
   }
+  // The processes the demo starts, the services among them, end with it,
+  // and it ends with whoever started it (a script killed, a shell closed).
+  if (!platform::leadProcessGroup() || !platform::endWithParent(SIGTERM))
+    std::fprintf(stderr, "pnqtdemo: the processes it starts may outlive it: %s\n", std::strerror(errno));
+
   const auto begin = Clock::now();
   HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
   const bool simulatorReady = readyEvent && WaitForSingleObject(readyEvent, 20000) == WAIT_OBJECT_0;
@@ -674,16 +734,33 @@ int main(int argc, char** argv) {
   }
   std::printf("simulator  pnqtsim ready: a Cpd all-in-one (printer, scanner, panel) on USB\n");
 
-  bool ok;
+  bool ok = false;
   {
     Demo demo(simulator, pictures);
-    ok = demo.install() && demo.ports() && demo.print() && demo.driverPrint() && demo.start() && demo.discover() &&
-         demo.scan() && demo.panel();
-    ok = demo.finish() && ok;
+    switch (step) {
+      case Step::All:
+        ok = demo.install() && demo.ports() && demo.print() && demo.driverPrint() && demo.start() && demo.discover() &&
+             demo.scan() && demo.panel();
+        ok = demo.finish() && ok;
+        break;
+      case Step::Install:
+        ok = demo.install() && demo.ports();
+        demo.keepSpooler();
+        if (ok) printNextSteps(control, pictures);
+        break;
+      case Step::Scan:
+        ok = demo.load() && demo.start() && demo.discover() && demo.scan();
+        demo.keepSpooler();
+        break;
+      case Step::Uninstall:
+        ok = demo.load() && demo.finish();
+        break;
+    }
   }
-  ok = simulator.command("quit") == "ok" && ok;
-  std::printf("%s  (%lld ms in all)\n",
-              ok ? "done       install, print, driver page, scan, panel report and uninstall all checked" : "FAILED",
-              msSince(begin));
+  if (step == Step::All || step == Step::Uninstall) ok = simulator.command("quit") == "ok" && ok;
+  static const char* const kDone[] = {
+      "done       install, print, driver page, scan, panel report and uninstall all checked", "done       installed",
+      "done       scanned", "done       uninstalled"};
+  std::printf("%s  (%lld ms in all)\n", ok ? kDone[static_cast<int>(step)] : "FAILED", msSince(begin));
   return ok ? 0 : 1;
 }

@@ -11,6 +11,9 @@ pnqt_packages=(
   iproute2
 )
 
+# The package manager's own output goes to a log file (PNQT_PACKAGES_LOG,
+# by default in the temporary folder); the terminal gets one line per step,
+# and the log's end when a step fails.
 pnqt_install_missing() {
   local missing=()
   local p
@@ -18,9 +21,23 @@ pnqt_install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  local log=${PNQT_PACKAGES_LOG:-${TMPDIR:-/tmp}/pnqt-packages.log}
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  : >"$log"
+  echo "== installing ${#missing[@]} packages (the package manager's output: $log)"
+  echo "   updating the package lists"
+  if ! $sudo apt-get update -qq >>"$log" 2>&1; then
+    echo "   the package lists could not be updated; the end of $log:" >&2
+    tail -n 20 "$log" >&2
+    return 1
+  fi
+  echo "   installing ${missing[*]}"
+  if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+    >>"$log" 2>&1; then
+    echo "   the installation failed; the end of $log:" >&2
+    tail -n 20 "$log" >&2
+    return 1
+  fi
+  echo "   installed"
 }

@@ -1,5 +1,7 @@
 #include "sim/Script.h"
 
+#include "sim/TestChart.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -322,12 +324,12 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
       return "ok";
     }
     if (verb == "cpd-scan") {
-      // cpd-scan SIZE [PACKET [STATUS]]: an image of SIZE bytes (a fixed pattern)
+      // cpd-scan SIZE [PACKET [STATUS]]: an image of SIZE bytes (the test chart)
       const std::size_t size = needNumber(w, 1, kImageSize);
       // A scan-data packet gives its length in 16 bits.
       const std::size_t packet = w.size() > 2 ? needNumber(w, 2, {.name = "PACKET", .high = 0xFFFF, .low = 1}) : 16384;
       const auto status = static_cast<std::uint8_t>(w.size() > 3 ? needNumber(w, 3, {.name = "STATUS", .high = 0xFF}) : 0);
-      device.setCpdScan(pattern(size, 0), packet, status);
+      device.setCpdScan(TestChart::draw(size), packet, status);
       return "ok";
     }
     if (verb == "esc-reply") {

@@ -1,16 +1,16 @@
 #include "sim/Script.h"
 
+#include "platform/kernel/kernel.h"
+#include "platform/testing/ProgramRun.h"
 #include "sim/testing/SimProcess.h"
 
-#include "platform/kernel/kernel.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace sim {
 namespace {
@@ -55,7 +55,9 @@ using testing::SimProcess;
 
 // A pnqtsim serving the control socket "test", ready to be connected to.
 struct ServingSim {
-  ServingSim() : ready(CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready")), process("--control test --ready pnqtsim-test-ready") {}
+  ServingSim()
+      : ready(CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready")),
+        process("--control test --ready pnqtsim-test-ready") {}
   ~ServingSim() { CloseHandle(ready); }
   bool isReady() const { return process.started && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0; }
 
@@ -150,8 +152,10 @@ TEST(SimProgram, ServesTheDeviceToAnotherProcessUntilQuit) {
   EXPECT_EQ(control.command("path printer"), "ok " + path);
   EXPECT_EQ(control.command("path hid"), "ok ");
 
-  HANDLE out = CreateFileA((path + "\\PIPE00").c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE in = CreateFileA((path + "\\PIPE01").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE out =
+      CreateFileA((path + "\\PIPE00").c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE in =
+      CreateFileA((path + "\\PIPE01").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(out, INVALID_HANDLE_VALUE);
   ASSERT_NE(in, INVALID_HANDLE_VALUE);
   const BYTE start[] = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
@@ -237,17 +241,24 @@ TEST(SimProgram, EndsWithAnErrorWhenItsStartUpFails) {
   ASSERT_EQ(::mkdir((root + "/folder").c_str(), 0700), 0);
   std::ofstream(root + "/bad.sim") << "config serial S1\ncpd-scan -5\n";
   const std::string cases[] = {
-      "--script \"" + root + "/folder\"",
-      "--script \"" + root + "/missing.sim\"",
-      "--script \"" + root + "/bad.sim\"",
-      "-c \"bpd-job Flatbed:-1\"",
-      "-c \"wait count jobs 1 4000000000\"",
+      "--script \"" + root + "/folder\"", "--script \"" + root + "/missing.sim\"", "--script \"" + root + "/bad.sim\"",
+      "-c \"bpd-job Flatbed:-1\"",        "-c \"wait count jobs 1 4000000000\"",
   };
   for (const auto& arguments : cases) {
     SimProcess process(arguments + " --no-plug");
     ASSERT_TRUE(process.started) << arguments;
     EXPECT_EQ(process.exitCode(), 2u) << arguments;
   }
+}
+
+TEST(SimProgram, AnswersHelpAndRefusesUnknownArgumentsWithItsUsage) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"pnqtsim", {"--help"}, 0, CommandCase::kOut, "usage: pnqtsim"},
+      {"pnqtsim", {"--no-such-option"}, 2, CommandCase::kErr, "unknown argument \"--no-such-option\"\nusage: pnqtsim"},
+      {"pnqtsim", {"--no-plug", "--control"}, 2, CommandCase::kErr, "no value for \"--control\"\nusage: pnqtsim"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

@@ -9,7 +9,17 @@
 // are served and a signal still ends the program.
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/lifetime.h"
 #include "sim/Script.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,15 +30,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/signalfd.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,10 +44,12 @@ constexpr std::size_t kMaxUnsent = 1 << 20;
 // Clients served at once; more wait in the listen backlog.
 constexpr std::size_t kMaxClients = 64;
 
-void usage() {
-  std::fprintf(stderr,
+void usage(FILE* stream) {
+  std::fprintf(stream,
                "usage: pnqtsim [--root DIR] [--control NAME] [--ready EVENT] [--script FILE] [--no-plug]\n"
-               "               [-c COMMAND]...\n");
+               "               [-c COMMAND]...\n"
+               "plays the device; commands (sim/README.md) come from the script, each -c and the\n"
+               "control socket <root>/sim/NAME (default \"pnqtsim\"); it ends on \"quit\", SIGINT or SIGTERM\n");
 }
 
 using Descriptor = platform::ScopedFd;
@@ -310,8 +313,13 @@ int main(int argc, char** argv) {
       commands.push_back(argv[++i]);
     } else if (arg == "--no-plug") {
       plug = false;
+    } else if (arg == "--help") {
+      usage(stdout);
+      return 0;
     } else {
-      usage();
+      const bool valued = arg == "--root" || arg == "--control" || arg == "--ready" || arg == "--script" || arg == "-c";
+      std::fprintf(stderr, "pnqtsim: %s \"%s\"\n", valued ? "no value for" : "unknown argument", arg.c_str());
+      usage(stderr);
       return 2;
     }
   }
@@ -324,6 +332,8 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A simulator outlives no script or test that started it.
+  platform::endWithParent(SIGTERM);
 
   std::string script;
   if (!scriptFile.empty()) {

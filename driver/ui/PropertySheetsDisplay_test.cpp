@@ -9,8 +9,7 @@
 #include "platform/user/presenter/Presenter.h"
 #include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
-#include "platform/user/testing/XDisplay.h"
-#include "platform/user/testing/Xvfb.h"
+#include "platform/user/testing/VirtualScreen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,29 +24,22 @@ using namespace driver::ui::testing;
 using platform::user::testing::Query;
 using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
-using platform::user::testing::Xvfb;
+using platform::user::testing::VirtualScreen;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 TEST_F(InterfaceLibraryTest, ThePreferencesOfTheDocumentSheetShowOnTheDisplayAndTakeAClick) {
-  Xvfb server(kWidth, kHeight);
-  ASSERT_TRUE(server.ready()) << server.failure();
-  setenv("DISPLAY", server.display().c_str(), 1);
-  platform::user::testing::XDisplay display(server.display());
-  ASSERT_TRUE(display.open());
+  VirtualScreen screen(kWidth, kHeight);
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
 
   DriverDevmode output{};
   LONG result = 0;
-  std::thread owner([&] {
+  // Joined at the end, also when an assertion ends the test early.
+  std::jthread owner([&] {
     result = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&output),
                                  nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
   });
-  struct Join {
-    std::thread& thread;
-    ~Join() {
-      if (thread.joinable()) thread.join();
-    }
-  } join{owner};
 
   UiDriver ui;
   HWND dialog = ui.waitFor(Query::ofText(driver::testing::kPreferencesTitle));

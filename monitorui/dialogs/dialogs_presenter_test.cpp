@@ -8,8 +8,7 @@
 #include "platform/user/presenter/Presenter.h"
 #include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
-#include "platform/user/testing/XDisplay.h"
-#include "platform/user/testing/Xvfb.h"
+#include "platform/user/testing/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +20,24 @@
 using platform::user::testing::Query;
 using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
-using platform::user::testing::Xvfb;
+using platform::user::testing::VirtualScreen;
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesRealInput) {
-  Xvfb server(kWidth, kHeight);
-  ASSERT_TRUE(server.ready()) << server.failure();
-  setenv("DISPLAY", server.display().c_str(), 1);
-  platform::user::testing::XDisplay display(server.display());
-  ASSERT_TRUE(display.open());
+  VirtualScreen screen(kWidth, kHeight);
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
 
   pmui::uiState().addPortTemplateId = pmui::kAddPortTemplate;
   INT_PTR result = 0;
-  std::thread owner([&] {
+  // Joined at the end, also when an assertion ends the test early.
+  std::jthread owner([&] {
     pmui::AddPortDlg dialog;
     result = dialog.DoModal();
   });
-  struct Join {
-    std::thread& thread;
-    ~Join() {
-      if (thread.joinable()) thread.join();
-    }
-  } join{owner};
 
   UiDriver ui;
   HWND dialog = ui.waitFor(Query::ofText("Add Port"));

@@ -4,13 +4,11 @@
 // at the X server applies the pages. Its own program, since the presenter
 // looks at DISPLAY once per process.
 #include "platform/classlib/classlib.h"
-
 #include "platform/classlib/testing/ids.h"
 #include "platform/user/presenter/Presenter.h"
 #include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
-#include "platform/user/testing/XDisplay.h"
-#include "platform/user/testing/Xvfb.h"
+#include "platform/user/testing/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +21,7 @@
 using platform::user::testing::Query;
 using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
-using platform::user::testing::Xvfb;
+using platform::user::testing::VirtualScreen;
 
 namespace {
 
@@ -50,30 +48,21 @@ class CopiesPage : public CPropertyPage {
   void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_COPIES, m_copies); }
 };
 
-using Display = platform::user::testing::XDisplay;
-
 TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick) {
-  Xvfb server(kWidth, kHeight);
-  ASSERT_TRUE(server.ready()) << server.failure();
-  setenv("DISPLAY", server.display().c_str(), 1);
-  Display display(server.display());
-  ASSERT_TRUE(display.open());
+  VirtualScreen screen(kWidth, kHeight);
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
 
   NamePage one;
   CopiesPage two;
   INT_PTR result = 0;
-  std::thread owner([&] {
+  // Joined at the end, also when an assertion ends the test early.
+  std::jthread owner([&] {
     CPropertySheet sheet(IDS_TITLE);
     sheet.AddPage(&one);
     sheet.AddPage(&two);
     result = sheet.DoModal();
   });
-  struct Join {
-    std::thread& thread;
-    ~Join() {
-      if (thread.joinable()) thread.join();
-    }
-  } join{owner};
 
   UiDriver ui;
   HWND sheet = ui.waitFor(Query::ofText("Printer settings"));

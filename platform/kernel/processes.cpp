@@ -2,16 +2,17 @@
 // and the test doubles registered in the root, one thread that reaps the
 // children and records their exit codes, the command line, and the
 // process's end.
-#include "platform/kernel/ObjectTable.h"
-
 #include "platform/base/annotations.h"
+#include "platform/kernel/ObjectTable.h"
+#include "platform/kernel/lifetime.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -464,6 +465,39 @@ bool registerProgram(const std::string& name, const std::string& hostPath) {
   return true;
 }
 
+bool endWithParent(int signalNumber) {
+  const pid_t parent = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, signalNumber) != 0) return false;
+  // A parent that ended before the request was made sends nothing: the
+  // process has been handed to another one by then.
+  if (::getppid() != parent) ::kill(::getpid(), signalNumber);
+  return true;
+}
+
+namespace {
+
+void endProcessGroup(int) {
+  // SIGTERM to the group reaches this process too, and ends it as by
+  // default; only async-signal-safe calls here.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  ::sigaction(SIGTERM, &defaults, nullptr);
+  ::kill(0, SIGTERM);
+}
+
+}  // namespace
+
+bool leadProcessGroup() {
+  if (::getpgid(0) != ::getpid() && ::setpgid(0, 0) != 0) return false;
+  struct sigaction handler {};
+  handler.sa_handler = endProcessGroup;
+  sigemptyset(&handler.sa_mask);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, signalNumber);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    if (::sigaction(signalNumber, &handler, nullptr) != 0) return false;
+  return true;
+}
+
 std::string programFolder() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&programFolderAnchor), &info) || !info.dli_fname) return {};
@@ -576,7 +610,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   {
     Locked locked(*table);
-    if (ObjectSlot* slot = process->slot(locked)) slot->priority = static_cast<std::int32_t>(priorityClassOf(creationFlags));
+    if (ObjectSlot* slot = process->slot(locked))
+      slot->priority = static_cast<std::int32_t>(priorityClassOf(creationFlags));
   }
   recordSecurity(*process, processAttributes);
   recordSecurity(*thread, threadAttributes);

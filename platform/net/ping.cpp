@@ -1,7 +1,7 @@
 // The "ping" program of the program folder: what the system starts to learn
 // whether an address answers ("ping -w 8000 -n 1 a.b.c.d"). It sends ICMP
 // echo requests, one a second, and ends with 0 when any was answered, 1
-// otherwise.
+// otherwise, 2 for a usage error ("--help" prints the usage).
 //
 //   ping [-n count] [-w milliseconds] address
 //
@@ -36,9 +36,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPayloadSize = 32;
 
-int usage() {
-  std::fprintf(stderr, "Usage: ping [-n count] [-w timeout] target_address\n");
-  return 1;
+constexpr const char* kUsage =
+    "Usage: ping [-n count] [-w timeout] target_address\n"
+    "sends count ICMP echo requests (default 4), waiting timeout milliseconds (default 4000)\n"
+    "for each answer; exit codes: 0 answered, 1 no reply, 2 usage\n";
+
+int usage(const char* why, const std::string& argument) {
+  std::fprintf(stderr, "ping: %s%s\n%s", why, argument.c_str(), kUsage);
+  return 2;
 }
 
 bool readNumber(const char* text, long& value) {
@@ -130,17 +135,22 @@ int main(int argc, char** argv) {
   const char* address = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "-n" || argument == "/n") && i + 1 < argc) {
-      if (!readNumber(argv[++i], count)) return usage();
-    } else if ((argument == "-w" || argument == "/w") && i + 1 < argc) {
-      if (!readNumber(argv[++i], waitMs)) return usage();
+    const bool valued = argument == "-n" || argument == "/n" || argument == "-w" || argument == "/w";
+    if (argument == "--help" || argument == "/?") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (valued && i + 1 >= argc) return usage("no value for ", argument);
+    if (valued) {
+      if (!readNumber(argv[++i], argument[1] == 'n' ? count : waitMs)) return usage("not a positive number: ", argv[i]);
     } else if (!address && argument[0] != '-' && argument[0] != '/') {
       address = argv[i];
     } else {
-      return usage();
+      const bool option = argument[0] == '-' || argument[0] == '/';
+      return usage(option ? "unknown option " : "more than one address: ", argument);
     }
   }
-  if (!address) return usage();
+  if (!address) return usage("no address", "");
   sockaddr_in target{};
   target.sin_family = AF_INET;
   if (::inet_aton(address, &target.sin_addr) == 0) {

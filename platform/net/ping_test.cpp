@@ -1,6 +1,7 @@
 // The ping program, started as the system starts it.
 #include "platform/kernel/kernel.h"
 #include "platform/net/testing/NetNamespace.h"
+#include "platform/testing/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,38 @@ TEST(Ping, ASilentAddressEndsWithOneAfterTheWait) {
   EXPECT_EQ(own.exitCode, 0u);
 }
 
-TEST(Ping, CommandLinesItCannotReadEndWithOne) {
-  for (const char* line : {"ping", "ping -w", "ping -w abc 127.0.0.1", "ping -x 127.0.0.1", "ping -n 0 127.0.0.1",
-                           "ping -n 1 no.such.name", "ping 127.0.0.1 127.0.0.2"}) {
-    const PingRun run = ping(line);
-    ASSERT_TRUE(run.started) << line;
-    ASSERT_TRUE(run.ended) << line;
-    EXPECT_EQ(run.exitCode, 1u) << line;
+TEST(Ping, CommandLinesItCannotReadEndWithTwoAndAnUnknownHostWithOne) {
+  const struct {
+    const char* line;
+    DWORD exitCode;
+  } cases[] = {
+      {"ping", 2},
+      {"ping -w", 2},
+      {"ping -w abc 127.0.0.1", 2},
+      {"ping -x 127.0.0.1", 2},
+      {"ping -n 0 127.0.0.1", 2},
+      {"ping 127.0.0.1 127.0.0.2", 2},
+      {"ping -n 1 no.such.name", 1},
+  };
+  for (const auto& c : cases) {
+    const PingRun run = ping(c.line);
+    ASSERT_TRUE(run.started) << c.line;
+    ASSERT_TRUE(run.ended) << c.line;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line;
   }
+}
+
+TEST(Ping, SaysItsUsageOnHelpAndWhyItRefusesACommandLine) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"ping", {"--help"}, 0, CommandCase::kOut, "Usage: ping"},
+      {"ping", {"-x", "127.0.0.1"}, 2, CommandCase::kErr, "ping: unknown option -x\nUsage: ping"},
+      {"ping", {"-n", "0", "127.0.0.1"}, 2, CommandCase::kErr, "ping: not a positive number: 0\nUsage: ping"},
+      {"ping", {"127.0.0.1", "127.0.0.2"}, 2, CommandCase::kErr, "more than one address: 127.0.0.2"},
+      {"ping", {"-w"}, 2, CommandCase::kErr, "ping: no value for -w"},
+      {"ping", {"-n", "1", "no.such.name"}, 1, CommandCase::kOut, "could not find host no.such.name"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

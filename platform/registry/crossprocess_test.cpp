@@ -2,9 +2,9 @@
 // here, writers of two processes at once lose nothing, a database held by
 // another process is waited for, and "regedit" imports files.
 #include "platform/registry/registry.h"
-
 #include "platform/registry/store.h"
 #include "platform/registry/testing/RegistryTesting.h"
+#include "platform/testing/ProgramRun.h"
 #include "platform/testing/TempRoot.h"
 
 #include <fcntl.h>
@@ -276,7 +276,7 @@ TEST(RegistryProcesses, RegeditReportsAndRefusesBadFiles) {
       {{bad}, 1},
       {{"/s", platform::rootPath() + "/missing.reg"}, 1},
       {{"/s", "C:\\Nowhere\\missing.reg"}, 1},
-      {{"/s"}, 1},
+      {{"/s"}, 2},
   };
   for (const auto& c : cases) {
     Child regedit("regedit", c.arguments);
@@ -295,6 +295,25 @@ TEST(RegistryProcesses, RegeditReportsAndRefusesBadFiles) {
   char printed[256] = {};
   ASSERT_GT(read(output.read, printed, sizeof printed - 1), 0);
   EXPECT_NE(std::string(printed).find("successfully"), std::string::npos) << printed;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistryProcesses, RegeditAnswersHelpAndRefusesUnknownOptionsWithItsUsage) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"regedit", {"--help"}, 0, CommandCase::kOut, "usage: regedit"},
+      {"regedit",
+       {"--no-such-option", "file.reg"},
+       2,
+       CommandCase::kErr,
+       "unknown option --no-such-option\nusage: regedit"},
+      {"regedit", {}, 2, CommandCase::kErr, "no file to import\nusage: regedit"},
+      {"regedit", {"/s", "nowhere.reg"}, 1, CommandCase::kErr, "regedit: cannot import nowhere.reg: cannot open"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

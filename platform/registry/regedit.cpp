@@ -3,10 +3,10 @@
 // after '/' or '-': /s works silently (only failures are written, to the
 // error stream); other options are accepted and have no effect here. Every
 // other argument is a file, imported in order. Exit status 0 when every file
-// was imported, 1 otherwise.
-#include "platform/registry/registry.h"
-
+// was imported, 1 otherwise, 2 for a usage error (no file, or an unknown
+// option of more than one letter); "--help" prints the usage.
 #include "platform/files/files.h"
+#include "platform/registry/registry.h"
 
 #include <cstdio>
 #include <string>
@@ -37,6 +37,16 @@ DWORD hostPathOf(const std::string& argument, std::string& hostPath) {
   return platform::toHostPath(argument, hostPath);
 }
 
+constexpr const char* kUsage =
+    "usage: regedit [/s] file...\n"
+    "imports registry files (REGEDIT4) into the registry of the root ($PNQT_ROOT);\n"
+    "/s: silently (only failures are written); a path with a drive letter is under the root\n";
+
+int usageError(const char* why, const std::string& argument) {
+  std::fprintf(stderr, "regedit: %s%s\n%s", why, argument.c_str(), kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,15 +54,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (isOption(argument))
-      silent = silent || argument[1] == 's' || argument[1] == 'S';
-    else
-      files.push_back(argument);
+    if (argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (isOption(argument)) silent = silent || argument[1] == 's' || argument[1] == 'S';
+    else if (argument.size() > 1 && argument[0] == '-') return usageError("unknown option ", argument);
+    else files.push_back(argument);
   }
-  if (files.empty()) {
-    std::fprintf(stderr, "usage: regedit [/s] file...\n");
-    return 1;
-  }
+  if (files.empty()) return usageError("no file to import", "");
   int status = 0;
   for (const auto& file : files) {
     std::string hostPath;

@@ -4,6 +4,9 @@
 #include "platform/base/base.h"
 #include "platform/spooler/spooler.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +32,7 @@ constexpr const char* kHelp =
     "  -w seconds   waits, at most that long, until the job has printed, failed or been\n"
     "               cancelled, also while the spooler is started again\n"
     "\n"
-    "exit codes: 0 done (printed, with -w), 1 usage, 2 the file cannot be read,\n"
+    "exit codes: 0 done (printed, with -w), 1 usage, 2 the file cannot be read or is empty,\n"
     "3 the printer or the spooler refused, 4 the job failed or was cancelled,\n"
     "5 the wait ran out\n";
 
@@ -241,10 +244,23 @@ int controlJob(const Printer& printer, DWORD jobId, DWORD command, long waitSeco
   return waitSeconds < 0 ? kDone : waitForOutcome(jobId, waitSeconds);
 }
 
+// Whether the file can be printed, saying why not: a folder or an empty
+// file would make a job that sends nothing. A pipe is read as it comes.
+bool printable(const std::string& file) {
+  struct stat status {};
+  const char* reason = nullptr;
+  if (::stat(file.c_str(), &status) != 0) reason = std::strerror(errno);
+  else if (S_ISDIR(status.st_mode)) reason = "is a folder";
+  else if (S_ISREG(status.st_mode) && status.st_size == 0) reason = "is empty, nothing to print";
+  if (!reason) return true;
+  std::fprintf(stderr, "pnqtprint: %s: %s\n", file.c_str(), reason);
+  return false;
+}
+
 int printFile(const Printer& printer, const Options& options) {
   std::ifstream input(options.file, std::ios::binary);
   if (!input) {
-    std::fprintf(stderr, "pnqtprint: %s: cannot be read\n", options.file.c_str());
+    std::fprintf(stderr, "pnqtprint: %s: cannot be read: %s\n", options.file.c_str(), std::strerror(errno));
     return kUnreadable;
   }
   std::string jobName = options.jobName;
@@ -271,7 +287,7 @@ int printFile(const Printer& printer, const Options& options) {
     }
   }
   if (input.bad()) {
-    std::fprintf(stderr, "pnqtprint: %s: read failed\n", options.file.c_str());
+    std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", options.file.c_str(), std::strerror(errno));
     return kUnreadable;
   }
   if (!EndDocPrinter(printer.get())) {
@@ -293,6 +309,7 @@ int main(int argc, char** argv) {
   }
   Options options;
   if (!parse(argc, argv, options)) return usage();
+  if (!options.file.empty() && !printable(options.file)) return kUnreadable;
   const Printer printer(options.printer);
   if (!printer.get()) return kRefused;
   if (options.list) return listJobs(printer);

@@ -3,10 +3,15 @@
 // the manager starts again when it dies. It serves until it is stopped
 // (the service's stop, or a stop request) or has been idle long. Started
 // by hand, outside the manager, it serves the same way.
+//
+//   spoolsv [--help]
+#include "platform/base/base.h"
 #include "platform/services/services.h"
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/SpoolerProcess.h"
 
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -69,12 +74,28 @@ void serviceMain(DWORD, LPSTR*) {
   report(SERVICE_STOPPED, result == 0 ? 0 : (result == 1 ? ERROR_SERVICE_ALREADY_RUNNING : ERROR_GEN_FAILURE));
 }
 
+constexpr const char* kUsage =
+    "usage: spoolsv [--help]\n"
+    "serves the printers, ports and jobs of the root ($PNQT_ROOT) until it is stopped or idle;\n"
+    "exit codes: 0 stopped, 1 a spooler already runs in the root, 2 it could not listen\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "spoolsv: unknown argument \"%s\"\n%s", argv[1], kUsage);
+    return 2;
+  }
   std::string name = platform::spooler::kSpoolerServiceName;
   SERVICE_TABLE_ENTRYA table[] = {{name.data(), serviceMain}, {nullptr, nullptr}};
   if (svc::StartServiceCtrlDispatcherA(table)) return 0;
   platform::spooler::SpoolerProcess spooler;
-  return spooler.run();
+  const int result = spooler.run();
+  if (result == 1) std::fprintf(stderr, "spoolsv: the spooler already runs in %s\n", platform::rootPath().c_str());
+  else if (result == 2) std::fprintf(stderr, "spoolsv: the spooler's socket cannot listen\n");
+  return result;
 }

@@ -8,6 +8,8 @@
 #include "server/main/ServerMain.h"
 #include "server/main/ServiceMode.h"
 
+#include <cstdio>
+
 int main() {
   try {
     Localize::createInstance(nullptr);
@@ -17,16 +19,41 @@ int main() {
   std::string transport;
   DWORD exitCode = 0;
   switch (parseCommandLine(GetCommandLineA(), transport)) {
-    case ServerCommand::Embedding: exitCode = static_cast<DWORD>(ServerMain()); break;
-    case ServerCommand::Service: exitCode = ComServiceStart(); break;
-    case ServerCommand::Install: exitCode = Install(); break;
-    case ServerCommand::Uninstall: exitCode = Uninstall(); break;
-    case ServerCommand::Resume: exitCode = Resume(); break;
-    case ServerCommand::Suspend: exitCode = Suspend(); break;
-    case ServerCommand::AddTransport: exitCode = AddTransport(transport); break;
-    case ServerCommand::AddMonitor: exitCode = AddMonitor(); break;
-    case ServerCommand::DeleteMonitor: exitCode = UninstallPrintMonitor(); break;
-    case ServerCommand::None: break;
+    case ServerCommand::Embedding:
+      exitCode = static_cast<DWORD>(ServerMain());
+      break;
+    case ServerCommand::Service:
+      exitCode = ComServiceStart();
+      break;
+    case ServerCommand::Install:
+      exitCode = Install();
+      break;
+    case ServerCommand::Uninstall:
+      exitCode = Uninstall();
+      break;
+    case ServerCommand::Resume:
+      exitCode = Resume();
+      break;
+    case ServerCommand::Suspend:
+      exitCode = Suspend();
+      break;
+    case ServerCommand::AddTransport:
+      exitCode = AddTransport(transport);
+      break;
+    case ServerCommand::AddMonitor:
+      exitCode = AddMonitor();
+      break;
+    case ServerCommand::DeleteMonitor:
+      exitCode = UninstallPrintMonitor();
+      break;
+    case ServerCommand::None:
+      // Nothing to do, and nothing fails: the exit code stays 0 for the
+      // starters that run the program bare. A person is told the switches.
+      std::fputs(
+          "PNQTcoms: no command; one of -embedding, -service, -install, -uninstall, -resume, -suspend,\n"
+          "-addtransport NAME, -addmonitor, -deletemonitor (also with \"/\" but the first two)\n",
+          stderr);
+      break;
   }
   Localize::destroyInstance();
   // A Win32 code wider than 8 bits still reaches the starter: the platform

@@ -2,6 +2,8 @@
 // lower-cased arguments decides; only whole arguments are switches.
 #include "server/main/ServerMain.h"
 
+#include "platform/testing/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,18 @@ TEST(ServerCommandLine, TheFirstSwitchOfTheTableAmongTheWholeArgumentsDecides) {
     EXPECT_EQ(parseCommandLine(c.line, transport), c.command) << c.line;
     EXPECT_EQ(transport, c.transport) << c.line;
   }
+}
+
+// Run by hand without a switch the program does nothing, as its starters
+// expect (exit code 0), and tells the person the switches it knows.
+TEST(ServerCommandLine, ALineWithoutASwitchEndsAtOnceNamingTheSwitches) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"PNQTcoms", {}, 0, CommandCase::kErr, "PNQTcoms: no command; one of -embedding"},
+      {"PNQTcoms", {"--help"}, 0, CommandCase::kErr, "-addtransport NAME"},
+      {"PNQTcoms", {"-no-such-switch"}, 0, CommandCase::kErr, "PNQTcoms: no command"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

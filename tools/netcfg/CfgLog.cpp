@@ -4,6 +4,8 @@
 #include "export/Common/LogChannel.h"
 #include "export/Common/RegistryLogger.h"
 
+#include <cstdio>
+
 void cfgLog(unsigned level, const std::string& text) {
   if (level != 1 && !isLogEnabled(logChannelCfgUtil, level)) return;
   try {
@@ -11,4 +13,9 @@ void cfgLog(unsigned level, const std::string& text) {
   } catch (...) {
     // A line that cannot be written is not the program's failure.
   }
+}
+
+void cfgFail(const std::string& logText, const std::string& reason) {
+  cfgLog(1, logText);
+  std::fprintf(stderr, "PNQTcfg: %s\n", reason.c_str());
 }

@@ -4,6 +4,7 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
 #include "export/Common/RegistryPaths.h"
+#include "export/Common/Win32Exception.h"
 #include "platform/files/files.h"
 #include "platform/user/user.h"
 #include "service/model/PropertyKeys.h"
@@ -93,7 +94,9 @@ int ConfigUtility::start() {
   dialogs_.updateStatus(CU_STATUS_WAIT);
   const DWORD result = enumerate(true);
   if (result != ERROR_SUCCESS) {
-    cfgLog(1, "enumPrinters failed, rc=" + std::to_string(result));
+    cfgFail("enumPrinters failed, rc=" + std::to_string(result),
+            "the devices cannot be listed: " + Win32Exception::formatMessage(result) + " (" + std::to_string(result) +
+                ")" + (result == ERROR_MOD_NOT_FOUND ? ": is the communication system installed?" : ""));
     return static_cast<int>(result);
   }
   for (const PRINTERPORTINFO& device : devices()) startupPorts_.push_back(fieldText(device.PortName));
@@ -102,7 +105,9 @@ int ConfigUtility::start() {
   DWORD needed = 0;
   const DWORD read = client_.getDiscoveryDefaults(transport_.c_str(), buffer.data(), kDefaultsSize, &needed);
   if (read != ERROR_SUCCESS) {
-    cfgLog(1, "getDiscoveryDefaults() rc=" + std::to_string(read));
+    cfgFail("getDiscoveryDefaults() rc=" + std::to_string(read),
+            "the network transport \"" + transport_ + "\" gives no discovery settings (" + std::to_string(read) +
+                "): is a network transport installed?");
     return 0;
   }
   defaults_.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
@@ -155,8 +160,8 @@ DWORD ConfigUtility::enumCallback(DWORD handle) {
   }
   const DWORD modelId = (static_cast<DWORD>(vid) << 16) | (static_cast<DWORD>(pid) & 0xFFFF);
   if (install_ && modelId != expectedModel_) {
-    cfgLog(8, "This device is vidPid=" + hex(modelId) + " but looking for vidPid=" + hex(expectedModel_) +
-                  ", skipping");
+    cfgLog(8,
+           "This device is vidPid=" + hex(modelId) + " but looking for vidPid=" + hex(expectedModel_) + ", skipping");
     return ERROR_SUCCESS;
   }
   std::vector<char> portName(kPortNameSize, '\0');

@@ -11,6 +11,7 @@
 #include "export/Common/RegistryPaths.h"
 #include "platform/files/files.h"
 #include "platform/net/testing/NetNamespace.h"
+#include "platform/testing/ProgramRun.h"
 #include "service/model/PropertyKeys.h"
 #include "service/model/PropertyText.h"
 
@@ -282,6 +283,18 @@ TEST_F(ConfigUtilityTest, CloseEndsTheLoopWithoutAValueAndInstallToPortRecordsIt
   EXPECT_EQ(utility.guiCallback(CU_INSTALL_TO_PORT, port, 0), 1);
   EXPECT_TRUE(utility.done());
   EXPECT_EQ(installToPort(), "NET1");
+}
+
+// Started by hand where nothing is installed, the program ends before its
+// dialog is of use and says why, with the enumeration's error.
+TEST(ConfigUtilityProgram, InAnEmptyRootItSaysTheDevicesCannotBeListed) {
+  using platform::testing::CommandCase;
+  platform::testing::expectCommand({"PNQTcfg",
+                                    {},
+                                    static_cast<int>(ERROR_MOD_NOT_FOUND),
+                                    CommandCase::kErr,
+                                    "PNQTcfg: the devices cannot be listed: The specified module could not be found. "
+                                    "(126): is the communication system installed?"});
 }
 
 }  // namespace

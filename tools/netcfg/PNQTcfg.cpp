@@ -10,6 +10,7 @@
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
 #include "export/Common/SecurityEveryone.h"
+#include "export/Common/Win32Exception.h"
 #include "monitor/binding/QmxClient.h"
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
@@ -47,21 +48,24 @@ int runProgram() {
 
   platform::ScopedHandle existing(OpenEventA(SYNCHRONIZE, FALSE, kInstanceEvent));
   if (existing) {
-    cfgLog(1, "ConfigUtility already running.  Exiting");
+    cfgFail("ConfigUtility already running.  Exiting", "another instance is running");
     return static_cast<int>(ERROR_BUSY);
   }
   SecurityEveryone everyone(false);
   platform::ScopedHandle instanceEvent(CreateEventA(everyone.getSecurityAttributes(), TRUE, TRUE, kInstanceEvent));
   // Two starts at once: only one makes the event.
   if (instanceEvent && GetLastError() == ERROR_ALREADY_EXISTS) {
-    cfgLog(1, "ConfigUtility already running.  Exiting");
+    cfgFail("ConfigUtility already running.  Exiting", "another instance is running");
     return static_cast<int>(ERROR_BUSY);
   }
 
   ConfigUtilityDll dialogs;
-  const DWORD loaded = dialogs.load(Localize::getInstance()->getLocalId() + "cu.dll");
+  const std::string library = Localize::getInstance()->getLocalId() + "cu.dll";
+  const DWORD loaded = dialogs.load(library);
   if (loaded != ERROR_SUCCESS) {
-    cfgLog(1, "Unable to load gui dll, rc=" + std::to_string(loaded));
+    cfgFail("Unable to load gui dll, rc=" + std::to_string(loaded),
+            "the dialog library " + library + " cannot be loaded: " + Win32Exception::formatMessage(loaded) + " (" +
+                std::to_string(loaded) + ")");
     return static_cast<int>(loaded);
   }
   const std::string line = lowerCommandLine();

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -294,13 +295,19 @@ void undoComSettings() {
 
 // ------------------------------------------------------------- program
 
+// Why the program ends without serving, for a person who started it from a
+// shell (the exit codes stay those its starters know).
+void tellWhyNotServing(const char* reason) { std::fprintf(stderr, "PNQTppls: %s\n", reason); }
+
 int runPeerToPeerLoader() {
   Localize::createInstance(nullptr);
   switch (readSwitch()) {
     case Switch::undo:
       undoComSettings();
+      tellWhyNotServing("\"Enable P2P\" is 0: the COM settings were given back and nothing is served");
       return 0;
     case Switch::refuse:
+      tellWhyNotServing("the product's registry key cannot be opened or written: is the system installed?");
       return 0;
     case Switch::run:
       break;
@@ -310,12 +317,14 @@ int runPeerToPeerLoader() {
   const std::string instanceName = Localize::getInstance()->getLocalId() + "pplsStarter";
   if (HANDLE other = OpenEventA(SYNCHRONIZE, FALSE, instanceName.c_str())) {
     CloseHandle(other);
+    tellWhyNotServing("another loader runs already");
     return 0;
   }
   HANDLE instance = CreateEventA(nullptr, FALSE, FALSE, instanceName.c_str());
   // Two loaders started at once: the one that did not make the event leaves.
   if (instance && GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(instance);
+    tellWhyNotServing("another loader runs already");
     return 0;
   }
 
@@ -334,5 +343,8 @@ int runPeerToPeerLoader() {
   systemStarter.reset();
   BasicLogger::destroyInstance();
   if (instance) CloseHandle(instance);
+  if (status != RPC_S_OK)
+    std::fprintf(stderr, "PNQTppls: the loader interface cannot be served (RPC status %ld)\n",
+                 static_cast<long>(status));
   return static_cast<int>(status);
 }

@@ -5,7 +5,17 @@
 // a peer that the setting does not name is refused; the switch "Enable
 // P2P" undoes the settings the loader changed; the 9x installation lists
 // the loader at logon, starts it, and its removal stops it.
-#include <gtest/gtest.h>
+#include "export/Common/QmxSettings.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/net/testing/NetNamespace.h"
+#include "platform/registry/registry.h"
+#include "platform/rpc/rpc.h"
+#include "platform/testing/ProgramRun.h"
+#include "server/testing/ComTestSetup.h"
+#include "tools/ppls/LoaderServer.h"
+#include "tools/ppls/PeerToPeerLoaderInterface.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -15,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -22,17 +34,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "export/Common/QmxSettings.h"
-#include "platform/files/files.h"
-#include "platform/kernel/kernel.h"
-#include "platform/modules/modules.h"
-#include "platform/net/testing/NetNamespace.h"
-#include "platform/registry/registry.h"
-#include "platform/rpc/rpc.h"
-#include "server/testing/ComTestSetup.h"
-#include "tools/ppls/LoaderServer.h"
-#include "tools/ppls/PeerToPeerLoaderInterface.h"
 
 namespace {
 
@@ -323,6 +324,19 @@ TEST_F(PeerToPeerLoaderTest, TheSwitchOffUndoesOnlyWhatTheLoaderChangedAndOneIns
   EXPECT_EQ(machineText(kOleKey, "EnableRemoteConnect"), "y");
 }
 
+// Started by hand, a loader that does not serve says why; the exit codes
+// stay those of its starters.
+TEST_F(PeerToPeerLoaderTest, ALoaderThatDoesNotServeSaysWhyOnItsErrorStream) {
+  using platform::testing::CommandCase;
+  ASSERT_TRUE(client.load());
+  ASSERT_TRUE(startLoader());
+  platform::testing::expectCommand({"PNQTppls", {}, 0, CommandCase::kErr, "PNQTppls: another loader runs already"});
+  EXPECT_EQ(client.stopServer(""), 0u);
+  ASSERT_EQ(loaderExit(), 0u);
+  setValue(HKEY_LOCAL_MACHINE, kProductKey, "Enable P2P", 0);
+  platform::testing::expectCommand({"PNQTppls", {}, 0, CommandCase::kErr, "PNQTppls: \"Enable P2P\" is 0"});
+}
+
 std::string runAtLogon() {
   char value[261] = {};
   GetProfileStringA("windows", "run", "", value, sizeof value);
@@ -339,8 +353,8 @@ TEST_F(PeerToPeerLoaderTest, The9xInstallationStartsTheLoaderAtLogonAndItsRemova
   // put it there; another program already runs at logon.
   char folder[MAX_PATH + 1] = {};
   GetSystemDirectoryA(folder, sizeof folder);
-  HANDLE file = CreateFileA((std::string(folder) + "\\PNQTppls.exe").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA((std::string(folder) + "\\PNQTppls.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   ASSERT_TRUE(WriteProfileStringA("windows", "run", "other.exe"));
@@ -401,7 +415,8 @@ TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
+    ::_exit(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0
+                                                                                                                  : 4);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -48,6 +48,9 @@ bool isDefaultPushButton(HWND control) {
   return (static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
+// A template's x of CW_USEDEFAULT in its 16 bits: the system picks the place.
+constexpr short kDefaultDialogPosition = static_cast<short>(0x8000);
+
 RECT clampIntoWorkArea(RECT rect) {
   const RECT area = workArea();
   const LONG width = rect.right - rect.left;
@@ -299,8 +302,17 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& description, HWND pa
   HWND windowParent = parent;
   if (!child || modal) {
     windowParent = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-    if (style & DS_CENTER) {
-      const RECT area = workArea();
+    // A template that leaves the place to the system (DS_CENTER, the
+    // default position CW_USEDEFAULT stands for, or 0,0) is centred: on
+    // the visible owner, else on the work area, as the system's dialogs
+    // come up through the application class library. Other places, and
+    // any with DS_ABSALIGN, are the template's.
+    const bool defaultPlace = description.x == kDefaultDialogPosition ||
+                              (description.x == 0 && description.y == 0 && !(style & DS_ABSALIGN));
+    if ((style & DS_CENTER) || defaultPlace) {
+      RECT area = workArea();
+      if (!(style & DS_CENTER) && windowParent && IsWindowVisible(windowParent) && !IsIconic(windowParent))
+        GetWindowRect(windowParent, &area);
       x = area.left + (area.right - area.left - width) / 2;
       y = area.top + (area.bottom - area.top - height) / 2;
     } else {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -169,6 +170,76 @@ TEST(DialogTemplateTest, TheExtendedFormRoundTripsAndThePlainFormIsRead) {
   EXPECT_EQ(back.items[0].className, "Button");
   EXPECT_EQ(back.items[0].text, "OK");
   EXPECT_EQ(back.items[0].id, static_cast<DWORD>(IDOK));
+}
+
+POINT centreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// Where a top-level dialog comes up: a template that leaves the place to
+// the system is centred on its visible owner, else on the work area;
+// DS_CENTER centres on the work area; a place of the template's own stays
+// its own.
+TEST_F(DialogsTest, ATopLevelDialogIsCentredUnlessItsTemplatePlacesIt) {
+  HWND owner = CreateWindowExA(0, "#32770", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  RECT ownerRect{};
+  GetWindowRect(owner, &ownerRect);
+  POINT ownerClient{0, 0};
+  ClientToScreen(owner, &ownerClient);
+  enum Expected { kOnOwner, kOnWorkArea, kAtTheTemplatesPlace, kAtTheWorkAreasCorner };
+  const struct {
+    const char* what;
+    DWORD style;
+    short x, y;
+    bool owned;
+    Expected expected;
+  } cases[] = {
+      {"0,0 with an owner", 0, 0, 0, true, kOnOwner},
+      {"0,0 without one", 0, 0, 0, false, kOnWorkArea},
+      {"the default place", 0, static_cast<short>(0x8000), 0, true, kOnOwner},
+      {"DS_CENTER", DS_CENTER, 30, 40, true, kOnWorkArea},
+      {"a place of its own", 0, 10, 6, true, kAtTheTemplatesPlace},
+      {"0,0 with DS_ABSALIGN", DS_ABSALIGN, 0, 0, true, kAtTheWorkAreasCorner},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogTemplate form = formTemplate();
+    form.style |= c.style;
+    form.x = c.x;
+    form.y = c.y;
+    const std::vector<BYTE> bytes = platform::user::encodeDialogTemplate(form);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                             c.owned ? owner : nullptr, formProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT placed{};
+    GetWindowRect(dialog, &placed);
+    const POINT centre = centreOf(placed);
+    switch (c.expected) {
+      case kOnOwner:
+      case kOnWorkArea: {
+        const POINT expected = centreOf(c.expected == kOnOwner ? ownerRect : area);
+        EXPECT_LE(std::abs(centre.x - expected.x), 1);
+        EXPECT_LE(std::abs(centre.y - expected.y), 1);
+        break;
+      }
+      case kAtTheTemplatesPlace:
+        // Below and right of the owner's client origin, by the template's
+        // dialog units (and the frame): not centred.
+        EXPECT_GT(placed.left, ownerClient.x - 10);
+        EXPECT_GT(placed.top, ownerClient.y - 40);
+        EXPECT_LT(placed.left, ownerClient.x + 40);
+        EXPECT_LT(placed.top, ownerClient.y + 40);
+        break;
+      case kAtTheWorkAreasCorner:
+        EXPECT_EQ(placed.left, area.left);
+        EXPECT_EQ(placed.top, area.top);
+        break;
+    }
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
 }
 
 TEST_F(DialogsTest, AModalDialogDrivenFromAnotherThreadAnswersWhatEndDialogGave) {

@@ -96,7 +96,7 @@ struct Options {
 };
 
 [[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "pnqtdrive: %s\nTry \"pnqtdrive help\".\n", message.c_str());
+  std::fprintf(stderr, "pnqtdrive: %s\n%s", message.c_str(), kUsageText);
   std::exit(kBadUsage);
 }
 
@@ -313,9 +313,10 @@ class Drive {
 
   void printWindow(HWND window, int depth) const {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    std::printf("%s%s \"%s\" \"%s\" id=%d%s%s\n", indent.c_str(), handleText(window).c_str(), ui_.className(window).c_str(),
-                ui_.text(window).c_str(), static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)),
-                ui_.isVisible(window) ? " visible" : "", ui_.isEnabled(window) ? "" : " disabled");
+    std::printf("%s%s \"%s\" \"%s\" id=%d%s%s\n", indent.c_str(), handleText(window).c_str(),
+                ui_.className(window).c_str(), ui_.text(window).c_str(),
+                static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)), ui_.isVisible(window) ? " visible" : "",
+                ui_.isEnabled(window) ? "" : " disabled");
   }
 
   void listBelow(HWND parent, int depth) const {
@@ -459,12 +460,12 @@ class Drive {
       const char* name;
       UINT key;
     };
-    static const Named keys[] = {{"Enter", VK_RETURN},   {"Return", VK_RETURN},  {"Escape", VK_ESCAPE},
-                                 {"Esc", VK_ESCAPE},     {"Tab", VK_TAB},        {"Space", VK_SPACE},
-                                 {"Back", VK_BACK},      {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
-                                 {"Insert", VK_INSERT},  {"Home", VK_HOME},      {"End", VK_END},
-                                 {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT},  {"Left", VK_LEFT},
-                                 {"Right", VK_RIGHT},    {"Up", VK_UP},          {"Down", VK_DOWN}};
+    static const Named keys[] = {{"Enter", VK_RETURN},  {"Return", VK_RETURN},  {"Escape", VK_ESCAPE},
+                                 {"Esc", VK_ESCAPE},    {"Tab", VK_TAB},        {"Space", VK_SPACE},
+                                 {"Back", VK_BACK},     {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
+                                 {"Insert", VK_INSERT}, {"Home", VK_HOME},      {"End", VK_END},
+                                 {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},  {"Left", VK_LEFT},
+                                 {"Right", VK_RIGHT},   {"Up", VK_UP},          {"Down", VK_DOWN}};
     for (const auto& each : keys)
       if (equalsIgnoreCase(name, each.name)) return each.key;
     if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
@@ -501,7 +502,7 @@ class Drive {
       const char* name;
       int id;
     };
-    static const Answer answers[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},  {"no", IDNO},
+    static const Answer answers[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},      {"no", IDNO},
                                      {"abort", IDABORT}, {"retry", IDRETRY},   {"ignore", IDIGNORE}};
     int id = 0;
     for (const auto& each : answers)

@@ -2,26 +2,18 @@
 // program user_test_dialog, driven by UiDriver from this process and by the
 // program pnqtdrive as a third process. Every wait is on the root's window
 // changes, with a bound.
-#include "platform/user/testing/UiDriver.h"
-
 #include "platform/kernel/kernel.h"
+#include "platform/testing/ProgramRun.h"
 #include "platform/testing/TempRoot.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,45 +34,10 @@ std::string readFile(const std::string& path) {
   return all.str();
 }
 
-// What a run of pnqtdrive gave: its exit status and standard output.
-struct Ran {
-  int exit = -1;
-  std::string out;
-};
-
-Ran pnqtdrive(const std::vector<std::string>& arguments) {
-  Ran run;
-  const std::string path = platform::testing::programFolder() + "/pnqtdrive";
-  std::vector<std::string> all{path};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  pid_t pid = -1;
-  const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned) {
-    // pnqtdrive bounds its own waits: the output ends when it does.
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = read(fds[0], buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      run.out.append(buffer, static_cast<std::size_t>(got));
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(fds[0]);
-  return run;
+// pnqtdrive bounds its own waits; the run's bound is for a program that
+// hangs regardless.
+platform::testing::ProgramRun pnqtdrive(const std::vector<std::string>& arguments) {
+  return platform::testing::runProgram("pnqtdrive", arguments, 120000);
 }
 
 class DriveTest : public ::testing::Test {
@@ -213,8 +170,8 @@ TEST_F(DriveTest, PnqtdriveDrivesTheDialogFromAThirdProcess) {
   for (const auto& step : steps) {
     std::string line;
     for (const auto& each : step.arguments) line += " " + each;
-    const Ran run = pnqtdrive(step.arguments);
-    EXPECT_EQ(run.exit, step.exit) << line;
+    const platform::testing::ProgramRun run = pnqtdrive(step.arguments);
+    EXPECT_EQ(run.exitCode, step.exit) << line;
     if (step.out == "*") continue;
     if (step.out.front() == '*') {
       EXPECT_NE(run.out.find(step.out.substr(1, step.out.size() - 2)), std::string::npos) << line << "\n" << run.out;
@@ -247,11 +204,11 @@ TEST_F(DriveTest, PnqtdriveTellsWhereTheDialogIsAndDragsItByItsCaptionInAnotherP
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
   };
-  ASSERT_EQ(pnqtdrive(with("wait")).exit, 0);
+  ASSERT_EQ(pnqtdrive(with("wait")).exitCode, 0);
   RECT frame{};
   RECT client{};
-  const Ran first = pnqtdrive(with("where"));
-  ASSERT_EQ(first.exit, 0);
+  const platform::testing::ProgramRun first = pnqtdrive(with("where"));
+  ASSERT_EQ(first.exitCode, 0);
   ASSERT_TRUE(parseWhere(first.out, frame, client)) << first.out;
   EXPECT_LT(frame.top, client.top);  // a caption above the client area
 
@@ -260,19 +217,19 @@ TEST_F(DriveTest, PnqtdriveTellsWhereTheDialogIsAndDragsItByItsCaptionInAnotherP
   const long y = (frame.top - client.top) / 2;
   const std::string from = std::to_string(x) + "," + std::to_string(y);
   const std::string to = std::to_string(x + 40) + "," + std::to_string(y + 30);
-  EXPECT_EQ(pnqtdrive(with("drag", {from, to})).exit, 0);
+  EXPECT_EQ(pnqtdrive(with("drag", {from, to})).exitCode, 0);
   RECT moved{};
   RECT movedClient{};
-  const Ran second = pnqtdrive(with("where"));
+  const platform::testing::ProgramRun second = pnqtdrive(with("where"));
   ASSERT_TRUE(parseWhere(second.out, moved, movedClient)) << second.out;
   EXPECT_EQ(moved.left, frame.left + 40);
   EXPECT_EQ(moved.top, frame.top + 30);
 
   // The other mouse commands act and come back.
   for (const auto& arguments : {with("move", {"5,5"}), with("hover", {"6,6"}), with("wheel", {"-1"})})
-    EXPECT_EQ(pnqtdrive(arguments).exit, 0) << arguments.front();
-  EXPECT_EQ(pnqtdrive(with("key", {"Escape"})).exit, 0);
-  EXPECT_EQ(pnqtdrive(with("gone")).exit, 0);
+    EXPECT_EQ(pnqtdrive(arguments).exitCode, 0) << arguments.front();
+  EXPECT_EQ(pnqtdrive(with("key", {"Escape"})).exitCode, 0);
+  EXPECT_EQ(pnqtdrive(with("gone")).exitCode, 0);
 }
 
 TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
@@ -302,10 +259,24 @@ TEST(PnqtdriveUsage, BadUsageExitsWithTwoAndSaysWhy) {
   for (const auto& each : cases) {
     std::string line;
     for (const auto& argument : each.arguments) line += " " + argument;
-    const Ran run = pnqtdrive(each.arguments);
-    EXPECT_EQ(run.exit, each.exit) << line;
+    const platform::testing::ProgramRun run = pnqtdrive(each.arguments);
+    EXPECT_EQ(run.exitCode, each.exit) << line;
   }
   EXPECT_NE(pnqtdrive({"help"}).out.find("Exit codes:"), std::string::npos);
+}
+
+TEST(PnqtdriveUsage, HelpGoesToTheOutputAndAUsageErrorToTheErrorStreamWithTheUsage) {
+  using platform::testing::CommandCase;
+  const CommandCase cases[] = {
+      {"pnqtdrive", {"--help"}, 0, CommandCase::kOut, "Usage: pnqtdrive COMMAND"},
+      {"pnqtdrive",
+       {"wait", "--bogus", "1"},
+       2,
+       CommandCase::kErr,
+       "pnqtdrive: unknown option --bogus\nUsage: pnqtdrive COMMAND"},
+      {"pnqtdrive", {}, 2, CommandCase::kErr, "Usage: pnqtdrive COMMAND"},
+  };
+  for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
 
 }  // namespace

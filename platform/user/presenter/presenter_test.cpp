@@ -8,9 +8,8 @@
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/VirtualScreen.h"
 #include "platform/user/testing/WindowThread.h"
-#include "platform/user/testing/XDisplay.h"
-#include "platform/user/testing/Xvfb.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ using platform::user::testing::Query;
 using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::WindowThread;
-using platform::user::testing::Xvfb;
+using platform::user::testing::VirtualScreen;
 
 namespace {
 
@@ -80,8 +79,6 @@ INT_PTR CALLBACK copyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   return TRUE;
 }
 
-using Display = platform::user::testing::XDisplay;
-
 // The window's own rendering (as PrintWindow makes it), 32-bit BGRX rows.
 std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
   void* bits = nullptr;
@@ -99,24 +96,17 @@ std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
 }
 
 TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTakesClicksAndKeys) {
-  Xvfb server(kWidth, kHeight);
-  ASSERT_TRUE(server.ready()) << server.failure();
   // Before the first window: the presenter looks at DISPLAY once.
-  setenv("DISPLAY", server.display().c_str(), 1);
-  Display display(server.display());
-  ASSERT_TRUE(display.open());
+  VirtualScreen virtualScreen(kWidth, kHeight);
+  ASSERT_EQ(virtualScreen.failure(), "");
+  auto& display = virtualScreen.display();
 
   const std::vector<BYTE> bytes = platform::user::encodeDialogTemplate(copyDialog());
   INT_PTR result = 0;
-  std::thread owner([&] {
+  // Joined at the end, also when an assertion ends the test early.
+  std::jthread owner([&] {
     result = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, copyProc, 0);
   });
-  struct Join {
-    std::thread& thread;
-    ~Join() {
-      if (thread.joinable()) thread.join();
-    }
-  } join{owner};
 
   UiDriver ui;
   HWND dialog = ui.waitFor(Query::ofText("Copy"));
@@ -200,11 +190,9 @@ void registerColoured(const char* name, COLORREF colour) {
 }
 
 TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheScreen) {
-  Xvfb server(kWidth, kHeight);
-  ASSERT_TRUE(server.ready()) << server.failure();
-  setenv("DISPLAY", server.display().c_str(), 1);
-  Display display(server.display());
-  ASSERT_TRUE(display.open());
+  VirtualScreen virtualScreen(kWidth, kHeight);
+  ASSERT_EQ(virtualScreen.failure(), "");
+  auto& display = virtualScreen.display();
   registerColoured("Green", RGB(0, 128, 0));
   registerColoured("Red", RGB(255, 0, 0));
 

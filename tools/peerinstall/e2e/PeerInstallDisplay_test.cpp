@@ -4,8 +4,7 @@
 // the screen and ends the program. Its own test program, since DISPLAY is
 // read once per process.
 #include "platform/user/testing/UiDriver.h"
-#include "platform/user/testing/XDisplay.h"
-#include "platform/user/testing/Xvfb.h"
+#include "platform/user/testing/VirtualScreen.h"
 #include "tools/netcfg/testing/NetCfgFixture.h"
 #include "tools/netcfg/testing/ShownWindow.h"
 
@@ -18,16 +17,13 @@ namespace {
 using namespace netcfg_testing;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
-using platform::user::testing::XDisplay;
-using platform::user::testing::Xvfb;
+using platform::user::testing::VirtualScreen;
 
 TEST(PeerInstallDisplayTest, TheConnectionScreenShowsOnTheDisplayAndEscapeThereEndsTheProgram) {
-  Xvfb server(1024, 768);
-  ASSERT_TRUE(server.ready()) << server.failure();
-  setenv("DISPLAY", server.display().c_str(), 1);
-  XDisplay display(server.display());
-  ASSERT_TRUE(display.open());
-  ShownWindow watch(server.display());
+  VirtualScreen screen(1024, 768);
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
+  ShownWindow watch(screen.name());
   ASSERT_TRUE(watch.open());
 
   Program pplc("PNQTpplc /install");
@@ -47,7 +43,6 @@ TEST(PeerInstallDisplayTest, TheConnectionScreenShowsOnTheDisplayAndEscapeThereE
 
   ASSERT_TRUE(display.pressKeysym(0xff1b));  // Escape
   EXPECT_EQ(pplc.exitCode(), 0u);
-  unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ class Usb1PrintAdapterTest : public PrintFixture {
     return device.waitUntil([size](const sim::SimDevice& d) { return d.count("printBytes") >= size; }, kBound);
   }
 
+  // The device records the reader's read break as it arrives, which may be
+  // after the call that sent it has returned.
+  bool readBreakArrived() {
+    return device.waitUntil([](const sim::SimDevice& d) { return d.count("readBreaks") >= 1; }, kBound);
+  }
+
   sim::SimDevice device;
   RecordingPeer upper;
   std::unique_ptr<Usb1PrintAdapter> adapter;
@@ -143,6 +149,7 @@ TEST_F(Usb1PrintAdapterTest, CloseEndsTheReaderWithTheReadBreakEcho) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
   EXPECT_FALSE(adapter->isReading());
   EXPECT_EQ(&adapter->getState(), &Usb1PrintAdapterClosed::getInstance());
+  EXPECT_TRUE(readBreakArrived());
   EXPECT_EQ(device.count("readBreaks"), 1u);
   EXPECT_EQ(adapter->doClose(), 0);
   // Open again: a new reader.
@@ -269,6 +276,7 @@ TEST_F(Usb1PrintAdapterTest, ALostPrinterFailsWritesAndCloseStillEndsTheRecovery
 TEST_F(Usb1PrintAdapterTest, AnAdapterDeletedWhileOpenStopsItsReader) {
   ASSERT_EQ(adapter->doOpen(), 0);
   adapter.reset();
+  EXPECT_TRUE(readBreakArrived());
   EXPECT_EQ(device.count("readBreaks"), 1u);
 }
 
