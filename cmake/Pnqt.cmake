@@ -67,6 +67,11 @@ set(STAMP \"${stamp}\")\nset(DEPFILE \"${stamp}.d\")\n")
   add_dependencies(${target} ${target}_includes)
 endfunction()
 
+# The include paths of every folder above the platform layer: a module of
+# platform/ includes only platform/ (FORBID "${PNQT_ABOVE_PLATFORM}").
+set(PNQT_ABOVE_PLATFORM
+    "^(export|objectstore|protocols|service|transports|tools|server|client|legacy|monitor|monitorui|hostdialogs|config|ui|driver|sim|demo|bench)/")
+
 # pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
 # FORBID: the include paths the library must not use (pnqt_include_rule).
 function(pnqt_library name)

@@ -308,6 +308,9 @@ HRESULT NdrDllUnregisterProxy(HMODULE module, const ProxyFileInfo* file, const C
 
 namespace platform::com {
 
+// The HRESULT of every call on a connection that failed.
+inline constexpr HRESULT kChannelFailure = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+
 // The process id of the server behind a proxy (0 when `object` is no proxy
 // or its connection is gone): for tests and diagnostics.
 DWORD serverProcessId(IUnknown* object);

@@ -1,8 +1,8 @@
 #include "driver/render/journal/JournalPaths.h"
 
 #include "driver/render/journal/JournalHooks.h"
-#include "driver/render/journal/JournalReader.h"
 #include "driver/render/journal/JournalRecording.h"
+#include "platform/spooler/journal/JournalReader.h"
 
 #include <gtest/gtest.h>
 
