@@ -302,6 +302,23 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();
 
+// The 16-byte identity of interfaces, classes and device interface classes
+// (COM, the device module, RPC), with the layout the registry and the wire
+// keep.
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+inline bool operator==(const GUID& a, const GUID& b) {
+  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+  for (int i = 0; i < 8; ++i)
+    if (a.Data4[i] != b.Data4[i]) return false;
+  return true;
+}
+static_assert(sizeof(GUID) == 16);
+
 // ------------------------------------------------------- interlocked
 
 LONG InterlockedIncrement(volatile LONG* value);
