@@ -67,8 +67,6 @@ inline constexpr GUID GUID_DEVINTERFACE_IMAGE = {0x6bdd1fc6, 0x810f, 0x11d0,
 inline constexpr GUID GUID_DEVINTERFACE_HID = {0x4d1e55b2, 0xf16f, 0x11cf,
                                                {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
-inline constexpr DWORD ERROR_INVALID_USER_BUFFER = 1784;
-
 // ------------------------------------------------------- setup library
 
 struct HWND__;

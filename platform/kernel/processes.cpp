@@ -33,7 +33,6 @@ extern char** environ;
 namespace platform::kernel {
 namespace {
 
-constexpr DWORD kErrorDirectory = 267;
 constexpr const char* kCommandLineVariable = "PNQT_COMMAND_LINE";
 
 std::atomic<WindowsPathMapper> pathMapper{nullptr};
@@ -504,7 +503,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     directory = mapper ? mapper(currentDirectory) : std::string(currentDirectory);
     std::error_code error;
     if (directory.empty() || !std::filesystem::is_directory(directory, error)) {
-      SetLastError(kErrorDirectory);
+      SetLastError(ERROR_DIRECTORY);
       return FALSE;
     }
   }

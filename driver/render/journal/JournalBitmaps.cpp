@@ -14,9 +14,6 @@
 
 namespace driver::qemf {
 
-// Source bitmaps of a compressed format.
-inline constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
-
 namespace {
 
 unsigned bitCountOf(ULONG format) {

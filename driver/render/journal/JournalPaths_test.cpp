@@ -361,7 +361,7 @@ TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRas
   SetLastError(0);
   EXPECT_FALSE(DrvStretchBltQEMFROP(&surface, &packed.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
                                     &src, nullptr, 3, nullptr, 0xCCCC));
-  EXPECT_EQ(GetLastError(), 2000u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PIXEL_FORMAT);
   SURFOBJ stranger{};
   EXPECT_FALSE(DrvStretchBltQEMF(&stranger, &colour.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest, &src,
                                  nullptr, 3));
