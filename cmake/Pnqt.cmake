@@ -75,13 +75,21 @@ set(PNQT_ABOVE_PLATFORM
 # The include rule of a library or program that names none: the folder's
 # PNQT_FORBID, which a top folder's list sets for every folder below it
 # (the layers above it). Test helpers, end-to-end tests and fuzz targets
-# reach across the layers on purpose (the simulator, other folders'
-# testing/) and keep to the rules their own lists give.
+# (in a testing/, e2e/ or fuzz/ folder, or with every source in one) reach
+# across the layers on purpose (the simulator, other folders' testing/) and keep to
+# the rules their own lists give.
 function(pnqt_default_include_rule target)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(PNQT_FORBID AND NOT folder MATCHES "(^|/)(testing|e2e|fuzz)(/|$)")
-    pnqt_include_rule(${target} FORBID "${PNQT_FORBID}")
+  if(NOT PNQT_FORBID OR folder MATCHES "(^|/)(testing|e2e|fuzz)(/|$)")
+    return()
   endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "(^|/)(testing|e2e|fuzz)/")
+      pnqt_include_rule(${target} FORBID "${PNQT_FORBID}")
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
