@@ -67,8 +67,34 @@ set(STAMP \"${stamp}\")\nset(DEPFILE \"${stamp}.d\")\n")
   add_dependencies(${target} ${target}_includes)
 endfunction()
 
+# The include paths of every folder above the platform layer: a module of
+# platform/ includes only platform/ (FORBID "${PNQT_ABOVE_PLATFORM}").
+set(PNQT_ABOVE_PLATFORM
+    "^(export|objectstore|protocols|service|transports|tools|server|client|legacy|monitor|monitorui|hostdialogs|config|ui|driver|sim|demo|bench)/")
+
+# The include rule of a library or program that names none: the folder's
+# PNQT_FORBID, which a top folder's list sets for every folder below it
+# (the layers above it). Test helpers, end-to-end tests and fuzz targets
+# (in a testing/, e2e/ or fuzz/ folder, or with every source in one) reach
+# across the layers on purpose (the simulator, other folders' testing/) and keep to
+# the rules their own lists give.
+function(pnqt_default_include_rule target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT PNQT_FORBID OR folder MATCHES "(^|/)(testing|e2e|fuzz)(/|$)")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "(^|/)(testing|e2e|fuzz)/")
+      pnqt_include_rule(${target} FORBID "${PNQT_FORBID}")
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
-# FORBID: the include paths the library must not use (pnqt_include_rule).
+# FORBID: the include paths the library must not use (pnqt_include_rule);
+# without it, the folder's PNQT_FORBID.
 function(pnqt_library name)
   cmake_parse_arguments(ARG "SHARED;STATIC;OBJECT" "FORBID" "SOURCES;LIBS" ${ARGN})
   if(ARG_SHARED)
@@ -85,6 +111,8 @@ function(pnqt_library name)
   endif()
   if(ARG_FORBID)
     pnqt_include_rule(${name} FORBID "${ARG_FORBID}")
+  else()
+    pnqt_default_include_rule(${name})
   endif()
 endfunction()
 
@@ -102,14 +130,20 @@ function(pnqt_asan_defaults target)
   endif()
 endfunction()
 
-# pnqt_program(name SOURCES ... [LIBS ...])
+# pnqt_program(name SOURCES ... [LIBS ...] [FORBID regex])
+# FORBID as for pnqt_library.
 function(pnqt_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_FORBID)
+    pnqt_include_rule(${name} FORBID "${ARG_FORBID}")
+  else()
+    pnqt_default_include_rule(${name})
+  endif()
 endfunction()
 
 # pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex])

@@ -84,7 +84,7 @@ TEST(CpdPrinterAlertTest, AnythingElseIsRefused) {
       CpdPrinterAlert alert(packet);
       ADD_FAILURE() << "accepted";
     } catch (const Win32Exception& e) {
-      EXPECT_EQ(e.getCode(), 87);
+      EXPECT_EQ(e.getCode(), ERROR_INVALID_PARAMETER);
       EXPECT_EQ(e.getMessage(), "CpdPrinterAlert - data is not valid");
       EXPECT_EQ(e.getSourceFile(), "CpdPrinterAlert");
     }

@@ -40,7 +40,7 @@ TEST(CpdPrinterCacheTest, OnlyCachePacketsAreAccepted) {
       CpdPrinterCache cache{hex(c.packet)};
       ADD_FAILURE() << "accepted";
     } catch (const Win32Exception& e) {
-      EXPECT_EQ(e.getCode(), 87);
+      EXPECT_EQ(e.getCode(), ERROR_INVALID_PARAMETER);
       EXPECT_EQ(e.getMessage(), "CpdPrinterCache - data is not valid");
       EXPECT_EQ(e.getSourceFile(), "CpdPrinterCache");
     }

@@ -174,7 +174,7 @@ TEST(EscCommandTest, ConstructorRefusesForeignBytesWithItsClassName) {
       c.construct();
       ADD_FAILURE() << "no exception";
     } catch (const Win32Exception& e) {
-      EXPECT_EQ(e.getCode(), 87);
+      EXPECT_EQ(e.getCode(), ERROR_INVALID_PARAMETER);
       EXPECT_EQ(e.getMessage(), c.message);
       EXPECT_EQ(e.getSourceFile(), c.sourceFile);
     }
@@ -184,11 +184,11 @@ TEST(EscCommandTest, ConstructorRefusesForeignBytesWithItsClassName) {
 TEST(EscCommandTest, ConstructionFromDataCopiesUnreadBytesAndBothWords) {
   Data received = hex("FF FF 1B 73 64 02 00 00 00 00 AA BB");
   received.consume(2, false);
-  received.setErrorCode(5);
+  received.setErrorCode(ERROR_ACCESS_DENIED);
   received.setTransferred(10);
   const PScanDataEscCommand command(received);
   EXPECT_EQ(hexOf(command), "1B 73 64 02 00 00 00 00 AA BB");
-  EXPECT_EQ(command.getErrorCode(), 5);
+  EXPECT_EQ(command.getErrorCode(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(command.getTransferred(), 10);
   EXPECT_EQ(command.getPayloadLength(), 2);
 }
@@ -407,10 +407,10 @@ TEST(EscCommandTest, IdentifierTestOnRawBytesComparesThreeBytesOfAWholeHeader) {
 
 TEST(EscCommandTest, ConnectionLostStatusStaysAStatusPacket) {
   PStatusEscCommand status;
-  status.setErrorCode(3);
+  status.setErrorCode(ERROR_PATH_NOT_FOUND);
   status.setConnectionLost();
   EXPECT_EQ(hexOf(status), "1B 53 53 0B 00 00 00 00");
-  EXPECT_EQ(status.getErrorCode(), 3);
+  EXPECT_EQ(status.getErrorCode(), ERROR_PATH_NOT_FOUND);
   EXPECT_TRUE(PStatusEscCommand().isCommand(status));
 }
 

@@ -80,10 +80,10 @@ TEST(MissingPreferencesTest, WithoutItsStringLibraryTheEntriesRefuse) {
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Lone Printer"), &printer, nullptr));
   EXPECT_EQ(capabilities(printer, nullptr, DC_COPIES, nullptr, nullptr), static_cast<DWORD>(-1));
-  EXPECT_EQ(GetLastError(), 1114u);
+  EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
   DriverDevmode output{};
   EXPECT_EQ(properties(nullptr, printer, nullptr, &output, nullptr, DM_COPY), -1);
-  EXPECT_EQ(GetLastError(), 1114u);
+  EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
   ClosePrinter(printer);
   FreeLibrary(library);
 }

@@ -192,7 +192,7 @@ TEST_F(LoggerTest, InstanceLifecycle) {
     FAIL() << "no logger yet";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "BasicLogger::getInstance()");
-    EXPECT_EQ(e.getCode(), 1);
+    EXPECT_EQ(e.getCode(), ERROR_INVALID_FUNCTION);
     EXPECT_EQ(e.getSourceFile(), "");
   }
   BasicLogger::createInstance();
@@ -222,7 +222,7 @@ TEST_F(LoggerTest, LoggingKeepsTheLastError) {
   SetLastError(1460);
   logger->log(logChannelServer, 1, "line");
   isLogEnabled(logChannelServer, 8);
-  EXPECT_EQ(GetLastError(), 1460u);
+  EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
 }
 
 class TracedWork : public Runnable {

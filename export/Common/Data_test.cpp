@@ -26,14 +26,14 @@ TEST(DataTest, ConstructorsAndEmptyForms) {
 
 TEST(DataTest, ConsumeCopyAndCompact) {
   Data d(kFive, 5);
-  d.setErrorCode(31);
+  d.setErrorCode(ERROR_GEN_FAILURE);
   d.setTransferred(4);
   d.consume(2, false);
   EXPECT_EQ(d.size(), 3);
   EXPECT_EQ(d.getBuffer()[0], 3);
   const Data copy(d);
   EXPECT_EQ(content(copy), (std::vector<unsigned char>{3, 4, 5}));
-  EXPECT_EQ(copy.getErrorCode(), 31);
+  EXPECT_EQ(copy.getErrorCode(), ERROR_GEN_FAILURE);
   EXPECT_EQ(copy.getTransferred(), 4);
   Data assigned;
   assigned = d;
@@ -100,9 +100,9 @@ TEST(DataTest, ReplaceTailAndItsAlias) {
 TEST(DataTest, ClearResetsBytesAndWords) {
   Data d(kFive, 5);
   d.consume(1, false);
-  d.setErrorCode(1460);
+  d.setErrorCode(ERROR_TIMEOUT);
   d.setTransferred(7);
-  EXPECT_EQ(d.getErrorCode(), 1460);
+  EXPECT_EQ(d.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(d.getTransferred(), 7);
   d.clear();
   EXPECT_EQ(d.size(), 0);
@@ -112,13 +112,13 @@ TEST(DataTest, ClearResetsBytesAndWords) {
 
 TEST(DataTest, AssignTakesUnreadBytesKeepsStorageAndClearsWords) {
   Data d(std::string(4096, 'x'));
-  d.setErrorCode(31);
+  d.setErrorCode(ERROR_GEN_FAILURE);
   d.setTransferred(12);
   const std::size_t grown = d.capacity();
   const unsigned char* storage = d.getBuffer();
   Data source(kFive, 5);
   source.consume(2, false);
-  source.setErrorCode(5);
+  source.setErrorCode(ERROR_ACCESS_DENIED);
   d.assign(source);
   const unsigned char tail[] = {3, 4, 5};
   EXPECT_EQ(d.size(), 3);
@@ -137,7 +137,7 @@ TEST(DataTest, AssignTakesUnreadBytesKeepsStorageAndClearsWords) {
 TEST(DataTest, Equality) {
   Data a(kFive, 5);
   Data b(kFive, 5);
-  b.setErrorCode(5);
+  b.setErrorCode(ERROR_ACCESS_DENIED);
   b.setTransferred(9);
   EXPECT_TRUE(a == b);  // words do not count
   EXPECT_TRUE(a == a);

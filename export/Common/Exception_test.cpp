@@ -64,7 +64,7 @@ TEST(ExceptionTest, RaisingMacroRecordsBaseNameAndLine) {
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getSourceFile(), "Exception_test.cpp");
     EXPECT_GT(e.getLine(), 0);
-    EXPECT_EQ(e.getCode(), 87);
+    EXPECT_EQ(e.getCode(), ERROR_INVALID_PARAMETER);
   }
 }
 

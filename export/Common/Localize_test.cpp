@@ -121,7 +121,7 @@ TEST(LocalizeTest, KnowsItsEditionOnceCreated) {
     FAIL() << "read a missing model name";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "Localize::getDefaultPrinterModelId(): GetLocalizedLong() failed");
-    EXPECT_EQ(e.getCode(), 2);
+    EXPECT_EQ(e.getCode(), ERROR_FILE_NOT_FOUND);
   }
   {
     RegistryKey runtime("Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime", true);

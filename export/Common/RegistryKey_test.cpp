@@ -23,7 +23,7 @@ TEST(RegistryKeyTest, OpenMissingThrowsAndCreateMakesParents) {
     FAIL() << "opened a missing key";
   } catch (const Win32Exception& e) {
     EXPECT_EQ(e.getMessage(), "RegistryKey::openKey()");
-    EXPECT_EQ(e.getCode(), 2);
+    EXPECT_EQ(e.getCode(), ERROR_FILE_NOT_FOUND);
   }
   RegistryKey created("Software\\Made\\Deep\\Er\\", true);
   EXPECT_NE(created.getHandle(), nullptr);

@@ -120,7 +120,7 @@ TEST(ThreadTest, AnExceptionInRunBecomesTheExitCode) {
   thread.startAndWait();
   DWORD code = 0;
   ASSERT_TRUE(thread.getExitCode(code));
-  EXPECT_EQ(code, 31u);
+  EXPECT_EQ(code, ERROR_GEN_FAILURE);
 }
 
 // The destructor must join even a thread that ignores the request to stop,

@@ -9,7 +9,6 @@ namespace pmui {
 namespace {
 
 constexpr const char* kNames[] = {"Address", "MacAddress", "PortType", "Portname", "TrueEndOfJob"};
-constexpr DWORD kNameTaken = 52;  // ERROR_DUP_NAME from the monitor's check
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -189,12 +188,12 @@ std::optional<std::string> makeUniquePortName(const std::string& name,
                                               unsigned limit) {
   DWORD status = validate(name);
   if (status == ERROR_SUCCESS) return name;
-  if (status != kNameTaken) return std::nullopt;
+  if (status != ERROR_DUP_NAME) return std::nullopt;
   for (unsigned n = 1; n <= limit; ++n) {
     const std::string candidate = name + "_" + std::to_string(n);
     status = validate(candidate);
     if (status == ERROR_SUCCESS) return candidate;
-    if (status != kNameTaken) return std::nullopt;
+    if (status != ERROR_DUP_NAME) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -1,6 +1,8 @@
-// The address of a Unix-domain socket that lives in the root's folders.
+// Unix-domain sockets that live in the root's folders: their address, the
+// connect of a client, and the peer check every local channel makes.
 #pragma once
 
+#include <sys/types.h>
 #include <sys/un.h>
 
 #include <string>
@@ -10,5 +12,14 @@ namespace platform {
 // Fills `address` for the socket file at `path`; false (errno ENAMETOOLONG)
 // when the path does not fit the address.
 bool localSocketAddress(const std::string& path, sockaddr_un& address);
+
+// A blocking stream socket (close-on-exec) connected to the socket file at
+// `path`, or -1 with errno of the call that failed (ENOENT or ECONNREFUSED
+// when nobody listens there).
+int connectLocalSocket(const std::string& path);
+
+// Whether the peer of a connected local socket runs as this process's user
+// or as root (SO_PEERCRED); `peerPid`, when given, receives its process id.
+bool localPeerIsSameUser(int fd, pid_t* peerPid = nullptr);
 
 }  // namespace platform

@@ -1,12 +1,9 @@
 #include "platform/base/scoped.h"
 
-#include "platform/base/localsocket.h"
-
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
@@ -38,17 +35,6 @@ bool receiveAll(int fd, void* bytes, std::size_t size) {
     at += received;
     size -= static_cast<std::size_t>(received);
   }
-  return true;
-}
-
-bool localSocketAddress(const std::string& path, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return true;
 }
 

@@ -64,9 +64,6 @@ struct FrameHeader {
 };
 static_assert(sizeof(FrameHeader) == 20);
 
-// The HRESULT of every call on a connection that failed.
-inline constexpr HRESULT kChannelFailure = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
-
 inline constexpr std::size_t kMaxWorkers = 32;
 inline constexpr std::size_t kMaxQueued = 32;
 inline constexpr std::size_t kSmallFrame = 64 * 1024;

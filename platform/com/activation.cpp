@@ -1,5 +1,6 @@
 // The client's side of activation: connecting to a class's server, and
 // starting that server once when nobody serves the class.
+#include "platform/base/localsocket.h"
 #include "platform/com/Connection.h"
 #include "platform/com/sockets.h"
 #include "platform/kernel/kernel.h"
@@ -150,7 +151,7 @@ int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
   int fd = -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(activationTimeout());
   for (;;) {
-    fd = connectTo(path);
+    fd = platform::connectLocalSocket(path);
     if (fd >= 0) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -164,7 +165,7 @@ int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
     }
     if (processFd >= 0 && (waits[1].revents & POLLIN)) {
       // The program ended; its socket may have come just before.
-      fd = connectTo(path);
+      fd = platform::connectLocalSocket(path);
       break;
     }
   }
@@ -176,7 +177,7 @@ int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
 
 HRESULT connectAndActivate(int fd, const CLSID& clsid, REFIID riid, IUnknown** object) {
   pid_t peer = 0;
-  if (!peerAllowed(fd, peer)) {
+  if (!platform::localPeerIsSameUser(fd, &peer)) {
     ::close(fd);
     return E_ACCESSDENIED;
   }
@@ -199,13 +200,13 @@ HRESULT activateLocal(const CLSID& clsid, REFIID riid, IUnknown** object) {
   const std::string path = socketPath(clsid);
   HRESULT hr = CO_E_SERVER_EXEC_FAILURE;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int fd = connectTo(path);
+    int fd = platform::connectLocalSocket(path);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) return E_ACCESSDENIED;
     if (fd < 0) {
       StartLock lock(clsid);
       if (!lock.held()) return errno == EACCES ? E_ACCESSDENIED : CO_E_SERVER_EXEC_FAILURE;
       // Another client may have started it while we waited for the lock.
-      fd = connectTo(path);
+      fd = platform::connectLocalSocket(path);
       if (fd < 0) fd = startServer(clsid, path, hr);
       if (fd < 0) return hr;
     }

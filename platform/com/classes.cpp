@@ -25,28 +25,6 @@ std::string socketFolder() {
 
 std::string socketPath(const CLSID& clsid) { return socketFolder() + "/" + textFromGuid(clsid) + ".sock"; }
 
-bool peerAllowed(int fd, pid_t& peerPid) {
-  ucred credentials{};
-  socklen_t size = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
-  peerPid = credentials.pid;
-  return credentials.uid == ::geteuid() || credentials.uid == 0;
-}
-
-int connectTo(const std::string& path) {
-  sockaddr_un address;
-  if (!platform::localSocketAddress(path, address)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
 namespace {
 
 // One registered class: its factory, its socket and its clients.
@@ -108,7 +86,7 @@ class ClassRegistration final : public Activator {
       listener = -1;
     }
     const std::string path = socketPath(clsid);
-    const int existing = connectTo(path);
+    const int existing = platform::connectLocalSocket(path);
     if (existing >= 0) {
       ::close(existing);
       return CO_E_OBJISREG;
@@ -169,7 +147,7 @@ class ClassRegistration final : public Activator {
         return;
       }
       pid_t peer = 0;
-      if (!peerAllowed(fd, peer)) {
+      if (!platform::localPeerIsSameUser(fd, &peer)) {
         // Told why, then shut out.
         FrameHeader refusal{};
         refusal.kind = static_cast<std::uint8_t>(FrameKind::Reply);

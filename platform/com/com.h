@@ -85,24 +85,6 @@ inline constexpr HRESULT RPC_X_NULL_REF_POINTER = static_cast<HRESULT>(0x800706F
 
 // ------------------------------------------------------- identities
 
-// The devices module declares the same record; whichever header comes
-// first declares it.
-#ifndef PNQT_GUID_DEFINED
-#define PNQT_GUID_DEFINED
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-inline bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
-}
-#endif
-static_assert(sizeof(GUID) == 16);
 using IID = GUID;
 using CLSID = GUID;
 using REFGUID = const GUID&;
@@ -307,6 +289,9 @@ HRESULT NdrDllUnregisterProxy(HMODULE module, const ProxyFileInfo* file, const C
 // ------------------------------------------------- the layer's own calls
 
 namespace platform::com {
+
+// The HRESULT of every call on a connection that failed.
+inline constexpr HRESULT kChannelFailure = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
 
 // The process id of the server behind a proxy (0 when `object` is no proxy
 // or its connection is gone): for tests and diagnostics.

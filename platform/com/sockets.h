@@ -12,9 +12,5 @@ namespace platform::com {
 // The folder "com" of the root, made with mode 0700 (and set to it).
 std::string socketFolder();
 std::string socketPath(const CLSID& clsid);
-// A peer may use us when it runs as our user or as root.
-bool peerAllowed(int fd, pid_t& peerPid);
-// Connects to a class socket: the socket, or -1 with errno.
-int connectTo(const std::string& path);
 
 }  // namespace platform::com

@@ -1,5 +1,6 @@
 #include "platform/devices/DeviceFile.h"
 
+#include "platform/base/localsocket.h"
 #include "platform/devices/store.h"
 #include "platform/kernel/kernel.h"
 
@@ -67,7 +68,7 @@ HANDLE DeviceFile::open(const std::string& path, DWORD access, DWORD flags) {
     if (errno == ENOENT || errno == ECONNREFUSED) return fail(ERROR_FILE_NOT_FOUND);
     return fail(errno == EAGAIN ? ERROR_BUSY : win32ErrorFromErrno(errno));
   }
-  if (!peerIsTrusted(fd)) return fail(ERROR_ACCESS_DENIED);
+  if (!platform::localPeerIsSameUser(fd)) return fail(ERROR_ACCESS_DENIED);
   std::vector<BYTE> hello;
   putU32(hello, kProtocolVersion);
   putU32(hello, access);

@@ -54,24 +54,6 @@
 
 // ------------------------------------------------------------------ GUIDs
 
-// The COM module declares the same record; whichever header comes first
-// declares it.
-#ifndef PNQT_GUID_DEFINED
-#define PNQT_GUID_DEFINED
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-inline bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
-}
-#endif
-static_assert(sizeof(GUID) == 16);
 using LPGUID = GUID*;
 using LPCGUID = const GUID*;
 
@@ -84,8 +66,6 @@ inline constexpr GUID GUID_DEVINTERFACE_IMAGE = {0x6bdd1fc6, 0x810f, 0x11d0,
                                                  {0xbe, 0xc7, 0x08, 0x00, 0x2b, 0xe2, 0x09, 0x2f}};
 inline constexpr GUID GUID_DEVINTERFACE_HID = {0x4d1e55b2, 0xf16f, 0x11cf,
                                                {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
-
-inline constexpr DWORD ERROR_INVALID_USER_BUFFER = 1784;
 
 // ------------------------------------------------------- setup library
 

@@ -1,6 +1,7 @@
 // The peer's side of a published interface: DeviceNode listens on the
 // interface's end-point sockets, reads the hosts' requests and hands them to
 // its DevicePeerHandler, and sends the handler's answers back.
+#include "platform/base/localsocket.h"
 #include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/store.h"
@@ -276,7 +277,7 @@ void DeviceNode::State::acceptFrom(const Listener& listener, std::vector<std::sh
   for (int i = 0; i < 16; ++i) {
     platform::ScopedFd fd(::accept4(listener.fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!fd.isValid()) return;
-    if (!devices::peerIsTrusted(fd.get())) continue;
+    if (!platform::localPeerIsSameUser(fd.get())) continue;
     connections.push_back(std::make_shared<PeerConnection>(std::move(fd), listener.endPoint, nextSerial++));
     connectionCount.fetch_add(1);
   }

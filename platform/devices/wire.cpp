@@ -109,13 +109,6 @@ int connectTo(const std::string& folder, const std::string& name) {
   }
 }
 
-bool peerIsTrusted(int fd) {
-  ucred credentials{};
-  socklen_t length = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
-  return credentials.uid == ::geteuid() || credentials.uid == 0;
-}
-
 bool sendAll(int fd, const void* bytes, std::size_t size, int stallMilliseconds) {
   auto* p = static_cast<const BYTE*>(bytes);
   while (size > 0) {

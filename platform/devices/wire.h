@@ -68,9 +68,6 @@ std::vector<BYTE> makeFrame(FrameType type, std::uint32_t id, const void* payloa
 int listenAt(const std::string& folder, const std::string& name);
 int connectTo(const std::string& folder, const std::string& name);
 
-// True when the process at the other end runs as this user (or as root).
-bool peerIsTrusted(int fd);
-
 // Sends all of it, waiting for room while the other end reads; false when
 // the connection is gone or nothing could be sent for `stallMilliseconds`.
 bool sendAll(int fd, const void* bytes, std::size_t size, int stallMilliseconds);

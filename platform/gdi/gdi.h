@@ -1191,7 +1191,6 @@ inline constexpr UINT LR_SHARED = 0x8000;
 // damaged one with ERROR_INVALID_DATA; `width` and `height` (when not 0)
 // stretch it.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
-inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 
 namespace platform {
 

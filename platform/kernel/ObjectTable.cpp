@@ -552,7 +552,7 @@ ObjectSlot* KernelObject::slot(Locked& locked) const {
 
 bool objectName(LPCSTR name, std::string& out) {
   if (std::strlen(name) > MAX_PATH) {
-    SetLastError(206);  // ERROR_FILENAME_EXCED_RANGE
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
   std::string text = name;

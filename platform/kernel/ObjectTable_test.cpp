@@ -103,7 +103,7 @@ TEST(KernelNames, BadNames) {
   } cases[] = {
       {"a\\b", ERROR_PATH_NOT_FOUND},
       {"Global\\", ERROR_PATH_NOT_FOUND},
-      {std::string(261, 'x'), 206},
+      {std::string(261, 'x'), ERROR_FILENAME_EXCED_RANGE},
   };
   for (const auto& c : cases) {
     SetLastError(0);

@@ -34,7 +34,6 @@ extern char** environ;
 namespace platform::kernel {
 namespace {
 
-constexpr DWORD kErrorDirectory = 267;
 constexpr const char* kCommandLineVariable = "PNQT_COMMAND_LINE";
 // The program's name as it was asked for ("pnqtcoms.exe"), which process
 // snapshots show: a test double runs another host file under it.
@@ -548,7 +547,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     directory = mapper ? mapper(currentDirectory) : std::string(currentDirectory);
     std::error_code error;
     if (directory.empty() || !std::filesystem::is_directory(directory, error)) {
-      SetLastError(kErrorDirectory);
+      SetLastError(ERROR_DIRECTORY);
       return FALSE;
     }
   }

@@ -256,7 +256,7 @@ TEST(KernelProcesses, CurrentDirectory) {
   EXPECT_EQ(inRoot.exitCode(), 1u);
   Child nowhere("kernel_test_peer exit 1", nullptr, nullptr, (platform::rootPath() + "/missing").c_str());
   EXPECT_FALSE(nowhere.started);
-  EXPECT_EQ(nowhere.error, 267u);
+  EXPECT_EQ(nowhere.error, ERROR_DIRECTORY);
 }
 
 TEST(KernelProcesses, PriorityClassOfTheCreationFlags) {

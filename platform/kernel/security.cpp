@@ -10,7 +10,6 @@ namespace platform::kernel {
 namespace {
 
 constexpr std::size_t kSidHeader = 8;  // revision, count, authority
-constexpr DWORD kErrorRevisionMismatch = 1306;
 
 // A descriptor made by InitializeSecurityDescriptor; else null with
 // `error` (the descriptor calls answer an unknown revision, the calls that
@@ -72,7 +71,7 @@ BOOL addAllowed(PACL acl, DWORD revision, BYTE flags, ACCESS_MASK mask, PSID sid
     return FALSE;
   }
   if (revision != ACL_REVISION && revision != ACL_REVISION_DS) {
-    SetLastError(kErrorRevisionMismatch);
+    SetLastError(ERROR_REVISION_MISMATCH);
     return FALSE;
   }
   if (!validSid(sid)) {

@@ -44,11 +44,6 @@ using HRSRC = HRSRC__*;
 using HGLOBAL = HANDLE;
 using LANGID = WORD;
 
-inline constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
-inline constexpr DWORD ERROR_RESOURCE_LANG_NOT_FOUND = 1815;
-// ERROR_RESOURCE_TYPE_NOT_FOUND (1813) is the drawing module's and
-// ERROR_RESOURCE_NAME_NOT_FOUND (1814) the base's.
-
 // Resource types.
 inline LPCSTR const RT_CURSOR = reinterpret_cast<LPCSTR>(1);
 inline LPCSTR const RT_BITMAP = reinterpret_cast<LPCSTR>(2);

@@ -42,25 +42,6 @@
 
 #include <string>
 
-// The devices and COM modules declare the same record; whichever header
-// comes first declares it.
-#ifndef PNQT_GUID_DEFINED
-#define PNQT_GUID_DEFINED
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-inline bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
-}
-#endif
-static_assert(sizeof(GUID) == 16);
-
 using RPC_STATUS = LONG;
 using RPC_CSTR = unsigned char*;
 using RPC_BINDING_HANDLE = void*;

@@ -147,20 +147,6 @@ DWORD timeoutSetting(const char* name, DWORD fallback) {
   return value > 0 ? static_cast<DWORD>(value) : fallback;
 }
 
-int connectSocket(const std::string& path) {
-  sockaddr_un address;
-  if (!platform::localSocketAddress(path, address)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
 int listenSocket(const std::string& path) {
   sockaddr_un address;
   if (!platform::localSocketAddress(path, address)) return -1;
@@ -176,13 +162,6 @@ int listenSocket(const std::string& path) {
     return -1;
   }
   return fd;
-}
-
-bool peerIsSameUser(int fd) {
-  ucred credentials{};
-  socklen_t size = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
-  return credentials.uid == ::geteuid() || credentials.uid == 0;
 }
 
 }  // namespace platform::services::detail

@@ -105,9 +105,8 @@ bool rootExists();
 // The setting in milliseconds, its default when unset or not positive.
 DWORD timeoutSetting(const char* name, DWORD fallback);
 
-// Unix socket helpers: -1 with errno on failure.
-int connectSocket(const std::string& path);
+// A listening Unix socket of mode 0600 at `path` (a socket left there is
+// replaced); -1 with errno on failure.
 int listenSocket(const std::string& path);
-bool peerIsSameUser(int fd);
 
 }  // namespace platform::services::detail

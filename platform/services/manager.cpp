@@ -1,5 +1,6 @@
 // The manager's side: the services in the registry, starting their
 // programs, and sending them controls.
+#include "platform/base/localsocket.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/services/RunState.h"
@@ -173,7 +174,7 @@ DWORD detail::waitForDispatcher(const std::string& name, DWORD pid) {
       result = record.status.dwWin32ExitCode != 0 ? record.status.dwWin32ExitCode : ERROR_PROCESS_ABORTED;
       break;
     }
-    const int fd = reported ? connectSocket(socket) : -1;
+    const int fd = reported ? platform::connectLocalSocket(socket) : -1;
     if (fd >= 0) {
       ::close(fd);
       result = ERROR_SUCCESS;
@@ -449,11 +450,11 @@ BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
                             : 0;
     if (needs && !(before.dwControlsAccepted & needs)) return fail(ERROR_INVALID_SERVICE_CONTROL);
   }
-  const int fd = connectSocket(runPath(h->name, ".sock"));
+  const int fd = platform::connectLocalSocket(runPath(h->name, ".sock"));
   if (fd < 0) return fail(ERROR_SERVICE_NOT_ACTIVE);
   DWORD reply = ERROR_SERVICE_REQUEST_TIMEOUT;
   const bool answered =
-      peerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
+      platform::localPeerIsSameUser(fd) && ::write(fd, &control, sizeof control) == sizeof control &&
       readAll(fd, &reply, sizeof reply, static_cast<int>(timeoutSetting("ServiceControlTimeoutMs", 30000)));
   ::close(fd);
   if (!answered) {

@@ -1,5 +1,6 @@
 // A service program's side: the dispatcher that serves the manager's
 // controls, the control handler's registration and the status reports.
+#include "platform/base/localsocket.h"
 #include "platform/services/RunState.h"
 
 #include <fcntl.h>
@@ -69,7 +70,7 @@ void serveControl(int listener, Served& service) {
   pollfd wait{fd, POLLIN, 0};
   // A peer that sends nothing in time is dropped, so it cannot hold up the
   // controls of others.
-  if (peerIsSameUser(fd) && ::poll(&wait, 1, 5000) == 1 &&
+  if (platform::localPeerIsSameUser(fd) && ::poll(&wait, 1, 5000) == 1 &&
       ::read(fd, &control, sizeof control) == static_cast<ssize_t>(sizeof control)) {
     DWORD reply = ERROR_SUCCESS;
     if (LPHANDLER_FUNCTION handler = service.handler.load()) handler(control);

@@ -27,8 +27,6 @@ inline constexpr INT_PTR SE_ERR_NOASSOC = 31;  // a verb other than "open" or no
 // ERROR_NO_ASSOCIATION). The window is only its owner and is not kept.
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
 
-inline constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
-
 namespace platform::shell {
 
 struct ShellRequest {

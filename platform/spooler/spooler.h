@@ -472,8 +472,6 @@ using InitializeMonitorExFunction = BOOL (*)(LPSTR registryRoot, MONITOR9X* tabl
 // the installer (or a test) copies the driver's files into its "\3\"
 // folder, from which the graphics engine loads them.
 
-inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
-
 struct DRIVER_INFO_2A {
   DWORD cVersion;
   LPSTR pName;
@@ -541,9 +539,6 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPD
 // own printing makes new jobs of the printer, which the port prints after
 // it; the processed job ends printed, or failed with the processor's error
 // (ERROR_UNKNOWN_PRINTPROCESSOR when no processor takes its datatype).
-
-inline constexpr DWORD ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
-inline constexpr DWORD ERROR_PRINT_PROCESSOR_ALREADY_INSTALLED = 3005;
 
 struct PRINTPROCESSOR_INFO_1A {
   LPSTR pName;

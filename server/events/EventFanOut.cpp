@@ -1,6 +1,6 @@
 #include "server/events/EventFanOut.h"
 
-#include "platform/com/Connection.h"
+#include "platform/com/marshal.h"
 #include "server/events/ComException.h"
 #include "server/events/ComInitialize.h"
 #include "server/log/ServerLog.h"

@@ -20,6 +20,7 @@
 //                                   (exit 9 if not) and tries to activate:
 //                                   exit code 0 when the server refuses it
 //                                   with E_ACCESSDENIED
+#include "platform/base/localsocket.h"
 #include "platform/com/sockets.h"
 #include "platform/kernel/kernel.h"
 #include "server/testing/ComTestSetup.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     platform::setRootPath(argv[3]);
     if (::setgid(static_cast<gid_t>(value)) != 0 || ::setuid(static_cast<uid_t>(value)) != 0) return 3;
     // The socket answers: only the server's own check can refuse now.
-    const int fd = platform::com::connectTo(platform::com::socketPath(kServerClsid));
+    const int fd = platform::connectLocalSocket(platform::com::socketPath(kServerClsid));
     if (fd < 0) return 9;
     ::close(fd);
     return activationRefused() ? 0 : 4;

@@ -232,10 +232,10 @@ TEST_F(BpdPrinterTest, OpensAndClosesAreCountedAndJobOperationsRefusedWhenClosed
 
 TEST_F(BpdPrinterTest, AFailedOpenLeavesThePrinterClosed) {
   control->setOpenResult(kHandle, 170);
-  EXPECT_EQ(bpd()->doOpen(), 170);
+  EXPECT_EQ(bpd()->doOpen(), ERROR_BUSY);
   control->setOpenResult(kHandle, 0);
   control->setVisitorResult(VisitorName::getNpaMode, 31);
-  EXPECT_EQ(bpd()->doOpen(), 31);
+  EXPECT_EQ(bpd()->doOpen(), ERROR_GEN_FAILURE);
   EXPECT_EQ(control->getCloseCount(kHandle, ConnectionName::bidi), 1);
   EXPECT_EQ(bpd()->doStartJob(jobInfo()), 1);
 }
@@ -275,7 +275,7 @@ TEST_F(BpdPrinterTest, AnUnverifiedDeviceIsLookedForAgainBeforeItOpens) {
   setLongProperty(text, PropertyKey::Unverified, 1);
   bpd()->setTransportString(text);
   ASSERT_EQ(PersistentDeviceLoader::getInstance()->savePrinter(text), 0);
-  EXPECT_EQ(bpd()->doOpen(), 1);
+  EXPECT_EQ(bpd()->doOpen(), ERROR_INVALID_FUNCTION);
   EXPECT_EQ(control->getOpenCount(kHandle, ConnectionName::bidi), 0);
   EXPECT_FALSE(control->getLastDiscoverSpecific().empty());
 

@@ -119,7 +119,7 @@ TEST_F(BpdScanAsyncDataTaskTest, OnlyTheEventsOfTheJobTheDeviceNamedForThisStart
 
 TEST_F(BpdScanAsyncDataTaskTest, AFailedReadMovesTheWatchdog) {
   Data failed;
-  failed.setErrorCode(31);
+  failed.setErrorCode(ERROR_GEN_FAILURE);
   task->updateClients(failed);
   EXPECT_EQ(scanner.getWatchdog().getStage(), ScanJobWatchdog::Stage::ReadError);
   // Without the message trace the clients hear nothing of it.

@@ -228,7 +228,7 @@ TEST_F(CpdScannerTest, PacketsOfAnOpenScannerGoToItsObserversAndWritesToTheDevic
   ASSERT_EQ(scanner->close(1), 0);
   Data packet = data(kScanData);
   device()->doAccept(packet);
-  EXPECT_EQ(packet.getErrorCode(), 1);
+  EXPECT_EQ(packet.getErrorCode(), ERROR_INVALID_FUNCTION);
   Data other = data({1, 2});
   EXPECT_EQ(scanner->exchangeData(1, other), 1);
 }

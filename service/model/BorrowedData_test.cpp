@@ -53,14 +53,14 @@ TEST(BorrowedDataTest, ReadsInPlaceUntilChanged) {
   view.consume(1, true);
   EXPECT_EQ(view.getBuffer(), owner + 1);
   view.setTransferred(3);
-  view.setErrorCode(5);
+  view.setErrorCode(ERROR_ACCESS_DENIED);
   const unsigned char more[] = {9};
   view.append(more, 1);
   EXPECT_NE(view.getBuffer(), owner + 1);
   EXPECT_EQ(view.size(), 4);
   // The words beside the bytes survive the copy.
   EXPECT_EQ(view.getTransferred(), 3);
-  EXPECT_EQ(view.getErrorCode(), 5);
+  EXPECT_EQ(view.getErrorCode(), ERROR_ACCESS_DENIED);
 }
 
 TEST(BorrowedDataTest, ANullOrEmptySourceIsEmpty) {

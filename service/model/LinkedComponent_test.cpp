@@ -63,9 +63,9 @@ TEST(LinkedComponentTest, PeersAreChosenByIndexAndOnlyZeroAndOneAreSet) {
 TEST(LinkedComponentTest, FailedFirstOpenCountsNoUserAndIsTriedAgain) {
   CountingComponent component;
   component.openResult = 170;
-  EXPECT_EQ(component.open(), 170);
+  EXPECT_EQ(component.open(), ERROR_BUSY);
   EXPECT_EQ(component.getOpenCount(), 0);
-  EXPECT_EQ(component.open(), 170);
+  EXPECT_EQ(component.open(), ERROR_BUSY);
   EXPECT_EQ(component.opens, 2);
   component.openResult = 0;
   EXPECT_EQ(component.open(), 0);
@@ -81,7 +81,7 @@ TEST(LinkedComponentTest, FirstUserOpensAndLastUserCloses) {
   EXPECT_EQ(component.close(), 0);
   EXPECT_EQ(component.getOpenCount(), 1);
   EXPECT_EQ(component.closes, 0);
-  EXPECT_EQ(component.close(), 31);
+  EXPECT_EQ(component.close(), ERROR_GEN_FAILURE);
   EXPECT_EQ(component.closes, 1);
   // A close without a user neither closes nor leaves a debt that would let
   // the next open skip the open.
@@ -95,13 +95,13 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
   LinkedComponent component;
   Data data(2, 0);
   component.doAccept(data);
-  EXPECT_EQ(data.getErrorCode(), 1);
+  EXPECT_EQ(data.getErrorCode(), ERROR_INVALID_FUNCTION);
   Data written(2, 0);
   component.doWrite(written);
-  EXPECT_EQ(written.getErrorCode(), 1);
+  EXPECT_EQ(written.getErrorCode(), ERROR_INVALID_FUNCTION);
   PlainVisitor visitor;
   component.doAccept(visitor);
-  EXPECT_EQ(visitor.getErrorCode(), 1);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_INVALID_FUNCTION);
   EXPECT_EQ(component.doOpen(), 0);
   EXPECT_EQ(component.doClose(), 0);
   component.setName("bidi");
@@ -113,17 +113,17 @@ TEST(LinkedComponentTest, BaseTakesNoDataAndNoVisitors) {
 TEST(LinkedComponentTest, NullDeviceAnswersInvalidHandle) {
   NullDevice& null = NullDevice::getInstance();
   EXPECT_EQ(null.getName(), "null");
-  EXPECT_EQ(null.open(), 6);
+  EXPECT_EQ(null.open(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(null.getOpenCount(), 0);
   Data data(1, 0);
   null.doAccept(data);
-  EXPECT_EQ(data.getErrorCode(), 6);
+  EXPECT_EQ(data.getErrorCode(), ERROR_INVALID_HANDLE);
   Data written(1, 0);
   null.doWrite(written);
-  EXPECT_EQ(written.getErrorCode(), 6);
+  EXPECT_EQ(written.getErrorCode(), ERROR_INVALID_HANDLE);
   PlainVisitor visitor;
   null.doAccept(visitor);
-  EXPECT_EQ(visitor.getErrorCode(), 6);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_INVALID_HANDLE);
 }
 
 TEST(LinkedComponentTest, VisitorPassesAwayFromTheSideItCameFrom) {

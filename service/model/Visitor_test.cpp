@@ -37,26 +37,26 @@ TEST(VisitorTest, FieldsStartEmptyAndKeepWhatIsSet) {
   Data data(3, 0x01);
   visitor.setData(&data);
   visitor.setNumber(-7);
-  visitor.setErrorCode(1460);
+  visitor.setErrorCode(ERROR_TIMEOUT);
   visitor.setName(VisitorName::cache);
   auto* component = reinterpret_cast<LinkedComponent*>(&data);  // only compared, never used
   visitor.setTarget(component);
   EXPECT_EQ(visitor.getData(), &data);
   EXPECT_EQ(visitor.getNumber(), -7);
-  EXPECT_EQ(visitor.getErrorCode(), 1460);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(visitor.getName(), "cacheVisitor");
   EXPECT_EQ(visitor.getTarget(), component);
 
   // The transports' names reach the same fields.
   EXPECT_EQ(visitor.getTarget(), component);
   EXPECT_EQ(visitor.getNumber(), -7);
-  EXPECT_EQ(visitor.getErrorCode(), 1460);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_TIMEOUT);
   visitor.setTarget(nullptr);
   visitor.setNumber(3);
-  visitor.setErrorCode(1);
+  visitor.setErrorCode(ERROR_INVALID_FUNCTION);
   EXPECT_EQ(visitor.getTarget(), nullptr);
   EXPECT_EQ(visitor.getNumber(), 3);
-  EXPECT_EQ(visitor.getErrorCode(), 1);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_INVALID_FUNCTION);
 }
 
 }  // namespace

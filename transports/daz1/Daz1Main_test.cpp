@@ -50,7 +50,7 @@ TEST(Daz1MainTest, StartMakesTheSettingTheVisitorsAndTheManagersAndStopUndoesIt)
     visitors->doRelease(visitor);
   }
   Visitor* unknown = visitors->doGet("unknownVisitor");
-  EXPECT_EQ(unknown->getErrorCode(), 1);
+  EXPECT_EQ(unknown->getErrorCode(), ERROR_INVALID_FUNCTION);
   visitors->doRelease(unknown);
   ASSERT_NE(TransportGetConnectionManager(), nullptr);
   Discoverer* discoverer = TransportGetDiscoverer();

@@ -2,10 +2,10 @@
 // source's rows, pattern transfers (108), copies onto the device, and
 // alpha blends (114).
 #include "driver/render/DriverLog.h"
-#include "driver/render/journal/JournalCompression.h"
 #include "driver/render/journal/JournalHooks.h"
 #include "driver/render/journal/JournalPaths.h"
 #include "driver/render/journal/JournalRecording.h"
+#include "platform/spooler/journal/JournalCompression.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,6 @@
 #include <vector>
 
 namespace driver::qemf {
-
-// Source bitmaps of a compressed format.
-inline constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 
 namespace {
 

@@ -4,13 +4,16 @@
 
 #include "driver/render/Brush.h"
 #include "driver/render/Device.h"
-#include "driver/render/journal/JournalFormat.h"
 #include "platform/gdi/engine/ddi.h"
+#include "platform/spooler/journal/JournalFormat.h"
 
 #include <functional>
 #include <vector>
 
 namespace driver::qemf {
+
+// The driver writes the journal whose format the spooler owns and reads.
+using namespace platform::spooler::qemf;
 
 // The smallest r not below max(|a|, |b|) with r * r >= a * a + b * b.
 LONG IntHypot(LONG a, LONG b);

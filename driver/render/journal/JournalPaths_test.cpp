@@ -1,8 +1,8 @@
 #include "driver/render/journal/JournalPaths.h"
 
 #include "driver/render/journal/JournalHooks.h"
-#include "driver/render/journal/JournalReader.h"
 #include "driver/render/journal/JournalRecording.h"
+#include "platform/spooler/journal/JournalReader.h"
 
 #include <gtest/gtest.h>
 
@@ -361,7 +361,7 @@ TEST_F(JournalPaths, StretchModeIsForcedForColourSourcesAndTheRopFormKeepsItsRas
   SetLastError(0);
   EXPECT_FALSE(DrvStretchBltQEMFROP(&surface, &packed.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
                                     &src, nullptr, 3, nullptr, 0xCCCC));
-  EXPECT_EQ(GetLastError(), 2000u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PIXEL_FORMAT);
   SURFOBJ stranger{};
   EXPECT_FALSE(DrvStretchBltQEMF(&stranger, &colour.surface, nullptr, nullptr, nullptr, nullptr, nullptr, &dest, &src,
                                  nullptr, 3));

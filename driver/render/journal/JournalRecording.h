@@ -5,10 +5,13 @@
 #pragma once
 
 #include "driver/render/Device.h"
-#include "driver/render/journal/JournalFormat.h"
 #include "driver/render/journal/JournalState.h"
+#include "platform/spooler/journal/JournalFormat.h"
 
 namespace driver::qemf {
+
+// The driver writes the journal whose format the spooler owns and reads.
+using namespace platform::spooler::qemf;
 
 // The device's journal state, made on first use (null only when memory
 // runs out).

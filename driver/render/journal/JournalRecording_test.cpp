@@ -1,7 +1,7 @@
 #include "driver/render/journal/JournalRecording.h"
 
 #include "driver/render/journal/JournalHooks.h"
-#include "driver/render/journal/JournalReader.h"
+#include "platform/spooler/journal/JournalReader.h"
 
 #include <gtest/gtest.h>
 

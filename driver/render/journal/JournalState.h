@@ -6,13 +6,16 @@
 // device context hands it on to the new record.
 #pragma once
 
-#include "driver/render/journal/JournalFormat.h"
+#include "platform/spooler/journal/JournalFormat.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace driver::qemf {
+
+// The driver writes the journal whose format the spooler owns and reads.
+using namespace platform::spooler::qemf;
 
 inline constexpr std::size_t kJournalBufferSize = 32768;
 // The page table's count is 16 bits: a document has at most this many pages.

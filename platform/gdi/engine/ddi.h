@@ -100,7 +100,6 @@ struct RECTL {
 // -------------------------------------------------------------- enabling
 
 inline constexpr ULONG DDI_DRIVER_VERSION_NT5 = 0x00020000;
-inline constexpr DWORD ERROR_BAD_DRIVER_LEVEL = 119;
 
 struct DRVFN {
   ULONG iFunc;

@@ -82,19 +82,16 @@ NetNamespace::NetNamespace(const std::vector<TestSubnet>& subnets) : thread_(std
 }
 
 NetNamespace::~NetNamespace() {
-  if (devices_ >= 0) ::close(devices_);
-  if (own_ >= 0) ::close(own_);
-  if (home_ < 0) return;
+  if (!home_) return;
   if (std::this_thread::get_id() != thread_) std::abort();  // the namespace is the thread's own
-  ::setns(home_, CLONE_NEWNET);
-  ::close(home_);
+  ::setns(home_.get(), CLONE_NEWNET);
 }
 
 bool NetNamespace::inDevices(const std::function<void()>& work) {
-  if (devices_ < 0 || own_ < 0 || std::this_thread::get_id() != thread_) return false;
-  if (::setns(devices_, CLONE_NEWNET) != 0) return false;
+  if (!devices_ || !own_ || std::this_thread::get_id() != thread_) return false;
+  if (::setns(devices_.get(), CLONE_NEWNET) != 0) return false;
   work();
-  if (::setns(own_, CLONE_NEWNET) != 0) std::abort();  // the thread would stay on the wrong side
+  if (::setns(own_.get(), CLONE_NEWNET) != 0) std::abort();  // the thread would stay on the wrong side
   return true;
 }
 
@@ -103,17 +100,14 @@ std::string NetNamespace::setLinkUp(const std::string& name, bool up) {
   std::string output;
   if (!runIp(findIp(), "link set " + name + (up ? " up\n" : " down\n"), output)) return "ip failed: " + output;
   if (!up) return {};
-  const int netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  const ScopedFd netlink(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
   sockaddr_nl local{};
   local.nl_family = AF_NETLINK;
   local.nl_groups = RTMGRP_LINK;
-  if (netlink < 0 || ::bind(netlink, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    if (netlink >= 0) ::close(netlink);
+  if (!netlink || ::bind(netlink.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
     return std::string("netlink: ") + std::strerror(errno);
-  }
   const std::string saved = reason_;
-  const bool came = awaitLinks(netlink, {{name, ""}});
-  ::close(netlink);
+  const bool came = awaitLinks(netlink.get(), {{name, ""}});
   std::string why = came ? std::string() : reason_;
   reason_ = saved;
   return why;
@@ -126,8 +120,8 @@ bool NetNamespace::enter() {
     reason_ = "no network namespace: the ip program (iproute2) is missing";
     return false;
   }
-  home_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-  if (home_ < 0) {
+  home_.reset(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC));
+  if (!home_) {
     unavailable_ = true;
     reason_ = std::string("no network namespace: cannot open this thread's: ") + std::strerror(errno);
     return false;
@@ -135,17 +129,16 @@ bool NetNamespace::enter() {
   if (::unshare(CLONE_NEWNET) != 0) {
     unavailable_ = errno == EPERM || errno == EINVAL || errno == ENOSPC;
     reason_ = std::string("no network namespace (needs root): unshare: ") + std::strerror(errno);
-    ::close(home_);
-    home_ = -1;
+    home_.reset();
     return false;
   }
   entered_ = true;
-  own_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+  own_.reset(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC));
   return true;
 }
 
 bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
-  if (own_ < 0) {
+  if (!own_) {
     reason_ = std::string("cannot open the new namespace: ") + std::strerror(errno);
     return false;
   }
@@ -157,14 +150,14 @@ bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
       reason_ = std::string("cannot make the devices' namespace: ") + std::strerror(errno);
       return false;
     }
-    devices_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (::setns(own_, CLONE_NEWNET) != 0) std::abort();
-    if (devices_ < 0) {
+    devices_.reset(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC));
+    if (::setns(own_.get(), CLONE_NEWNET) != 0) std::abort();
+    if (!devices_) {
       reason_ = std::string("cannot open the devices' namespace: ") + std::strerror(errno);
       return false;
     }
   }
-  const std::string devicesPath = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(devices_);
+  const std::string devicesPath = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(devices_.get());
   std::ostringstream commands, deviceCommands;
   commands << "link set lo up\n";
   deviceCommands << "link set lo up\n";
@@ -186,13 +179,12 @@ bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
     if (!subnet.gateway.empty()) commands << "route add default via " << subnet.gateway << " dev " << subnet.name << "\n";
   }
   // Subscribed before the links go up, so that no change is missed.
-  const int netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  const ScopedFd netlink(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
   sockaddr_nl local{};
   local.nl_family = AF_NETLINK;
   local.nl_groups = RTMGRP_LINK;
-  if (netlink < 0 || ::bind(netlink, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+  if (!netlink || ::bind(netlink.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     reason_ = std::string("netlink: ") + std::strerror(errno);
-    if (netlink >= 0) ::close(netlink);
     return false;
   }
   std::string output;
@@ -202,20 +194,19 @@ bool NetNamespace::configure(const std::vector<TestSubnet>& subnets) {
     inDevices([&] { done = runIp(findIp(), deviceCommands.str(), output); });
     if (!done) reason_ = "ip -batch failed on the devices' side: " + output + "commands:\n" + deviceCommands.str();
   }
-  if (done) done = awaitLinks(netlink, subnets);
-  ::close(netlink);
+  if (done) done = awaitLinks(netlink.get(), subnets);
   return done;
 }
 
 // A veth end reports its carrier a moment after it goes up; the interfaces
 // count as up (Winsock's IFF_UP) only then.
 bool NetNamespace::awaitLinks(int netlink, const std::vector<TestSubnet>& subnets) {
-  const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const ScopedFd probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLinkWaitMs);
   for (;;) {
     bool all = true;
     for (const auto& subnet : subnets)
-      if (subnet.up && !isRunning(probe, subnet.name)) all = false;
+      if (subnet.up && !isRunning(probe.get(), subnet.name)) all = false;
     if (all) break;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -224,14 +215,12 @@ bool NetNamespace::awaitLinks(int netlink, const std::vector<TestSubnet>& subnet
     if (rc < 0 && errno == EINTR) continue;
     if (rc <= 0) {
       reason_ = "the test interfaces did not come up within 5 s";
-      ::close(probe);
       return false;
     }
     char drain[8192];
     while (::recv(netlink, drain, sizeof drain, MSG_DONTWAIT) > 0) {
     }
   }
-  ::close(probe);
   return true;
 }
 

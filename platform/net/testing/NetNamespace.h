@@ -15,6 +15,8 @@
 //   PNQT_REQUIRE_NAMESPACE(network);
 #pragma once
 
+#include "platform/base/scoped.h"
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -73,9 +75,9 @@ class NetNamespace {
   bool awaitLinks(int netlink, const std::vector<TestSubnet>& subnets);
 
   std::thread::id thread_;
-  int home_ = -1;
-  int own_ = -1;      // the namespace made here
-  int devices_ = -1;  // the devices' side, when a subnet has addresses apart
+  ScopedFd home_;
+  ScopedFd own_;      // the namespace made here
+  ScopedFd devices_;  // the devices' side, when a subnet has addresses apart
   bool entered_ = false;
   bool unavailable_ = false;
   std::string reason_;

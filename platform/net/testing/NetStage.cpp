@@ -1,5 +1,7 @@
 #include "platform/net/testing/NetStage.h"
 
+#include "platform/base/scoped.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,19 +33,18 @@ std::string dotted(std::uint32_t address) {
 
 std::uint16_t freePort(std::uint32_t address) {
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = endpoint(address, 0);
-    socklen_t length = sizeof a;
     std::uint16_t port = 0;
-    if (::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-      port = ntohs(a.sin_port);
-    ::close(udp);
-    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    {
+      const ScopedFd udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+      sockaddr_in a = endpoint(address, 0);
+      socklen_t length = sizeof a;
+      if (::bind(udp.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+          ::getsockname(udp.get(), reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    }
+    const ScopedFd tcp(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in b = endpoint(address, port);
-    const bool ok = port && ::bind(tcp, reinterpret_cast<const sockaddr*>(&b), sizeof b) == 0;
-    ::close(tcp);
-    if (ok) return port;
+    if (port && ::bind(tcp.get(), reinterpret_cast<const sockaddr*>(&b), sizeof b) == 0) return port;
   }
   return 0;
 }

@@ -5,8 +5,11 @@
 // call, for benchmarks).
 #pragma once
 
+#include "platform/base/scoped.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace platform::net::testing {
 
@@ -15,18 +18,13 @@ inline constexpr std::uint32_t kLoopback = 0x7F000001;
 class RawSocket {
  public:
   RawSocket() = default;
-  ~RawSocket();
-  RawSocket(RawSocket&& other) noexcept;
-  RawSocket& operator=(RawSocket&& other) noexcept;
-  RawSocket(const RawSocket&) = delete;
-  RawSocket& operator=(const RawSocket&) = delete;
 
   // Invalid on failure (errno tells why).
   static RawSocket listenTcp(std::uint32_t address, std::uint16_t port = 0);
   static RawSocket connectTcp(std::uint32_t address, std::uint16_t port);
   static RawSocket openUdp(std::uint32_t address, std::uint16_t port = 0, bool broadcast = false);
 
-  bool valid() const { return fd_ >= 0; }
+  bool valid() const { return fd_.isValid(); }
   std::uint16_t port() const;  // the local port
 
   // The next connection within the wait, or an invalid socket.
@@ -46,9 +44,9 @@ class RawSocket {
   void close();
 
  private:
-  explicit RawSocket(int fd) : fd_(fd) {}
+  explicit RawSocket(ScopedFd fd) : fd_(std::move(fd)) {}
   bool await(int timeoutMs) const;
-  int fd_ = -1;
+  ScopedFd fd_;
 };
 
 }  // namespace platform::net::testing

@@ -9,7 +9,7 @@
 
 namespace platform::spooler::processor {
 
-using namespace driver::qemf;
+using namespace qemf;
 
 namespace {
 

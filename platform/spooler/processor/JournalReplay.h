@@ -8,8 +8,8 @@
 // them.
 #pragma once
 
-#include "driver/render/journal/JournalReader.h"
 #include "platform/gdi/gdi.h"
+#include "platform/spooler/journal/JournalReader.h"
 
 #include <map>
 #include <vector>
@@ -25,7 +25,7 @@ class JournalReplay {
 
   // Plays the page's records; false (with the last error) when a drawing
   // call of the context fails.
-  bool playPage(const driver::qemf::JournalReader& journal, const driver::qemf::Page& page);
+  bool playPage(const qemf::JournalReader& journal, const qemf::Page& page);
 
  private:
   using Figure = std::vector<POINT>;
@@ -34,22 +34,22 @@ class JournalReplay {
     bool closed = false;
   };
 
-  void play(const driver::qemf::Record& record);
+  void play(const qemf::Record& record);
   void addObject(DWORD index, HGDIOBJ object);
   void deleteObject(DWORD index);
   HRGN pathRegion() const;
   void fillPath();
   void strokePath();
-  void drawBitmap(const driver::qemf::Record& record);
-  void blendBitmap(const driver::qemf::Record& record);
-  void drawText(const driver::qemf::Record& record);
+  void drawBitmap(const qemf::Record& record);
+  void blendBitmap(const qemf::Record& record);
+  void drawText(const qemf::Record& record);
 
   HDC dc_;
   std::map<DWORD, HGDIOBJ> objects_;
   std::vector<PathFigure> path_;
   // The records of the path being built, as they stand (curves unflattened),
   // for fills through the context's own path.
-  std::vector<const driver::qemf::Record*> pathRecords_;
+  std::vector<const qemf::Record*> pathRecords_;
   POINT current_{0, 0};
   int fillMode_ = ALTERNATE;
   bool failed_ = false;

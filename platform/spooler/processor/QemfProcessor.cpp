@@ -3,11 +3,11 @@
 // a device context of the job's printer made from the journal's devmode,
 // whose driver then renders each page directly. A journal that fails its
 // check prints nothing and fails the job with ERROR_INVALID_DATA.
-#include "driver/render/journal/JournalReader.h"
 #include "platform/base/scoped.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
+#include "platform/spooler/journal/JournalReader.h"
 #include "platform/spooler/processor/JournalReplay.h"
 #include "platform/spooler/spooler.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace driver::qemf;
+using namespace platform::spooler::qemf;
 
 constexpr char16_t kDatatype[] = u"QEMF";
 

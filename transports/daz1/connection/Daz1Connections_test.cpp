@@ -124,7 +124,7 @@ TEST(Daz1ConnectionsTest, AConfigurationConnectionNeedsNoNetworkValueAndCannotBe
   LinkedComponent* connection = Daz1ConnectionFactoryManager::getInstance()->make(&requester, "configuration", "");
   ASSERT_NE(connection, nullptr);
   EXPECT_EQ(connection->getName(), "configuration");
-  EXPECT_EQ(connection->open(), 170);
+  EXPECT_EQ(connection->open(), ERROR_BUSY);
   EXPECT_EQ(visit(connection, requester, "npaDataVisitor"), 0);  // passes the session with nowhere to go
   Daz1ConnectionFactoryManager::getInstance()->unmake(connection);
   EXPECT_EQ(Daz1ConnectionFactoryManager::getInstance()->connectionCount(), 0u);

@@ -238,7 +238,7 @@ TEST(Daz1ProtocolTest, TwoMissedKeepAlivesReportTheLossAndLaterWritesFailWithNot
   EXPECT_EQ(connection.protocol.getLink(), Daz1Protocol::Link::Lost);
   const std::size_t sentBefore = device.count("forwardData");
   const Written written = write(connection.protocol, printBytes(500));
-  EXPECT_EQ(written.status, 1167);
+  EXPECT_EQ(written.status, ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(written.transferred, 0);
   EXPECT_EQ(written.left, 500);
   EXPECT_EQ(device.count("forwardData"), sentBefore);
@@ -286,11 +286,11 @@ TEST(Daz1ProtocolTest, WritesOnAClosedLinkFailAtOnce) {
   sim::NetDevice device(deviceConfig(stage));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
-  EXPECT_EQ(write(connection.protocol, printBytes(10)).status, 1167);
+  EXPECT_EQ(write(connection.protocol, printBytes(10)).status, ERROR_DEVICE_NOT_CONNECTED);
   ASSERT_EQ(connection.protocol.doOpen(), 0);
   ASSERT_EQ(connection.protocol.doClose(), 0);
   const Written written = write(connection.protocol, printBytes(10));
-  EXPECT_EQ(written.status, 1167);
+  EXPECT_EQ(written.status, ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(written.left, 10);
   EXPECT_EQ(device.count("forwardData"), 0u);
 }

@@ -188,7 +188,7 @@ TEST(Daz1SessionTest, ACloseWinsOverARecoveryAndLeavesNoThread) {
   const Bytes more = printBytes(50, 4);
   Data data(more.data(), static_cast<int>(more.size()));
   stack.session.doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 1167);
+  EXPECT_EQ(data.getErrorCode(), ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(data.size(), 50);
   // And it opens again on request.
   stack.protocol.answerTimeout = 1000;
@@ -199,11 +199,11 @@ TEST(Daz1SessionTest, AConfigurationSessionCannotBeOpenedAndSendsNothing) {
   Daz1ConfigurationSession session;
   ComponentProbe lower;
   session.setPeer(1, &lower);
-  EXPECT_EQ(session.doOpen(), 170);
-  EXPECT_EQ(session.doClose(), 170);
+  EXPECT_EQ(session.doOpen(), ERROR_BUSY);
+  EXPECT_EQ(session.doClose(), ERROR_BUSY);
   Data data(std::string("x"));
   session.doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 1);
+  EXPECT_EQ(data.getErrorCode(), ERROR_INVALID_FUNCTION);
   EXPECT_TRUE(lower.written().empty());
   EXPECT_EQ(lower.opens(), 0);
 }

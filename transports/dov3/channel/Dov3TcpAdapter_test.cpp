@@ -161,7 +161,7 @@ TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
   ASSERT_EQ(device.start(), "");
   Channel channel(stage, 4);
   channel.protocol.openTimeout = 200;
-  EXPECT_EQ(channel.protocol.open(), 170);
+  EXPECT_EQ(channel.protocol.open(), ERROR_BUSY);
   // The adapter alone, never acknowledged: the device going away is not
   // reported.
   ASSERT_EQ(channel.adapter.open(), 0);
@@ -176,7 +176,7 @@ TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
   platform::net::testing::NetStage stage(false);
   PREPARE_STAGE(stage);
   Channel channel(stage, 1);
-  EXPECT_EQ(channel.protocol.open(), 31);
+  EXPECT_EQ(channel.protocol.open(), ERROR_GEN_FAILURE);
   EXPECT_EQ(channel.adapter.open(), 10061);
   sim::NetDevice device(deviceConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");

@@ -131,7 +131,7 @@ TEST_F(Dov3ConnectTest, TheConfigurationConnectionOpensNothingAndHandsTheAddress
   for (const char* name : {"IpAddress", "noSuchVisitor", ""}) {
     Visitor* plain = Dov3VisitorManager::getInstance()->doGet(name);
     connection->doAccept(*plain);
-    EXPECT_EQ(plain->getErrorCode(), 1) << name;
+    EXPECT_EQ(plain->getErrorCode(), ERROR_INVALID_FUNCTION) << name;
     Dov3VisitorManager::getInstance()->doRelease(plain);
   }
   connections().doRelease(connection);

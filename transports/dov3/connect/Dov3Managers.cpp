@@ -151,7 +151,7 @@ void Dov3VisitorManager::registerVisitor(Dov3Visitor* prototype) {
 Visitor* Dov3VisitorManager::doGet(const std::string& name) {
   const auto found = prototypes.find(name);
   if (found != prototypes.end()) {
-    if (Dov3Visitor* copy = found->second->clone()) return copy;
+    if (std::unique_ptr<Dov3Visitor> copy = found->second->clone()) return copy.release();
   }
   return new Dov3PlainVisitor;
 }

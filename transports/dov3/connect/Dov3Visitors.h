@@ -13,7 +13,7 @@
 class Dov3CacheVisitor : public Dov3Visitor {
  public:
   Dov3CacheVisitor() : Dov3Visitor("cacheVisitor") {}
-  Dov3Visitor* clone() const override { return new Dov3CacheVisitor; }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3CacheVisitor>(); }
   void doAtDov3Protocol(LinkedComponent& component, LinkedComponent* from) override;
 };
 
@@ -23,7 +23,7 @@ class Dov3CacheVisitor : public Dov3Visitor {
 class Dov3NpaDataVisitor : public Dov3Visitor {
  public:
   Dov3NpaDataVisitor() : Dov3Visitor("npaDataVisitor") {}
-  Dov3Visitor* clone() const override { return new Dov3NpaDataVisitor; }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3NpaDataVisitor>(); }
   void doAtDov3NpaProtocol(LinkedComponent& component, LinkedComponent* from) override;
 };
 
@@ -35,7 +35,7 @@ class Dov3NpaDataVisitor : public Dov3Visitor {
 class Dov3EscCommandVisitor : public Dov3Visitor {
  public:
   Dov3EscCommandVisitor() : Dov3Visitor("escCommandVisitor") {}
-  Dov3Visitor* clone() const override { return new Dov3EscCommandVisitor; }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3EscCommandVisitor>(); }
   void doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComponent* from) override;
 };
 
@@ -44,7 +44,7 @@ class Dov3EscCommandVisitor : public Dov3Visitor {
 class Dov3OpenHidVisitor : public Dov3Visitor {
  public:
   Dov3OpenHidVisitor() : Dov3Visitor("openHidVisitor") {}
-  Dov3Visitor* clone() const override { return new Dov3OpenHidVisitor; }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3OpenHidVisitor>(); }
   void doAtDov3HidSession(LinkedComponent& component, LinkedComponent* from) override;
 };
 
@@ -62,7 +62,7 @@ class Dov3SetIpAddressVisitor : public Dov3Visitor {
  public:
   static constexpr const char* kName = PNQT_PROPERTY_KEY("IpAddress", "Long", "Writeable");
   Dov3SetIpAddressVisitor() : Dov3Visitor(kName) {}
-  Dov3Visitor* clone() const override { return new Dov3SetIpAddressVisitor; }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3SetIpAddressVisitor>(); }
   void doAtDov3ConfigurationSession(LinkedComponent& component, LinkedComponent* from) override;
 };
 
@@ -76,7 +76,7 @@ class Dov3HostSettingVisitor : public Dov3Visitor {
   static constexpr const char* kPortname = PNQT_PROPERTY_KEY("Portname", "String", "Writeable");
   static constexpr const char* kTrueEndOfJob = PNQT_PROPERTY_KEY("TrueEndOfJob", "Long", "Writeable");
   explicit Dov3HostSettingVisitor(const std::string& name) : Dov3Visitor(name) { setErrorCode(1); }
-  Dov3Visitor* clone() const override { return new Dov3HostSettingVisitor(getName()); }
+  std::unique_ptr<Dov3Visitor> clone() const override { return std::make_unique<Dov3HostSettingVisitor>(getName()); }
   void doAtDov3ConfigurationSession(LinkedComponent&, LinkedComponent*) override { setErrorCode(0); }
 };
 

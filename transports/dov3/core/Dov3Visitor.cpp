@@ -60,6 +60,6 @@ void Dov3Visitor::doAtDov3EscCommandLayer(LinkedComponent& component, LinkedComp
   doAtPrintProtocol(component, from);
 }
 
-Dov3Visitor* Dov3Visitor::clone() const { return nullptr; }
+std::unique_ptr<Dov3Visitor> Dov3Visitor::clone() const { return nullptr; }
 
 Dov3Visitor* asDov3Visitor(Visitor& visitor) { return dynamic_cast<Dov3Visitor*>(&visitor); }

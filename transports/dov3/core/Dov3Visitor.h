@@ -8,6 +8,7 @@
 
 #include "service/model/Visitor.h"
 
+#include <memory>
 #include <string>
 
 class Dov3Visitor : public Visitor {
@@ -17,7 +18,7 @@ class Dov3Visitor : public Visitor {
   // A new unregistered visitor of the same class (what the visitor manager
   // hands out for a registered prototype); null for a class that is never
   // registered.
-  virtual Dov3Visitor* clone() const;
+  virtual std::unique_ptr<Dov3Visitor> clone() const;
 
   // The discoverer, owner of the networks' discovery connections; an
   // adapter-like end of a visit.

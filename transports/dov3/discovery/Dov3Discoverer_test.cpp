@@ -390,7 +390,7 @@ TEST(Dov3DiscoveryInfoTest, AReplyOnADiscoveryConnectionFilesItsDeviceWithTheDis
   Dov3PlainVisitor plain;
   plain.setErrorCode(0);
   discoverer.doAccept(plain);
-  EXPECT_EQ(plain.getErrorCode(), 1);
+  EXPECT_EQ(plain.getErrorCode(), ERROR_INVALID_FUNCTION);
   Dov3DeviceHandles::destroyInstance();
   Localize::destroyInstance();
 }

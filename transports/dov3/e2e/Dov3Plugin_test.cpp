@@ -186,7 +186,7 @@ TEST(Dov3PluginTest, TheManagersOfTheLoadedPluginCarryAJobToTheDevice) {
 
   Visitor* plain = visitors->doGet("noSuchVisitor");
   print->doAccept(*plain);
-  EXPECT_EQ(plain->getErrorCode(), 1);
+  EXPECT_EQ(plain->getErrorCode(), ERROR_INVALID_FUNCTION);
   visitors->doRelease(plain);
 
   EXPECT_EQ(print->close(), 0);

@@ -144,7 +144,7 @@ TEST_F(Dov3HidTest, ReportsOfTwoDevicesAreReassembledApart) {
   HidChain brokenChain(deviceText(stage.device, 0x4801));
   HidChain goodChain(deviceText(stage.otherDevice, 0x4802));
   // The cut device's registration answer is cut as well: no answer.
-  EXPECT_EQ(brokenChain.session.open(), 1460);
+  EXPECT_EQ(brokenChain.session.open(), ERROR_TIMEOUT);
   ASSERT_EQ(goodChain.session.open(), 0);
   // The cut device registered the host all the same and sends cut reports.
   ASSERT_EQ(broken->registrations().size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(Dov3HidTest, TheSessionWaitsAfterTryLaterAndOpensTheChannelOnlyWithAScann
   HidChain chain(deviceText(stage.device, 0x4801));
   chain.session.retryLaterWait = 300;
   const DWORD start = GetTickCount();
-  EXPECT_EQ(chain.session.open(), 122);
+  EXPECT_EQ(chain.session.open(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_GE(GetTickCount() - start, 300u);
   EXPECT_EQ(chain.lower.opens(), 0);
   chain.session.close();

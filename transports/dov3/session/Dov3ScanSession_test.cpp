@@ -122,7 +122,7 @@ TEST_F(Dov3ScanSessionOpenTest, FailuresOfEitherChannelLeaveBothClosed) {
   {
     ScanChain chain;
     connections.hidChannel.openResult = 31;
-    EXPECT_EQ(chain.session.open(), 31);
+    EXPECT_EQ(chain.session.open(), ERROR_GEN_FAILURE);
     EXPECT_EQ(chain.lower.opens(), 0) << "no scan channel without the HID channel";
     connections.hidChannel.openResult = 0;
   }

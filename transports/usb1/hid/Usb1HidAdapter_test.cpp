@@ -285,10 +285,10 @@ TEST_F(HidAdapterTest, NothingComesDownOrUpAsData) {
   ASSERT_EQ(adapter->doOpen(), 0);
   Data down = dataOf(hex("01 02"));
   adapter->doWrite(down);
-  EXPECT_EQ(down.getErrorCode(), 1);
+  EXPECT_EQ(down.getErrorCode(), ERROR_INVALID_FUNCTION);
   Data up = dataOf(hex("01 02"));
   adapter->doAccept(up);
-  EXPECT_EQ(up.getErrorCode(), 1);
+  EXPECT_EQ(up.getErrorCode(), ERROR_INVALID_FUNCTION);
   EXPECT_EQ(device.count("hidReports"), 0u);
 }
 

@@ -212,10 +212,10 @@ TEST_F(Usb1ConnectionTest, FailedRequestsAnswerTheNullConnectionUnregistered) {
   EXPECT_TRUE(NullConnectable::isNull(manager->doGet(&device, record(0x2001, "").getAttributes(), "bidi")));
   EXPECT_EQ(manager->getConnectionCount(), 0);
   EXPECT_EQ(manager->doRelease(&NullConnectable::getInstance()), 0);
-  EXPECT_EQ(NullConnectable::getInstance().open(), 6);
+  EXPECT_EQ(NullConnectable::getInstance().open(), ERROR_INVALID_HANDLE);
   Data data(std::string("x"));
   NullConnectable::getInstance().doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 6);
+  EXPECT_EQ(data.getErrorCode(), ERROR_INVALID_HANDLE);
 }
 
 TEST_F(Usb1ConnectionTest, AConnectionWithoutAHandleIsNotSharedButIsUnmadeByItsRelease) {

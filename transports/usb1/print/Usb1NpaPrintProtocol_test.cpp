@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "transports/usb1/print/Usb1NonBlockingWriteVisitor.h"
@@ -38,7 +39,7 @@ class Usb1NpaPrintProtocolTest : public PrintFixture {
     };
   }
 
-  int exchange(const std::string& request, int* transferred = nullptr) {
+  DWORD exchange(const std::string& request, int* transferred = nullptr) {
     Data data = dataOf(hex(request));
     protocol->doWriteNpa(data);
     if (transferred) *transferred = data.getTransferred();
@@ -51,7 +52,7 @@ class Usb1NpaPrintProtocolTest : public PrintFixture {
   std::unique_ptr<Usb1NpaPrintProtocol> protocol;
   std::vector<sim::Bytes> requests;
   std::vector<std::string> answers;
-  int writeError = 0;
+  DWORD writeError = ERROR_SUCCESS;
 };
 
 TEST_F(Usb1NpaPrintProtocolTest, ARequestWithoutAnswerReturnsOnceWritten) {
@@ -70,33 +71,41 @@ TEST_F(Usb1NpaPrintProtocolTest, TheMatchingReplyEndsTheWaitAfterGoingUp) {
 
 TEST_F(Usb1NpaPrintProtocolTest, NoReplyFailsWith1460) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 1460);
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_TIMEOUT);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
 }
 
 TEST_F(Usb1NpaPrintProtocolTest, OtherRepliesAndAlertsDoNotEndTheWait) {
   answers = {"A5 00 06 50 05 01 00 00 07", "A5 00 09 50 F0 73 01 01 10 01 10 00"};
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 1460);
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_TIMEOUT);
   EXPECT_EQ(upper.packets().size(), 2u);
 }
 
 TEST_F(Usb1NpaPrintProtocolTest, KeepWaitingExtendsTheWaitUpToTheTotalLimit) {
-  std::atomic<bool> stop{false};
-  std::atomic<bool> replyNow{false};
   // The device asks for more time every 100 ms (less than the 300 ms
-  // window) and answers when told.
+  // window); once given a count, it answers after that many more alerts.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool stop = false;
+  int alerts = 0;
+  int answerAt = -1;  // never
   std::thread busyDevice([&] {
+    std::unique_lock guard(lock);
     while (!stop) {
-      const bool reply = replyNow;
+      const bool reply = answerAt >= 0 && alerts >= answerAt;
+      guard.unlock();
       Data alert = dataOf(hex(reply ? "A5 00 06 50 05 00 00 00 09" : "A5 00 05 40 FF 80 00 00"));
       protocol->doAccept(alert);
+      guard.lock();
       if (reply) break;
-      std::this_thread::sleep_for(100ms);
+      ++alerts;
+      // The device's own pace; the end of the test wakes it at once.
+      changed.wait_for(guard, 100ms, [&] { return stop; });
     }
   });
   // A device that never stops asking fails the request at the total limit.
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 1460);
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_TIMEOUT);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, 1400ms);
   EXPECT_LT(took, 10s);
@@ -107,26 +116,29 @@ TEST_F(Usb1NpaPrintProtocolTest, KeepWaitingExtendsTheWaitUpToTheTotalLimit) {
     request->setTransferred(request->size());
   };
   protocol->setReplyWaits(300, 60000);
-  std::thread answer([&] {
-    std::this_thread::sleep_for(700ms);
-    replyNow = true;
-  });
+  {
+    std::lock_guard guard(lock);
+    answerAt = alerts + 7;
+  }
   EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 0);
-  answer.join();
-  stop = true;
+  {
+    std::lock_guard guard(lock);
+    stop = true;
+  }
+  changed.notify_all();
   busyDevice.join();
 }
 
 TEST_F(Usb1NpaPrintProtocolTest, AFailedWriteIsNotWaitedFor) {
-  writeError = 31;
+  writeError = ERROR_GEN_FAILURE;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 31);
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_GEN_FAILURE);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
 }
 
 TEST_F(Usb1NpaPrintProtocolTest, WithoutTheWriteVisitorTheRequestFailsWith1359) {
   writer.reset();
-  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), 1359);
+  EXPECT_EQ(exchange("A5 00 06 50 05 00 00 00 00"), ERROR_INTERNAL_ERROR);
   EXPECT_TRUE(requests.empty());
 }
 

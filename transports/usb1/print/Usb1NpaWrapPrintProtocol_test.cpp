@@ -113,7 +113,7 @@ TEST_F(Usb1NpaWrapPrintProtocolTest, APacketRefusedUpToTheLimitFailsTheWriteWith
   refuse = [](std::size_t index) { return index >= 1; };
   Data data = dataOf(pattern(6000));
   wrap->doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 1460);
+  EXPECT_EQ(data.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_EQ(data.getTransferred(), 4091);
   EXPECT_EQ(packets.size(), 3u);
 }
@@ -122,7 +122,7 @@ TEST_F(Usb1NpaWrapPrintProtocolTest, AFailedPacketReportsTheBytesThatWentOutBefo
   failAt = 2;
   Data data = dataOf(pattern(10000));
   wrap->doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 31);
+  EXPECT_EQ(data.getErrorCode(), ERROR_GEN_FAILURE);
   EXPECT_EQ(data.getTransferred(), 2 * 4091);
   EXPECT_EQ(data.size(), 10000 - 2 * 4091);
 }

@@ -61,7 +61,7 @@ class Usb1PrintAdapterTest : public PrintFixture {
 TEST_F(Usb1PrintAdapterTest, WritesGoToTheWritePipeWhileOpen) {
   Data closed = dataOf(pattern(10));
   adapter->doWrite(closed);
-  EXPECT_EQ(closed.getErrorCode(), 1);
+  EXPECT_EQ(closed.getErrorCode(), ERROR_INVALID_FUNCTION);
 
   ASSERT_EQ(adapter->doOpen(), 0);
   EXPECT_EQ(&adapter->getState(), &Usb1PrintAdapterOpen::getInstance());
@@ -86,7 +86,7 @@ TEST_F(Usb1PrintAdapterTest, WritesGoToTheWritePipeWhileOpen) {
 
   Data fromAbove = dataOf(pattern(3));
   adapter->doAccept(fromAbove);
-  EXPECT_EQ(fromAbove.getErrorCode(), 1);
+  EXPECT_EQ(fromAbove.getErrorCode(), ERROR_INVALID_FUNCTION);
 }
 
 // A visitor runs under the adapter's lock: it may write through the adapter
@@ -288,7 +288,7 @@ TEST_F(Usb1PrintAdapterTest, ReadEndPointReadsWhatCameAndRefusesWhenClosed) {
   EXPECT_EQ(reader.read(untouched), 1);
   EXPECT_EQ(bytesOf(untouched), hex("01 02"));
   ASSERT_EQ(reader.open(), 0);
-  EXPECT_EQ(reader.open(), 1);
+  EXPECT_EQ(reader.open(), ERROR_INVALID_FUNCTION);
   device.sendOnPrinterPipe(hex("A5 00 00"));
   Data data;
   EXPECT_EQ(reader.read(data), 0);
@@ -305,10 +305,10 @@ TEST_F(Usb1PrintAdapterTest, WriteEndPointStates) {
   Usb1PrintWriteEndPoint writer(printerRecord(device));
   Data data = dataOf(pattern(10));
   EXPECT_EQ(writer.write(data), 1);
-  EXPECT_EQ(data.getErrorCode(), 1);
+  EXPECT_EQ(data.getErrorCode(), ERROR_INVALID_FUNCTION);
   EXPECT_EQ(writer.close(), 0);
   ASSERT_EQ(writer.open(), 0);
-  EXPECT_EQ(writer.open(), 1);
+  EXPECT_EQ(writer.open(), ERROR_INVALID_FUNCTION);
   Data ok = dataOf(pattern(10));
   EXPECT_EQ(writer.write(ok), 0);
   EXPECT_EQ(ok.getTransferred(), 10);

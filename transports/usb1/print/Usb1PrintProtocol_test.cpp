@@ -63,7 +63,7 @@ TEST_F(Usb1PrintProtocolTest, AFailingPieceStopsTheWriteWithTheBytesBeforeIt) {
   const sim::Bytes bytes = pattern(10000);
   Data data = dataOf(bytes);
   protocol->doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 31);
+  EXPECT_EQ(data.getErrorCode(), ERROR_GEN_FAILURE);
   // The failing piece was taken whole by the script, so it counts.
   EXPECT_EQ(data.getTransferred(), 8192);
   EXPECT_EQ(lower.writes.size(), 2u);
@@ -100,7 +100,7 @@ TEST_F(Usb1PrintProtocolTest, APieceThatMovesNothingEndsTheWrite) {
   protocol->setPeer(1, &stuck);
   Data data = dataOf(pattern(10000));
   protocol->doWrite(data);
-  EXPECT_EQ(data.getErrorCode(), 29);
+  EXPECT_EQ(data.getErrorCode(), ERROR_WRITE_FAULT);
   EXPECT_EQ(data.getTransferred(), 0);
   EXPECT_EQ(stuck.writes.size(), 1u);
 }

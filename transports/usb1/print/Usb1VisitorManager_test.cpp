@@ -37,7 +37,7 @@ TEST_F(Usb1VisitorManagerTest, AnUnknownNameGetsTheNullVisitor) {
   EXPECT_EQ(visitor->getName(), Usb1NullVisitor::kName);
   Usb1PrintAdapter adapter{UsbDevice()};
   adapter.doAccept(*visitor);
-  EXPECT_EQ(visitor->getErrorCode(), 1);
+  EXPECT_EQ(visitor->getErrorCode(), ERROR_INVALID_FUNCTION);
   // Getting it registered nothing.
   EXPECT_FALSE(manager().isRegistered(Usb1NullVisitor::kName));
 }
@@ -50,8 +50,8 @@ TEST_F(Usb1VisitorManagerTest, EachRequestGetsItsOwnCopy) {
   EXPECT_NE(first.get(), &prototype);
   EXPECT_EQ(first->getName(), VisitorName::npaData);
   first.reset();
-  second->setErrorCode(5);
-  EXPECT_EQ(second->getErrorCode(), 5);
+  second->setErrorCode(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(second->getErrorCode(), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(Usb1VisitorManagerTest, OnlyPrototypesAreRegisteredAndAGoneOneIsForgotten) {
@@ -165,8 +165,8 @@ TEST_F(Usb1VisitorManagerTest, AVisitorForAnotherClassWalksOnToTheAdapter) {
   visitor->setTarget(&top);
   protocol.doAccept(*visitor);
   // The closed adapter refused the write.
-  EXPECT_EQ(packet.getErrorCode(), 1);
-  EXPECT_EQ(visitor->getErrorCode(), 1);
+  EXPECT_EQ(packet.getErrorCode(), ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(visitor->getErrorCode(), ERROR_INVALID_FUNCTION);
 }
 
 }  // namespace

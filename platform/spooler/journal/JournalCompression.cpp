@@ -1,8 +1,8 @@
-#include "driver/render/journal/JournalCompression.h"
+#include "platform/spooler/journal/JournalCompression.h"
 
 #include <cstring>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool DecodePackBits(const BYTE* code, std::size_t size, std::size_t rawSize, std
   return out.size() == rawSize;
 }
 
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 
 // 24-bit rows of `stride` bytes, `rows` of them; only the row's whole pixels
 // are coded. False (out unspecified) when the code would exceed the raw
@@ -27,4 +27,4 @@ bool DecodeRle24(const BYTE* code, std::size_t size, std::size_t stride, std::si
 // past its input or past the raw size.
 bool DecodePackBits(const BYTE* code, std::size_t size, std::size_t rawSize, std::vector<BYTE>& out);
 
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf

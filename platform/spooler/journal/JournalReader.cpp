@@ -1,11 +1,11 @@
-#include "driver/render/journal/JournalReader.h"
+#include "platform/spooler/journal/JournalReader.h"
 
-#include "driver/render/journal/JournalCompression.h"
+#include "platform/spooler/journal/JournalCompression.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 
 namespace {
 
@@ -385,4 +385,4 @@ bool JournalReader::open(const BYTE* data, std::size_t size) {
   return true;
 }
 
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf

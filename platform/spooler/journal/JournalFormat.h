@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 
 static_assert(std::endian::native == std::endian::little, "the journal is little-endian and read by memcpy");
 
@@ -472,4 +472,4 @@ inline constexpr std::uint64_t bitmapStride(std::uint64_t width, unsigned bitCou
   return (width * bitCount + 31) / 32 * 4;
 }
 
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf

@@ -2,13 +2,13 @@
 // valid journals of any record kind and then break them on purpose.
 #pragma once
 
-#include "driver/render/journal/JournalFormat.h"
+#include "platform/spooler/journal/JournalFormat.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <vector>
 
-namespace driver::qemf::testing {
+namespace platform::spooler::qemf::testing {
 
 class JournalBuilder {
  public:
@@ -92,4 +92,4 @@ class JournalBuilder {
   std::vector<DWORD> pages_;
 };
 
-}  // namespace driver::qemf::testing
+}  // namespace platform::spooler::qemf::testing

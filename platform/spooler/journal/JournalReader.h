@@ -11,13 +11,13 @@
 // kMaxBitmapBytes of pixel data once decoded.
 #pragma once
 
-#include "driver/render/journal/JournalFormat.h"
+#include "platform/spooler/journal/JournalFormat.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 
 inline constexpr std::size_t kMaxJournal = 0x7FFFFFFF;
 inline constexpr std::size_t kMaxBitmapBytes = 256u << 20;
@@ -90,4 +90,4 @@ class JournalReader {
   WORD entrySize_ = 0;
 };
 
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf

@@ -1,14 +1,14 @@
-#include "driver/render/journal/JournalReader.h"
+#include "platform/spooler/journal/JournalReader.h"
 
-#include "driver/render/journal/JournalCompression.h"
-#include "driver/render/journal/testing/JournalBuilder.h"
+#include "platform/spooler/journal/JournalCompression.h"
+#include "platform/spooler/journal/testing/JournalBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-namespace driver::qemf {
+namespace platform::spooler::qemf {
 namespace {
 
 using testing::JournalBuilder;
@@ -551,4 +551,4 @@ TEST(JournalReader, ReadsAnAlphaBlendAndRefusesHostileOnes) {
 }
 
 }  // namespace
-}  // namespace driver::qemf
+}  // namespace platform::spooler::qemf
