@@ -1,7 +1,7 @@
 # Debian packages the build, the tests and the benchmarks need; sourced by
 # the scripts. Installs only what is missing (apt-get update only then).
 pnqt_packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
   clang libclang-rt-dev lld
