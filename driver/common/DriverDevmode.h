@@ -12,7 +12,7 @@
 
 #include "platform/base/base.h"
 #include "platform/gdi/engine/ddi.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/HostRecords.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 class CSpy : public CObject {
  public:

@@ -5,7 +5,7 @@
 // "0000040C", which is not a letter-size locale.
 #pragma once
 
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPConflictDlg.h"
 #include "ui/prefs/core/PPSettingGroup.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 #include <array>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 #include "ui/testing/OptionLibrary.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "ui/util/HostRecords.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 class PPDevModeManager;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "ui/util/TzDevMode.h"
+#include "driver/common/TzDevMode.h"
 
 #include <string>
 

@@ -1,7 +1,8 @@
 // The private print-settings record of the older user-interface group as
 // the printing preferences, the driver's interface library, the saved
 // settings and the debug log see it: 596 bytes, a printer name and signed
-// 32-bit fields, stored and exchanged whole.
+// 32-bit fields, stored and exchanged whole. It lives with the driver, which
+// keeps it in its devmode; the libraries the driver loads include it from here.
 #pragma once
 
 #include "platform/base/base.h"
