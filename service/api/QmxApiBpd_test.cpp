@@ -72,6 +72,8 @@ class BpdThroughLibraryTest : public ::testing::Test {
     ASSERT_EQ(QMX(lib, QmxSetJobStringScanner)(kClient, handle, "resolution", "300"), 0u);
     ASSERT_EQ(QMX(lib, QmxStartJobScanner)(kClient, handle, ""), 0u);
     ASSERT_TRUE(device.waitFor("job1.start"));
+    // The data stream counts from the job's own start packet.
+    control->deliverPacket(handle, block("Job.Start"));
     control->deliverPacket(handle, block("Page.Start"));
     control->deliverPacket(handle, block("Scan.Data", "page one"));
     ASSERT_TRUE(bpd_testing::Recorder::instance().waitForLine(callbackLine(kClient, "data", "page one")));
