@@ -354,6 +354,13 @@ class Server {
     std::array<BYTE, kRequestSize> request{};
     RPC_SYNTAX_IDENTIFIER id{};
     DWORD operation = 0;
+    // The call's place is free before its answer goes: a caller that has
+    // its answer may call again at once without being told the server is busy.
+    auto endCall = [this] {
+      std::lock_guard guard(lock);
+      --active;
+      callEnded.notify_all();
+    };
     if (platform::receiveAll(call.get(), request.data(), request.size()) &&
         decodeRequest(request.data(), id, operation)) {
       LONG result = 0;
@@ -361,13 +368,16 @@ class Server {
       const bool userKnown = callerOwner(call.get(), uid);
       const RPC_STATUS status = run(id, operation, peerAddress, userKnown, uid, result);
       const auto reply = encodeReply(status, result);
+      endCall();
       platform::sendAll(call.get(), reply.data(), reply.size());
+    } else {
+      endCall();
     }
     call.close();
+    // Listening ends only after joining every worker, so one still sending
+    // its answer finishes first.
     std::lock_guard guard(lock);
-    --active;
     finished.push_back(std::this_thread::get_id());
-    callEnded.notify_all();
   }
 
   RPC_STATUS run(const RPC_SYNTAX_IDENTIFIER& id, DWORD operation, const std::string& peerAddress, bool userKnown,
