@@ -250,17 +250,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     check(std::equal(whole.begin(), whole.end(), packets.begin()));
   } else {
     // After bytes that are no header the reader drops the rest of that
-    // transfer, packets in it too: what comes up is still whole packets,
-    // the last perhaps cut short by the stream's end. (Whether each stands
-    // in the stream as it came up is not checked here yet: after such bytes
-    // the control reader was seen to hand up a header whose length differs
-    // from the stream's.)
+    // transfer, packets in it too: what comes up is still only packets the
+    // stream holds whole, in its order. The last may be a data packet that
+    // the stream's end cut short: it goes up with the length of what came.
     constexpr std::size_t kHeader = Usb1BpdScanPacket::kHeaderSize;
+    auto from = script.stream.begin();
     for (std::size_t i = 0; i < packets.size(); ++i) {
       const Bytes& packet = packets[i];
-      check(packet.size() >= kHeader && Usb1BpdScanPacket::isValidHeader(packet.data(), kHeader));
-      const std::size_t length = Usb1BpdScanPacket::payloadLength(packet.data());
-      check(length == packet.size() - kHeader || (i + 1 == packets.size() && length > packet.size() - kHeader));
+      check(packet.size() >= kHeader);
+      auto found = std::search(from, script.stream.end(), packet.begin(), packet.end());
+      while (found != script.stream.end() &&
+             !(Usb1BpdScanPacket::isValidHeader(&*found, kHeader) &&
+               Usb1BpdScanPacket::payloadLength(&*found) == packet.size() - kHeader))
+        found = std::search(found + 1, script.stream.end(), packet.begin(), packet.end());
+      if (found == script.stream.end() && i + 1 == packets.size() &&
+          script.stream.end() - from >= static_cast<std::ptrdiff_t>(packet.size())) {
+        const auto at = script.stream.end() - static_cast<std::ptrdiff_t>(packet.size());
+        const bool cut = Usb1BpdScanPacket::isValidHeader(&*at, kHeader) && *at == packet[0] &&
+                         Usb1BpdScanPacket::payloadLength(&*at) > packet.size() - kHeader &&
+                         std::equal(packet.begin() + kHeader, packet.end(), at + kHeader);
+        if (cut) found = at;
+      }
+      check(found != script.stream.end());
+      from = found + static_cast<std::ptrdiff_t>(packet.size());
     }
   }
   check(total <= script.stream.size());
