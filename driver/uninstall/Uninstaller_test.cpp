@@ -158,12 +158,7 @@ TEST_F(Uninstaller, SelectingEveryPrinterKeepsTheRunAFullUninstallAndASecondRunF
 TEST_F(Uninstaller, TheProgressWindowShowsTheStepsAndTheRestartNowRestartsTheMachine) {
   InstallModel(1);
   // The INF's program holds the run in its step until the test lets it go.
-  ASSERT_TRUE(platform::registerProgram("pnqtclean.exe", platform::programFolder() + "/kernel_test_peer"));
-  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "clean-go");
-  WriteFile(windowsFolder() + "\\inf\\oem7.inf",
-            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
-            "[Uninstall]\r\nPreExecute=20000,%32768%\\Nuvela K470\\pnqtclean.exe wait-event clean-go 20000\r\n"
-            "[Strings]\r\nPrinter=\"Nuvela K470\"\r\n");
+  HANDLE go = InstallHeldInfProgram("clean-go");
   UninstallerProcess program("-D");
   answer(ui, "Do you want to remove", IDYES);
   HWND progress = ui.waitFor(Query::ofText("Nuvela Uninstall"));

@@ -74,12 +74,7 @@ TEST(UninstallWholeSystem, TheUninstallLeavesAFreshRootAndTheOtherProductAsTheyW
   ASSERT_EQ(com_testing::runProgram("PNQTcoms -addMonitor"), 0u);
   InstallModel(1);
   // The INF's program holds the run in its step while the test watches.
-  ASSERT_TRUE(platform::registerProgram("pnqtclean.exe", platform::programFolder() + "/kernel_test_peer"));
-  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "whole-go");
-  WriteFile(windowsFolder() + "\\inf\\oem7.inf",
-            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
-            "[Uninstall]\r\nPreExecute=20000,%32768%\\Nuvela K470\\pnqtclean.exe wait-event whole-go 20000\r\n"
-            "[Strings]\r\nPrinter=\"Nuvela K470\"\r\n");
+  HANDLE go = InstallHeldInfProgram("whole-go");
 
   // The person: starts it, says yes, watches the progress, restarts.
   UiDriver ui(kBound);

@@ -2,6 +2,7 @@
 
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/spooler/spooler.h"
@@ -141,6 +142,16 @@ void WriteFile(const std::string& path, const std::string& contents) {
   DWORD written = 0;
   ::WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
   CloseHandle(file);
+}
+
+HANDLE InstallHeldInfProgram(const std::string& event) {
+  EXPECT_TRUE(platform::registerProgram("pnqtclean.exe", platform::programFolder() + "/kernel_test_peer"));
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+  WriteFile(windowsFolder() + "\\inf\\oem7.inf",
+            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
+            "[Uninstall]\r\nPreExecute=20000,%32768%\\Nuvela K470\\pnqtclean.exe wait-event " +
+                event + " 20000\r\n[Strings]\r\nPrinter=\"Nuvela K470\"\r\n");
+  return go;
 }
 
 void QueueJob(const std::string& printerName) {

@@ -32,6 +32,11 @@ void InstallModel(int printers = 1);
 // them are also the model's (shared), each counted in SharedDLLs.
 void InstallOtherProduct();
 
+// An INF of the model whose uninstall step runs a program that holds the
+// run until the event of that name is set (or 20 s pass); the event, made
+// unset, belongs to the caller.
+HANDLE InstallHeldInfProgram(const std::string& event);
+
 // A document queued on the printer (no spooler process prints it).
 void QueueJob(const std::string& printer);
 
