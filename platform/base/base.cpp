@@ -440,7 +440,9 @@ namespace platform {
 namespace {
 
 std::mutex rootLock;
-std::string cachedRoot;
+// Never destroyed: a thread still ending (its thread-local destructors
+// touch windows, which touch the root) may run while the process exits.
+std::string& cachedRoot = *new std::string;
 std::atomic<unsigned> generation{1};
 
 std::string defaultRoot() {
