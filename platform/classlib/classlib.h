@@ -44,6 +44,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define afx_msg
@@ -216,9 +217,12 @@ class CRect : public RECT {
   void OffsetRect(SIZE size) { OffsetRect(size.cx, size.cy); }
   void InflateRect(int dx, int dy) { left -= dx, right += dx, top -= dy, bottom += dy; }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-  void NormalizeRect();
-  BOOL IntersectRect(const RECT* a, const RECT* b);
-  BOOL UnionRect(const RECT* a, const RECT* b);
+  void NormalizeRect() {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+  }
+  BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
+  BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
   void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
   operator LPRECT() { return this; }
   operator const RECT*() const { return this; }

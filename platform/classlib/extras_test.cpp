@@ -203,3 +203,17 @@ TEST(CToolTipCtrlTest, AToolIsAWindowOrARectangleOfAWindowUnderAnId) {
 }
 
 }  // namespace
+
+TEST(CRectTest, IntersectUnionAndNormalizeWorkInPlace) {
+  CRect rect;
+  const CRect a(0, 0, 10, 10), b(5, 5, 20, 8), apart(30, 30, 40, 40);
+  EXPECT_TRUE(rect.IntersectRect(&a, &b));
+  EXPECT_EQ(rect, CRect(5, 5, 10, 8));
+  EXPECT_FALSE(rect.IntersectRect(&a, &apart));
+  EXPECT_TRUE(rect.IsRectEmpty());
+  EXPECT_TRUE(rect.UnionRect(&a, &b));
+  EXPECT_EQ(rect, CRect(0, 0, 20, 10));
+  CRect reversed(10, 8, 2, 1);
+  reversed.NormalizeRect();
+  EXPECT_EQ(reversed, CRect(2, 1, 10, 8));
+}
