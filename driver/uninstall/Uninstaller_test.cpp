@@ -4,12 +4,14 @@
 #include "driver/uninstall/resource.h"
 #include "driver/uninstall/testing/ModelInstallation.h"
 #include "driver/uninstall/testing/UninstallerProcess.h"
+#include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -180,6 +182,42 @@ TEST_F(Uninstaller, TheProgressWindowShowsTheStepsAndTheRestartNowRestartsTheMac
   const std::string recorded((std::istreambuf_iterator<char>(session)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(recorded.empty());
   CloseHandle(go);
+}
+
+TEST_F(Uninstaller, AProductFileAnotherProcessHoldsOpenIsMarkedAndGoesAtTheRestart) {
+  InstallModel(1);
+  const std::string held = driverFolder() + "PNQTUI.DLL";
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "held-ready");
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "held-go");
+  // Another process reads the file and lets others only read it.
+  std::string line = "files_test_peer hold \"" + held + "\" 0x80000000 1 held-ready held-go";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION holder{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &holder));
+  ASSERT_EQ(WaitForSingleObject(ready, kBound), WAIT_OBJECT_0);
+  {
+    UninstallerProcess program("-D");
+    answer(ui, "Do you want to remove", IDYES);
+    HWND restart = RestartDialog(ui);
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(restart, IDC_RESTART_LATER)));
+    EXPECT_EQ(program.exitCode(), 0u);
+  }
+  EXPECT_TRUE(Exists(held));
+  const auto moves = platform::pendingFileMoves();
+  EXPECT_NE(std::find_if(moves.begin(), moves.end(),
+                         [&](const auto& move) { return move.source == held && move.destination.empty(); }),
+            moves.end());
+  SetEvent(go);
+  EXPECT_EQ(WaitForSingleObject(holder.hProcess, kBound), WAIT_OBJECT_0);
+  CloseHandle(holder.hProcess);
+  CloseHandle(holder.hThread);
+  CloseHandle(ready);
+  CloseHandle(go);
+  // The restart: the process's handle went with it, the file goes now.
+  platform::replayRestartFileOperations();
+  EXPECT_FALSE(Exists(held));
 }
 
 TEST_F(Uninstaller, ThePreviewShowsEveryMessageAndDialogOnceAndRemovesNothing) {

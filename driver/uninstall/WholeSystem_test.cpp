@@ -63,12 +63,8 @@ TEST(UninstallWholeSystem, TheUninstallLeavesAFreshRootAndTheOtherProductAsTheyW
   const std::string registryBefore = com_testing::registryListing();
   const std::string filesBefore = com_testing::fileListing();
 
-  // The installation.
-  // The communication system's own uninstall removes the maker's whole
-  // product key by default ("DeleteStoreOnUninstall"), other products'
-  // settings in it too; an installation beside other products of the maker
-  // keeps the store.
-  SetNumber(HKEY_LOCAL_MACHINE, "Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Settings", "DeleteStoreOnUninstall", 0);
+  // The installation; "DeleteStoreOnUninstall" is left unset, so the
+  // communication system removes its store when it is uninstalled.
   ASSERT_EQ(com_testing::runProgram("PNQTcoms -install"), 0u);
   ASSERT_TRUE(com_testing::useUsbTransport());
   ASSERT_EQ(com_testing::runProgram("PNQTcoms -addMonitor"), 0u);
@@ -103,14 +99,12 @@ TEST(UninstallWholeSystem, TheUninstallLeavesAFreshRootAndTheOtherProductAsTheyW
   // The restart the uninstaller asked for.
   platform::replayRestartFileOperations();
 
-  // Two traces stay, both by design: the uninstaller's marker for the next
-  // logon (on the system that logon runs and removes it), and the empty
-  // keys of the communication system's store, which its own uninstall keeps
-  // when told to keep the store.
+  // One trace stays, by design: the uninstaller's marker for the next logon
+  // (on the system that logon runs and removes it). The other product's
+  // keys under the maker's key are as they were.
   EXPECT_EQ(differences(registryBefore, com_testing::registryListing()),
             (std::vector<std::string>{
-                "+ HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce [NuvelaUninstallRan] 1 00",
-                "+ HKLM\\Software\\NuvelaInkjet\\Qmx", "+ HKLM\\Software\\NuvelaInkjet\\Qmx\\Local"}));
+                "+ HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce [NuvelaUninstallRan] 1 00"}));
   EXPECT_EQ(differences(filesBefore, com_testing::fileListing()), std::vector<std::string>{});
 }
 

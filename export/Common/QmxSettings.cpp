@@ -60,8 +60,30 @@ bool QmxSettings::uninstall() {
   }
   if (!left.empty()) return false;
   RegistryKey::recurseDeleteKey(root + "Shared\\" + "Ip1\\Settings\\");
-  if (deleteStore != 0) RegistryKey::recurseDeleteKey(localize->getProductKeyPath());
+  if (deleteStore != 0) {
+    // The store is the communication system's whole key. The maker's product
+    // key above it goes too only when nothing else is left in it: the
+    // maker's other products keep their settings there.
+    RegistryKey::recurseDeleteKey(root);
+    deleteWhenEmpty(localize->getProductKeyPath());
+  }
   return true;
+}
+
+void QmxSettings::deleteWhenEmpty(const std::string& path) {
+  std::list<std::string> children, values;
+  {
+    RegistryKey key;
+    try {
+      key.openKey(path, HKEY_LOCAL_MACHINE);
+    } catch (const Win32Exception& e) {
+      if (e.getCode() == ERROR_FILE_NOT_FOUND) return;
+      throw;
+    }
+    key.getChildrenNames(children, 1);
+    key.getValueNames(values);
+  }
+  if (children.empty() && values.empty()) RegistryKey::recurseDeleteKey(path);
 }
 
 bool QmxSettings::isLaserBrand() { return ::isLaserBrand(localize->getModule()) != 0; }

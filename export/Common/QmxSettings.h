@@ -16,8 +16,9 @@ class QmxSettings : public RegistrySettings {
   // Scope 0: the module's Local section, 1: Shared, other: the temporary key.
   std::string keyPath(int scope) override;
   // Deletes the module's section; when it was the last module's, also the
-  // shared IP settings and (unless "DeleteStoreOnUninstall" is 0) the whole
-  // product key. True when it was the last.
+  // shared IP settings and (unless "DeleteStoreOnUninstall" is 0) the
+  // communication system's whole key, and the product key when that leaves
+  // it empty. True when it was the last.
   bool uninstall() override;
 
   // Whether the module's Local section existed when first asked (or was
@@ -35,6 +36,9 @@ class QmxSettings : public RegistrySettings {
   virtual DWORD getSupportedDevices(std::list<std::string>& ids, const char* prefix);
 
  private:
+  // Deletes the key at path (HKLM) when it has neither sub-keys nor values.
+  static void deleteWhenEmpty(const std::string& path);
+
   Localize* localize;
   bool existsFlag = false;
   bool existsKnown = false;

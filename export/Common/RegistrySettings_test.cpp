@@ -195,6 +195,35 @@ TEST_F(SettingsTest, UninstallKeepsOtherModulesAndHonoursDeleteStore) {
   EXPECT_FALSE(keyExists("Software\\NuvelaInkjet"));
 }
 
+// Without the value the communication system's key goes; the maker's key
+// above it stays while another product keeps a key or a value in it.
+TEST_F(SettingsTest, UninstallOfTheLastModuleKeepsTheMakersOtherProducts) {
+  const std::string kOther = "Software\\NuvelaInkjet\\IJPrtSettings\\Nuvela K300";
+  for (const bool otherKey : {true, false}) {
+    SCOPED_TRACE(otherKey ? "a key of another product" : "a value of another product");
+    {
+      RegistryKey maker("Software\\NuvelaInkjet", true);
+      if (otherKey) RegistryKey(kOther, true).setValue("Quality", DWORD{1});
+      else maker.setValue("OtherProduct", std::string("installed"));
+    }
+    RegistryKey(kRoot + "Shared\\PrinterStore", true);
+    {
+      QmxSettings settings;
+      settings.install();
+      EXPECT_TRUE(settings.uninstall());
+    }
+    EXPECT_FALSE(keyExists("Software\\NuvelaInkjet\\Qmx"));
+    ASSERT_TRUE(keyExists("Software\\NuvelaInkjet"));
+    if (otherKey) {
+      RegistryKey other(kOther, false);
+      DWORD quality = 0;
+      EXPECT_TRUE(other.getValue("Quality", quality));
+      EXPECT_EQ(quality, 1u);
+    }
+    RegistryKey::recurseDeleteKey("Software\\NuvelaInkjet");
+  }
+}
+
 TEST(RegistrySettingsTest, UninstallOfAPlainStore) {
   RegistryKey("Software\\Plain\\Local\\a\\x", true);
   RegistryKey("Software\\Plain\\Local\\b", true);

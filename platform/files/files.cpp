@@ -19,7 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <limits>
 #include <mutex>
 
 using platform::files::HostPath;
@@ -40,47 +40,126 @@ bool wantsDelete(DWORD access) { return access & (DELETE | GENERIC_ALL); }
 
 // ------------------------------------------------------------ sharing
 
-// The open files of this process by identity, with the access and sharing
-// of each handle, so that a conflicting open fails as on the system.
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  auto operator<=>(const FileIdentity&) const = default;
-};
+// Sharing modes hold between the handles of every process of the root, as
+// on the system. Each open file description carries what its handle may do
+// (read, write, delete) and what it denies to others as shared OFD locks on
+// bytes far beyond any data: the kernel keeps them per description, drops
+// them when the description closes (with the file object, right after its
+// last handle) or its process dies, and shows them to every other
+// description of the file. An open takes its marks, then looks for the
+// opposite marks of the others: of two openers at once, the later look
+// sees the earlier marks, so two conflicting opens never both succeed.
+// The order of the marks makes the usual opens one or two lock calls.
+enum Mark : int { AccessWrite, AccessRead, DenyDelete, DenyWrite, DenyRead, AccessDelete, MarkCount };
+constexpr off_t kFirstMark = std::numeric_limits<off_t>::max() - MarkCount;
 
-struct OpenEntry {
-  const void* owner;
-  DWORD access;
-  DWORD share;
-};
+using Marks = unsigned;  // one bit per Mark
+constexpr Marks bit(Mark mark) { return 1u << mark; }
 
-std::mutex sharingLock;
-std::map<FileIdentity, std::vector<OpenEntry>>& openFiles() {
-  static auto* table = new std::map<FileIdentity, std::vector<OpenEntry>>;
-  return *table;
+Marks marksOf(DWORD access, DWORD share) {
+  Marks marks = 0;
+  if (wantsRead(access)) marks |= bit(AccessRead);
+  if (wantsWrite(access)) marks |= bit(AccessWrite);
+  if (wantsDelete(access)) marks |= bit(AccessDelete);
+  if (!(share & FILE_SHARE_READ)) marks |= bit(DenyRead);
+  if (!(share & FILE_SHARE_WRITE)) marks |= bit(DenyWrite);
+  if (!(share & FILE_SHARE_DELETE)) marks |= bit(DenyDelete);
+  return marks;
 }
 
-bool conflicts(DWORD access, DWORD share, const OpenEntry& other) {
-  return (wantsRead(access) && !(other.share & FILE_SHARE_READ)) ||
-         (wantsWrite(access) && !(other.share & FILE_SHARE_WRITE)) ||
-         (wantsDelete(access) && !(other.share & FILE_SHARE_DELETE)) ||
-         (wantsRead(other.access) && !(share & FILE_SHARE_READ)) ||
-         (wantsWrite(other.access) && !(share & FILE_SHARE_WRITE)) ||
-         (wantsDelete(other.access) && !(share & FILE_SHARE_DELETE));
+// The marks of others that forbid these: a wanted access denied by another,
+// or a denied access another has.
+Marks opposite(Marks marks) {
+  constexpr Mark kPairs[][2] = {{AccessRead, DenyRead}, {AccessWrite, DenyWrite}, {AccessDelete, DenyDelete}};
+  Marks forbidding = 0;
+  for (const auto& pair : kPairs) {
+    if (marks & bit(pair[0])) forbidding |= bit(pair[1]);
+    if (marks & bit(pair[1])) forbidding |= bit(pair[0]);
+  }
+  return forbidding;
 }
 
-bool sharingAllowsLocked(const FileIdentity& id, DWORD access, DWORD share) {
-  auto found = openFiles().find(id);
-  if (found == openFiles().end()) return true;
-  return std::none_of(found->second.begin(), found->second.end(),
-                      [&](const OpenEntry& other) { return conflicts(access, share, other); });
+// One fcntl call per run of adjacent marks.
+template <class Call>
+bool forRuns(Marks marks, Call call) {
+  for (int first = 0; first < MarkCount;) {
+    if (!(marks & (1u << first))) {
+      ++first;
+      continue;
+    }
+    int end = first;
+    while (end < MarkCount && (marks & (1u << end))) ++end;
+    if (!call(kFirstMark + first, static_cast<off_t>(end - first))) return false;
+    first = end;
+  }
+  return true;
+}
+
+bool lockRange(int fd, int command, short type, off_t start, off_t length) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = start;
+  range.l_len = length;
+  while (::fcntl(fd, command, &range) != 0)
+    if (errno != EINTR) return false;
+  // A probe answers F_UNLCK when no other description holds a mark there.
+  return command != F_OFD_GETLK || range.l_type == F_UNLCK;
+}
+
+// Whether no other description of the file holds one of these marks. A
+// file no other handle has open answers the first look, at all the marks.
+bool unmarkedByOthers(int fd, Marks marks) {
+  auto probe = [fd](off_t start, off_t length) { return lockRange(fd, F_OFD_GETLK, F_WRLCK, start, length); };
+  return probe(kFirstMark, MarkCount) || forRuns(marks, probe);
+}
+
+// Serialises the second tries of the openers of one file (flock on the
+// description, held for a few lock calls).
+class OpenersGuard {
+ public:
+  explicit OpenersGuard(int fd) : fd_(fd) {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~OpenersGuard() { ::flock(fd_, LOCK_UN); }
+  OpenersGuard(const OpenersGuard&) = delete;
+  OpenersGuard& operator=(const OpenersGuard&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Marks the description `fd` with access and sharing, unless another
+// description's marks forbid it.
+bool markOpen(int fd, DWORD access, DWORD share) {
+  const Marks marks = marksOf(access, share);
+  const Marks forbidding = opposite(marks);
+  // A description that cannot carry read locks (a writer of a host file
+  // without read permission, which the layer never makes) stays unmarked.
+  auto mark = [&] {
+    forRuns(marks, [fd](off_t start, off_t length) { return lockRange(fd, F_OFD_SETLK, F_RDLCK, start, length); });
+  };
+  auto unmark = [&] { lockRange(fd, F_OFD_SETLK, F_UNLCK, kFirstMark, MarkCount); };
+  mark();
+  if (unmarkedByOthers(fd, forbidding)) return true;
+  unmark();
+  // What was seen may be the passing marks of another opener that backs off
+  // in turn: once more, one opener at a time. Only an open that meets a
+  // conflict comes here.
+  OpenersGuard guard(fd);
+  mark();
+  if (unmarkedByOthers(fd, forbidding)) return true;
+  unmark();
+  return false;
 }
 
 // Whether an operation with this access may touch the file now (a delete,
-// a rename, a copy), given the handles open on it.
-bool sharingAllows(const struct stat& st, DWORD access, DWORD share) {
-  std::lock_guard guard(sharingLock);
-  return sharingAllowsLocked({st.st_dev, st.st_ino}, access, share);
+// a rename, a copy), given the handles open on it in any process.
+bool sharingAllows(const std::string& host, const struct stat& st, DWORD access, DWORD share) {
+  if (!S_ISREG(st.st_mode)) return true;
+  const platform::ScopedFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  return !fd || unmarkedByOthers(fd.get(), opposite(marksOf(access, share)));
 }
 
 // ------------------------------------------------------------ files
@@ -90,25 +169,9 @@ class FileObject : public IoObject {
   FileObject(int fd, DWORD access, std::string host, bool deleteOnClose)
       : fd_(fd), access_(access), host_(std::move(host)), deleteOnClose_(deleteOnClose) {}
 
-  bool registerOpen(DWORD share) {
-    struct stat st {};
-    ::fstat(fd_.get(), &st);
-    id_ = {st.st_dev, st.st_ino};
-    std::lock_guard guard(sharingLock);
-    if (!sharingAllowsLocked(id_, access_, share)) return false;
-    openFiles()[id_].push_back({this, access_, share});
-    registered_ = true;
-    return true;
-  }
+  bool registerOpen(DWORD share) { return markOpen(fd_.get(), access_, share); }
 
   void onLastHandleClosed() override {
-    if (registered_) {
-      std::lock_guard guard(sharingLock);
-      auto& entries = openFiles()[id_];
-      std::erase_if(entries, [this](const OpenEntry& entry) { return entry.owner == this; });
-      if (entries.empty()) openFiles().erase(id_);
-      registered_ = false;
-    }
     if (deleteOnClose_) ::unlink(host_.c_str());
   }
 
@@ -204,8 +267,6 @@ class FileObject : public IoObject {
   DWORD access_;
   std::string host_;
   bool deleteOnClose_;
-  FileIdentity id_{};
-  bool registered_ = false;
 };
 
 // ------------------------------------------------------------ openers
@@ -235,7 +296,6 @@ BOOL failed(DWORD error) {
 
 // The file part of CreateFileA, also used by GetTempFileNameA.
 HANDLE createFile(const HostPath& mapped, DWORD access, DWORD share, DWORD creation, DWORD flags) {
-  const bool read = wantsRead(access);
   const bool write = wantsWrite(access);
   if (creation == TRUNCATE_EXISTING && !write) return fail(ERROR_INVALID_PARAMETER);
   struct stat st {};
@@ -249,7 +309,10 @@ HANDLE createFile(const HostPath& mapped, DWORD access, DWORD share, DWORD creat
   if (mapped.inProgramFolder && (write || !exists || truncate || deleteOnClose)) return fail(ERROR_ACCESS_DENIED);
   if (exists && isReadOnly(st) && (write || truncate || deleteOnClose)) return fail(ERROR_ACCESS_DENIED);
 
-  int mode = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  // A writer's description is opened for reading too, so that it can carry
+  // its sharing marks (read locks); the handle's access is checked on every
+  // call all the same.
+  int mode = write ? O_RDWR : O_RDONLY;
   if (!exists) mode |= O_CREAT | O_EXCL;
   // Append-only access: every write lands at the end of the file as it is
   // then, so writers of several handles or processes never overwrite each
@@ -257,6 +320,7 @@ HANDLE createFile(const HostPath& mapped, DWORD access, DWORD share, DWORD creat
   if (appendsOnly(access)) mode |= O_APPEND;
   const mode_t permissions = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   int fd = ::open(mapped.host.c_str(), mode | O_CLOEXEC, permissions);
+  if (fd < 0 && errno == EACCES && write) fd = ::open(mapped.host.c_str(), (mode & ~O_RDWR) | O_WRONLY | O_CLOEXEC);
   // Another handle made the file between the look and the open: open-always
   // opens it as found, as the system does.
   bool madeMeanwhile = false;
@@ -672,14 +736,14 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
   struct stat source {};
   if (::stat(from.host.c_str(), &source) != 0) return failed(missingError(from.host));
   if (S_ISDIR(source.st_mode)) return failed(ERROR_ACCESS_DENIED);
-  if (!sharingAllows(source, GENERIC_READ, FILE_SHARE_READ)) return failed(ERROR_SHARING_VIOLATION);
+  if (!sharingAllows(from.host, source, GENERIC_READ, FILE_SHARE_READ)) return failed(ERROR_SHARING_VIOLATION);
   struct stat target {};
   if (::stat(to.host.c_str(), &target) == 0) {
     if (failIfExists) return failed(ERROR_FILE_EXISTS);
     if (S_ISDIR(target.st_mode) || isReadOnly(target)) return failed(ERROR_ACCESS_DENIED);
     // Onto itself: the system refuses rather than destroy the file.
     if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) return failed(ERROR_SHARING_VIOLATION);
-    if (!sharingAllows(target, GENERIC_WRITE, FILE_SHARE_READ)) return failed(ERROR_SHARING_VIOLATION);
+    if (!sharingAllows(to.host, target, GENERIC_WRITE, FILE_SHARE_READ)) return failed(ERROR_SHARING_VIOLATION);
   }
   if (DWORD error = copyContents(from.host, to.host, source)) return failed(error);
   return TRUE;
@@ -714,7 +778,7 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   if (from.isDriveRoot || to.isDriveRoot) return failed(ERROR_ACCESS_DENIED);
   struct stat source {};
   if (!statPath(from.host, source)) return failed(missingError(from.host));
-  if (!sharingAllows(source, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+  if (!sharingAllows(from.host, source, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return failed(ERROR_SHARING_VIOLATION);
   std::string targetHost = to.host;
   struct stat target {};
@@ -726,7 +790,7 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
       if (!(flags & MOVEFILE_REPLACE_EXISTING)) return failed(ERROR_ALREADY_EXISTS);
       if (S_ISDIR(source.st_mode) || S_ISDIR(target.st_mode) || isReadOnly(target))
         return failed(ERROR_ACCESS_DENIED);
-      if (!sharingAllows(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+      if (!sharingAllows(to.host, target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
         return failed(ERROR_SHARING_VIOLATION);
     }
   }
@@ -750,7 +814,7 @@ BOOL DeleteFileA(LPCSTR fileName) {
   struct stat st {};
   if (!statPath(mapped.host, st)) return failed(missingError(mapped.host));
   if (S_ISDIR(st.st_mode) || isReadOnly(st)) return failed(ERROR_ACCESS_DENIED);
-  if (!sharingAllows(st, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+  if (!sharingAllows(mapped.host, st, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return failed(ERROR_SHARING_VIOLATION);
   if (::unlink(mapped.host.c_str()) != 0) return failed(platform::win32ErrorFromErrno(errno));
   return TRUE;

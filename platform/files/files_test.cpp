@@ -2,6 +2,7 @@
 
 #include "platform/files/io.h"
 #include "platform/files/testing/FileHelpers.h"
+#include "platform/kernel/kernel.h"
 
 #include <sys/stat.h>
 
@@ -328,6 +329,99 @@ TEST(FileSharing, ConflictingOpensAndDeletes) {
   EXPECT_TRUE(DeleteFileA("C:\\s.txt"));  // shared for deletion
   CloseHandle(reader);
   CloseHandle(second);
+}
+
+// The files module's peer process, ended (and waited for) by the test at
+// the latest when this goes.
+class Peer {
+ public:
+  explicit Peer(const std::string& arguments) {
+    std::string line = "files_test_peer " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                              &startup, &info_);
+  }
+  ~Peer() {
+    if (!started_) return;
+    WaitForSingleObject(info_.hProcess, 30000);
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool started() const { return started_ != FALSE; }
+  // The exit code once it ended (at most 30 s), else STILL_ACTIVE.
+  DWORD exitCode() {
+    WaitForSingleObject(info_.hProcess, 30000);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+  BOOL started_ = FALSE;
+};
+
+TEST(FileSharingAcrossProcesses, AHandleOfAnotherProcessHoldsItsSharingUntilThatProcessEnds) {
+  ASSERT_TRUE(writeText("C:\\held.txt", "held"));
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "files peer ready");
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "files peer go");
+  Closer readyCloser{ready}, goCloser{go};
+  // The other process reads and lets others read only.
+  Peer holder("hold C:\\held.txt 0x80000000 1 \"files peer ready\" \"files peer go\"");
+  ASSERT_TRUE(holder.started());
+  ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+
+  const struct {
+    DWORD access;
+    DWORD share;
+    bool opens;
+  } cases[] = {
+      {GENERIC_READ, FILE_SHARE_READ, true},
+      {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+      {GENERIC_READ, FILE_SHARE_WRITE, false},  // denies the reading the other does
+      {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+      {DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::to_string(each.access) + " shared " + std::to_string(each.share));
+    HANDLE file = open("C:\\held.txt", each.access, each.share, OPEN_EXISTING);
+    EXPECT_EQ(file != INVALID_HANDLE_VALUE, each.opens);
+    if (file == INVALID_HANDLE_VALUE) EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    else CloseHandle(file);
+  }
+  EXPECT_FALSE(DeleteFileA("C:\\held.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(MoveFileA("C:\\held.txt", "C:\\moved.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+
+  // It ends without closing its handle: the file is free.
+  ASSERT_TRUE(SetEvent(go));
+  EXPECT_EQ(holder.exitCode(), 0u);
+  HANDLE writer = open("C:\\held.txt", GENERIC_WRITE, 0, OPEN_EXISTING);
+  EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+  CloseHandle(writer);
+  EXPECT_TRUE(DeleteFileA("C:\\held.txt"));
+}
+
+TEST(FileSharingAcrossProcesses, AnotherProcessIsRefusedWhatAHandleHereDenies) {
+  ASSERT_TRUE(writeText("C:\\mine.txt", "mine"));
+  HANDLE mine = open("C:\\mine.txt", GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+  ASSERT_NE(mine, INVALID_HANDLE_VALUE);
+  {
+    Peer reader("open C:\\mine.txt 0x80000000 3");  // reads, lets others read and write
+    EXPECT_EQ(reader.exitCode(), 0u);
+    Peer writer("open C:\\mine.txt 0x40000000 3");
+    EXPECT_EQ(writer.exitCode(), ERROR_SHARING_VIOLATION);
+    Peer strict("open C:\\mine.txt 0x80000000 1");  // would deny the writing done here
+    EXPECT_EQ(strict.exitCode(), ERROR_SHARING_VIOLATION);
+  }
+  ASSERT_TRUE(CloseHandle(mine));
+  Peer writer("open C:\\mine.txt 0x40000000 0");
+  EXPECT_EQ(writer.exitCode(), 0u);
 }
 
 TEST(FileSharing, DeleteOnClose) {

@@ -1,19 +1,9 @@
 #include "ui/util/CMenuButton.h"
 
 #include "ui/util/CMemDC.h"
-#include "ui/util/CTransparentBmp.h"
 
-namespace {
-
-constexpr COLORREF kSkinKey = RGB(0, 255, 0);
-
-}  // namespace
-
-BEGIN_MESSAGE_MAP(CMenuButton, CButton)
+BEGIN_MESSAGE_MAP(CMenuButton, COwnButton)
 ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
@@ -25,101 +15,37 @@ CMenuButton::CMenuButton()
 
 CMenuButton::~CMenuButton() = default;
 
-void CMenuButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTransparent, DWORD crText) {
-  ModifyStyle(0, WS_CHILD | WS_VISIBLE | BS_BITMAP | BS_OWNERDRAW);
-  CRect window;
-  GetWindowRect(&window);
-  m_pNormal = std::make_unique<CTransparentBmp>();
-  m_pHover = std::make_unique<CTransparentBmp>();
-  m_pPressed = std::make_unique<CTransparentBmp>();
-  m_hNormalRgn = m_pNormal->LoadTransparent(nNormal, crTransparent, &window);
-  m_pHover->LoadTransparent(nHover, kSkinKey, &window);
-  m_pPressed->LoadTransparent(nPressed, kSkinKey, &window);
-  m_crText = crText;
-}
-
 void CMenuButton::RaiseButton(int) {
-  m_bHover = FALSE;
+  m_mouse.hover = FALSE;
   if (m_bLowered) {
     m_bLowered = FALSE;
     Repaint();
   }
 }
 
-int CMenuButton::HitTest(CPoint pt) const { return m_hNormalRgn && ::PtInRegion(m_hNormalRgn, pt.x, pt.y); }
-
-// A fast second click arrives as a double click: it is a press like the
-// first one.
-LRESULT CMenuButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-  return CButton::DefWindowProc(message, wParam, lParam);
-}
-
+// The base's hover tracking, with two rules of its own: a button whose
+// triangle position is 0 notes the hover without a repaint (the look follows
+// at its next paint), and a pressed button leaving its shape is raised.
 void CMenuButton::OnMouseMove(UINT, CPoint point) {
   const bool inside = HitTest(point) != 0;
-  if (!m_bPressed) {
-    if (inside) {
-      if (!m_bCaptured) {
-        SetCapture();
-        m_bCaptured = TRUE;
-      }
-      if (!m_bHover) {
-        m_bHover = TRUE;
-        if (m_nArrowPos != 0) Repaint();
-      }
-    } else {
-      if (m_bCaptured) {
-        ::ReleaseCapture();
-        m_bCaptured = FALSE;
-        m_bPressed = FALSE;
-        m_bHover = FALSE;
-        Repaint();
-      }
-      if (m_bHover) {
-        m_bHover = FALSE;
-        Repaint();
-      }
+  if (m_mouse.pressed) {
+    m_mouse.hover = inside;
+    if (!inside) {
+      m_mouse.pressed = FALSE;
+      Repaint();
     }
-  } else if (inside) {
-    m_bHover = TRUE;
+  } else if (inside && m_nArrowPos == 0) {
+    m_mouse.capture(m_hWnd);
+    m_mouse.hover = TRUE;
   } else {
-    m_bHover = FALSE;
-    m_bPressed = FALSE;
-    Repaint();
+    CheckHover(point);
   }
   Default();
-}
-
-void CMenuButton::OnLButtonDown(UINT, CPoint point) {
-  if (!HitTest(point)) return;
-  m_bPressed = TRUE;
-  Repaint();
-  SetCapture();
-  m_bCaptured = TRUE;
-  Default();
-}
-
-void CMenuButton::OnLButtonUp(UINT, CPoint point) {
-  if (m_bPressed) {
-    m_bPressed = FALSE;
-    Repaint();
-  }
-  if (!HitTest(point)) {
-    // Released outside the shape: no click.
-    ::ReleaseCapture();
-    m_bCaptured = FALSE;
-    return;
-  }
-  m_bCaptured = FALSE;
-  m_bHover = !m_bHover;
-  Repaint();
-  Default();
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
 
 void CMenuButton::OnSetFocus(CWnd*) {
   Default();
-  if (m_bPressed) return;
+  if (m_mouse.pressed) return;
   m_bFocus = TRUE;
   Repaint();
 }
@@ -168,13 +94,13 @@ void CMenuButton::DrawButton(CDC* pDC, CRect* pRect, UINT) {
   if (m_bLowered) {
     dc->FillSolidRect(&r, m_crDown);
     DrawEdges(dc, r, false);
-  } else if (m_bFocus && !m_bPressed) {
+  } else if (m_bFocus && !m_mouse.pressed) {
     dc->FillSolidRect(&r, m_crHover);
     DrawEdges(dc, r, true);
-  } else if (m_bPressed) {
+  } else if (m_mouse.pressed) {
     dc->FillSolidRect(&r, m_crDown);
     DrawEdges(dc, r, false);
-  } else if (m_bHover) {
+  } else if (m_mouse.hover) {
     dc->FillSolidRect(&r, m_crHover);
     DrawEdges(dc, r, true);
   } else {
@@ -187,8 +113,8 @@ void CMenuButton::DrawButton(CDC* pDC, CRect* pRect, UINT) {
   const int mode = dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(::GetSysColor(enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
   CRect caption = r;
-  caption.left += m_bPressed ? 6 : 4;
-  if (m_bPressed) caption.bottom += 2;
+  caption.left += m_mouse.pressed ? 6 : 4;
+  if (m_mouse.pressed) caption.bottom += 2;
   CString text;
   GetWindowText(text);
   dc->DrawText(text, &caption, DT_VCENTER | DT_SINGLELINE);

@@ -1,11 +1,14 @@
 #include "ui/util/CXKUButton.h"
 
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "ui/util/testing/SkinnedDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,17 @@ TEST(ToolTipButtonTest, TheOwnerLowersTheChosenButtonWithItsTipHiddenAndRaisesIt
             window, [&] { pressed = dialog.xku.IsPressed(); }, 10000);
         EXPECT_FALSE(pressed);
         (void)button;
+      });
+}
+
+// The tip is a pop-up window of its own, so it has a picture of its own.
+TEST(ToolTipButtonTest, TheTipIsInTheGallery) {
+  SkinnedDialog dialog;
+  Drive(
+      dialog, [] {},
+      [&](UiDriver& ui, HWND, HWND, HWND tip) {
+        ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(tip); }));
+        EXPECT_EQ(platform::user::testing::galleryPicture(tip, "util-tool-tip-button-tip"), std::vector<std::string>{});
       });
 }
 

@@ -136,6 +136,24 @@ TEST_F(Label, TheEditDrawsItsTextTheSameWayOnAFill) {
   EXPECT_EQ(Colours(edit), std::vector<COLORREF>{RGB(255, 255, 225)});
 }
 
+// In a dialog the edit stands on the dialog's own painting: its edges and
+// the place beside its text show the dialog, with no box around it.
+TEST(TransparentTextDialogTest, TheEditShowsTheDialogAtItsEdgesAndBesideItsText) {
+  SkinnedDialog dialog;
+  shownWhileDriven<INT_PTR>([&] { return dialog.DoModal(); },
+                            [&](UiDriver& ui) {
+                              HWND window = ui.waitFor(Query::ofText("Skinned controls"));
+                              ASSERT_NE(window, nullptr);
+                              HWND edit = ui.child(window, kEdit);
+                              const RECT rect = ui.screenRect(edit);
+                              const int right = rect.right - rect.left - 1, bottom = rect.bottom - rect.top - 1;
+                              const POINT points[] = {{0, 0}, {right, bottom}, {right / 2, 0}, {right - 4, bottom - 4}};
+                              for (const POINT& point : points)
+                                EXPECT_EQ(windowPixel(edit, point.x, point.y), kBackground)
+                                    << point.x << "," << point.y;
+                            });
+}
+
 // Dragging a text moves the dialog: always on the edit, on the static when
 // its owner allows it.
 TEST(TransparentTextDragTest, DraggingTheTextsMovesTheirDialog) {

@@ -9,13 +9,13 @@
 #include "ui/util/COwnButton.h"
 #include "ui/util/CXKUButton.h"
 #include "ui/util/TransStaticEdit.h"
+#include "ui/util/testing/Surface.h"
 #include "ui/util/transbkstatic.h"
 
 #include <map>
 
 namespace ui::util::testing {
 
-inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 inline constexpr COLORREF kBackground = RGB(225, 255, 255);
 // The faces, 32 x 16 with 4 x 4 transparent corners, drawn at twice that.
 inline constexpr COLORREF kNormalFace = RGB(255, 0, 0);
