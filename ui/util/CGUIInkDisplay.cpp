@@ -304,8 +304,8 @@ int CGUIInkDisplay::AnyNoAlignSet() { return IsNoAlignSet(FirstCart) || IsNoAlig
 
 util::ProductProgram CGUIInkDisplay::ReorderInkProgram(bool silent) {
   QzvProduct options;
-  // The status program lies in the product's folder: the option names it
-  // whole, or (a relative folder) below the system directory.
+  // The status program lies in the product's folder: the option (one per
+  // system line) names it whole, or a folder below the system directory.
   std::string folder = optionText(options, "IDO_XKU_EXECUTABLENAME_PATH");
   const bool absolute = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
                         (folder[2] == '\\' || folder[2] == '/');
