@@ -313,22 +313,8 @@ HINSTANCE CGUIUrlLink::GotoURLManually(const char* address, int showCmd) {
   const std::string commandKey = std::string(documentClass) + "\\shell\\open\\command";
   if (GetRegKey(HKEY_CLASSES_ROOT, commandKey.c_str(), command) != ERROR_SUCCESS) return nullptr;
 
-  // The browser's own path from its command template, and its arguments up
-  // to the place of the document, which the address takes whole.
-  const std::vector<std::string> tokens = platform::splitCommandLine(command);
-  if (tokens.empty()) return nullptr;
-  util::ProductProgram browser;
-  browser.application = tokens[0];
-  bool placed = false;
-  for (std::size_t i = 1; i < tokens.size() && !placed; ++i) {
-    if (tokens[i].find("%1") != std::string::npos) {
-      browser.arguments.push_back(address);
-      placed = true;
-    } else {
-      browser.arguments.push_back(tokens[i]);
-    }
-  }
-  if (!placed) browser.arguments.push_back(address);
+  const util::ProductProgram browser = BrowserProgram(command, address);
+  if (browser.application.empty()) return nullptr;
   const std::string line = util::commandLineOf(browser);
   const bool started = util::startProductProgram(browser);
   const DWORD error = started ? 0 : ::GetLastError();
@@ -341,6 +327,26 @@ HINSTANCE CGUIUrlLink::GotoURLManually(const char* address, int showCmd) {
     m_Spy.OutputData(error);
   }
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(started ? 1 : 0));
+}
+
+util::ProductProgram CGUIUrlLink::BrowserProgram(const std::string& commandTemplate, const char* address) {
+  // The browser's own path from its command template, and its arguments up
+  // to the place of the document, which the address takes whole.
+  const std::vector<std::string> tokens = platform::splitCommandLine(commandTemplate);
+  util::ProductProgram browser;
+  if (tokens.empty() || tokens[0].empty()) return browser;
+  browser.application = tokens[0];
+  bool placed = false;
+  for (std::size_t i = 1; i < tokens.size() && !placed; ++i) {
+    if (tokens[i].find("%1") != std::string::npos) {
+      browser.arguments.push_back(address);
+      placed = true;
+    } else {
+      browser.arguments.push_back(tokens[i]);
+    }
+  }
+  if (!placed) browser.arguments.push_back(address);
+  return browser;
 }
 
 CString CGUIUrlLink::ErrorText(int code) {

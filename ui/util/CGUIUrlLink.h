@@ -13,7 +13,10 @@
 #include "ui/util/CGUILink.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CSpy.h"
+#include "ui/util/ProductProgram.h"
 #include "ui/util/QzvProduct.h"
+
+#include <string>
 
 class CGUIUrlLink : public CGUILink {
  public:
@@ -46,6 +49,10 @@ class CGUIUrlLink : public CGUILink {
   static CString ErrorText(int code);
   // Only http and https addresses are ever opened.
   static bool IsWebAddress(const CString& address);
+  // The browser of a command template ("path" args "%1" ...): the address
+  // takes the document's place whole, or comes last; what follows the
+  // document's place is dropped. No path, no program.
+  static util::ProductProgram BrowserProgram(const std::string& commandTemplate, const char* address);
   // Unreserved characters stay, every other byte becomes %XX.
   static CString PercentEncode(const CString& value);
 
