@@ -37,10 +37,9 @@ constexpr int kNamesPerFolder = 100;
 
 // Right-click topics of the controls (0: a control without help), ended by
 // a zero pair; F1 also has topic 251 for the link to more skins.
-constexpr DWORD kHelpPairs[] = {kAlways,   71,  kMinimized, 72, kNever,     73, kSound,          252,
-                                kMoreSkins, 0, kPrevious,  251, kNext,     251, kLabel8029,     0,
-                                kPreview,  0,   kLabel8035, 0,  kAppearanceLabel, 0, kSoundLabel, 0,
-                                0,         0};
+constexpr DWORD kHelpPairs[] = {kAlways,          71,  kMinimized,  72,  kNever,     73, kSound,   252, kMoreSkins, 0,
+                                kPrevious,        251, kNext,       251, kLabel8029, 0,  kPreview, 0,   kLabel8035, 0,
+                                kAppearanceLabel, 0,   kSoundLabel, 0,   0,          0};
 
 CString joinPath(const CString& folder, const CString& name) {
   if (folder.IsEmpty()) return CString();
@@ -250,10 +249,10 @@ BOOL JSWOptionsDlg::OnInitDialog() {
   if (GetDlgItem(kPreview)) m_Preview.SubclassDlgItem(kPreview, this);
 
   const DWORD minimizedDefault = m_Product.CompareSetting("IDO_DEFAULT_JSW_MINIMIZED", DWORD{0}) ? 0 : 1;
-  const DWORD soundDefault =
-      m_Product.CompareSetting("IDO_DEFAULT_SOUND", DWORD{1}) && !m_Product.CompareSetting("IDO_HIDE_SOUND_OPTION", DWORD{1})
-          ? 1
-          : 0;
+  const DWORD soundDefault = m_Product.CompareSetting("IDO_DEFAULT_SOUND", DWORD{1}) &&
+                                     !m_Product.CompareSetting("IDO_HIDE_SOUND_OPTION", DWORD{1})
+                                 ? 1
+                                 : 0;
   const DWORD minimized = ReadSetting("JSW", "Job Progress Minimized", minimizedDefault);
   const DWORD shown = ReadSetting("JSW", "Show Process Window", 1);
   m_bSound = ReadSetting("XKU", "Sound", soundDefault) == 1;
@@ -331,8 +330,8 @@ void JSWOptionsDlg::OnOk() {
   const DWORD sound = m_bSound ? 1 : 0;
   WriteSetting(m_Registry, "JSW", "Show Process Window", reinterpret_cast<const BYTE*>(&shown), sizeof shown,
                REG_DWORD);
-  WriteSetting(m_Registry, "JSW", "Job Progress Minimized", reinterpret_cast<const BYTE*>(&minimized),
-               sizeof minimized, REG_DWORD);
+  WriteSetting(m_Registry, "JSW", "Job Progress Minimized", reinterpret_cast<const BYTE*>(&minimized), sizeof minimized,
+               REG_DWORD);
   if (m_dwMode != 2)
     WriteSetting(m_Registry, "XKU", "Sound", reinterpret_cast<const BYTE*>(&sound), sizeof sound, REG_DWORD);
   if (m_bSkinChanged && !m_strSkinName.IsEmpty()) {
