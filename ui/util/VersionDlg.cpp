@@ -88,7 +88,8 @@ CString VersionDlg::GetDriverDirectory() {
   if (system.empty()) return CString();
   if (CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_9X) return CString((system + "\\").c_str());
   std::string path(Option("IDO_WINNTPATH").GetString());
-  if (!isRelativeFolder(path)) return CString();
+  // A missing option reads as "ERROR", which names no folder.
+  if (path == "ERROR" || !isRelativeFolder(path)) return CString();
   if (path.back() != '\\') path += '\\';
   path += CRegistry::GetOSVer() == CRegistry::OS_NT4 ? "2\\" : "3\\";
   return CString((system + "\\" + path).c_str());
