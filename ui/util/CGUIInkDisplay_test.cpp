@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/InkDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,44 @@ TEST(ReorderProgram, TheStatusProgramStartsByPathWithItsArguments) {
     display.LaunchReorderInkApp();
     display.LaunchReorderInkAppSilentMode();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OlderInkDisplay, TwoGaugesShowTheCartridgesInOrderAndAMissingOneHasNoLevel) {
+  HWND parent =
+      ::CreateWindowExA(0, "#32770", "Parent", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  InkTank tanks[4];
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(tanks[i].Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10 + 40 * i, 20, 42 + 40 * i, 70),
+                                CWnd::FromHandle(parent), 1000 + i));
+  const InkTank::BmpType s = InkTank::Standard;
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.iLogCartID1 = 82;   // colour
+  ink.iLogCartID2 = 112;  // photo
+  ink.InkPercent2 = 50;
+  ink.InkPercent3 = 40;
+  ink.InkPercent4 = 60;
+  ink.InkPercent6 = 30;
+  ink.InkPercent7 = 101;
+  InkDisplay display;
+  display.SetInkInfo(&ink);
+  display.InitializeInkTanks(&tanks[0], s, &tanks[1], s, &tanks[2], s, &tanks[3], s);
+  EXPECT_EQ(display.GetTankCount(), 2);
+  EXPECT_FALSE(tanks[2].IsWindowVisible());
+  EXPECT_EQ(tanks[0].GetCurrentBmpID(), 221 + 5);  // colour at 40 %
+  EXPECT_EQ(tanks[1].GetCurrentBmpID(), 270);      // photo: the out-of-range level wins
+  ink.iPhysCartID1 = 32;
+  ink.iLogCartID2 = 77;  // anything else is black
+  ink.InkPercent1 = 100;
+  display.UpdateInkLevels(&ink);
+  EXPECT_EQ(tanks[0].GetCurrentBmpID(), 220);
+  EXPECT_EQ(tanks[1].GetCurrentBmpID(), 203);
+  ::DestroyWindow(parent);
 }
 
 }  // namespace
