@@ -7,6 +7,7 @@
 #include "ui/util/CRegistryException.h"
 #include "ui/util/ProductProgram.h"
 #include "ui/util/UtilityExports.h"
+#include "ui/util/WebBrowser.h"
 
 #include <cctype>
 #include <cstdio>
@@ -118,7 +119,7 @@ void CGUIUrlLink::FollowLink(CString page, BOOL useShell) {
   GetURL(page);
   m_Spy.OutputData(CString("CGUIUrlLink::FollowLink()"));
   m_Spy.OutputData(page);
-  if (!IsWebAddress(m_strURL)) {
+  if (!util::isWebAddress(m_strURL)) {
     m_Spy.OutputData(CString("CGUIUrlLink::FollowLink(): no web address for the page, nothing opened"));
     return;
   }
@@ -203,11 +204,11 @@ void CGUIUrlLink::ConstructStandardURL(CString page) {
       os = Option("IDO_URL_OS9x_CODE");
       break;
   }
-  m_strURL = Option("IDO_CORVEXAURL") + Option("IDO_FUNC_URLPARAM") + PercentEncode(page) +
+  m_strURL = Option("IDO_CORVEXAURL") + Option("IDO_FUNC_URLPARAM") + util::percentEncode(page) +
              Option("IDO_LANG_URLPARAM") + decimal(language) + Option("IDO_PRTR_URLPARAM") +
-             PercentEncode(Option("IDO_URL_PRINTER_CODE")) + Option("IDO_CTRY_URLPARAM") + PercentEncode(locale) +
-             Option("IDO_OS_URLPARAM") + PercentEncode(os) + Option("IDO_SRC_URLPARAM") +
-             PercentEncode(Option("IDO_URL_XKU_SOURCEVAR"));
+             util::percentEncode(Option("IDO_URL_PRINTER_CODE")) + Option("IDO_CTRY_URLPARAM") +
+             util::percentEncode(locale) + Option("IDO_OS_URLPARAM") + util::percentEncode(os) +
+             Option("IDO_SRC_URLPARAM") + util::percentEncode(Option("IDO_URL_XKU_SOURCEVAR"));
   Log("CGUIUrlLink::ConstructStandardURL");
 }
 
@@ -234,52 +235,26 @@ CString CGUIUrlLink::ServiceTag() {
 }
 
 void CGUIUrlLink::ConstructAlternateURL(CString page) {
-  m_strURL = Option("IDO_CORVEXAURL") + Option("IDO_CTRY_URLPARAM") + PercentEncode(CountryCode()) +
-             "&ST=" + PercentEncode(ServiceTag()) + Option("IDO_PRTR_URLPARAM") +
-             PercentEncode(Option("IDO_URL_PRINTER_CODE"));
+  m_strURL = Option("IDO_CORVEXAURL") + Option("IDO_CTRY_URLPARAM") + util::percentEncode(CountryCode()) +
+             "&ST=" + util::percentEncode(ServiceTag()) + Option("IDO_PRTR_URLPARAM") +
+             util::percentEncode(Option("IDO_URL_PRINTER_CODE"));
   if (page == Option("IDO_SUPPLIES_SUBURL") && m_pInkInfo) {
     const INKINFO& ink = *m_pInkInfo;
     const int colour = CGUIInkDisplay::CombinedLevel(ink.InkPercent2, ink.InkPercent3, ink.InkPercent4);
     const int second = m_InkDisplay.IsItKCM(CGUIInkDisplay::Logical, CGUIInkDisplay::SecondCart)
                            ? CGUIInkDisplay::CombinedLevel(ink.InkPercent5, ink.InkPercent6, ink.InkPercent7)
                            : static_cast<int>(ink.InkPercent1);
-    m_strURL += "&C1=" + colourCartridgeCode(ink.iLogCartID1) + "&L1=" + PercentEncode(decimal(colour)) +
-                "&C2=" + blackCartridgeCode(ink.iLogCartID2) + "&L2=" + PercentEncode(decimal(second));
+    m_strURL += "&C1=" + colourCartridgeCode(ink.iLogCartID1) + "&L1=" + util::percentEncode(decimal(colour)) +
+                "&C2=" + blackCartridgeCode(ink.iLogCartID2) + "&L2=" + util::percentEncode(decimal(second));
   }
   Log("CGUIUrlLink::ConstructAlternateURL");
-}
-
-bool CGUIUrlLink::IsWebAddress(const CString& address) {
-  std::string text(address.GetString());
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto startsWith = [&](const char* scheme) {
-    const std::size_t length = std::strlen(scheme);
-    return text.size() > length && text.compare(0, length, scheme) == 0;
-  };
-  return startsWith("http://") || startsWith("https://");
-}
-
-CString CGUIUrlLink::PercentEncode(const CString& value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : std::string(value.GetString())) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out.c_str();
 }
 
 HINSTANCE CGUIUrlLink::GotoURL(const char* address, int showCmd) {
   m_Spy.OutputData(CString("CGUIUrlLink::GotoURL()"));
   m_Spy.OutputData(CString(address));
   m_Spy.OutputData(showCmd);
-  if (!address || !IsWebAddress(address)) return nullptr;
+  if (!address || !util::isWebAddress(address)) return nullptr;
   HINSTANCE result = ::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, showCmd);
   if (reinterpret_cast<INT_PTR>(result) > 32) return result;
   m_Spy.OutputData(CString("ShellExecute() Failed...return code"));
@@ -288,36 +263,18 @@ HINSTANCE CGUIUrlLink::GotoURL(const char* address, int showCmd) {
 }
 
 LONG CGUIUrlLink::GetRegKey(HKEY root, const char* subkey, char* out) {
-  HKEY key = nullptr;
-  const LONG opened = ::RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key);
-  if (opened != ERROR_SUCCESS) return opened;
-  char value[MAX_PATH + 1] = {};
-  DWORD size = MAX_PATH;
-  DWORD type = 0;
-  const LONG read = ::RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  ::RegCloseKey(key);
-  if (read != ERROR_SUCCESS) return read;
-  value[MAX_PATH] = '\0';
-  std::strcpy(out, value);
-  return ERROR_SUCCESS;
+  return util::readDefaultValue(root, subkey, out);
 }
 
 HINSTANCE CGUIUrlLink::GotoURLManually(const char* address, int showCmd) {
   m_Spy.OutputData(CString("CGUIUrlLink::GotoURLManually()"));
   m_Spy.OutputData(CString(address ? address : ""));
   m_Spy.OutputData(showCmd);
-  if (!address || !IsWebAddress(address)) return nullptr;
-  char documentClass[MAX_PATH + 1] = {};
-  if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", documentClass) != ERROR_SUCCESS) return nullptr;
-  char command[MAX_PATH + 1] = {};
-  const std::string commandKey = std::string(documentClass) + "\\shell\\open\\command";
-  if (GetRegKey(HKEY_CLASSES_ROOT, commandKey.c_str(), command) != ERROR_SUCCESS) return nullptr;
-
-  const util::ProductProgram browser = BrowserProgram(command, address);
-  if (browser.application.empty()) return nullptr;
-  const std::string line = util::commandLineOf(browser);
-  const bool started = util::startProductProgram(browser);
-  const DWORD error = started ? 0 : ::GetLastError();
+  if (!address || !util::isWebAddress(address)) return nullptr;
+  std::string line;
+  const DWORD error = util::startBrowser(address, line);
+  if (line.empty()) return nullptr;
+  const bool started = error == ERROR_SUCCESS;
   m_Spy.OutputData(CString("CGUIUrlLink::GotoURLManually()...CreateProcess()"));
   m_Spy.OutputData(CString(line.c_str()));
   m_Spy.OutputData(CString("CGUIUrlLink::GotoURLManually()...CreateProcess return code"));
@@ -329,55 +286,8 @@ HINSTANCE CGUIUrlLink::GotoURLManually(const char* address, int showCmd) {
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(started ? 1 : 0));
 }
 
-util::ProductProgram CGUIUrlLink::BrowserProgram(const std::string& commandTemplate, const char* address) {
-  // The browser's own path from its command template, and its arguments up
-  // to the place of the document, which the address takes whole.
-  const std::vector<std::string> tokens = platform::splitCommandLine(commandTemplate);
-  util::ProductProgram browser;
-  if (tokens.empty() || tokens[0].empty()) return browser;
-  browser.application = tokens[0];
-  bool placed = false;
-  for (std::size_t i = 1; i < tokens.size() && !placed; ++i) {
-    if (tokens[i].find("%1") != std::string::npos) {
-      browser.arguments.push_back(address);
-      placed = true;
-    } else {
-      browser.arguments.push_back(tokens[i]);
-    }
-  }
-  if (!placed) browser.arguments.push_back(address);
-  return browser;
-}
-
-CString CGUIUrlLink::ErrorText(int code) {
-  static const struct {
-    int code;
-    const char* text;
-  } kTexts[] = {
-      {0, "The operating system is out\nof memory or resources."},
-      {2, "The specified file was not found."},
-      {3, "The specified path was not found."},
-      {5, "The operating system denied\naccess to the specified file."},
-      {8, "There was not enough memory to complete the operation."},
-      {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-      {26, "A sharing violation occurred. "},
-      {27, "The filename association is\nincomplete or invalid."},
-      {28, "The DDE transaction could not\nbe completed because the request timed out."},
-      {29, "The DDE transaction failed."},
-      {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
-      {31, "There is no application associated\nwith the given filename extension."},
-      {32, "The specified dynamic-link library was not found."},
-  };
-  CString message = "Can't open link:\n\n";
-  for (const auto& each : kTexts)
-    if (each.code == code) return message + each.text;
-  char unknown[48];
-  std::snprintf(unknown, sizeof unknown, "Unknown Error (%d) occurred.", code);
-  return message + unknown;
-}
-
 void CGUIUrlLink::ReportError(int code) {
-  const CString message = ErrorText(code);
+  const CString message = util::openErrorText(code);
   if (m_Product.CompareSetting("IDO_DEBUGMSG", DWORD{1})) ::MessageBoxA(m_hWnd, message, nullptr, MB_ICONEXCLAMATION);
   m_Spy.OutputData(CString("CGUIUrlLink::ReportError()"));
   m_Spy.OutputData(message);

@@ -45,17 +45,6 @@ class CGUIUrlLink : public CGUILink {
 
   const CString& GetAddress() const { return m_strURL; }
 
-  // The text of a failed open's code, as ReportError shows it.
-  static CString ErrorText(int code);
-  // Only http and https addresses are ever opened.
-  static bool IsWebAddress(const CString& address);
-  // The browser of a command template ("path" args "%1" ...): the address
-  // takes the document's place whole, or comes last; what follows the
-  // document's place is dropped. No path, no program.
-  static util::ProductProgram BrowserProgram(const std::string& commandTemplate, const char* address);
-  // Unreserved characters stay, every other byte becomes %XX.
-  static CString PercentEncode(const CString& value);
-
  protected:
   LONG GetRegKey(HKEY root, const char* subkey, char* out);
 

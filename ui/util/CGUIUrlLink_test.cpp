@@ -5,6 +5,7 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/WebBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -220,11 +221,11 @@ TEST(WebAddress, AnUnmatchedPageNeverOpensThePreviousAddressNorAnythingButTheWeb
 }
 
 TEST(WebAddress, PercentEncodingKeepsOnlyUnreservedCharacters) {
-  EXPECT_EQ(CGUIUrlLink::PercentEncode("Az09-._~"), CString("Az09-._~"));
-  EXPECT_EQ(CGUIUrlLink::PercentEncode("a b&c=d/e?%\xE9"), CString("a%20b%26c%3Dd%2Fe%3F%25%E9"));
-  EXPECT_TRUE(CGUIUrlLink::IsWebAddress("HTTPS://x.example.com/"));
-  EXPECT_FALSE(CGUIUrlLink::IsWebAddress("https://"));
-  EXPECT_FALSE(CGUIUrlLink::IsWebAddress("ftp://x.example.com/"));
+  EXPECT_EQ(util::percentEncode("Az09-._~"), CString("Az09-._~"));
+  EXPECT_EQ(util::percentEncode("a b&c=d/e?%\xE9"), CString("a%20b%26c%3Dd%2Fe%3F%25%E9"));
+  EXPECT_TRUE(util::isWebAddress("HTTPS://x.example.com/"));
+  EXPECT_FALSE(util::isWebAddress("https://"));
+  EXPECT_FALSE(util::isWebAddress("ftp://x.example.com/"));
 }
 
 TEST(WebAddress, TheBrowserGetsTheAddressAsOneArgumentInThePlaceOfTheDocument) {
@@ -255,7 +256,7 @@ TEST(WebAddress, TheBrowserCommandTemplateGivesPathAndArgumentVector) {
       {"\"\" %1", "", {}},
   };
   for (const auto& each : cases) {
-    const util::ProductProgram browser = CGUIUrlLink::BrowserProgram(each.commandTemplate, address.c_str());
+    const util::ProductProgram browser = util::browserProgram(each.commandTemplate, address.c_str());
     EXPECT_EQ(browser.application, each.application) << each.commandTemplate;
     if (!each.application.empty()) {
       EXPECT_EQ(browser.arguments, each.arguments) << each.commandTemplate;
@@ -267,9 +268,9 @@ TEST(WebAddress, TheBrowserCommandTemplateGivesPathAndArgumentVector) {
 }
 
 TEST(WebAddress, ErrorTextsNameTheShellsCodes) {
-  EXPECT_EQ(CGUIUrlLink::ErrorText(2), CString("Can't open link:\n\nThe specified file was not found."));
-  EXPECT_EQ(CGUIUrlLink::ErrorText(26), CString("Can't open link:\n\nA sharing violation occurred. "));
-  EXPECT_EQ(CGUIUrlLink::ErrorText(77), CString("Can't open link:\n\nUnknown Error (77) occurred."));
+  EXPECT_EQ(util::openErrorText(2), CString("Can't open link:\n\nThe specified file was not found."));
+  EXPECT_EQ(util::openErrorText(26), CString("Can't open link:\n\nA sharing violation occurred. "));
+  EXPECT_EQ(util::openErrorText(77), CString("Can't open link:\n\nUnknown Error (77) occurred."));
 }
 
 }  // namespace
