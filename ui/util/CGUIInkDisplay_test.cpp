@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/testing/Gallery.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/InkDisplay.h"
 
@@ -220,6 +221,54 @@ TEST(OlderInkDisplay, TwoGaugesShowTheCartridgesInOrderAndAMissingOneHasNoLevel)
   EXPECT_EQ(tanks[0].GetCurrentBmpID(), 220);
   EXPECT_EQ(tanks[1].GetCurrentBmpID(), 203);
   ::DestroyWindow(parent);
+}
+
+}  // namespace
+
+namespace {
+
+// A status window that paints its two gauges, as a person sees it.
+class InkWindow : public CDialog {
+ public:
+  InkWindow() : CDialog(980u) {}
+  CGUIInkTank tanks[2];
+  CGUIInkDisplay display;
+  INKINFO ink{};
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    tanks[0].SubclassDlgItem(981, this);
+    tanks[1].SubclassDlgItem(982, this);
+    ink.InkStyle = 2;
+    ink.iLogCartID1 = 80;
+    ink.iLogCartID2 = 50;
+    ink.InkPercent1 = 45;
+    ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 80;
+    display.SetInkInfo(&ink, nullptr);
+    display.InitializeInkTanks(&tanks[0], CGUIInkTank::Standard, &tanks[1], CGUIInkTank::Standard);
+    return TRUE;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC paint(this);
+    display.DrawTanks(&paint);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(InkWindow, CDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(InkGallery, AStatusWindowShowsItsTwoGauges) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_PRINTHEADFORMAT", 1), number("IDO_PRINTSTYLE", 1)});
+  InkWindow window;
+  ASSERT_TRUE(window.Create(980u));
+  window.ShowWindow(SW_SHOW);
+  EXPECT_EQ(window.tanks[0].GetCurrentBmpID(), 191 + 6);   // black at 45 %
+  EXPECT_EQ(window.tanks[1].GetCurrentBmpID(), 221 + 10);  // colour at 80 %
+  EXPECT_EQ(platform::user::testing::galleryPicture(window.m_hWnd, "util-ink-gauges"), std::vector<std::string>{});
+  window.DestroyWindow();
 }
 
 }  // namespace
