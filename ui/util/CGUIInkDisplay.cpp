@@ -46,49 +46,31 @@ int CGUIInkDisplay::UpdateInkLevels(INKINFO* info) {
 }
 
 int CGUIInkDisplay::InitializeInkTanks(CGUIInkTank* t1, BmpType b1) {
-  m_pTanks[0] = t1;
-  if (t1) t1->SetBmpType(b1);
-  m_nTankCount = 1;
+  m_tanks.take(1, {t1, nullptr, nullptr, nullptr}, {b1, b1, b1, b1});
   DetermineCGUIInkDisplay();
   return 0;
 }
 
 int CGUIInkDisplay::InitializeInkTanks(CGUIInkTank* t1, BmpType b1, CGUIInkTank* t2, BmpType b2) {
-  m_pTanks[0] = t1;
-  m_pTanks[1] = t2;
-  if (t1) t1->SetBmpType(b1);
-  if (t2) t2->SetBmpType(b2);
-  m_nTankCount = 2;
+  m_tanks.take(2, {t1, t2, nullptr, nullptr}, {b1, b2, b1, b1});
   DetermineCGUIInkDisplay();
   return 0;
 }
 
 int CGUIInkDisplay::InitializeInkTanks(CGUIInkTank* t1, BmpType b1, CGUIInkTank* t2, BmpType b2, CGUIInkTank* t3,
                                        BmpType b3, CGUIInkTank* t4, BmpType b4) {
-  CGUIInkTank* tanks[4] = {t1, t2, t3, t4};
-  const BmpType types[4] = {b1, b2, b3, b4};
-  for (int i = 0; i < 4; ++i) {
-    m_pTanks[i] = tanks[i];
-    if (tanks[i]) tanks[i]->SetBmpType(types[i]);
-  }
-  const DWORD style = m_pInkInfo ? m_pInkInfo->InkStyle : 0;
-  m_nTankCount = style == 1 ? 4 : style == 2 ? 2 : 1;
-  for (int i = m_nTankCount; i < 4; ++i)
-    if (m_pTanks[i] && m_pTanks[i]->m_hWnd) m_pTanks[i]->ShowWindow(SW_HIDE);
+  m_tanks.takeByStyle({t1, t2, t3, t4}, {b1, b2, b3, b4}, m_pInkInfo);
   DetermineCGUIInkDisplay();
   return 0;
 }
 
-int CGUIInkDisplay::SetBmpType(BmpType type) {
-  for (int i = 0; i < m_nTankCount; ++i)
-    if (m_pTanks[i]) m_pTanks[i]->SetBmpType(type);
-  return m_nTankCount;
-}
+int CGUIInkDisplay::SetBmpType(BmpType type) { return m_tanks.setBmpType(type); }
 
 void CGUIInkDisplay::UpdateInkTank(InkColor kind, int percent, int index) {
-  if (index < 0 || index > 3 || !m_pTanks[index]) return;
-  m_pTanks[index]->SetColor(kind);
-  m_pTanks[index]->SetInkPercent(percent, nullptr);
+  CGUIInkTank* tank = m_tanks.at(index);
+  if (!tank) return;
+  tank->SetColor(kind);
+  tank->SetInkPercent(percent, nullptr);
 }
 
 int CGUIInkDisplay::CombinedLevel(LONG first, LONG second, LONG third) {
@@ -99,7 +81,7 @@ int CGUIInkDisplay::CombinedLevel(LONG first, LONG second, LONG third) {
 }
 
 void CGUIInkDisplay::InitTank(int index, InkColor kind) {
-  CGUIInkTank* tank = m_pTanks[index];
+  CGUIInkTank* tank = m_tanks.at(index);
   if (!tank || !m_pInkInfo) return;
   const INKINFO& ink = *m_pInkInfo;
   int percent = -1;
@@ -139,7 +121,7 @@ void CGUIInkDisplay::DetermineCGUIInkDisplay() {
   if (!m_pInkInfo) return;
   const int first = static_cast<int>(m_pInkInfo->iLogCartID1);
   const int second = static_cast<int>(m_pInkInfo->iLogCartID2);
-  switch (m_nTankCount) {
+  switch (m_tanks.count) {
     case 1:
       InitTank(0, CheckCartridgeID(first));
       break;
@@ -160,13 +142,13 @@ void CGUIInkDisplay::DetermineCGUIInkDisplay() {
 
 void CGUIInkDisplay::DrawTanks(CDC* pDC) {
   auto draw = [&](int index) {
-    if (m_pTanks[index]) m_pTanks[index]->DrawBmp(pDC);
+    if (CGUIInkTank* tank = m_tanks.at(index)) tank->DrawBmp(pDC);
   };
-  if (m_nTankCount == 4) {
+  if (m_tanks.count == 4) {
     for (int i = 0; i < 4; ++i) draw(i);
     return;
   }
-  if (m_nTankCount != 2) {
+  if (m_tanks.count != 2) {
     draw(0);
     return;
   }

@@ -9,6 +9,7 @@
 #include "ui/util/CGUIInkTank.h"
 #include "ui/util/CSpy.h"
 #include "ui/util/HostRecords.h"
+#include "ui/util/InkTankSet.h"
 #include "ui/util/ProductProgram.h"
 
 class CGUIInkDisplay : public CObject {
@@ -36,7 +37,7 @@ class CGUIInkDisplay : public CObject {
   void DrawTanks(CDC* pDC);
 
   int GetCartID(CartIDType type, CartPosition position);
-  int GetTankCount() const { return m_nTankCount; }
+  int GetTankCount() const { return m_tanks.count; }
 
   int IsItBlack(int id);
   int IsItCMY(int id);
@@ -90,8 +91,7 @@ class CGUIInkDisplay : public CObject {
   void InitTank(int index, InkColor kind);
   int AlignValue(CartPosition position, DWORD wanted);
 
-  CGUIInkTank* m_pTanks[4] = {};
+  ui::util::InkTankSet<CGUIInkTank> m_tanks;
   INKINFO* m_pInkInfo = nullptr;
-  int m_nTankCount = 1;
   HINSTANCE m_hBitmapModule = nullptr;
 };

@@ -253,24 +253,14 @@ void CGUILink::OnMouseMove(UINT, CPoint point) {
 
 void CGUILink::OnLButtonDown(UINT, CPoint point) {
   // A press beside the link is no press at all: no click follows.
-  if (!HitTest(point)) return;
-  m_mouse.pressed = TRUE;
-  Repaint();
-  m_mouse.capture(m_hWnd);
-  Default();
+  if (m_mouse.press(m_hWnd, HitTest(point) != 0, [this] { Repaint(); })) Default();
 }
 
 void CGUILink::OnLButtonUp(UINT, CPoint point) {
-  if (m_mouse.pressed) {
-    m_mouse.pressed = FALSE;
-    Repaint();
-  }
-  if (HitTest(point) || !m_pictures[Pressed]) {
+  if (m_mouse.releaseLink(m_hWnd, HitTest(point) != 0, m_pictures[Pressed], [this] { Repaint(); })) {
     Default();
     m_mouse.release(m_hWnd);
     if (m_pictures[Hover]) CheckHover(point);
-  } else {
-    m_mouse.release(m_hWnd);
   }
   if (!m_bTracking) KillMouseTracking();
 }

@@ -163,20 +163,9 @@ void CLink::DisplayText(HDC hDC, CRect* pRect) {
 }
 
 void CLink::CheckHover(CPoint point) {
-  if (HitTest(point)) {
-    ::SetCursor(s_hLinkCursor);
-    m_mouse.capture(m_hWnd);
-    if (!m_mouse.hover && !m_mouse.pressed) {
-      m_mouse.hover = TRUE;
-      Repaint();
-    }
-    return;
-  }
-  m_mouse.release(m_hWnd);
-  if (!m_mouse.pressed && m_mouse.hover) {
-    m_mouse.hover = FALSE;
-    Repaint();
-  }
+  const bool onLink = HitTest(point) != 0;
+  if (onLink) ::SetCursor(s_hLinkCursor);
+  m_mouse.followHover(m_hWnd, onLink, [this] { Repaint(); });
 }
 
 void CLink::OnMouseMove(UINT, CPoint point) {
@@ -191,25 +180,15 @@ void CLink::OnMouseMove(UINT, CPoint point) {
 }
 
 void CLink::OnLButtonDown(UINT, CPoint point) {
-  if (!HitTest(point)) return;
-  m_mouse.pressed = TRUE;
-  Repaint();
-  m_mouse.capture(m_hWnd);
-  Default();
+  // A press beside the link is no press at all: no click follows.
+  if (m_mouse.press(m_hWnd, HitTest(point) != 0, [this] { Repaint(); })) Default();
 }
 
 void CLink::OnLButtonUp(UINT, CPoint point) {
-  if (m_mouse.pressed) {
-    m_mouse.pressed = FALSE;
-    Repaint();
-  }
-  if (HitTest(point) || !m_pictures[Pressed]) {
-    Default();
-    m_mouse.release(m_hWnd);
-    if (m_pictures[Hover]) CheckHover(point);
-  } else {
-    m_mouse.release(m_hWnd);
-  }
+  if (!m_mouse.releaseLink(m_hWnd, HitTest(point) != 0, m_pictures[Pressed], [this] { Repaint(); })) return;
+  Default();
+  m_mouse.release(m_hWnd);
+  if (m_pictures[Hover]) CheckHover(point);
 }
 
 BOOL CLink::OnEraseBkgnd(CDC*) {

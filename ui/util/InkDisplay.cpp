@@ -18,51 +18,31 @@ int InkDisplay::UpdateInkLevels(INKINFO* info) {
 }
 
 int InkDisplay::InitializeInkTanks(InkTank* t1, BmpType b1) {
-  m_pTanks[0] = t1;
-  m_pTanks[1] = m_pTanks[2] = m_pTanks[3] = nullptr;
-  if (t1) t1->SetBmpType(b1);
-  m_nTankCount = 1;
+  m_tanks.take(1, {t1, nullptr, nullptr, nullptr}, {b1, b1, b1, b1});
   DetermineInkDisplay();
   return 0;
 }
 
 int InkDisplay::InitializeInkTanks(InkTank* t1, BmpType b1, InkTank* t2, BmpType b2) {
-  m_pTanks[0] = t1;
-  m_pTanks[1] = t2;
-  m_pTanks[2] = m_pTanks[3] = nullptr;
-  if (t1) t1->SetBmpType(b1);
-  if (t2) t2->SetBmpType(b2);
-  m_nTankCount = 2;
+  m_tanks.take(2, {t1, t2, nullptr, nullptr}, {b1, b2, b1, b1});
   DetermineInkDisplay();
   return 0;
 }
 
 int InkDisplay::InitializeInkTanks(InkTank* t1, BmpType b1, InkTank* t2, BmpType b2, InkTank* t3, BmpType b3,
                                    InkTank* t4, BmpType b4) {
-  InkTank* tanks[4] = {t1, t2, t3, t4};
-  const BmpType types[4] = {b1, b2, b3, b4};
-  for (int i = 0; i < 4; ++i) {
-    m_pTanks[i] = tanks[i];
-    if (tanks[i]) tanks[i]->SetBmpType(types[i]);
-  }
-  const DWORD style = m_pInkInfo ? m_pInkInfo->InkStyle : 0;
-  m_nTankCount = style == 1 ? 4 : style == 2 ? 2 : 1;
-  for (int i = m_nTankCount; i < 4; ++i)
-    if (m_pTanks[i] && m_pTanks[i]->m_hWnd) m_pTanks[i]->ShowWindow(SW_HIDE);
+  m_tanks.takeByStyle({t1, t2, t3, t4}, {b1, b2, b3, b4}, m_pInkInfo);
   DetermineInkDisplay();
   return 0;
 }
 
-int InkDisplay::SetBmpType(BmpType type) {
-  for (int i = 0; i < m_nTankCount; ++i)
-    if (m_pTanks[i]) m_pTanks[i]->SetBmpType(type);
-  return m_nTankCount;
-}
+int InkDisplay::SetBmpType(BmpType type) { return m_tanks.setBmpType(type); }
 
 void InkDisplay::UpdateInkTank(InkTank::InkColor kind, int percent, int index) {
-  if (index < 0 || index > 3 || !m_pTanks[index]) return;
-  m_pTanks[index]->SetColor(kind);
-  m_pTanks[index]->SetInkPercent(percent);
+  InkTank* tank = m_tanks.at(index);
+  if (!tank) return;
+  tank->SetColor(kind);
+  tank->SetInkPercent(percent);
 }
 
 InkTank::InkColor InkDisplay::CheckCartridgeID(int id) {
@@ -72,7 +52,7 @@ InkTank::InkColor InkDisplay::CheckCartridgeID(int id) {
 }
 
 void InkDisplay::InitTank(int index, InkTank::InkColor kind) {
-  InkTank* tank = m_pTanks[index];
+  InkTank* tank = m_tanks.at(index);
   if (!tank || !m_pInkInfo) return;
   const INKINFO& ink = *m_pInkInfo;
   int percent;
@@ -111,7 +91,7 @@ void InkDisplay::InitTank(int index, InkTank::InkColor kind) {
 
 void InkDisplay::DetermineInkDisplay() {
   if (!m_pInkInfo) return;
-  switch (m_nTankCount) {
+  switch (m_tanks.count) {
     case 1:
       InitTank(0, CheckCartridgeID(static_cast<int>(m_pInkInfo->iLogCartID1)));
       break;

@@ -5,6 +5,7 @@
 
 #include "ui/util/HostRecords.h"
 #include "ui/util/InkTank.h"
+#include "ui/util/InkTankSet.h"
 
 class InkDisplay : public CObject {
  public:
@@ -25,14 +26,13 @@ class InkDisplay : public CObject {
                          BmpType b4);
   int SetBmpType(BmpType type);
   void UpdateInkTank(InkTank::InkColor kind, int percent, int index);
-  int GetTankCount() const { return m_nTankCount; }
+  int GetTankCount() const { return m_tanks.count; }
 
  private:
   void DetermineInkDisplay();
   InkTank::InkColor CheckCartridgeID(int id);
   void InitTank(int index, InkTank::InkColor kind);
 
-  InkTank* m_pTanks[4] = {};
+  ui::util::InkTankSet<InkTank> m_tanks;
   INKINFO* m_pInkInfo = nullptr;
-  int m_nTankCount = 1;
 };
