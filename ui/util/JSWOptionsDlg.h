@@ -7,8 +7,8 @@
 // under the printer's "JSW" and "XKU" keys; a missing value gets the
 // edition's default, which is written back.
 //
-// Skin libraries are read as data only, by a bare file name from one of
-// the two skin folders; the current resource module points at one only
+// Skin libraries are loaded as data files (for their resources), by a bare
+// file name from one of the two skin folders; the current resource module points at one only
 // while its preview is read.
 #pragma once
 
