@@ -1,17 +1,13 @@
 #include "ui/util/CGUIButton.h"
 
-#include "platform/files/files.h"
-#include "platform/modules/modules.h"
 #include "ui/util/CSpy.h"
 #include "ui/util/CTransparentBmp.h"
 #include "ui/util/FaceClick.h"
-
-#include <string>
+#include "ui/util/HelpCursor.h"
 
 namespace {
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr DWORD kOwnerDrawn = 0x0B;
-constexpr WORD kHandCursor = 106;
 }  // namespace
 
 HICON CGUIButton::g_hLinkCursor = nullptr;
@@ -238,23 +234,8 @@ void CGUIButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 }
 
 void CGUIButton::MorphCursor() {
-  if (!g_hLinkCursor) {
-    char windows[MAX_PATH + 1] = {};
-    const UINT length = ::GetWindowsDirectoryA(windows, sizeof windows);
-    if (length == 0 || length > MAX_PATH) {
-      CSpy spy;
-      spy.OutputData(CString("CGUIButton::MorphCursor: GetWindowsDirectory failed."));
-      spy.OutputData(static_cast<int>(length));
-    } else {
-      const std::string help = std::string(windows) + "\\winhlp32.exe";
-      if (HMODULE library = ::LoadLibraryA(help.c_str())) {
-        if (HCURSOR hand = ::LoadCursorA(library, MAKEINTRESOURCEA(kHandCursor))) {
-          g_hLinkCursor = ::CopyIcon(hand);
-          ::DestroyCursor(hand);
-        }
-        ::FreeLibrary(library);
-      }
-    }
-  }
+  if (!g_hLinkCursor)
+    g_hLinkCursor =
+        ui::util::copyHelpCursor(ui::util::kHelpHandCursor, "CGUIButton::MorphCursor: GetWindowsDirectory failed.");
   ::SetCursor(g_hLinkCursor);
 }

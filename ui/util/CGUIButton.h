@@ -80,7 +80,8 @@ class CGUIButton : public CStatic {
   afx_msg LRESULT OnClick(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
- private:
+ protected:
+  // The link controls share the faces and the mouse state.
   enum Picture { Normal, Hover, Pressed, Disabled, PictureCount };
   void Load(Picture which, HINSTANCE hInst, UINT nBitmapID, COLORREF crTransparent, bool stretch);
   void ReadButtonRect();

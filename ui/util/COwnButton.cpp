@@ -226,19 +226,7 @@ void COwnButton::SetTextSize(int nTenthsOfPoint) {
 int COwnButton::HitTest(CPoint pt) { return m_regions[Normal] && ::PtInRegion(m_regions[Normal], pt.x, pt.y); }
 
 void COwnButton::CheckHover(CPoint pt) {
-  if (HitTest(pt)) {
-    m_mouse.capture(m_hWnd);
-    if (!m_mouse.hover && !m_mouse.pressed) {
-      m_mouse.hover = TRUE;
-      Repaint();
-    }
-    return;
-  }
-  m_mouse.release(m_hWnd);
-  if (!m_mouse.pressed && m_mouse.hover) {
-    m_mouse.hover = FALSE;
-    Repaint();
-  }
+  m_mouse.followHover(m_hWnd, HitTest(pt) != 0, [this] { Repaint(); });
 }
 
 void COwnButton::OnMouseMove(UINT, CPoint point) {

@@ -89,10 +89,12 @@ class COwnButton : public CButton {
   BOOL m_bUnobstructed = FALSE;
   BOOL m_bHasDisabled = FALSE;
 
- private:
-  void Begin(bool readRect);
+  // The older links load their faces as the button does.
   void Load(Picture which, UINT nBitmapID, COLORREF crTransparent, bool stretch);
   void Drop(Picture which);
+
+ private:
+  void Begin(bool readRect);
   LOGFONTA CurrentFont() const;
   // lfHeight in tenths of a point.
   void ReplaceFont(const LOGFONTA& font);

@@ -26,6 +26,32 @@ bool FaceMouse::press(HWND window, bool onFace, const Repaint& repaint) {
   return true;
 }
 
+void FaceMouse::followHover(HWND window, bool onFace, const Repaint& repaint) {
+  if (onFace) {
+    capture(window);
+    if (!hover && !pressed) {
+      hover = TRUE;
+      repaint();
+    }
+    return;
+  }
+  release(window);
+  if (!pressed && hover) {
+    hover = FALSE;
+    repaint();
+  }
+}
+
+bool FaceMouse::releaseLink(HWND window, bool onFace, bool hasPressedFace, const Repaint& repaint) {
+  if (pressed) {
+    pressed = FALSE;
+    repaint();
+  }
+  if (onFace || !hasPressedFace) return true;
+  release(window);
+  return false;
+}
+
 bool FaceMouse::releaseButton(HWND window, bool onFace, bool hasPressedFace, bool hasHoverFace,
                               const Repaint& repaint) {
   if (pressed) {

@@ -26,6 +26,12 @@ class FaceMouse {
   // A press on the face: pressed, and the mouse held. False off the face,
   // where the press is dropped.
   bool press(HWND window, bool onFace, const Repaint& repaint);
+  // Over the face the button holds the mouse and shows its hover look;
+  // off it, it lets the mouse go and drops the look (unless pressed).
+  void followHover(HWND window, bool onFace, const Repaint& repaint);
+  // A link's release: true when the click follows (the caller then lets
+  // the mouse go); off the link, one with a pressed face gives no click.
+  bool releaseLink(HWND window, bool onFace, bool hasPressedFace, const Repaint& repaint);
   // A release: true when the control's own handling (the click) follows;
   // off the face a button with a pressed face gives no click.
   bool releaseButton(HWND window, bool onFace, bool hasPressedFace, bool hasHoverFace, const Repaint& repaint);

@@ -1,0 +1,10 @@
+#include "ui/util/CGUIHelpLink.h"
+
+namespace {
+// The class library numbers help commands of its own from here.
+constexpr DWORD kHelpCommandBase = 0x10000;
+}  // namespace
+
+void CGUIHelpLink::FollowLink(UINT nTopic) {
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(nTopic + kHelpCommandBase, HELP_CONTEXT);
+}

@@ -1,0 +1,246 @@
+#include "ui/util/JSWOptionsDlg.h"
+
+#include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/ShownWhileDriven.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistryException.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::user::runOnWindowThread;
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::shownWhileDriven;
+using platform::user::testing::UiDriver;
+using ui::testing::number;
+using ui::testing::Option;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+constexpr char kPrinter[] = "Nuvela K470";
+constexpr char kHostFolder[] = "C:\\Program Files\\Nuvela K470";
+
+std::vector<Option> Edition(const std::string& alternateFolder = "Skins") {
+  return {text("IDO_JSWDEFAULTSKIN", "skin0.skn"),
+          text("IDO_JSWDEFAULTSKINNAMECONVENTION", "skin"),
+          text("IDO_JSWALTERNATESKINNAMECONVENTION", "askin"),
+          text("IDO_JSWSKINEXTENSION", ".skn"),
+          text("IDO_JSWALTSKINDIRECTORY", alternateFolder),
+          number("IDO_DEFAULT_JSW_MINIMIZED", 0),
+          number("IDO_DEFAULT_SOUND", 1),
+          number("IDO_HIDE_SOUND_OPTION", 0),
+          number("IDO_HIDE_APPEARANCESTYLE_OPTION", 0),
+          text("IDO_SKIN_URL_OVERRIDE", "0"),
+          text("IDO_SKIN_SUBURL", "skin.html")};
+}
+
+std::string WindowsFolder() {
+  char windows[MAX_PATH] = {};
+  ::GetWindowsDirectoryA(windows, sizeof windows);
+  return windows;
+}
+
+// Copies of the test skin library under the given names.
+void InstallSkins(const std::string& folder, const std::vector<std::string>& names) {
+  HMODULE skin = ::LoadLibraryA("util_test_skin.dll");
+  ASSERT_NE(skin, nullptr);
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(skin, path, sizeof path);
+  ::FreeLibrary(skin);
+  for (std::size_t end = folder.find('\\', 3); end != std::string::npos; end = folder.find('\\', end + 1))
+    ::CreateDirectoryA(folder.substr(0, end).c_str(), nullptr);
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  for (const std::string& name : names) ASSERT_TRUE(::CopyFileA(path, (folder + "\\" + name).c_str(), FALSE));
+}
+
+// A stored value of the printer's key, or none.
+std::optional<DWORD> Number(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD value = 0;
+  try {
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, subkey, 0, KEY_READ);
+    DWORD size = sizeof value, type = 0;
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::string> Text(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  char value[64] = {};
+  try {
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, subkey, 0, KEY_READ);
+    DWORD size = sizeof value - 1, type = 0;
+    registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+void StoreSkin(const std::string& name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
+  registry.Write("JSW Skin", reinterpret_cast<const BYTE*>(name.c_str()), static_cast<DWORD>(name.size()), REG_SZ);
+}
+
+struct Shown {
+  INT_PTR result = -1;
+  int currentSkin = -1;
+  std::vector<CString> skins;
+  bool nextEnabled = true;
+  bool previousEnabled = true;
+};
+
+// Runs the dialog modal while `drive` acts on it, and tells what it
+// showed before the driving.
+Shown ShowOptions(const std::function<void(UiDriver&, HWND)>& drive) {
+  JSWOptionsDlg dialog;
+  char serial[] = "SN0001";
+  dialog.Init(serial);
+  dialog.InitModal(kPrinter, kHostFolder);
+  Shown shown;
+  shown.result = shownWhileDriven<INT_PTR>([&] { return dialog.DoModal(); },
+                                           [&](UiDriver& ui) {
+                                             HWND window = ui.waitFor(Query::ofText(kPrinter));
+                                             ASSERT_NE(window, nullptr);
+                                             runOnWindowThread(
+                                                 window,
+                                                 [&] {
+                                                   shown.currentSkin = dialog.GetCurrentSkin();
+                                                   shown.skins = dialog.GetSkinList();
+                                                   shown.nextEnabled = ::IsWindowEnabled(::GetDlgItem(window, 8027));
+                                                   shown.previousEnabled =
+                                                       ::IsWindowEnabled(::GetDlgItem(window, 8026));
+                                                 },
+                                                 10000);
+                                             drive(ui, window);
+                                           });
+  return shown;
+}
+
+void Click(UiDriver& ui, HWND window, int id) { ASSERT_TRUE(ui.click(ui.child(window, id))); }
+
+TEST(JobStatusOptions, MissingSettingsShowAndStoreTheEditionsDefaults) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  InstallSkins(kHostFolder, {"skin0.skn"});
+  const Shown shown = ShowOptions([](UiDriver& ui, HWND window) {
+    EXPECT_EQ(ui.checkState(ui.child(window, 8030)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.checkState(ui.child(window, 8034)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(galleryPicture(window, "util-job-status-options"), std::vector<std::string>{});
+    Click(ui, window, IDCANCEL);
+  });
+  EXPECT_EQ(shown.result, IDCANCEL);
+  EXPECT_EQ(Number("JSW", "Job Progress Minimized"), 0u);
+  EXPECT_EQ(Number("JSW", "Show Process Window"), 1u);
+  EXPECT_EQ(Number("XKU", "Sound"), 1u);
+  EXPECT_EQ(Text("JSW", "JSW Skin"), "skin0.skn");
+  EXPECT_EQ(shown.currentSkin, 0);
+  EXPECT_FALSE(shown.nextEnabled);
+  EXPECT_FALSE(shown.previousEnabled);
+}
+
+TEST(JobStatusOptions, OkStoresTheDisplayChoiceAndSoundAndCancelStoresNothing) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  const struct {
+    int radio;
+    bool toggleSound;
+    int button;
+    DWORD shown, minimized, sound;
+  } cases[] = {
+      {8032, false, IDOK, 0, 0, 1},     // never show
+      {8031, true, IDOK, 1, 1, 0},      // show minimized, sounds off
+      {8030, true, IDOK, 1, 0, 1},      // always show
+      {8032, true, IDCANCEL, 1, 0, 1},  // nothing changes
+  };
+  for (const auto& each : cases) {
+    const Shown shown = ShowOptions([&](UiDriver& ui, HWND window) {
+      Click(ui, window, each.radio);
+      if (each.toggleSound) Click(ui, window, 8034);
+      Click(ui, window, each.button);
+    });
+    EXPECT_EQ(shown.result, each.button);
+    EXPECT_EQ(Number("JSW", "Show Process Window"), each.shown) << each.radio;
+    EXPECT_EQ(Number("JSW", "Job Progress Minimized"), each.minimized) << each.radio;
+    EXPECT_EQ(Number("XKU", "Sound"), each.sound) << each.radio;
+  }
+}
+
+TEST(JobStatusOptions, NextFromTheLastHostSkinReachesTheAlternateOneAndOkStoresIt) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  InstallSkins(kHostFolder, {"skin0.skn", "skin1.skn"});
+  InstallSkins(WindowsFolder() + "\\Skins", {"askin0.skn"});
+  StoreSkin("skin1.skn");
+  const Shown shown = ShowOptions([](UiDriver& ui, HWND window) {
+    Click(ui, window, 8027);
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, 8027)));
+    Click(ui, window, IDOK);
+  });
+  EXPECT_EQ(shown.skins, (std::vector<CString>{"skin0.skn", "skin1.skn", "askin0.skn"}));
+  EXPECT_EQ(shown.currentSkin, 1);
+  EXPECT_EQ(shown.result, IDOK);
+  EXPECT_EQ(Text("JSW", "JSW Skin"), "askin0.skn");
+  EXPECT_EQ(Number("JSW", "JSW Skin Change"), 1u);
+}
+
+TEST(JobStatusOptions, AStepPastTheListAndAClimbingSkinFolderStoreNothing) {
+  OptionLibrary options("pnqtjswr.dll", Edition("..\\Temp"));
+  InstallSkins(kHostFolder, {"skin0.skn"});
+  InstallSkins(WindowsFolder() + "\\..\\Temp", {"askin0.skn"});
+  StoreSkin("gone.skn");
+  const Shown shown = ShowOptions([](UiDriver& ui, HWND window) {
+    // The buttons are disabled; their commands still arrive from a host.
+    runOnWindowThread(
+        window, [&] { ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(8027, BN_CLICKED), 0); }, 10000);
+    runOnWindowThread(
+        window, [&] { ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(8026, BN_CLICKED), 0); }, 10000);
+    Click(ui, window, IDOK);
+  });
+  EXPECT_EQ(shown.skins, (std::vector<CString>{"skin0.skn"}));
+  EXPECT_EQ(shown.currentSkin, 0);  // a stored skin not offered: the last of a short list
+  EXPECT_EQ(shown.result, IDOK);
+  EXPECT_EQ(Text("JSW", "JSW Skin"), "gone.skn");
+  EXPECT_EQ(Number("JSW", "JSW Skin Change"), std::nullopt);
+}
+
+TEST(JobStatusOptions, TheLinkOpensTheSkinPageAndHelpNamesEachControlsTopic) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  ShowOptions([](UiDriver& ui, HWND window) {
+    HWND link = ui.child(window, 8028);
+    ASSERT_NE(link, nullptr);
+    runOnWindowThread(
+        window,
+        [&] {
+          HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 8028, link, 0, {0, 0}};
+          ::SendMessageA(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        },
+        10000);
+    Click(ui, window, IDCANCEL);
+  });
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  const std::string shown((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(shown.find(std::string(kHostFolder) + "\\pnqtxku.hlp\t8\t251"), std::string::npos) << shown;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "ui/util/ProductProgram.h"
+
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "ui/util/CompanionLibrary.h"
+
+namespace util {
+
+namespace {
+
+bool climbs(const std::string& path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string directory(UINT (*read)(LPSTR, UINT)) {
+  char buffer[MAX_PATH + 1] = {};
+  const UINT length = read(buffer, sizeof buffer);
+  if (length == 0 || length > MAX_PATH) return {};
+  return buffer;
+}
+
+}  // namespace
+
+std::string productProgramPath(const std::string& folder, const std::string& fileName) {
+  if (folder.empty() || !isBareFileName(fileName.c_str()) || climbs(folder)) return {};
+  std::string path = folder;
+  if (path.back() != '\\' && path.back() != '/') path += '\\';
+  return path + fileName;
+}
+
+std::string commandLineOf(const ProductProgram& program) {
+  std::string line = platform::quoteArgument(program.application);
+  for (const std::string& argument : program.arguments) line += " " + platform::quoteArgument(argument);
+  return line;
+}
+
+bool startProductProgram(const ProductProgram& program) {
+  if (program.application.empty()) {
+    ::SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  std::string line = commandLineOf(program);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessA(program.application.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+    return false;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return true;
+}
+
+std::string systemDirectory() { return directory(::GetSystemDirectoryA); }
+
+std::string windowsDirectory() { return directory(::GetWindowsDirectoryA); }
+
+}  // namespace util

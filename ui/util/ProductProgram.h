@@ -1,0 +1,36 @@
+// How the utility library starts the product's programs (the status
+// program for reordering ink, the web-update program): by an explicit
+// application path inside a product folder and an argument vector, never
+// by a command line that the system would have to search or split. A name
+// taken from an option must be a bare file name.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+
+#include <string>
+#include <vector>
+
+namespace util {
+
+struct ProductProgram {
+  std::string application;  // empty: refused, nothing is started
+  std::vector<std::string> arguments;
+};
+
+// `folder` (a Windows path; a trailing backslash is allowed) + `fileName`,
+// or an empty path when the name is not bare or the folder climbs with "..".
+std::string productProgramPath(const std::string& folder, const std::string& fileName);
+
+// The command line handed with the application: the path and each argument
+// quoted by the system's rules.
+std::string commandLineOf(const ProductProgram& program);
+
+// Starts the program detached at normal priority and lets it run; false
+// when it was refused or did not start (the last error says why).
+bool startProductProgram(const ProductProgram& program);
+
+// The system directory and the Windows directory, empty when unreadable.
+std::string systemDirectory();
+std::string windowsDirectory();
+
+}  // namespace util
