@@ -4,7 +4,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <exception>
 #include <memory>

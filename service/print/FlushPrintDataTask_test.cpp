@@ -6,9 +6,9 @@
 #include "export/Common/Data.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/SetPropertyTask.h"
-#include "service/model/StartNpaModeTask.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/tasks/SetPropertyTask.h"
+#include "service/model/tasks/StartNpaModeTask.h"
 #include "service/testing/FakeTransportHarness.h"
 #include "service/testing/TestDevices.h"
 

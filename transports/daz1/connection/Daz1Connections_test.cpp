@@ -7,12 +7,12 @@
 #include "transports/daz1/connection/Daz1VisitorManager.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
 
-#include "service/model/NullDevice.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/NullDevice.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/testing/ComponentProbe.h"
 #include "sim/NetDevice.h"
 #include "sim/testing/NetPeer.h"
-#include "service/model/testing/ComponentProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 #include "sim/NetPackets.h"

@@ -1,8 +1,8 @@
 #include "transports/dov3/connect/Dov3Managers.h"
 
 #include "export/Common/Exception.h"
-#include "service/model/Device.h"
-#include "service/model/NullDevice.h"
+#include "service/model/frame/Device.h"
+#include "service/model/frame/NullDevice.h"
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 #include "transports/dov3/connect/Dov3Visitors.h"
 #include "transports/dov3/core/Dov3Log.h"

@@ -4,11 +4,11 @@
 #include "transports/dov3/datagram/Dov3UdpAdapter.h"
 
 #include "export/Common/Win32Exception.h"
-#include "platform/net/testing/RawSocket.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "sim/NetDevice.h"
 #include "platform/net/testing/NetStage.h"
+#include "platform/net/testing/RawSocket.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "sim/NetDevice.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 

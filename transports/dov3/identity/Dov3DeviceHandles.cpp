@@ -2,8 +2,8 @@
 
 #include "export/Common/CriticalSection.h"
 #include "export/Common/CriticalSectionLock.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3Log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1Authorization.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/core/UsbEndpoint.h"

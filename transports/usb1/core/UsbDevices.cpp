@@ -1,7 +1,7 @@
 #include "transports/usb1/core/UsbDevices.h"
 
 #include "export/Common/CriticalSectionLock.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 
 #include <atomic>

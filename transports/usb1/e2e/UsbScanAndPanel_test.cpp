@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/CallbackRecorder.h"
 #include "sim/SimDevice.h"
 #include "sim/testing/SimProgram.h"

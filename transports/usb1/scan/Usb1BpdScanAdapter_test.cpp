@@ -11,7 +11,7 @@
 #include <deque>
 #include <mutex>
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterOpen.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"

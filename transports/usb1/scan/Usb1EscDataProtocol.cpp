@@ -7,12 +7,12 @@
 #include "platform/base/base.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/Usb1Visitor.h"
+#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 
 Usb1EscDataProtocol::Usb1EscDataProtocol(const std::string& transportString) {
   LONG size = 0;

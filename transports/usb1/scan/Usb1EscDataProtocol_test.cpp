@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
