@@ -4,8 +4,7 @@
 #include "protocols/TransportNames.h"
 #include "service/model/tasks/ClientNpaRequestFilter.h"
 #include "service/model/tasks/GenericBidiTask.h"
-#include "service/testing/FakeTransportHarness.h"
-#include "service/testing/TestDevices.h"
+#include "service/testing/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr DWORD kHandle = 40;
 constexpr DWORD kWait = 10000;
 
 const Bytes kRequest = {0xA5, 0x00, 0x03, 0x50, 0x10, 0x20};
@@ -30,29 +28,7 @@ std::string hex(const Bytes& bytes) { return toHexString(bytes.data(), static_ca
 
 Bytes bytesOf(const Data& d) { return Bytes(d.getBuffer(), d.getBuffer() + d.size()); }
 
-class TaskTest : public ServiceFixture {
- protected:
-  void SetUp() override {
-    ServiceFixture::SetUp();
-    fake_transport::registerTransport();
-    printer = std::make_unique<TestPrinter>();
-    printer->setTransportString(fake_transport::deviceText(kHandle, "CpdPrinter"));
-    printer->setBidiAllowedFlag(true);
-    connection = printer->getConnection(ConnectionName::bidi);
-    control = fake_transport::control();
-    ASSERT_NE(control, nullptr);
-  }
-  void TearDown() override {
-    if (control) control->waitIdle(kWait);
-    printer->releaseConnection(connection);
-    printer.reset();
-    ServiceFixture::TearDown();
-  }
-
-  std::unique_ptr<TestPrinter> printer;
-  LinkedComponent* connection = nullptr;
-  FakeTransportControl* control = nullptr;
-};
+using TaskTest = TaskFixture;
 
 TEST_F(TaskTest, BidiExchangeTakesTheMatchingReply) {
   control->queueReply(kHandle, kReply, FakeReplyMode::OnTime);
