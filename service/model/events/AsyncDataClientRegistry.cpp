@@ -1,25 +1,19 @@
 #include "service/model/events/AsyncDataClientRegistry.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 
 namespace {
 
-CriticalSection instanceLock;
-AsyncDataClientRegistry* instance = nullptr;
+LazySingleton<AsyncDataClientRegistry> instance;
 
 }  // namespace
 
 AsyncDataClientRegistry* AsyncDataClientRegistry::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new AsyncDataClientRegistry();
-  return instance;
+  return instance.get([] { return std::unique_ptr<AsyncDataClientRegistry>(new AsyncDataClientRegistry()); });
 }
 
-void AsyncDataClientRegistry::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void AsyncDataClientRegistry::destroyInstance() { instance.destroy(); }
 
 AsyncDataClientRegistry::AsyncDataClientRegistry() = default;
 

@@ -1,7 +1,7 @@
 #include "service/model/events/HidNotificationManager.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
+#include "export/Common/LazySingleton.h"
 #include "service/model/events/Notification.h"
 #include "service/model/events/NotificationIds.h"
 #include "service/model/settings/ServiceLog.h"
@@ -11,22 +11,15 @@
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<HidNotificationManager*> instance{nullptr};
+LazySingleton<HidNotificationManager> instance;
 
 }  // namespace
 
 HidNotificationManager* HidNotificationManager::getInstance() {
-  if (HidNotificationManager* existing = instance.load()) return existing;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new HidNotificationManager());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<HidNotificationManager>(new HidNotificationManager()); });
 }
 
-void HidNotificationManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void HidNotificationManager::destroyInstance() { instance.destroy(); }
 
 HidNotificationManager::HidNotificationManager() {
   serviceLog(logChannelServer, 8, "HidNotificationManager::init: ");

@@ -1,8 +1,8 @@
 #include "service/model/events/HidReportManager.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
+#include "export/Common/LazySingleton.h"
 #include "service/model/settings/ServiceLog.h"
 
 #include <atomic>
@@ -13,22 +13,15 @@ namespace {
 
 constexpr unsigned char kNullReport[8] = {0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-CriticalSection instanceLock;
-std::atomic<HidReportManager*> instance{nullptr};
+LazySingleton<HidReportManager> instance;
 
 }  // namespace
 
 HidReportManager* HidReportManager::getInstance() {
-  if (HidReportManager* existing = instance.load()) return existing;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new HidReportManager());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<HidReportManager>(new HidReportManager()); });
 }
 
-void HidReportManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void HidReportManager::destroyInstance() { instance.destroy(); }
 
 HidReportManager::HidReportManager() { serviceLog(logChannelServer, 8, "HidReportManager::init: "); }
 

@@ -1,6 +1,7 @@
 #include "service/model/frame/DeviceFactories.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/DeviceFactory.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
@@ -8,22 +9,15 @@
 
 namespace {
 
-CriticalSection instanceLock;
-DeviceFactories* instance = nullptr;
+LazySingleton<DeviceFactories> instance;
 
 }  // namespace
 
 DeviceFactories* DeviceFactories::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new DeviceFactories();
-  return instance;
+  return instance.get([] { return std::unique_ptr<DeviceFactories>(new DeviceFactories()); });
 }
 
-void DeviceFactories::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void DeviceFactories::destroyInstance() { instance.destroy(); }
 
 DeviceFactories::DeviceFactories() = default;
 

@@ -1,24 +1,18 @@
 #include "service/model/frame/HidStore.h"
 
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/PersistentDeviceLoader.h"
 
 namespace {
 
-CriticalSection instanceLock;
-HidStore* instance = nullptr;
+LazySingleton<HidStore> instance;
 
 }  // namespace
 
 DWORD HidStoreKind::recreate(DWORD handle) { return PersistentDeviceLoader::getInstance()->recreateHid(handle); }
 
 HidStore* HidStore::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new HidStore();
-  return instance;
+  return instance.get([] { return std::unique_ptr<HidStore>(new HidStore()); });
 }
 
-void HidStore::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void HidStore::destroyInstance() { instance.destroy(); }

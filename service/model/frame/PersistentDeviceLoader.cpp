@@ -1,7 +1,7 @@
 #include "service/model/frame/PersistentDeviceLoader.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Exception.h"
+#include "export/Common/LazySingleton.h"
 #include "export/Common/PersistenceStore.h"
 #include "platform/base/base.h"
 #include "service/model/frame/DeviceFactories.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-CriticalSection instanceLock;
-PersistentDeviceLoader* instance = nullptr;
+LazySingleton<PersistentDeviceLoader> instance;
 
 // The persistence store reports failures as numbers; one that throws (its
 // lock cannot be had) gives its code, so that no caller sees an exception.
@@ -41,16 +40,10 @@ DWORD recreate(const char* storeName, DWORD handle, Make make, Store* store) {
 }  // namespace
 
 PersistentDeviceLoader* PersistentDeviceLoader::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new PersistentDeviceLoader();
-  return instance;
+  return instance.get([] { return std::unique_ptr<PersistentDeviceLoader>(new PersistentDeviceLoader()); });
 }
 
-void PersistentDeviceLoader::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void PersistentDeviceLoader::destroyInstance() { instance.destroy(); }
 
 PersistentDeviceLoader::PersistentDeviceLoader() = default;
 

@@ -1,11 +1,11 @@
 #include "service/model/frame/PrinterStore.h"
 
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/PersistentDeviceLoader.h"
 
 namespace {
 
-CriticalSection instanceLock;
-PrinterStore* instance = nullptr;
+LazySingleton<PrinterStore> instance;
 
 }  // namespace
 
@@ -14,13 +14,7 @@ DWORD PrinterStoreKind::recreate(DWORD handle) {
 }
 
 PrinterStore* PrinterStore::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new PrinterStore();
-  return instance;
+  return instance.get([] { return std::unique_ptr<PrinterStore>(new PrinterStore()); });
 }
 
-void PrinterStore::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void PrinterStore::destroyInstance() { instance.destroy(); }

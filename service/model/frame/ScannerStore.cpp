@@ -1,11 +1,11 @@
 #include "service/model/frame/ScannerStore.h"
 
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/PersistentDeviceLoader.h"
 
 namespace {
 
-CriticalSection instanceLock;
-ScannerStore* instance = nullptr;
+LazySingleton<ScannerStore> instance;
 
 }  // namespace
 
@@ -14,13 +14,7 @@ DWORD ScannerStoreKind::recreate(DWORD handle) {
 }
 
 ScannerStore* ScannerStore::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new ScannerStore();
-  return instance;
+  return instance.get([] { return std::unique_ptr<ScannerStore>(new ScannerStore()); });
 }
 
-void ScannerStore::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void ScannerStore::destroyInstance() { instance.destroy(); }

@@ -1,7 +1,7 @@
 #include "service/model/plugins/DiscoveryManager.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/Device.h"
 #include "service/model/frame/DeviceFactories.h"
 #include "service/model/plugins/Discoverer.h"
@@ -14,8 +14,7 @@
 
 namespace {
 
-CriticalSection instanceLock;
-DiscoveryManager* instance = nullptr;
+LazySingleton<DiscoveryManager> instance;
 
 // Attached to the discoverer for the length of one discovery.
 class Attachment {
@@ -33,16 +32,10 @@ class Attachment {
 }  // namespace
 
 DiscoveryManager* DiscoveryManager::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new DiscoveryManager();
-  return instance;
+  return instance.get([] { return std::unique_ptr<DiscoveryManager>(new DiscoveryManager()); });
 }
 
-void DiscoveryManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void DiscoveryManager::destroyInstance() { instance.destroy(); }
 
 DiscoveryManager::DiscoveryManager() = default;
 

@@ -2,6 +2,7 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
+#include "export/Common/LazySingleton.h"
 #include "export/Common/OsVersion.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
@@ -19,8 +20,7 @@ namespace {
 
 constexpr DWORD kInfoBufferSize = 256;
 
-CriticalSection instanceLock;
-Transports* instance = nullptr;
+LazySingleton<Transports> instance;
 
 using GetInfoExport = DWORD (*)(char* buffer, DWORD size, DWORD* needed);
 using PlainExport = DWORD (*)();
@@ -76,16 +76,10 @@ DWORD refuse(const std::string& moduleFile, DWORD code, const char* why) {
 }  // namespace
 
 Transports* Transports::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new Transports();
-  return instance;
+  return instance.get([] { return std::unique_ptr<Transports>(new Transports()); });
 }
 
-void Transports::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void Transports::destroyInstance() { instance.destroy(); }
 
 Transports::Transports() = default;
 
