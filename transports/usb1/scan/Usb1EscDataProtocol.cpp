@@ -7,6 +7,7 @@
 #include "platform/base/base.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
+#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Log.h"
@@ -113,7 +114,8 @@ void Usb1EscDataProtocol::doWrite(Data& data) {
       // A lower layer that takes nothing without an error would keep this
       // loop going for ever.
       usb1Log(logChannelUsb1Transport, 8,
-              "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) + " written, rc=1117");
+              "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) +
+                  " written, rc=" + errorName(ERROR_IO_DEVICE));
       data.setTransferred(total);
       data.setErrorCode(ERROR_IO_DEVICE);  // the device took no byte of a chunk and said no error
       return;
