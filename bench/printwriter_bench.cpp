@@ -7,9 +7,9 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "service/cpd/CpdPrinter.h"
-#include "service/model/PrintJobInfo.h"
-#include "service/model/PrinterInterface.h"
-#include "service/model/Transports.h"
+#include "service/model/frame/PrintJobInfo.h"
+#include "service/model/frame/PrinterInterface.h"
+#include "service/model/plugins/Transports.h"
 
 #include <benchmark/benchmark.h>
 

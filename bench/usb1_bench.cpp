@@ -32,10 +32,10 @@
 #include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/core/NullConnectable.h"
-#include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevice.h"
+#include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
 
 #include "bench/RawPrintPipe.h"
 #include "bench/ScanJobs.h"

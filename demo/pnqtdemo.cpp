@@ -34,7 +34,7 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "sim/Script.h"
 #include "sim/TestChart.h"
 

@@ -58,16 +58,15 @@ std::string bindError(std::uint32_t address, std::uint16_t port) {
   return "cannot bind " + endpointText(address, port) + ": " + std::strerror(errno);
 }
 
-int udpSocket(std::uint32_t address, std::uint16_t port, std::string& error) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+platform::ScopedFd udpSocket(std::uint32_t address, std::uint16_t port, std::string& error) {
+  platform::ScopedFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
   const sockaddr_in a = socketAddress(address, port);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+  if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
     error = bindError(address, port);
-    if (fd >= 0) ::close(fd);
-    return -1;
+    return platform::ScopedFd();
   }
   return fd;
 }
@@ -105,10 +104,7 @@ bool findInterface(std::uint32_t address, InterfaceAddress& found) {
 
 bool isLocal(std::uint32_t address) {
   std::string error;
-  const int fd = udpSocket(address, 0, error);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return udpSocket(address, 0, error).isValid();
 }
 
 int prefixLength(std::uint32_t mask) {
@@ -153,7 +149,7 @@ const Bytes kDov3Magic = {'D', 'O', 'V', '3'};
 }  // namespace
 
 struct NetDevice::Connection {
-  int fd = -1;
+  platform::ScopedFd fd;
   Endpoint peer;
   std::uint32_t channel = 0;  // 0 until the open frame came
   bool acknowledged = false;  // the open's tickle went out
@@ -172,7 +168,7 @@ struct NetDevice::Connection {
 };
 
 struct NetDevice::Port {
-  int fd = -1;
+  platform::ScopedFd fd;
   int role = 0;
   std::uint16_t port = 0;
   bool broadcast = false;  // bound to the broadcast address: receives only
@@ -225,15 +221,12 @@ NetDevice::NetDevice(const NetConfig& config)
   spread_.seed(seed);
 }
 
-NetDevice::~NetDevice() {
-  stop();
-  if (wake_ >= 0) ::close(wake_);
-}
+NetDevice::~NetDevice() { stop(); }
 
 std::string NetDevice::start() {
   std::lock_guard lock(mutex_);
   if (running_) return {};
-  if (wake_ < 0) return "no event descriptor";
+  if (!wake_) return "no event descriptor";
   core_->setSettings(config_.device);
   const std::string error = openSocketsLocked();
   if (!error.empty()) {
@@ -311,12 +304,12 @@ std::string NetDevice::openSocketsLocked() {
 
   std::string error;
   if (config_.protocol == NetProtocol::Dov3 && !fault_.refuse) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     const sockaddr_in a = socketAddress(address, config_.tcpPort);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(listener_, 16) != 0)
+    if (!listener_ || ::bind(listener_.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listener_.get(), 16) != 0)
       return bindError(address, config_.tcpPort);
   }
   const auto open = [&](int role, std::uint16_t port, bool broadcast) {
@@ -327,7 +320,7 @@ std::string NetDevice::openSocketsLocked() {
     unicast->fd = udpSocket(address, port, error);
     unicast->role = role;
     unicast->port = port;
-    if (unicast->fd < 0) return;
+    if (!unicast->fd) return;
     ports_.push_back(std::move(unicast));
     if (!broadcast || !broadcastAddress_) return;
     auto wide = std::make_unique<Port>();
@@ -335,7 +328,7 @@ std::string NetDevice::openSocketsLocked() {
     wide->role = role;
     wide->port = port;
     wide->broadcast = true;
-    if (wide->fd >= 0) ports_.push_back(std::move(wide));
+    if (wide->fd) ports_.push_back(std::move(wide));
   };
   if (config_.protocol == NetProtocol::Dov3) {
     open(kDov3Udp, config_.udpPort, true);
@@ -351,13 +344,8 @@ std::string NetDevice::openSocketsLocked() {
 }
 
 void NetDevice::closeSocketsLocked() {
-  if (listener_ >= 0) ::close(listener_);
-  listener_ = -1;
-  for (auto& connection : connections_) {
-    if (connection->fd >= 0) ::close(connection->fd);
-  }
+  listener_.reset();
   connections_.clear();
-  for (auto& port : ports_) ::close(port->fd);
   ports_.clear();
   held_.reset();
   ++socketsGeneration_;
@@ -372,7 +360,7 @@ void NetDevice::changedLocked() {
 
 void NetDevice::wakeLocked() {
   const std::uint64_t one = 1;
-  if (wake_ >= 0) [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+  if (wake_) [[maybe_unused]] const ssize_t n = ::write(wake_.get(), &one, sizeof one);
 }
 
 void NetDevice::at(milliseconds delay, std::function<void()> action) {
@@ -388,11 +376,11 @@ void NetDevice::run() {
   std::vector<Port*> polledPorts;
   std::vector<Connection*> polledConnections;
   while (!stopping_) {
-    polled.assign({{wake_, POLLIN, 0}, {listener_, POLLIN, 0}});
+    polled.assign({{wake_.get(), POLLIN, 0}, {listener_.get(), POLLIN, 0}});
     polledPorts.clear();
     polledConnections.clear();
     for (const auto& port : ports_) {
-      polled.push_back({port->fd, POLLIN, 0});
+      polled.push_back({port->fd.get(), POLLIN, 0});
       polledPorts.push_back(port.get());
     }
     const auto polledAt = Clock::now();
@@ -402,7 +390,7 @@ void NetDevice::run() {
       const bool reading = connection->readableAt <= polledAt;
       if (!reading) next = std::min(next, connection->readableAt);
       polled.push_back(
-          {connection->fd, static_cast<short>((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
+          {connection->fd.get(), static_cast<short>((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
       polledConnections.push_back(connection.get());
     }
     if (!timers_.empty()) next = std::min(next, timers_.begin()->first);
@@ -422,7 +410,7 @@ void NetDevice::run() {
     if (ready < 0 && errno != EINTR) break;
     if (polled[0].revents) {
       std::uint64_t count;
-      [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+      [[maybe_unused]] const ssize_t n = ::read(wake_.get(), &count, sizeof count);
     }
     const auto now = Clock::now();
     while (!timers_.empty() && timers_.begin()->first <= now) {
@@ -439,7 +427,7 @@ void NetDevice::run() {
           flushLocked(*connection);
         }
     if (ready > 0 && socketsGeneration_ == socketsBefore) {
-      if (listener_ >= 0 && polled[1].revents) acceptLocked();
+      if (listener_ && polled[1].revents) acceptLocked();
       for (std::size_t i = 0; i < polledPorts.size(); ++i)
         if (polled[2 + i].revents) readDatagramLocked(*polledPorts[i]);
       for (std::size_t i = 0; i < polledConnections.size(); ++i) {
@@ -459,12 +447,13 @@ void NetDevice::acceptLocked() {
   for (;;) {
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    platform::ScopedFd fd(
+        ::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!fd) return;
     const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
+    connection->fd = std::move(fd);
     connection->peer = {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
     connection->lastSent = Clock::now();
     connections_.push_back(std::move(connection));
@@ -479,12 +468,11 @@ void NetDevice::readConnectionLocked(Connection& connection) {
     // A slow device reads an open channel in small pieces, one per pause.
     const bool slow = fault_.readAtMost > 0 && connection.channel != 0;
     const std::size_t most = slow ? std::min(sizeof buffer, fault_.readAtMost) : sizeof buffer;
-    const ssize_t n = ::recv(connection.fd, buffer, most, 0);
+    const ssize_t n = ::recv(connection.fd.get(), buffer, most, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (n <= 0) {
-      ::close(connection.fd);
-      connection.fd = -1;
+      connection.fd.reset();
       connection.closed = true;
       ++core_->counter("hostCloses");
       changedLocked();
@@ -521,9 +509,9 @@ void NetDevice::onChannelBytesLocked(Connection& connection, const Bytes& bytes)
     Bytes rest(connection.in.begin() + 9, connection.in.end());
     connection.in.clear();
     if (!fault_.noAck && !fault_.silent) {
-      const auto acknowledge = [this, fd = connection.fd] {
+      const auto acknowledge = [this, fd = connection.fd.get()] {
         for (auto& c : connections_)
-          if (c->fd == fd && !c->closed) {
+          if (c->fd.get() == fd && !c->closed) {
             c->acknowledged = true;
             c->queue.push_back({{}, true});
             flushLocked(*c);
@@ -667,15 +655,14 @@ void NetDevice::flushLocked(Connection& connection) {
       connection.out = next.framed ? dov3::streamFrame(next.bytes) : std::move(next.bytes);
       if (next.framed && next.bytes.empty()) ++core_->counter("tickles");
     }
-    const ssize_t n = ::send(connection.fd, connection.out.data(), connection.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = ::send(connection.fd.get(), connection.out.data(), connection.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wakeLocked();  // the loop polls for room
       return;
     }
     if (n < 0) {
-      ::close(connection.fd);
-      connection.fd = -1;
+      connection.fd.reset();
       connection.closed = true;
       changedLocked();
       return;
@@ -690,9 +677,8 @@ void NetDevice::resetLocked(Connection& connection) {
   // A close with a zero linger time sends a reset, as a device that
   // restarts does.
   const linger abort{1, 0};
-  ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  ::close(connection.fd);
-  connection.fd = -1;
+  ::setsockopt(connection.fd.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  connection.fd.reset();
   connection.closed = true;
   ++core_->counter("resets");
 }
@@ -704,7 +690,7 @@ void NetDevice::readDatagramLocked(Port& port) {
     std::uint8_t buffer[65536];
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    const ssize_t n = ::recvfrom(port.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    const ssize_t n = ::recvfrom(port.fd.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return;
     const Endpoint source{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
@@ -862,7 +848,7 @@ void NetDevice::sendDatagramNowLocked(int role, const Endpoint& to, const Bytes&
   for (const auto& port : ports_) {
     if (port->role != role || port->broadcast) continue;
     const sockaddr_in a = socketAddress(to.address, to.port);
-    if (::sendto(port->fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) >= 0)
+    if (::sendto(port->fd.get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) >= 0)
       ++core_->counter("sent");
     if (late) sendDatagramNowLocked(late->role, late->to, late->bytes);
     return;

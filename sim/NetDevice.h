@@ -17,6 +17,7 @@
 // Everything received is recorded.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "sim/Device.h"
 #include "sim/DeviceCore.h"
 #include "sim/NetPackets.h"
@@ -233,7 +234,7 @@ class NetDevice final : public Device {
   // Sockets, opened and closed by start, stop and readdress.
   bool running_ = false;
   bool away_ = false;  // between leaving an address and taking the new one
-  int listener_ = -1;
+  platform::ScopedFd listener_;
   std::vector<std::unique_ptr<Connection>> connections_;
   std::vector<std::unique_ptr<Port>> ports_;
   std::uint32_t broadcastAddress_ = 0;
@@ -245,7 +246,7 @@ class NetDevice final : public Device {
   };
   std::optional<HeldDatagram> held_;  // waiting for the next datagram (reorder)
   std::uint64_t socketsGeneration_ = 0;  // counts every open and close
-  int wake_ = -1;  // eventfd
+  platform::ScopedFd wake_;  // eventfd
   bool stopping_ = false;
   std::multimap<Clock::time_point, std::function<void()>> timers_;
   std::thread thread_;

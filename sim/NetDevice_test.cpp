@@ -28,12 +28,6 @@ using testing::Udp;
 
 constexpr auto kBound = 5000ms;  // any answer comes well within this
 
-#define PREPARE_STAGE(stage)                               \
-  do {                                                     \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;   \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
-
 NetConfig configFor(const Stage& stage, NetProtocol protocol, std::uint32_t address) {
   NetConfig config;
   config.protocol = protocol;
@@ -74,7 +68,7 @@ void openChannel(Tcp& tcp, const Stage& stage, std::uint32_t channel) {
 
 TEST(NetDevice, Dov3PrintChannelAcknowledgesTheOpenAndAnswersNpaInStreamFrames) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   Tcp tcp;
@@ -104,7 +98,7 @@ TEST(NetDevice, Dov3PrintChannelAcknowledgesTheOpenAndAnswersNpaInStreamFrames) 
 // 0xA5 is data, wherever a read begins.
 TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   Tcp tcp;
@@ -158,7 +152,7 @@ TEST(NetDevice, Dov3PrintDataEndsAtTheEndOfJobMarkerAndThePacketBehindIsAnswered
 
 TEST(NetDevice, Dov3ChannelsKeepAliveWithTicklesAndRefuseABadOpen) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetConfig config = configFor(stage, NetProtocol::Dov3, stage.device);
   config.tickleInterval = 20ms;
   NetDevice device(config);
@@ -182,7 +176,7 @@ TEST(NetDevice, Dov3ChannelsKeepAliveWithTicklesAndRefuseABadOpen) {
 
 TEST(NetDevice, Dov3ScanChannelAnswersEscAndTakesTheReplyToAPanelScanRequest) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   device.setCpdScan(Bytes(100, 0x42), 60, 0);
@@ -218,7 +212,7 @@ TEST(NetDevice, Dov3ScanChannelAnswersEscAndTakesTheReplyToAPanelScanRequest) {
 
 TEST(NetDevice, Dov3CacheRequestIsAnsweredWithMacAddressAndUsbIds) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetConfig config = configFor(stage, NetProtocol::Dov3, stage.device);
   config.printServerPort = 2;
   NetDevice device(config);
@@ -245,7 +239,7 @@ TEST(NetDevice, Dov3CacheRequestIsAnsweredWithMacAddressAndUsbIds) {
 
 TEST(NetDevice, Dov3RegisteredScanHostGetsPanelReportsFromTheDevicePort) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   Udp listener(stage.host, 0);
@@ -276,7 +270,7 @@ TEST(NetDevice, Dov3RegisteredScanHostGetsPanelReportsFromTheDevicePort) {
 
 TEST(NetDevice, Dov3RegistrationResultIsTheConfiguredOne) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetConfig config = configFor(stage, NetProtocol::Dov3, stage.device);
   config.registerResult = 2;
   NetDevice device(config);
@@ -299,7 +293,7 @@ TEST(NetDevice, Dov3RegistrationResultIsTheConfiguredOne) {
 
 TEST(NetDevice, HostConfigurationQueryByBroadcastIsAnsweredByEveryDeviceOfTheSubnet) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice first(configFor(stage, NetProtocol::Dov3, stage.device));
   NetDevice second(configFor(stage, NetProtocol::Dov3, stage.otherDevice));
   ASSERT_EQ(first.start(), "");
@@ -330,7 +324,7 @@ TEST(NetDevice, HostConfigurationQueryByBroadcastIsAnsweredByEveryDeviceOfTheSub
 // fixed at 150 ms): nothing comes before it, then every answer does.
 TEST(NetDevice, HostConfigurationAnswersWaitTheirSpread) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   std::vector<std::unique_ptr<NetDevice>> devices;
   for (std::uint32_t address : {stage.device, stage.otherDevice}) {
     NetConfig config = configFor(stage, NetProtocol::Dov3, address);
@@ -358,7 +352,7 @@ TEST(NetDevice, HostConfigurationAnswersWaitTheirSpread) {
 
 TEST(NetDevice, Hcp1SetAddressIsAnsweredAndTheDeviceMovesToItsNewAddress) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   Udp host(stage.host, 0);
@@ -396,7 +390,7 @@ NetConfig daz1Config(const Stage& stage) {
 
 TEST(NetDevice, Daz1DiscoverByBroadcastGetsTheDeviceInformation) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(daz1Config(stage));
   ASSERT_EQ(device.start(), "");
   Udp host(stage.host, 0);
@@ -417,7 +411,7 @@ TEST(NetDevice, Daz1DiscoverByBroadcastGetsTheDeviceInformation) {
 
 TEST(NetDevice, Daz1SessionCarriesSequencedDataBothWays) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(daz1Config(stage));
   ASSERT_EQ(device.start(), "");
   Udp host(stage.host, 0);
@@ -470,7 +464,7 @@ TEST(NetDevice, Daz1SessionCarriesSequencedDataBothWays) {
 
 TEST(NetDevice, Daz1ConfigureMovesTheDeviceItNames) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(daz1Config(stage));
   ASSERT_EQ(device.start(), "");
   Udp host(stage.host, 0);
@@ -492,7 +486,7 @@ TEST(NetDevice, Daz1ConfigureMovesTheDeviceItNames) {
 
 TEST(NetDevice, RefusedConnectionsAndAResetMidJob) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   NetFault fault;
   fault.refuse = true;
@@ -523,7 +517,7 @@ TEST(NetDevice, RefusedConnectionsAndAResetMidJob) {
 // a pause after each: the stream still arrives whole and in order.
 TEST(NetDevice, ASlowDeviceReadsItsChannelsInSmallPiecesWithPauses) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   NetFault fault;
   fault.readAtMost = 1000;
@@ -558,7 +552,7 @@ struct DatagramCase {
 
 TEST(NetDevice, DatagramFaultsShapeTheAnswers) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   const DatagramCase cases[] = {
       {"none", {}, 1, 0},
       {"silent", {.silent = true}, 0, 0},
@@ -596,7 +590,7 @@ TEST(NetDevice, DatagramFaultsShapeTheAnswers) {
 
 TEST(NetDevice, ReorderedAnswersComeSwapped) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   device.setFault({.reorder = 1});
   ASSERT_EQ(device.start(), "");
@@ -614,7 +608,7 @@ TEST(NetDevice, ReorderedAnswersComeSwapped) {
 
 TEST(NetDevice, OpenAcknowledgedLateOrNever) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   device.setFault({.ackLate = 40ms});
   ASSERT_EQ(device.start(), "");
@@ -633,7 +627,7 @@ TEST(NetDevice, OpenAcknowledgedLateOrNever) {
 
 TEST(NetDevice, Daz1NackAndLateAcknowledgement) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(daz1Config(stage));
   device.setFault({.nack = 1});
   ASSERT_EQ(device.start(), "");
@@ -657,7 +651,7 @@ TEST(NetDevice, Daz1NackAndLateAcknowledgement) {
 
 TEST(NetDevice, Daz1UnacknowledgedDeviceDataIsSentAgain) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetConfig config = daz1Config(stage);
   config.deviceDataRetry = 20ms;
   NetDevice device(config);
@@ -676,7 +670,7 @@ TEST(NetDevice, Daz1UnacknowledgedDeviceDataIsSentAgain) {
 
 TEST(NetDevice, ComesBackUnderANewAddress) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
   ASSERT_EQ(device.start(), "");
   Tcp tcp;
@@ -693,7 +687,7 @@ TEST(NetDevice, ComesBackUnderANewAddress) {
 
 TEST(NetDevice, MalformedAndShortDatagramsAreCountedNotAnswered) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   NetDevice dov3(configFor(stage, NetProtocol::Dov3, stage.device));
   NetDevice daz1(configFor(stage, NetProtocol::Daz1, stage.otherDevice));
   ASSERT_EQ(dov3.start(), "");
@@ -745,7 +739,7 @@ struct Case {
 
 TEST(SimScript, NetCommandsSetUpFaultAndReadANetworkDevice) {
   Stage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   SimDevice usb;
   Script script(usb);
   for (const auto& line : setUp(stage, "p", "dov3", stage.device)) ASSERT_EQ(script.run(line), "ok") << line;
@@ -808,7 +802,7 @@ TEST(SimScript, NetCommandsSetUpFaultAndReadANetworkDevice) {
 // reads back what it received.
 TEST(SimProgram, PlaysNetworkDevicesForAnotherProcess) {
   Stage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-net-ready");
   ASSERT_NE(ready, nullptr);
   std::string arguments = "--no-plug --control net --ready pnqtsim-net-ready";

@@ -8,7 +8,7 @@
 #include "client/api/ClientForward.h"
 #include "export/Common/Data.h"
 #include "service/api/QmxApi.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 
 #include <algorithm>
 #include <string>

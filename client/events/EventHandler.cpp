@@ -7,7 +7,7 @@
 #include "protocols/EscReplies.h"
 #include "service/api/QmxApi.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 
 #include <algorithm>
 #include <limits>

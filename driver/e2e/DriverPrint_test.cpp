@@ -15,12 +15,11 @@
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "driver/testing/SamePages.h"
-#include "export/Common/QmxSettings.h"
+#include "monitor/testing/SpoolerRoad.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
-#include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
 #include <gtest/gtest.h>
@@ -44,28 +43,15 @@ constexpr DWORD kBound = 60000;
 class DriverPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(com_testing::registerServer());
-    ASSERT_TRUE(com_testing::useUsbTransport());
-    QmxSettings settings;
-    ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test_Model", 0));
-    ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
-    sim::Config config;
-    config.scanner = sim::Generation::None;
-    config.hid = false;
-    config.identity.portNumber = kUsbPort;
-    config.identity.serialNumber = "DRV0005";
-    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    device = monitor_testing::usbPrinter(kUsbPort, "DRV0005");
     ASSERT_EQ(device->plugIn(), 0u);
-    MONITOR_INFO_2A monitor{const_cast<LPSTR>("Test Model Port"), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
-    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+    ASSERT_TRUE(monitor_testing::addPortMonitor("Test Model Port"));
     ASSERT_TRUE(InstallDriverPrinter(kPrinter, kPortName));
   }
 
   void TearDown() override {
-    EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
-    // The monitor's start installed the server as a service, which the
-    // client library then started: it is stopped (and removed) here.
-    EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
+    monitor_testing::endSpoolerRoad(kBound);
     device.reset();
   }
 

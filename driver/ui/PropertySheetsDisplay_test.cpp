@@ -26,10 +26,8 @@ using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 TEST_F(InterfaceLibraryTest, ThePreferencesOfTheDocumentSheetShowOnTheDisplayAndTakeAClick) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -47,7 +45,7 @@ TEST_F(InterfaceLibraryTest, ThePreferencesOfTheDocumentSheetShowOnTheDisplayAnd
   ASSERT_TRUE(platform::user::presenter::running());
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-  const Screenshot shot{kWidth, kHeight, display.screenshot()};
+  const Screenshot shot = screen.screenshot();
   ASSERT_TRUE(shot.complete());
   EXPECT_TRUE(shot.keep("document-sheet.png"));
   for (HWND control : {ui.find(Query::ofText("Copies:").in(dialog)), ui.child(dialog, driver::testing::kLandscapeBox),
@@ -56,9 +54,7 @@ TEST_F(InterfaceLibraryTest, ThePreferencesOfTheDocumentSheetShowOnTheDisplayAnd
     EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
   }
 
-  RECT ok{};
-  GetWindowRect(ui.child(dialog, IDOK), &ok);
-  display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+  display.clickOn(ui.child(dialog, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
   owner.join();
   EXPECT_EQ(result, IDOK);

@@ -1,8 +1,7 @@
 #include "export/Common/PersistenceStore.h"
 
-#include "export/Common/CriticalSection.h"
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/InterProcessLock.h"
+#include "export/Common/LazySingleton.h"
 #include "export/Common/Mutex.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/XmlTagMap.h"
@@ -13,25 +12,17 @@ namespace {
 
 constexpr int kShared = 1;
 
-CriticalSection instanceLock;
-std::atomic<PersistenceStore*> instance{nullptr};
+LazySingleton<PersistenceStore> instance;
 
 std::string valueName(unsigned handle) { return std::to_string(handle); }
 
 }  // namespace
 
 PersistenceStore* PersistenceStore::getInstance() {
-  PersistenceStore* store = instance.load();
-  if (store) return store;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new PersistenceStore());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<PersistenceStore>(new PersistenceStore()); });
 }
 
-void PersistenceStore::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void PersistenceStore::destroyInstance() { instance.destroy(); }
 
 PersistenceStore::PersistenceStore() : mutex(std::make_unique<Mutex>(false, "persistenceStoreMutex", true)) {}
 

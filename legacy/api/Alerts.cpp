@@ -2,7 +2,7 @@
 #include "legacy/api/CallbackBinding.h"
 #include "legacy/api/LegacyLibrary.h"
 #include "legacy/core/LegacyTrace.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 
 #include <strings.h>
 

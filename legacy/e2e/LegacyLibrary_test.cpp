@@ -20,7 +20,7 @@
 #include "platform/modules/modules.h"
 #include "server/testing/ComTestSetup.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
 

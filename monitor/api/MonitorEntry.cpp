@@ -14,7 +14,7 @@
 #include "monitor/core/PowerManager.h"
 #include "monitor/core/PrintMonitor.h"
 #include "platform/modules/modules.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <cstddef>
 #include <cstring>

@@ -20,9 +20,9 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/AlertClient.h"
-#include "service/model/NotificationClient.h"
-#include "service/model/ReportCallback.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/events/NotificationClient.h"
+#include "service/model/events/ReportCallback.h"
 
 #include <atomic>
 #include <map>

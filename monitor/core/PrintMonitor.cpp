@@ -5,8 +5,8 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/modules/modules.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/PropertyText.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <algorithm>
 #include <chrono>

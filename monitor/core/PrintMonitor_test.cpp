@@ -8,7 +8,7 @@
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "export/Common/RegistryKey.h"
 #include "monitor/binding/QmxClient.h"
 #include "monitor/testing/PrintCommand.h"
+#include "monitor/testing/SpoolerRoad.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "platform/spooler/spooler.h"
@@ -103,16 +104,12 @@ class MonitorNetworkTest : public ::testing::Test {
     model.setValue("DefaultModelName", "Test Model");
     startDevice(ipv4("192.168.77.20"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22});
     if (HasFatalFailure()) return;
-    MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
-    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+    ASSERT_TRUE(monitor_testing::addPortMonitor(kMonitorName));
   }
 
   void TearDown() override {
     if (network && network->ok()) {
-      EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
-      // The monitor's start installed the server as a service, which the
-      // client library then started: stopped (and removed) here.
-      EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
+      monitor_testing::endSpoolerRoad(kBound);
     }
     devices.clear();
     network.reset();

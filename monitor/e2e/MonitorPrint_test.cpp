@@ -5,11 +5,11 @@
 // commands go through the spooler's XcvDataW.
 #include "export/Common/QmxSettings.h"
 #include "monitor/testing/PrintCommand.h"
+#include "monitor/testing/SpoolerRoad.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
-#include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
 #include <signal.h>
@@ -64,30 +64,15 @@ bool contains(const Bytes& whole, const Bytes& part) {
 class MonitorPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(com_testing::registerServer());
-    ASSERT_TRUE(com_testing::useUsbTransport());
-    QmxSettings settings;
-    ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "Test_Model", 0));
-    // The device's end of job is polled quickly.
-    ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
-    sim::Config config;
-    config.scanner = sim::Generation::None;
-    config.hid = false;
-    config.identity.portNumber = kPort;
-    config.identity.serialNumber = "MON0003";
-    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    device = monitor_testing::usbPrinter(kPort, "MON0003");
     ASSERT_EQ(device->plugIn(), 0u);
-
-    MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
-    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor)));
+    ASSERT_TRUE(monitor_testing::addPortMonitor(kMonitorName));
     ASSERT_TRUE(monitor_testing::addPrinter("Queue", kPortName));
   }
 
   void TearDown() override {
-    EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
-    // The monitor's start installed the server as a service, which the
-    // client library then started: it is stopped (and removed) here.
-    EXPECT_NE(com_testing::runProgram("PNQTcoms -suspend"), STILL_ACTIVE);
+    monitor_testing::endSpoolerRoad(kBound);
     device.reset();
   }
 

@@ -7,7 +7,7 @@
 #include "monitorui/dialogs/EditDeviceList.h"
 #include "monitorui/dialogs/UiShared.h"
 #include "monitorui/dialogs/resource.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <algorithm>
 #include <cstdlib>

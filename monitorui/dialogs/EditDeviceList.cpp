@@ -9,7 +9,7 @@
 #include "monitorui/dialogs/WaitDlg.h"
 #include "monitorui/dialogs/resource.h"
 #include "platform/files/files.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <algorithm>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <array>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include "monitorui/core/PortMonitorUi.h"
 #include "monitorui/dialogs/UiShared.h"
 #include "monitorui/dialogs/resource.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 namespace pmui {
 

@@ -24,10 +24,8 @@ using platform::user::testing::VirtualScreen;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesRealInput) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -50,7 +48,7 @@ TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesR
   for (char c : std::string("office1")) ASSERT_TRUE(display.type(c));
   ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "office1"; })) << ui.text(name);
 
-  const Screenshot shot{kWidth, kHeight, display.screenshot()};
+  const Screenshot shot = screen.screenshot();
   ASSERT_TRUE(shot.complete());
   EXPECT_TRUE(shot.keep("add-port.png"));
   for (HWND control : {ui.find(Query::ofText("&Port Name:").in(dialog)), ui.child(dialog, IDC_RADIO_SINGLE),
@@ -59,9 +57,7 @@ TEST(PortMonitorDialogsPresenterTest, TheAddPortDialogShowsOnTheDisplayAndTakesR
     EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
   }
 
-  RECT cancel{};
-  GetWindowRect(ui.child(dialog, IDCANCEL), &cancel);
-  display.clickAt(POINT{(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
+  display.clickOn(ui.child(dialog, IDCANCEL));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
   owner.join();
   EXPECT_EQ(result, IDCANCEL);

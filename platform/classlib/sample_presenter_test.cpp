@@ -25,9 +25,6 @@ using platform::user::testing::VirtualScreen;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
 class NamePage : public CPropertyPage {
  public:
   NamePage() : CPropertyPage(IDD_PAGE_ONE) {}
@@ -49,7 +46,7 @@ class CopiesPage : public CPropertyPage {
 };
 
 TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -72,7 +69,7 @@ TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick
   ASSERT_NE(name, nullptr);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.text(name) == "Sample"; })) << ui.text(name);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(sheet, 10000));
-  const Screenshot shot{kWidth, kHeight, display.screenshot()};
+  const Screenshot shot = screen.screenshot();
   ASSERT_TRUE(shot.complete());
   EXPECT_TRUE(shot.keep("sample.png"));
   // The page's label and the sheet's buttons have text on the screen.
@@ -80,9 +77,7 @@ TEST(ClassSamplePresenterTest, APropertySheetShowsOnTheDisplayAndTakesARealClick
     ASSERT_NE(control, nullptr);
     EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
   }
-  RECT ok{};
-  GetWindowRect(ui.child(sheet, IDOK), &ok);
-  display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+  display.clickOn(ui.child(sheet, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
   owner.join();
   EXPECT_EQ(result, IDOK);

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/DiscoveryManager.h"
-#include "service/model/HidInterface.h"
-#include "service/model/Hid.h"
-#include "service/model/Printer.h"
-#include "service/model/PrinterInterface.h"
-#include "service/model/Scanner.h"
-#include "service/model/ScannerInterface.h"
+#include "service/model/frame/Hid.h"
+#include "service/model/frame/HidInterface.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/frame/PrinterInterface.h"
+#include "service/model/frame/Scanner.h"
+#include "service/model/frame/ScannerInterface.h"
+#include "service/model/plugins/DiscoveryManager.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
 #include "service/api/ExportTrace.h"
 
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 bool ExportTrace::traceEnabled() { return serviceLogEnabled(logChannelServer, 2); }
 

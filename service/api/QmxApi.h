@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/AlertClient.h"
-#include "service/model/NotificationClient.h"
-#include "service/model/ReportCallback.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/events/NotificationClient.h"
+#include "service/model/events/ReportCallback.h"
 
 // Called once per device found, with (client id, device handle).
 using DeviceEnumCallback = void (*)(DWORD clientId, DWORD handle);

@@ -1,14 +1,14 @@
 // The discovery exports: a discovery over the transports of a word, and a
 // transport's default discovery parameters. Discoveries run on the calling
 // thread, one transport after the other.
-#include "service/model/Discoverer.h"
 #include "platform/base/base.h"
-#include "service/model/DiscoveryManager.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
 #include "service/api/QmxApi.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Transports.h"
+#include "service/model/plugins/Discoverer.h"
+#include "service/model/plugins/DiscoveryManager.h"
+#include "service/model/plugins/Transports.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <list>

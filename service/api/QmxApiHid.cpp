@@ -6,11 +6,11 @@
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
 #include "service/api/QmxApi.h"
-#include "service/model/HidNotificationManager.h"
-#include "service/model/HidReportManager.h"
-#include "service/model/HidStore.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/PersistentDeviceLoader.h"
+#include "service/model/events/HidNotificationManager.h"
+#include "service/model/events/HidReportManager.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/frame/HidStore.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
 
 using namespace qmx;
 

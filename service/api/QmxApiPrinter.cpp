@@ -2,16 +2,16 @@
 // status cache and state, alert and notification registration.
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
-#include "service/model/BorrowedData.h"
-#include "service/model/ClientNpaRequestFilter.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
+#include "service/api/QmxApi.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/frame/PrintJobInfo.h"
+#include "service/model/frame/PrinterStore.h"
+#include "service/model/plugins/BorrowedData.h"
+#include "service/model/tasks/ClientNpaRequestFilter.h"
 #include "service/print/JobState.h"
 #include "service/print/JobStateStore.h"
-#include "service/model/PersistentDeviceLoader.h"
-#include "service/model/PrintJobInfo.h"
-#include "service/model/PrinterStore.h"
-#include "service/api/QmxApi.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,11 +6,11 @@
 #include "platform/base/base.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
-#include "service/model/PersistentDeviceLoader.h"
-#include "service/model/PrinterStore.h"
-#include "service/model/PropertyText.h"
 #include "service/api/QmxApi.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/frame/PrinterStore.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,12 +4,12 @@
 #include "export/Common/Data.h"
 #include "export/Common/XmlTagMap.h"
 #include "platform/base/base.h"
-#include "service/model/AsyncDataClientRegistry.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
-#include "service/model/PersistentDeviceLoader.h"
 #include "service/api/QmxApi.h"
-#include "service/model/ScannerStore.h"
+#include "service/model/events/AsyncDataClientRegistry.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/frame/ScannerStore.h"
 
 #include <climits>
 #include <cstring>

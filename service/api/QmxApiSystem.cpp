@@ -11,9 +11,9 @@
 #include "service/api/ExportTrace.h"
 #include "service/api/QmxApi.h"
 #include "service/api/ServiceCore.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Transports.h"
+#include "service/model/plugins/Transports.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <cctype>

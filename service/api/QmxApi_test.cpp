@@ -10,10 +10,10 @@
 #include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
 #include "platform/testing/TempRoot.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
 #include "service/api/QmxApi.h"
-#include "service/model/Transports.h"
+#include "service/model/plugins/Transports.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "service/testing/FakeTransportHarness.h"
 #include "service/testing/ServiceLibrary.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/OwnedSingleton.h"
+#include "service/model/settings/OwnedSingleton.h"
 
 class ServiceCore {
  public:

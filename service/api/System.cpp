@@ -5,12 +5,12 @@
 #include "platform/spooler/spooler.h"
 #include "service/api/ExportSupport.h"
 #include "service/api/ExportTrace.h"
-#include "service/model/DiscoveryManager.h"
-#include "service/model/PersistentDeviceLoader.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Transports.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/plugins/DiscoveryManager.h"
+#include "service/model/plugins/Transports.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "service/bpd/BpdPrinter.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/StartNpaModeTask.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/StartNpaModeTask.h"
 
 BpdEndPrintJobTask::BpdEndPrintJobTask(BpdPrinter* printer, LinkedComponent* connection)
     : EndPrintJobTask(printer, connection), bpdPrinter(printer) {}

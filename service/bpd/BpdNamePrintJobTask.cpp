@@ -5,7 +5,7 @@
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdPrinter.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdNamePrintJobTask::BpdNamePrintJobTask(BpdPrinter* printer, LinkedComponent* connection)
     : printer(printer), connection(connection) {}

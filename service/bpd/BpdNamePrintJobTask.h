@@ -5,7 +5,7 @@
 // bidirectional traffic. Run by BpdPrinterPrinting.
 #pragma once
 
-#include "service/model/Task.h"
+#include "service/model/tasks/Task.h"
 
 class BpdPrinter;
 

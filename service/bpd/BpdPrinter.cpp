@@ -6,9 +6,9 @@
 #include "platform/base/base.h"
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterState.h"
-#include "service/model/NotificationTask.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/ServiceSettings.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/settings/ServiceSettings.h"
+#include "service/model/tasks/NotificationTask.h"
 #include "service/print/PrinterAlertTask.h"
 
 #include <cstring>

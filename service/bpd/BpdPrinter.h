@@ -12,7 +12,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Printer.h"
+#include "service/model/frame/Printer.h"
 
 class BpdPrinterState;
 class NotificationTask;

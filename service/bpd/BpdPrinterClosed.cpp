@@ -5,12 +5,12 @@
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterOpen.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/plugins/DiscoveryManager.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/print/DcSummaryTask.h"
-#include "service/model/DiscoveryManager.h"
-#include "service/model/PersistentDeviceLoader.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
 
 BpdPrinterClosed& BpdPrinterClosed::instance() {
   static BpdPrinterClosed state;

@@ -2,8 +2,8 @@
 
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterInterface.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdPrinterFactory::BpdPrinterFactory(bool registerFactory) : DeviceFactory(DeviceKind::BpdPrinter, registerFactory) {}
 

@@ -2,7 +2,7 @@
 // printer interface or a bare BpdPrinter. One is made at every service start.
 #pragma once
 
-#include "service/model/DeviceFactory.h"
+#include "service/model/frame/DeviceFactory.h"
 
 class BpdPrinterFactory : public DeviceFactory {
  public:

@@ -2,7 +2,7 @@
 // everything else is the PrinterInterface's. Made by BpdPrinterFactory.
 #pragma once
 
-#include "service/model/PrinterInterface.h"
+#include "service/model/frame/PrinterInterface.h"
 
 class BpdPrinter;
 

@@ -7,8 +7,8 @@
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterPrinting.h"
 #include "service/bpd/BpdStartPrintJobTask.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/StartNpaModeTask.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/StartNpaModeTask.h"
 
 namespace {
 

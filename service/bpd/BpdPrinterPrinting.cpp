@@ -5,7 +5,7 @@
 #include "service/bpd/BpdNamePrintJobTask.h"
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterPrintingError.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdPrinterPrinting& BpdPrinterPrinting::instance() {
   static BpdPrinterPrinting state;

@@ -4,9 +4,9 @@
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterPrintCanceled.h"
 #include "service/bpd/BpdPrinterPrinting.h"
-#include "service/model/Notification.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/Notification.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdPrinterPrintingError& BpdPrinterPrintingError::instance() {
   static BpdPrinterPrintingError state;

@@ -8,10 +8,10 @@
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterOpen.h"
-#include "service/model/BidiTask.h"
-#include "service/model/ErrorName.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Task.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/BidiTask.h"
+#include "service/model/tasks/Task.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <cstdio>
 #include <vector>

@@ -12,9 +12,9 @@
 // registers or unregisters a client.
 #pragma once
 
-#include "service/model/AlertClient.h"
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 #include <atomic>
 #include <map>

@@ -9,9 +9,9 @@
 
 #include "export/Common/Data.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
 #include "service/bpd/ScanJobWatchdog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "service/testing/BpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

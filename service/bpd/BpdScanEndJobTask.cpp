@@ -7,7 +7,7 @@
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/ScanJobWatchdog.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdScanEndJobTask::BpdScanEndJobTask(BpdScanner* scanner, std::atomic<bool>& scanningFlag, bool waitForData)
     : scanner(scanner), scanningFlag(scanningFlag), waitForData(waitForData) {}

@@ -9,7 +9,7 @@
 #include "service/bpd/BpdScanJobParameters.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdScanStartJobTask::BpdScanStartJobTask(BpdScanner* scanner, DWORD jobOwner, std::string& jobName)
     : scanner(scanner), jobName(jobName), jobOwner(jobOwner) {}

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "export/Common/Event.h"
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 class BpdScanner;
 

@@ -14,8 +14,8 @@
 #include "service/bpd/BpdScannerOpen.h"
 #include "service/bpd/BpdScannerScanning.h"
 #include "service/bpd/ObjectStoreBidiTask.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/ThreadRunnable.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/ThreadRunnable.h"
 
 #include <chrono>
 

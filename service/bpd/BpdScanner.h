@@ -33,7 +33,7 @@
 #include "export/Common/Event.h"
 #include "export/Common/Mutex.h"
 #include "service/bpd/ScanJobWatchdog.h"
-#include "service/model/Scanner.h"
+#include "service/model/frame/Scanner.h"
 
 class BpdScanAsyncDataTask;
 class BpdScannerState;

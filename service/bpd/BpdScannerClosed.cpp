@@ -4,7 +4,7 @@
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/BpdScannerOpen.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdScannerClosed& BpdScannerClosed::instance() {
   static BpdScannerClosed state;

@@ -3,8 +3,8 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/BpdScannerInterface.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdScannerFactory::BpdScannerFactory(bool registerFactory) : DeviceFactory(DeviceKind::BpdScanner, registerFactory) {}
 

@@ -2,7 +2,7 @@
 // scanner interface or a bare BpdScanner. One is made at every service start.
 #pragma once
 
-#include "service/model/DeviceFactory.h"
+#include "service/model/frame/DeviceFactory.h"
 
 class BpdScannerFactory : public DeviceFactory {
  public:

@@ -2,7 +2,7 @@
 // everything else is the ScannerInterface's. Made by BpdScannerFactory.
 #pragma once
 
-#include "service/model/ScannerInterface.h"
+#include "service/model/frame/ScannerInterface.h"
 
 class BpdScanner;
 

@@ -12,7 +12,7 @@
 #include "service/bpd/BpdScanStartJobTask.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/bpd/BpdScannerScanning.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/ErrorName.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdScannerScanning& BpdScannerScanning::instance() {
   static BpdScannerScanning state;

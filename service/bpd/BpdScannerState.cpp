@@ -3,9 +3,9 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/AlertClient.h"
-#include "service/model/ErrorName.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "service/bpd/BpdScannerInterface.h"
 #include "service/bpd/BpdScannerOpen.h"
 #include "service/bpd/BpdScannerScanning.h"
-#include "service/model/AlertClient.h"
-#include "service/model/DeviceFactories.h"
-#include "service/model/Transports.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/frame/DeviceFactories.h"
+#include "service/model/plugins/Transports.h"
 #include "service/testing/BpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

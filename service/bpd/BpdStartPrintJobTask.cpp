@@ -3,7 +3,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdTcpJobHeaderTask.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdStartPrintJobTask::BpdStartPrintJobTask(BpdPrinter* printer, LinkedComponent* connection, const PrintJobInfo& job)
     : StartPrintJobTask(printer, connection, job), bpdPrinter(printer) {}

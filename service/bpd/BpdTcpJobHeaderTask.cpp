@@ -4,9 +4,9 @@
 #include "export/Common/FunctionTrace.h"
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdPrinter.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 
 BpdTcpJobHeaderTask::BpdTcpJobHeaderTask(BpdPrinter* printer, LinkedComponent* connection)
     : printer(printer), connection(connection) {}

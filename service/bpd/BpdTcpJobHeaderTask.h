@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 class BpdPrinter;
 

@@ -7,8 +7,8 @@
 #include "objectstore/ObjectStoreCommand.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <exception>
 

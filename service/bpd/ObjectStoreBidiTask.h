@@ -18,9 +18,9 @@
 #include <mutex>
 #include <string>
 
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
-#include "service/model/ThreadRunnable.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
+#include "service/model/tasks/ThreadRunnable.h"
 
 class Device;
 class LinkedComponent;

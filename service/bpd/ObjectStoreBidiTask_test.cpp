@@ -16,7 +16,7 @@
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdScanMessages.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/Transports.h"
+#include "service/model/plugins/Transports.h"
 #include "service/testing/BpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "export/Common/Event.h"
-#include "service/model/Task.h"
-#include "service/model/ThreadRunnable.h"
+#include "service/model/tasks/Task.h"
+#include "service/model/tasks/ThreadRunnable.h"
 
 class BpdScanner;
 class Thread;

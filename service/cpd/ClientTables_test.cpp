@@ -3,12 +3,12 @@
 // reader thread delivers.
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
-#include "service/model/AsyncDataClientRegistry.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
-#include "service/model/HidNotificationManager.h"
-#include "service/model/HidReportManager.h"
-#include "service/model/Notification.h"
-#include "service/model/NotificationTask.h"
+#include "service/model/events/AsyncDataClientRegistry.h"
+#include "service/model/events/HidNotificationManager.h"
+#include "service/model/events/HidReportManager.h"
+#include "service/model/events/Notification.h"
+#include "service/model/tasks/NotificationTask.h"
 #include "service/testing/FakeTransportHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/print/CancelPrintJobTask.h"
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdTrueEndOfJobPrintTask.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/print/CancelPrintJobTask.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Printer.h"
+#include "service/model/frame/Printer.h"
 #include "service/print/Mwo.h"
 
 #include <atomic>

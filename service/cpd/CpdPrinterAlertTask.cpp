@@ -5,7 +5,7 @@
 #include "export/Common/Win32Exception.h"
 #include "protocols/CpdPrinterAlert.h"
 #include "service/cpd/CpdPrinter.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdPrinterAlertTask::CpdPrinterAlertTask(CpdPrinter& printer) : PrinterAlertTask(printer), cpdPrinter(printer) {}
 

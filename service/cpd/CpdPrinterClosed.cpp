@@ -4,7 +4,7 @@
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterOpen.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdPrinterClosed& CpdPrinterClosed::instance() {
   static CpdPrinterClosed state;

@@ -2,8 +2,8 @@
 
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterInterface.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdPrinterFactory::CpdPrinterFactory(bool registerFactory) : DeviceFactory(DeviceKind::CpdPrinter, registerFactory) {}
 

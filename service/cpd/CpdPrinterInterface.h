@@ -2,7 +2,7 @@
 // construction and owns it. Made by CpdPrinterFactory.
 #pragma once
 
-#include "service/model/PrinterInterface.h"
+#include "service/model/frame/PrinterInterface.h"
 
 class CpdPrinter;
 

@@ -8,9 +8,9 @@
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrinting.h"
 #include "service/cpd/CpdStartPrintJobTask.h"
-#include "service/model/BidiTask.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/BidiTask.h"
 
 CpdPrinterOpen& CpdPrinterOpen::instance() {
   static CpdPrinterOpen state;

@@ -4,8 +4,8 @@
 #include "export/Common/FunctionTrace.h"
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdPrinter.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/print/FlushPrintDataTask.h"
 
 CpdPrinterPrintCanceled& CpdPrinterPrintCanceled::instance() {

@@ -5,8 +5,8 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrintingError.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdPrinterPrinting& CpdPrinterPrinting::instance() {
   static CpdPrinterPrinting state;

@@ -6,7 +6,7 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterPrintCanceled.h"
 #include "service/cpd/CpdPrinterPrinting.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterOpen.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,8 +3,8 @@
 #include "export/Common/Data.h"
 #include "protocols/EscCommandFactory.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScanBidiTask::CpdScanBidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply)
     : GenericBidiTask(device, connection, request, reply, VisitorName::escCommand),

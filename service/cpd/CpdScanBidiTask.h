@@ -4,7 +4,7 @@
 // expects no response is done with the first packet that arrives.
 #pragma once
 
-#include "service/model/GenericBidiTask.h"
+#include "service/model/tasks/GenericBidiTask.h"
 
 #include <memory>
 #include <mutex>

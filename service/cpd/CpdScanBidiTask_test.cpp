@@ -4,8 +4,7 @@
 
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
-#include "service/testing/FakeTransportHarness.h"
-#include "service/testing/TestDevices.h"
+#include "service/testing/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +15,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr DWORD kHandle = 40;
-constexpr DWORD kWait = 10000;
-
 Data data(const Bytes& bytes) { return Data(bytes.data(), static_cast<int>(bytes.size())); }
 
 std::string hex(const Bytes& bytes) { return toHexString(bytes.data(), static_cast<int>(bytes.size())); }
 
 Bytes bytesOf(const Data& d) { return Bytes(d.getBuffer(), d.getBuffer() + d.size()); }
 
-class TaskTest : public ServiceFixture {
- protected:
-  void SetUp() override {
-    ServiceFixture::SetUp();
-    fake_transport::registerTransport();
-    printer = std::make_unique<TestPrinter>();
-    printer->setTransportString(fake_transport::deviceText(kHandle, "CpdPrinter"));
-    printer->setBidiAllowedFlag(true);
-    connection = printer->getConnection(ConnectionName::bidi);
-    control = fake_transport::control();
-    ASSERT_NE(control, nullptr);
-  }
-  void TearDown() override {
-    if (control) control->waitIdle(kWait);
-    printer->releaseConnection(connection);
-    printer.reset();
-    ServiceFixture::TearDown();
-  }
-
-  std::unique_ptr<TestPrinter> printer;
-  LinkedComponent* connection = nullptr;
-  FakeTransportControl* control = nullptr;
-};
+using TaskTest = TaskFixture;
 
 TEST_F(TaskTest, ScanExchangeTakesTheResponseOfTheRequestsClass) {
   const Bytes request = {0x1B, 0x7E, 0x7E, 0x7E, 0x00, 0x00, 0x80, 0x00};

@@ -2,10 +2,10 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/AlertClient.h"
 #include "service/cpd/CpdScannerClosed.h"
 #include "service/cpd/CpdScannerState.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

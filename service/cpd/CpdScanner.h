@@ -18,7 +18,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Scanner.h"
+#include "service/model/frame/Scanner.h"
 
 #include <atomic>
 

@@ -4,7 +4,8 @@
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <exception>
 #include <memory>
@@ -12,22 +13,15 @@
 
 namespace {
 
-CriticalSection instanceLock;
-CpdScannerAsyncDataManager* instance = nullptr;
+LazySingleton<CpdScannerAsyncDataManager> instance;
 
 }  // namespace
 
 CpdScannerAsyncDataManager* CpdScannerAsyncDataManager::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new CpdScannerAsyncDataManager();
-  return instance;
+  return instance.get([] { return std::unique_ptr<CpdScannerAsyncDataManager>(new CpdScannerAsyncDataManager()); });
 }
 
-void CpdScannerAsyncDataManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void CpdScannerAsyncDataManager::destroyInstance() { instance.destroy(); }
 
 CpdScannerAsyncDataManager::CpdScannerAsyncDataManager() = default;
 

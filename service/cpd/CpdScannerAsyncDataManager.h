@@ -12,8 +12,8 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/AlertClient.h"
-#include "service/model/InFlightCalls.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/events/InFlightCalls.h"
 
 #include <map>
 

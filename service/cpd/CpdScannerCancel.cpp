@@ -8,7 +8,7 @@
 #include "service/cpd/CpdScannerEndJobPending.h"
 #include "service/cpd/CpdScannerOpen.h"
 #include "service/cpd/CpdScannerScanning.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScannerCancel::CpdScannerCancel() : CpdScannerState("CpdScannerCancel") {}
 

@@ -6,7 +6,7 @@
 #include "service/cpd/CpdScanBidiTask.h"
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerOpen.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScannerClosed::CpdScannerClosed() : CpdScannerState("CpdScannerClosed") {}
 

@@ -3,7 +3,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerOpen.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScannerEndJobPending::CpdScannerEndJobPending() : CpdScannerState("CpdScannerEndJobPending") {}
 

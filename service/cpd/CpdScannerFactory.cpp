@@ -3,8 +3,8 @@
 #include "export/Common/FunctionTrace.h"
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerInterface.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScannerFactory::CpdScannerFactory(bool registerFactory) : DeviceFactory(DeviceKind::CpdScanner, registerFactory) {}
 

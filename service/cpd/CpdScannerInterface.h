@@ -2,7 +2,7 @@
 // construction and owns it. Made by CpdScannerFactory.
 #pragma once
 
-#include "service/model/ScannerInterface.h"
+#include "service/model/frame/ScannerInterface.h"
 
 class CpdScanner;
 

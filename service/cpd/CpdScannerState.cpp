@@ -6,9 +6,9 @@
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
 #include "service/cpd/CpdScannerClosed.h"
-#include "service/model/AlertClient.h"
-#include "service/model/ErrorName.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/ServiceLog.h"
 
 CpdScannerState::CpdScannerState(const char* name) : name(name) {}
 

@@ -9,8 +9,8 @@
 #include "service/cpd/CpdScannerInterface.h"
 #include "service/cpd/CpdScannerScanning.h"
 #include "service/cpd/CpdScannerState.h"
-#include "service/model/AlertClient.h"
-#include "service/model/Transports.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/plugins/Transports.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

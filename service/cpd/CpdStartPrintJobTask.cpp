@@ -3,10 +3,10 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "protocols/NpaCommands.h"
-#include "service/model/BidiTask.h"
 #include "service/cpd/CpdPrinter.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/ServiceSettings.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/settings/ServiceSettings.h"
+#include "service/model/tasks/BidiTask.h"
 
 #include <algorithm>
 #include <cstdlib>

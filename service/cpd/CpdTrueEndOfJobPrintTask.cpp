@@ -3,12 +3,12 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "protocols/NpaCommand.h"
-#include "service/model/BidiTask.h"
-#include "service/model/Notification.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/Printer.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/ServiceSettings.h"
+#include "service/model/events/Notification.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/settings/ServiceSettings.h"
+#include "service/model/tasks/BidiTask.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 class Printer;
 

@@ -8,10 +8,10 @@
 #include "export/Common/Data.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/RegisterForAlertsCommands.h"
-#include "service/model/AlertClient.h"
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterInterface.h"
-#include "service/model/Transports.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/plugins/Transports.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

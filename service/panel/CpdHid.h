@@ -9,7 +9,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Hid.h"
+#include "service/model/frame/Hid.h"
 
 #include <atomic>
 

@@ -2,9 +2,9 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "protocols/TransportNames.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidOpen.h"
-#include "service/model/ServiceLog.h"
 
 CpdHidClosed::CpdHidClosed() : CpdHidState("closed") {}
 

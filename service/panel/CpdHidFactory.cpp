@@ -1,10 +1,10 @@
 #include "service/panel/CpdHidFactory.h"
 
 #include "export/Common/FunctionTrace.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidInterface.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/ServiceLog.h"
 
 CpdHidFactory::CpdHidFactory(bool registerFactory) : DeviceFactory(DeviceKind::CpdHid, registerFactory) {}
 

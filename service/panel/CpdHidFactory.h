@@ -3,7 +3,7 @@
 // start with register true.
 #pragma once
 
-#include "service/model/DeviceFactory.h"
+#include "service/model/frame/DeviceFactory.h"
 
 class CpdHidFactory : public DeviceFactory {
  public:

@@ -2,7 +2,7 @@
 // construction and owns it. Made by CpdHidFactory.
 #pragma once
 
-#include "service/model/HidInterface.h"
+#include "service/model/frame/HidInterface.h"
 
 class CpdHid;
 

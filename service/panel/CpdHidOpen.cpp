@@ -1,9 +1,9 @@
 #include "service/panel/CpdHidOpen.h"
 
 #include "protocols/TransportNames.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/Transports.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
+#include "service/model/plugins/Transports.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidClosed.h"
 

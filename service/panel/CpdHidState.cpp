@@ -1,7 +1,7 @@
 #include "service/panel/CpdHidState.h"
 
-#include "service/model/ErrorName.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidClosed.h"
 

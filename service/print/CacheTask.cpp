@@ -5,8 +5,8 @@
 #include "platform/base/base.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // NPA block is seen from its payload on. Run by CpdPrinter::doGetCache.
 #pragma once
 
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 #include <mutex>
 

@@ -3,8 +3,8 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "protocols/CpdPrinterAlert.h"
-#include "service/model/Printer.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <chrono>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -4,12 +4,12 @@
 #include "export/Common/FunctionTrace.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/StartNpaModeTask.h"
-#include "service/model/ThreadRunnable.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/StartNpaModeTask.h"
+#include "service/model/tasks/ThreadRunnable.h"
 
 DcSummaryTask::DcSummaryTask(Device* device, LinkedComponent* connection, Data* request, Data* reply)
     : request(request), reply(reply), device(device), connection(connection) {}

@@ -6,8 +6,8 @@
 // worker thread, without the printer's bidi permission.
 #pragma once
 
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 #include <mutex>
 

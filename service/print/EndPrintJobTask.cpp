@@ -2,8 +2,8 @@
 
 #include "export/Common/Data.h"
 #include "protocols/NpaCommands.h"
-#include "service/model/BidiTask.h"
-#include "service/model/Printer.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/tasks/BidiTask.h"
 
 EndPrintJobTask::EndPrintJobTask(Printer* printer, LinkedComponent* connection)
     : printer(printer), connection(connection) {}

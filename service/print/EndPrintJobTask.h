@@ -3,7 +3,7 @@
 // tasks.
 #pragma once
 
-#include "service/model/Task.h"
+#include "service/model/tasks/Task.h"
 
 class Printer;
 

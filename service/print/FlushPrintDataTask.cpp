@@ -1,7 +1,7 @@
 #include "service/print/FlushPrintDataTask.h"
 
 #include "protocols/TransportNames.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 FlushPrintDataTask::FlushPrintDataTask(Device* device, LinkedComponent* connection)
     : device(device), connection(connection) {}

@@ -2,7 +2,7 @@
 // ("flushPrintBufferVisitor"). Used at the end and cancel of a print job.
 #pragma once
 
-#include "service/model/Task.h"
+#include "service/model/tasks/Task.h"
 
 class FlushPrintDataTask : public Task {
  public:

@@ -6,11 +6,10 @@
 #include "export/Common/Data.h"
 #include "protocols/NpaCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/SetPropertyTask.h"
-#include "service/model/StartNpaModeTask.h"
-#include "service/testing/FakeTransportHarness.h"
-#include "service/testing/TestDevices.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/tasks/SetPropertyTask.h"
+#include "service/model/tasks/StartNpaModeTask.h"
+#include "service/testing/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +19,7 @@
 
 namespace {
 
-constexpr DWORD kHandle = 40;
-constexpr DWORD kWait = 10000;
-
-class TaskTest : public ServiceFixture {
- protected:
-  void SetUp() override {
-    ServiceFixture::SetUp();
-    fake_transport::registerTransport();
-    printer = std::make_unique<TestPrinter>();
-    printer->setTransportString(fake_transport::deviceText(kHandle, "CpdPrinter"));
-    printer->setBidiAllowedFlag(true);
-    connection = printer->getConnection(ConnectionName::bidi);
-    control = fake_transport::control();
-    ASSERT_NE(control, nullptr);
-  }
-  void TearDown() override {
-    if (control) control->waitIdle(kWait);
-    printer->releaseConnection(connection);
-    printer.reset();
-    ServiceFixture::TearDown();
-  }
-
-  std::unique_ptr<TestPrinter> printer;
-  LinkedComponent* connection = nullptr;
-  FakeTransportControl* control = nullptr;
-};
+using TaskTest = TaskFixture;
 
 TEST_F(TaskTest, OneShotTasksCarryTheirDataThroughTheirVisitor) {
   control->setVisitorResult(VisitorName::flushPrintBuffer, 31);

@@ -1,26 +1,20 @@
 #include "service/print/JobStateStore.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 #include "service/print/JobState.h"
 
 namespace {
 
-CriticalSection instanceLock;
-JobStateStore* instance = nullptr;
+LazySingleton<JobStateStore> instance;
 
 }  // namespace
 
 JobStateStore* JobStateStore::getInstance() {
-  CriticalSectionLock guard(instanceLock);
-  if (!instance) instance = new JobStateStore();
-  return instance;
+  return instance.get([] { return std::unique_ptr<JobStateStore>(new JobStateStore()); });
 }
 
-void JobStateStore::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void JobStateStore::destroyInstance() { instance.destroy(); }
 
 JobStateStore::JobStateStore() = default;
 

@@ -5,10 +5,10 @@
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/base/base.h"
-#include "service/model/Printer.h"
-#include "service/model/ServiceLog.h"
-#include "service/model/ServiceSettings.h"
-#include "service/model/ThreadRunnable.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/settings/ServiceSettings.h"
+#include "service/model/tasks/ThreadRunnable.h"
 
 #include <algorithm>
 #include <atomic>

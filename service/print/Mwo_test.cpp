@@ -5,7 +5,7 @@
 #include "service/print/Mwo.h"
 
 #include "export/Common/Data.h"
-#include "service/model/Printer.h"
+#include "service/model/frame/Printer.h"
 #include "service/testing/CpdTesting.h"
 #include "service/testing/FakeTransportHarness.h"
 

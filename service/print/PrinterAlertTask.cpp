@@ -6,9 +6,9 @@
 #include "protocols/NpaCommand.h"
 #include "protocols/RegisterForAlertsCommands.h"
 #include "protocols/TransportNames.h"
-#include "service/model/ClientCall.h"
-#include "service/model/Printer.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/events/ClientCall.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <cstdio>
 

@@ -20,10 +20,10 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/AlertClient.h"
-#include "service/model/InFlightCalls.h"
-#include "service/model/Observer.h"
-#include "service/model/Task.h"
+#include "service/model/events/AlertClient.h"
+#include "service/model/events/InFlightCalls.h"
+#include "service/model/events/Observer.h"
+#include "service/model/tasks/Task.h"
 
 #include <atomic>
 #include <map>

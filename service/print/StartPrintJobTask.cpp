@@ -3,9 +3,9 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "protocols/NpaCommands.h"
-#include "service/model/BidiTask.h"
-#include "service/model/Printer.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/settings/ServiceLog.h"
+#include "service/model/tasks/BidiTask.h"
 
 StartPrintJobTask::StartPrintJobTask(Printer* printer, LinkedComponent* connection, const PrintJobInfo& job)
     : printer(printer), connection(connection) {

@@ -6,7 +6,7 @@
 // CpdStartPrintJobTask) and by the Bpd print tasks.
 #pragma once
 
-#include "service/model/Task.h"
+#include "service/model/tasks/Task.h"
 
 class Printer;
 class PrintJobInfo;

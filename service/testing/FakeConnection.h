@@ -3,7 +3,7 @@
 // plug-in's script, other visitors pass through; data written is recorded.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "service/testing/FakeConnectionManager.h"
 
 #include "platform/base/base.h"
-#include "service/model/Device.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "service/testing/FakeConnection.h"
 #include "service/testing/FakeTransport.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/ConnectionManager.h"
+#include "service/model/plugins/ConnectionManager.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "service/testing/FakeDiscoverer.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "service/testing/FakeTransport.h"
 
 FakeDiscoverer::FakeDiscoverer() { setName("FakeDiscoverer"); }

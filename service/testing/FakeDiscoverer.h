@@ -2,7 +2,7 @@
 // of them for a discovery, the one with the same handle for a specific one.
 #pragma once
 
-#include "service/model/Discoverer.h"
+#include "service/model/plugins/Discoverer.h"
 
 class FakeDiscoverer : public Discoverer {
  public:

@@ -3,8 +3,8 @@
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/Notification.h"
+#include "service/model/events/Notification.h"
+#include "service/model/frame/Device.h"
 #include "service/testing/FakeConnection.h"
 #include "service/testing/FakeVisitor.h"
 

@@ -3,7 +3,7 @@
 #include "export/Common/Exception.h"
 #include "export/Common/RegistryKey.h"
 #include "platform/base/base.h"
-#include "service/model/TransportExports.h"
+#include "service/model/plugins/TransportExports.h"
 #include "service/testing/FakeTransport.h"
 
 #include <cstring>

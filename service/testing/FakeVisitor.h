@@ -2,7 +2,7 @@
 // script decides what it does when a fake connection accepts it.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 class FakeVisitor : public Visitor {
  public:

@@ -2,7 +2,7 @@
 // deleted again when it is given back.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 class FakeVisitorManager : public VisitorManager {
  public:

@@ -3,14 +3,14 @@
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/BidiTask.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
-#include "service/model/HidNotificationManager.h"
-#include "service/model/HidReportManager.h"
-#include "service/model/Notification.h"
-#include "service/model/PersistentDeviceLoader.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/events/HidNotificationManager.h"
+#include "service/model/events/HidReportManager.h"
+#include "service/model/events/Notification.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/tasks/BidiTask.h"
 
 TestPrinter::TestPrinter() = default;
 

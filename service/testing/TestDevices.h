@@ -5,14 +5,14 @@
 // exchanges through the tasks), and factories that make them.
 #pragma once
 
-#include "service/model/DeviceFactory.h"
-#include "service/model/Hid.h"
-#include "service/model/HidInterface.h"
-#include "service/model/NotificationTask.h"
-#include "service/model/Printer.h"
-#include "service/model/PrinterInterface.h"
-#include "service/model/Scanner.h"
-#include "service/model/ScannerInterface.h"
+#include "service/model/frame/DeviceFactory.h"
+#include "service/model/frame/Hid.h"
+#include "service/model/frame/HidInterface.h"
+#include "service/model/frame/Printer.h"
+#include "service/model/frame/PrinterInterface.h"
+#include "service/model/frame/Scanner.h"
+#include "service/model/frame/ScannerInterface.h"
+#include "service/model/tasks/NotificationTask.h"
 
 #include <atomic>
 #include <memory>

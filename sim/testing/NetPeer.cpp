@@ -172,40 +172,32 @@ Bytes cacheRecord(const Bytes& cache, std::uint16_t id) {
 
 // ------------------------------------------------------------------- UDP
 
-Udp::Udp(std::uint32_t address, std::uint16_t port) {
-  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+Udp::Udp(std::uint32_t address, std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
   const int one = 1;
-  ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+  ::setsockopt(fd_.get(), SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
   const sockaddr_in a = endpoint(address, port);
-  if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-Udp::~Udp() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ && ::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) fd_.reset();
 }
 
 std::uint16_t Udp::port() const {
   sockaddr_in a{};
   socklen_t length = sizeof a;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
+  ::getsockname(fd_.get(), reinterpret_cast<sockaddr*>(&a), &length);
   return ntohs(a.sin_port);
 }
 
 bool Udp::send(std::uint32_t address, std::uint16_t port, const Bytes& bytes) {
   const sockaddr_in a = endpoint(address, port);
-  return ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) ==
+  return ::sendto(fd_.get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) ==
          static_cast<ssize_t>(bytes.size());
 }
 
 bool Udp::receive(Bytes& bytes, std::chrono::milliseconds timeout, std::uint32_t* from, std::uint16_t* fromPort) {
-  if (waitReadable(fd_, timeout) <= 0) return false;
+  if (waitReadable(fd_.get(), timeout) <= 0) return false;
   std::uint8_t buffer[65536];
   sockaddr_in a{};
   socklen_t length = sizeof a;
-  const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&a), &length);
+  const ssize_t n = ::recvfrom(fd_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&a), &length);
   if (n < 0) return false;
   bytes.assign(buffer, buffer + n);
   if (from) *from = ntohl(a.sin_addr.s_addr);
@@ -213,25 +205,20 @@ bool Udp::receive(Bytes& bytes, std::chrono::milliseconds timeout, std::uint32_t
   return true;
 }
 
-bool Udp::pending() { return waitReadable(fd_, std::chrono::milliseconds(0)) > 0; }
+bool Udp::pending() { return waitReadable(fd_.get(), std::chrono::milliseconds(0)) > 0; }
 
 // ------------------------------------------------------------------- TCP
 
-Tcp::~Tcp() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 int Tcp::connect(std::uint32_t address, std::uint16_t port) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  fd_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const int one = 1;
-  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  ::setsockopt(fd_.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   const sockaddr_in a = endpoint(address, port);
-  return ::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
+  return ::connect(fd_.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
 }
 
 bool Tcp::send(const Bytes& bytes) {
-  return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  return ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 bool Tcp::read(std::size_t n, Bytes& bytes, std::chrono::milliseconds timeout) {
@@ -239,9 +226,9 @@ bool Tcp::read(std::size_t n, Bytes& bytes, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (bytes.size() < n) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || waitReadable(fd_, left) <= 0) return false;
+    if (left.count() <= 0 || waitReadable(fd_.get(), left) <= 0) return false;
     std::uint8_t buffer[65536];
-    const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, n - bytes.size()), 0);
+    const ssize_t got = ::recv(fd_.get(), buffer, std::min(sizeof buffer, n - bytes.size()), 0);
     if (got <= 0) {
       error_ = got == 0 ? 0 : errno;
       return false;
@@ -257,12 +244,12 @@ bool Tcp::readFrame(Bytes& payload, std::chrono::milliseconds timeout) {
   return read(get32(head, 5), payload, timeout);
 }
 
-bool Tcp::pending() { return waitReadable(fd_, std::chrono::milliseconds(0)) > 0; }
+bool Tcp::pending() { return waitReadable(fd_.get(), std::chrono::milliseconds(0)) > 0; }
 
 std::uint16_t Tcp::localPort() const {
   sockaddr_in a{};
   socklen_t length = sizeof a;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
+  ::getsockname(fd_.get(), reinterpret_cast<sockaddr*>(&a), &length);
   return ntohs(a.sin_port);
 }
 

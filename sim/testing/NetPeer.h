@@ -7,6 +7,7 @@
 // test helper platform::net::testing::NetStage.
 #pragma once
 
+#include "platform/base/scoped.h"
 #include "platform/net/testing/NetStage.h"
 
 #include <chrono>
@@ -53,10 +54,7 @@ class Udp {
  public:
   // Bound to address:port (port 0: any).
   Udp(std::uint32_t address, std::uint16_t port);
-  ~Udp();
-  Udp(const Udp&) = delete;
-  Udp& operator=(const Udp&) = delete;
-  bool valid() const { return fd_ >= 0; }
+  bool valid() const { return fd_.isValid(); }
   std::uint16_t port() const;
   bool send(std::uint32_t address, std::uint16_t port, const Bytes& bytes);
   // The next datagram within `timeout`; false when none came.
@@ -66,15 +64,12 @@ class Udp {
   bool pending();
 
  private:
-  int fd_ = -1;
+  platform::ScopedFd fd_;
 };
 
 class Tcp {
  public:
   Tcp() = default;
-  ~Tcp();
-  Tcp(const Tcp&) = delete;
-  Tcp& operator=(const Tcp&) = delete;
   // 0 or the connect's errno.
   int connect(std::uint32_t address, std::uint16_t port);
   bool send(const Bytes& bytes);
@@ -89,7 +84,7 @@ class Tcp {
   std::uint16_t localPort() const;
 
  private:
-  int fd_ = -1;
+  platform::ScopedFd fd_;
   int error_ = 0;
 };
 

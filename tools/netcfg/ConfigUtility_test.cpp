@@ -12,8 +12,8 @@
 #include "platform/files/files.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/testing/ProgramRun.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tools/peerinstall/PeerInstall.h"
 
 #include "export/Common/BasicLogger.h"
-#include "export/Common/LogChannel.h"
 #include "export/Common/Localize.h"
+#include "export/Common/LogChannel.h"
 #include "export/Common/OsVersion.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryKey.h"
@@ -11,7 +11,7 @@
 #include "monitor/binding/QmxClient.h"
 #include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 
 #include <gtest/gtest.h>
 

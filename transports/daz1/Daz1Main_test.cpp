@@ -3,10 +3,10 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
-#include "service/model/ConnectionManager.h"
-#include "service/model/Discoverer.h"
-#include "service/model/TransportExports.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
+#include "service/model/plugins/ConnectionManager.h"
+#include "service/model/plugins/Discoverer.h"
+#include "service/model/plugins/TransportExports.h"
 #include "transports/daz1/core/Daz1Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The nine exports of the DAZ1 transport plug-in, as the service library's
 // transport loader calls them.
 #include "platform/modules/modules.h"
-#include "service/model/TransportExportText.h"
-#include "service/model/TransportExports.h"
+#include "service/model/plugins/TransportExportText.h"
+#include "service/model/plugins/TransportExports.h"
 #include "transports/daz1/Daz1Main.h"
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"

@@ -5,7 +5,7 @@
 #include "platform/kernel/kernel.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscCommandFactory.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

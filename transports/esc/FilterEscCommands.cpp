@@ -5,7 +5,7 @@
 #include "export/Common/BasicLogger.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscCommandFactory.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/NpaCommand.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <cstring>

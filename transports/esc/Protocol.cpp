@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 Protocol::Protocol() = default;
 

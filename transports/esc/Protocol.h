@@ -8,7 +8,7 @@
 // open and close pass down.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 class Protocol : public LinkedComponent {
  public:

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/base/base.h"
-#include "service/model/OwnedSingleton.h"
+#include "service/model/settings/OwnedSingleton.h"
 
 class Usb1Main {
  public:

@@ -7,13 +7,13 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/TransportExports.h"
+#include "service/model/frame/Device.h"
+#include "service/model/plugins/TransportExports.h"
 #include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The nine exports of the USB transport plug-in, as the service library's
 // transport loader calls them.
 #include "platform/modules/modules.h"
-#include "service/model/ErrorName.h"
-#include "service/model/TransportExportText.h"
-#include "service/model/TransportExports.h"
+#include "service/model/plugins/TransportExportText.h"
+#include "service/model/plugins/TransportExports.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/Usb1Main.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/core/Usb1Log.h"

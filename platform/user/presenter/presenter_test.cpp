@@ -33,8 +33,7 @@ using platform::user::testing::VirtualScreen;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kWidth = VirtualScreen::kWidth;
 constexpr int kPages = 100;
 constexpr int kCopies = 101;
 
@@ -97,7 +96,7 @@ std::vector<std::uint32_t> rendering(HWND window, int width, int height) {
 
 TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTakesClicksAndKeys) {
   // Before the first window: the presenter looks at DISPLAY once.
-  VirtualScreen virtualScreen(kWidth, kHeight);
+  VirtualScreen virtualScreen;
   ASSERT_EQ(virtualScreen.failure(), "");
   auto& display = virtualScreen.display();
 
@@ -120,7 +119,7 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
   const std::vector<std::uint32_t> own = rendering(dialog, width, height);
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-  const Screenshot screen{kWidth, kHeight, display.screenshot()};
+  const Screenshot screen = virtualScreen.screenshot();
   ASSERT_TRUE(screen.complete());
   const std::vector<std::uint32_t>& shot = screen.pixels;
   std::set<std::uint32_t> colours;
@@ -159,9 +158,7 @@ TEST(PresenterTest, ADialogShowsOnTheDisplayWithItsTextsWhereTheDriverSaysAndTak
   ASSERT_TRUE(display.type('4'));
   ASSERT_TRUE(display.type('2'));
   EXPECT_TRUE(ui.waitUntil([&] { return ui.text(copies) == "42"; })) << ui.text(copies);
-  RECT ok{};
-  GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
-  display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+  display.clickOn(GetDlgItem(dialog, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
   owner.join();
   EXPECT_EQ(result, IDOK);
@@ -190,7 +187,7 @@ void registerColoured(const char* name, COLORREF colour) {
 }
 
 TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheScreen) {
-  VirtualScreen virtualScreen(kWidth, kHeight);
+  VirtualScreen virtualScreen;
   ASSERT_EQ(virtualScreen.failure(), "");
   auto& display = virtualScreen.display();
   registerColoured("Green", RGB(0, 128, 0));
@@ -213,7 +210,7 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 
   // The corner of the shaped window shows the window below.
-  const Screenshot screen{kWidth, kHeight, display.screenshot()};
+  const Screenshot screen = virtualScreen.screenshot();
   ASSERT_TRUE(screen.complete());
   EXPECT_TRUE(screen.keep("shaped.png"));
   auto pixel = [&](int x, int y) {
@@ -278,7 +275,7 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
   const RECT zoomedClient = ui.clientScreenRect(framed);
   {
     // Its caption is drawn again at the new size: not left black.
-    const Screenshot maximized{kWidth, kHeight, display.screenshot()};
+    const Screenshot maximized = virtualScreen.screenshot();
     const int captionY = (zoomed.top + zoomedClient.top) / 2;
     const std::uint32_t* row = &maximized.pixels[static_cast<std::size_t>(captionY) * kWidth];
     for (int x : {10, kWidth / 2, kWidth - 60}) EXPECT_NE(row[x] & 0xFFFFFF, 0u) << x << "," << captionY;

@@ -2,9 +2,11 @@
 // (Xvfb, on a display it picks itself), DISPLAY set to it for this process
 // and the programs it starts (before the first window: the presenter looks
 // at DISPLAY once), and a connection to it that types, clicks and takes
-// screenshots. DISPLAY is unset again at the end.
+// screenshots. DISPLAY is unset again at the end. The size is that of the
+// screens the dialogs were laid out for unless a test asks for another.
 #pragma once
 
+#include "platform/user/testing/Screenshot.h"
 #include "platform/user/testing/XDisplay.h"
 #include "platform/user/testing/Xvfb.h"
 
@@ -15,8 +17,14 @@ namespace platform::user::testing {
 
 class VirtualScreen {
  public:
-  VirtualScreen(int width, int height)
-      : server_(width, height), display_(server_.ready() ? server_.display() : std::string("unix:none")) {
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+
+  explicit VirtualScreen(int width = kWidth, int height = kHeight)
+      : width_(width),
+        height_(height),
+        server_(width, height),
+        display_(server_.ready() ? server_.display() : std::string("unix:none")) {
     if (server_.ready()) setenv("DISPLAY", server_.display().c_str(), 1);
   }
   ~VirtualScreen() { unsetenv("DISPLAY"); }
@@ -31,8 +39,12 @@ class VirtualScreen {
   // ":N".
   const std::string& name() const { return server_.display(); }
   XDisplay& display() { return display_; }
+  // The whole screen now (complete() is false when it could not be read).
+  Screenshot screenshot() { return Screenshot{width_, height_, display_.screenshot()}; }
 
  private:
+  int width_;
+  int height_;
   Xvfb server_;
   XDisplay display_;
 };

@@ -50,6 +50,13 @@ class XDisplay {
     xcb_flush(connection_);
   }
 
+  // A left click in the middle of a window (a button, a field).
+  void clickOn(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    clickAt(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  }
+
   // The pointer to a screen point; a button (1 left, 3 right) down or up
   // where the pointer is.
   void moveTo(POINT screen) {

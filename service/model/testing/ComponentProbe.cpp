@@ -1,6 +1,6 @@
 #include "service/model/testing/ComponentProbe.h"
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 namespace model_testing {
 

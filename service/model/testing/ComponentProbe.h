@@ -4,7 +4,7 @@
 #pragma once
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -21,7 +21,7 @@ using platform::user::testing::VirtualScreen;
 class NetCfgDisplayTest : public NetCfgFixture {};
 
 TEST_F(NetCfgDisplayTest, TheDialogShowsOnTheDisplayAndEscapeThereEndsTheProgram) {
-  VirtualScreen screen(1024, 768);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
   ShownWindow watch(screen.name());

@@ -20,7 +20,7 @@ using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
 
 TEST(PeerInstallDisplayTest, TheConnectionScreenShowsOnTheDisplayAndEscapeThereEndsTheProgram) {
-  VirtualScreen screen(1024, 768);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
   ShownWindow watch(screen.name());

@@ -1,8 +1,8 @@
 #include "transports/daz1/connection/Daz1ConnectionFactory.h"
 
 #include "export/Common/Exception.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/core/Daz1Log.h"
 #include "transports/daz1/protocol/Daz1DiscoveryAdapter.h"

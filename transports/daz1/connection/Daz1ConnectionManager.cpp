@@ -1,9 +1,9 @@
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 
-#include "service/model/Device.h"
-#include "service/model/NullDevice.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/Device.h"
+#include "service/model/frame/NullDevice.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/core/Daz1Log.h"
 

@@ -8,8 +8,8 @@
 // which is not held while a stack is unmade (that joins its threads).
 #pragma once
 
-#include "service/model/ConnectionManager.h"
 #include "platform/base/base.h"
+#include "service/model/plugins/ConnectionManager.h"
 
 #include <map>
 #include <mutex>

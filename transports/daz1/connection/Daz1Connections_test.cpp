@@ -6,13 +6,14 @@
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
+#include "transports/daz1/testing/SimDevices.h"
 
-#include "service/model/NullDevice.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/NullDevice.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/testing/ComponentProbe.h"
 #include "sim/NetDevice.h"
 #include "sim/testing/NetPeer.h"
-#include "service/model/testing/ComponentProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -51,21 +52,6 @@ std::string deviceText(ULONG address, LONG port, bool withPort = true) {
   if (withPort) setLongProperty(text, PropertyKey::IpPort, port);
   return text;
 }
-
-sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
-  config.address = stage.device;
-  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
-  config.daz1Port = stage.daz1Port;
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
 
 DWORD visit(LinkedComponent* connection, LinkedComponent& requester, const std::string& name, Data* data = nullptr) {
   Visitor* visitor = Daz1VisitorManager::getInstance()->doGet(name);
@@ -132,8 +118,8 @@ TEST(Daz1ConnectionsTest, AConfigurationConnectionNeedsNoNetworkValueAndCannotBe
 
 TEST(Daz1ConnectionsTest, RegisteredVisitorsWorkOnTheirLayersAndOthersAnswerOne) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Transport transport;
   ComponentProbe requester;
@@ -165,8 +151,8 @@ TEST(Daz1ConnectionsTest, RegisteredVisitorsWorkOnTheirLayersAndOthersAnswerOne)
 // stores them with the record); any other connection answers 1.
 TEST(Daz1ConnectionsTest, HostSettingsAreTakenOnlyByTheConfigurationConnection) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Transport transport;
   ComponentProbe requester;

@@ -4,7 +4,7 @@
 // that each adapter's receiving thread ends before the layers it calls go.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/protocol/Daz1Protocol.h"
 #include "transports/daz1/session/Daz1NpaProtocol.h"
 #include "transports/daz1/session/Daz1Session.h"

@@ -4,7 +4,7 @@
 // core asks from several threads.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 #include "transports/daz1/core/Daz1Visitor.h"
 
 #include <map>

@@ -6,7 +6,7 @@
 // address). The address-setting visitor lives with the configurer.
 #pragma once
 
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "transports/daz1/core/Daz1Frames.h"
 #include "transports/daz1/core/Daz1Visitor.h"
 

@@ -1,6 +1,6 @@
 #include "transports/daz1/core/Daz1ConnectionLostVisitor.h"
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Recoverable.h"
 
 void Daz1ConnectionLostVisitor::doAtDaz1Session(LinkedComponent& component, LinkedComponent*) {

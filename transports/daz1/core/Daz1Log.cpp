@@ -1,6 +1,6 @@
 #include "transports/daz1/core/Daz1Log.h"
 
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BasicLogger* daz1Logger() { return serviceLogger(); }
 

@@ -6,7 +6,7 @@
 // meet the DAZ1 layers through their generic visits.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "transports/daz1/discovery/Daz1Configurer.h"
 
 #include "export/Common/Win32Exception.h"
-#include "service/model/ErrorName.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
 #include "transports/daz1/core/Daz1Frames.h"

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
-#include "service/model/Observer.h"
+#include "service/model/events/Observer.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <mutex>
 #include <string>

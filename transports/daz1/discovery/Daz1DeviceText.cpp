@@ -1,7 +1,7 @@
 #include "transports/daz1/discovery/Daz1DeviceText.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/core/Daz1Frames.h"
 #include "transports/daz1/core/Daz1Settings.h"
 #include "transports/iplib/ModelSettings.h"

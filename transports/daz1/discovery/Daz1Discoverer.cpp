@@ -2,8 +2,8 @@
 
 #include "export/Common/Exception.h"
 #include "protocols/CpdPrinterCache.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
 #include "transports/daz1/core/Daz1Log.h"

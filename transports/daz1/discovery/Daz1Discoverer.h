@@ -20,8 +20,8 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/Discoverer.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "service/model/plugins/Discoverer.h"
 #include "transports/daz1/core/Daz1DeviceSink.h"
 #include "transports/iplib/DeviceHandleTable.h"
 

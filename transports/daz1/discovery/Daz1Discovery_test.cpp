@@ -8,9 +8,9 @@
 #include "export/Common/QmxSettings.h"
 #include "export/Common/testing/CommonTesting.h"
 #include "platform/net/testing/NetNamespace.h"
-#include "service/model/Observer.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/events/Observer.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/NetDevice.h"
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/connection/Daz1ConnectionFactory.h"
@@ -21,6 +21,7 @@
 #include "transports/daz1/discovery/Daz1Configurer.h"
 #include "transports/daz1/discovery/Daz1DeviceText.h"
 #include "transports/daz1/discovery/Daz1Discoverer.h"
+#include "transports/daz1/testing/SimDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -86,28 +87,9 @@ class Daz1DiscoveryTest : public ::testing::Test {
     return collector.taken();
   }
 
-
   std::vector<std::unique_ptr<Daz1ConnectionFactory>> factories;
   Daz1Discoverer discoverer;
 };
-
-sim::NetConfig deviceConfig(std::uint32_t address, std::uint8_t macEnd) {
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
-  config.address = address;
-  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
-  config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, macEnd};
-  config.name = "SIMPRN";
-  config.device.identity.vendorId = 0x0ABC;
-  config.device.identity.productId = 0x0005;
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
 
 LONG longOf(const std::string& text, const char* key) {
   LONG value = -1;
@@ -125,8 +107,8 @@ std::string stringOf(const std::string& text, const char* key) {
 
 TEST_F(Daz1DiscoveryTest, ADiscoveredDeviceHasItsHandleAddressesAndUsbIds) {
   sim::testing::Stage stage(true);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage.device, 0x22));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simPrinter(stage.device, 0x22));
   ASSERT_EQ(device.start(), "");
   const auto texts = discover();
   ASSERT_EQ(texts.size(), 1u);
@@ -167,8 +149,8 @@ TEST_F(Daz1DiscoveryTest, AutomaticConfigurationOnlyOnLinkLocalAnd192168SubnetsA
 
 TEST_F(Daz1DiscoveryTest, ARequestedAddressIsTakenByTheDeviceAndConfirmed) {
   sim::testing::Stage stage(true);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage.device, 0x22));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simPrinter(stage.device, 0x22));
   ASSERT_EQ(device.start(), "");
   auto texts = discover();
   ASSERT_EQ(texts.size(), 1u);
@@ -188,9 +170,9 @@ TEST_F(Daz1DiscoveryTest, ARequestedAddressIsTakenByTheDeviceAndConfirmed) {
 
 TEST_F(Daz1DiscoveryTest, AnAddressThatAnswersIsRefusedWithoutConfiguring) {
   sim::testing::Stage stage(true);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage.device, 0x22));
-  sim::NetDevice other(deviceConfig(stage.otherDevice, 0x33));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simPrinter(stage.device, 0x22));
+  sim::NetDevice other(daz1::testing::simPrinter(stage.otherDevice, 0x33));
   ASSERT_EQ(device.start(), "");
   ASSERT_EQ(other.start(), "");
   auto texts = discover();
@@ -204,8 +186,8 @@ TEST_F(Daz1DiscoveryTest, AnAddressThatAnswersIsRefusedWithoutConfiguring) {
 
 TEST_F(Daz1DiscoveryTest, TheAutomaticAddressRequestLeavesTheDeviceWithTheAddressItFound) {
   sim::testing::Stage stage(true);
-  PREPARE_STAGE(stage);
-  sim::NetConfig config = deviceConfig(stage.device, 0x22);
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetConfig config = daz1::testing::simPrinter(stage.device, 0x22);
   config.dhcpAddress = stage.spare;
   sim::NetDevice device(config);
   ASSERT_EQ(device.start(), "");
@@ -225,7 +207,7 @@ TEST_F(Daz1DiscoveryTest, AnUnconfiguredDeviceOnA192168SubnetIsGivenAFreeAddress
   platform::net::testing::NetNamespace network(
       {{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
   PNQT_REQUIRE_NAMESPACE(network);
-  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  sim::NetConfig config = daz1::testing::simPrinter(sim::testing::ipv4("10.8.0.20"), 0x44);
   config.broadcast = "192.168.77.255";
   sim::NetDevice device(config);
   ASSERT_EQ(device.start(), "");
@@ -255,7 +237,7 @@ TEST_F(Daz1DiscoveryTest, AnAutomaticAddressIsLoggedEvenWhenItsConfirmationFails
   PNQT_REQUIRE_NAMESPACE(network);
   BasicLogger::createInstance();
   const std::string logFile = BasicLogger::getInstance()->getLogFilePath();
-  sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"), 0x44);
+  sim::NetConfig config = daz1::testing::simPrinter(sim::testing::ipv4("10.8.0.20"), 0x44);
   config.broadcast = "192.168.77.255";
   sim::NetDevice device(config);
   ASSERT_EQ(device.start(), "");
@@ -297,7 +279,7 @@ TEST_F(Daz1DiscoveryTest, RunsAtTheSameTimeEachReportEveryDevice) {
   std::vector<std::unique_ptr<sim::NetDevice>> devices;
   for (int i = 0; i < kDevices; ++i) {
     devices.push_back(std::make_unique<sim::NetDevice>(
-        deviceConfig(sim::testing::ipv4(addresses[i].c_str()), static_cast<std::uint8_t>(i))));
+        daz1::testing::simPrinter(sim::testing::ipv4(addresses[i].c_str()), static_cast<std::uint8_t>(i))));
     ASSERT_EQ(devices.back()->start(), "");
   }
   const unsigned char mac[6] = {0x00, 0x00, 0xAA, 0x11, 0xBB, 7};

@@ -1,7 +1,7 @@
 #include "transports/daz1/discovery/Daz1Pinger.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 #include "transports/daz1/connection/Daz1VisitorManager.h"
 #include "transports/daz1/core/Daz1Log.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "transports/daz1/discovery/Daz1SetIpAddressVisitor.h"
 
 #include "export/Common/Data.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/daz1/core/Daz1Log.h"
 #include "transports/daz1/discovery/Daz1Configurer.h"
 #include "transports/daz1/discovery/Daz1Discoverer.h"

@@ -3,7 +3,7 @@
 // configuration connection takes it; a print or bidi session answers 1.
 #pragma once
 
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "transports/daz1/core/Daz1Visitor.h"
 
 class Daz1SetIpAddressVisitor : public Daz1Visitor {

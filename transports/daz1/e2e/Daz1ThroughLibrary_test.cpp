@@ -17,11 +17,12 @@
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetNamespace.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 #include "sim/NetPackets.h"
 #include "sim/testing/NetPeer.h"
+#include "transports/daz1/testing/SimDevices.h"
 
 namespace {
 
@@ -51,21 +52,9 @@ class Daz1ThroughLibraryTest : public ::testing::Test {
     stage = std::make_unique<sim::testing::Stage>(true);
     if (stage->skipped()) GTEST_SKIP() << stage->skip;
     ASSERT_TRUE(stage->failure.empty()) << stage->failure;
-    startDevice(deviceConfig(stage->device));
+    startDevice(daz1::testing::simPrinter(stage->device, 0x22));
     if (HasFatalFailure()) return;
     loadService();
-  }
-
-  static sim::NetConfig deviceConfig(std::uint32_t address) {
-    sim::NetConfig config;
-    config.protocol = sim::NetProtocol::Daz1;
-    config.address = address;
-    config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
-    config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22};
-    config.name = "SIMPRN";
-    config.device.identity.vendorId = 0x0ABC;
-    config.device.identity.productId = 0x0005;
-    return config;
   }
 
   void startDevice(const sim::NetConfig& config) {
@@ -245,7 +234,7 @@ class Daz1AutoConfigureThroughLibraryTest : public Daz1ThroughLibraryTest {
     network = std::make_unique<platform::net::testing::NetNamespace>(
         std::vector<platform::net::testing::TestSubnet>{{"t0", "192.168.77.1/24"}, {"t1", "10.8.0.1/24", {"10.8.0.20"}}});
     PNQT_REQUIRE_NAMESPACE(*network);
-    sim::NetConfig config = deviceConfig(sim::testing::ipv4("10.8.0.20"));
+    sim::NetConfig config = daz1::testing::simPrinter(sim::testing::ipv4("10.8.0.20"), 0x22);
     config.broadcast = "192.168.77.255";
     startDevice(config);
     if (HasFatalFailure()) return;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1DeviceSink.h"
 #include "transports/daz1/core/Daz1Frames.h"
 #include "transports/daz1/protocol/Daz1DiscoveryInfoVisitor.h"

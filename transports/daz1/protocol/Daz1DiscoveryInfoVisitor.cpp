@@ -1,6 +1,6 @@
 #include "transports/daz1/protocol/Daz1DiscoveryInfoVisitor.h"
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Log.h"
 
 Daz1DiscoveryInfoVisitor::Daz1DiscoveryInfoVisitor(std::unique_ptr<Data> datagram, ULONG subnet, ULONG mask,

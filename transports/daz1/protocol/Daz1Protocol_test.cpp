@@ -11,6 +11,7 @@
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/protocol/Daz1UdpAdapter.h"
 #include "service/model/testing/ComponentProbe.h"
+#include "transports/daz1/testing/SimDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -43,27 +44,6 @@ struct Connection {
   Daz1Protocol protocol;
   Daz1UdpAdapter adapter;
 };
-
-sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
-  config.address = stage.device;
-  config.tcpPort = 0;
-  config.udpPort = 0;
-  config.probePort = 0;
-  config.hcpPort = 0;
-  config.hcp1Port = 0;
-  config.daz1Port = stage.daz1Port;
-  config.mac = {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22};
-  config.name = "SIMPRN";
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
 
 // Print data that no NPA reader takes for a packet, each byte telling its place.
 Bytes printBytes(std::size_t size, unsigned seed = 0) {
@@ -106,8 +86,8 @@ Written write(Daz1Protocol& protocol, const Bytes& bytes) {
 
 TEST(Daz1ProtocolTest, AnOpenSessionCarriesEveryByteInOrderInGrowingChunks) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   ASSERT_EQ(connection.protocol.doOpen(), 0);
@@ -126,8 +106,8 @@ TEST(Daz1ProtocolTest, AnOpenSessionCarriesEveryByteInOrderInGrowingChunks) {
 
 TEST(Daz1ProtocolTest, SequenceNumbersWrapFrom255To0) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   ASSERT_EQ(connection.protocol.doOpen(), 0);
@@ -154,8 +134,8 @@ TEST(Daz1ProtocolTest, LossDuplicationReorderingAndLateAcknowledgementsLoseNoByt
   };
   for (const Case& c : cases) {
     sim::testing::Stage stage(false);
-    PREPARE_STAGE(stage);
-    sim::NetDevice device(deviceConfig(stage));
+    PNQT_REQUIRE_STAGE(stage);
+    sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
     ASSERT_EQ(device.start(), "");
     Connection connection(stage.device, stage.daz1Port);
     connection.protocol.sendTries = 6;
@@ -187,8 +167,8 @@ TEST(Daz1ProtocolTest, ARefusedFrameIsSentAgainAndOnlyALastingRefusalFailsTheWri
   };
   for (const Case& c : cases) {
     sim::testing::Stage stage(false);
-    PREPARE_STAGE(stage);
-    sim::NetDevice device(deviceConfig(stage));
+    PNQT_REQUIRE_STAGE(stage);
+    sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
     ASSERT_EQ(device.start(), "");
     Connection connection(stage.device, stage.daz1Port);
     ASSERT_EQ(connection.protocol.sendTries, 3) << c.name;
@@ -219,8 +199,8 @@ TEST(Daz1ProtocolTest, ARefusedFrameIsSentAgainAndOnlyALastingRefusalFailsTheWri
 
 TEST(Daz1ProtocolTest, TwoMissedKeepAlivesReportTheLossAndLaterWritesFailWithNothingCounted) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   connection.protocol.keepAliveInterval = 100;
@@ -246,8 +226,8 @@ TEST(Daz1ProtocolTest, TwoMissedKeepAlivesReportTheLossAndLaterWritesFailWithNot
 
 TEST(Daz1ProtocolTest, AWriteHeldWhileTheLinkIsLostGoesOnOnceItIsReopened) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   connection.protocol.holdTimeout = 20000;
@@ -282,8 +262,8 @@ TEST(Daz1ProtocolTest, AWriteHeldWhileTheLinkIsLostGoesOnOnceItIsReopened) {
 
 TEST(Daz1ProtocolTest, WritesOnAClosedLinkFailAtOnce) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Connection connection(stage.device, stage.daz1Port);
   EXPECT_EQ(write(connection.protocol, printBytes(10)).status, ERROR_DEVICE_NOT_CONNECTED);
@@ -310,8 +290,8 @@ TEST(Daz1ProtocolTest, OpenAnswersByTheDevicesOwner) {
   };
   for (const Case& c : cases) {
     sim::testing::Stage stage(false);
-    PREPARE_STAGE(stage);
-    sim::NetConfig config = deviceConfig(stage);
+    PNQT_REQUIRE_STAGE(stage);
+    sim::NetConfig config = daz1::testing::simConfig(stage.device, stage.daz1Port);
     config.owner = c.owner;
     config.fixedOwner = {0x0A090063, 5000};
     sim::NetDevice device(config);
@@ -330,8 +310,8 @@ TEST(Daz1ProtocolTest, OpenAnswersByTheDevicesOwner) {
 
 TEST(Daz1ProtocolTest, DeviceDataIsAcknowledgedAndPassedUpOnceEvenWhenRepeated) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetConfig config = deviceConfig(stage);
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetConfig config = daz1::testing::simConfig(stage.device, stage.daz1Port);
   config.deviceDataRetry = 100ms;
   sim::NetDevice device(config);
   ASSERT_EQ(device.start(), "");

@@ -11,7 +11,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <memory>
 #include <mutex>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Recoverable.h"
 
 #include <mutex>

@@ -10,6 +10,7 @@
 #include "transports/daz1/protocol/Daz1UdpAdapter.h"
 #include "transports/daz1/session/Daz1NpaProtocol.h"
 #include "service/model/testing/ComponentProbe.h"
+#include "transports/daz1/testing/SimDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -56,21 +57,6 @@ struct Stack {
   Daz1UdpAdapter adapter;
 };
 
-sim::NetConfig deviceConfig(const sim::testing::Stage& stage) {
-  sim::NetConfig config;
-  config.protocol = sim::NetProtocol::Daz1;
-  config.address = stage.device;
-  config.tcpPort = config.udpPort = config.probePort = config.hcpPort = config.hcp1Port = 0;
-  config.daz1Port = stage.daz1Port;
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
-
 Bytes printBytes(std::size_t size, unsigned seed) {
   Bytes bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 13 + seed) % 251 + 1);
@@ -88,8 +74,8 @@ sim::NetFault silent() {
 
 TEST(Daz1SessionTest, APrintJobSurvivesADeviceThatGoesAwayAndComesBack) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Stack stack(stage.device, stage.daz1Port);
   ASSERT_EQ(stack.session.open(), 0);
@@ -115,8 +101,8 @@ TEST(Daz1SessionTest, APrintJobSurvivesADeviceThatGoesAwayAndComesBack) {
 
 TEST(Daz1SessionTest, AfterARecoveryTheDeviceObjectGetsTheRecoveryPacketOnce) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Stack stack(stage.device, stage.daz1Port);
   ASSERT_EQ(stack.session.open(), 0);
@@ -138,8 +124,8 @@ TEST(Daz1SessionTest, AfterARecoveryTheDeviceObjectGetsTheRecoveryPacketOnce) {
 
 TEST(Daz1SessionTest, ReopensRefusedAtOnceAreSpacedByAPause) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Stack stack(stage.device, stage.daz1Port);
   ASSERT_EQ(stack.session.open(), 0);
@@ -165,8 +151,8 @@ TEST(Daz1SessionTest, ReopensRefusedAtOnceAreSpacedByAPause) {
 
 TEST(Daz1SessionTest, ACloseWinsOverARecoveryAndLeavesNoThread) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Stack stack(stage.device, stage.daz1Port);
   // Every open waits long for an answer that does not come.
@@ -210,8 +196,8 @@ TEST(Daz1SessionTest, AConfigurationSessionCannotBeOpenedAndSendsNothing) {
 
 TEST(Daz1SessionTest, TheNpaExchangeWaitsForTheReplyOnlyWhenOneIsAsked) {
   sim::testing::Stage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
   ASSERT_EQ(device.start(), "");
   Stack stack(stage.device, stage.daz1Port);
   ASSERT_EQ(stack.session.open(), 0);

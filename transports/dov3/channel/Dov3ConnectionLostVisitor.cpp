@@ -1,6 +1,6 @@
 #include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
 
-#include "service/model/Device.h"
+#include "service/model/frame/Device.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/core/Dov3ConnectionLossHandler.h"
 

@@ -26,7 +26,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/core/Dov3StreamReader.h"
 
 #include <atomic>

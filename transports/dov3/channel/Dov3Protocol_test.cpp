@@ -1,7 +1,7 @@
 #include "transports/dov3/channel/Dov3Protocol.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/testing/ComponentProbe.h"

@@ -17,7 +17,7 @@
 
 #include "export/Common/Event.h"
 #include "export/Common/Exception.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/iplib/Socket.h"
 
 #include <atomic>

@@ -6,12 +6,13 @@
 #include "platform/kernel/kernel.h"
 #include "platform/net/testing/NetStage.h"
 #include "platform/net/testing/ThreadProbe.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/NetDevice.h"
 #include "transports/dov3/channel/Dov3InterruptOpenVisitor.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
+#include "transports/dov3/testing/SimDevices.h"
 #include "transports/iplib/SocketAddress.h"
 
 #include <gtest/gtest.h>
@@ -57,31 +58,12 @@ struct Channel {
   Dov3TcpAdapter adapter;
 };
 
-sim::NetConfig deviceConfig(const platform::net::testing::NetStage& stage, std::chrono::milliseconds tickle) {
-  sim::NetConfig config;
-  config.address = stage.device;
-  config.tcpPort = stage.tcpPort;
-  config.udpPort = stage.udpPort;
-  config.probePort = stage.probePort;
-  config.hcpPort = stage.hcpPort;
-  config.hcp1Port = stage.hcp1Port;
-  config.daz1Port = stage.daz1Port;
-  config.tickleInterval = tickle;
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
-
 }  // namespace
 
 TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutALoss) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage, 50ms));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 50ms));
   ASSERT_EQ(device.start(), "");
   Channel channel(stage, 1);
   channel.protocol.monitorTick = 20;
@@ -112,8 +94,8 @@ TEST(Dov3TcpChannelTest, OpensStaysAliveOnTicklesCarriesFramesAndClosesWithoutAL
 
 TEST(Dov3TcpChannelTest, ASilentDeviceIsReportedLostOnce) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage, 0ms));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
   Channel channel(stage, 2);
   channel.protocol.monitorTick = 20;
@@ -126,8 +108,8 @@ TEST(Dov3TcpChannelTest, ASilentDeviceIsReportedLostOnce) {
 
 TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCarryTheError) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage, 0ms));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   sim::NetFault fault;
   fault.resetChannel = 1;
   fault.resetAfter = 20;
@@ -153,8 +135,8 @@ TEST(Dov3TcpChannelTest, AResetAfterTheAcknowledgementIsOneLossAndLaterWritesCar
 
 TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage, 0ms));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   sim::NetFault fault;
   fault.noAck = true;
   device.setFault(fault);
@@ -174,11 +156,11 @@ TEST(Dov3TcpChannelTest, NoAcknowledgementIsBusyAndAnEndBeforeItIsNoLoss) {
 
 TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   Channel channel(stage, 1);
   EXPECT_EQ(channel.protocol.open(), ERROR_GEN_FAILURE);
   EXPECT_EQ(channel.adapter.open(), 10061);
-  sim::NetDevice device(deviceConfig(stage, 0ms));
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
   ASSERT_EQ(channel.protocol.open(), 0);
   device.sendRaw(1, streamFrame(bytesOf("up")));
@@ -193,8 +175,8 @@ TEST(Dov3TcpChannelTest, ARefusedOpenFailsAndALaterOpenMakesAFreshConnection) {
 // behind it.
 TEST(Dov3TcpChannelTest, AWriteBlockedTowardASilentDeviceEndsWithTheLoss) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage, 0ms));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
   Channel channel(stage, 1);
   channel.protocol.monitorTick = 20;
@@ -227,7 +209,7 @@ TEST(Dov3TcpChannelTest, AWriteBlockedTowardASilentDeviceEndsWithTheLoss) {
 // opens after the interrupt fail at once until it is lifted.
 TEST(Dov3TcpChannelTest, AnInterruptEndsAnOpenUnderWayAndTheOpensUntilLifted) {
   platform::net::testing::NetStage stage(true);
-  PREPARE_STAGE(stage);
+  PNQT_REQUIRE_STAGE(stage);
   {
     // Nothing answers at the spare address: the connect waits.
     Dov3TcpAdapter nowhere(addressToString(stage.spare), stage.tcpPort);
@@ -245,7 +227,7 @@ TEST(Dov3TcpChannelTest, AnInterruptEndsAnOpenUnderWayAndTheOpensUntilLifted) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_EQ(result, static_cast<DWORD>(WSAEINTR));
   }
-  sim::NetConfig config = deviceConfig(stage, 0ms);
+  sim::NetConfig config = dov3::testing::simConfig(stage, 0ms);
   sim::NetDevice device(config);
   ASSERT_EQ(device.start(), "");
   Channel channel(stage, 1);

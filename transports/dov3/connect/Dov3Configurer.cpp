@@ -2,8 +2,8 @@
 
 #include "export/Common/Win32Exception.h"
 #include "platform/net/net.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 #include "transports/dov3/connect/Dov3Visitors.h"
 #include "transports/dov3/core/Dov3Log.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "export/Common/Localize.h"
-#include "service/model/NullDevice.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/NullDevice.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/NetDevice.h"
 #include "transports/dov3/session/Dov3PrintSession.h"
 #include "transports/dov3/testing/ComponentProbe.h"

@@ -1,7 +1,8 @@
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/channel/Dov3TcpAdapter.h"
 #include "transports/dov3/connect/Dov3Visitors.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-Dov3ConnectionFactories* instance = nullptr;
+LazySingleton<Dov3ConnectionFactories> instance;
 
 std::string deviceOf(const std::string& transportString) {
   std::string device;
@@ -171,16 +171,10 @@ Layers guarded(const std::string& className, const std::function<Layers()>& buil
 Dov3ConnectionFactory::~Dov3ConnectionFactory() = default;
 
 Dov3ConnectionFactories* Dov3ConnectionFactories::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance = new Dov3ConnectionFactories;
-  return instance;
+  return instance.get([] { return std::unique_ptr<Dov3ConnectionFactories>(new Dov3ConnectionFactories()); });
 }
 
-void Dov3ConnectionFactories::destroyInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void Dov3ConnectionFactories::destroyInstance() { instance.destroy(); }
 
 void Dov3ConnectionFactories::addStandardFactories() {
   using F = TableFactory;

@@ -1,31 +1,25 @@
 #include "transports/dov3/connect/Dov3Managers.h"
 
 #include "export/Common/Exception.h"
-#include "service/model/Device.h"
-#include "service/model/NullDevice.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/frame/Device.h"
+#include "service/model/frame/NullDevice.h"
 #include "transports/dov3/connect/Dov3ConnectionFactories.h"
 #include "transports/dov3/connect/Dov3Visitors.h"
 #include "transports/dov3/core/Dov3Log.h"
 
 namespace {
 
-std::mutex instanceLock;
-Dov3ConnectionManager* connectionManager = nullptr;
-Dov3VisitorManager* visitorManager = nullptr;
+LazySingleton<Dov3ConnectionManager> connectionManager;
+LazySingleton<Dov3VisitorManager> visitorManager;
 
 }  // namespace
 
 Dov3ConnectionManager* Dov3ConnectionManager::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!connectionManager) connectionManager = new Dov3ConnectionManager;
-  return connectionManager;
+  return connectionManager.get([] { return std::unique_ptr<Dov3ConnectionManager>(new Dov3ConnectionManager); });
 }
 
-void Dov3ConnectionManager::destroyInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  delete connectionManager;
-  connectionManager = nullptr;
-}
+void Dov3ConnectionManager::destroyInstance() { connectionManager.destroy(); }
 
 Dov3ConnectionManager::Dov3ConnectionManager() { Dov3ConnectionLookup::set(this); }
 
@@ -117,16 +111,10 @@ size_t Dov3ConnectionManager::getConnectionCount() {
 }
 
 Dov3VisitorManager* Dov3VisitorManager::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!visitorManager) visitorManager = new Dov3VisitorManager;
-  return visitorManager;
+  return visitorManager.get([] { return std::unique_ptr<Dov3VisitorManager>(new Dov3VisitorManager); });
 }
 
-void Dov3VisitorManager::destroyInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  delete visitorManager;
-  visitorManager = nullptr;
-}
+void Dov3VisitorManager::destroyInstance() { visitorManager.destroy(); }
 
 Dov3VisitorManager::Dov3VisitorManager() {
   registerVisitor(new Dov3CacheVisitor);

@@ -8,8 +8,8 @@
 // error and is never counted.
 #pragma once
 
-#include "service/model/ConnectionManager.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
+#include "service/model/plugins/ConnectionManager.h"
 #include "transports/dov3/core/Dov3ConnectionLookup.h"
 
 #include <map>

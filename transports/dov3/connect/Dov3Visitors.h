@@ -4,7 +4,7 @@
 // start-up; the core gets clones.
 #pragma once
 
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "transports/dov3/core/Dov3Visitor.h"
 #include "transports/dov3/session/Dov3Session.h"
 

@@ -1,8 +1,8 @@
 #include "transports/dov3/core/Dov3Frames.h"
 
 #include "platform/net/net.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "transports/dov3/core/Dov3Log.h"
 
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BasicLogger* dov3Logger() { return serviceLogger(); }
 

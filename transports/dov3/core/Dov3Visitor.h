@@ -6,7 +6,7 @@
 // another kind meet the DOV3 components through their generic visits.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 #include <memory>
 #include <string>

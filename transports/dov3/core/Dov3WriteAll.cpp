@@ -1,7 +1,7 @@
 #include "transports/dov3/core/Dov3WriteAll.h"
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/core/Dov3Log.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // from construction to destruction; open and close do nothing.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/iplib/IpEndpoint.h"
 #include "transports/iplib/UdpChannel.h"
 

@@ -2,9 +2,9 @@
 
 #include "export/Common/Win32Exception.h"
 #include "protocols/CpdPrinterCache.h"
-#include "service/model/LinkedComponent.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3DiscoveredDevices.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/core/Dov3Log.h"

@@ -4,7 +4,7 @@
 // close do nothing.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/iplib/UdpChannel.h"
 
 #include <memory>

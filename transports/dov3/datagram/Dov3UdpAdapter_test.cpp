@@ -4,13 +4,14 @@
 #include "transports/dov3/datagram/Dov3UdpAdapter.h"
 
 #include "export/Common/Win32Exception.h"
-#include "platform/net/testing/RawSocket.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "sim/NetDevice.h"
 #include "platform/net/testing/NetStage.h"
+#include "platform/net/testing/RawSocket.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "sim/NetDevice.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/testing/ComponentProbe.h"
+#include "transports/dov3/testing/SimDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -39,33 +40,14 @@ struct CacheConnection {
   Dov3UdpAdapter adapter;
 };
 
-sim::NetConfig deviceConfig(const platform::net::testing::NetStage& stage) {
-  sim::NetConfig config;
-  config.address = stage.device;
-  config.tcpPort = stage.tcpPort;
-  config.udpPort = stage.udpPort;
-  config.probePort = stage.probePort;
-  config.hcpPort = stage.hcpPort;
-  config.hcp1Port = stage.hcp1Port;
-  config.daz1Port = stage.daz1Port;
-  config.tickleInterval = 0ms;
-  return config;
-}
-
-#define PREPARE_STAGE(stage)                                 \
-  do {                                                       \
-    if ((stage).skipped()) GTEST_SKIP() << (stage).skip;     \
-    ASSERT_TRUE((stage).failure.empty()) << (stage).failure; \
-  } while (false)
-
 const unsigned char kUniqueId[6] = {0, 1, 2, 3, 4, 5};
 
 }  // namespace
 
 TEST(Dov3UdpAdapterTest, CacheRequestToTheDeviceBringsItsCacheUpAsAnNpaPacket) {
   platform::net::testing::NetStage stage(false);
-  PREPARE_STAGE(stage);
-  sim::NetDevice device(deviceConfig(stage));
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(dov3::testing::simConfig(stage, 0ms));
   ASSERT_EQ(device.start(), "");
   CacheConnection connection(stage.device, stage.udpPort);
   EXPECT_EQ(connection.protocol.getCache(), 0);
@@ -82,8 +64,8 @@ TEST(Dov3UdpAdapterTest, ScanHostRegistrationReportsTheDevicesResult) {
   const std::pair<std::uint32_t, int> results[] = {{0, 0}, {2, 122}, {7, 31}};
   for (auto [registerResult, expected] : results) {
     platform::net::testing::NetStage stage(false);
-    PREPARE_STAGE(stage);
-    sim::NetConfig config = deviceConfig(stage);
+    PNQT_REQUIRE_STAGE(stage);
+    sim::NetConfig config = dov3::testing::simConfig(stage, 0ms);
     config.registerResult = registerResult;
     sim::NetDevice device(config);
     ASSERT_EQ(device.start(), "");

@@ -1,8 +1,8 @@
 #include "transports/dov3/datagram/Dov3UdpListener.h"
 
 #include "export/Common/Exception.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/datagram/Dov3SourceAddressVisitor.h"
 

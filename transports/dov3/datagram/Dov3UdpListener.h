@@ -10,7 +10,7 @@
 // a pinned target does not move.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/iplib/Socket.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "transports/dov3/datagram/Dov3UdpListener.h"
 
 #include "platform/net/testing/RawSocket.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/datagram/Dov3SourceAddressVisitor.h"
 #include "transports/dov3/testing/ComponentProbe.h"
 

@@ -12,8 +12,8 @@
 // mapsLock.
 #pragma once
 
-#include "service/model/Discoverer.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "service/model/plugins/Discoverer.h"
 #include "transports/dov3/core/Dov3DiscoveredDevices.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 

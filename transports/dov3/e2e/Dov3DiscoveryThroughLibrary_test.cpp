@@ -13,7 +13,7 @@
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 

@@ -8,11 +8,11 @@
 #include "platform/firewall/firewall.h"
 #include "platform/modules/modules.h"
 #include "platform/net/testing/NetStage.h"
-#include "service/model/ConnectionManager.h"
-#include "service/model/LinkedComponent.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "service/model/frame/Visitor.h"
+#include "service/model/plugins/ConnectionManager.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/testing/SimProgram.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "platform/net/testing/NetStage.h"
 #include "server/testing/ComTestSetup.h"
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "sim/NetDevice.h"
 
 namespace {

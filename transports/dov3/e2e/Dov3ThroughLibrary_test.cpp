@@ -22,17 +22,20 @@
 #include "platform/net/testing/NetNamespace.h"
 #include "platform/net/testing/NetStage.h"
 #include "service/api/QmxApi.h"
-#include "service/model/NotificationIds.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/events/NotificationIds.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/CallbackRecorder.h"
+#include "service/testing/CpdScanStream.h"
 #include "service/testing/LoadedService.h"
 #include "sim/NetDevice.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::CpdStream;
 using service_testing::Event;
 using service_testing::LoadedService;
+using service_testing::readCpdStream;
 using service_testing::Recorder;
 using service_testing::recordNotification;
 using service_testing::recordReport;
@@ -66,44 +69,6 @@ Bytes pattern(std::size_t size, unsigned seed) {
   // Print data, not an NPA packet, starts the piece.
   bytes[0] = 0x1B;
   return bytes;
-}
-
-// The image of a Cpd scan as the client got it: scan-data packets (1B 73
-// 64, 16-bit little-endian length, 8-byte header) and status packets (1B 53
-// 53) in the blocks of the scanner's data callback.
-struct CpdStream {
-  Bytes image;
-  int statusPackets = 0;
-  bool wellFormed = true;
-};
-
-CpdStream readCpdStream(const std::vector<Event>& events) {
-  Bytes all;
-  for (const Event& e : events)
-    if (e.kind == "data") all.insert(all.end(), e.bytes.begin(), e.bytes.end());
-  CpdStream stream;
-  std::size_t at = 0;
-  while (at + 8 <= all.size()) {
-    if (all[at] != 0x1B) {
-      stream.wellFormed = false;
-      break;
-    }
-    if (all[at + 1] == 0x73 && all[at + 2] == 0x64) {
-      const std::size_t length = all[at + 3] | (all[at + 4] << 8);
-      if (at + 8 + length > all.size()) {
-        stream.wellFormed = false;
-        break;
-      }
-      stream.image.insert(stream.image.end(), all.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                          all.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-      at += 8 + length;
-    } else {
-      if (all[at + 1] == 0x53 && all[at + 2] == 0x53) ++stream.statusPackets;
-      at += 8;
-    }
-  }
-  if (at != all.size()) stream.wellFormed = false;
-  return stream;
 }
 
 // Runs the call on a thread of its own; its result and how long it took.

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/channel/Dov3Protocol.h"
 #include "transports/dov3/core/Dov3Frames.h"
 #include "transports/dov3/core/Dov3StreamReader.h"

@@ -4,7 +4,7 @@
 // splits it into packets). It writes nothing.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <string>
 

@@ -22,8 +22,8 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
 #include "platform/base/base.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <atomic>
 #include <map>

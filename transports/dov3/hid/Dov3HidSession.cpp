@@ -2,9 +2,9 @@
 
 #include "export/Common/Data.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3ConnectionLookup.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/core/Dov3Visitor.h"

@@ -6,8 +6,8 @@
 // go up to the core's HID device; it writes nothing.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
 #include "platform/base/base.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // set-address datagram too).
 #include "platform/net/testing/NetStage.h"
 #include "platform/net/testing/RawSocket.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/NetDevice.h"
 #include "transports/dov3/hostconfig/HcpConfigurationClient.h"
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"

@@ -1,8 +1,8 @@
 #include "transports/dov3/hostconfig/HcpConfigurationClient.h"
 
 #include "platform/net/net.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/hostconfig/HcpConnectionFactories.h"
 #include "transports/dov3/hostconfig/HcpMessages.h"
 #include "transports/dov3/hostconfig/HcpProtocols.h"

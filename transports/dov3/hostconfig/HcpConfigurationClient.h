@@ -3,7 +3,7 @@
 // verdict. Made for each request.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 
 class HcpConfigurationClient : public LinkedComponent {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 
 #include <map>

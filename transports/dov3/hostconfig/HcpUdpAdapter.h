@@ -6,7 +6,7 @@
 // (IpAddress AND IpMask, IpMask).
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/iplib/UdpChannel.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "export/Common/Data.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 #include "transports/dov3/hostconfig/HcpDeviceRecord.h"
 
 class HcpDiscoveryProtocol;

@@ -1,30 +1,22 @@
 #include "transports/dov3/identity/Dov3DeviceHandles.h"
 
-#include "export/Common/CriticalSection.h"
-#include "export/Common/CriticalSectionLock.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3Log.h"
 
 namespace {
 
 // Made on first use, destroyed by the transport's shut-down.
-CriticalSection instanceLock;
-Dov3DeviceHandles* instance = nullptr;
+LazySingleton<Dov3DeviceHandles> instance;
 
 }  // namespace
 
 Dov3DeviceHandles* Dov3DeviceHandles::getInstance() {
-  CriticalSectionLock hold(instanceLock);
-  if (!instance) instance = new Dov3DeviceHandles();
-  return instance;
+  return instance.get([] { return std::unique_ptr<Dov3DeviceHandles>(new Dov3DeviceHandles()); });
 }
 
-void Dov3DeviceHandles::destroyInstance() {
-  CriticalSectionLock hold(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void Dov3DeviceHandles::destroyInstance() { instance.destroy(); }
 
 Dov3DeviceHandles::Dov3DeviceHandles() : table(kHandleBase, "DOV3\\", "QZ__DOV3HANDLES") {}
 

@@ -7,8 +7,8 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/RegistryKey.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "transports/dov3/identity/HostAdapterAddress.h"
 
-#include "export/Common/CriticalSection.h"
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Exception.h"
+#include "export/Common/LazySingleton.h"
 #include "platform/net/net.h"
 #include "transports/dov3/core/Dov3Log.h"
 
@@ -13,10 +12,8 @@ namespace {
 
 // Made on first use, destroyed by the transport's shut-down (never at
 // exit: the module table of the bindings may be gone by then).
-CriticalSection ipHelperLock;
-IpHelperLibrary* ipHelper = nullptr;
-CriticalSection netBiosLock;
-NetBiosLibrary* netBios = nullptr;
+LazySingleton<IpHelperLibrary> ipHelper;
+LazySingleton<NetBiosLibrary> netBios;
 
 constexpr ULONG kAdapterBufferSize = 2048;
 constexpr WORD kAdapterStatusSize = 600;
@@ -34,16 +31,10 @@ std::unique_ptr<BasicDll<PlainDllHandler>> bind(const char* name) {
 }  // namespace
 
 IpHelperLibrary* IpHelperLibrary::getInstance() {
-  CriticalSectionLock hold(ipHelperLock);
-  if (!ipHelper) ipHelper = new IpHelperLibrary();
-  return ipHelper;
+  return ipHelper.get([] { return std::unique_ptr<IpHelperLibrary>(new IpHelperLibrary()); });
 }
 
-void IpHelperLibrary::destroyInstance() {
-  CriticalSectionLock hold(ipHelperLock);
-  delete ipHelper;
-  ipHelper = nullptr;
-}
+void IpHelperLibrary::destroyInstance() { ipHelper.destroy(); }
 
 IpHelperLibrary::IpHelperLibrary() : dll(bind("iphlpapi.dll")) {}
 
@@ -71,16 +62,10 @@ bool IpHelperLibrary::getMacAddress(Data& mac) {
 }
 
 NetBiosLibrary* NetBiosLibrary::getInstance() {
-  CriticalSectionLock hold(netBiosLock);
-  if (!netBios) netBios = new NetBiosLibrary();
-  return netBios;
+  return netBios.get([] { return std::unique_ptr<NetBiosLibrary>(new NetBiosLibrary()); });
 }
 
-void NetBiosLibrary::destroyInstance() {
-  CriticalSectionLock hold(netBiosLock);
-  delete netBios;
-  netBios = nullptr;
-}
+void NetBiosLibrary::destroyInstance() { netBios.destroy(); }
 
 NetBiosLibrary::NetBiosLibrary() : dll(bind("NetApi32")) {}
 

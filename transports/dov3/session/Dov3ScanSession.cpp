@@ -1,8 +1,8 @@
 #include "transports/dov3/session/Dov3ScanSession.h"
 
 #include "export/Common/Data.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/core/Dov3ConnectionLookup.h"
 #include "transports/dov3/core/Dov3Log.h"
 #include "transports/dov3/core/Dov3Visitor.h"

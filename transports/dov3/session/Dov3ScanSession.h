@@ -11,7 +11,7 @@
 // guarded by its own lock and never held across a call up or down.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/core/Dov3ConnectionLossHandler.h"
 
 #include <mutex>

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "export/Common/Data.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/dov3/channel/Dov3ConnectionLostVisitor.h"
 #include "transports/dov3/core/Dov3ConnectionLookup.h"
 #include "transports/dov3/hid/Dov3HidSession.h"

@@ -4,7 +4,7 @@
 // either direction get result 1, and a visitor meets it as a DOV3 session.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 class Dov3Session : public LinkedComponent {
  public:

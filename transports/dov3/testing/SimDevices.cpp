@@ -1,7 +1,7 @@
 #include "transports/dov3/testing/SimDevices.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 
 namespace dov3::testing {
 

@@ -1,7 +1,7 @@
 #include "transports/usb1/authorization/Usb1Authorization.h"
 
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1Authorization.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/core/UsbEndpoint.h"
@@ -11,25 +12,17 @@
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<Usb1AuthorizationManager*> instance{nullptr};
+LazySingleton<Usb1AuthorizationManager> instance;
 
 constexpr const char* kEndpointFilter = "Usb1ScanEndpointAuthorization";
 
 }  // namespace
 
 Usb1AuthorizationManager* Usb1AuthorizationManager::getInstance() {
-  Usb1AuthorizationManager* manager = instance.load();
-  if (manager) return manager;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new Usb1AuthorizationManager());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<Usb1AuthorizationManager>(new Usb1AuthorizationManager()); });
 }
 
-void Usb1AuthorizationManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void Usb1AuthorizationManager::destroyInstance() { instance.destroy(); }
 
 Usb1AuthorizationManager::Usb1AuthorizationManager() = default;
 

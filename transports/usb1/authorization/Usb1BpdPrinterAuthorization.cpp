@@ -4,7 +4,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/RegistryPaths.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
 #include "transports/usb1/core/UsbDevice.h"
 

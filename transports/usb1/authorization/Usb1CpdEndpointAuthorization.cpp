@@ -1,6 +1,6 @@
 #include "transports/usb1/authorization/Usb1CpdEndpointAuthorization.h"
 
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
 #include "transports/usb1/core/UsbEndpoint.h"
 

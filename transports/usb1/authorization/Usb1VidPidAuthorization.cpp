@@ -2,7 +2,7 @@
 
 #include "export/Common/QmxSettings.h"
 #include "export/Common/XmlTagMap.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
 #include <list>

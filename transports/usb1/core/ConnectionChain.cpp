@@ -1,6 +1,6 @@
 #include "transports/usb1/core/ConnectionChain.h"
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 ConnectionChain::~ConnectionChain() {
   while (!components.empty()) components.pop_back();

@@ -2,7 +2,7 @@
 // first, and handed back only to the factory that keeps it.
 #include "transports/usb1/core/ConnectionChain.h"
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 #include <gtest/gtest.h>
 

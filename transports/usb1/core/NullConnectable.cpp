@@ -3,7 +3,7 @@
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 NullConnectable& NullConnectable::getInstance() {
   static NullConnectable instance;

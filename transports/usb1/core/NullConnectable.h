@@ -4,7 +4,7 @@
 // identity (isNull) and never delete it.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 class NullConnectable : public LinkedComponent {
  public:

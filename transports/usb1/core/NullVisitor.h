@@ -3,7 +3,7 @@
 // Visitor base's.
 #pragma once
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 class NullVisitor : public Visitor {
  public:

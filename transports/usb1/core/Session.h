@@ -2,7 +2,7 @@
 // scanner's Usb1Session): a linked component with every default.
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 class Session : public LinkedComponent {
  public:

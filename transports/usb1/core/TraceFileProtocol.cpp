@@ -7,8 +7,8 @@
 #include "export/Common/Data.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/files.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

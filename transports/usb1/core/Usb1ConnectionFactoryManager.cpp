@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/Usb1DiscoveryVisitor.h"
@@ -12,22 +13,15 @@
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<Usb1ConnectionFactoryManager*> instance{nullptr};
+LazySingleton<Usb1ConnectionFactoryManager> instance;
 
 }  // namespace
 
 Usb1ConnectionFactoryManager* Usb1ConnectionFactoryManager::getInstance() {
-  if (Usb1ConnectionFactoryManager* manager = instance.load()) return manager;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new Usb1ConnectionFactoryManager());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<Usb1ConnectionFactoryManager>(new Usb1ConnectionFactoryManager()); });
 }
 
-void Usb1ConnectionFactoryManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void Usb1ConnectionFactoryManager::destroyInstance() { instance.destroy(); }
 
 Usb1ConnectionFactoryManager::Usb1ConnectionFactoryManager() = default;
 

@@ -6,9 +6,9 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "protocols/TransportNames.h"
-#include "service/model/Device.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1Log.h"
 

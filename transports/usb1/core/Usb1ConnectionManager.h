@@ -16,7 +16,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/ConnectionManager.h"
+#include "service/model/plugins/ConnectionManager.h"
 
 class LinkedComponent;
 

@@ -1,6 +1,6 @@
 #include "transports/usb1/core/Usb1DiscoveryVisitor.h"
 
-#include "service/model/Device.h"
+#include "service/model/frame/Device.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1DiscoveryVisitor::Usb1DiscoveryVisitor(const std::string& transportString, Registration registration)

@@ -1,6 +1,6 @@
 #include "transports/usb1/core/Usb1Log.h"
 
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 BasicLogger* usb1Logger() { return serviceLogger(); }
 

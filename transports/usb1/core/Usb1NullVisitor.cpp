@@ -1,7 +1,7 @@
 #include "transports/usb1/core/Usb1NullVisitor.h"
 
 #include "platform/base/base.h"
-#include "service/model/ErrorName.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1NullVisitor::Usb1NullVisitor(Registration registration) : Usb1Visitor(kName, registration) {}

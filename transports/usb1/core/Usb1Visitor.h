@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 class Usb1Visitor : public Visitor {
  public:

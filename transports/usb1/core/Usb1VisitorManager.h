@@ -9,7 +9,7 @@
 #include <string>
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 
 class Usb1Visitor;
 

@@ -1,7 +1,7 @@
 #include "transports/usb1/core/UsbDevice.h"
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Settings.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/UsbHid.h"
 #include "transports/usb1/core/UsbNullDevice.h"
 #include "transports/usb1/core/UsbPrinter.h"

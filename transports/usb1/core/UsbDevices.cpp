@@ -1,15 +1,15 @@
 #include "transports/usb1/core/UsbDevices.h"
 
 #include "export/Common/CriticalSectionLock.h"
-#include "service/model/ServiceLog.h"
+#include "export/Common/LazySingleton.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 
 #include <atomic>
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<UsbDevices*> instance{nullptr};
+LazySingleton<UsbDevices> instance;
 
 void log(const std::string& text) {
   if (serviceLogEnabled(logChannelUsb1Transport, 8)) serviceLog(logChannelUsb1Transport, 8, text);
@@ -27,21 +27,14 @@ DWORD runDiscovery() {
 }  // namespace
 
 UsbDevices* UsbDevices::getInstance() {
-  UsbDevices* cache = instance.load();
-  if (cache) return cache;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) {
-    auto* made = new UsbDevices();
+  return instance.get([] {
+    std::unique_ptr<UsbDevices> made(new UsbDevices());
     made->attachTo(Usb1DiscovererManager::getInstance());
-    instance.store(made);
-  }
-  return instance.load();
+    return made;
+  });
 }
 
-void UsbDevices::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void UsbDevices::destroyInstance() { instance.destroy(); }
 
 UsbDevices::UsbDevices() = default;
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/Observer.h"
+#include "service/model/events/Observer.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/core/UsbNullDevice.h"
 

@@ -1,6 +1,6 @@
 #include "transports/usb1/core/UsbEndpoint.h"
 
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyText.h"
 
 #include <iterator>
 

@@ -2,13 +2,14 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
+#include "export/Common/LazySingleton.h"
 #include "export/Common/Mutex.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/model/ErrorName.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/discovery/UsbBpdScanner.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<Usb1DiscovererManager*> instance{nullptr};
+LazySingleton<Usb1DiscovererManager> instance;
 
 const LogChannel& channel() { return logChannelUsb1TransportDiscovery; }
 
@@ -102,17 +102,10 @@ class Usb1DiscovererManager::Cycle {
 };
 
 Usb1DiscovererManager* Usb1DiscovererManager::getInstance() {
-  Usb1DiscovererManager* manager = instance.load();
-  if (manager) return manager;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new Usb1DiscovererManager());
-  return instance.load();
+  return instance.get([] { return std::unique_ptr<Usb1DiscovererManager>(new Usb1DiscovererManager()); });
 }
 
-void Usb1DiscovererManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void Usb1DiscovererManager::destroyInstance() { instance.destroy(); }
 
 Usb1DiscovererManager::Usb1DiscovererManager() : cycleMutex(std::make_unique<Mutex>(false, "", false)) {
   setName("Usb1DiscovererManager");

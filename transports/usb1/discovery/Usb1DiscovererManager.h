@@ -16,8 +16,8 @@
 
 #include "export/Common/CriticalSection.h"
 #include "platform/base/base.h"
-#include "service/model/Discoverer.h"
-#include "service/model/Observer.h"
+#include "service/model/events/Observer.h"
+#include "service/model/plugins/Discoverer.h"
 
 #include <atomic>
 #include <list>

@@ -2,8 +2,8 @@
 
 #include "export/Common/Win32Exception.h"
 #include "platform/base/base.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
 #include "transports/usb1/authorization/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/authorization/Usb1CpdPrinterAuthorization.h"

@@ -2,9 +2,9 @@
 
 #include "export/Common/FunctionTrace.h"
 #include "platform/devices/devices.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
 #include "transports/usb1/discovery/UsbIdentityProbes.h"

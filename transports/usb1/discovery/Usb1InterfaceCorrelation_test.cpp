@@ -5,8 +5,8 @@
 
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
 #include "transports/usb1/authorization/Usb1CpdEndpointAuthorization.h"

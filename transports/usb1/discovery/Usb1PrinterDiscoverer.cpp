@@ -3,16 +3,16 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/RegistryKey.h"
 #include "export/Common/Win32Exception.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
+#include "transports/usb1/core/UsbPrinter.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
-#include "service/model/ServiceLog.h"
 #include "transports/usb1/discovery/UsbBpdPrinter.h"
 #include "transports/usb1/discovery/UsbCpdPrinter.h"
 #include "transports/usb1/discovery/UsbIdentityProbes.h"
 #include "transports/usb1/discovery/UsbInterfaceSet.h"
-#include "transports/usb1/core/UsbPrinter.h"
 
 #include <algorithm>
 

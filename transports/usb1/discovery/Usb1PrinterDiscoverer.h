@@ -11,7 +11,7 @@
 
 #include "platform/base/base.h"
 #include "platform/devices/devices.h"
-#include "service/model/Discoverer.h"
+#include "service/model/plugins/Discoverer.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 #include <list>

@@ -5,7 +5,7 @@
 #include "platform/base/scoped.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
 #include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"

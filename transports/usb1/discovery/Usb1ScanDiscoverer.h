@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/base/base.h"
-#include "service/model/Discoverer.h"
+#include "service/model/plugins/Discoverer.h"
 #include "transports/usb1/core/UsbScanner.h"
 
 #include <list>

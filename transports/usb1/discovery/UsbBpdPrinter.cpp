@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/discovery/UsbDcSummaryCommand.h"
 #include "transports/usb1/discovery/UsbNpaModeCommand.h"

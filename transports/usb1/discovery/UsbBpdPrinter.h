@@ -6,7 +6,7 @@
 // the reply comes up to doAccept).
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/usb1/core/UsbPrinter.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 // whose upper peer this object is, so that the reply comes up to doAccept).
 #pragma once
 
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/usb1/core/UsbPrinter.h"
 
 #include <atomic>

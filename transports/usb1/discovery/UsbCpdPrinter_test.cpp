@@ -4,8 +4,8 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/PersistenceStore.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/discovery/UsbBpdPrinter.h"

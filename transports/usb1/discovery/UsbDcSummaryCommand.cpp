@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "service/model/ServiceLog.h"
+#include "service/model/settings/ServiceLog.h"
 
 UsbDcSummaryCommand::UsbDcSummaryCommand() = default;
 

@@ -17,7 +17,7 @@
 
 #include "export/Common/QmxSettings.h"
 #include "service/api/QmxApi.h"
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
 

@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "service/api/QmxApi.h"
-#include "service/model/PropertyKeys.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "service/testing/CallbackRecorder.h"
+#include "service/testing/CpdScanStream.h"
 #include "sim/SimDevice.h"
 #include "sim/testing/SimProgram.h"
 #include "transports/usb1/e2e/LoadedService.h"
@@ -28,7 +29,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using service_testing::CpdStream;
 using service_testing::Event;
+using service_testing::readCpdStream;
 using service_testing::Recorder;
 using service_testing::recordNotification;
 using service_testing::recordReport;
@@ -58,44 +61,6 @@ Bytes pattern(std::size_t size, unsigned seed) {
 
 bool hasEvent(const std::vector<Event>& events, const std::string& kind, DWORD type) {
   return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind && e.type == type; });
-}
-
-// The image bytes of a Cpd scan as the client got them: the blocks hold
-// whole ESC packets, scan data (1B 73 64, 16-bit little-endian length)
-// followed at the end by a status packet (1B 53 53).
-struct CpdStream {
-  Bytes image;
-  int statusPackets = 0;
-  bool wellFormed = true;
-};
-
-CpdStream readCpdStream(const std::vector<Event>& events) {
-  Bytes all;
-  for (const Event& e : events)
-    if (e.kind == "data") all.insert(all.end(), e.bytes.begin(), e.bytes.end());
-  CpdStream stream;
-  std::size_t at = 0;
-  while (at + 8 <= all.size()) {
-    if (all[at] != 0x1B) {
-      stream.wellFormed = false;
-      break;
-    }
-    if (all[at + 1] == 0x73 && all[at + 2] == 0x64) {
-      const std::size_t length = all[at + 3] | (all[at + 4] << 8);
-      if (at + 8 + length > all.size()) {
-        stream.wellFormed = false;
-        break;
-      }
-      stream.image.insert(stream.image.end(), all.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                          all.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-      at += 8 + length;
-    } else {
-      if (all[at + 1] == 0x53 && all[at + 2] == 0x53) ++stream.statusPackets;
-      at += 8;
-    }
-  }
-  if (at != all.size()) stream.wellFormed = false;
-  return stream;
 }
 
 class UsbScanAndPanelTest : public ::testing::Test {

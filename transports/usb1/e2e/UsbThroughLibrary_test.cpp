@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "export/Common/QmxSettings.h"
-#include "service/model/PropertyKeys.h"
 #include "service/api/QmxApi.h"
+#include "service/model/settings/PropertyKeys.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/e2e/LoadedService.h"
 

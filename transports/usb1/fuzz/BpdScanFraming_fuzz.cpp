@@ -18,13 +18,13 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
+#include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanPacket.h"
 #include "transports/usb1/scan/Usb1LocalScanProtocol.h"
-#include "transports/usb1/core/UsbDevice.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/esc/EscDataProtocol.h"
 #include "transports/usb1/scan/Usb1EscDataProtocol.h"
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"

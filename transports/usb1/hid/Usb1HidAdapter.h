@@ -16,7 +16,7 @@
 
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/UsbDevice.h"
 

@@ -1,6 +1,6 @@
 #include "transports/usb1/hid/Usb1HidAdapterOpenError.h"
 
-#include "service/model/NotificationIds.h"
+#include "service/model/events/NotificationIds.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/hid/Usb1HidAdapter.h"
 

@@ -4,7 +4,7 @@
 #include "transports/usb1/hid/Usb1HidAdapter.h"
 
 #include "export/Common/PersistenceStore.h"
-#include "service/model/Notification.h"
+#include "service/model/events/Notification.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/authorization/Usb1CpdHidAuthorization.h"
 #include "transports/usb1/core/NullConnectable.h"

@@ -3,7 +3,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/ErrorName.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
 

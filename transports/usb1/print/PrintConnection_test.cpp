@@ -9,14 +9,14 @@
 
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/NullConnectable.h"
+#include "transports/usb1/core/Usb1Settings.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/print/Usb1ActivateNpaModePrintVisitor.h"
 #include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1FlushPrintBufferVisitor.h"
 #include "transports/usb1/print/Usb1NonBlockingWriteVisitor.h"
 #include "transports/usb1/print/Usb1NpaBidiPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1NpaPrintVisitor.h"
-#include "transports/usb1/core/Usb1Settings.h"
-#include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 
 Usb1ActivateNpaModePrintVisitor::Usb1ActivateNpaModePrintVisitor(Registration registration)
     : Usb1Visitor(VisitorName::startNpaMode, registration) {}

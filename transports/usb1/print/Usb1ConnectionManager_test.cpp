@@ -6,18 +6,18 @@
 #include <future>
 #include <thread>
 
-#include "service/model/Device.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/frame/Device.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/NullConnectable.h"
+#include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/print/Usb1AlertPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
-#include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/print/Usb1NpaBidiPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1NpaPrintConnectionFactory.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/print/Usb1PrintConnectionFactory.h"
-#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

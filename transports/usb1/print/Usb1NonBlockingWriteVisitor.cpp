@@ -3,8 +3,8 @@
 #include "export/Common/Data.h"
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Settings.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 
 Usb1NonBlockingWriteVisitor::Usb1NonBlockingWriteVisitor(Registration registration)
     : Usb1Visitor(VisitorName::nonBlockingWrite, registration),

@@ -4,7 +4,7 @@
 #include "export/Common/Data.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
-#include "service/model/ErrorName.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1NullVisitor.h"
 #include "transports/usb1/core/Usb1Visitor.h"

@@ -4,10 +4,10 @@
 
 #include <numeric>
 
+#include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/print/Usb1NonBlockingWriteVisitor.h"
 #include "transports/usb1/print/Usb1NpaPrintProtocol.h"
 #include "transports/usb1/print/Usb1NpaPrintVisitor.h"
-#include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

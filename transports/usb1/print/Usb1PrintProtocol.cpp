@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/base/base.h"
-#include "service/model/BorrowedData.h"
+#include "service/model/plugins/BorrowedData.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/Usb1Visitor.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 
 namespace {
 

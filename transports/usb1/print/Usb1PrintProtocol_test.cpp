@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "transports/usb1/print/Usb1PrintAdapter.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

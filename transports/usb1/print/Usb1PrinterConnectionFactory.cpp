@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "protocols/TransportNames.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/NullConnectable.h"
 #include "transports/usb1/core/TraceFileProtocol.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/print/Usb1NpaPrintProtocol.h"
 #include "transports/usb1/print/Usb1NpaWrapPrintProtocol.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/print/Usb1PrintProtocol.h"
-#include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 
 Usb1PrinterConnectionFactory::Usb1PrinterConnectionFactory() = default;
 

@@ -2,7 +2,7 @@
 
 #include "protocols/TransportNames.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 
 Usb1SettingsPrintAdapterVisitor::Usb1SettingsPrintAdapterVisitor(Registration registration)
     : Usb1Visitor(VisitorName::usb1AdapterParms, registration) {}

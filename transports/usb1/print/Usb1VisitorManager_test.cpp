@@ -5,18 +5,18 @@
 #include <memory>
 
 #include "protocols/TransportNames.h"
-#include "transports/usb1/print/Usb1ActivateNpaModePrintVisitor.h"
 #include "transports/usb1/core/Usb1DiscoveryVisitor.h"
+#include "transports/usb1/core/Usb1NullVisitor.h"
+#include "transports/usb1/core/Usb1Settings.h"
+#include "transports/usb1/print/Usb1ActivateNpaModePrintVisitor.h"
 #include "transports/usb1/print/Usb1FlushPrintBufferVisitor.h"
 #include "transports/usb1/print/Usb1GetNpaModePrintVisitor.h"
 #include "transports/usb1/print/Usb1NonBlockingWriteVisitor.h"
 #include "transports/usb1/print/Usb1NpaPrintVisitor.h"
-#include "transports/usb1/core/Usb1NullVisitor.h"
-#include "transports/usb1/print/Usb1PrintAdapter.h"
 #include "transports/usb1/print/Usb1PrintProtocol.h"
-#include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/print/Usb1SettingsPrintAdapterVisitor.h"
 #include "transports/usb1/print/Usb1SettingsPrintProtocolVisitor.h"
+#include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
 namespace {

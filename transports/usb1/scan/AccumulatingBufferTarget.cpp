@@ -122,8 +122,8 @@ int AccumulatingBufferTarget::stopMonitorThread() {
     usb1Log(logChannelUtility, 1,
             "AccumulatingBufferTarget::stopMonitorThread: waitForTermination(" + std::to_string(bound) +
                 ") rc=false, the monitor thread is still flushing.");
-    trace.setResult(1);
-    return 1;
+    trace.setResult(ERROR_INVALID_FUNCTION);
+    return ERROR_INVALID_FUNCTION;
   }
   monitorThread.reset();
   monitorRunnable.reset();

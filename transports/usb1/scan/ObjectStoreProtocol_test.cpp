@@ -61,15 +61,15 @@ TEST_F(ObjectStoreProtocolTest, NoReplyFailsWith1460) {
   Data request = text("<method requestID=\"1000\"/>");
   const auto start = std::chrono::steady_clock::now();
   protocol.doWriteObjectStore(request);
-  EXPECT_EQ(request.getErrorCode(), 1460);
+  EXPECT_EQ(request.getErrorCode(), ERROR_TIMEOUT);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
 }
 
 TEST_F(ObjectStoreProtocolTest, AFailedWriteIsNotWaitedFor) {
-  device.errorOf = [](std::size_t) { return 31; };
+  device.errorOf = [](std::size_t) { return ERROR_GEN_FAILURE; };
   Data request = text("<method requestID=\"5\"/>");
   protocol.doWriteObjectStore(request);
-  EXPECT_EQ(request.getErrorCode(), 31);
+  EXPECT_EQ(request.getErrorCode(), ERROR_GEN_FAILURE);
 }
 
 TEST_F(ObjectStoreProtocolTest, RequestIdsAreReadFromTheRequest) {

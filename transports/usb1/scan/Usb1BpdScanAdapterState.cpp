@@ -1,7 +1,7 @@
 #include "transports/usb1/scan/Usb1BpdScanAdapterState.h"
 
 #include "export/Common/Data.h"
-#include "service/model/ErrorName.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 

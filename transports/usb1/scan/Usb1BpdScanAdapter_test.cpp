@@ -11,7 +11,7 @@
 #include <deque>
 #include <mutex>
 
-#include "service/model/Visitor.h"
+#include "service/model/frame/Visitor.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterOpen.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
@@ -367,7 +367,7 @@ TEST_F(Usb1BpdScanAdapterTest, RefusalsOfEachState) {
   write("closed", 1);
   Data fromAbove(std::string("x"));
   adapter->doAccept(fromAbove);
-  EXPECT_EQ(fromAbove.getErrorCode(), 1);
+  EXPECT_EQ(fromAbove.getErrorCode(), ERROR_INVALID_FUNCTION);
   MarkingVisitor visitor;
   adapter->doAccept(visitor);
   EXPECT_EQ(visitor.getErrorCode(), 0);
@@ -377,7 +377,7 @@ TEST_F(Usb1BpdScanAdapterTest, RefusalsOfEachState) {
   EXPECT_EQ(adapter->doOpen(), 0);
   Data again(std::string("x"));
   adapter->doAccept(again);
-  EXPECT_EQ(again.getErrorCode(), 1);
+  EXPECT_EQ(again.getErrorCode(), ERROR_INVALID_FUNCTION);
   adapter->setWriteEndpoint(nullptr);
   write("no pipe", 1359);
   EXPECT_EQ(adapter->doClose(), 0);
@@ -410,7 +410,7 @@ TEST_F(Usb1BpdScanAdapterTest, AWriteTheDeviceTakesInPiecesGoesOutWhole) {
   write(callMethod(11, "system", "exitHostUSBSendMode"));
   ASSERT_TRUE(replyArrived(11));
   fault.writeTakes = 0;
-  fault.writeError = 31;
+  fault.writeError = ERROR_GEN_FAILURE;
   device->setFault(sim::InterfaceKind::Scanner, "\\0", fault);
   write(callMethod(12, "system", "exitHostUSBSendMode"), 31);
 }

@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/NullConnectable.h"
+#include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/scan/Usb1LocalScanProtocol.h"
-#include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/scan/Usb1ObjectStoreProtocol.h"
-#include "transports/usb1/core/UsbDevices.h"
 
 namespace {
 

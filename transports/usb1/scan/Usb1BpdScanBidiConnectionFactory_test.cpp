@@ -9,15 +9,15 @@
 
 #include <algorithm>
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/NullConnectable.h"
-#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/scan/Usb1LocalScanProtocol.h"
 #include "transports/usb1/scan/Usb1ObjectStoreDataVisitor.h"
 #include "transports/usb1/scan/Usb1ObjectStoreProtocol.h"
-#include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/testing/BpdScanTesting.h"
 
 namespace {

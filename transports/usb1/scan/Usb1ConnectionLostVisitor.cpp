@@ -1,8 +1,8 @@
 #include "transports/usb1/scan/Usb1ConnectionLostVisitor.h"
 
-#include "service/model/Device.h"
-#include "transports/usb1/scan/Usb1EscDataProtocol.h"
+#include "service/model/frame/Device.h"
 #include "transports/usb1/core/Usb1Log.h"
+#include "transports/usb1/scan/Usb1EscDataProtocol.h"
 #include "transports/usb1/scan/Usb1Session.h"
 
 Usb1ConnectionLostVisitor::Usb1ConnectionLostVisitor() : Usb1Visitor("Usb1Visitor", Registration::None) {}

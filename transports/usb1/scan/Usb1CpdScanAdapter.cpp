@@ -4,7 +4,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
-#include "service/model/ErrorName.h"
+#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/OverlappedFile.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export/Common/CriticalSection.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 
 class OverlappedFile;
 class Runnable;

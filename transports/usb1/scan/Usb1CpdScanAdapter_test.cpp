@@ -132,14 +132,14 @@ TEST_F(Usb1CpdScanAdapterTest, AMissingPipeFailsOpenAndWriteWith6) {
     int writeError;
   };
   const Case cases[] = {
-      {"no pipes", {}, 6},
-      {"no bulk out", {{UsbEndpoint::BULK_IN, 64, "\\0", 0x81}}, 6},
+      {"no pipes", {}, ERROR_INVALID_HANDLE},
+      {"no bulk out", {{UsbEndpoint::BULK_IN, 64, "\\0", 0x81}}, ERROR_INVALID_HANDLE},
       {"no bulk in", {{UsbEndpoint::BULK_OUT, 64, "\\1", 0x02}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     build(c.endpoints);
-    EXPECT_EQ(adapter->doOpen(), 6);
+    EXPECT_EQ(adapter->doOpen(), ERROR_INVALID_HANDLE);
     Data data(8, 0x1B);
     adapter->doWrite(data);
     EXPECT_EQ(data.getErrorCode(), c.writeError);

@@ -7,12 +7,13 @@
 #include "platform/base/base.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/ErrorName.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Log.h"
-#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/Usb1Visitor.h"
+#include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 
 Usb1EscDataProtocol::Usb1EscDataProtocol(const std::string& transportString) {
   LONG size = 0;
@@ -113,7 +114,8 @@ void Usb1EscDataProtocol::doWrite(Data& data) {
       // A lower layer that takes nothing without an error would keep this
       // loop going for ever.
       usb1Log(logChannelUsb1Transport, 8,
-              "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) + " written, rc=1117");
+              "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) +
+                  " written, rc=" + errorName(ERROR_IO_DEVICE));
       data.setTransferred(total);
       data.setErrorCode(ERROR_IO_DEVICE);  // the device took no byte of a chunk and said no error
       return;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"
 #include "transports/usb1/testing/PrintTesting.h"
 
@@ -252,11 +252,11 @@ TEST_F(Usb1EscDataProtocolTest, AFailedOrStuckChunkEndsTheWrite) {
   };
   const Case cases[] = {
       {"second chunk fails", [](std::size_t, int size) { return size; },
-       [](std::size_t i) { return i == 1 ? 31 : 0; }, 31, 4, 2},
+       [](std::size_t i) { return i == 1 ? ERROR_GEN_FAILURE : 0; }, ERROR_GEN_FAILURE, 4, 2},
       {"short chunks are resumed", [](std::size_t, int size) { return size > 3 ? 3 : size; },
        [](std::size_t) { return 0; }, 0, 10, 4},
       {"no byte taken, no error", [](std::size_t i, int size) { return i == 0 ? size : 0; },
-       [](std::size_t) { return 0; }, 1117, 4, 2},
+       [](std::size_t) { return 0; }, ERROR_IO_DEVICE, 4, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

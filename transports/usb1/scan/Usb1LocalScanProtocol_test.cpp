@@ -90,12 +90,12 @@ TEST_F(Usb1LocalScanProtocolTest, AnEmptyMessageArrivesEmpty) {
 }
 
 TEST_F(Usb1LocalScanProtocolTest, OnlyAFailureComesUpEmpty) {
-  deliver({}, 31);
+  deliver({}, ERROR_GEN_FAILURE);
   deliver({}, 0);
   const auto up = upper.arrivals();
   ASSERT_EQ(up.size(), 1u);
   EXPECT_TRUE(up[0].bytes.empty());
-  EXPECT_EQ(up[0].errorCode, 31);
+  EXPECT_EQ(up[0].errorCode, ERROR_GEN_FAILURE);
 }
 
 TEST_F(Usb1LocalScanProtocolTest, ABlockGoesDownAsOneMessagePacket) {
@@ -112,7 +112,7 @@ TEST_F(Usb1LocalScanProtocolTest, WhatTheCallerSeesOfAShortOrFailedWrite) {
     int takes;
     int error;
     int transferred;
-  } cases[] = {{10, 0, 2}, {6, 0, 0}, {0, 31, 5}, {3, 1167, 0}};
+  } cases[] = {{10, 0, 2}, {6, 0, 0}, {0, ERROR_GEN_FAILURE, 5}, {3, ERROR_DEVICE_NOT_CONNECTED, 0}};
   for (const auto& c : cases) {
     lower.takes = c.takes;
     lower.errorOf = [&](std::size_t) { return c.error; };
@@ -127,8 +127,8 @@ TEST_F(Usb1LocalScanProtocolTest, WithoutAnAdapterWritesAndOpensFail) {
   Usb1LocalScanProtocol alone;
   Data block = dataOf({1});
   alone.doWrite(block);
-  EXPECT_EQ(block.getErrorCode(), 1359);
-  EXPECT_EQ(alone.doOpen(), 1359);
+  EXPECT_EQ(block.getErrorCode(), ERROR_INTERNAL_ERROR);
+  EXPECT_EQ(alone.doOpen(), ERROR_INTERNAL_ERROR);
 }
 
 TEST_F(Usb1LocalScanProtocolTest, OpenAndCloseCountTheAdapter) {
@@ -231,19 +231,19 @@ TEST_F(ObjectStoreChainTest, NoReplyIs1460AndAFailedWriteKeepsItsCode) {
   answering.up = &protocol;
   Data unanswered(callMethod(8, "system", "exitHostUSBSendMode"));
   visit(unanswered);
-  EXPECT_EQ(unanswered.getErrorCode(), 1460);
+  EXPECT_EQ(unanswered.getErrorCode(), ERROR_TIMEOUT);
 
-  answering.errorOf = [](std::size_t) { return 31; };
+  answering.errorOf = [](std::size_t) { return ERROR_GEN_FAILURE; };
   Data failed(callMethod(9, "system", "exitHostUSBSendMode"));
   visit(failed);
-  EXPECT_EQ(failed.getErrorCode(), 31);
+  EXPECT_EQ(failed.getErrorCode(), ERROR_GEN_FAILURE);
 }
 
 TEST_F(ObjectStoreChainTest, TheVisitorWithoutDataRefusesAndOthersPassBy) {
   Usb1ObjectStoreDataVisitor visitor(Usb1Visitor::Registration::None);
   visitor.setTarget(&upper);
   top.doAccept(visitor);
-  EXPECT_EQ(visitor.getErrorCode(), 87);
+  EXPECT_EQ(visitor.getErrorCode(), ERROR_INVALID_PARAMETER);
   EXPECT_TRUE(answering.writes.empty());
   std::unique_ptr<Usb1Visitor> copy(visitor.clone());
   EXPECT_EQ(copy->getVisitorName(), "objectStoreDataVisitor");

@@ -1,8 +1,8 @@
 #include "transports/usb1/scan/Usb1ScanConnectionFactory.h"
 
 #include "protocols/TransportNames.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/UsbDevices.h"

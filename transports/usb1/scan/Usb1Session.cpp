@@ -5,12 +5,12 @@
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/base/base.h"
-#include "service/model/PropertyKeys.h"
-#include "service/model/PropertyText.h"
-#include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "service/model/settings/PropertyKeys.h"
+#include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/core/UsbDevices.h"
+#include "transports/usb1/discovery/Usb1DiscovererManager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // an interface discoverer whose reports and behaviour a test scripts.
 #pragma once
 
-#include "service/model/Discoverer.h"
-#include "service/model/Observer.h"
+#include "service/model/events/Observer.h"
+#include "service/model/plugins/Discoverer.h"
 #include "transports/usb1/core/UsbDevice.h"
 
 #include <gtest/gtest.h>

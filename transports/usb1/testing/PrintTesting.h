@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "export/Common/Data.h"
-#include "service/model/LinkedComponent.h"
+#include "service/model/frame/LinkedComponent.h"
 #include "sim/SimDevice.h"
 #include "transports/usb1/core/UsbDevice.h"
 

@@ -1,19 +1,19 @@
 #include "transports/usb1/testing/PrinterDiscoveryStack.h"
 
-#include "transports/usb1/print/Usb1ActivateNpaModePrintVisitor.h"
 #include "transports/usb1/authorization/Usb1AuthorizationManager.h"
-#include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
 #include "transports/usb1/authorization/Usb1BpdPrinterAuthorization.h"
+#include "transports/usb1/authorization/Usb1CpdPrinterAuthorization.h"
 #include "transports/usb1/core/Usb1ConnectionFactoryManager.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
-#include "transports/usb1/authorization/Usb1CpdPrinterAuthorization.h"
+#include "transports/usb1/core/Usb1VisitorManager.h"
+#include "transports/usb1/core/UsbDevices.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
+#include "transports/usb1/discovery/Usb1PrinterDiscoverer.h"
+#include "transports/usb1/print/Usb1ActivateNpaModePrintVisitor.h"
+#include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1NonBlockingWriteVisitor.h"
 #include "transports/usb1/print/Usb1NpaBidiPrintConnectionFactory.h"
 #include "transports/usb1/print/Usb1NpaPrintVisitor.h"
-#include "transports/usb1/discovery/Usb1PrinterDiscoverer.h"
-#include "transports/usb1/core/Usb1VisitorManager.h"
-#include "transports/usb1/core/UsbDevices.h"
 
 #include <memory>
 

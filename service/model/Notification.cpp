@@ -1,5 +1,0 @@
-#include "service/model/Notification.h"
-
-Notification::Notification() = default;
-
-Notification::~Notification() = default;

@@ -1,5 +1,0 @@
-#include "service/model/NullVisitorManager.h"
-
-NullVisitorManager::NullVisitorManager() = default;
-
-NullVisitorManager::~NullVisitorManager() = default;

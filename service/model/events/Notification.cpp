@@ -1,0 +1,5 @@
+#include "service/model/events/Notification.h"
+
+Notification::Notification() = default;
+
+Notification::~Notification() = default;

@@ -1,0 +1,5 @@
+#include "service/model/plugins/NullVisitorManager.h"
+
+NullVisitorManager::NullVisitorManager() = default;
+
+NullVisitorManager::~NullVisitorManager() = default;

@@ -1,0 +1,23 @@
+#include "service/model/settings/ErrorName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorNameTest, NamesTheNumbersOfThePlatformAndGivesOthersInDecimal) {
+  const struct {
+    DWORD code;
+    const char* name;
+  } cases[] = {
+      {ERROR_SUCCESS, "ERROR_SUCCESS"},
+      {ERROR_INVALID_FUNCTION, "ERROR_INVALID_FUNCTION"},
+      {ERROR_TIMEOUT, "ERROR_TIMEOUT"},
+      {ERROR_INSUFFICIENT_BUFFER, "ERROR_INSUFFICIENT_BUFFER"},
+      {ERROR_IO_DEVICE, "ERROR_IO_DEVICE"},
+      {123456u, "123456"},
+      {0xFFFFFFFFu, "4294967295"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorName(c.code), c.name) << c.code;
+}
+
+}  // namespace
