@@ -78,8 +78,10 @@ class Daz1Protocol : public LinkedComponent {
   bool isChunkSizeFrozen() const { return chunkSizeFrozen; }
   bool isKeepAliveRunning() const { return keepAliveThread.joinable(); }
 
-  // The waits, in milliseconds, and the tries; tests shorten them.
-  DWORD answerTimeout = 4000;
+  // The waits, in milliseconds, and the tries; tests shorten them. The
+  // answer's wait is also changed while the link runs (the keep-alive
+  // thread reads it).
+  std::atomic<DWORD> answerTimeout{4000};
   DWORD cacheTimeout = 2000;
   DWORD keepAliveInterval = 4000;
   DWORD unownedPause = 2000;
