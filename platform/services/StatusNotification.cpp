@@ -20,7 +20,7 @@ StatusNotification::StatusNotification(std::string serviceName, DWORD notifyMask
       mask(notifyMask),
       notify(notifyBuffer),
       cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-  if (cancel) thread = std::thread([this] { watch(); });
+  if (cancel) thread.start([this] { watch(); });
 }
 
 StatusNotification::~StatusNotification() {
@@ -29,10 +29,9 @@ StatusNotification::~StatusNotification() {
   if (::write(cancel.get(), &one, sizeof one) < 0) {
     // One write cannot overflow an eventfd's counter.
   }
-  // A callback that closes its own handle: the thread touches nothing of
-  // this object after the callback, so it may finish on its own.
-  if (thread.get_id() == std::this_thread::get_id()) thread.detach();
-  else thread.join();
+  // A callback that closes its own handle lets its thread go: it touches
+  // nothing of this object after the callback.
+  thread.finish();
 }
 
 void StatusNotification::watch() {

@@ -5,12 +5,12 @@
 // keeps it in the handle; closing the handle cancels it.
 #pragma once
 
+#include "platform/base/RestartableWorker.h"
 #include "platform/base/scoped.h"
 #include "platform/services/services.h"
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 namespace platform::services::detail {
 
@@ -38,7 +38,7 @@ class StatusNotification {
   SERVICE_NOTIFYA* const notify;
   std::atomic<bool> fired{false};
   ScopedFd cancel;  // an eventfd: readable once the owner cancels
-  std::thread thread;
+  RestartableWorker thread;
 };
 
 // The state's bit in a notification mask (SERVICE_NOTIFY_*), 0 for an

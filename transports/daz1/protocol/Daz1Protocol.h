@@ -26,6 +26,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
+#include "platform/base/RestartableWorker.h"
 #include "service/model/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Frames.h"
 
@@ -154,5 +155,5 @@ class Daz1Protocol : public LinkedComponent {
   Event wakeEvent{true, false};
   Event pauseEvent{true, false};
   std::atomic<bool> keepAliveStop{false};
-  std::thread keepAliveThread;
+  platform::RestartableWorker keepAliveThread;
 };
