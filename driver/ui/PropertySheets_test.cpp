@@ -31,20 +31,6 @@ using platform::user::testing::UiDriver;
 
 constexpr const char* kSheetTitle = "Interface Printer Properties";
 
-// Runs a call on a thread of its own, as an application's window thread,
-// and joins it however the test ends.
-class Owner {
- public:
-  explicit Owner(std::function<void()> call) : thread_(std::move(call)) {}
-  ~Owner() { join(); }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
-
 std::string helpLog() {
   std::ifstream in(platform::rootPath() + "/user/help.log");
   std::stringstream text;
@@ -82,7 +68,8 @@ class PropertySheetsTest : public InterfaceLibraryTest {
   LONG documentSheet(DriverDevmode& output, const std::function<void()>& user) {
     LONG result = 0;
     {
-      Owner owner([&] {
+      // The application's window thread, joined however the test ends.
+      std::jthread owner([&] {
         result = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter),
                                      reinterpret_cast<DEVMODEA*>(&output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
       });
@@ -273,9 +260,8 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
   DWORD result = 0;
   const int startsBefore = starts();
   {
-    Owner owner([&] {
-      shown = show(nullptr, SecondPageSheet::routine, reinterpret_cast<LPARAM>(&header), &result);
-    });
+    std::jthread owner(
+        [&] { shown = show(nullptr, SecondPageSheet::routine, reinterpret_cast<LPARAM>(&header), &result); });
     HWND sheet = ui.waitFor(Query::ofText(kSheetTitle));
     ASSERT_NE(sheet, nullptr);
     HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet));
@@ -363,7 +349,7 @@ TEST_F(PropertySheetsTest, TheDeviceSheetShowsThePrinterAndAnswersItsButton) {
   for (const Case& c : {Case{IDOK, TRUE}, Case{IDCANCEL, FALSE}}) {
     BOOL answer = -1;
     {
-      Owner owner([&] { answer = PrinterProperties(nullptr, printer); });
+      std::jthread owner([&] { answer = PrinterProperties(nullptr, printer); });
       HWND sheet = ui.waitFor(Query::ofText(kSheetTitle));
       ASSERT_NE(sheet, nullptr);
       HWND name = ui.waitFor(Query().in(sheet).withId(1001));

@@ -39,6 +39,11 @@ void removeRunFiles(const std::string& serviceName);
 // service is gone. Called under the service's run lock.
 bool removeIfDeletable(const std::string& serviceName);
 
+// The status as QueryServiceStatusEx answers it (the process id only while
+// it runs), or ERROR_SERVICE_DOES_NOT_EXIST once the service is gone. A
+// service marked for deletion and seen stopped goes.
+DWORD queryStatus(const std::string& serviceName, SERVICE_STATUS_PROCESS& status);
+
 // The start time of a live process, 0 when it is gone or a zombie.
 std::uint64_t processStartTime(std::uint32_t pid);
 bool processAlive(std::uint32_t pid, std::uint64_t startTime);

@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/services/RunState.h"
+#include "platform/services/StatusNotification.h"
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace platform::services {
@@ -30,13 +33,15 @@ constexpr std::size_t kMaxName = 256;
 struct Handle {
   DWORD magic;
   std::string name;  // the service's name as created
+  // The last notification asked for, under handlesLock.
+  std::unique_ptr<StatusNotification> notification;
 };
 
 std::mutex handlesLock;
 std::set<Handle*> handles;
 
 SC_HANDLE makeHandle(DWORD magic, const std::string& name) {
-  auto* handle = new Handle{magic, name};
+  auto* handle = new Handle{magic, name, nullptr};
   std::lock_guard guard(handlesLock);
   handles.insert(handle);
   return reinterpret_cast<SC_HANDLE>(handle);
@@ -290,12 +295,40 @@ SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD) {
 }
 
 BOOL CloseServiceHandle(SC_HANDLE handle) {
-  std::lock_guard guard(handlesLock);
-  auto* h = reinterpret_cast<Handle*>(handle);
-  if (!handle || !handles.erase(h)) return fail(ERROR_INVALID_HANDLE);
-  delete h;
+  std::unique_ptr<Handle> closed(reinterpret_cast<Handle*>(handle));
+  {
+    std::lock_guard guard(handlesLock);
+    if (!handle || !handles.erase(closed.get())) {
+      static_cast<void>(closed.release());
+      return fail(ERROR_INVALID_HANDLE);
+    }
+  }
+  // Outside the lock: ending a notification waits for its callback, which
+  // may call the manager.
+  closed.reset();
   SetLastError(ERROR_SUCCESS);
   return TRUE;
+}
+
+DWORD NotifyServiceStatusChangeA(SC_HANDLE service, DWORD notifyMask, PSERVICE_NOTIFYA notify) {
+  constexpr DWORD kKnownStates = SERVICE_NOTIFY_STOPPED | SERVICE_NOTIFY_START_PENDING | SERVICE_NOTIFY_STOP_PENDING |
+                                 SERVICE_NOTIFY_RUNNING | SERVICE_NOTIFY_CONTINUE_PENDING |
+                                 SERVICE_NOTIFY_PAUSE_PENDING | SERVICE_NOTIFY_PAUSED;
+  if (!handleOf(service, kServiceMagic)) return ERROR_INVALID_HANDLE;
+  if (!notify || !notify->pfnNotifyCallback || notify->dwVersion != SERVICE_NOTIFY_STATUS_CHANGE ||
+      (notifyMask & kKnownStates) == 0)
+    return ERROR_INVALID_PARAMETER;
+  std::unique_ptr<StatusNotification> done;
+  {
+    std::lock_guard guard(handlesLock);
+    auto* h = reinterpret_cast<Handle*>(service);
+    if (!handles.count(h)) return ERROR_INVALID_HANDLE;
+    if (h->notification && h->notification->pending()) return ERROR_BUSY;
+    auto next = std::make_unique<StatusNotification>(h->name, notifyMask & kKnownStates, notify);
+    if (!next->started()) return ERROR_TOO_MANY_OPEN_FILES;
+    done = std::exchange(h->notification, std::move(next));
+  }
+  return ERROR_SUCCESS;
 }
 
 BOOL DeleteService(SC_HANDLE service) {
@@ -396,6 +429,22 @@ BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) {
   return TRUE;
 }
 
+DWORD detail::queryStatus(const std::string& name, SERVICE_STATUS_PROCESS& status) {
+  StatusRecord record{};
+  {
+    RunLock lock(name);
+    Key key;
+    if (key.open(name, KEY_READ) != ERROR_SUCCESS) return ERROR_SERVICE_DOES_NOT_EXIST;
+    record = currentStatus(name, key.getLong("Type", SERVICE_WIN32_OWN_PROCESS));
+    key.close();
+    removeIfDeletable(name);
+  }
+  status = {};
+  std::memcpy(&status, &record.status, sizeof record.status);
+  status.dwProcessId = running(record) ? record.pid : 0;
+  return ERROR_SUCCESS;
+}
+
 BOOL QueryServiceStatusEx(SC_HANDLE service, int infoLevel, LPBYTE buffer, DWORD bufferSize, LPDWORD bytesNeeded) {
   Handle* h = handleOf(service, kServiceMagic);
   if (!h) return FALSE;
@@ -403,18 +452,8 @@ BOOL QueryServiceStatusEx(SC_HANDLE service, int infoLevel, LPBYTE buffer, DWORD
   if (!bytesNeeded) return fail(ERROR_INVALID_PARAMETER);
   *bytesNeeded = sizeof(SERVICE_STATUS_PROCESS);
   if (!buffer || bufferSize < sizeof(SERVICE_STATUS_PROCESS)) return fail(ERROR_INSUFFICIENT_BUFFER);
-  StatusRecord record{};
-  {
-    RunLock lock(h->name);
-    Key key;
-    if (key.open(h->name, KEY_READ) != ERROR_SUCCESS) return fail(ERROR_SERVICE_DOES_NOT_EXIST);
-    record = currentStatus(h->name, key.getLong("Type", SERVICE_WIN32_OWN_PROCESS));
-    key.close();
-    removeIfDeletable(h->name);
-  }
   SERVICE_STATUS_PROCESS out{};
-  std::memcpy(&out, &record.status, sizeof record.status);
-  out.dwProcessId = running(record) ? record.pid : 0;
+  if (const DWORD error = queryStatus(h->name, out); error != ERROR_SUCCESS) return fail(error);
   std::memcpy(buffer, &out, sizeof out);
   SetLastError(ERROR_SUCCESS);
   return TRUE;

@@ -122,6 +122,28 @@ struct SERVICE_STATUS_PROCESS {
   DWORD dwServiceFlags;
 };
 
+// NotifyServiceStatusChangeA: the record the caller keeps until its
+// callback has run, and the states it may wait for (one bit per state).
+using PFN_SC_NOTIFY_CALLBACK = void (*)(PVOID notify);  // the SERVICE_NOTIFYA
+struct SERVICE_NOTIFYA {
+  DWORD dwVersion;  // SERVICE_NOTIFY_STATUS_CHANGE
+  PFN_SC_NOTIFY_CALLBACK pfnNotifyCallback;
+  PVOID pContext;
+  DWORD dwNotificationStatus;  // set before the callback runs
+  SERVICE_STATUS_PROCESS ServiceStatus;
+  DWORD dwNotificationTriggered;  // the state's bit
+  LPSTR pszServiceNames;          // unused: no service is created or deleted by notification here
+};
+using PSERVICE_NOTIFYA = SERVICE_NOTIFYA*;
+inline constexpr DWORD SERVICE_NOTIFY_STATUS_CHANGE = 2;
+inline constexpr DWORD SERVICE_NOTIFY_STOPPED = 0x01;
+inline constexpr DWORD SERVICE_NOTIFY_START_PENDING = 0x02;
+inline constexpr DWORD SERVICE_NOTIFY_STOP_PENDING = 0x04;
+inline constexpr DWORD SERVICE_NOTIFY_RUNNING = 0x08;
+inline constexpr DWORD SERVICE_NOTIFY_CONTINUE_PENDING = 0x10;
+inline constexpr DWORD SERVICE_NOTIFY_PAUSE_PENDING = 0x20;
+inline constexpr DWORD SERVICE_NOTIFY_PAUSED = 0x40;
+
 // ChangeServiceConfig2A.
 inline constexpr DWORD SERVICE_CONFIG_FAILURE_ACTIONS = 2;
 enum SC_ACTION_TYPE : DWORD {
@@ -181,6 +203,20 @@ BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD startType,
 // 32 (ERROR_INVALID_PARAMETER); SC_ACTION_REBOOT, SC_ACTION_RUN_COMMAND, a
 // reboot message or a command are not taken: ERROR_NOT_SUPPORTED.
 BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD infoLevel, LPVOID info);
+
+// Runs notify->pfnNotifyCallback(notify) once, when the service is in one
+// of the mask's states (at once when it is already), with
+// dwNotificationStatus ERROR_SUCCESS, the status and the state's bit; a
+// service that is deleted meanwhile: ERROR_SERVICE_MARKED_FOR_DELETE. The
+// layer has no asynchronous procedure calls: the callback runs on a
+// thread of the layer, not in an alertable wait of the caller (a caller
+// that waits sets an event from it). Answers ERROR_SUCCESS or the error
+// (not the last error): a null record or callback, another version, a
+// mask without a known state: ERROR_INVALID_PARAMETER; a notification of
+// the handle still waiting: ERROR_BUSY. Closing the handle cancels a
+// waiting notification and waits for a callback that runs (unless the
+// callback itself closes it); the record must live until then.
+DWORD NotifyServiceStatusChangeA(SC_HANDLE service, DWORD notifyMask, PSERVICE_NOTIFYA notify);
 
 BOOL StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table);
 // A name that this program does not serve: ERROR_SERVICE_NOT_IN_EXE.

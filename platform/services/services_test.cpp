@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -396,13 +397,125 @@ TEST_F(ServicesTest, FailureActionsAreCheckedAndKeptAsTheirValue) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+// A status-change notification whose callback sets an event; the test
+// waits on the event, bounded.
+struct Notification {
+  Notification() {
+    record.dwVersion = SERVICE_NOTIFY_STATUS_CHANGE;
+    record.pfnNotifyCallback = [](PVOID notify) {
+      auto* self = static_cast<Notification*>(static_cast<SERVICE_NOTIFYA*>(notify)->pContext);
+      self->calls.fetch_add(1);
+      SetEvent(self->ran.get());
+    };
+    record.pContext = this;
+  }
+  bool wait(DWORD milliseconds = 20000) { return WaitForSingleObject(ran.get(), milliseconds) == WAIT_OBJECT_0; }
+
+  platform::ScopedHandle ran{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<int> calls{0};
+  SERVICE_NOTIFYA record{};
+};
+
+TEST_F(ServicesTest, AStatusChangeNotificationRunsOnceWhenTheServiceReachesAWantedState) {
+  ScopedService service = create("notified", "service_double notified");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  const DWORD pid = query(service.get()).dwProcessId;
+  SERVICE_STATUS status{};
+  struct Case {
+    const char* name;
+    DWORD mask;
+    DWORD control;  // sent after the notification is asked for; 0: none
+    DWORD state;    // the state the callback sees
+  };
+  const Case cases[] = {
+      {"already running", SERVICE_NOTIFY_RUNNING | SERVICE_NOTIFY_PAUSED, 0, SERVICE_RUNNING},
+      {"paused", SERVICE_NOTIFY_PAUSED, SERVICE_CONTROL_PAUSE, SERVICE_PAUSED},
+      {"running again", SERVICE_NOTIFY_RUNNING, SERVICE_CONTROL_CONTINUE, SERVICE_RUNNING},
+      {"stopped", SERVICE_NOTIFY_STOPPED, SERVICE_CONTROL_STOP, SERVICE_STOPPED},
+  };
+  // One handle throughout: a notification that has run makes way for the next.
+  for (const Case& c : cases) {
+    Notification notification;
+    ASSERT_EQ(svc::NotifyServiceStatusChangeA(service.get(), c.mask, &notification.record), ERROR_SUCCESS) << c.name;
+    if (c.control != 0) {
+      EXPECT_EQ(control(service.get(), c.control, status), 0u) << c.name;
+    }
+    ASSERT_TRUE(notification.wait()) << c.name;
+    EXPECT_EQ(notification.record.dwNotificationStatus, ERROR_SUCCESS) << c.name;
+    EXPECT_EQ(notification.record.ServiceStatus.dwCurrentState, c.state) << c.name;
+    EXPECT_EQ(notification.record.ServiceStatus.dwProcessId, c.state == SERVICE_STOPPED ? 0u : pid) << c.name;
+    EXPECT_EQ(notification.record.dwNotificationTriggered, 1u << (c.state - 1)) << c.name;
+    EXPECT_EQ(notification.calls.load(), 1) << c.name;
+  }
+}
+
+TEST_F(ServicesTest, AProgramThatDiesOrAServiceDeletedEndsAWaitingNotification) {
+  ScopedService service = create("dies", "service_double dies");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  SERVICE_STATUS status{};
+  Notification stopped;
+  ASSERT_EQ(svc::NotifyServiceStatusChangeA(service.get(), SERVICE_NOTIFY_STOPPED, &stopped.record), ERROR_SUCCESS);
+  // The handler ends the process without reporting.
+  EXPECT_EQ(control(service.get(), 201, status), 0u);
+  ASSERT_TRUE(stopped.wait());
+  EXPECT_EQ(stopped.record.dwNotificationStatus, ERROR_SUCCESS);
+  EXPECT_EQ(stopped.record.ServiceStatus.dwCurrentState, SERVICE_STOPPED);
+
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  ASSERT_TRUE(svc::DeleteService(service.get()));
+  Notification paused;
+  ASSERT_EQ(svc::NotifyServiceStatusChangeA(service.get(), SERVICE_NOTIFY_PAUSED, &paused.record), ERROR_SUCCESS);
+  // Stopped and marked, the service goes: the state asked for never comes.
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+  ASSERT_TRUE(paused.wait());
+  EXPECT_EQ(paused.record.dwNotificationStatus, ERROR_SERVICE_MARKED_FOR_DELETE);
+}
+
+TEST_F(ServicesTest, ANotificationIsCheckedAndClosingItsHandleCancelsIt) {
+  ScopedService service = create("cancelled", "service_double cancelled");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  Notification notification;
+  SERVICE_NOTIFYA oldVersion = notification.record;
+  oldVersion.dwVersion = 1;
+  SERVICE_NOTIFYA noCallback = notification.record;
+  noCallback.pfnNotifyCallback = nullptr;
+  struct Case {
+    const char* name;
+    SC_HANDLE handle;
+    DWORD mask;
+    SERVICE_NOTIFYA* record;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"manager handle", manager.get(), SERVICE_NOTIFY_PAUSED, &notification.record, ERROR_INVALID_HANDLE},
+      {"no record", service.get(), SERVICE_NOTIFY_PAUSED, nullptr, ERROR_INVALID_PARAMETER},
+      {"another version", service.get(), SERVICE_NOTIFY_PAUSED, &oldVersion, ERROR_INVALID_PARAMETER},
+      {"no callback", service.get(), SERVICE_NOTIFY_PAUSED, &noCallback, ERROR_INVALID_PARAMETER},
+      {"no known state", service.get(), 0x80, &notification.record, ERROR_INVALID_PARAMETER},
+      {"first", service.get(), SERVICE_NOTIFY_PAUSED, &notification.record, ERROR_SUCCESS},
+      {"second while waiting", service.get(), SERVICE_NOTIFY_STOPPED, &notification.record, ERROR_BUSY},
+  };
+  for (const Case& c : cases) EXPECT_EQ(svc::NotifyServiceStatusChangeA(c.handle, c.mask, c.record), c.error) << c.name;
+  service.reset();
+  // Cancelled: the pause that follows is not reported to it.
+  ScopedService again(svc::OpenServiceA(manager.get(), "cancelled", SERVICE_ALL_ACCESS));
+  ASSERT_TRUE(again);
+  SERVICE_STATUS status{};
+  EXPECT_EQ(control(again.get(), SERVICE_CONTROL_PAUSE, status), 0u);
+  Notification paused;
+  ASSERT_EQ(svc::NotifyServiceStatusChangeA(again.get(), SERVICE_NOTIFY_PAUSED, &paused.record), ERROR_SUCCESS);
+  ASSERT_TRUE(paused.wait());
+  EXPECT_EQ(notification.calls.load(), 0);
+  EXPECT_EQ(control(again.get(), SERVICE_CONTROL_STOP, status), 0u);
+}
+
 TEST(ServicesByName, TheSystemsProgramsBindTheManagerFromAdvapi32) {
   HMODULE advapi = LoadLibraryA("advapi32");
   ASSERT_NE(advapi, nullptr) << GetLastError();
   for (const char* name :
        {"OpenSCManagerA", "CreateServiceA", "OpenServiceA", "CloseServiceHandle", "DeleteService", "StartServiceA",
         "ControlService", "QueryServiceStatus", "QueryServiceStatusEx", "ChangeServiceConfigA",
-        "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA", "SetServiceStatus"})
+        "StartServiceCtrlDispatcherA", "RegisterServiceCtrlHandlerA", "SetServiceStatus", "NotifyServiceStatusChangeA"})
     EXPECT_NE(GetProcAddress(advapi, name), nullptr) << name;
   auto open = reinterpret_cast<decltype(&svc::OpenSCManagerA)>(
       reinterpret_cast<void (*)()>(GetProcAddress(advapi, "OpenSCManagerA")));

@@ -43,13 +43,10 @@ class HungSpooler {
       filler_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
       EXPECT_EQ(::connect(filler_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
-    if (mode == Mode::StopsMidAnswer) answerer_ = std::thread([this] { answerHalf(); });
+    if (mode == Mode::StopsMidAnswer) answerer_ = std::jthread([this] { answerHalf(); });
   }
 
-  ~HungSpooler() {
-    if (answerer_.joinable()) answerer_.join();
-    ::unlink(socketPath().c_str());
-  }
+  ~HungSpooler() { ::unlink(socketPath().c_str()); }
 
  private:
   // Takes one connection and its request, then sends a header that
@@ -67,7 +64,8 @@ class HungSpooler {
   ScopedFd listener_;
   ScopedFd filler_;
   ScopedFd accepted_;
-  std::thread answerer_;
+  // Last: joined before the descriptors it uses close.
+  std::jthread answerer_;
 };
 
 class SpoolerChannelTest : public ::testing::Test {

@@ -528,14 +528,7 @@ TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
   LONG result = -1, clientId = 0;
   ASSERT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
   EXPECT_TRUE(hasServiceLibrary(server));
-  // Polled: another process's mappings give no event to wait on.
-  const auto unloaded = [&] {
-    for (int i = 0; i < 500; ++i) {
-      if (!hasServiceLibrary(server)) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  };
+  const auto unloaded = [&] { return waitServiceLibraryUnloaded(server, kBound); };
   EXPECT_TRUE(unloaded());
   ASSERT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
   EXPECT_EQ(result, 0);
@@ -563,8 +556,7 @@ TEST_F(ComServerTest, TheServerLogsItsLifeOnTheCOMServerChannel) {
   unsigned char handles[64] = {};
   ASSERT_EQ(qmx->Enumprinters(&result, clientId, "USB1", "", handles, sizeof handles), S_OK);
   ASSERT_EQ(result, 0);
-  // Polled: another process's mappings give no event to wait on.
-  for (int i = 0; i < 500 && hasServiceLibrary(server); ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(waitServiceLibraryUnloaded(server, kBound));
   clients.clear();
   qmx->Release();
   ASSERT_TRUE(waitProcessEnd(server, kBound));

@@ -2,6 +2,7 @@
 
 #include "export/Common/BasicDll.h"
 #include "export/Common/Localize.h"
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/services/services.h"
@@ -179,23 +180,25 @@ DWORD UninstallCOMService() {
     closeHandle(manager);
     return error;
   }
+  // The stop is awaited as a notification of the stopped state, which also
+  // comes when the program ends without reporting it.
   DWORD result = ERROR_SUCCESS;
   SERVICE_STATUS status{};
   status.dwCurrentState = SERVICE_RUNNING;
-  const DWORD start = GetTickCount();
   if (auto control = ADVAPI(ControlService)) control(service, SERVICE_CONTROL_STOP, &status);
-  auto query = ADVAPI(QueryServiceStatus);
-  while (status.dwCurrentState != SERVICE_STOPPED) {
-    Sleep(1000);
-    if (!query || !query(service, &status)) {
-      result = GetLastError();
-      break;
-    }
-    if (status.dwCurrentState == SERVICE_STOPPED) break;
-    if (GetTickCount() - start > 10000) {
-      result = ERROR_TIMEOUT;
-      break;
-    }
+  // Both outlive the service's handle, whose closing ends a notification
+  // still waiting.
+  platform::ScopedHandle stopped;
+  SERVICE_NOTIFYA notify{};
+  if (status.dwCurrentState != SERVICE_STOPPED) {
+    stopped.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    notify.dwVersion = SERVICE_NOTIFY_STATUS_CHANGE;
+    notify.pfnNotifyCallback = [](PVOID record) { SetEvent(static_cast<SERVICE_NOTIFYA*>(record)->pContext); };
+    notify.pContext = stopped.get();
+    auto notifyChange = ADVAPI(NotifyServiceStatusChangeA);
+    result = stopped && notifyChange ? notifyChange(service, SERVICE_NOTIFY_STOPPED, &notify) : GetLastError();
+    if (result == ERROR_SUCCESS)
+      result = WaitForSingleObject(stopped.get(), 10000) == WAIT_OBJECT_0 ? notify.dwNotificationStatus : ERROR_TIMEOUT;
   }
   auto remove = ADVAPI(DeleteService);
   if (!remove || !remove(service)) {

@@ -2,12 +2,14 @@
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
+#include "platform/base/scoped.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -297,12 +299,44 @@ bool waitProcessEnd(DWORD pid, std::chrono::milliseconds bound) {
   return ready > 0;
 }
 
-bool hasServiceLibrary(DWORD pid) {
+namespace {
+
+// The file of the process's mapping of PNQTserv.so, empty when none.
+std::string serviceLibraryMapping(DWORD pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::string line;
-  while (std::getline(maps, line))
-    if (line.find("PNQTserv.so") != std::string::npos) return true;
-  return false;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (line.find("PNQTserv.so") != std::string::npos && path != std::string::npos) return line.substr(path);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool hasServiceLibrary(DWORD pid) { return !serviceLibraryMapping(pid).empty(); }
+
+bool waitServiceLibraryUnloaded(DWORD pid, std::chrono::milliseconds bound) {
+  const std::string mapped = serviceLibraryMapping(pid);
+  if (mapped.empty()) return true;
+  // A mapping holds the library's file open: the unmapping of the last one
+  // closes it, which the file's watch reports (as it reports the closes of
+  // other processes, after which the mapping is looked at again).
+  platform::ScopedFd watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  if (!watch || ::inotify_add_watch(watch.get(), mapped.c_str(), IN_CLOSE_NOWRITE | IN_CLOSE_WRITE) < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (hasServiceLibrary(pid)) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd changed{watch.get(), POLLIN, 0};
+    if (::poll(&changed, 1, static_cast<int>(left)) > 0) {
+      char events[4096];
+      while (::read(watch.get(), events, sizeof events) > 0) {
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace com_testing

@@ -98,5 +98,8 @@ class RecordingSink final : public IEvents {
 bool waitProcessEnd(DWORD pid, std::chrono::milliseconds bound);
 // Whether the process has PNQTserv.so mapped.
 bool hasServiceLibrary(DWORD pid);
+// Waits, bounded, until the process has PNQTserv.so no longer mapped; true
+// when it has not.
+bool waitServiceLibraryUnloaded(DWORD pid, std::chrono::milliseconds bound);
 
 }  // namespace com_testing

@@ -75,30 +75,30 @@ class ApiPrinter : public TestPrinter {
     if (print) releaseConnection(print);
   }
   DWORD doOpen() override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     return TestPrinter::doOpen();
   }
   DWORD doClose() override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     return TestPrinter::doClose();
   }
   DWORD doStartJob(const PrintJobInfo& job) override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     return TestPrinter::doStartJob(job);
   }
   DWORD doEndJob() override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     return TestPrinter::doEndJob();
   }
   DWORD doPrint(Data& data) override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     TestPrinter::doPrint(data);
     if (!print) print = getConnection(ConnectionName::print);
     print->doWrite(data);
     return data.getErrorCode();
   }
   DWORD doCancelPrint() override {
-    std::lock_guard<std::recursive_mutex> guard(deviceLock);
+    std::lock_guard guard(deviceLock);
     TestPrinter::doCancelPrint();
     return ERROR_OPERATION_ABORTED;
   }
@@ -109,7 +109,7 @@ class ApiPrinter : public TestPrinter {
   }
 
  private:
-  std::recursive_mutex deviceLock;
+  std::mutex deviceLock;
   LinkedComponent* print = nullptr;
 };
 

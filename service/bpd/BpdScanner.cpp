@@ -3,7 +3,6 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
-#include "export/Common/MutexLock.h"
 #include "export/Common/Thread.h"
 #include "platform/base/base.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
@@ -201,13 +200,17 @@ DWORD BpdScanner::endJob(DWORD clientId, bool lastClose) {
     trace.setResult(ERROR_INVALID_PARAMETER);
     return ERROR_INVALID_PARAMETER;
   }
-  MutexLock endLock(endJobLock, 0);
-  if (!endLock.isLocked()) {
+  if (endingJob.exchange(true)) {
     FunctionTrace busy(serviceLogger(), &logChannelServer,
                        "BpdScannerScanning::doEndJob(handle=" + handle + ") end job already executing", 2, true);
     trace.setResult(ERROR_ACCESS_DENIED);
     return ERROR_ACCESS_DENIED;
   }
+  // Cleared however this end leaves.
+  struct Ending {
+    std::atomic<bool>& flag;
+    ~Ending() { flag.store(false); }
+  } ending{endingJob};
   // A time-out handler waiting for the end stops waiting.
   endSignal.set();
   BpdScanJobParameters::eraseJobParameters(clientId);

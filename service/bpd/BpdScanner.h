@@ -16,8 +16,7 @@
 // detached under the accept lock.
 //
 // Lock order: stateLock first (the watchdog's end only tries it, in bounded
-// steps, and gives way to a close); endJobLock is only tried, never waited
-// for (a second end is refused); then backgroundLock before taskLock (a
+// steps, and gives way to a close); then backgroundLock before taskLock (a
 // traced request echoes into the data task), and acceptLock before taskLock
 // (the data task goes under both). startLock and jobNameLock are leaves:
 // nothing else is taken while either is held.
@@ -31,7 +30,6 @@
 
 #include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
-#include "export/Common/Mutex.h"
 #include "service/bpd/ScanJobWatchdog.h"
 #include "service/model/frame/Scanner.h"
 
@@ -164,7 +162,9 @@ class BpdScanner : public Scanner {
   std::atomic<DWORD> jobOwner{0};
   // Counts the starts, so that a late end of the watchdog knows its job.
   std::atomic<unsigned> jobSequence{0};
-  Mutex endJobLock{false, "", false};
+  // Set while an end runs: a second end at the same time is refused, not
+  // queued behind it.
+  std::atomic<bool> endingJob{false};
   // One start thread per scanner, joined before the next start.
   std::unique_ptr<MethodRunnable<BpdScanner>> startRunnable;
   std::unique_ptr<Thread> startThread;

@@ -59,7 +59,7 @@ class EscProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override { Localize::createInstance(nullptr); }
   void TearDown() override {
-    for (std::thread& t : threads) t.join();
+    threads.clear();
     protocol.reset();
     Localize::destroyInstance();
   }
@@ -91,7 +91,7 @@ class EscProtocolTest : public ::testing::Test {
   ComponentProbe upper;
   DeviceSide device;
   std::unique_ptr<EscProtocol> protocol;
-  std::vector<std::thread> threads;
+  std::vector<std::jthread> threads;
 };
 
 TEST_F(EscProtocolTest, TheMatchingReplyEndsTheWaitAndGoesUp) {
@@ -137,7 +137,6 @@ TEST_F(EscProtocolTest, NoReplyOrOnlyOtherPacketsTimeOutAfterEscTimeout) {
     EXPECT_GE(took, milliseconds(240));
     EXPECT_LT(took, milliseconds(3000));
     EXPECT_EQ(upper.accepted().size() - before, c.packets.size());
-    for (std::thread& t : threads) t.join();
     threads.clear();
   }
 }

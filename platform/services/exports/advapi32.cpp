@@ -21,6 +21,7 @@ BOOL advapi32_ChangeServiceConfigA(SC_HANDLE service, DWORD serviceType, DWORD s
 BOOL advapi32_StartServiceCtrlDispatcherA(const SERVICE_TABLE_ENTRYA* table) __asm__("StartServiceCtrlDispatcherA");
 SERVICE_STATUS_HANDLE advapi32_RegisterServiceCtrlHandlerA(LPCSTR serviceName, LPHANDLER_FUNCTION handler) __asm__("RegisterServiceCtrlHandlerA");
 BOOL advapi32_SetServiceStatus(SERVICE_STATUS_HANDLE handle, LPSERVICE_STATUS status) __asm__("SetServiceStatus");
+DWORD advapi32_NotifyServiceStatusChangeA(SC_HANDLE service, DWORD notifyMask, PSERVICE_NOTIFYA notify) __asm__("NotifyServiceStatusChangeA");
 }
 
 SC_HANDLE advapi32_OpenSCManagerA(LPCSTR machineName, LPCSTR databaseName, DWORD desiredAccess) { return services::OpenSCManagerA(machineName, databaseName, desiredAccess); }
@@ -49,3 +50,5 @@ SERVICE_STATUS_HANDLE advapi32_RegisterServiceCtrlHandlerA(LPCSTR serviceName, L
 static_assert(std::is_same_v<decltype(&advapi32_RegisterServiceCtrlHandlerA), decltype(&services::RegisterServiceCtrlHandlerA)>);
 BOOL advapi32_SetServiceStatus(SERVICE_STATUS_HANDLE handle, LPSERVICE_STATUS status) { return services::SetServiceStatus(handle, status); }
 static_assert(std::is_same_v<decltype(&advapi32_SetServiceStatus), decltype(&services::SetServiceStatus)>);
+DWORD advapi32_NotifyServiceStatusChangeA(SC_HANDLE service, DWORD notifyMask, PSERVICE_NOTIFYA notify) { return services::NotifyServiceStatusChangeA(service, notifyMask, notify); }
+static_assert(std::is_same_v<decltype(&advapi32_NotifyServiceStatusChangeA), decltype(&services::NotifyServiceStatusChangeA)>);

@@ -15,7 +15,8 @@ namespace platform::user::testing {
 // `show` runs the modal loop and answers what it ended with.
 template <class Result>
 Result shownWhileDriven(const std::function<Result()>& show, const std::function<void(UiDriver&)>& drive) {
-  std::thread driver([&drive] {
+  // Joined however the window ends, a thrown exception included.
+  std::jthread driver([&drive] {
     UiDriver ui;
     drive(ui);
     for (HWND window : ui.topLevelWindows()) {
@@ -24,9 +25,7 @@ Result shownWhileDriven(const std::function<Result()>& show, const std::function
       if (process == GetCurrentProcessId() && IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     }
   });
-  const Result result = show();
-  driver.join();
-  return result;
+  return show();
 }
 
 }  // namespace platform::user::testing

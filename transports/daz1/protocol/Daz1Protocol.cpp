@@ -392,7 +392,7 @@ void Daz1Protocol::startKeepAlive() {
   keepAliveStop = false;
   wakeEvent.reset();
   try {
-    keepAliveThread = std::thread([this] { keepAliveLoop(); });
+    keepAliveThread.start([this] { keepAliveLoop(); });
   } catch (const std::exception&) {
     daz1Log(1, "Daz1Protocol::startKeepAlive() exception=" + std::to_string(ERROR_NOT_ENOUGH_MEMORY));
   }
@@ -403,9 +403,8 @@ void Daz1Protocol::stopKeepAlive() {
   keepAliveStop = true;
   wakeEvent.set(ERROR_TIMEOUT);
   // A loss reported on the keep-alive thread may lead to a close on that
-  // same thread; it ends as soon as the report returns.
-  if (keepAliveThread.get_id() == std::this_thread::get_id()) keepAliveThread.detach();
-  else keepAliveThread.join();
+  // same thread, which lets it go.
+  keepAliveThread.finish();
 }
 
 void Daz1Protocol::keepAliveLoop() {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
+#include "platform/base/RestartableWorker.h"
 #include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Frames.h"
 
@@ -78,8 +79,10 @@ class Daz1Protocol : public LinkedComponent {
   bool isChunkSizeFrozen() const { return chunkSizeFrozen; }
   bool isKeepAliveRunning() const { return keepAliveThread.joinable(); }
 
-  // The waits, in milliseconds, and the tries; tests shorten them.
-  DWORD answerTimeout = 4000;
+  // The waits, in milliseconds, and the tries; tests shorten them. The
+  // answer's wait is also changed while the link runs (the keep-alive
+  // thread reads it).
+  std::atomic<DWORD> answerTimeout{4000};
   DWORD cacheTimeout = 2000;
   DWORD keepAliveInterval = 4000;
   DWORD unownedPause = 2000;
@@ -152,5 +155,5 @@ class Daz1Protocol : public LinkedComponent {
   Event wakeEvent{true, false};
   Event pauseEvent{true, false};
   std::atomic<bool> keepAliveStop{false};
-  std::thread keepAliveThread;
+  platform::RestartableWorker keepAliveThread;
 };

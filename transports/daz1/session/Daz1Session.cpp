@@ -67,16 +67,16 @@ DWORD Daz1Session::doClose() {
 }
 
 void Daz1Session::joinRecovery() {
-  std::thread ending;
+  platform::RestartableWorker ending;
   {
     std::lock_guard<std::mutex> hold(sessionLock);
     // A close reached on the recovery thread itself (through the recovery
     // packet it sent up) cannot wait for itself: that thread sees the close
     // and ends as soon as the call returns.
-    if (!recoveryThread.joinable() || recoveryThread.get_id() == std::this_thread::get_id()) return;
+    if (recoveryThread.onWorkerThread()) return;
     ending = std::move(recoveryThread);
   }
-  ending.join();
+  ending.finish();
 }
 
 void Daz1Session::doWrite(Data& data) {
@@ -101,7 +101,7 @@ bool Daz1Session::isRecovering() {
 }
 
 void Daz1Session::startRecovery() {
-  std::thread finished;
+  platform::RestartableWorker finished;
   {
     std::lock_guard<std::mutex> hold(sessionLock);
     if (closed) return;
@@ -113,16 +113,14 @@ void Daz1Session::startRecovery() {
     recoveryRunning = true;
     stopEvent.reset();
     // The thread of an earlier recovery has ended its work (it cleared
-    // recoveryRunning last); it is joined before the new one starts.
-    if (recoveryThread.joinable()) {
-      if (recoveryThread.get_id() == std::this_thread::get_id()) recoveryThread.detach();
-      else finished = std::move(recoveryThread);
-    }
+    // recoveryRunning last); it is finished, outside the lock, before the
+    // new one starts.
+    finished = std::move(recoveryThread);
   }
-  if (finished.joinable()) finished.join();
+  finished.finish();
   std::lock_guard<std::mutex> hold(sessionLock);
   try {
-    recoveryThread = std::thread([this] { recoveryLoop(); });
+    recoveryThread.start([this] { recoveryLoop(); });
   } catch (const std::exception&) {
     recoveryRunning = false;
     daz1Log(1, "Daz1Session::startRecovery() exception=" + std::to_string(ERROR_NOT_ENOUGH_MEMORY));

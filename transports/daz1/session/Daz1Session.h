@@ -12,6 +12,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
+#include "platform/base/RestartableWorker.h"
 #include "service/model/frame/LinkedComponent.h"
 #include "transports/daz1/core/Daz1Recoverable.h"
 
@@ -63,7 +64,7 @@ class Daz1Session : public LinkedComponent, public Daz1Recoverable {
   // A loss reported while a recovery ran: recover once more.
   bool recoverAgain = false;
   bool lowerOpen = false;
-  std::thread recoveryThread;
+  platform::RestartableWorker recoveryThread;
   Event stopEvent{true, false};
 };
 

@@ -15,7 +15,7 @@ Dov3Protocol::Dov3Protocol(const std::string& propertyText) {
 
 Dov3Protocol::~Dov3Protocol() {
   stopMonitorThread();
-  if (monitorThread.joinable()) monitorThread.join();
+  monitorThread.finish();
 }
 
 void Dov3Protocol::sendSetConnected(bool connected) {
@@ -264,17 +264,13 @@ bool Dov3Protocol::monitorsSilence() const { return channelId == dov3::kPrintCha
 
 void Dov3Protocol::startMonitorThread() {
   if (!monitorsSilence()) return;
-  // A monitor that reported a loss ended by itself; it is joined here. A
-  // reopen on that monitor's own thread (recovery inside the loss report)
-  // lets it go instead: the thread ends as soon as the report returns.
-  if (monitorThread.joinable()) {
-    if (monitorThread.get_id() == std::this_thread::get_id()) monitorThread.detach();
-    else monitorThread.join();
-  }
+  // A monitor that reported a loss ended by itself; the start finishes it,
+  // also from a reopen on its own thread (recovery inside the loss report).
+  monitorThread.finish();
   monitorRunning = true;
   monitorWake.reset();
   try {
-    monitorThread = std::thread([this] { monitorConnection(); });
+    monitorThread.start([this] { monitorConnection(); });
   } catch (const std::exception&) {
     dov3Log(1, "Dov3Protocol::startMonitorThread() exception=" + std::to_string(ERROR_NOT_ENOUGH_MEMORY));
   }
@@ -285,9 +281,7 @@ void Dov3Protocol::stopMonitorThread() {
   if (!monitorThread.joinable() || !monitorsSilence()) return;
   monitorWake.set();
   // A close reached on the monitor's own thread (through the loss it
-  // reported) cannot wait for itself; that thread ends on return and is
-  // joined at the next open or at destruction.
-  if (monitorThread.get_id() == std::this_thread::get_id()) return;
+  // reported) leaves it to the next open or the destruction.
   monitorThread.join();
 }
 

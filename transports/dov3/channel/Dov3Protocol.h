@@ -26,6 +26,7 @@
 #pragma once
 
 #include "export/Common/Event.h"
+#include "platform/base/RestartableWorker.h"
 #include "service/model/frame/LinkedComponent.h"
 #include "transports/dov3/core/Dov3StreamReader.h"
 
@@ -124,7 +125,7 @@ class Dov3Protocol : public LinkedComponent {
   Event responseEvent{true, false};
   Event cacheEvent{true, false};
   Event monitorWake{true, false};
-  std::thread monitorThread;
+  platform::RestartableWorker monitorThread;
   std::atomic<DWORD> lastReceiveTime{0};
   std::atomic<bool> monitorRunning{true};
 };
