@@ -366,6 +366,33 @@ extern const CLSID CLSID_ShellLink;
 extern const IID IID_IShellLinkA;
 extern const IID IID_IPersistFile;
 
+// ======================================================== dropped files
+//
+// Files dropped on a window that accepts them (DragAcceptFiles sets and
+// clears WS_EX_ACCEPTFILES) arrive as WM_DROPFILES with an HDROP: the files
+// and the drop point in the window's client coordinates. The receiver
+// reads them and ends the drop with DragFinish, which frees it. Nothing
+// here drags from another program: platform::shell::dropFiles stands for
+// the user's drop. (The class library names the same handle type.)
+struct HDROP__;
+using HDROP = HDROP__*;
+void DragAcceptFiles(HWND window, BOOL accept);
+// Index 0xFFFFFFFF: the number of files. Else the file's length without
+// its NUL (with a null buffer), or the characters copied (at most size - 1,
+// terminated); 0 for an index past the files.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+// TRUE when the point lies in the client area.
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+void DragFinish(HDROP drop);
+
+namespace platform::shell {
+
+// Posts WM_DROPFILES with the files at the client point; false (and no
+// message) when the window does not accept files.
+bool dropFiles(HWND window, POINT client, const std::vector<std::string>& files);
+
+}  // namespace platform::shell
+
 // ====================================================== file information
 //
 // Of a path (or of an item list with SHGFI_PIDL), as the shell shows it:

@@ -1,5 +1,6 @@
 #include "ui/util/CDirTreeCtrl.h"
 
+#include "platform/classlib/moremessages.h"
 #include "platform/files/files.h"
 #include "platform/shell/shell.h"
 
@@ -35,8 +36,38 @@ int compareWithoutCase(const CString& a, const CString& b) { return upper(a.str(
 IMPLEMENT_DYNAMIC(CDirTreeCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CDirTreeCtrl, CWnd)
+ON_WM_DROPFILES()
 ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemexpanded)
 END_MESSAGE_MAP()
+
+void CDirTreeCtrl::PreSubclassWindow() {
+  CTreeCtrl::PreSubclassWindow();
+  DragAcceptFiles(m_hWnd, TRUE);
+}
+
+void CDirTreeCtrl::OnDropFiles(HDROP drop) {
+  TVHITTESTINFO hit{};
+  DragQueryPoint(drop, &hit.pt);
+  auto item = reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (item) {
+    const std::string folder = GetFullPath(item).str();
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      char file[MAX_PATH] = {};
+      DragQueryFileA(drop, i, file, MAX_PATH);
+      if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) continue;
+      const std::string name = GetSubPath(file);
+      const std::string destination = folder + "\\" + name;
+      if (GetFileAttributesA(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        CString question;
+        question.Format("File: %s already exists. \r\nDo you want to overwrite it with the new file?", name.c_str());
+        if (::MessageBoxA(m_hWnd, question, nullptr, MB_YESNO | MB_ICONQUESTION) == IDNO) continue;
+      }
+      CopyFileA(file, destination.c_str(), FALSE);
+    }
+  }
+  DragFinish(drop);
+}
 
 BOOL CDirTreeCtrl::GetSysImgList() {
   if (m_imgList.m_hImageList) m_imgList.Detach();

@@ -1,6 +1,6 @@
 // A tree of the PC's drives, folders and optionally files with the shell's
 // small icons. Branches are read when the user opens them; a given path can
-// be opened and selected.
+// be opened and selected; files dropped on a folder are copied there.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -41,6 +41,11 @@ class CDirTreeCtrl : public CTreeCtrl {
   void SortStringArray(std::vector<CString>* strings);
   BOOL CompareAndSwap(int index, std::vector<CString>* strings);
 
+  // A tree made from a template or by Create: both accept dropped files.
+  void PreSubclassWindow() override;
+  // Copies the files dropped on an item into its folder, asking before it
+  // overwrites a file there.
+  afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnItemexpanded(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 

@@ -1,16 +1,20 @@
 #include "ui/util/CDirTreeCtrl.h"
 
 #include "platform/files/files.h"
+#include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::UiDriver;
 
 // The tree in a window of its own, driven from the test's thread.
 class DirTreeTest : public ::testing::Test {
@@ -106,6 +110,73 @@ TEST_F(DirTreeTest, APathIsOpenedAndSelectedOnlyOnATreeOfTheDrives) {
   for (const auto& each : refused) EXPECT_FALSE(tree.SetSelPath(each.path)) << (each.path ? each.path : "null");
   ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
   EXPECT_FALSE(tree.SetSelPath("C:\\Data\\Alpha"));  // the drive is no top-level item here
+}
+
+std::string contentOf(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(missing)";
+  char bytes[64] = {};
+  DWORD read = 0;
+  ReadFile(file, bytes, sizeof bytes - 1, &read, nullptr);
+  CloseHandle(file);
+  return std::string(bytes, read);
+}
+
+void writeText(const char* path, const std::string& text) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwrite) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  ASSERT_TRUE(CreateDirectoryA("C:\\In", nullptr));
+  writeText("C:\\In\\new.txt", "new");
+  writeText("C:\\In\\taken.txt", "dropped");
+  writeText("C:\\Data\\zeta\\taken.txt", "kept");
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the folders show under the root
+  HTREEITEM zeta = childNamed(tree.GetRootItem(), "zeta");
+  RECT label{};
+  *reinterpret_cast<HTREEITEM*>(&label) = zeta;
+  ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  const POINT onZeta{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  const DWORD testThread = GetCurrentThreadId();
+  std::vector<std::string> questions;
+  HWND window = tree.m_hWnd;
+  // The drop runs on this thread's loop; the driver answers its questions:
+  // No to the first drop, Yes to the second.
+  std::thread driver([&] {
+    UiDriver ui;
+    for (int answer : {IDNO, IDYES}) {
+      ASSERT_TRUE(
+          platform::shell::dropFiles(window, onZeta, {"C:\\In\\new.txt", "C:\\In\\taken.txt", "C:\\In\\gone.txt"}));
+      HWND box = ui.waitForMessageBox();
+      ASSERT_NE(box, nullptr);
+      questions.push_back(ui.messageBoxText(box));
+      ASSERT_TRUE(ui.answerMessageBox(box, answer));
+      ASSERT_TRUE(ui.waitUntilGone(box));
+      if (answer == IDNO) {
+        EXPECT_TRUE(ui.waitUntil([] { return contentOf("C:\\Data\\zeta\\new.txt") == "new"; }));
+        EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "kept");
+        DeleteFileA("C:\\Data\\zeta\\new.txt");
+      }
+    }
+    // Dropped beside every item: nothing is copied.
+    ASSERT_TRUE(platform::shell::dropFiles(window, POINT{270, 350}, {"C:\\In\\new.txt"}));
+    PostThreadMessageA(testThread, WM_QUIT, 0, 0);
+  });
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  driver.join();
+  EXPECT_EQ(questions, (std::vector<std::string>(
+                           2, "File: taken.txt already exists. \r\nDo you want to overwrite it with the new file?")));
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "dropped");
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\new.txt"), "new");
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\gone.txt"), "(missing)");
 }
 
 TEST_F(DirTreeTest, TheLastComponentIsSharedTextWithoutATrailingBackslash) {
