@@ -60,22 +60,16 @@ LRESULT CColourPicker::OnColourSelected(WPARAM colour, LPARAM) {
   return chosen == m_colourAtOpen ? OnSelEndCancel(colour, 0) : OnSelEndOK(colour, 0);
 }
 
-LRESULT CColourPicker::OnSelEndOK(WPARAM colour, LPARAM) {
-  m_active = FALSE;
-  SetColour(static_cast<COLORREF>(colour));
-  if (CWnd* parent = GetParent()) {
-    parent->SendMessage(CPN_CLOSEUP, colour, GetDlgCtrlID());
-    parent->SendMessage(CPN_SELENDOK, colour, GetDlgCtrlID());
-  }
-  return TRUE;
-}
+LRESULT CColourPicker::OnSelEndOK(WPARAM colour, LPARAM) { return EndSelection(colour, CPN_SELENDOK); }
 
-LRESULT CColourPicker::OnSelEndCancel(WPARAM colour, LPARAM) {
+LRESULT CColourPicker::OnSelEndCancel(WPARAM colour, LPARAM) { return EndSelection(colour, CPN_SELENDCANCEL); }
+
+LRESULT CColourPicker::EndSelection(WPARAM colour, UINT endMessage) {
   m_active = FALSE;
   SetColour(static_cast<COLORREF>(colour));
   if (CWnd* parent = GetParent()) {
     parent->SendMessage(CPN_CLOSEUP, colour, GetDlgCtrlID());
-    parent->SendMessage(CPN_SELENDCANCEL, colour, GetDlgCtrlID());
+    parent->SendMessage(endMessage, colour, GetDlgCtrlID());
   }
   return TRUE;
 }

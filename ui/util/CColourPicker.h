@@ -43,6 +43,8 @@ class CColourPicker : public CButton {
  private:
   void SetWindowSize();
   void Redraw();
+  // Closes up: the colour becomes the picker's and the parent hears the close and the end.
+  LRESULT EndSelection(WPARAM colour, UINT endMessage);
 
   COLORREF m_backgroundColour;
   COLORREF m_textColour;

@@ -294,6 +294,9 @@ TEST_F(ColourPickerTest, TheButtonIsSizedToItsArrowAndKeepsItsWidth) {
   picker.SetColour(RGB(255, 0, 0));
   EXPECT_EQ(picker.GetTextColour(), RGB(255, 0, 0));
   EXPECT_EQ(picker.GetBkColour(), GetSysColor(COLOR_BTNFACE));
+  picker.SetSelectionMode(2);
+  picker.SetColour(RGB(255, 215, 0));
+  EXPECT_EQ(galleryPicture(picker.m_hWnd, "util-colour-picker"), std::vector<std::string>{});
 }
 
 TEST_F(ColourPickerTest, AColourChosenInThePopupBecomesTheButtonsAndTheParentHearsEachStep) {
