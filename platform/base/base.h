@@ -410,6 +410,23 @@ inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
 // 65535), else 1252.
 UINT GetACP();
 
+// ---------------------------------------------------- code pages
+//
+// Conversions between the single-byte code pages and UTF-16: 1252 (the
+// Western ANSI page), 437 (the OEM page of the console and of old file
+// names) and 28591 (Latin-1); CP_ACP is GetACP(), CP_OEMCP 437. A length of
+// -1 takes the text up to and with its NUL. With an output size of 0 the
+// answer is the size needed; a short output fails with
+// ERROR_INSUFFICIENT_BUFFER, another code page (or a null text) with
+// ERROR_INVALID_PARAMETER. Characters that the page lacks become '?', and
+// *usedDefault tells so. Flags (MB_PRECOMPOSED) change nothing here.
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_OEMCP = 1;
+inline constexpr DWORD MB_PRECOMPOSED = 0x00000001;
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, WCHAR* out, int outSize);
+int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int length, LPSTR out, int outSize,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+
 // ---------------------------------------------------- environment
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);

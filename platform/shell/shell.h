@@ -311,6 +311,88 @@ HRESULT SHGetDesktopFolder(IShellFolder** folder);
 // text is freed.
 HRESULT StrRetToBufA(STRRET* name, LPCITEMIDLIST list, LPSTR buffer, UINT size);
 
+// ========================================================= shell links
+//
+// Shortcuts are files of our own format (the object CLSID_ShellLink,
+// in-process, through IShellLinkA and IPersistFile): lines "Key=Value"
+// below a first line "[Shortcut]", with the keys Target, Arguments,
+// WorkingDirectory, Description, IconLocation and IconIndex. A text of
+// MAX_PATH characters or more is refused (E_INVALIDARG), as is a file over
+// 16 KB, without the first line or with a value that long (E_FAIL); a
+// missing file is HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND). File names
+// reach IPersistFile as UTF-16 of the ANSI code page.
+using LPCOLESTR = const WCHAR*;
+using LPOLESTR = WCHAR*;
+
+class IShellLinkA : public IUnknown {
+ public:
+  // The target; `data` (find data) is not filled and may be null.
+  virtual HRESULT GetPath(LPSTR path, int size, void* data, DWORD flags) = 0;
+  virtual HRESULT SetPath(LPCSTR path) = 0;
+  virtual HRESULT GetArguments(LPSTR arguments, int size) = 0;
+  virtual HRESULT SetArguments(LPCSTR arguments) = 0;
+  virtual HRESULT GetWorkingDirectory(LPSTR directory, int size) = 0;
+  virtual HRESULT SetWorkingDirectory(LPCSTR directory) = 0;
+  virtual HRESULT GetDescription(LPSTR description, int size) = 0;
+  virtual HRESULT SetDescription(LPCSTR description) = 0;
+  // No icon set: an empty location and index 0 (the shell shows the
+  // target's own icon).
+  virtual HRESULT GetIconLocation(LPSTR iconFile, int size, int* index) = 0;
+  virtual HRESULT SetIconLocation(LPCSTR iconFile, int index) = 0;
+
+ protected:
+  ~IShellLinkA() = default;
+};
+
+class IPersistFile : public IUnknown {
+ public:
+  virtual HRESULT GetClassID(CLSID* clsid) = 0;
+  // S_OK when changed since the last Load or Save, else S_FALSE.
+  virtual HRESULT IsDirty() = 0;
+  virtual HRESULT Load(LPCOLESTR fileName, DWORD mode) = 0;
+  // A null name saves to the current file; `remember` makes the name the
+  // current file.
+  virtual HRESULT Save(LPCOLESTR fileName, BOOL remember) = 0;
+  virtual HRESULT SaveCompleted(LPCOLESTR fileName) = 0;
+  // The current file (for the caller to free with CoTaskMemFree); S_FALSE
+  // and null without one.
+  virtual HRESULT GetCurFile(LPOLESTR* fileName) = 0;
+
+ protected:
+  ~IPersistFile() = default;
+};
+
+extern const CLSID CLSID_ShellLink;
+extern const IID IID_IShellLinkA;
+extern const IID IID_IPersistFile;
+
+// ======================================================== dropped files
+//
+// Files dropped on a window that accepts them (DragAcceptFiles sets and
+// clears WS_EX_ACCEPTFILES) arrive as WM_DROPFILES with an HDROP: the files
+// and the drop point in the window's client coordinates. The receiver
+// reads them and ends the drop with DragFinish, which frees it. Nothing
+// here drags from another program: platform::shell::dropFiles stands for
+// the user's drop. (The class library names the same handle type.)
+struct HDROP__;
+using HDROP = HDROP__*;
+void DragAcceptFiles(HWND window, BOOL accept);
+// Index 0xFFFFFFFF: the number of files. Else the file's length without
+// its NUL (with a null buffer), or the characters copied (at most size - 1,
+// terminated); 0 for an index past the files.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+// TRUE when the point lies in the client area.
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+void DragFinish(HDROP drop);
+
+namespace platform::shell {
+
+// Posts WM_DROPFILES with the files at the client point; false (and no
+// message) when the window does not accept files.
+bool dropFiles(HWND window, POINT client, const std::vector<std::string>& files);
+
+}  // namespace platform::shell
+
 // ====================================================== file information
 //
 // Of a path (or of an item list with SHGFI_PIDL), as the shell shows it:

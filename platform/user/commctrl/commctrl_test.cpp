@@ -924,6 +924,49 @@ TEST_F(PropertySheetTest, ClicksOnThePagesControlsReachThemThroughTheTabControls
   EXPECT_EQ(result, 0);
 }
 
+// A sheet that lays out its own tab row when it is made: the pages go to
+// the moved tab control's display area and keep their size.
+int moveTabRowToTheTop(HWND sheet, UINT message, LPARAM) {
+  if (message == PSCB_INITIALIZED) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    RECT rect{};
+    GetWindowRect(tab, &rect);
+    MoveWindow(tab, 0, 0, rect.right - rect.left, 32, TRUE);
+  }
+  return 0;
+}
+
+TEST_F(PropertySheetTest, PagesGoWhereTheCallbackMovedTheTabRowAndKeepTheirSize) {
+  auto records = pages();
+  auto plainHeader = sheetHeader(records, 0);
+  SIZE plainSize{};
+  run(plainHeader, [&](UiDriver& ui, HWND sheet) {
+    const RECT page = ui.screenRect(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
+    plainSize = SIZE{page.right - page.left, page.bottom - page.top};
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  auto header = sheetHeader(records, PSH_USECALLBACK);
+  header.pfnCallback = &moveTabRowToTheTop;
+  run(header, [&](UiDriver& ui, HWND sheet) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    RECT display = ui.screenRect(tab);
+    const RECT client = ui.clientScreenRect(sheet);
+    EXPECT_EQ(display.top, client.top);
+    MapWindowPoints(nullptr, tab, reinterpret_cast<LPPOINT>(&display), 2);
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    MapWindowPoints(tab, nullptr, reinterpret_cast<LPPOINT>(&display), 2);
+    for (int i = 0; i < 2; ++i) {
+      const RECT page = ui.screenRect(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
+      EXPECT_EQ(page.left, display.left);
+      EXPECT_EQ(page.top, display.top);
+      EXPECT_EQ(page.right - page.left, plainSize.cx);
+      EXPECT_EQ(page.bottom - page.top, plainSize.cy);
+      ui.select(tab, 1);  // a page made later goes there too
+    }
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+}
+
 TEST_F(PropertySheetTest, AModelessSheetAnswersThroughPsmIsDialogMessage) {
   auto records = pages();
   auto header = sheetHeader(records, PSH_MODELESS);

@@ -300,6 +300,33 @@ LRESULT answer(HWND window, LRESULT value) {
   return TRUE;
 }
 
+// Where the pages go: the wizard's area above its separator, or the display
+// area of the tab control where it stands now. Once the sheet is made, a
+// moved tab control moves the pages but leaves them their size, as a sheet
+// that lays its tab row out itself expects.
+void notePageArea(Sheet& sheet, bool keepSize) {
+  HWND window = sheet.window;
+  if (sheet.wizard) {
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT line{};
+    GetWindowRect(GetDlgItem(window, kSeparatorId), &line);
+    MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&line), 2);
+    sheet.area = RECT{0, 0, client.right, line.top - 4};
+  } else if (sheet.tab) {
+    RECT tab{};
+    GetWindowRect(sheet.tab, &tab);
+    MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&tab), 2);
+    SendMessageA(sheet.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&tab));
+    if (keepSize) {
+      const LONG width = sheet.area.right - sheet.area.left, height = sheet.area.bottom - sheet.area.top;
+      tab.right = tab.left + width;
+      tab.bottom = tab.top + height;
+    }
+    sheet.area = tab;
+  }
+}
+
 INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Sheet* sheet = message == WM_INITDIALOG ? reinterpret_cast<Sheet*>(lParam) : sheetOf(window);
   if (!sheet) return FALSE;
@@ -308,20 +335,7 @@ INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       sheet->window = window;
       SetPropA(window, kSheetProperty, sheet);
       sheet->tab = GetDlgItem(window, IDC_PROPSHEET_TABCONTROL);
-      if (sheet->wizard) {
-        RECT client{};
-        GetClientRect(window, &client);
-        RECT line{};
-        GetWindowRect(GetDlgItem(window, kSeparatorId), &line);
-        MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&line), 2);
-        sheet->area = RECT{0, 0, client.right, line.top - 4};
-      } else if (sheet->tab) {
-        RECT tab{};
-        GetWindowRect(sheet->tab, &tab);
-        MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&tab), 2);
-        SendMessageA(sheet->tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&tab));
-        sheet->area = tab;
-      }
+      notePageArea(*sheet, false);
       for (std::size_t i = 0; i < sheet->slots.size(); ++i) {
         if (!sheet->tab) break;
         std::string title = titleOf(sheet->slots[i]);
@@ -332,6 +346,8 @@ INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       }
       if ((sheet->header.dwFlags & PSH_USECALLBACK) && sheet->header.pfnCallback)
         sheet->header.pfnCallback(window, PSCB_INITIALIZED, 0);
+      // The callback may have laid the sheet out anew (moved its tab control).
+      notePageArea(*sheet, true);
       for (std::size_t i = 0; i < sheet->slots.size(); ++i)
         if (sheet->slots[i].page->page().dwFlags & PSP_PREMATURE) createPage(*sheet, static_cast<int>(i));
       if (sheet->wizard) setWizardButtons(*sheet, PSWIZB_BACK | PSWIZB_NEXT);

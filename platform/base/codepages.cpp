@@ -1,0 +1,111 @@
+#include "platform/base/base.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The upper halves (0x80 to 0xFF) of the pages; the lower half is ASCII.
+// 1252's five unassigned places map to the C1 control of their number, as
+// the system's own table does.
+constexpr std::array<char16_t, 128> kWestern = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
+    0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0,
+    0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD,
+    0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA,
+    0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4,
+    0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF};
+
+constexpr std::array<char16_t, 128> kOem = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+constexpr std::array<char16_t, 128> latin1() {
+  std::array<char16_t, 128> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<char16_t>(0x80 + i);
+  return table;
+}
+constexpr std::array<char16_t, 128> kLatin1 = latin1();
+
+const std::array<char16_t, 128>* upperHalf(UINT codePage) {
+  if (codePage == CP_ACP) codePage = GetACP();
+  if (codePage == CP_OEMCP) codePage = 437;
+  switch (codePage) {
+    case 1252:
+      return &kWestern;
+    case 437:
+      return &kOem;
+    case 28591:
+      return &kLatin1;
+    default:
+      return nullptr;
+  }
+}
+
+int failWith(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
+// The number of units to convert: up to and with the NUL for -1.
+template <class Char>
+bool unitsOf(const Char* text, int length, std::size_t& units) {
+  if (!text || length < -1 || length == 0) return false;
+  units = length == -1 ? std::basic_string_view<Char>(text).size() + 1 : static_cast<std::size_t>(length);
+  return true;
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out, int outSize) {
+  const auto* table = upperHalf(codePage);
+  std::size_t units = 0;
+  if (!table || !unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out))
+    return failWith(ERROR_INVALID_PARAMETER);
+  if (outSize == 0) return static_cast<int>(units);
+  if (units > static_cast<std::size_t>(outSize)) return failWith(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < units; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    out[i] = byte < 0x80 ? byte : (*table)[byte - 0x80];
+  }
+  return static_cast<int>(units);
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPSTR out, int outSize, LPCSTR defaultChar,
+                        BOOL* usedDefault) {
+  const auto* table = upperHalf(codePage);
+  std::size_t units = 0;
+  if (!table || !unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out))
+    return failWith(ERROR_INVALID_PARAMETER);
+  if (usedDefault) *usedDefault = FALSE;
+  if (outSize == 0) return static_cast<int>(units);
+  if (units > static_cast<std::size_t>(outSize)) return failWith(ERROR_INSUFFICIENT_BUFFER);
+  for (std::size_t i = 0; i < units; ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      out[i] = static_cast<char>(unit);
+      continue;
+    }
+    std::size_t at = 0;
+    while (at < table->size() && (*table)[at] != unit) ++at;
+    if (at < table->size()) {
+      out[i] = static_cast<char>(0x80 + at);
+    } else {
+      out[i] = defaultChar ? *defaultChar : '?';
+      if (usedDefault) *usedDefault = TRUE;
+    }
+  }
+  return static_cast<int>(units);
+}

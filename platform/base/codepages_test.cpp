@@ -1,0 +1,77 @@
+// Conversions between the single-byte code pages and UTF-16: the ANSI and
+// the OEM page differ above ASCII, sizes are asked and refused as the
+// system's calls do.
+#include "platform/base/base.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::u16string toWide(UINT codePage, const std::string& text) {
+  WCHAR out[64] = {};
+  const int made = MultiByteToWideChar(codePage, MB_PRECOMPOSED, text.c_str(), -1, out, 64);
+  return made > 0 ? std::u16string(out, static_cast<std::size_t>(made - 1)) : u"(failed)";
+}
+
+TEST(CodePages, TheAnsiAndTheOemPageReadTheSameBytesApart) {
+  struct Case {
+    UINT codePage;
+    std::string bytes;
+    std::u16string wide;
+  };
+  const Case cases[] = {
+      {CP_ACP, "Caf\xE9 \x80", u"Caf\u00E9 \u20AC"},  // 1252 by default
+      {1252, "\x8A\x9F\x81", u"\u0160\u0178\u0081"},
+      {CP_OEMCP, "Caf\x82 \xE1\xB3", u"Caf\u00E9 \u00DF\u2502"},
+      {437, "\xE9", u"\u0398"},
+      {28591, "\x80\xE9", u"\u0080\u00E9"},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(toWide(each.codePage, each.bytes), each.wide) << each.codePage;
+    char back[64] = {};
+    BOOL usedDefault = TRUE;
+    const std::u16string wide = each.wide;
+    ASSERT_EQ(WideCharToMultiByte(each.codePage, 0, wide.c_str(), -1, back, 64, nullptr, &usedDefault),
+              static_cast<int>(each.bytes.size() + 1));
+    EXPECT_EQ(std::string(back), each.bytes);
+    EXPECT_FALSE(usedDefault);
+  }
+}
+
+TEST(CodePages, CharactersThePageLacksBecomeTheDefaultCharacter) {
+  char out[8] = {};
+  BOOL usedDefault = FALSE;
+  EXPECT_EQ(WideCharToMultiByte(1252, 0, u"a\u0398b", 3, out, 8, nullptr, &usedDefault), 3);
+  EXPECT_EQ(std::string(out, 3), "a?b");
+  EXPECT_TRUE(usedDefault);
+  EXPECT_EQ(WideCharToMultiByte(437, 0, u"\u20AC", 1, out, 8, "_", &usedDefault), 1);
+  EXPECT_EQ(out[0], '_');
+}
+
+TEST(CodePages, SizesAreAskedWithAnEmptyOutputAndShortOutputsAreRefused) {
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4);
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 2, nullptr, 0), 2);
+  WCHAR wide[3] = {};
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 3), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"abc", -1, nullptr, 0, nullptr, nullptr), 4);
+  char narrow[2] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"abc", -1, narrow, 2, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(CodePages, UnknownPagesAndNullTextsAreRefused) {
+  WCHAR wide[8] = {};
+  EXPECT_EQ(MultiByteToWideChar(932, 0, "abc", -1, wide, 8), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, -1, wide, 8), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  platform::setRootSetting("codepage", "932");  // an ANSI page without a table here
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 8), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace

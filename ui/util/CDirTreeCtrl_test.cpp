@@ -1,0 +1,190 @@
+#include "ui/util/CDirTreeCtrl.h"
+
+#include "platform/files/files.h"
+#include "platform/shell/shell.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::UiDriver;
+
+// The tree in a window of its own, driven from the test's thread.
+class DirTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"C:\\Data", "C:\\Data\\zeta", "C:\\Data\\Alpha", "C:\\Data\\beta",
+                               "C:\\Data\\Alpha\\Sub", "C:\\Data\\Alpha\\Sub\\Deep"})
+      ASSERT_TRUE(CreateDirectoryA(folder, nullptr)) << folder;
+    makeFile("C:\\Data\\notes.txt");
+    makeFile("C:\\Data\\beta\\only.txt");
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "Folders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS,
+                            CRect(0, 0, 280, 360), &owner, 100));
+  }
+  void TearDown() override {
+    tree.DestroyWindow();
+    owner.DestroyWindow();
+  }
+  static void makeFile(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  std::vector<std::string> children(HTREEITEM parent) {
+    std::vector<std::string> texts;
+    for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+         item = tree.GetNextSiblingItem(item))
+      texts.push_back(tree.GetItemText(item).str());
+    return texts;
+  }
+  HTREEITEM childNamed(HTREEITEM parent, const std::string& text) {
+    for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+         item = tree.GetNextSiblingItem(item))
+      if (tree.GetItemText(item).str() == text) return item;
+    return nullptr;
+  }
+
+  CWnd owner;
+  CDirTreeCtrl tree;
+};
+
+TEST_F(DirTreeTest, TheDrivesAreListedAndOnlyDrivesWithContentCanOpen) {
+  ASSERT_TRUE(tree.DisplayTree(nullptr, FALSE));
+  const auto drives = children(nullptr);
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(drives.front(), "C:");
+  EXPECT_EQ(children(childNamed(nullptr, "C:")), std::vector<std::string>{""});  // the placeholder
+  EXPECT_EQ(::GetWindowLongA(tree.m_hWnd, GWL_STYLE) & TVS_EDITLABELS, 0);
+  for (const std::string& drive : drives)
+    if (drive != "C:") {
+      const DWORD attributes = GetFileAttributesA((drive + "\\").c_str());
+      EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << drive;
+    }
+}
+
+TEST_F(DirTreeTest, ARootFolderShowsItsFoldersSortedWithoutCaseAndOpensThemWhenExpanded) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  HTREEITEM top = tree.GetRootItem();
+  EXPECT_EQ(tree.GetItemText(top).str(), "C:\\Data");
+  EXPECT_EQ(children(top), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  HTREEITEM alpha = childNamed(top, "Alpha");
+  EXPECT_EQ(children(alpha), std::vector<std::string>{""});
+  EXPECT_TRUE(children(childNamed(top, "beta")).empty());  // files only, and files are off
+  EXPECT_TRUE(children(childNamed(top, "zeta")).empty());
+  tree.Expand(alpha, TVE_EXPAND);
+  EXPECT_EQ(children(alpha), std::vector<std::string>{"Sub"});
+  EXPECT_EQ(tree.GetFullPath(childNamed(alpha, "Sub")), "C:\\Data\\Alpha\\Sub");
+  tree.Expand(alpha, TVE_COLLAPSE);
+  EXPECT_EQ(children(alpha), std::vector<std::string>{""});
+  EXPECT_EQ(galleryPicture(owner.m_hWnd, "util-directory-tree"), std::vector<std::string>{});
+}
+
+TEST_F(DirTreeTest, WithFilesTheFilesFollowTheFoldersAndMakeAFolderOpenable) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data\\", TRUE));
+  HTREEITEM top = tree.GetRootItem();
+  EXPECT_EQ(children(top), (std::vector<std::string>{"Alpha", "beta", "zeta", "notes.txt"}));
+  EXPECT_EQ(children(childNamed(top, "beta")), std::vector<std::string>{""});
+}
+
+TEST_F(DirTreeTest, APathIsOpenedAndSelectedOnlyOnATreeOfTheDrives) {
+  ASSERT_TRUE(tree.DisplayTree("", FALSE));
+  EXPECT_TRUE(tree.SetSelPath("c:\\data\\alpha\\sub"));
+  HTREEITEM selected = tree.GetSelectedItem();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(tree.GetItemText(selected).str(), "Sub");
+  EXPECT_EQ(tree.GetFullPath(selected), "C:\\Data\\Alpha\\Sub");
+  // Opened before: read again, so a folder made since shows.
+  ASSERT_TRUE(CreateDirectoryA("C:\\Data\\Alpha\\New", nullptr));
+  EXPECT_TRUE(tree.SetSelPath("C:\\Data\\Alpha\\New"));
+  EXPECT_EQ(tree.GetFullPath(tree.GetSelectedItem()), "C:\\Data\\Alpha\\New");
+  const struct { const char* path; } refused[] = {{"C:\\Data\\Missing"}, {"Q:\\Data"}, {nullptr}};
+  for (const auto& each : refused) EXPECT_FALSE(tree.SetSelPath(each.path)) << (each.path ? each.path : "null");
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  EXPECT_FALSE(tree.SetSelPath("C:\\Data\\Alpha"));  // the drive is no top-level item here
+}
+
+std::string contentOf(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(missing)";
+  char bytes[64] = {};
+  DWORD read = 0;
+  ReadFile(file, bytes, sizeof bytes - 1, &read, nullptr);
+  CloseHandle(file);
+  return std::string(bytes, read);
+}
+
+void writeText(const char* path, const std::string& text) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwrite) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  ASSERT_TRUE(CreateDirectoryA("C:\\In", nullptr));
+  writeText("C:\\In\\new.txt", "new");
+  writeText("C:\\In\\taken.txt", "dropped");
+  writeText("C:\\Data\\zeta\\taken.txt", "kept");
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the folders show under the root
+  HTREEITEM zeta = childNamed(tree.GetRootItem(), "zeta");
+  RECT label{};
+  *reinterpret_cast<HTREEITEM*>(&label) = zeta;
+  ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  const POINT onZeta{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  const DWORD testThread = GetCurrentThreadId();
+  std::vector<std::string> questions;
+  HWND window = tree.m_hWnd;
+  // The drop runs on this thread's loop; the driver answers its questions:
+  // No to the first drop, Yes to the second.
+  std::thread driver([&] {
+    UiDriver ui;
+    for (int answer : {IDNO, IDYES}) {
+      ASSERT_TRUE(
+          platform::shell::dropFiles(window, onZeta, {"C:\\In\\new.txt", "C:\\In\\taken.txt", "C:\\In\\gone.txt"}));
+      HWND box = ui.waitForMessageBox();
+      ASSERT_NE(box, nullptr);
+      questions.push_back(ui.messageBoxText(box));
+      ASSERT_TRUE(ui.answerMessageBox(box, answer));
+      ASSERT_TRUE(ui.waitUntilGone(box));
+      if (answer == IDNO) {
+        EXPECT_TRUE(ui.waitUntil([] { return contentOf("C:\\Data\\zeta\\new.txt") == "new"; }));
+        EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "kept");
+        DeleteFileA("C:\\Data\\zeta\\new.txt");
+      }
+    }
+    // Dropped beside every item: nothing is copied.
+    ASSERT_TRUE(platform::shell::dropFiles(window, POINT{270, 350}, {"C:\\In\\new.txt"}));
+    PostThreadMessageA(testThread, WM_QUIT, 0, 0);
+  });
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  driver.join();
+  EXPECT_EQ(questions, (std::vector<std::string>(
+                           2, "File: taken.txt already exists. \r\nDo you want to overwrite it with the new file?")));
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "dropped");
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\new.txt"), "new");
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\gone.txt"), "(missing)");
+}
+
+TEST_F(DirTreeTest, TheLastComponentIsSharedTextWithoutATrailingBackslash) {
+  EXPECT_STREQ(tree.GetSubPath("C:\\Data\\Alpha\\"), "Alpha");
+  EXPECT_STREQ(tree.GetSubPath("Alpha"), "Alpha");
+  const char* first = tree.GetSubPath("C:\\one");
+  tree.GetSubPath("C:\\two");
+  EXPECT_STREQ(first, "two");
+}
+
+}  // namespace
