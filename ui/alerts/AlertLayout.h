@@ -1,0 +1,78 @@
+// What one alert dialog is made of: its template, palette picture, sound,
+// the texts it loads, its skinned buttons and pictures, and what each of its
+// commands does. The frame (AlertDialog) runs any of them; the dialogs of
+// the library differ only in these descriptions (AlertLayouts).
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <vector>
+
+namespace alerts {
+
+enum class AlertAction {
+  // Result 12, the window ends; no callback.
+  Continue,
+  // Result 2, the window ends; callback 4, then 2 when no window of the
+  // library is left.
+  Cancel,
+  // As Cancel without the code 2.
+  CancelOnly,
+  // Result 1, the window ends; no callback.
+  Acknowledge,
+  // Result 12, the window ends, then the host is asked for the current
+  // status bytes (code 5) into a scratch buffer that is not read.
+  ContinueAndQuery,
+  // Asks the host (code 6) whether the condition has cleared: 1 ends the
+  // window with result 12, 0 hides it and brings it back after a while,
+  // anything else leaves it as it is.
+  ConditionCleared,
+  // From an alert the window hides and comes back after a while (result
+  // 1); from an error report it asks the host as ConditionCleared does.
+  ContinueByOrigin,
+  // The help file of the library (or the one the options name) at the
+  // command's context; the window stays.
+  Help,
+};
+
+struct AlertText {
+  int control;
+  std::vector<UINT> strings;  // joined by line feeds; none keeps the template's text
+  bool heading = false;       // bold, sized from string 8005
+  bool bold = false;
+  bool hidden = false;
+};
+
+struct AlertButton {
+  int control;
+  UINT up;
+  UINT down;
+};
+
+struct AlertPicture {
+  int control;
+  UINT bitmap;
+  int position;  // 0 top-left, 1 top right, 2 the control's own place
+};
+
+struct AlertCommand {
+  int control;
+  AlertAction action;
+  DWORD helpContext = 0;
+  bool helpFromOptions = false;  // the help file the options name
+};
+
+struct AlertLayout {
+  const char* name = "";  // the class the dialog stands for, in the log
+  UINT templateId = 0;
+  UINT palette = 5001;
+  const char* sound = nullptr;  // bare file name; none plays nothing
+  INT initialResult = 0;
+  bool cancelShowsInstructions = false;  // cancel from an alert runs the cancel-job instructions
+  std::vector<AlertText> texts;
+  std::vector<AlertButton> buttons;
+  std::vector<AlertPicture> pictures;
+  std::vector<AlertCommand> commands;
+};
+
+}  // namespace alerts

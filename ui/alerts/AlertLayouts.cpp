@@ -1,0 +1,303 @@
+#include "ui/alerts/AlertLayouts.h"
+
+#include "ui/alerts/AlertTypes.h"
+
+namespace alerts {
+namespace {
+
+// The shared skin.
+const AlertButton kContinueButton{1, 5015, 5014};
+const AlertButton kCancelButton{2, 5013, 5000};
+const AlertButton kCloseButton{3, 5013, 5000};
+const AlertButton kHelpButton{1007, 5004, 5003};
+const AlertButton kSecondHelpButton{1008, 5017, 5018};
+const AlertPicture kBanner{1059, 5001, 0};
+const AlertPicture kCorner{1060, 5002, 1};
+
+constexpr const char* kNoticeSound = "qzv_ntmg.wav";
+constexpr const char* kProblemSound = "qzv_prpb.wav";
+constexpr const char* kConnectionSound = "qzv_cmpb.wav";
+constexpr const char* kJamSound = "qzv_pajm.wav";
+constexpr const char* kPaperOutSound = "qzv_lpaf.wav";
+constexpr const char* kManualFeedSound = "qzv_lpmf.wav";
+
+bool on(QzvProduct& product, const char* option) { return product.CompareSetting(option, DWORD{1}) != 0; }
+
+// How to clear a jam: the select-button steps or the four general ones.
+std::vector<UINT> jamSteps(QzvProduct& product) {
+  return on(product, "IDO_SELECT_BUTTON") ? std::vector<UINT>{271, 272, 273} : std::vector<UINT>{7, 8, 9, 10};
+}
+
+AlertLayout paperOut(QzvProduct& product, int tray) {
+  AlertLayout layout;
+  layout.name = "CPaperOutDlg";
+  layout.templateId = 1003;
+  layout.palette = 5013;
+  layout.sound = kPaperOutSound;
+  layout.initialResult = kResultNothing;
+  layout.cancelShowsInstructions = true;
+  const bool select = on(product, "IDO_SELECT_BUTTON");
+  const bool arrow = on(product, "IDO_PAPERFEED_ARROW_BUTTON");
+  if (tray == 1) {
+    layout.texts = {{1008, {185}, true}, {1009, {187, 189}}};
+  } else if (tray == 3) {
+    layout.texts = {{1008, {186}, true}, {1009, {188, 190}}};
+  } else {
+    layout.texts = {{1008, {1}, true}, {1009, {select ? 5120u : arrow ? 255u : 191u}}};
+  }
+  layout.texts.push_back({1049, {94}});
+  layout.texts.push_back({5014,
+                          {select ? 5121u : arrow ? 254u : 104u},
+                          false,
+                          true,
+                          product.CompareSetting("IDO_PAPERFEED_BUTTON", DWORD{0}) != 0});
+  layout.buttons = {kCancelButton, kContinueButton, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5000, tray == 3 ? 5008u : 5092u, 2}, {5061, 5009, 2}};
+  layout.commands = {{1, AlertAction::ContinueByOrigin},
+                     {2, AlertAction::Cancel},
+                     {1007, AlertAction::Help, 67, true},
+                     {1049, AlertAction::Help, 67, true}};
+  return layout;
+}
+
+AlertLayout manualFeed(QzvProduct&) {
+  AlertLayout layout;
+  layout.name = "CManualFeedPaperOutDlg";
+  layout.templateId = 5092;
+  layout.palette = 5013;
+  layout.sound = kManualFeedSound;
+  layout.cancelShowsInstructions = true;
+  layout.texts = {{1008, {181}, true}, {1009, {193}}, {1049, {94}}, {5014, {104}, false, true}};
+  layout.buttons = {kCancelButton, kContinueButton, kHelpButton};
+  layout.pictures = {kBanner, {5000, 5103, 2}, {5061, 5009, 2}};
+  layout.commands = {{1, AlertAction::ContinueByOrigin},
+                     {2, AlertAction::Cancel},
+                     {1007, AlertAction::Help, 67, true},
+                     {1049, AlertAction::Help, 67, true}};
+  return layout;
+}
+
+AlertLayout paperJam(QzvProduct& product, AlertKind kind) {
+  AlertLayout layout;
+  layout.sound = kJamSound;
+  const bool select = on(product, "IDO_SELECT_BUTTON");
+  std::vector<UINT> steps = jamSteps(product);
+  layout.buttons = {kCancelButton, kHelpButton, kSecondHelpButton};
+  layout.commands = {{2, AlertAction::Cancel},
+                     {1007, AlertAction::Help, 68},
+                     {1050, AlertAction::Help, 68},
+                     {1008, AlertAction::Help, 260},
+                     {5039, AlertAction::Help, 260}};
+  bool bannerHelp = true;
+  UINT picture = 5097;
+  UINT heading = 268;
+  if (kind == AlertKind::PaperJam) {
+    layout.name = "CPaperJamDlg";
+    layout.templateId = 1004;
+    const bool multitray = on(product, "IDO_MULTITRAY_PAPERJAMS");
+    heading = multitray ? 192 : 5;
+    if (!multitray) steps.push_back(184);
+    picture = multitray ? 5101 : select ? 5008 : 5007;
+    bannerHelp = on(product, "IDO_SUPPORT_BANNERPRINTING") && on(product, "IDO_SUPPORT_BANNERHELPONPAPERJAMDLG");
+    layout.texts.push_back({5013, {select ? 5121u : 102u}, false, true, multitray});
+  } else if (kind == AlertKind::PaperJam2ndSensor) {
+    layout.name = "CPaperJam2ndSensorDlg";
+    layout.templateId = 5093;
+    heading = 183;
+    picture = 5100;
+  } else {
+    layout.name = "CPaperJam3rdSensorDlg";
+    layout.templateId = 5094;
+  }
+  layout.texts.push_back({1009, {heading}, true});
+  layout.texts.push_back({1010, {6}, false, true});
+  layout.texts.push_back({1011, steps});
+  layout.texts.push_back({1050, {95}});
+  layout.texts.push_back({5039, {164}, false, false, !bannerHelp});
+  if (!bannerHelp) {
+    layout.buttons.pop_back();
+    layout.commands.resize(3);
+  }
+  layout.pictures = {kCorner, kBanner, {5000, picture, 2}, {5061, 5011, 0}};
+  return layout;
+}
+
+AlertLayout exitTray(AlertKind kind) {
+  AlertLayout layout;
+  layout.sound = kNoticeSound;
+  layout.buttons = {kCancelButton, kContinueButton};
+  layout.commands = {{1, AlertAction::ConditionCleared}, {2, AlertAction::CancelOnly}};
+  if (kind == AlertKind::CheckExitTray) {
+    layout.name = "CCheckExitTrayDlg";
+    layout.templateId = 5118;
+    layout.palette = 5013;
+    layout.texts = {{5133, {5134}, true}, {1009, {2, 5135, 114}}, {5014, {}, false, false, true}, {1049, {94}}};
+    layout.buttons.push_back(kHelpButton);
+    layout.commands.push_back({1007, AlertAction::Help, 67, true});
+    layout.commands.push_back({1049, AlertAction::Help, 67, true});
+    layout.pictures = {kCorner, kBanner, {5000, 5095, 2}, {5061, 5009, 0}};
+  } else {
+    layout.name = "CRearDoorOpenDlg";
+    layout.templateId = 5117;
+    layout.initialResult = kResultNothing;
+    layout.texts = {{5076, {5131}, true}, {1009, {2, 5132, 114}}};
+    layout.pictures = {kCorner, kBanner, {5000, 5094, 2}, {5061, 5009, 0}};
+  }
+  return layout;
+}
+
+AlertLayout coverOpen(QzvProduct& product) {
+  AlertLayout layout;
+  layout.name = "CCoverOpenDlg";
+  layout.templateId = 5063;
+  layout.sound = kNoticeSound;
+  const bool allInOne = on(product, "IDO_AIO_FAMILY");
+  std::vector<UINT> body{2};
+  if (allInOne && on(product, "IDO_SCANNER_SUPPORT"))
+    body.insert(body.end(), {197, 198, 199});
+  else if (allInOne)
+    body.insert(body.end(), {269, 270});
+  else
+    body.insert(body.end(), {113, 114});
+  layout.texts = {{5018, {allInOne ? 5130u : 112u}, true}, {1009, body}};
+  layout.buttons = {kCancelButton, kContinueButton};
+  layout.pictures = {kCorner, kBanner, {5000, 5064, 2}, {5061, 5009, 0}};
+  layout.commands = {{1, AlertAction::ContinueAndQuery}, {2, AlertAction::CancelOnly}};
+  return layout;
+}
+
+AlertLayout carrierStall(QzvProduct& product) {
+  AlertLayout layout;
+  layout.name = "CCarrierStallDlg";
+  layout.templateId = 5111;
+  layout.sound = kProblemSound;
+  layout.texts = {{1011, {on(product, "IDO_SELECT_BUTTON") ? 5144u : 249u}}, {5062, {}, true}, {1010, {}, false, true}};
+  layout.buttons = {kCancelButton, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5000, 5064, 2}, {5061, 5011, 0}};
+  layout.commands = {{2, AlertAction::Cancel}, {1007, AlertAction::Help, 75}, {1051, AlertAction::Help, 75}};
+  return layout;
+}
+
+// The dialogs whose texts stand in their templates: a heading, a message,
+// the cancel-type button and, for the errors that the user can clear, a
+// continue button.
+AlertLayout plain(const char* name, UINT templateId, const char* sound, bool canContinue, bool notice = false) {
+  AlertLayout layout;
+  layout.name = name;
+  layout.templateId = templateId;
+  layout.sound = sound;
+  layout.texts = {{1009, {}, true}, {1010, {}}};
+  layout.pictures = {kCorner, kBanner, {5061, 5009, 0}};
+  if (notice) {
+    layout.buttons = {kCloseButton};
+    layout.commands = {{3, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}};
+    return layout;
+  }
+  layout.buttons = {kCancelButton};
+  layout.commands = {{2, AlertAction::Cancel}};
+  if (canContinue) {
+    layout.buttons.push_back(kContinueButton);
+    layout.commands.push_back({1, AlertAction::Continue});
+  }
+  return layout;
+}
+
+}  // namespace
+
+AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
+  switch (kind) {
+    case AlertKind::PaperOut:
+      return paperOut(product, tray);
+    case AlertKind::ManualFeedPaperOut:
+      return manualFeed(product);
+    case AlertKind::PaperJam:
+    case AlertKind::PaperJam2ndSensor:
+    case AlertKind::PaperJam3rdSensor:
+      return paperJam(product, kind);
+    case AlertKind::PaperWidth: {
+      AlertLayout layout;
+      layout.name = "CPaperWidthDlg";
+      layout.templateId = 5104;
+      layout.sound = kNoticeSound;
+      layout.texts = {{5056, {}, true}, {5057, {}, false, true}, {5058, {}}, {5060, {}}};
+      layout.buttons = {kCancelButton, {5059, 5004, 5003}};
+      layout.pictures = {kBanner, {5061, 5011, 0}};
+      layout.commands = {{2, AlertAction::Cancel}, {5059, AlertAction::Help, 111}, {5060, AlertAction::Help, 111}};
+      return layout;
+    }
+    case AlertKind::PhotoTray: {
+      AlertLayout layout;
+      layout.name = "CPhotoTrayDlg";
+      layout.templateId = 5116;
+      layout.palette = 5013;
+      layout.texts = {{5074, {252}, true}, {5075, {250}}};
+      layout.buttons = {kCancelButton, kContinueButton};
+      layout.pictures = {kBanner, {5061, 5009, 2}};
+      layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::CancelOnly}};
+      return layout;
+    }
+    case AlertKind::RearDoorOpen:
+    case AlertKind::CheckExitTray:
+      return exitTray(kind);
+    case AlertKind::CoverOpen:
+      return coverOpen(product);
+    case AlertKind::CarrierStall:
+      return carrierStall(product);
+    case AlertKind::NoCommunication:
+      return plain("CNoCommunicationDlg", 1015, kConnectionSound, true);
+    case AlertKind::GeneralError:
+      return plain("CGeneralErrorDlg", 1018, kProblemSound, true);
+    case AlertKind::FaxQueue:
+      return plain("CFaxQueueDlg", 5115, kProblemSound, false, true);
+    case AlertKind::TzmoAlert:
+      return plain("CTzmoAlertDlg", 5090, kNoticeSound, false, true);
+    case AlertKind::PrintheadThermal:
+      return plain("CPrintheadThermalDlg", 1008, kProblemSound, true);
+    case AlertKind::PrintheadShort:
+      return plain("CPrintheadShortDlg", 5112, kProblemSound, false);
+    case AlertKind::PrintheadChanged:
+      return plain("CPrintheadChangedDlg", 1011, kProblemSound, true);
+    case AlertKind::PowerOff:
+      return plain("CPowerOffDlg", 5109, kNoticeSound, true);
+    case AlertKind::PrinterLock:
+      return plain("CPrinterLockDlg", 5110, kNoticeSound, true);
+    case AlertKind::WrongPort:
+      return plain("CWrongPortDlg", 5105, kConnectionSound, true);
+    case AlertKind::WrongPrinter:
+      return plain("CWrongPrinterDlg", 5065, kProblemSound, true);
+    case AlertKind::PrintingFailure:
+      return plain("CPrintingFailureDlg", 1005, kProblemSound, false);
+    case AlertKind::InkOut:
+      return plain("CInkOutDlg", 5114, kNoticeSound, true);
+    case AlertKind::AutoAlignFailed:
+      return plain("CAutoAlignFailedDlg", 5095, kProblemSound, true);
+    case AlertKind::PrintQualityUpdate:
+      return plain("CPrintQualityUpdateDlg", 1076, nullptr, true);
+    case AlertKind::Mismatch3D:
+      return plain("C3DMismatchDlg", 5137, kNoticeSound, true);
+  }
+  return {};
+}
+
+AlertLayout CancelJobInstructionsLayout(QzvProduct& product) {
+  AlertLayout layout;
+  layout.name = "CCancelJobHelpDlg";
+  layout.templateId = 1002;
+  const bool stopClear = on(product, "IDO_PRESS_STOPCLEAR");
+  layout.texts = {{1039, {57}, true}};
+  if (stopClear) {
+    layout.texts.push_back({5013, {5146}});
+    layout.texts.push_back({1040, {5145}});
+  } else {
+    layout.texts.push_back({5013, {102}});
+    layout.texts.push_back({1040, product.CompareSetting("IDO_PRESSPOWERONCE", DWORD{0})
+                                      ? std::vector<UINT>{58, 59, 60, 61}
+                                      : std::vector<UINT>{5119}});
+  }
+  layout.buttons = {{1, 5013, 5000}};
+  layout.pictures = {kCorner, kBanner, {5000, stopClear ? 5147u : 5007u, 2}, {5061, 5009, 2}};
+  layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}, {5002, AlertAction::Acknowledge}};
+  return layout;
+}
+
+}  // namespace alerts

@@ -1,0 +1,46 @@
+// The descriptions of the library's alert dialogs, one per kind, and the
+// cancel-job instructions that the paper-out dialogs run. Options of the
+// edition choose texts and pictures when the description is made.
+#pragma once
+
+#include "ui/alerts/AlertLayout.h"
+#include "ui/util/QzvProduct.h"
+
+namespace alerts {
+
+enum class AlertKind {
+  PaperOut,
+  ManualFeedPaperOut,
+  PaperJam,
+  PaperJam2ndSensor,
+  PaperJam3rdSensor,
+  PaperWidth,
+  PhotoTray,
+  RearDoorOpen,
+  CheckExitTray,
+  CoverOpen,
+  CarrierStall,
+  NoCommunication,
+  GeneralError,
+  FaxQueue,
+  TzmoAlert,
+  PrintheadThermal,
+  PrintheadShort,
+  PrintheadChanged,
+  PowerOff,
+  PrinterLock,
+  WrongPort,
+  WrongPrinter,
+  PrintingFailure,
+  InkOut,
+  AutoAlignFailed,
+  PrintQualityUpdate,
+  Mismatch3D,
+};
+
+// `tray` matters to the paper-out dialog only: 1 the automatic feeder, 3
+// the second feeder of a device with several trays, else no tray named.
+AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray = 0);
+AlertLayout CancelJobInstructionsLayout(QzvProduct& product);
+
+}  // namespace alerts
