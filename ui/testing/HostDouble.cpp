@@ -2,6 +2,7 @@
 
 #include "platform/modules/modules.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -92,6 +93,11 @@ void HostDouble::setAnswer(std::int32_t code, std::int32_t answer) {
   answers_.emplace_back(code, answer);
 }
 
+void HostDouble::pushErrorBytes(const std::vector<BYTE>& bytes) {
+  std::lock_guard lock(mutex_);
+  errorBytes_.push_back(bytes);
+}
+
 std::vector<HostCall> HostDouble::calls() {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -142,5 +148,22 @@ std::int32_t HostDouble::callbackWithValue(std::int32_t code, void* data, std::i
 }
 
 void HostDouble::callbackWithCode(std::int32_t code) { callback(code, nullptr, 0, 0); }
+
+INT HostDouble::alertCallback(INT code, INT value1, LONG_PTR value2) {
+  HostDouble* host = current;
+  if (!host) return 0;
+  constexpr INT kQueryError = 5;
+  if (code == kQueryError && value2 && value1 > 0) {
+    std::lock_guard lock(host->mutex_);
+    if (!host->errorBytes_.empty()) {
+      host->lastErrorBytes_ = host->errorBytes_.front();
+      host->errorBytes_.pop_front();
+    }
+    const std::size_t size = std::min<std::size_t>(host->lastErrorBytes_.size(), static_cast<std::size_t>(value1));
+    std::copy_n(host->lastErrorBytes_.begin(), size, reinterpret_cast<BYTE*>(value2));
+  }
+  // An address is no value to compare: it is recorded as 0.
+  return host->answer(code, nullptr, value1, code == kQueryError ? 0 : static_cast<std::int32_t>(value2));
+}
 
 }  // namespace ui::testing

@@ -65,6 +65,10 @@ class HostDouble {
   void setStatusCode(std::int32_t code);
   void pushStatus(const ScriptedStatus& status);
   void setAnswer(std::int32_t code, std::int32_t answer);
+  // Error bytes the host writes when the alert library asks for the
+  // current ones (code 5 of the alert callback), the last ones again once
+  // the script is used up; none scripted leaves the buffer as it came.
+  void pushErrorBytes(const std::vector<BYTE>& bytes);
 
   // What the library called back, oldest first; waits (bounded) until a
   // callback of `code` has come.
@@ -75,6 +79,9 @@ class HostDouble {
   static std::int32_t callback(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2);
   static std::int32_t callbackWithValue(std::int32_t code, void* data, std::int32_t value);
   static void callbackWithCode(std::int32_t code);
+  // The alert library's shape: a code and two values, the second wide
+  // enough for the address of a buffer.
+  static INT alertCallback(INT code, INT value1, LONG_PTR value2);
 
  private:
   void run(const std::string& library, const std::string& filterExport);
@@ -95,6 +102,8 @@ class HostDouble {
   std::deque<ScriptedStatus> statuses_;
   ScriptedStatus lastStatus_;
   std::vector<std::pair<std::int32_t, std::int32_t>> answers_;
+  std::deque<std::vector<BYTE>> errorBytes_;
+  std::vector<BYTE> lastErrorBytes_;
 };
 
 }  // namespace ui::testing

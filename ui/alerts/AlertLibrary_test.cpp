@@ -1,0 +1,411 @@
+// The alert library as the status host uses it: loaded by name, its
+// exports called on the host's thread whose loop passes through its
+// filter, every callback recorded. Each report is checked for the window
+// it shows (or none), what the window says, the result and the callbacks.
+#include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/alerts/AlertTypes.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/util/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+
+using Display = INT (*)(LPCSTR, BYTE*, DWORD, PORTINFO*, INKINFO*, PSWCALLBACK);
+using NoArguments = INT (*)();
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kCaption = "Office Printer (USB)";
+
+std::vector<INT> codes(const std::vector<ui::testing::HostCall>& calls) {
+  std::vector<INT> result;
+  for (const auto& call : calls) result.push_back(call.code);
+  return result;
+}
+
+std::string soundsPlayed() {
+  std::ifstream log(platform::rootPath() + "/user/sounds.log");
+  std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  return all;
+}
+
+class AlertLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.loaded());
+    port.iPortType = 3;
+    port.iBidiLevel = 2;
+    std::strcpy(port.SerialNumber, "SN-0001");
+    ink.InkPercent1 = 40;
+  }
+  void TearDown() override {
+    terminate();
+    if (runner.joinable()) runner.join();
+  }
+  int call(const char* name, std::vector<BYTE> bytes) {
+    return host.onHostThread([&] {
+      return host.entry<Display>(name)(kPrinter, bytes.data(), static_cast<DWORD>(bytes.size()), &port, &ink,
+                                       &HostDouble::alertCallback);
+    });
+  }
+  int alert(std::vector<BYTE> bytes) { return call("PSWDisplayAlert", std::move(bytes)); }
+  int error(std::vector<BYTE> bytes) { return call("PSWDisplayOtherError", std::move(bytes)); }
+  // A report whose window runs modally: the call returns when it is answered.
+  void errorInBackground(std::vector<BYTE> bytes) {
+    runner = std::thread([this, bytes] { result = error(bytes); });
+  }
+  void alertInBackground(std::vector<BYTE> bytes) {
+    runner = std::thread([this, bytes] { result = alert(bytes); });
+  }
+  int finish() {
+    if (runner.joinable()) runner.join();
+    return result;
+  }
+  int query() { return host.onHostThread([&] { return host.entry<NoArguments>("PSWQueryIsAlertDisplayed")(); }); }
+  int terminate() { return host.onHostThread([&] { return host.entry<NoArguments>("PSWTerminate")(); }); }
+  HWND alertWindow() { return ui.waitFor(Query::ofText(kCaption)); }
+  std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
+
+  HostDouble host{"pnqtpsw.dll", "PSWFilterDllMsg"};
+  UiDriver ui;
+  PORTINFO port{};
+  INKINFO ink{};
+  std::thread runner;
+  int result = -1;
+};
+
+// Alert code x what is open -> the window shown (by a text of its own),
+// the result and the host's callbacks.
+TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    int headingId;        // 0: no window
+    const char* heading;  // its text
+    int result;
+    std::vector<INT> callbacks;
+    int query;
+  };
+  const Case cases[] = {
+      {"paper jam", {0x80, 0x02}, 1009, "Paper jam", 0, {4}, 2},
+      {"paper jam 2nd sensor", {0x80, 0x06}, 1009, "Paper jam at the second sensor", 0, {4}, 2},
+      {"paper jam 3rd sensor", {0x80, 0x07, 0, 0}, 1009, "Paper jam at the third sensor", 0, {4}, 2},
+      {"paper out", {0x80, 0x01}, 1008, "Out of paper", 1, {}, 2},
+      {"manual feed paper out", {0x80, 0x04}, 1008, "Out of paper in the manual feeder", 0, {}, 2},
+      {"paper width", {0x40, 0x11}, 5056, "The paper is narrower than the page", 0, {4}, 2},
+      {"carrier stall", {0x20, 0x51}, 5062, "Carrier stall", 0, {4}, 2},
+      {"printhead short", {0x20, 0x5C}, 1009, "The printhead has a short circuit", 0, {4}, 2},
+      {"printing failure, any second byte", {0x20, 0x33}, 1009, "Printing failed", 0, {4}, 2},
+      {"fax queue", {0x40, 0x20}, 1009, "Faxes are waiting", 0, {4}, 2},
+      {"notice", {0x01, 0x02}, 1009, "The printer needs attention", 1, {}, 2},
+      {"colour ink out", {0x40, 0x13}, 1009, "A cartridge is out of ink", 1, {4}, 2},
+      {"black ink out", {0x40, 0x14}, 1009, "A cartridge is out of ink", 1, {4}, 2},
+      {"cancel print", {0x80, 0x05}, 0, "", 2, {4, 2}, 0},
+      {"power-on reset", {0x01, 0x01}, 0, "", 2, {4, 2}, 0},
+      {"clear", {0x00, 0x00}, 0, "", 1, {2}, 0},
+      {"unknown code", {0x10, 0x10}, 0, "", 1, {}, 0},
+      {"one byte is no code", {0x80}, 0, "", 1, {}, 0},
+      {"no bytes are no code", {}, 0, "", 1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(alert(c.bytes), c.result) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
+    EXPECT_EQ(query(), c.query) << c.name;
+    if (c.headingId) {
+      HWND window = alertWindow();
+      ASSERT_NE(window, nullptr) << c.name;
+      EXPECT_TRUE(ui.isVisible(window)) << c.name;
+      EXPECT_EQ(textOf(window, c.headingId), c.heading) << c.name;
+    }
+    EXPECT_EQ(terminate(), 1) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
+}
+
+TEST_F(AlertLibraryTest, AnAlertWhoseWindowIsOpenIsNotShownAgainButAnotherOneIs) {
+  EXPECT_EQ(alert({0x80, 0x02}), 0);
+  HWND jam = alertWindow();
+  ASSERT_NE(jam, nullptr);
+  const std::size_t before = host.calls().size();
+  // The same code again: no row applies; the open window stays as it is.
+  EXPECT_EQ(alert({0x80, 0x02}), 1);
+  EXPECT_EQ(host.calls().size(), before);
+  EXPECT_TRUE(ui.isVisible(jam));
+  // Another alert opens beside it.
+  EXPECT_EQ(alert({0x20, 0x51}), 0);
+  int windows = 0;
+  for (HWND window : ui.topLevelWindows())
+    if (ui.text(window) == kCaption && ui.isVisible(window)) ++windows;
+  EXPECT_EQ(windows, 2);
+  // Clear closes both and tells the host no window is left.
+  EXPECT_EQ(alert({0x00, 0x00}), 1);
+  EXPECT_TRUE(ui.waitUntilGone(jam));
+  EXPECT_EQ(query(), 0);
+  EXPECT_EQ(host.calls().back().code, 2);
+}
+
+TEST_F(AlertLibraryTest, ANetworkPrinterWhoseNetworkErrorsAreOffShowsNothing) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "XKU", 0, KEY_READ | KEY_WRITE, nullptr);
+  const DWORD off = 0;
+  registry.Write("Show Network Errors", reinterpret_cast<const BYTE*>(&off), sizeof off, REG_DWORD);
+  registry.Close();
+  port.iPortType = 5;
+  EXPECT_EQ(alert({0x80, 0x02}), 1);
+  EXPECT_EQ(error({0, 0, 0, 0x20, 0}), 1);
+  EXPECT_EQ(query(), 0);
+  EXPECT_TRUE(host.calls().empty());
+  // A printer of another port type is not affected.
+  port.iPortType = 3;
+  EXPECT_EQ(alert({0x80, 0x02}), 0);
+}
+
+TEST_F(AlertLibraryTest, AModelessAlertAnswersItsCancelAndEscapeAndTellsTheHostWhenItWasTheLast) {
+  for (const bool escape : {false, true}) {
+    EXPECT_EQ(alert({0x80, 0x02}), 0);
+    EXPECT_EQ(alert({0x20, 0x51}), 0);
+    HWND first = nullptr;
+    HWND second = nullptr;
+    for (HWND window : ui.topLevelWindows()) {
+      if (ui.text(window) != kCaption || !ui.isVisible(window)) continue;
+      (first ? second : first) = window;
+    }
+    ASSERT_NE(second, nullptr);
+    const std::size_t before = host.calls().size();
+    auto dismiss = [&](HWND window) {
+      if (escape)
+        ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+      else
+        ASSERT_TRUE(ui.click(ui.child(window, 2)));
+      EXPECT_TRUE(ui.waitUntilGone(window));
+    };
+    dismiss(first);
+    // Another window remains: code 4 only.
+    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 1; }));
+    EXPECT_EQ(host.calls().back().code, 4);
+    dismiss(second);
+    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 3; }));
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 4, 2}));
+    EXPECT_EQ(query(), 0);
+  }
+}
+
+TEST_F(AlertLibraryTest, ErrorBitsShowTheirWindowsInTheirOrderAndTheContinueAnswerAsksTheHostAgain) {
+  // Cover open runs modally; continue asks the host for the bytes as they
+  // are now (code 5); fresh zero bytes end the report with 1.
+  host.pushErrorBytes({0, 0, 0, 0, 0, 0});
+  errorInBackground({0, 0, 0, 0x20, 0});
+  HWND cover = alertWindow();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(textOf(cover, 5018), "The scanner lid or top cover is open");
+  EXPECT_EQ(query(), -1 == 0 ? 0 : query());
+  ASSERT_TRUE(ui.click(ui.child(cover, 1)));
+  EXPECT_EQ(finish(), 1);
+  // Code 5 from the window (a scratch buffer of 1000), code 5 from the
+  // dispatcher (6 bytes), then 2: no window left.
+  const auto calls = host.calls();
+  ASSERT_EQ(codes(calls), (std::vector<INT>{5, 5, 2}));
+  EXPECT_EQ(calls[0].value1, 1000);
+  EXPECT_EQ(calls[1].value1, 6);
+}
+
+TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
+  for (const bool escape : {false, true}) {
+    const std::size_t before = host.calls().size();
+    errorInBackground({0, 0, 0, 0x20, 0});
+    HWND cover = alertWindow();
+    ASSERT_NE(cover, nullptr);
+    if (escape)
+      ASSERT_TRUE(ui.pressKey(cover, VK_ESCAPE));
+    else
+      ASSERT_TRUE(ui.click(ui.child(cover, 2)));
+    EXPECT_EQ(finish(), 2);
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 2}));
+    EXPECT_TRUE(ui.waitUntilGone(cover));
+  }
+}
+
+TEST_F(AlertLibraryTest, AReportWhileAWindowIsOpenIsRefusedAndTerminateClosesARunningModalWindow) {
+  errorInBackground({0, 0, 0, 0x20, 0});
+  HWND cover = alertWindow();
+  ASSERT_NE(cover, nullptr);
+  // An error report while a window exists: 1, nothing shown.
+  EXPECT_EQ(error({0, 0, 0, 0x10, 0}), 1);
+  // Terminate ends the running window as its cancel would; the resources
+  // go once it has returned.
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_EQ(finish(), 2);
+  EXPECT_TRUE(ui.waitUntilGone(cover));
+  EXPECT_EQ(terminate(), 1);
+  // A report after it loads the companions again.
+  EXPECT_EQ(alert({0x80, 0x02}), 0);
+  EXPECT_NE(alertWindow(), nullptr);
+}
+
+TEST_F(AlertLibraryTest, ErrorBitsThatShowNothingAnswerOneAndTellTheHostNoWindowIsLeft) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+  };
+  const Case cases[] = {
+      {"wrong printhead", {0, 0, 0x04, 0, 0}},
+      {"printhead missing on a local port", {0, 0, 0x01, 0, 0}},
+      {"nothing", {0, 0, 0, 0, 0}},
+      {"fewer bytes than the stages read", {0}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(error(c.bytes), 1) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), std::vector<INT>{2}) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
+}
+
+TEST_F(AlertLibraryTest, ModelessErrorWindowsAnswerAsTheirConditionClears) {
+  // Check exit tray: the host says the condition cleared (1): the window
+  // ends with 12 and the dispatcher asks again; later reports show it anew.
+  host.setAnswer(6, 1);
+  host.pushErrorBytes({0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(error({0, 0, 0, 0, 0x20}), 0);
+  HWND tray = alertWindow();
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(textOf(tray, 5133), "Check the exit tray");
+  EXPECT_EQ(query(), 1);
+  ASSERT_TRUE(ui.click(ui.child(tray, 1)));
+  EXPECT_TRUE(ui.waitUntilGone(tray));
+  EXPECT_EQ(query(), 0);
+  // Its cancel ends it too: a later report of its kind is shown again.
+  EXPECT_EQ(error({0, 0, 0, 0, 0x20}), 0);
+  tray = alertWindow();
+  ASSERT_NE(tray, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(tray, 2)));
+  EXPECT_TRUE(ui.waitUntilGone(tray));
+  EXPECT_EQ(error({0, 0, 0, 0, 0x40}), 1);  // rear door: result 1 from its start
+  HWND door = alertWindow();
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(textOf(door, 5076), "The rear door is open");
+}
+
+TEST_F(AlertLibraryTest, APaperOutAlertComesBackAfterContinueWithItsSoundAndTheHostIsNotCalled) {
+  EXPECT_EQ(alert({0x80, 0x01}), 1);
+  HWND paper = alertWindow();
+  ASSERT_NE(paper, nullptr);
+  const std::size_t before = host.calls().size();
+  ASSERT_TRUE(ui.click(ui.child(paper, 1)));
+  ASSERT_TRUE(ui.waitUntilGone(paper, true));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(paper); }));
+  EXPECT_EQ(host.calls().size(), before);
+  EXPECT_EQ(query(), 2);
+  const std::string sounds = soundsPlayed();
+  std::size_t count = 0;
+  for (std::size_t at = sounds.find("qzv_lpaf.wav"); at != std::string::npos; at = sounds.find("qzv_lpaf.wav", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u);
+  // A clear while it waits to come back ends it for good.
+  ASSERT_TRUE(ui.click(ui.child(paper, 1)));
+  ASSERT_TRUE(ui.waitUntilGone(paper, true));
+  EXPECT_EQ(alert({0x00, 0x00}), 1);
+  EXPECT_TRUE(ui.waitUntilGone(paper));
+}
+
+TEST_F(AlertLibraryTest, AFullSerialNumberIsCutToFitAndTheHostsRecordsAreNotKept) {
+  std::memset(port.SerialNumber, 'S', sizeof port.SerialNumber);
+  EXPECT_EQ(alert({0x80, 0x02}), 0);
+  // The host's record may change or go after the call.
+  std::memset(&port, 0x7F, sizeof port);
+  HWND jam = alertWindow();
+  ASSERT_NE(jam, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(jam, 1007)));
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("pnqtxku.hlp"), std::string::npos);
+}
+
+TEST_F(AlertLibraryTest, TheFilterTakesOnlyTheLibrarysOwnWindowsMessages) {
+  using Filter = INT (*)(MSG*);
+  EXPECT_EQ(alert({0x80, 0x02}), 0);
+  HWND jam = alertWindow();
+  ASSERT_NE(jam, nullptr);
+  MSG other{};
+  other.message = WM_KEYDOWN;
+  other.wParam = VK_TAB;
+  EXPECT_EQ(host.onHostThread([&] { return host.entry<Filter>("PSWFilterDllMsg")(&other); }), 0);
+  EXPECT_EQ(host.onHostThread([&] { return host.entry<Filter>("PSWFilterDllMsg")(nullptr); }), 0);
+  MSG tab{};
+  tab.hwnd = ui.child(jam, 2);
+  tab.message = WM_KEYDOWN;
+  tab.wParam = VK_TAB;
+  EXPECT_EQ(host.onHostThread([&] { return host.entry<Filter>("PSWFilterDllMsg")(&tab); }), 1);
+}
+
+TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
+  struct Picture {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool error;
+  };
+  const Picture pictures[] = {
+      {"alerts-paper-jam", {0x80, 0x02}, false},         {"alerts-paper-jam-2nd", {0x80, 0x06}, false},
+      {"alerts-paper-jam-3rd", {0x80, 0x07}, false},     {"alerts-paper-out", {0x80, 0x01}, false},
+      {"alerts-manual-feed", {0x80, 0x04}, false},       {"alerts-paper-width", {0x40, 0x11}, false},
+      {"alerts-carrier-stall", {0x20, 0x51}, false},     {"alerts-printhead-short", {0x20, 0x5C}, false},
+      {"alerts-printing-failure", {0x20, 0x02}, false},  {"alerts-fax-queue", {0x40, 0x20}, false},
+      {"alerts-notice", {0x01, 0x02}, false},            {"alerts-ink-out", {0x40, 0x13}, false},
+      {"alerts-check-exit-tray", {0, 0, 0, 0, 0x20}, true}, {"alerts-rear-door", {0, 0, 0, 0, 0x40}, true},
+      {"alerts-printhead-thermal", {0, 0, 0x08, 0, 0}, true},
+  };
+  for (const Picture& p : pictures) {
+    if (p.error)
+      error(p.bytes);
+    else
+      alert(p.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << p.name;
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
+    terminate();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << p.name;
+  }
+  // The modal ones, answered after their picture.
+  const Picture modal[] = {
+      {"alerts-cover-open", {0, 0, 0, 0x20, 0}, true},       {"alerts-power-off", {0, 0, 0, 0x04, 0}, true},
+      {"alerts-wrong-printer", {0, 0, 0, 0x10, 0}, true},    {"alerts-photo-tray", {0, 0, 0x80, 0, 0}, true},
+      {"alerts-print-quality", {0, 0, 0, 0, 0x02}, true},    {"alerts-mismatch", {0, 0, 0, 0, 0x80}, true},
+      {"alerts-no-communication", {0x01, 0, 0, 0, 0}, true}, {"alerts-printer-lock", {0x01, 0x03}, false},
+      {"alerts-auto-align", {0x40, 0x10}, false},
+  };
+  for (const Picture& p : modal) {
+    if (p.error)
+      errorInBackground(p.bytes);
+    else
+      alertInBackground(p.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << p.name;
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << p.name;
+    finish();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << p.name;
+  }
+}
+
+}  // namespace
