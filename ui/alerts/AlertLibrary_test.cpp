@@ -217,7 +217,7 @@ TEST_F(AlertLibraryTest, ErrorBitsShowTheirWindowsInTheirOrderAndTheContinueAnsw
   HWND cover = alertWindow();
   ASSERT_NE(cover, nullptr);
   EXPECT_EQ(textOf(cover, 5018), "The scanner lid or top cover is open");
-  EXPECT_EQ(query(), -1 == 0 ? 0 : query());
+  EXPECT_EQ(query(), 1);  // asked while the window runs: an error window is open
   ASSERT_TRUE(ui.click(ui.child(cover, 1)));
   EXPECT_EQ(finish(), 1);
   // Code 5 from the window (a scratch buffer of 1000), code 5 from the

@@ -56,7 +56,9 @@ class HostDouble {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library_, name)));
   }
   // Runs `call` on the host's thread and answers its result (-1 when the
-  // host did not run it within the bound).
+  // host did not run it within the bound). The call reaches a window of the
+  // host's, so that it also runs inside a modal loop of the library (the
+  // host calling the library again while one of its windows runs).
   int onHostThread(const std::function<int()>& call);
 
   // The script. Status queries (callbacks of `statusCode`, default 1) are
@@ -95,9 +97,13 @@ class HostDouble {
   bool started_ = false;
   HMODULE library_ = nullptr;
   std::vector<HostCall> calls_;
-  std::function<int()> queued_;
-  bool done_ = false;
-  int result_ = 0;
+  struct Job {
+    std::function<int()> call;
+    bool done = false;
+    int result = -1;
+  };
+  static LRESULT jobWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND jobWindow_ = nullptr;
   std::int32_t statusCode_ = 1;
   std::deque<ScriptedStatus> statuses_;
   ScriptedStatus lastStatus_;
