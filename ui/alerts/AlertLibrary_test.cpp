@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,10 +318,11 @@ TEST_F(AlertLibraryTest, APaperOutAlertComesBackAfterContinueWithItsSoundAndTheH
   EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(paper); }));
   EXPECT_EQ(host.calls().size(), before);
   EXPECT_EQ(query(), 2);
-  const std::string sounds = soundsPlayed();
+  // Played from the library's folder, once at showing and once on coming back.
+  std::istringstream sounds(soundsPlayed());
   std::size_t count = 0;
-  for (std::size_t at = sounds.find("qzv_lpaf.wav"); at != std::string::npos; at = sounds.find("qzv_lpaf.wav", at + 1))
-    ++count;
+  for (std::string line; std::getline(sounds, line);)
+    if (line.find("qzv_lpaf.wav") != std::string::npos && line.find("default") == std::string::npos) ++count;
   EXPECT_EQ(count, 2u);
   // A clear while it waits to come back ends it for good.
   ASSERT_TRUE(ui.click(ui.child(paper, 1)));
