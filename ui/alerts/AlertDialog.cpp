@@ -1,6 +1,7 @@
 #include "ui/alerts/AlertDialog.h"
 
 #include "ui/alerts/AlertLibrary.h"
+#include "ui/alerts/InkGauge.h"
 #include "ui/alerts/PSWMainClass.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace alerts {
@@ -154,6 +156,15 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
     ::FillRect(memory->GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     for (auto& picture : m_pictures) picture->DrawBmp(memory);
     for (auto& button : m_buttons) button->DrawButton(static_cast<CDC*>(memory));
+    const LONG levels[] = {m_ink.InkPercent1, m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4};
+    for (std::size_t i = 0; i < m_layout.gauges.size() && i < std::size(levels); ++i) {
+      if (CWnd* place = GetDlgItem(m_layout.gauges[i])) {
+        CRect area;
+        place->GetWindowRect(&area);
+        ScreenToClient(&area);
+        InkGauge::Draw(memory->GetSafeHdc(), area, levels[i]);
+      }
+    }
   }
   // Topmost only until it has painted once.
   SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE);
@@ -255,6 +266,17 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
       break;
     case AlertAction::Help:
       ShowHelp(command);
+      break;
+    case AlertAction::Close: {
+      const PSWCALLBACK callback = m_callback;
+      Finish(kResultNothing);
+      if (callback && AlertLibrary::Instance().Dispatcher().PSWQueryIsAlertDisplayed() == 0)
+        callback(kCallbackNoWindowLeft, 0, 0);
+      break;
+    }
+    case AlertAction::HostTopic:
+      if (m_callback) m_callback(kCallbackHelpTopic, static_cast<INT>(command.helpContext), 0);
+      if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);
       break;
   }
 }

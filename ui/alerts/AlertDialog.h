@@ -33,6 +33,8 @@ class AlertDialog : public CDialog {
   void SetAlertInfo(const CString& caption, PSWCALLBACK callback, const PORTINFO* port, DWORD sound);
   // Origin 1: shown for an alert; 0: for an error report.
   void SetOrigin(int origin) { m_nOrigin = origin; }
+  // The levels the gauges show, copied.
+  void SetInk(const INKINFO& ink) { m_ink = ink; }
   INT_PTR RunModal();
   void DisplayAlert(const CString& caption, PSWCALLBACK callback, const PORTINFO* port, DWORD sound);
   INT GetResult() const { return m_nResult; }
@@ -77,6 +79,7 @@ class AlertDialog : public CDialog {
   DWORD m_dwPortType = 0;
   char m_serialNumber[32] = {};
   int m_nOrigin = 1;
+  INKINFO m_ink{};
   INT m_nResult = 0;
   bool m_bModalRun = false;
   CPalette256 m_palette;

@@ -30,6 +30,12 @@ enum class AlertAction {
   // From an alert the window hides and comes back after a while (result
   // 1); from an error report it asks the host as ConditionCleared does.
   ContinueByOrigin,
+  // Result 1, the window ends; callback 2 when no window of the library
+  // is left.
+  Close,
+  // Asks the host to show its topic (code 1, the command's number); the
+  // window stays.
+  HostTopic,
   // The help file of the library (or the one the options name) at the
   // command's context; the window stays.
   Help,
@@ -58,7 +64,7 @@ struct AlertPicture {
 struct AlertCommand {
   int control;
   AlertAction action;
-  DWORD helpContext = 0;
+  DWORD helpContext = 0;  // or the host's topic
   bool helpFromOptions = false;  // the help file the options name
 };
 
@@ -73,6 +79,9 @@ struct AlertLayout {
   std::vector<AlertButton> buttons;
   std::vector<AlertPicture> pictures;
   std::vector<AlertCommand> commands;
+  // Ink gauges drawn over these controls, first to fourth tank; they show
+  // the levels of the record given to the dialog.
+  std::vector<int> gauges;
 };
 
 }  // namespace alerts

@@ -300,4 +300,29 @@ AlertLayout CancelJobInstructionsLayout(QzvProduct& product) {
   return layout;
 }
 
+AlertLayout InkLowLayout(int group, LONG level) {
+  struct Texts {
+    UINT heading, nearlyEmpty, low, lower;
+    const char* sound;
+  };
+  const Texts texts = group == kBlackGroup    ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
+                      : group == kColourGroup ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
+                                              : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
+  AlertLayout layout;
+  layout.name = "CInkLowDlg";
+  layout.templateId = 1006;
+  layout.sound = texts.sound;
+  const UINT message = level <= 5 ? texts.nearlyEmpty : level > 15 ? texts.low : texts.lower;
+  layout.texts = {{1014, {texts.heading}, true}, {1046, {message}}, {1051, {97}}, {1052, {}, false, false, true},
+                  {5015, {103}}};
+  layout.buttons = {{1, 5013, 5000}, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5061, 5010, 0}};
+  layout.commands = {{1, AlertAction::Close},
+                     {2, AlertAction::Close},
+                     {1007, AlertAction::HostTopic, 203},
+                     {1051, AlertAction::HostTopic, 203}};
+  layout.gauges = {5008, 5005, 5006, 5007};
+  return layout;
+}
+
 }  // namespace alerts

@@ -43,4 +43,11 @@ enum class AlertKind {
 AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray = 0);
 AlertLayout CancelJobInstructionsLayout(QzvProduct& product);
 
+// Ink-low groups.
+inline constexpr int kBlackGroup = 3;
+inline constexpr int kColourGroup = 7;
+inline constexpr int kPhotoGroup = 8;
+// The ink-low window of a group at `level` percent.
+AlertLayout InkLowLayout(int group, LONG level);
+
 }  // namespace alerts

@@ -9,10 +9,12 @@
 #include "platform/user/user.h"
 #include "ui/alerts/AlertTypes.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -359,6 +361,73 @@ TEST_F(AlertLibraryTest, TheFilterTakesOnlyTheLibrarysOwnWindowsMessages) {
   tab.message = WM_KEYDOWN;
   tab.wParam = VK_TAB;
   EXPECT_EQ(host.onHostThread([&] { return host.entry<Filter>("PSWFilterDllMsg")(&tab); }), 1);
+}
+
+// The ink-low windows of an edition without the PC maker's warning: once
+// per step (25, 15, 5), again after a fuller cartridge, never for an
+// unknown level; an empty cartridge as ink out where the edition says so.
+TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWhereTheEditionSaysSo) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0),
+                                                       ui::testing::number("IDO_CONVERT_INK_LOW_TO_OUT", 1)});
+  struct Step {
+    LONG black;
+    const char* message;  // nullptr: no window
+  };
+  const Step steps[] = {
+      {30, nullptr},
+      {24, "The black cartridge is getting low. Have a new one ready."},
+      {20, nullptr},
+      {-1, nullptr},
+      {15, "The black cartridge is very low. Replace it soon."},
+      {5, "The black cartridge is nearly empty. Replace it now."},
+      {3, nullptr},
+      {100, nullptr},
+      {10, "The black cartridge is very low. Replace it soon."},
+  };
+  for (const Step& step : steps) {
+    ink.InkPercent1 = step.black;
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1) << step.black;
+    if (!step.message) {
+      EXPECT_EQ(query(), 0) << step.black;
+      continue;
+    }
+    EXPECT_EQ(query(), 1) << step.black;
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << step.black;
+    EXPECT_EQ(textOf(window, 1014), "Black ink is low");
+    EXPECT_EQ(textOf(window, 1046), step.message);
+    // Its link asks the host for the utility window's topic; OK closes it.
+    ASSERT_TRUE(ui.click(ui.child(window, 1051)));
+    ASSERT_TRUE(ui.click(ui.child(window, 1)));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 2; })) << step.black;
+    const auto calls = host.calls();
+    EXPECT_EQ(calls[before].code, 1);
+    EXPECT_EQ(calls[before].value1, 203);
+    EXPECT_EQ(calls[before + 1].code, 2);
+  }
+  // An empty black cartridge: ink out, not ink low.
+  ink.InkPercent1 = 0;
+  error({0x02, 0, 0, 0, 0});
+  HWND out = alertWindow();
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(textOf(out, 1009), "A cartridge is out of ink");
+  EXPECT_EQ(terminate(), 1);
+  // Black, colour and photo in one report: three windows.
+  ink = INKINFO{};
+  ink.InkPercent1 = 100;  // the fuller cartridge starts the black steps over
+  error({0, 0, 0, 0, 0});
+  for (LONG* level : {&ink.InkPercent1, &ink.InkPercent2, &ink.InkPercent3, &ink.InkPercent4, &ink.InkPercent5,
+                      &ink.InkPercent6, &ink.InkPercent7})
+    *level = 20;
+  ink.InkPercent3 = 12;
+  EXPECT_EQ(error({0x02 | 0x04 | 0x20, 0, 0, 0, 0}), 1);
+  std::vector<std::string> headings;
+  for (HWND window : ui.topLevelWindows())
+    if (ui.text(window) == kCaption && ui.isVisible(window)) headings.push_back(textOf(window, 1014));
+  std::sort(headings.begin(), headings.end());
+  EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
 }
 
 TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {

@@ -41,6 +41,16 @@ bool isAlertSlot(Slot slot) {
   }
 }
 
+// The least of the known levels (negative is unknown); -1 when none is known.
+LONG groupLevel(std::initializer_list<LONG> levels) {
+  LONG least = -1;
+  for (LONG level : levels)
+    if (level >= 0 && (least < 0 || level < least)) least = level;
+  return least;
+}
+
+constexpr DWORD kNotAnnounced = 100;
+
 struct NamedCode {
   BYTE first;
   BYTE second;
@@ -120,6 +130,10 @@ void PSWMainClass::SetUp(LPCSTR printer, const BYTE* bytes, DWORD count, const P
   m_count = bytes ? std::min<DWORD>(count, kErrorRecordSize) : 0;
   if (m_count) std::memcpy(m_bytes.data(), bytes, m_count);
   m_dwSound = ReadSoundSwitch();
+  // The edition's own warning keeps no steps here; that warning is not
+  // part of this library yet.
+  if (!AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
+    ResetInkLowSteps();
   m_caption = BuildCaption();
 }
 
@@ -268,8 +282,8 @@ void PSWMainClass::DestroyAllWindows() {
 
 void PSWMainClass::DestroyEveryWindow() {
   DestroyAllWindows();
-  Drop(Slot::PaperWidth);
-  Drop(Slot::PrintheadShort);
+  for (Slot slot : {Slot::PaperWidth, Slot::PrintheadShort, Slot::InkLowBlack, Slot::InkLowColour, Slot::InkLowPhoto})
+    Drop(slot);
   for (Slot slot : {Slot::PrinterLock, Slot::AutoAlignFailed, Slot::PowerOff, Slot::WrongPort, Slot::GeneralError,
                     Slot::PrintheadChanged, Slot::PrintQualityUpdate})
     EndModal(slot);
@@ -570,6 +584,140 @@ void PSWMainClass::ErrorStage2() {
     RunModal(Slot::PrintheadChanged, AlertKind::PrintheadChanged, "Printhead Change Error", 24615);
 }
 
+void PSWMainClass::ResetInkLowSteps() {
+  const INKINFO& ink = m_ink;
+  struct Step {
+    const char* name;
+    LONG level;  // the least level the stored step must stay below
+  };
+  const Step steps[] = {
+      {"K Ink Low", ink.InkPercent1},
+      {"C Ink Low", ink.InkPercent2},
+      {"M Ink Low", ink.InkPercent3},
+      {"Y Ink Low", ink.InkPercent4},
+      {"PhK Ink Low", ink.InkPercent5},
+      {"PhC Ink Low", ink.InkPercent6},
+      {"PhM Ink Low", ink.InkPercent7},
+      {"KCM Ink Low", groupLevel({ink.InkPercent5, ink.InkPercent6, ink.InkPercent7})},
+      {"CMY Ink Low", groupLevel({ink.InkPercent2, ink.InkPercent3, ink.InkPercent4})},
+  };
+  try {
+    m_registry.SetFriendlyName(m_printer);
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
+    for (const Step& step : steps) {
+      DWORD stored = 0;
+      DWORD size = sizeof stored;
+      bool known = true;
+      try {
+        m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, step.name);
+      } catch (CRegistryException* error) {
+        error->Delete();
+        known = false;
+      }
+      // An unknown level (negative) says nothing about a new cartridge.
+      const bool fuller = step.level >= 0 && stored < static_cast<DWORD>(step.level);
+      if (!known || (fuller && stored != kNotAnnounced))
+        m_registry.Write(step.name, reinterpret_cast<const BYTE*>(&kNotAnnounced), sizeof kNotAnnounced, REG_DWORD);
+    }
+  } catch (CRegistryException* error) {
+    Log("ink-low steps not available");
+    error->Delete();
+  }
+  m_registry.Close();
+}
+
+bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
+  const char* name = group == kBlackGroup ? "K Ink Low" : group == kColourGroup ? "CMY Ink Low" : "KCM Ink Low";
+  DWORD stored = kNotAnnounced;
+  try {
+    m_registry.SetFriendlyName(m_printer);
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
+    DWORD size = sizeof stored;
+    m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    stored = kNotAnnounced;
+  }
+  m_registry.Close();
+  CSpy& spy = AlertLibrary::Instance().Spy();
+  spy.OutputData(CString("current reg ink value"));
+  spy.OutputData(stored);
+  spy.OutputData(CString("ipercent:"));
+  spy.OutputData(static_cast<int>(level));
+  // An unknown level is never low.
+  const bool reached = level >= 0 && ((stored == kNotAnnounced && level <= 25) ||
+                                      (stored > 15 && stored <= 25 && level <= 15) ||
+                                      (stored > 5 && stored <= 15 && level <= 5));
+  spy.OutputData(CString("return value"));
+  spy.OutputData(static_cast<int>(reached));
+  return reached;
+}
+
+void PSWMainClass::ShowInkLow(Slot slot, int group, LONG level, const char* name) {
+  Log(name);
+  Drop(slot);
+  auto& held = m_slots[static_cast<int>(slot)];
+  held = std::make_unique<AlertDialog>(InkLowLayout(group, level));
+  held->SetInk(m_ink);
+  held->DisplayAlert(m_caption, m_callback, &m_port, m_dwSound);
+  if (!held->IsDisplayed()) return;
+  const char* value = group == kBlackGroup ? "K Ink Low" : group == kColourGroup ? "CMY Ink Low" : "KCM Ink Low";
+  const DWORD step = static_cast<DWORD>(level);
+  try {
+    m_registry.SetFriendlyName(m_printer);
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
+    m_registry.Write(value, reinterpret_cast<const BYTE*>(&step), sizeof step, REG_DWORD);
+  } catch (CRegistryException* error) {
+    Log("ink-low step not stored");
+    error->Delete();
+  }
+  m_registry.Close();
+}
+
+void PSWMainClass::InkLow() {
+  QzvProduct& product = AlertLibrary::Instance().Product();
+  const bool convert = product.CompareSetting("IDO_CONVERT_INK_LOW_TO_OUT", DWORD{1}) != 0;
+  const LONG black = m_ink.InkPercent1;
+  const LONG colour = groupLevel({m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4});
+  const LONG photo = groupLevel({m_ink.InkPercent5, m_ink.InkPercent6, m_ink.InkPercent7});
+  if ((Byte(0) & 0x02) && !IsDisplayed(Slot::InkLowBlack)) {
+    if (convert && black == 0) {
+      Log("Black/Photo ink out??");
+      if (!IsDisplayed(Slot::BlackInkOutError))
+        ShowModeless(Slot::BlackInkOutError, AlertKind::InkOut, "Black/Photo Ink Out Error from Ink Low Error", 0,
+                     false);
+    } else if (InkLowThresholdReached(kBlackGroup, black)) {
+      ShowInkLow(Slot::InkLowBlack, kBlackGroup, black, "Black Ink Low Error");
+    }
+  }
+  if ((Byte(0) & 0x1C) && !IsDisplayed(Slot::InkLowColour)) {
+    const DWORD cartridge = m_ink.iPhysCartID1;
+    const bool triColour = cartridge == 80 || cartridge == 81 || cartridge == 82 || cartridge == 95 ||
+                           cartridge == 128 || cartridge == 129 || cartridge == 130 || cartridge == 143;
+    if (convert && triColour && colour == 0) {
+      Log("Color ink out??");
+      if (!IsDisplayed(Slot::ColourInkOutError))
+        ShowModeless(Slot::ColourInkOutError, AlertKind::InkOut, "Color Ink Out Error from Ink Low Error", 0, false);
+    } else if (InkLowThresholdReached(kColourGroup, colour)) {
+      ShowInkLow(Slot::InkLowColour, kColourGroup, colour, "Color Ink Low Error");
+    }
+  }
+  if ((Byte(0) & 0xE0) && !IsDisplayed(Slot::InkLowPhoto)) {
+    if (convert && photo == 0) {
+      // The photo cartridge is shown as the photo cartridge: the black and
+      // photo ink-out window.
+      Log("Photo ink out??");
+      if (!IsDisplayed(Slot::BlackInkOutError))
+        ShowModeless(Slot::BlackInkOutError, AlertKind::InkOut, "Photo Ink Out Error from Ink Low Error", 0, false);
+    } else if (InkLowThresholdReached(kPhotoGroup, photo)) {
+      ShowInkLow(Slot::InkLowPhoto, kPhotoGroup, photo, "Photo Ink Low Error");
+    }
+  }
+}
+
 void PSWMainClass::ErrorStage3() {
   m_nResult = kResultTesting;
   if ((Byte(0) & 0x01) && !IsDisplayed(Slot::NoCommunication) && !IsDisplayed(Slot::PaperJam) &&
@@ -577,6 +725,9 @@ void PSWMainClass::ErrorStage3() {
     NoCommunicationOrWrongPort(m_nStage3Flag);
   if (m_nResult == kResultTesting && (Byte(4) & 0x80) && !IsDisplayed(Slot::Mismatch3D))
     RunModal(Slot::Mismatch3D, AlertKind::Mismatch3D, "3D Mismatch Error", 24633);
+  if (m_nResult == kResultTesting && (Byte(0) & 0xFE) &&
+      !AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
+    InkLow();
 }
 
 }  // namespace alerts

@@ -53,6 +53,9 @@ enum class Slot {
   PrintQualityUpdate,
   Mismatch3D,
   FaxQueue,
+  InkLowBlack,
+  InkLowColour,
+  InkLowPhoto,
   Count,
 };
 
@@ -99,6 +102,12 @@ class PSWMainClass : public CObject {
   void ErrorStage2();
   void ErrorStage3();
   void NoCommunicationOrWrongPort(int& flag);
+  // The ink-low steps stored per printer: reset where a cartridge was found
+  // fuller, and whether a group's level has passed its next step.
+  void ResetInkLowSteps();
+  bool InkLowThresholdReached(int group, LONG level);
+  void InkLow();
+  void ShowInkLow(Slot slot, int group, LONG level, const char* name);
   void MessageBoxOf(UINT text, UINT type, bool sound);
   void Call(INT code) const;
   void Event(WORD event);
