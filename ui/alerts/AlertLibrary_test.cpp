@@ -202,10 +202,11 @@ TEST_F(AlertLibraryTest, AModelessAlertAnswersItsCancelAndEscapeAndTellsTheHostW
     };
     dismiss(first);
     // Another window remains: code 4 only.
-    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 1; }));
+    ASSERT_TRUE(host.waitForCalls(before + 1));
+    EXPECT_EQ(host.calls().size(), before + 1);
     EXPECT_EQ(host.calls().back().code, 4);
     dismiss(second);
-    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 3; }));
+    ASSERT_TRUE(host.waitForCalls(before + 3));
     const auto calls = host.calls();
     EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 4, 2}));
     EXPECT_EQ(query(), 0);
@@ -401,7 +402,7 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
     ASSERT_TRUE(ui.click(ui.child(window, 1051)));
     ASSERT_TRUE(ui.click(ui.child(window, 1)));
     EXPECT_TRUE(ui.waitUntilGone(window));
-    ASSERT_TRUE(ui.waitUntil([&] { return host.calls().size() == before + 2; })) << step.black;
+    ASSERT_TRUE(host.waitForCalls(before + 2)) << step.black;
     const auto calls = host.calls();
     EXPECT_EQ(calls[before].code, 1);
     EXPECT_EQ(calls[before].value1, 203);

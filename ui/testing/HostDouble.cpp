@@ -122,6 +122,11 @@ bool HostDouble::waitForCall(std::int32_t code) {
   });
 }
 
+bool HostDouble::waitForCalls(std::size_t count) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(bound_), [&] { return calls_.size() >= count; });
+}
+
 std::int32_t HostDouble::answer(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2) {
   std::int32_t result = 1;
   {

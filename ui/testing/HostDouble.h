@@ -76,6 +76,8 @@ class HostDouble {
   // callback of `code` has come.
   std::vector<HostCall> calls();
   bool waitForCall(std::int32_t code);
+  // Waits (bounded) until at least `count` callbacks have come.
+  bool waitForCalls(std::size_t count);
 
   // Callbacks of the shapes the libraries take, to hand to them.
   static std::int32_t callback(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2);
