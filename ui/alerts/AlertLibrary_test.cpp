@@ -192,6 +192,10 @@ TEST_F(AlertLibraryTest, AModelessAlertAnswersItsCancelAndEscapeAndTellsTheHostW
       (first ? second : first) = window;
     }
     ASSERT_NE(second, nullptr);
+    // Both open in the same place: the person moves one aside to reach the
+    // other.
+    SetWindowPos(first, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(second, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const std::size_t before = host.calls().size();
     auto dismiss = [&](HWND window) {
       if (escape)
