@@ -284,10 +284,8 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
 void AlertDialog::Finish(INT result) {
   m_nResult = result;
   KillTimer(kReappearTimer);
-  if (m_bModalRun)
-    EndDialog(1);
-  else
-    DestroyWindow();
+  if (m_bModalRun) EndDialog(1);
+  else DestroyWindow();
 }
 
 void AlertDialog::Dismiss(bool tellWhenLast) {

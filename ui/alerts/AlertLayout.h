@@ -64,7 +64,7 @@ struct AlertPicture {
 struct AlertCommand {
   int control;
   AlertAction action;
-  DWORD helpContext = 0;  // or the host's topic
+  DWORD helpContext = 0;         // or the host's topic
   bool helpFromOptions = false;  // the help file the options name
 };
 

@@ -47,7 +47,9 @@ AlertLayout paperOut(QzvProduct& product, int tray) {
   }
   layout.texts.push_back({1049, {94}});
   layout.texts.push_back({5014,
-                          {select ? 5121u : arrow ? 254u : 104u},
+                          {select  ? 5121u
+                           : arrow ? 254u
+                                   : 104u},
                           false,
                           true,
                           product.CompareSetting("IDO_PAPERFEED_BUTTON", DWORD{0}) != 0});
@@ -153,12 +155,9 @@ AlertLayout coverOpen(QzvProduct& product) {
   layout.sound = kNoticeSound;
   const bool allInOne = on(product, "IDO_AIO_FAMILY");
   std::vector<UINT> body{2};
-  if (allInOne && on(product, "IDO_SCANNER_SUPPORT"))
-    body.insert(body.end(), {197, 198, 199});
-  else if (allInOne)
-    body.insert(body.end(), {269, 270});
-  else
-    body.insert(body.end(), {113, 114});
+  if (allInOne && on(product, "IDO_SCANNER_SUPPORT")) body.insert(body.end(), {197, 198, 199});
+  else if (allInOne) body.insert(body.end(), {269, 270});
+  else body.insert(body.end(), {113, 114});
   layout.texts = {{5018, {allInOne ? 5130u : 112u}, true}, {1009, body}};
   layout.buttons = {kCancelButton, kContinueButton};
   layout.pictures = {kCorner, kBanner, {5000, 5064, 2}, {5061, 5009, 0}};
@@ -313,8 +312,8 @@ AlertLayout InkLowLayout(int group, LONG level) {
   layout.templateId = 1006;
   layout.sound = texts.sound;
   const UINT message = level <= 5 ? texts.nearlyEmpty : level > 15 ? texts.low : texts.lower;
-  layout.texts = {{1014, {texts.heading}, true}, {1046, {message}}, {1051, {97}}, {1052, {}, false, false, true},
-                  {5015, {103}}};
+  layout.texts = {
+      {1014, {texts.heading}, true}, {1046, {message}}, {1051, {97}}, {1052, {}, false, false, true}, {5015, {103}}};
   layout.buttons = {{1, 5013, 5000}, kHelpButton};
   layout.pictures = {kCorner, kBanner, {5061, 5010, 0}};
   layout.commands = {{1, AlertAction::Close},

@@ -78,8 +78,12 @@ class AlertLibraryTest : public ::testing::Test {
     if (runner.joinable()) runner.join();
     return result;
   }
-  int query() { return host.onHostThread([&] { return host.entry<NoArguments>("PSWQueryIsAlertDisplayed")(); }); }
-  int terminate() { return host.onHostThread([&] { return host.entry<NoArguments>("PSWTerminate")(); }); }
+  int query() {
+    return host.onHostThread([&] { return host.entry<NoArguments>("PSWQueryIsAlertDisplayed")(); });
+  }
+  int terminate() {
+    return host.onHostThread([&] { return host.entry<NoArguments>("PSWTerminate")(); });
+  }
   HWND alertWindow() { return ui.waitFor(Query::ofText(kCaption)); }
   std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
 
@@ -198,10 +202,8 @@ TEST_F(AlertLibraryTest, AModelessAlertAnswersItsCancelAndEscapeAndTellsTheHostW
     SetWindowPos(second, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const std::size_t before = host.calls().size();
     auto dismiss = [&](HWND window) {
-      if (escape)
-        ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
-      else
-        ASSERT_TRUE(ui.click(ui.child(window, 2)));
+      if (escape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+      else ASSERT_TRUE(ui.click(ui.child(window, 2)));
       EXPECT_TRUE(ui.waitUntilGone(window));
     };
     dismiss(first);
@@ -242,10 +244,8 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
     errorInBackground({0, 0, 0, 0x20, 0});
     HWND cover = alertWindow();
     ASSERT_NE(cover, nullptr);
-    if (escape)
-      ASSERT_TRUE(ui.pressKey(cover, VK_ESCAPE));
-    else
-      ASSERT_TRUE(ui.click(ui.child(cover, 2)));
+    if (escape) ASSERT_TRUE(ui.pressKey(cover, VK_ESCAPE));
+    else ASSERT_TRUE(ui.click(ui.child(cover, 2)));
     EXPECT_EQ(finish(), 2);
     const auto calls = host.calls();
     EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 2}));
@@ -373,7 +373,7 @@ TEST_F(AlertLibraryTest, TheFilterTakesOnlyTheLibrarysOwnWindowsMessages) {
 // unknown level; an empty cartridge as ink out where the edition says so.
 TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWhereTheEditionSaysSo) {
   ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0),
-                                                       ui::testing::number("IDO_CONVERT_INK_LOW_TO_OUT", 1)});
+                                                      ui::testing::number("IDO_CONVERT_INK_LOW_TO_OUT", 1)});
   struct Step {
     LONG black;
     const char* message;  // nullptr: no window
@@ -442,20 +442,25 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
     bool error;
   };
   const Picture pictures[] = {
-      {"alerts-paper-jam", {0x80, 0x02}, false},         {"alerts-paper-jam-2nd", {0x80, 0x06}, false},
-      {"alerts-paper-jam-3rd", {0x80, 0x07}, false},     {"alerts-paper-out", {0x80, 0x01}, false},
-      {"alerts-manual-feed", {0x80, 0x04}, false},       {"alerts-paper-width", {0x40, 0x11}, false},
-      {"alerts-carrier-stall", {0x20, 0x51}, false},     {"alerts-printhead-short", {0x20, 0x5C}, false},
-      {"alerts-printing-failure", {0x20, 0x02}, false},  {"alerts-fax-queue", {0x40, 0x20}, false},
-      {"alerts-notice", {0x01, 0x02}, false},            {"alerts-ink-out", {0x40, 0x13}, false},
-      {"alerts-check-exit-tray", {0, 0, 0, 0, 0x20}, true}, {"alerts-rear-door", {0, 0, 0, 0, 0x40}, true},
+      {"alerts-paper-jam", {0x80, 0x02}, false},
+      {"alerts-paper-jam-2nd", {0x80, 0x06}, false},
+      {"alerts-paper-jam-3rd", {0x80, 0x07}, false},
+      {"alerts-paper-out", {0x80, 0x01}, false},
+      {"alerts-manual-feed", {0x80, 0x04}, false},
+      {"alerts-paper-width", {0x40, 0x11}, false},
+      {"alerts-carrier-stall", {0x20, 0x51}, false},
+      {"alerts-printhead-short", {0x20, 0x5C}, false},
+      {"alerts-printing-failure", {0x20, 0x02}, false},
+      {"alerts-fax-queue", {0x40, 0x20}, false},
+      {"alerts-notice", {0x01, 0x02}, false},
+      {"alerts-ink-out", {0x40, 0x13}, false},
+      {"alerts-check-exit-tray", {0, 0, 0, 0, 0x20}, true},
+      {"alerts-rear-door", {0, 0, 0, 0, 0x40}, true},
       {"alerts-printhead-thermal", {0, 0, 0x08, 0, 0}, true},
   };
   for (const Picture& p : pictures) {
-    if (p.error)
-      error(p.bytes);
-    else
-      alert(p.bytes);
+    if (p.error) error(p.bytes);
+    else alert(p.bytes);
     HWND window = alertWindow();
     ASSERT_NE(window, nullptr) << p.name;
     EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
@@ -464,17 +469,19 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
   }
   // The modal ones, answered after their picture.
   const Picture modal[] = {
-      {"alerts-cover-open", {0, 0, 0, 0x20, 0}, true},       {"alerts-power-off", {0, 0, 0, 0x04, 0}, true},
-      {"alerts-wrong-printer", {0, 0, 0, 0x10, 0}, true},    {"alerts-photo-tray", {0, 0, 0x80, 0, 0}, true},
-      {"alerts-print-quality", {0, 0, 0, 0, 0x02}, true},    {"alerts-mismatch", {0, 0, 0, 0, 0x80}, true},
-      {"alerts-no-communication", {0x01, 0, 0, 0, 0}, true}, {"alerts-printer-lock", {0x01, 0x03}, false},
+      {"alerts-cover-open", {0, 0, 0, 0x20, 0}, true},
+      {"alerts-power-off", {0, 0, 0, 0x04, 0}, true},
+      {"alerts-wrong-printer", {0, 0, 0, 0x10, 0}, true},
+      {"alerts-photo-tray", {0, 0, 0x80, 0, 0}, true},
+      {"alerts-print-quality", {0, 0, 0, 0, 0x02}, true},
+      {"alerts-mismatch", {0, 0, 0, 0, 0x80}, true},
+      {"alerts-no-communication", {0x01, 0, 0, 0, 0}, true},
+      {"alerts-printer-lock", {0x01, 0x03}, false},
       {"alerts-auto-align", {0x40, 0x10}, false},
   };
   for (const Picture& p : modal) {
-    if (p.error)
-      errorInBackground(p.bytes);
-    else
-      alertInBackground(p.bytes);
+    if (p.error) errorInBackground(p.bytes);
+    else alertInBackground(p.bytes);
     HWND window = alertWindow();
     ASSERT_NE(window, nullptr) << p.name;
     EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;

@@ -64,8 +64,7 @@ INT PSWDisplayAlert(LPCSTR printer, BYTE* bytes, DWORD count, PORTINFO* port, IN
   });
 }
 
-INT PSWDisplayOtherError(LPCSTR printer, BYTE* bytes, DWORD count, PORTINFO* port, INKINFO* ink,
-                         PSWCALLBACK callback) {
+INT PSWDisplayOtherError(LPCSTR printer, BYTE* bytes, DWORD count, PORTINFO* port, INKINFO* ink, PSWCALLBACK callback) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const AlertLibrary::BusyScope busy;
   return guarded("PSWDisplayOtherError", 0, [&] {

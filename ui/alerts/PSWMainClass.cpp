@@ -59,15 +59,24 @@ struct NamedCode {
 
 // The names of the codes in the byte trace, first match wins.
 constexpr NamedCode kTraceNames[] = {
-    {0x80, 0x02, "= (PaperJam)"},          {0x20, 0x02, "= (PrintFailure)"},
-    {0x80, 0x01, "= (PaperOut AutoFeed)"}, {0x80, 0x04, "= (PaperOut SecondFeed)"},
-    {0x01, 0x01, "= (POR)"},               {0x00, 0x00, "= (Clear)"},
-    {0x80, 0x03, "= (CoverOpen)"},         {0x80, 0x05, "= (CancelPrint)"},
-    {0x80, 0x06, "= (PaperJam #2)"},       {0x80, 0x07, "= (PaperJam #3)"},
-    {0x40, 0x10, "= (AutoAlign Failed)"},  {0x01, 0x03, "= (PrinterLock)"},
-    {0x20, 0x51, "= (CarrierStall)"},      {0x20, 0x5C, "= (Printhead Short)"},
-    {0x01, 0x02, "= (TZMO Alert)"},        {0x40, 0x11, "= (PaperWidth Alert)"},
-    {0x40, 0x13, "= (Ink Out 1st Cart Alert)"}, {0x40, 0x14, "= (Ink Out 2st Cart Alert)"},
+    {0x80, 0x02, "= (PaperJam)"},
+    {0x20, 0x02, "= (PrintFailure)"},
+    {0x80, 0x01, "= (PaperOut AutoFeed)"},
+    {0x80, 0x04, "= (PaperOut SecondFeed)"},
+    {0x01, 0x01, "= (POR)"},
+    {0x00, 0x00, "= (Clear)"},
+    {0x80, 0x03, "= (CoverOpen)"},
+    {0x80, 0x05, "= (CancelPrint)"},
+    {0x80, 0x06, "= (PaperJam #2)"},
+    {0x80, 0x07, "= (PaperJam #3)"},
+    {0x40, 0x10, "= (AutoAlign Failed)"},
+    {0x01, 0x03, "= (PrinterLock)"},
+    {0x20, 0x51, "= (CarrierStall)"},
+    {0x20, 0x5C, "= (Printhead Short)"},
+    {0x01, 0x02, "= (TZMO Alert)"},
+    {0x40, 0x11, "= (PaperWidth Alert)"},
+    {0x40, 0x13, "= (Ink Out 1st Cart Alert)"},
+    {0x40, 0x14, "= (Ink Out 2st Cart Alert)"},
 };
 
 // An alert code is its two bytes and two zeros; `compared` bytes of the
@@ -311,8 +320,8 @@ INT PSWMainClass::RunModal(Slot slot, AlertKind kind, const char* name, WORD eve
   return m_nResult;
 }
 
-INT PSWMainClass::ShowModeless(Slot slot, AlertKind kind, const char* name, WORD event, bool dismissFirst,
-                               int origin, int tray) {
+INT PSWMainClass::ShowModeless(Slot slot, AlertKind kind, const char* name, WORD event, bool dismissFirst, int origin,
+                               int tray) {
   Log(name);
   if (event) Event(event);
   if (dismissFirst) Call(kCallbackDismissed);
@@ -345,11 +354,11 @@ bool PSWMainClass::AlertRow() {
   } else if (row(0x40, 0x11, Slot::PaperWidth)) {
     m_nResult = ShowModeless(Slot::PaperWidth, AlertKind::PaperWidth, "Paper Width Alert", 0, true);
   } else if (row(0x80, 0x06, Slot::PaperJam2ndSensor)) {
-    m_nResult = ShowModeless(Slot::PaperJam2ndSensor, AlertKind::PaperJam2ndSensor, "Paper Jam 2nd Sensor Alert",
-                             24629, true);
+    m_nResult =
+        ShowModeless(Slot::PaperJam2ndSensor, AlertKind::PaperJam2ndSensor, "Paper Jam 2nd Sensor Alert", 24629, true);
   } else if (row(0x80, 0x07, Slot::PaperJam3rdSensor)) {
-    m_nResult = ShowModeless(Slot::PaperJam3rdSensor, AlertKind::PaperJam3rdSensor, "Paper Jam 3rd Sensor Alert",
-                             24630, true);
+    m_nResult =
+        ShowModeless(Slot::PaperJam3rdSensor, AlertKind::PaperJam3rdSensor, "Paper Jam 3rd Sensor Alert", 24630, true);
   } else if (row(0x40, 0x10, Slot::AutoAlignFailed) && ShowAutoAlignFailed()) {
     RunModal(Slot::AutoAlignFailed, AlertKind::AutoAlignFailed, "Auto Align Failed Alert", 24618);
   } else if (row(0x80, 0x01, Slot::PaperOutAlert)) {
@@ -364,8 +373,8 @@ bool PSWMainClass::AlertRow() {
       Log("Paper Out 2nd Feeder Alert");
       Event(24609);
       if (!IsDisplayed(Slot::ManualFeedAlert))
-        m_nResult = ShowModeless(Slot::ManualFeedAlert, AlertKind::ManualFeedPaperOut, "Manual Feed Paper Out Alert",
-                                 0, false, 1);
+        m_nResult = ShowModeless(Slot::ManualFeedAlert, AlertKind::ManualFeedPaperOut, "Manual Feed Paper Out Alert", 0,
+                                 false, 1);
     } else {
       m_nResult =
           ShowModeless(Slot::PaperOutAlert, AlertKind::PaperOut, "Paper Out 2nd Feeder Alert", 24609, false, 1, 0);
@@ -395,8 +404,8 @@ bool PSWMainClass::AlertRow() {
   } else if (m_count >= 2 && codeMatches(m_bytes.data(), 0x20, 0x02, n - 1) &&
              !IsDisplayed(Slot::PrintingFailureAlert)) {
     // Compared without its last byte: any alert whose first byte is 20.
-    m_nResult = ShowModeless(Slot::PrintingFailureAlert, AlertKind::PrintingFailure, "Printing Failure Alert", 24614,
-                             true);
+    m_nResult =
+        ShowModeless(Slot::PrintingFailureAlert, AlertKind::PrintingFailure, "Printing Failure Alert", 24614, true);
   } else if (row(0x40, 0x20, Slot::FaxQueue)) {
     m_nResult = ShowModeless(Slot::FaxQueue, AlertKind::FaxQueue, "Fax Queue Alert", 24627, true);
   } else if (row(0x40, 0x13, Slot::ColourInkOutAlert)) {
@@ -549,8 +558,8 @@ void PSWMainClass::ErrorStage1() {
   if (testing() && !IsDisplayed(Slot::PaperOutError)) {
     if (Byte(2) & 0x10) {
       const int tray = product.CompareSetting("IDO_MULTITRAY_PAPEROUTS", DWORD{1}) ? 1 : 0;
-      m_nResult =
-          ShowModeless(Slot::PaperOutError, AlertKind::PaperOut, "Paper Out Autofeed cache error", 24609, false, 0, tray);
+      m_nResult = ShowModeless(Slot::PaperOutError, AlertKind::PaperOut, "Paper Out Autofeed cache error", 24609, false,
+                               0, tray);
     } else if (Byte(2) & 0x20) {
       if (product.CompareSetting("IDO_MULTITRAY_PAPEROUTS", DWORD{1})) {
         m_nResult = ShowModeless(Slot::PaperOutError, AlertKind::PaperOut, "Paper Out 2nd Feeder cache error", 24609,
@@ -647,9 +656,9 @@ bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
   spy.OutputData(CString("ipercent:"));
   spy.OutputData(static_cast<int>(level));
   // An unknown level is never low.
-  const bool reached = level >= 0 && ((stored == kNotAnnounced && level <= 25) ||
-                                      (stored > 15 && stored <= 25 && level <= 15) ||
-                                      (stored > 5 && stored <= 15 && level <= 5));
+  const bool reached =
+      level >= 0 && ((stored == kNotAnnounced && level <= 25) || (stored > 15 && stored <= 25 && level <= 15) ||
+                     (stored > 5 && stored <= 15 && level <= 5));
   spy.OutputData(CString("return value"));
   spy.OutputData(static_cast<int>(reached));
   return reached;

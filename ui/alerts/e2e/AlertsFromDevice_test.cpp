@@ -53,9 +53,8 @@ struct ClientApi {
       return function != nullptr;
     };
     return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
-           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") &&
-           find(openPrinter, "QmxOpenPrinter") && find(closePrinter, "QmxClosePrinter") &&
-           find(registerForAlerts, "QmxRegisterForAlertsPrinter") &&
+           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
+           find(closePrinter, "QmxClosePrinter") && find(registerForAlerts, "QmxRegisterForAlertsPrinter") &&
            find(unregisterForAlerts, "QmxUnregisterForAlertsPrinter");
   }
 };
@@ -71,8 +70,7 @@ void onAlert(DWORD, const unsigned char* bytes, DWORD length, DWORD) {
   BYTE code[2] = {bytes[kAlertCodeAt], bytes[kAlertCodeAt + 1]};
   HostDouble* host = statusHost;
   host->onHostThread([host, code]() mutable {
-    return host->entry<Display>("PSWDisplayAlert")("Office Printer", code, 2, &port, &ink,
-                                                    &HostDouble::alertCallback);
+    return host->entry<Display>("PSWDisplayAlert")("Office Printer", code, 2, &port, &ink, &HostDouble::alertCallback);
   });
 }
 
