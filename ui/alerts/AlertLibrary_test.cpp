@@ -126,6 +126,7 @@ TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
       {"clear", {0x00, 0x00}, 0, "", 1, {2}, 0},
       {"unknown code", {0x10, 0x10}, 0, "", 1, {}, 0},
       {"one byte is no code", {0x80}, 0, "", 1, {}, 0},
+      {"more bytes than a code has", {0x80, 0x02, 0, 0, 0, 0}, 1009, "Paper jam", 0, {4}, 2},
       {"no bytes are no code", {}, 0, "", 1, {}, 0},
   };
   for (const Case& c : cases) {
@@ -402,6 +403,9 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
     ASSERT_NE(window, nullptr) << step.black;
     EXPECT_EQ(textOf(window, 1014), "Black ink is low");
     EXPECT_EQ(textOf(window, 1046), step.message);
+    if (step.black == 24) {
+      EXPECT_EQ(platform::user::testing::galleryPicture(window, "alerts-ink-low"), std::vector<std::string>{});
+    }
     // Its link asks the host for the utility window's topic; OK closes it.
     ASSERT_TRUE(ui.click(ui.child(window, 1051)));
     ASSERT_TRUE(ui.click(ui.child(window, 1)));

@@ -50,10 +50,22 @@ TEST(AlertPresenterTest, APaperJamShowsOnTheDisplayAndItsCancelTakesARealClick) 
   ASSERT_TRUE(platform::user::presenter::running());
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-  const Screenshot shot{kWidth, kHeight, display.screenshot()};
-  ASSERT_TRUE(shot.complete());
-  EXPECT_TRUE(shot.keep("alerts-paper-jam.png"));
-  for (int id : {1009, 1011}) EXPECT_GT(shot.darkPixelsIn(ui.child(dialog, id)), 5) << id;
+  // The texts are painted by their own controls after the skin: what is
+  // due may come in more than one frame.
+  auto textsShown = [&](const Screenshot& shot) {
+    return shot.darkPixelsIn(ui.child(dialog, 1009)) > 5 && shot.darkPixelsIn(ui.child(dialog, 1011)) > 5;
+  };
+  bool shown = false;
+  for (int frame = 0; frame < 10 && !shown; ++frame) {
+    ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
+    const Screenshot shot{kWidth, kHeight, display.screenshot()};
+    ASSERT_TRUE(shot.complete());
+    shown = textsShown(shot);
+    if (shown) {
+      EXPECT_TRUE(shot.keep("alerts-paper-jam.png"));
+    }
+  }
+  EXPECT_TRUE(shown);
 
   RECT cancel{};
   GetWindowRect(ui.child(dialog, 2), &cancel);
