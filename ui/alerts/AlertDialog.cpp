@@ -99,6 +99,7 @@ CString AlertDialog::LoadText(const std::vector<UINT>& strings) const {
 BOOL AlertDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nResult = m_layout.initialResult;
+  m_bPainted = false;
   HMODULE bitmaps = AlertLibrary::Instance().Bitmaps();
   if (!m_hPaletteBitmap && bitmaps)
     m_hPaletteBitmap = static_cast<HBITMAP>(
@@ -166,8 +167,12 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
       }
     }
   }
-  // Topmost only until it has painted once.
-  SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE);
+  // Topmost only until it has painted once; later paints leave its place
+  // in the z-order alone.
+  if (!m_bPainted) {
+    m_bPainted = true;
+    SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
   return TRUE;
 }
 

@@ -82,6 +82,7 @@ class AlertDialog : public CDialog {
   INKINFO m_ink{};
   INT m_nResult = 0;
   bool m_bModalRun = false;
+  bool m_bPainted = false;
   CPalette256 m_palette;
   HBITMAP m_hPaletteBitmap = nullptr;
   std::vector<std::unique_ptr<transbkstatic>> m_texts;
