@@ -80,9 +80,9 @@ void AlertDialog::PlayAlertSound() const {
   if (!m_dwSound || !m_layout.sound) return;
   // Only the product's own sound beside the library, and nothing in its
   // place when it is missing.
-  const std::string path = AlertLibrary::OwnFolder() + m_layout.sound;
-  if (AlertLibrary::OwnFolder().empty()) return;
-  PlaySound(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+  const std::string folder = AlertLibrary::OwnFolder();
+  if (folder.empty()) return;
+  PlaySound((folder + m_layout.sound).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
 CString AlertDialog::LoadText(const std::vector<UINT>& strings) const {
