@@ -261,6 +261,10 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     case AlertAction::ConditionCleared:
       AskConditionCleared();
       break;
+    case AlertAction::ContinueOrComeBack:
+      if (m_nOrigin == 1) HideAndComeBack();
+      else Finish(kResultContinue);
+      break;
     case AlertAction::ContinueByOrigin:
       if (m_nOrigin == 1) {
         spy().OutputData(CString("Perform Alert exit process"));
@@ -324,7 +328,7 @@ void AlertDialog::AskConditionCleared() {
   if (answer == 1) {
     Finish(kResultContinue);
   } else if (answer == 0) {
-    spy().OutputData(CString("Show/Hide Dialog"));
+    spy().OutputData(CString(m_layout.reappearLog));
     HideAndComeBack();
   }
 }

@@ -30,6 +30,8 @@ enum class AlertAction {
   // From an alert the window hides and comes back after a while (result
   // 1); from an error report it asks the host as ConditionCleared does.
   ContinueByOrigin,
+  // From an alert as ContinueByOrigin; from an error report as Continue.
+  ContinueOrComeBack,
   // Result 1, the window ends; callback 2 when no window of the library
   // is left.
   Close,
@@ -75,6 +77,7 @@ struct AlertLayout {
   const char* sound = nullptr;  // bare file name; none plays nothing
   INT initialResult = 0;
   bool cancelShowsInstructions = false;  // cancel from an alert runs the cancel-job instructions
+  const char* reappearLog = "";          // the trace line of a window leaving to come back
   std::vector<AlertText> texts;
   std::vector<AlertButton> buttons;
   std::vector<AlertPicture> pictures;

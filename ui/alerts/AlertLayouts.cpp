@@ -36,6 +36,7 @@ AlertLayout paperOut(QzvProduct& product, int tray) {
   layout.sound = kPaperOutSound;
   layout.initialResult = kResultNothing;
   layout.cancelShowsInstructions = true;
+  layout.reappearLog = "Show/Hide Paper Out Dialog";
   const bool select = on(product, "IDO_SELECT_BUTTON");
   const bool arrow = on(product, "IDO_PAPERFEED_ARROW_BUTTON");
   if (tray == 1) {
@@ -72,7 +73,7 @@ AlertLayout manualFeed(QzvProduct&) {
   layout.texts = {{1008, {181}, true}, {1009, {193}}, {1049, {94}}, {5014, {104}, false, true}};
   layout.buttons = {kCancelButton, kContinueButton, kHelpButton};
   layout.pictures = {kBanner, {5000, 5103, 2}, {5061, 5009, 2}};
-  layout.commands = {{1, AlertAction::ContinueByOrigin},
+  layout.commands = {{1, AlertAction::ContinueOrComeBack},
                      {2, AlertAction::Cancel},
                      {1007, AlertAction::Help, 67, true},
                      {1049, AlertAction::Help, 67, true}};
@@ -127,6 +128,7 @@ AlertLayout paperJam(QzvProduct& product, AlertKind kind) {
 AlertLayout exitTray(AlertKind kind) {
   AlertLayout layout;
   layout.sound = kNoticeSound;
+  layout.reappearLog = "Show/Hide Check Exit Tray Dialog";
   layout.buttons = {kCancelButton, kContinueButton};
   layout.commands = {{1, AlertAction::ConditionCleared}, {2, AlertAction::CancelOnly}};
   if (kind == AlertKind::CheckExitTray) {

@@ -339,6 +339,28 @@ TEST_F(AlertLibraryTest, APaperOutAlertComesBackAfterContinueWithItsSoundAndTheH
   EXPECT_TRUE(ui.waitUntilGone(paper));
 }
 
+TEST_F(AlertLibraryTest, TheManualFeedWindowComesBackForAnAlertAndEndsForAnErrorReport) {
+  EXPECT_EQ(alert({0x80, 0x04}), 0);
+  HWND fromAlert = alertWindow();
+  ASSERT_NE(fromAlert, nullptr);
+  EXPECT_EQ(textOf(fromAlert, 1008), "Out of paper in the manual feeder");
+  ASSERT_TRUE(ui.click(ui.child(fromAlert, 1)));
+  ASSERT_TRUE(ui.waitUntilGone(fromAlert, true));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(fromAlert); }));
+  EXPECT_EQ(alert({0x00, 0x00}), 1);
+  EXPECT_TRUE(ui.waitUntilGone(fromAlert));
+
+  const std::size_t before = host.calls().size();
+  EXPECT_EQ(error({0, 0, 0x20, 0, 0}), 0);
+  HWND fromError = alertWindow();
+  ASSERT_NE(fromError, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(fromError, 1)));
+  EXPECT_TRUE(ui.waitUntilGone(fromError));
+  // Ended without asking the host whether the condition cleared.
+  EXPECT_EQ(query(), 0);
+  EXPECT_EQ(host.calls().size(), before);
+}
+
 TEST_F(AlertLibraryTest, AFullSerialNumberIsCutToFitAndTheHostsRecordsAreNotKept) {
   std::memset(port.SerialNumber, 'S', sizeof port.SerialNumber);
   EXPECT_EQ(alert({0x80, 0x02}), 0);
