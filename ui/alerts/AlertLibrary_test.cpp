@@ -3,7 +3,9 @@
 // filter, every callback recorded. Each report is checked for the window
 // it shows (or none), what the window says, the result and the callbacks.
 #include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -459,6 +461,84 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
     if (ui.text(window) == kCaption && ui.isVisible(window)) headings.push_back(textOf(window, 1014));
   std::sort(headings.begin(), headings.end());
   EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
+}
+
+// The PC maker's warning (the edition's own choice): its levels from the
+// PC maker's key, the first and second warning once each, the alert level
+// every time; nothing without those levels or while the "Warning" mutex is
+// held elsewhere.
+TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAlertLevel) {
+  auto level = [&](LONG black) {
+    ink = INKINFO{};
+    ink.InkPercent1 = black;
+    ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 60;
+    ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = 70;
+  };
+  auto warningShown = [&]() -> HWND {
+    for (HWND window : ui.topLevelWindows())
+      if (ui.text(window).rfind("Office Printer - ", 0) == 0 && ui.isVisible(window)) return window;
+    return nullptr;
+  };
+  // Without the PC maker's levels: no warning.
+  level(3);
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(query(), 0);
+
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, value] :
+       {std::pair<const char*, DWORD>{"LowInkWarning", 25}, {"LowInkWarning2", 15}, {"LowInkAlert", 5}}) {
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  RegCloseKey(key);
+
+  struct Step {
+    LONG black;
+    const char* title;  // nullptr: no warning
+  };
+  const Step steps[] = {
+      {20, "Office Printer - Ink is running low"},
+      {18, nullptr},
+      {-1, nullptr},
+      {14, "Office Printer - Ink is running low"},
+      {5, "Office Printer - Ink is almost out"},
+      {5, "Office Printer - Ink is almost out"},
+  };
+  for (const Step& step : steps) {
+    level(step.black);
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1) << step.black;
+    if (!step.title) {
+      EXPECT_EQ(query(), 0) << step.black;
+      continue;
+    }
+    HWND warning = nullptr;
+    ASSERT_TRUE(ui.waitUntil([&] { return (warning = warningShown()) != nullptr; })) << step.black;
+    EXPECT_EQ(ui.text(warning), step.title);
+    EXPECT_EQ(query(), 1);
+    // In the lower right corner of the work area.
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT placed = ui.screenRect(warning);
+    EXPECT_EQ(placed.right, work.right);
+    EXPECT_EQ(placed.bottom, work.bottom);
+    // While it is open, another process's warning cannot open.
+    HANDLE held = CreateMutexA(nullptr, FALSE, "Warning");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(held);
+    ASSERT_TRUE(ui.pressKey(warning, VK_ESCAPE));
+    EXPECT_TRUE(ui.waitUntilGone(warning));
+    ASSERT_TRUE(host.waitForCalls(before + 1));
+    EXPECT_EQ(host.calls().back().code, 2);
+  }
+  // The mutex held elsewhere: nothing is shown.
+  HANDLE elsewhere = CreateMutexA(nullptr, TRUE, "Warning");
+  level(4);
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(query(), 0);
+  CloseHandle(elsewhere);
 }
 
 TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {

@@ -1,8 +1,10 @@
 #include "ui/alerts/PSWMainClass.h"
 
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/user/user.h"
 #include "ui/alerts/AlertLibrary.h"
+#include "ui/alerts/CLowInkWarningDlg.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 
@@ -139,10 +141,9 @@ void PSWMainClass::SetUp(LPCSTR printer, const BYTE* bytes, DWORD count, const P
   m_count = bytes ? std::min<DWORD>(count, kErrorRecordSize) : 0;
   if (m_count) std::memcpy(m_bytes.data(), bytes, m_count);
   m_dwSound = ReadSoundSwitch();
-  // The edition's own warning keeps no steps here; that warning is not
-  // part of this library yet.
-  if (!AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
-    ResetInkLowSteps();
+  if (AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
+    ResetLowInkWarningState();
+  else ResetInkLowSteps();
   m_caption = BuildCaption();
 }
 
@@ -291,7 +292,8 @@ void PSWMainClass::DestroyAllWindows() {
 
 void PSWMainClass::DestroyEveryWindow() {
   DestroyAllWindows();
-  for (Slot slot : {Slot::PaperWidth, Slot::PrintheadShort, Slot::InkLowBlack, Slot::InkLowColour, Slot::InkLowPhoto})
+  for (Slot slot : {Slot::PaperWidth, Slot::PrintheadShort, Slot::InkLowBlack, Slot::InkLowColour, Slot::InkLowPhoto,
+                    Slot::LowInkWarning})
     Drop(slot);
   for (Slot slot : {Slot::PrinterLock, Slot::AutoAlignFailed, Slot::PowerOff, Slot::WrongPort, Slot::GeneralError,
                     Slot::PrintheadChanged, Slot::PrintQualityUpdate})
@@ -727,6 +729,163 @@ void PSWMainClass::InkLow() {
   }
 }
 
+namespace {
+
+CString optionText(const char* name) {
+  CString value;
+  AlertLibrary::Instance().Product().GetSetting(name, value);
+  return value;
+}
+
+}  // namespace
+
+void PSWMainClass::ResetLowInkWarningState() {
+  const INKINFO& ink = m_ink;
+  const LONG colour = groupLevel({ink.InkPercent2, ink.InkPercent3, ink.InkPercent4});
+  const std::pair<const char*, LONG> seen[] = {{"K Ink Low", ink.InkPercent1},
+                                               {"C Ink Low", ink.InkPercent2},
+                                               {"M Ink Low", ink.InkPercent3},
+                                               {"Y Ink Low", ink.InkPercent4},
+                                               {"CMY Ink Low", colour}};
+  bool refilled = false;
+  try {
+    m_registry.SetFriendlyName(m_printer);
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
+    for (const auto& [name, level] : seen) {
+      DWORD stored = 0;
+      DWORD size = sizeof stored;
+      bool known = true;
+      try {
+        m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
+      } catch (CRegistryException* error) {
+        error->Delete();
+        known = false;
+      }
+      // An unknown level (negative) is no refill.
+      const bool fuller = known && level >= 0 && stored < static_cast<DWORD>(level);
+      if (!known || fuller)
+        m_registry.Write(name, reinterpret_cast<const BYTE*>(&kNotAnnounced), sizeof kNotAnnounced, REG_DWORD);
+      refilled = refilled || fuller;
+    }
+    if (refilled) {
+      const DWORD zero = 0;
+      for (const char* option :
+           {"IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
+            "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
+            "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"}) {
+        const CString name = optionText(option);
+        if (!name.IsEmpty()) m_registry.Write(name, reinterpret_cast<const BYTE*>(&zero), sizeof zero, REG_DWORD);
+      }
+    }
+  } catch (CRegistryException* error) {
+    Log("low-ink warning state not available");
+    error->Delete();
+  }
+  m_registry.Close();
+}
+
+DWORD PSWMainClass::ReadFlag(const CString& name) {
+  if (name.IsEmpty()) return 0;
+  DWORD value = 0;
+  try {
+    m_registry.SetFriendlyName(m_printer);
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
+    DWORD size = sizeof value;
+    try {
+      m_registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+    } catch (CRegistryException* error) {
+      error->Delete();
+      value = 0;
+      m_registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+    }
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  m_registry.Close();
+  return value;
+}
+
+BOOL PSWMainClass::CheckThresholds(int group) {
+  Log("PSWMainClass::CheckThresholds()");
+  CSpy& spy = AlertLibrary::Instance().Spy();
+  const SupplyLevels levels = ReadSupplyLevels();
+  BOOL result = FALSE;
+  const DWORD ordered = ReadFlag(optionText("IDO_KEY_NAME_CART_ALREADY_ORDERED"));
+  Log("Cart Already Ordered key value (below)");
+  spy.OutputData(ordered);
+  // Without the PC maker's levels there is nothing to warn against.
+  if (levels.known && !ordered) {
+    const bool warned1 = ReadFlag(optionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK")) ||
+                         ReadFlag(optionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR"));
+    const bool warned2 = ReadFlag(optionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK")) ||
+                         ReadFlag(optionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"));
+    const LONG black = m_ink.InkPercent1;
+    const LONG colour = WarningLevel(m_ink, kColourGroup);
+    const LONG photo = WarningLevel(m_ink, kPhotoGroup);
+    Log("blackInk");
+    spy.OutputData(static_cast<int>(black));
+    Log("colorInk");
+    spy.OutputData(static_cast<int>(colour));
+    Log("photoInk");
+    spy.OutputData(static_cast<int>(photo));
+    bool skip = false;
+    LONG level = -1;
+    // The lowest group speaks; a group of unknown level is not compared.
+    if (group == kBlackGroup) {
+      skip = colour >= 0 && black > colour;
+      level = black;
+    } else if (group == kColourGroup) {
+      skip = (colour > black && black > 0) || (colour > photo && photo > 0);
+      level = colour;
+    } else {
+      skip = colour >= 0 && photo > colour;
+      level = photo;
+    }
+    Log("SkipCheck");
+    spy.OutputData(static_cast<int>(skip));
+    // An unknown level (negative) is never low.
+    if (!skip && level >= 0) {
+      result = (level <= levels.warning1 && level > levels.warning2 && !warned1) ||
+               (level <= levels.warning2 && level > levels.alert && !warned2) || level <= levels.alert;
+    }
+  }
+  Log(result ? "inklow (TRUE)" : "inklow (FALSE)");
+  return result;
+}
+
+void PSWMainClass::LowInkWarning() {
+  if (IsDisplayed(Slot::LowInkWarning)) return;
+  int pending = 0;
+  if ((Byte(0) & 0x02) && CheckThresholds(kBlackGroup)) {
+    Log("Black Ink Low Error");
+    pending = kBlackGroup;
+  }
+  if ((Byte(0) & 0x1C) && CheckThresholds(kColourGroup)) {
+    Log("Color Ink Low Error");
+    pending = kColourGroup;
+  }
+  if ((Byte(0) & 0xE0) && CheckThresholds(kPhotoGroup)) {
+    Log("Photo Ink Low Error");
+    pending = kPhotoGroup;
+  }
+  if (!pending) return;
+  // One step: the handle that finds the mutex new is the one the window
+  // holds while it is open; one that finds it held shows nothing.
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, "Warning");
+  if (!mutex) return;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return;
+  }
+  Drop(Slot::LowInkWarning);
+  auto warning = std::make_unique<CLowInkWarningDlg>(m_ink, pending);
+  CLowInkWarningDlg* shown = warning.get();
+  m_slots[static_cast<int>(Slot::LowInkWarning)] = std::move(warning);
+  shown->DisplayWarning(m_callback, m_printer, mutex);
+}
+
 void PSWMainClass::ErrorStage3() {
   m_nResult = kResultTesting;
   if ((Byte(0) & 0x01) && !IsDisplayed(Slot::NoCommunication) && !IsDisplayed(Slot::PaperJam) &&
@@ -734,9 +893,10 @@ void PSWMainClass::ErrorStage3() {
     NoCommunicationOrWrongPort(m_nStage3Flag);
   if (m_nResult == kResultTesting && (Byte(4) & 0x80) && !IsDisplayed(Slot::Mismatch3D))
     RunModal(Slot::Mismatch3D, AlertKind::Mismatch3D, "3D Mismatch Error", 24633);
-  if (m_nResult == kResultTesting && (Byte(0) & 0xFE) &&
-      !AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
-    InkLow();
+  if (m_nResult == kResultTesting && (Byte(0) & 0xFE)) {
+    if (AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1})) LowInkWarning();
+    else InkLow();
+  }
 }
 
 }  // namespace alerts

@@ -56,6 +56,7 @@ enum class Slot {
   InkLowBlack,
   InkLowColour,
   InkLowPhoto,
+  LowInkWarning,
   Count,
 };
 
@@ -108,6 +109,12 @@ class PSWMainClass : public CObject {
   bool InkLowThresholdReached(int group, LONG level);
   void InkLow();
   void ShowInkLow(Slot slot, int group, LONG level, const char* name);
+  // The PC maker's warning: flags cleared after a refill, the thresholds,
+  // and the one warning window.
+  void ResetLowInkWarningState();
+  BOOL CheckThresholds(int group);
+  void LowInkWarning();
+  DWORD ReadFlag(const CString& name);
   void MessageBoxOf(UINT text, UINT type, bool sound);
   void Call(INT code) const;
   void Event(WORD event);
