@@ -518,6 +518,11 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
     ASSERT_TRUE(ui.waitUntil([&] { return (warning = warningShown()) != nullptr; })) << step.black;
     EXPECT_EQ(ui.text(warning), step.title);
     EXPECT_EQ(query(), 1);
+    if (step.black == 20 || step.black == 14) {
+      EXPECT_EQ(platform::user::testing::galleryPicture(
+                    warning, step.black == 20 ? "alerts-low-ink-warning" : "alerts-low-ink-second-warning"),
+                std::vector<std::string>{});
+    }
     // In the lower right corner of the work area.
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
