@@ -124,6 +124,11 @@ BOOL AlertDialog::OnInitDialog() {
     if (text.hidden) control->ShowWindow(SW_HIDE);
     m_texts.push_back(std::move(control));
   }
+  for (const AlertCaption& caption : m_layout.captions) {
+    CString text;
+    text.LoadString(caption.string);
+    if (CWnd* control = GetDlgItem(caption.control)) control->SetWindowText(text);
+  }
   m_buttons.clear();
   for (const AlertButton& button : m_layout.buttons) {
     auto control = std::make_unique<CGUIButton>();

@@ -51,6 +51,12 @@ struct AlertText {
   bool hidden = false;
 };
 
+// A button whose caption is loaded from the string table.
+struct AlertCaption {
+  int control;
+  UINT string;
+};
+
 struct AlertButton {
   int control;
   UINT up;
@@ -79,6 +85,7 @@ struct AlertLayout {
   bool cancelShowsInstructions = false;  // cancel from an alert runs the cancel-job instructions
   const char* reappearLog = "";          // the trace line of a window leaving to come back
   std::vector<AlertText> texts;
+  std::vector<AlertCaption> captions;
   std::vector<AlertButton> buttons;
   std::vector<AlertPicture> pictures;
   std::vector<AlertCommand> commands;

@@ -179,6 +179,47 @@ AlertLayout carrierStall(QzvProduct& product) {
   return layout;
 }
 
+AlertLayout mismatch3D() {
+  AlertLayout layout;
+  layout.name = "C3DMismatchDlg";
+  layout.templateId = 5137;
+  layout.sound = kNoticeSound;
+  layout.texts = {{5138, {5141}, true}, {5139, {5142}}, {5140, {5143}}};
+  layout.captions = {{2, 133}, {1, 132}};
+  layout.buttons = {kCancelButton, kContinueButton};
+  layout.pictures = {kBanner, {5061, 5009, 0}};
+  layout.commands = {{1, AlertAction::Continue}, {2, AlertAction::CancelOnly}};
+  return layout;
+}
+
+// Whatever the user does, the window only acknowledges.
+AlertLayout autoAlignFailed(QzvProduct& product) {
+  AlertLayout layout;
+  layout.name = "CAutoAlignFailedDlg";
+  layout.templateId = 5095;
+  layout.sound = kProblemSound;
+  layout.texts = {{5050, {}, true},
+                  {5051, {}, false, true},
+                  {5052, {}},
+                  {5053, {}, false, false, product.CompareSetting("IDO_SUPPORT_AUTOALIGN_ONLY", DWORD{1}) != 0}};
+  layout.buttons = {{3, 5013, 5000}};
+  layout.pictures = {kBanner, {5061, 5009, 0}, {5055, 5055, 2}, {5054, 5054, 2}};
+  layout.commands = {{3, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}};
+  return layout;
+}
+
+AlertLayout printQualityUpdate() {
+  AlertLayout layout;
+  layout.name = "CPrintQualityUpdateDlg";
+  layout.templateId = 1076;
+  layout.texts = {{1077, {1077}, true}, {1078, {1078}}, {1079, {1079}}};
+  layout.captions = {{2, 133}, {1, 267}};
+  layout.buttons = {{1, 5013, 5000}, kCancelButton};
+  layout.pictures = {kBanner, {5061, 5099, 2}};
+  layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::CancelOnly}};
+  return layout;
+}
+
 // The dialogs whose texts stand in their templates: a heading, a message,
 // the cancel-type button and, for the errors that the user can clear, a
 // continue button.
@@ -271,11 +312,11 @@ AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
     case AlertKind::InkOut:
       return plain("CInkOutDlg", 5114, kNoticeSound, true);
     case AlertKind::AutoAlignFailed:
-      return plain("CAutoAlignFailedDlg", 5095, kProblemSound, true);
+      return autoAlignFailed(product);
     case AlertKind::PrintQualityUpdate:
-      return plain("CPrintQualityUpdateDlg", 1076, nullptr, true);
+      return printQualityUpdate();
     case AlertKind::Mismatch3D:
-      return plain("C3DMismatchDlg", 5137, kNoticeSound, true);
+      return mismatch3D();
   }
   return {};
 }

@@ -256,6 +256,70 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
   }
 }
 
+// The cartridge and print-quality windows: their own texts and captions,
+// and every way to answer them -> the dispatcher's result and the host's
+// callbacks from the window on.
+TEST_F(AlertLibraryTest, CartridgeAndPrintQualityWindowsAnswerEachButtonAndEscape) {
+  constexpr int kEscape = 0;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    std::vector<std::pair<int, std::string>> texts;
+    int answer;  // a button, or kEscape
+    int result;
+    std::vector<INT> callbacks;
+  };
+  const std::vector<std::pair<int, std::string>> mismatch{
+      {5138, "The cartridges do not belong together"}, {2, "Cancel"}, {1, "Continue"}};
+  const std::vector<std::pair<int, std::string>> quality{
+      {1077, "Print quality can be improved"}, {2, "Cancel"}, {1, "Print"}};
+  const std::vector<std::pair<int, std::string>> align{{5050, "The cartridges could not be aligned"},
+                                                       {5053, "Or align them by hand with the printed page."}};
+  const std::vector<BYTE> mismatchBits{0, 0, 0, 0, 0x80};
+  const std::vector<BYTE> qualityBits{0, 0, 0, 0, 0x02};
+  const Case cases[] = {
+      // Continue has the dispatcher ask the host for the bytes again (code 5).
+      {"mismatch continue", mismatchBits, true, mismatch, 1, 1, {5, 2}},
+      {"mismatch cancel", mismatchBits, true, mismatch, 2, 2, {4, 2}},
+      {"mismatch escape", mismatchBits, true, mismatch, kEscape, 2, {4, 2}},
+      {"print quality print", qualityBits, true, quality, 1, 1, {2}},
+      {"print quality cancel", qualityBits, true, quality, 2, 2, {4, 2}},
+      {"print quality escape", qualityBits, true, quality, kEscape, 2, {4, 2}},
+      {"auto align ok", {0x40, 0x10}, false, align, 3, 1, {}},
+      {"auto align escape", {0x40, 0x10}, false, align, kEscape, 1, {}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    if (c.isError) errorInBackground(c.bytes);
+    else alertInBackground(c.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    for (const auto& [id, text] : c.texts) EXPECT_EQ(textOf(window, id), text) << c.name << " " << id;
+    if (c.answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
+    EXPECT_EQ(finish(), c.result) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
+}
+
+TEST_F(AlertLibraryTest, TheAlignmentWindowHidesItsHandAlignmentTextWhereTheEditionOnlyAlignsByItself) {
+  for (const DWORD autoOnly : {0u, 1u}) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGN_ONLY", autoOnly)});
+    alertInBackground({0x40, 0x10});
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << autoOnly;
+    EXPECT_TRUE(ui.isVisible(ui.child(window, 5052))) << autoOnly;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 5053)), autoOnly == 0) << autoOnly;
+    ASSERT_TRUE(ui.click(ui.child(window, 3))) << autoOnly;
+    EXPECT_EQ(finish(), 1) << autoOnly;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << autoOnly;
+  }
+}
+
 TEST_F(AlertLibraryTest, AReportWhileAWindowIsOpenIsRefusedAndTerminateClosesARunningModalWindow) {
   errorInBackground({0, 0, 0, 0x20, 0});
   HWND cover = alertWindow();
