@@ -174,7 +174,7 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
   }
   // Topmost only until it has painted once; later paints leave its place
   // in the z-order alone.
-  if (!m_bPainted) {
+  if (!m_bPainted && !m_layout.staysTopmost) {
     m_bPainted = true;
     SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE | SWP_NOREDRAW);
   }

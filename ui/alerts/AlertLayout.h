@@ -89,6 +89,9 @@ struct AlertLayout {
   std::vector<AlertButton> buttons;
   std::vector<AlertPicture> pictures;
   std::vector<AlertCommand> commands;
+  // Stays above the topmost band after its first paint instead of
+  // leaving it.
+  bool staysTopmost = false;
   // Ink gauges drawn over these controls, first to fourth tank; they show
   // the levels of the record given to the dialog.
   std::vector<int> gauges;

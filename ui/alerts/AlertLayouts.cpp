@@ -309,8 +309,6 @@ AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
       return plain("CWrongPrinterDlg", 5065, kProblemSound, true);
     case AlertKind::PrintingFailure:
       return plain("CPrintingFailureDlg", 1005, kProblemSound, false);
-    case AlertKind::InkOut:
-      return plain("CInkOutDlg", 5114, kNoticeSound, true);
     case AlertKind::AutoAlignFailed:
       return autoAlignFailed(product);
     case AlertKind::PrintQualityUpdate:
@@ -339,6 +337,65 @@ AlertLayout CancelJobInstructionsLayout(QzvProduct& product) {
   layout.buttons = {{1, 5013, 5000}};
   layout.pictures = {kCorner, kBanner, {5000, stopClear ? 5147u : 5007u, 2}, {5061, 5009, 2}};
   layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}, {5002, AlertAction::Acknowledge}};
+  return layout;
+}
+
+namespace {
+
+// What the device reports a logical cartridge id to be.
+enum class Cartridge { Black, ThreeColour, Photo, Other };
+
+Cartridge cartridgeOf(DWORD id) {
+  switch (id) {
+    case 48:
+    case 49:
+    case 50:
+    case 63:
+      return Cartridge::Black;
+    case 80:
+    case 81:
+    case 82:
+    case 95:
+    case 128:
+    case 129:
+    case 130:
+    case 143:
+      return Cartridge::ThreeColour;
+    case 112:
+    case 113:
+    case 114:
+    case 127:
+      return Cartridge::Photo;
+    default:
+      return Cartridge::Other;
+  }
+}
+
+}  // namespace
+
+AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
+  AlertLayout layout;
+  layout.name = "CInkOutDlg";
+  layout.templateId = 5114;
+  layout.staysTopmost = true;
+  // The alternative colour cartridges and those of no known kind get the
+  // general wording, a black or photo cartridge of no known kind the black.
+  UINT heading = 0;
+  UINT message = 0;
+  if (colour) {
+    const bool threeColour = cartridgeOf(ink.iLogCartID1) != Cartridge::Other;
+    heading = threeColour ? 245 : 246;
+    message = threeColour ? 248 : 247;
+  } else {
+    const Cartridge cartridge = cartridgeOf(ink.iLogCartID2);
+    heading = cartridge == Cartridge::Photo ? 246 : 244;
+    message = cartridge == Cartridge::Photo ? 247 : 243;
+  }
+  layout.texts = {{5072, {heading}, true}, {5073, {message}}, {1052, {97}}, {5015, {103}}};
+  layout.buttons = {{1, 5013, 5000}, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5061, 5010, 0}};
+  layout.commands = {{1, AlertAction::Close}, {2, AlertAction::Close}, {1007, AlertAction::HostTopic, 203}};
+  layout.gauges = {5008, 5005, 5006, 5007};
   return layout;
 }
 

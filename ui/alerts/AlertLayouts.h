@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/alerts/AlertLayout.h"
+#include "ui/util/HostRecords.h"
 #include "ui/util/QzvProduct.h"
 
 namespace alerts {
@@ -32,7 +33,6 @@ enum class AlertKind {
   WrongPort,
   WrongPrinter,
   PrintingFailure,
-  InkOut,
   AutoAlignFailed,
   PrintQualityUpdate,
   Mismatch3D,
@@ -47,6 +47,10 @@ AlertLayout CancelJobInstructionsLayout(QzvProduct& product);
 inline constexpr int kBlackGroup = 3;
 inline constexpr int kColourGroup = 7;
 inline constexpr int kPhotoGroup = 8;
+// The ink-out window of the colour cartridge (`colour`) or of the black or
+// photo one, worded by the logical cartridge ids of `ink`.
+AlertLayout InkOutLayout(bool colour, const INKINFO& ink);
+
 // The ink-low window of a group at `level` percent.
 AlertLayout InkLowLayout(int group, LONG level);
 

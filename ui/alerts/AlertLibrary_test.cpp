@@ -121,8 +121,8 @@ TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
       {"printing failure, any second byte", {0x20, 0x33}, 1009, "Printing failed", 0, {4}, 2},
       {"fax queue", {0x40, 0x20}, 1009, "Faxes are waiting", 0, {4}, 2},
       {"notice", {0x01, 0x02}, 1009, "The printer needs attention", 1, {}, 2},
-      {"colour ink out", {0x40, 0x13}, 1009, "A cartridge is out of ink", 1, {4}, 2},
-      {"black ink out", {0x40, 0x14}, 1009, "A cartridge is out of ink", 1, {4}, 2},
+      {"colour ink out", {0x40, 0x13}, 5072, "A cartridge is out of ink", 1, {4}, 2},
+      {"black ink out", {0x40, 0x14}, 5072, "The black cartridge is out of ink", 1, {4}, 2},
       {"cancel print", {0x80, 0x05}, 0, "", 2, {4, 2}, 0},
       {"power-on reset", {0x01, 0x01}, 0, "", 2, {4, 2}, 0},
       {"clear", {0x00, 0x00}, 0, "", 1, {2}, 0},
@@ -320,6 +320,55 @@ TEST_F(AlertLibraryTest, TheAlignmentWindowHidesItsHandAlignmentTextWhereTheEdit
   }
 }
 
+// The ink-out window is worded by the kind of the empty cartridge, stays
+// above other windows after it has painted, plays no sound although the
+// printer's sound switch is on, and is closed
+// by its button and by Escape; its help asks the host for its topic.
+TEST_F(AlertLibraryTest, TheInkOutWindowIsWordedByItsCartridgeAndAnswersItsButtonsAndEscape) {
+  struct Case {
+    const char* name;
+    BYTE code;  // 0x13 the colour cartridge, 0x14 the black or photo one
+    DWORD id1, id2;
+    const char* heading;
+    const char* message;
+    bool escape;
+  };
+  const Case cases[] = {
+      {"three-colour", 0x13, 80, 0, "The colour cartridge is out of ink",
+       "Replace the three-colour cartridge to go on printing.", false},
+      {"other colour", 0x13, 90, 0, "A cartridge is out of ink", "Replace the empty cartridge to go on printing.",
+       true},
+      {"black", 0x14, 0, 48, "The black cartridge is out of ink", "Replace the black cartridge to go on printing.",
+       false},
+      {"photo", 0x14, 0, 112, "A cartridge is out of ink", "Replace the empty cartridge to go on printing.", true},
+  };
+  for (const Case& c : cases) {
+    ink.iLogCartID1 = c.id1;
+    ink.iLogCartID2 = c.id2;
+    EXPECT_EQ(alert({0x40, c.code}), 1) << c.name;
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    EXPECT_EQ(textOf(window, 5072), c.heading) << c.name;
+    EXPECT_EQ(textOf(window, 5073), c.message) << c.name;
+    EXPECT_EQ(textOf(window, 1052), "Order ink") << c.name;
+    host.onHostThread([&] { return ::UpdateWindow(window); });
+    EXPECT_NE(::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << c.name;
+    std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(ui.child(window, 1007))) << c.name;
+    ASSERT_TRUE(host.waitForCalls(before + 1)) << c.name;
+    EXPECT_EQ(host.calls()[before].code, 1) << c.name;
+    EXPECT_EQ(host.calls()[before].value1, 203) << c.name;
+    before = host.calls().size();
+    if (c.escape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(window, 1))) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    ASSERT_TRUE(host.waitForCalls(before + 1)) << c.name;
+    EXPECT_EQ(host.calls()[before].code, 2) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
+  EXPECT_EQ(soundsPlayed(), "");
+}
+
 TEST_F(AlertLibraryTest, AReportWhileAWindowIsOpenIsRefusedAndTerminateClosesARunningModalWindow) {
   errorInBackground({0, 0, 0, 0x20, 0});
   HWND cover = alertWindow();
@@ -509,7 +558,7 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
   error({0x02, 0, 0, 0, 0});
   HWND out = alertWindow();
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(textOf(out, 1009), "A cartridge is out of ink");
+  EXPECT_EQ(textOf(out, 5072), "The black cartridge is out of ink");
   EXPECT_EQ(terminate(), 1);
   // Black, colour and photo in one report: three windows.
   ink = INKINFO{};

@@ -411,9 +411,9 @@ bool PSWMainClass::AlertRow() {
   } else if (row(0x40, 0x20, Slot::FaxQueue)) {
     m_nResult = ShowModeless(Slot::FaxQueue, AlertKind::FaxQueue, "Fax Queue Alert", 24627, true);
   } else if (row(0x40, 0x13, Slot::ColourInkOutAlert)) {
-    ShowModeless(Slot::ColourInkOutAlert, AlertKind::InkOut, "Color Ink Out Alert", 0, true);
+    ShowInkOut(Slot::ColourInkOutAlert, true, "Color Ink Out Alert", true);
   } else if (row(0x40, 0x14, Slot::BlackInkOutAlert)) {
-    ShowModeless(Slot::BlackInkOutAlert, AlertKind::InkOut, "Black/Photo Ink Out Alert", 0, true);
+    ShowInkOut(Slot::BlackInkOutAlert, false, "Black/Photo Ink Out Alert", true);
   } else {
     return false;
   }
@@ -549,9 +549,9 @@ void PSWMainClass::ErrorStage1() {
   }
   if (testing()) {
     if (((Byte(1) & 0x01) || (Byte(4) & 0x1C)) && !IsDisplayed(Slot::BlackInkOutError)) {
-      ShowModeless(Slot::BlackInkOutError, AlertKind::InkOut, "Black/Photo Ink Out Error", 0, false);
+      ShowInkOut(Slot::BlackInkOutError, false, "Black/Photo Ink Out Error", false);
     } else if ((Byte(1) & 0x0E) && !IsDisplayed(Slot::ColourInkOutError)) {
-      ShowModeless(Slot::ColourInkOutError, AlertKind::InkOut, "Color Ink Out Error", 0, false);
+      ShowInkOut(Slot::ColourInkOutError, true, "Color Ink Out Error", false);
     }
   }
   if (testing() && (Byte(2) & 0x08) && !IsDisplayed(Slot::PrintheadThermal))
@@ -666,6 +666,16 @@ bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
   return reached;
 }
 
+void PSWMainClass::ShowInkOut(Slot slot, bool colour, const char* name, bool dismissFirst) {
+  Log(name);
+  if (dismissFirst) Call(kCallbackDismissed);
+  Drop(slot);
+  auto& held = m_slots[static_cast<int>(slot)];
+  held = std::make_unique<AlertDialog>(InkOutLayout(colour, m_ink));
+  held->SetInk(m_ink);
+  held->DisplayAlert(m_caption, m_callback, &m_port, m_dwSound);
+}
+
 void PSWMainClass::ShowInkLow(Slot slot, int group, LONG level, const char* name) {
   Log(name);
   Drop(slot);
@@ -698,8 +708,7 @@ void PSWMainClass::InkLow() {
     if (convert && black == 0) {
       Log("Black/Photo ink out??");
       if (!IsDisplayed(Slot::BlackInkOutError))
-        ShowModeless(Slot::BlackInkOutError, AlertKind::InkOut, "Black/Photo Ink Out Error from Ink Low Error", 0,
-                     false);
+        ShowInkOut(Slot::BlackInkOutError, false, "Black/Photo Ink Out Error from Ink Low Error", false);
     } else if (InkLowThresholdReached(kBlackGroup, black)) {
       ShowInkLow(Slot::InkLowBlack, kBlackGroup, black, "Black Ink Low Error");
     }
@@ -711,7 +720,7 @@ void PSWMainClass::InkLow() {
     if (convert && triColour && colour == 0) {
       Log("Color ink out??");
       if (!IsDisplayed(Slot::ColourInkOutError))
-        ShowModeless(Slot::ColourInkOutError, AlertKind::InkOut, "Color Ink Out Error from Ink Low Error", 0, false);
+        ShowInkOut(Slot::ColourInkOutError, true, "Color Ink Out Error from Ink Low Error", false);
     } else if (InkLowThresholdReached(kColourGroup, colour)) {
       ShowInkLow(Slot::InkLowColour, kColourGroup, colour, "Color Ink Low Error");
     }
@@ -722,7 +731,7 @@ void PSWMainClass::InkLow() {
       // photo ink-out window.
       Log("Photo ink out??");
       if (!IsDisplayed(Slot::BlackInkOutError))
-        ShowModeless(Slot::BlackInkOutError, AlertKind::InkOut, "Photo Ink Out Error from Ink Low Error", 0, false);
+        ShowInkOut(Slot::BlackInkOutError, false, "Photo Ink Out Error from Ink Low Error", false);
     } else if (InkLowThresholdReached(kPhotoGroup, photo)) {
       ShowInkLow(Slot::InkLowPhoto, kPhotoGroup, photo, "Photo Ink Low Error");
     }

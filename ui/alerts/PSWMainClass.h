@@ -108,6 +108,7 @@ class PSWMainClass : public CObject {
   void ResetInkLowSteps();
   bool InkLowThresholdReached(int group, LONG level);
   void InkLow();
+  void ShowInkOut(Slot slot, bool colour, const char* name, bool dismissFirst);
   void ShowInkLow(Slot slot, int group, LONG level, const char* name);
   // The PC maker's warning: flags cleared after a refill, the thresholds,
   // and the one warning window.
