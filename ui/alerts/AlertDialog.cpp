@@ -248,15 +248,19 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     case AlertAction::Acknowledge:
       Finish(kResultNothing);
       break;
-    case AlertAction::ContinueAndQuery: {
+    case AlertAction::ContinueAndQuery:
+    case AlertAction::RetryAndQuery: {
       const PSWCALLBACK callback = m_callback;
-      Finish(kResultContinue);
+      Finish(command.action == AlertAction::RetryAndQuery ? kResultRetry : kResultContinue);
       // The host refreshes its status; nothing is read back.
       std::vector<BYTE> scratch(1000);
       if (callback)
         callback(kCallbackQueryError, static_cast<INT>(scratch.size()), reinterpret_cast<LONG_PTR>(scratch.data()));
       break;
     }
+    case AlertAction::EndUnanswered:
+      Finish(kResultShown);
+      break;
     case AlertAction::Cancel:
       Dismiss(true);
       break;

@@ -23,6 +23,10 @@ enum class AlertAction {
   // Result 12, the window ends, then the host is asked for the current
   // status bytes (code 5) into a scratch buffer that is not read.
   ContinueAndQuery,
+  // As ContinueAndQuery with result 3.
+  RetryAndQuery,
+  // Result 0, the window ends; no callback.
+  EndUnanswered,
   // Asks the host (code 6) whether the condition has cleared: 1 ends the
   // window with result 12, 0 hides it and brings it back after a while,
   // anything else leaves it as it is.

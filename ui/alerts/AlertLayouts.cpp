@@ -220,6 +220,61 @@ AlertLayout printQualityUpdate() {
   return layout;
 }
 
+// The device is off or locked: continue has the host refresh its status.
+AlertLayout deviceState(AlertKind kind) {
+  const bool off = kind == AlertKind::PowerOff;
+  AlertLayout layout;
+  layout.name = off ? "CPowerOffDlg" : "CPrinterLockDlg";
+  layout.templateId = off ? 5109 : 5110;
+  layout.sound = kNoticeSound;
+  layout.texts = {{5018, {}, true}, {1009, {off ? 227u : 228u}}};
+  if (off) layout.texts.push_back({5013, {102}, false, true});
+  layout.buttons = {kCancelButton, kContinueButton};
+  layout.pictures = {kCorner, kBanner, {5000, off ? 5007u : 5064u, 2}, {5061, 5009, 0}};
+  layout.commands = {{1, off ? AlertAction::ContinueAndQuery : AlertAction::RetryAndQuery},
+                     {2, AlertAction::CancelOnly}};
+  return layout;
+}
+
+AlertLayout wrongPort() {
+  AlertLayout layout;
+  layout.name = "CWrongPortDlg";
+  layout.templateId = 5105;
+  layout.sound = kConnectionSound;
+  layout.texts = {{5106, {}, true}, {1010, {}, false, true}, {1011, {}}, {1051, {}}};
+  layout.buttons = {kCancelButton, kHelpButton};
+  layout.pictures = {kBanner, {5061, 5011, 0}};
+  layout.commands = {{2, AlertAction::Cancel}, {1007, AlertAction::Help, 987}, {1051, AlertAction::Help, 987}};
+  return layout;
+}
+
+// Escape ends it without an answer: the dispatcher sees result 0.
+AlertLayout wrongPrinter() {
+  AlertLayout layout;
+  layout.name = "CWrongPrinterDlg";
+  layout.templateId = 5065;
+  layout.sound = kProblemSound;
+  layout.texts = {{5019, {115}, true}, {5020, {116}, false, true}, {5021, {117, 118, 119}}};
+  layout.buttons = {{3, 5013, 5000}};
+  layout.pictures = {kCorner, kBanner, {5061, 5011, 0}};
+  layout.commands = {{3, AlertAction::CancelOnly}, {2, AlertAction::EndUnanswered}};
+  return layout;
+}
+
+AlertLayout printingFailure() {
+  AlertLayout layout;
+  layout.name = "CPrintingFailureDlg";
+  layout.templateId = 1005;
+  layout.sound = kProblemSound;
+  // Each step ends with a line feed.
+  layout.texts = {
+      {1017, {16}, true}, {1010, {6}, false, true}, {1011, {7, 17, 18, 19, 20, 9, 21, 0}}, {1051, {96}}, {5013, {102}}};
+  layout.buttons = {kCancelButton, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5000, 5007, 2}, {5061, 5011, 0}};
+  layout.commands = {{2, AlertAction::Cancel}, {1007, AlertAction::Help, 75}, {1051, AlertAction::Help, 75}};
+  return layout;
+}
+
 // The dialogs whose texts stand in their templates: a heading, a message,
 // the cancel-type button and, for the errors that the user can clear, a
 // continue button.
@@ -300,15 +355,15 @@ AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
     case AlertKind::PrintheadChanged:
       return plain("CPrintheadChangedDlg", 1011, kProblemSound, true);
     case AlertKind::PowerOff:
-      return plain("CPowerOffDlg", 5109, kNoticeSound, true);
+      return deviceState(kind);
     case AlertKind::PrinterLock:
-      return plain("CPrinterLockDlg", 5110, kNoticeSound, true);
+      return deviceState(kind);
     case AlertKind::WrongPort:
-      return plain("CWrongPortDlg", 5105, kConnectionSound, true);
+      return wrongPort();
     case AlertKind::WrongPrinter:
-      return plain("CWrongPrinterDlg", 5065, kProblemSound, true);
+      return wrongPrinter();
     case AlertKind::PrintingFailure:
-      return plain("CPrintingFailureDlg", 1005, kProblemSound, false);
+      return printingFailure();
     case AlertKind::AutoAlignFailed:
       return autoAlignFailed(product);
     case AlertKind::PrintQualityUpdate:

@@ -118,7 +118,7 @@ TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
       {"paper width", {0x40, 0x11}, 5056, "The paper is narrower than the page", 0, {4}, 2},
       {"carrier stall", {0x20, 0x51}, 5062, "Carrier stall", 0, {4}, 2},
       {"printhead short", {0x20, 0x5C}, 1009, "The printhead has a short circuit", 0, {4}, 2},
-      {"printing failure, any second byte", {0x20, 0x33}, 1009, "Printing failed", 0, {4}, 2},
+      {"printing failure, any second byte", {0x20, 0x33}, 1017, "Printing failed", 0, {4}, 2},
       {"fax queue", {0x40, 0x20}, 1009, "Faxes are waiting", 0, {4}, 2},
       {"notice", {0x01, 0x02}, 1009, "The printer needs attention", 1, {}, 2},
       {"colour ink out", {0x40, 0x13}, 5072, "A cartridge is out of ink", 1, {4}, 2},

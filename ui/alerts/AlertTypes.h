@@ -23,6 +23,7 @@ inline constexpr INT kCallbackConditionCleared = 6;
 inline constexpr INT kResultShown = 0;
 inline constexpr INT kResultNothing = 1;
 inline constexpr INT kResultCancelled = 2;
+inline constexpr INT kResultRetry = 3;  // a locked printer's continue
 inline constexpr INT kResultYes = 4;
 inline constexpr INT kResultTesting = 11;  // internal: the next error test runs
 inline constexpr INT kResultContinue = 12;
