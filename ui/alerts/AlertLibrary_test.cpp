@@ -369,6 +369,55 @@ TEST_F(AlertLibraryTest, TheInkOutWindowIsWordedByItsCartridgeAndAnswersItsButto
   EXPECT_EQ(soundsPlayed(), "");
 }
 
+// The device-state windows: their texts and every way to answer them ->
+// the dispatcher's result and the host's callbacks from the window on. An
+// error report's continue has the dispatcher ask again (the second 5), and
+// its end tells the host no window is left (the last 2); Escape on the
+// wrong-printer window ends it unanswered.
+TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
+  constexpr int kEscape = 0;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    int textId;
+    const char* text;
+    int answer;  // a button, or kEscape
+    int result;
+    std::vector<INT> callbacks;
+  };
+  const std::vector<BYTE> off{0, 0, 0, 0x04, 0};
+  const std::vector<BYTE> wrong{0, 0, 0, 0x10, 0};
+  const std::vector<BYTE> lock{0x01, 0x03};
+  const char* offText = "The printer was turned off. Turn it on and press Continue.";
+  const char* lockText = "The printer is locked by its panel. Unlock it and press Continue.";
+  const Case cases[] = {
+      {"power off continue", off, true, 1009, offText, 1, 1, {5, 5, 2}},
+      {"power off cancel", off, true, 1009, offText, 2, 2, {4, 2}},
+      {"power off escape", off, true, 1009, offText, kEscape, 2, {4, 2}},
+      {"printer lock continue", lock, false, 1009, lockText, 1, 3, {5}},
+      {"printer lock cancel", lock, false, 1009, lockText, 2, 2, {4}},
+      {"printer lock escape", lock, false, 1009, lockText, kEscape, 2, {4}},
+      {"wrong printer close", wrong, true, 5019, "Another printer is attached", 3, 2, {4, 2}},
+      {"wrong printer escape", wrong, true, 5019, "Another printer is attached", kEscape, 0, {2}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    if (c.isError) errorInBackground(c.bytes);
+    else alertInBackground(c.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    EXPECT_EQ(textOf(window, c.textId), c.text) << c.name;
+    if (c.answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
+    EXPECT_EQ(finish(), c.result) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
+}
+
 TEST_F(AlertLibraryTest, AReportWhileAWindowIsOpenIsRefusedAndTerminateClosesARunningModalWindow) {
   errorInBackground({0, 0, 0, 0x20, 0});
   HWND cover = alertWindow();
