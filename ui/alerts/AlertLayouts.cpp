@@ -275,6 +275,48 @@ AlertLayout printingFailure() {
   return layout;
 }
 
+AlertLayout printheadThermal(QzvProduct& product) {
+  const bool pcMaker = on(product, "IDO_ORNA_INKLOW_WARNING_OPTION");
+  AlertLayout layout;
+  layout.name = "CPrintheadThermalDlg";
+  layout.templateId = 1008;
+  layout.sound = kProblemSound;
+  layout.texts = {
+      {1018, {22}, true}, {1019, {23, 24}}, {1021, {25}}, {1055, {99}}, {1051, {96}, false, false, pcMaker}};
+  layout.captions = {{1, 111}};
+  layout.buttons = {{1, 5013, 5000}, kSecondHelpButton};
+  if (!pcMaker) layout.buttons.push_back(kHelpButton);
+  layout.pictures = {kCorner, kBanner, {5011, 5009, 0}};
+  layout.commands = {{1, AlertAction::Acknowledge},       {2, AlertAction::Acknowledge},
+                     {1007, AlertAction::HostTopic, 214}, {1051, AlertAction::HostTopic, 214},
+                     {1008, AlertAction::HostTopic, 213}, {1055, AlertAction::HostTopic, 213}};
+  return layout;
+}
+
+AlertLayout printheadShort() {
+  AlertLayout layout;
+  layout.name = "CPrintheadShortDlg";
+  layout.templateId = 5112;
+  layout.sound = kProblemSound;
+  layout.texts = {{5063, {}, true}, {1010, {}, false, true}, {1011, {}}};
+  layout.buttons = {kCancelButton, kHelpButton};
+  layout.pictures = {kCorner, kBanner, {5000, 5064, 2}, {5061, 5011, 0}};
+  layout.commands = {{2, AlertAction::Cancel}, {1007, AlertAction::Help, 75}, {1051, AlertAction::Help, 75}};
+  return layout;
+}
+
+AlertLayout printheadChanged() {
+  AlertLayout layout;
+  layout.name = "CPrintheadChangedDlg";
+  layout.templateId = 1011;
+  layout.sound = kProblemSound;
+  layout.texts = {{5040, {}, true}, {5042, {226}}};
+  layout.buttons = {kCancelButton, {1, 5013, 5000}};
+  layout.pictures = {kBanner, {5061, 5011, 0}};
+  layout.commands = {{1, AlertAction::ContinueAndQuery}, {2, AlertAction::CancelOnly}};
+  return layout;
+}
+
 // The dialogs whose texts stand in their templates: a heading, a message,
 // the cancel-type button and, for the errors that the user can clear, a
 // continue button.
@@ -349,11 +391,11 @@ AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
     case AlertKind::TzmoAlert:
       return plain("CTzmoAlertDlg", 5090, kNoticeSound, false, true);
     case AlertKind::PrintheadThermal:
-      return plain("CPrintheadThermalDlg", 1008, kProblemSound, true);
+      return printheadThermal(product);
     case AlertKind::PrintheadShort:
-      return plain("CPrintheadShortDlg", 5112, kProblemSound, false);
+      return printheadShort();
     case AlertKind::PrintheadChanged:
-      return plain("CPrintheadChangedDlg", 1011, kProblemSound, true);
+      return printheadChanged();
     case AlertKind::PowerOff:
       return deviceState(kind);
     case AlertKind::PrinterLock:

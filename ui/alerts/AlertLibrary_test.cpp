@@ -117,7 +117,7 @@ TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
       {"manual feed paper out", {0x80, 0x04}, 1008, "Out of paper in the manual feeder", 0, {}, 2},
       {"paper width", {0x40, 0x11}, 5056, "The paper is narrower than the page", 0, {4}, 2},
       {"carrier stall", {0x20, 0x51}, 5062, "Carrier stall", 0, {4}, 2},
-      {"printhead short", {0x20, 0x5C}, 1009, "The printhead has a short circuit", 0, {4}, 2},
+      {"printhead short", {0x20, 0x5C}, 5063, "The printhead has a short circuit", 0, {4}, 2},
       {"printing failure, any second byte", {0x20, 0x33}, 1017, "Printing failed", 0, {4}, 2},
       {"fax queue", {0x40, 0x20}, 1009, "Faxes are waiting", 0, {4}, 2},
       {"notice", {0x01, 0x02}, 1009, "The printer needs attention", 1, {}, 2},
