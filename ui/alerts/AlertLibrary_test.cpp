@@ -418,6 +418,68 @@ TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
   }
 }
 
+// The thermal printhead window: its links ask the host for their topics
+// (the help link only where the PC maker's warning is off), and close or
+// Escape end it without a callback of its own.
+TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClosesQuietly) {
+  for (const DWORD pcMaker : {0u, 1u}) {
+    for (const bool escape : {false, true}) {
+      ui::testing::OptionLibrary options("pnqtjswr.dll",
+                                         {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker)});
+      const std::string name = std::to_string(pcMaker) + (escape ? " escape" : " close");
+      error({0, 0, 0x08, 0, 0});
+      HWND window = alertWindow();
+      ASSERT_NE(window, nullptr) << name;
+      EXPECT_EQ(textOf(window, 1018), "The printhead is too hot") << name;
+      EXPECT_EQ(textOf(window, 1), "Close") << name;
+      EXPECT_EQ(ui.isVisible(ui.child(window, 1051)), pcMaker == 0) << name;
+      std::size_t before = host.calls().size();
+      ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
+      ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
+      EXPECT_EQ(host.calls()[before].code, 1) << name;
+      EXPECT_EQ(host.calls()[before].value1, 213) << name;
+      if (pcMaker == 0) {
+        before = host.calls().size();
+        ASSERT_TRUE(ui.click(ui.child(window, 1007))) << name;
+        ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
+        EXPECT_EQ(host.calls()[before].value1, 214) << name;
+      }
+      before = host.calls().size();
+      if (escape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
+      else ASSERT_TRUE(ui.click(ui.child(window, 1))) << name;
+      EXPECT_TRUE(ui.waitUntilGone(window)) << name;
+      EXPECT_EQ(query(), 0) << name;
+      EXPECT_EQ(host.calls().size(), before) << name;
+    }
+  }
+}
+
+// The printhead-changed window: continue has the host refresh its status
+// (the window's 5), cancel and Escape answer 4.
+TEST_F(AlertLibraryTest, ThePrintheadChangedWindowAnswersEachButtonAndEscape) {
+  port.iPortType = 5;  // a network port
+  struct Case {
+    int answer;  // 0 Escape
+    int result;
+    INT first;
+  };
+  for (const Case& c : {Case{1, 1, 5}, Case{2, 2, 4}, Case{0, 2, 4}}) {
+    const std::size_t before = host.calls().size();
+    errorInBackground({0, 0, 0x01, 0, 0});
+    HWND window = ui.waitFor(Query::ofText("Office Printer (network printer)"));
+    ASSERT_NE(window, nullptr) << c.answer;
+    EXPECT_EQ(textOf(window, 5042), "A printhead of the printer was changed. Press Continue to go on printing.")
+        << c.answer;
+    if (c.answer == 0) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+    else ASSERT_TRUE(ui.click(ui.child(window, c.answer)));
+    EXPECT_EQ(finish(), c.result) << c.answer;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.answer;
+    const auto calls = host.calls();
+    ASSERT_GT(calls.size(), before) << c.answer;
+    EXPECT_EQ(calls[before].code, c.first) << c.answer;
+  }
+}
+
 TEST_F(AlertLibraryTest, AReportWhileAWindowIsOpenIsRefusedAndTerminateClosesARunningModalWindow) {
   errorInBackground({0, 0, 0, 0x20, 0});
   HWND cover = alertWindow();
