@@ -86,6 +86,33 @@ class AlertLibraryTest : public ::testing::Test {
   int terminate() {
     return host.onHostThread([&] { return host.entry<NoArguments>("PSWTerminate")(); });
   }
+  // Shows the window of `c.bytes`, checks its texts, answers it, and
+  // checks the dispatcher's result and the callbacks from the window on.
+  struct AnswerCase {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    std::vector<std::pair<int, std::string>> texts;
+    int answer;  // a button, or kEscape
+    int result;
+    std::vector<INT> callbacks;
+  };
+  static constexpr int kEscape = 0;
+  void expectAnswer(const AnswerCase& c) {
+    const std::size_t before = host.calls().size();
+    if (c.isError) errorInBackground(c.bytes);
+    else alertInBackground(c.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    for (const auto& [id, text] : c.texts) EXPECT_EQ(textOf(window, id), text) << c.name << " " << id;
+    if (c.answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
+    EXPECT_EQ(finish(), c.result) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
+    EXPECT_EQ(query(), 0) << c.name;
+  }
   HWND alertWindow() { return ui.waitFor(Query::ofText(kCaption)); }
   std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
 
@@ -260,16 +287,6 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
 // and every way to answer them -> the dispatcher's result and the host's
 // callbacks from the window on.
 TEST_F(AlertLibraryTest, CartridgeAndPrintQualityWindowsAnswerEachButtonAndEscape) {
-  constexpr int kEscape = 0;
-  struct Case {
-    const char* name;
-    std::vector<BYTE> bytes;
-    bool isError;
-    std::vector<std::pair<int, std::string>> texts;
-    int answer;  // a button, or kEscape
-    int result;
-    std::vector<INT> callbacks;
-  };
   const std::vector<std::pair<int, std::string>> mismatch{
       {5138, "The cartridges do not belong together"}, {2, "Cancel"}, {1, "Continue"}};
   const std::vector<std::pair<int, std::string>> quality{
@@ -278,7 +295,7 @@ TEST_F(AlertLibraryTest, CartridgeAndPrintQualityWindowsAnswerEachButtonAndEscap
                                                        {5053, "Or align them by hand with the printed page."}};
   const std::vector<BYTE> mismatchBits{0, 0, 0, 0, 0x80};
   const std::vector<BYTE> qualityBits{0, 0, 0, 0, 0x02};
-  const Case cases[] = {
+  const AnswerCase cases[] = {
       // Continue has the dispatcher ask the host for the bytes again (code 5).
       {"mismatch continue", mismatchBits, true, mismatch, 1, 1, {5, 2}},
       {"mismatch cancel", mismatchBits, true, mismatch, 2, 2, {4, 2}},
@@ -289,21 +306,7 @@ TEST_F(AlertLibraryTest, CartridgeAndPrintQualityWindowsAnswerEachButtonAndEscap
       {"auto align ok", {0x40, 0x10}, false, align, 3, 1, {}},
       {"auto align escape", {0x40, 0x10}, false, align, kEscape, 1, {}},
   };
-  for (const Case& c : cases) {
-    const std::size_t before = host.calls().size();
-    if (c.isError) errorInBackground(c.bytes);
-    else alertInBackground(c.bytes);
-    HWND window = alertWindow();
-    ASSERT_NE(window, nullptr) << c.name;
-    for (const auto& [id, text] : c.texts) EXPECT_EQ(textOf(window, id), text) << c.name << " " << id;
-    if (c.answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
-    else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
-    EXPECT_EQ(finish(), c.result) << c.name;
-    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
-    const auto calls = host.calls();
-    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
-    EXPECT_EQ(query(), 0) << c.name;
-  }
+  for (const AnswerCase& c : cases) expectAnswer(c);
 }
 
 TEST_F(AlertLibraryTest, TheAlignmentWindowHidesItsHandAlignmentTextWhereTheEditionOnlyAlignsByItself) {
@@ -375,47 +378,22 @@ TEST_F(AlertLibraryTest, TheInkOutWindowIsWordedByItsCartridgeAndAnswersItsButto
 // its end tells the host no window is left (the last 2); Escape on the
 // wrong-printer window ends it unanswered.
 TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
-  constexpr int kEscape = 0;
-  struct Case {
-    const char* name;
-    std::vector<BYTE> bytes;
-    bool isError;
-    int textId;
-    const char* text;
-    int answer;  // a button, or kEscape
-    int result;
-    std::vector<INT> callbacks;
-  };
   const std::vector<BYTE> off{0, 0, 0, 0x04, 0};
   const std::vector<BYTE> wrong{0, 0, 0, 0x10, 0};
   const std::vector<BYTE> lock{0x01, 0x03};
   const char* offText = "The printer was turned off. Turn it on and press Continue.";
   const char* lockText = "The printer is locked by its panel. Unlock it and press Continue.";
-  const Case cases[] = {
-      {"power off continue", off, true, 1009, offText, 1, 1, {5, 5, 2}},
-      {"power off cancel", off, true, 1009, offText, 2, 2, {4, 2}},
-      {"power off escape", off, true, 1009, offText, kEscape, 2, {4, 2}},
-      {"printer lock continue", lock, false, 1009, lockText, 1, 3, {5}},
-      {"printer lock cancel", lock, false, 1009, lockText, 2, 2, {4}},
-      {"printer lock escape", lock, false, 1009, lockText, kEscape, 2, {4}},
-      {"wrong printer close", wrong, true, 5019, "Another printer is attached", 3, 2, {4, 2}},
-      {"wrong printer escape", wrong, true, 5019, "Another printer is attached", kEscape, 0, {2}},
+  const AnswerCase cases[] = {
+      {"power off continue", off, true, {{1009, offText}}, 1, 1, {5, 5, 2}},
+      {"power off cancel", off, true, {{1009, offText}}, 2, 2, {4, 2}},
+      {"power off escape", off, true, {{1009, offText}}, kEscape, 2, {4, 2}},
+      {"printer lock continue", lock, false, {{1009, lockText}}, 1, 3, {5}},
+      {"printer lock cancel", lock, false, {{1009, lockText}}, 2, 2, {4}},
+      {"printer lock escape", lock, false, {{1009, lockText}}, kEscape, 2, {4}},
+      {"wrong printer close", wrong, true, {{5019, "Another printer is attached"}}, 3, 2, {4, 2}},
+      {"wrong printer escape", wrong, true, {{5019, "Another printer is attached"}}, kEscape, 0, {2}},
   };
-  for (const Case& c : cases) {
-    const std::size_t before = host.calls().size();
-    if (c.isError) errorInBackground(c.bytes);
-    else alertInBackground(c.bytes);
-    HWND window = alertWindow();
-    ASSERT_NE(window, nullptr) << c.name;
-    EXPECT_EQ(textOf(window, c.textId), c.text) << c.name;
-    if (c.answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
-    else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
-    EXPECT_EQ(finish(), c.result) << c.name;
-    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
-    const auto calls = host.calls();
-    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
-    EXPECT_EQ(query(), 0) << c.name;
-  }
+  for (const AnswerCase& c : cases) expectAnswer(c);
 }
 
 // The thermal printhead window: its links ask the host for their topics
