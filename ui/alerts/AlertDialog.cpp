@@ -72,6 +72,16 @@ void AlertDialog::DisplayAlert(const CString& caption, PSWCALLBACK callback, con
   // No owner: the host has no window of its own the alert belongs to.
   if (!Create(m_layout.templateId, nullptr)) return;
   SetWindowText(m_caption);
+  if (m_layout.placedInCorner) {
+    // The work area's own offsets are not added: with the taskbar at the
+    // bottom the window sits right above it at the right edge.
+    RECT work{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, (work.right - work.left) - window.Width(), (work.bottom - work.top) - window.Height(), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+  }
   SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_SHOWWINDOW);
   ShowWindow(SW_SHOW);
 }
@@ -131,6 +141,11 @@ BOOL AlertDialog::OnInitDialog() {
   }
   m_buttons.clear();
   for (const AlertButton& button : m_layout.buttons) {
+    if (button.hidden) {
+      // Neither drawn nor reachable.
+      if (CWnd* control = GetDlgItem(button.control)) control->ShowWindow(SW_HIDE);
+      continue;
+    }
     auto control = std::make_unique<CGUIButton>();
     if (!control->SubclassDlgItem(button.control, this)) continue;
     control->Initialize(bitmaps, button.up, button.down, kTransparent, 0);
@@ -285,13 +300,17 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     case AlertAction::Help:
       ShowHelp(command);
       break;
-    case AlertAction::Close: {
+    case AlertAction::Close:
+    case AlertAction::Withdraw: {
       const PSWCALLBACK callback = m_callback;
-      Finish(kResultNothing);
+      Finish(action == AlertAction::Withdraw ? kResultCancelled : kResultNothing);
       if (callback && AlertLibrary::Instance().Dispatcher().PSWQueryIsAlertDisplayed() == 0)
         callback(kCallbackNoWindowLeft, 0, 0);
       break;
     }
+    case AlertAction::TwoWaySetting:
+      // The setting's own window is not built yet; the offer stays inert.
+      break;
     case AlertAction::HostTopic:
       if (m_callback) m_callback(kCallbackHelpTopic, static_cast<INT>(command.helpContext), 0);
       if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);

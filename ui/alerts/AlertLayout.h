@@ -27,6 +27,12 @@ enum class AlertAction {
   RetryAndQuery,
   // Result 0, the window ends; no callback.
   EndUnanswered,
+  // Result 2, the window ends; callback 2 when no window of the library
+  // is left (no code 4).
+  Withdraw,
+  // Opens the printer's two-way communication setting over the window;
+  // the window and its result stay.
+  TwoWaySetting,
   // Asks the host (code 6) whether the condition has cleared: 1 ends the
   // window with result 12, 0 hides it and brings it back after a while,
   // anything else leaves it as it is.
@@ -65,6 +71,7 @@ struct AlertButton {
   int control;
   UINT up;
   UINT down;
+  bool hidden = false;
 };
 
 struct AlertPicture {
@@ -96,6 +103,8 @@ struct AlertLayout {
   // Stays above the topmost band after its first paint instead of
   // leaving it.
   bool staysTopmost = false;
+  // Shown in the lower right corner of the primary screen's work area.
+  bool placedInCorner = false;
   // Ink gauges drawn over these controls, first to fourth tank; they show
   // the levels of the record given to the dialog.
   std::vector<int> gauges;

@@ -317,33 +317,89 @@ AlertLayout printheadChanged() {
   return layout;
 }
 
-// The dialogs whose texts stand in their templates: a heading, a message,
-// the cancel-type button and, for the errors that the user can clear, a
-// continue button.
-AlertLayout plain(const char* name, UINT templateId, const char* sound, bool canContinue, bool notice = false) {
+// The printer cannot be reached. Network ports (and type 10) get their own
+// wording; the second help is for USB and parallel ports, and the offer to
+// change the two-way setting comes from the second such window on.
+AlertLayout noCommunication(DWORD portType, bool shownBefore) {
+  const bool network = (portType >= 5 && portType <= 7) || portType == 10;
+  const bool local = portType == 1 || portType == 2;
+  const bool offer = local && shownBefore;
   AlertLayout layout;
-  layout.name = name;
-  layout.templateId = templateId;
-  layout.sound = sound;
-  layout.texts = {{1009, {}, true}, {1010, {}}};
-  layout.pictures = {kCorner, kBanner, {5061, 5009, 0}};
-  if (notice) {
-    layout.buttons = {kCloseButton};
-    layout.commands = {{3, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}};
-    return layout;
+  layout.name = "CNoCommunicationDlg";
+  layout.templateId = 1015;
+  layout.sound = kConnectionSound;
+  layout.texts = {{1012, {136}, true}, {1031, {137}}};
+  if (network) {
+    layout.texts.insert(
+        layout.texts.end(),
+        {{1032, {5122}}, {1033, {5124}}, {1034, {5125}}, {1035, {5123}}, {5128, {5126}}, {5129, {5127}}});
+  } else {
+    layout.texts.insert(layout.texts.end(), {{1032, {222}},
+                                             {1033, {223}},
+                                             {1034, {225}},
+                                             {1035, {224}},
+                                             {5128, {}, false, false, true},
+                                             {5129, {}, false, false, true}});
   }
-  layout.buttons = {kCancelButton};
-  layout.commands = {{2, AlertAction::Cancel}};
-  if (canContinue) {
-    layout.buttons.push_back(kContinueButton);
-    layout.commands.push_back({1, AlertAction::Continue});
-  }
+  layout.texts.insert(layout.texts.end(),
+                      {{1051, {96}}, {1052, {138}, false, false, !offer}, {1053, {146}, false, false, !local}});
+  layout.buttons = {
+      kCancelButton, kContinueButton, kHelpButton, {5029, 5019, 5016, !offer}, {5030, 5017, 5018, !local}};
+  layout.pictures = {kCorner, kBanner, {5061, 5009, 0}, {5000, 5005, 2}};
+  layout.commands = {{1, AlertAction::Continue},         {2, AlertAction::Cancel},
+                     {1007, AlertAction::Help, 80},      {1051, AlertAction::Help, 80},
+                     {5030, AlertAction::Help, 82},      {1053, AlertAction::Help, 82},
+                     {5029, AlertAction::TwoWaySetting}, {1052, AlertAction::TwoWaySetting}};
+  return layout;
+}
+
+AlertLayout generalError() {
+  AlertLayout layout;
+  layout.name = "CGeneralErrorDlg";
+  layout.templateId = 1018;
+  layout.sound = kProblemSound;
+  layout.texts = {{1016, {45}, true}, {1034, {46}}, {1035, {134, 47, 48, 49, 50}}, {1051, {96}}};
+  layout.buttons = {kContinueButton, kHelpButton, kCancelButton};
+  layout.pictures = {kCorner, kBanner, {5061, 5009, 2}};
+  layout.commands = {{1, AlertAction::Acknowledge},
+                     {2, AlertAction::Cancel},
+                     {1007, AlertAction::Help, 79},
+                     {1051, AlertAction::Help, 79}};
+  return layout;
+}
+
+// A notice with one close button: closing is an answer of "cancelled"
+// without the code 4.
+AlertLayout faxQueue() {
+  AlertLayout layout;
+  layout.name = "CFaxQueueDlg";
+  layout.templateId = 5115;
+  layout.sound = kProblemSound;
+  layout.texts = {{5019, {241}, true}, {5020, {}, false, false, true}, {5021, {242}}};
+  layout.buttons = {kCloseButton};
+  layout.pictures = {kCorner, kBanner, {5061, 5011, 0}};
+  layout.commands = {{3, AlertAction::Withdraw}, {2, AlertAction::Withdraw}};
+  return layout;
+}
+
+// The small notice in the lower right corner of the work area; its texts
+// stand in its template.
+AlertLayout cornerNotice() {
+  AlertLayout layout;
+  layout.name = "CTzmoAlertDlg";
+  layout.templateId = 5090;
+  layout.sound = kNoticeSound;
+  layout.placedInCorner = true;
+  layout.texts = {{5047, {}, true}, {5048, {}, false, true}};
+  layout.buttons = {{1, 5013, 5000}, {2, 5013, 5000}};
+  layout.pictures = {{5061, 5091, 0}};
+  layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::CancelOnly}};
   return layout;
 }
 
 }  // namespace
 
-AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
+AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray, DWORD portType, bool shownBefore) {
   switch (kind) {
     case AlertKind::PaperOut:
       return paperOut(product, tray);
@@ -383,13 +439,13 @@ AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray) {
     case AlertKind::CarrierStall:
       return carrierStall(product);
     case AlertKind::NoCommunication:
-      return plain("CNoCommunicationDlg", 1015, kConnectionSound, true);
+      return noCommunication(portType, shownBefore);
     case AlertKind::GeneralError:
-      return plain("CGeneralErrorDlg", 1018, kProblemSound, true);
+      return generalError();
     case AlertKind::FaxQueue:
-      return plain("CFaxQueueDlg", 5115, kProblemSound, false, true);
+      return faxQueue();
     case AlertKind::TzmoAlert:
-      return plain("CTzmoAlertDlg", 5090, kNoticeSound, false, true);
+      return cornerNotice();
     case AlertKind::PrintheadThermal:
       return printheadThermal(product);
     case AlertKind::PrintheadShort:

@@ -40,7 +40,9 @@ enum class AlertKind {
 
 // `tray` matters to the paper-out dialog only: 1 the automatic feeder, 3
 // the second feeder of a device with several trays, else no tray named.
-AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray = 0);
+// `portType` and `shownBefore` (a no-communication or wrong-port window was
+// shown before) matter to the no-communication dialog only.
+AlertLayout LayoutFor(AlertKind kind, QzvProduct& product, int tray = 0, DWORD portType = 0, bool shownBefore = false);
 AlertLayout CancelJobInstructionsLayout(QzvProduct& product);
 
 // Ink-low groups.

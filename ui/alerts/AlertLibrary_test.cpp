@@ -109,9 +109,11 @@ class AlertLibraryTest : public ::testing::Test {
     else ASSERT_TRUE(ui.click(ui.child(window, c.answer))) << c.name;
     EXPECT_EQ(finish(), c.result) << c.name;
     EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    // Runs on the host's thread after the answer's handler, whose
+    // callbacks may follow the window's end.
+    EXPECT_EQ(query(), 0) << c.name;
     const auto calls = host.calls();
     EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
-    EXPECT_EQ(query(), 0) << c.name;
   }
   HWND alertWindow() { return ui.waitFor(Query::ofText(kCaption)); }
   std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
@@ -146,8 +148,8 @@ TEST_F(AlertLibraryTest, EachAlertCodeShowsItsWindowWithItsResultAndCallbacks) {
       {"carrier stall", {0x20, 0x51}, 5062, "Carrier stall", 0, {4}, 2},
       {"printhead short", {0x20, 0x5C}, 5063, "The printhead has a short circuit", 0, {4}, 2},
       {"printing failure, any second byte", {0x20, 0x33}, 1017, "Printing failed", 0, {4}, 2},
-      {"fax queue", {0x40, 0x20}, 1009, "Faxes are waiting", 0, {4}, 2},
-      {"notice", {0x01, 0x02}, 1009, "The printer needs attention", 1, {}, 2},
+      {"fax queue", {0x40, 0x20}, 5019, "Faxes are waiting", 0, {4}, 2},
+      {"notice", {0x01, 0x02}, 5047, "The printer needs attention", 1, {}, 2},
       {"colour ink out", {0x40, 0x13}, 5072, "A cartridge is out of ink", 1, {4}, 2},
       {"black ink out", {0x40, 0x14}, 5072, "The black cartridge is out of ink", 1, {4}, 2},
       {"cancel print", {0x80, 0x05}, 0, "", 2, {4, 2}, 0},
@@ -394,6 +396,94 @@ TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
       {"wrong printer escape", wrong, true, {{5019, "Another printer is attached"}}, kEscape, 0, {2}},
   };
   for (const AnswerCase& c : cases) expectAnswer(c);
+}
+
+// The no-communication window: network ports (and type 10) get the network
+// wording; USB and parallel ports get the second help, and the offer to
+// change the two-way setting from the second such window on.
+TEST_F(AlertLibraryTest, TheNoCommunicationWindowIsWordedByItsPortAndOffersTheTwoWaySettingTheSecondTime) {
+  struct Case {
+    DWORD portType;
+    const char* caption;
+    bool network;
+    bool secondHelp;
+    bool offer;
+  };
+  // Parallel ports are served, so local ports get this window rather than
+  // the wrong-port one; a parallel port comes first, when nothing was shown.
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 1)});
+  const Case cases[] = {
+      {1, "Office Printer (parallel port)", false, true, false},
+      {1, "Office Printer (parallel port)", false, true, true},
+      {2, "Office Printer (parallel port)", false, true, true},
+      {3, kCaption, false, false, false},
+      {6, "Office Printer (network printer)", true, false, false},
+      {7, "Office Printer (network printer)", true, false, false},
+      {10, "Office Printer ", true, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.portType) + (c.offer ? " again" : "");
+    port.iPortType = c.portType;
+    errorInBackground({0x01, 0, 0, 0, 0});
+    HWND window = ui.waitFor(Query::ofText(c.caption));
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_EQ(textOf(window, 1012), "The computer cannot reach the printer") << name;
+    EXPECT_EQ(textOf(window, 1034), c.network ? "2. Check that the printer is connected to the network."
+                                              : "2. Check that the cable is firmly connected at both ends.")
+        << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 5128)), c.network) << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 5129)), c.network) << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 1053)), c.secondHelp) << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 5030)), c.secondHelp) << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 1052)), c.offer) << name;
+    EXPECT_EQ(ui.isVisible(ui.child(window, 5029)), c.offer) << name;
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
+    EXPECT_EQ(finish(), 2) << name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << name;
+  }
+}
+
+// The communication, general error, fax queue and corner notice windows
+// answered by each of their buttons and by Escape.
+TEST_F(AlertLibraryTest, CommunicationAndNoticeWindowsAnswerEachButtonAndEscape) {
+  const std::vector<BYTE> noCommunication{0x01, 0, 0, 0, 0};
+  const std::vector<BYTE> general{0, 0, 0, 0x08, 0};
+  const std::vector<BYTE> fax{0x40, 0x20};
+  const std::vector<BYTE> notice{0x01, 0x02};
+  const std::pair<int, std::string> noCommunicationText{1012, "The computer cannot reach the printer"};
+  const std::pair<int, std::string> generalText{1016, "The printer reported an error"};
+  const std::pair<int, std::string> faxText{
+      5021, "The printer holds faxes that were not printed. They print when paper is loaded."};
+  const std::pair<int, std::string> noticeText{5047, "The printer needs attention"};
+  // The general error is the one of a printer talking in one direction.
+  port.iBidiLevel = 1;
+  const AnswerCase cases[] = {
+      {"no communication continue", noCommunication, true, {noCommunicationText}, 1, 1, {5, 2}},
+      {"no communication cancel", noCommunication, true, {noCommunicationText}, 2, 2, {4, 2}},
+      {"no communication escape", noCommunication, true, {noCommunicationText}, kEscape, 2, {4, 2}},
+      {"general error continue", general, true, {generalText}, 1, 1, {2}},
+      {"general error cancel", general, true, {generalText}, 2, 2, {4, 2}},
+      {"general error escape", general, true, {generalText}, kEscape, 2, {4, 2}},
+      {"fax queue close", fax, false, {faxText}, 3, 0, {4, 2}},
+      {"fax queue escape", fax, false, {faxText}, kEscape, 0, {4, 2}},
+      {"notice OK", notice, false, {noticeText}, 1, 1, {}},
+      {"notice cancel", notice, false, {noticeText}, 2, 1, {4}},
+      {"notice escape", notice, false, {noticeText}, kEscape, 1, {4}},
+  };
+  for (const AnswerCase& c : cases) expectAnswer(c);
+}
+
+// The corner notice sits in the lower right corner of the work area.
+TEST_F(AlertLibraryTest, TheCornerNoticeSitsInTheLowerRightCornerOfTheWorkArea) {
+  alert({0x01, 0x02});
+  HWND window = alertWindow();
+  ASSERT_NE(window, nullptr);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.right, work.right - work.left);
+  EXPECT_EQ(frame.bottom, work.bottom - work.top);
 }
 
 // The thermal printhead window: its links ask the host for their topics
@@ -782,15 +872,11 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
   }
   // The modal ones, answered after their picture.
   const Picture modal[] = {
-      {"alerts-cover-open", {0, 0, 0, 0x20, 0}, true},
-      {"alerts-power-off", {0, 0, 0, 0x04, 0}, true},
-      {"alerts-wrong-printer", {0, 0, 0, 0x10, 0}, true},
-      {"alerts-photo-tray", {0, 0, 0x80, 0, 0}, true},
-      {"alerts-print-quality", {0, 0, 0, 0, 0x02}, true},
-      {"alerts-mismatch", {0, 0, 0, 0, 0x80}, true},
-      {"alerts-no-communication", {0x01, 0, 0, 0, 0}, true},
-      {"alerts-printer-lock", {0x01, 0x03}, false},
-      {"alerts-auto-align", {0x40, 0x10}, false},
+      {"alerts-cover-open", {0, 0, 0, 0x20, 0}, true},       {"alerts-power-off", {0, 0, 0, 0x04, 0}, true},
+      {"alerts-wrong-printer", {0, 0, 0, 0x10, 0}, true},    {"alerts-photo-tray", {0, 0, 0x80, 0, 0}, true},
+      {"alerts-print-quality", {0, 0, 0, 0, 0x02}, true},    {"alerts-mismatch", {0, 0, 0, 0, 0x80}, true},
+      {"alerts-no-communication", {0x01, 0, 0, 0, 0}, true}, {"alerts-general-error", {0, 0, 0, 0x08, 0}, true},
+      {"alerts-printer-lock", {0x01, 0x03}, false},          {"alerts-auto-align", {0x40, 0x10}, false},
   };
   for (const Picture& p : modal) {
     if (p.error) errorInBackground(p.bytes);

@@ -309,11 +309,12 @@ BOOL PSWMainClass::FilterMessage(MSG* message) {
   return FALSE;
 }
 
-INT PSWMainClass::RunModal(Slot slot, AlertKind kind, const char* name, WORD event) {
+INT PSWMainClass::RunModal(Slot slot, AlertKind kind, const char* name, WORD event, bool shownBefore) {
   Log(name);
   if (event) Event(event);
   auto& held = m_slots[static_cast<int>(slot)];
-  held = std::make_unique<AlertDialog>(LayoutFor(kind, AlertLibrary::Instance().Product()));
+  held = std::make_unique<AlertDialog>(
+      LayoutFor(kind, AlertLibrary::Instance().Product(), 0, m_port.iPortType, shownBefore));
   AlertDialog* dialog = held.get();
   dialog->SetAlertInfo(m_caption, m_callback, &m_port, m_dwSound);
   dialog->RunModal();
@@ -482,7 +483,7 @@ void PSWMainClass::NoCommunicationOrWrongPort(int& flag) {
   if (local && product.CompareSetting("IDO_PARALLELPORT", DWORD{0})) {
     RunModal(Slot::WrongPort, AlertKind::WrongPort, "Wrong Port Error", 24621);
   } else {
-    RunModal(Slot::NoCommunication, AlertKind::NoCommunication, "No Communication Error", 24620);
+    RunModal(Slot::NoCommunication, AlertKind::NoCommunication, "No Communication Error", 24620, flag != 0);
   }
   flag = 1;
 }

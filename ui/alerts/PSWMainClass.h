@@ -120,7 +120,8 @@ class PSWMainClass : public CObject {
   void Call(INT code) const;
   void Event(WORD event);
   void Log(const char* text);
-  INT RunModal(Slot slot, AlertKind kind, const char* name, WORD event);
+  // `shownBefore` tells the no-communication window it is not the first.
+  INT RunModal(Slot slot, AlertKind kind, const char* name, WORD event, bool shownBefore = false);
   INT ShowModeless(Slot slot, AlertKind kind, const char* name, WORD event, bool dismissFirst, int origin = 1,
                    int tray = 0);
   void Drop(Slot slot);
