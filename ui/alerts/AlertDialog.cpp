@@ -41,6 +41,8 @@ AlertDialog::~AlertDialog() {
   if (m_hPaletteBitmap) ::DeleteObject(m_hPaletteBitmap);
 }
 
+void AlertDialog::SetPrinter(const CString& printer) { m_printer = printer; }
+
 void AlertDialog::SetAlertInfo(const CString& caption, PSWCALLBACK callback, const PORTINFO* port, DWORD sound) {
   m_caption = caption;
   m_callback = callback;
@@ -308,9 +310,12 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
         callback(kCallbackNoWindowLeft, 0, 0);
       break;
     }
-    case AlertAction::TwoWaySetting:
-      // The setting's own window is not built yet; the offer stays inert.
+    case AlertAction::TwoWaySetting: {
+      // Over this window, which stays open with its result unchanged.
+      m_bidi.SetAlertInfo(m_caption, m_printer);
+      m_bidi.DoModal();
       break;
+    }
     case AlertAction::HostTopic:
       if (m_callback) m_callback(kCallbackHelpTopic, static_cast<INT>(command.helpContext), 0);
       if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);

@@ -10,6 +10,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/alerts/AlertLayout.h"
 #include "ui/alerts/AlertTypes.h"
+#include "ui/alerts/CBidiDlg.h"
 #include "ui/util/CGUIButton.h"
 #include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
@@ -31,6 +32,8 @@ class AlertDialog : public CDialog {
 
   // `port` may be null; its serial number is copied bounded and terminated.
   void SetAlertInfo(const CString& caption, PSWCALLBACK callback, const PORTINFO* port, DWORD sound);
+  // The printer whose settings the window may open.
+  void SetPrinter(const CString& printer);
   // Origin 1: shown for an alert; 0: for an error report.
   void SetOrigin(int origin) { m_nOrigin = origin; }
   // The levels the gauges show, copied.
@@ -74,6 +77,8 @@ class AlertDialog : public CDialog {
 
   AlertLayout m_layout;
   CString m_caption;
+  CString m_printer;
+  CBidiDlg m_bidi;
   PSWCALLBACK m_callback = nullptr;
   DWORD m_dwSound = 0;
   DWORD m_dwPortType = 0;

@@ -13,6 +13,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,87 @@ TEST_F(AlertLibraryTest, TheNoCommunicationWindowIsWordedByItsPortAndOffersTheTw
     ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
     EXPECT_EQ(finish(), 2) << name;
     EXPECT_TRUE(ui.waitUntilGone(window)) << name;
+  }
+}
+
+// The top-level window holding a control `id`, other than `besides`.
+HWND windowWithControl(const UiDriver& ui, int id, HWND besides) {
+  struct Search {
+    int id;
+    HWND besides;
+    HWND found;
+  } search{id, besides, nullptr};
+  ui.waitUntil([&] {
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+          auto* wanted = reinterpret_cast<Search*>(parameter);
+          if (window == wanted->besides || !::IsWindowVisible(window) || !::GetDlgItem(window, wanted->id)) return TRUE;
+          wanted->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  return search.found;
+}
+
+DWORD storedBidi() {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "XKU", 0, KEY_READ, nullptr);
+  DWORD value = 99;
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "Bidi");
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  registry.Close();
+  return value;
+}
+
+// The offer opens the printer's two-way setting over the window: a missing
+// value is stored as on and shown ticked; clearing the box and pressing OK
+// stores off, Cancel stores nothing; the no-communication window stays.
+TEST_F(AlertLibraryTest, TheTwoWaySettingIsReadWrittenOnOkAndLeftOnCancel) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 1)});
+  port.iPortType = 1;
+  const char* caption = "Office Printer (parallel port)";
+  for (const int offer : {0, 1}) {
+    errorInBackground({0x01, 0, 0, 0, 0});
+    HWND window = ui.waitFor(Query::ofText(caption));
+    ASSERT_NE(window, nullptr) << offer;
+    if (offer) {
+      // Opened by the offer's text, then by its button.
+      // The first finds no value, stores on and is answered OK with the box
+      // cleared; the second shows that off and is cancelled with the box ticked.
+      struct Step {
+        int opener;
+        bool ticked;
+        DWORD before;
+        int answer;
+        DWORD stored;
+      };
+      for (const Step step : {Step{1052, true, 1, 1, 0}, Step{5029, false, 0, 2, 0}}) {
+        ASSERT_TRUE(ui.click(ui.child(window, step.opener))) << step.opener;
+        HWND bidi = windowWithControl(ui, 5032, window);
+        ASSERT_NE(bidi, nullptr) << step.opener;
+        EXPECT_EQ(ui.text(bidi), caption);
+        EXPECT_EQ(ui.text(ui.child(bidi, 5033)), "Two-way communication");
+        EXPECT_EQ(ui.checkState(ui.child(bidi, 5032)), step.ticked ? BST_CHECKED : BST_UNCHECKED) << step.opener;
+        EXPECT_EQ(storedBidi(), step.before) << step.opener;
+        ASSERT_TRUE(ui.click(ui.child(bidi, 5032))) << step.opener;
+        ASSERT_TRUE(ui.click(ui.child(bidi, step.answer))) << step.opener;
+        EXPECT_TRUE(ui.waitUntilGone(bidi)) << step.opener;
+        EXPECT_TRUE(ui.isVisible(window)) << step.opener;
+        EXPECT_EQ(storedBidi(), step.stored) << step.opener;
+      }
+    }
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << offer;
+    EXPECT_EQ(finish(), 2) << offer;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << offer;
   }
 }
 

@@ -317,6 +317,7 @@ INT PSWMainClass::RunModal(Slot slot, AlertKind kind, const char* name, WORD eve
       LayoutFor(kind, AlertLibrary::Instance().Product(), 0, m_port.iPortType, shownBefore));
   AlertDialog* dialog = held.get();
   dialog->SetAlertInfo(m_caption, m_callback, &m_port, m_dwSound);
+  dialog->SetPrinter(m_printer);
   dialog->RunModal();
   m_nResult = dialog->GetResult();
   if (held.get() == dialog) held.reset();
