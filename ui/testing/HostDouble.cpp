@@ -2,8 +2,10 @@
 
 #include "platform/modules/modules.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace ui::testing {
 namespace {
@@ -32,6 +34,12 @@ HostDouble::~HostDouble() {
 
 void HostDouble::run(const std::string& library, const std::string& filterExport) {
   library_ = LoadLibraryA(library.c_str());
+  WNDCLASSA type{};
+  type.lpfnWndProc = jobWindowProcedure;
+  type.lpszClassName = "PnqtHostDoubleJobs";
+  RegisterClassA(&type);
+  jobWindow_ = CreateWindowExA(0, type.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, this);
+  SetWindowLongPtrA(jobWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   MSG message{};
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
   {
@@ -42,39 +50,42 @@ void HostDouble::run(const std::string& library, const std::string& filterExport
   changed_.notify_all();
   const auto filter = library_ ? entry<FilterFunction>(filterExport.c_str()) : nullptr;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (message.message == kRunQueued && !message.hwnd) {
-      std::function<int()> call;
-      {
-        std::lock_guard lock(mutex_);
-        call = queued_;
-      }
-      const int result = call ? call() : -1;
-      {
-        std::lock_guard lock(mutex_);
-        result_ = result;
-        done_ = true;
-      }
-      changed_.notify_all();
-      continue;
-    }
     if (filter && filter(&message) != 0) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+  if (jobWindow_) DestroyWindow(jobWindow_);
+  jobWindow_ = nullptr;
   if (library_) FreeLibrary(library_);
   library_ = nullptr;
 }
 
-int HostDouble::onHostThread(const std::function<int()>& call) {
+LRESULT HostDouble::jobWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kRunQueued) return DefWindowProcA(window, message, wParam, lParam);
+  auto* host = reinterpret_cast<HostDouble*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto job = reinterpret_cast<std::shared_ptr<Job>*>(lParam);
+  const int result = (*job)->call ? (*job)->call() : -1;
   {
-    std::lock_guard lock(mutex_);
-    queued_ = call;
-    done_ = false;
+    std::lock_guard lock(host->mutex_);
+    (*job)->result = result;
+    (*job)->done = true;
   }
-  PostThreadMessageA(threadId_, kRunQueued, 0, 0);
+  delete job;
+  host->changed_.notify_all();
+  return 0;
+}
+
+int HostDouble::onHostThread(const std::function<int()>& call) {
+  auto job = std::make_shared<Job>();
+  job->call = call;
+  auto* posted = new std::shared_ptr<Job>(job);
+  if (!jobWindow_ || !PostMessageA(jobWindow_, kRunQueued, 0, reinterpret_cast<LPARAM>(posted))) {
+    delete posted;
+    return -1;
+  }
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, std::chrono::milliseconds(bound_), [this] { return done_; })) return -1;
-  return result_;
+  if (!changed_.wait_for(lock, std::chrono::milliseconds(bound_), [&] { return job->done; })) return -1;
+  return job->result;
 }
 
 void HostDouble::setStatusCode(std::int32_t code) {
@@ -92,6 +103,11 @@ void HostDouble::setAnswer(std::int32_t code, std::int32_t answer) {
   answers_.emplace_back(code, answer);
 }
 
+void HostDouble::pushErrorBytes(const std::vector<BYTE>& bytes) {
+  std::lock_guard lock(mutex_);
+  errorBytes_.push_back(bytes);
+}
+
 std::vector<HostCall> HostDouble::calls() {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -104,6 +120,11 @@ bool HostDouble::waitForCall(std::int32_t code) {
       if (call.code == code) return true;
     return false;
   });
+}
+
+bool HostDouble::waitForCalls(std::size_t count) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(bound_), [&] { return calls_.size() >= count; });
 }
 
 std::int32_t HostDouble::answer(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2) {
@@ -142,5 +163,22 @@ std::int32_t HostDouble::callbackWithValue(std::int32_t code, void* data, std::i
 }
 
 void HostDouble::callbackWithCode(std::int32_t code) { callback(code, nullptr, 0, 0); }
+
+INT HostDouble::alertCallback(INT code, INT value1, LONG_PTR value2) {
+  HostDouble* host = current;
+  if (!host) return 0;
+  constexpr INT kQueryError = 5;
+  if (code == kQueryError && value2 && value1 > 0) {
+    std::lock_guard lock(host->mutex_);
+    if (!host->errorBytes_.empty()) {
+      host->lastErrorBytes_ = host->errorBytes_.front();
+      host->errorBytes_.pop_front();
+    }
+    const std::size_t size = std::min<std::size_t>(host->lastErrorBytes_.size(), static_cast<std::size_t>(value1));
+    std::copy_n(host->lastErrorBytes_.begin(), size, reinterpret_cast<BYTE*>(value2));
+  }
+  // An address is no value to compare: it is recorded as 0.
+  return host->answer(code, nullptr, value1, code == kQueryError ? 0 : static_cast<std::int32_t>(value2));
+}
 
 }  // namespace ui::testing

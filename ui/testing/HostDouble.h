@@ -56,7 +56,9 @@ class HostDouble {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library_, name)));
   }
   // Runs `call` on the host's thread and answers its result (-1 when the
-  // host did not run it within the bound).
+  // host did not run it within the bound). The call reaches a window of the
+  // host's, so that it also runs inside a modal loop of the library (the
+  // host calling the library again while one of its windows runs).
   int onHostThread(const std::function<int()>& call);
 
   // The script. Status queries (callbacks of `statusCode`, default 1) are
@@ -65,16 +67,25 @@ class HostDouble {
   void setStatusCode(std::int32_t code);
   void pushStatus(const ScriptedStatus& status);
   void setAnswer(std::int32_t code, std::int32_t answer);
+  // Error bytes the host writes when the alert library asks for the
+  // current ones (code 5 of the alert callback), the last ones again once
+  // the script is used up; none scripted leaves the buffer as it came.
+  void pushErrorBytes(const std::vector<BYTE>& bytes);
 
   // What the library called back, oldest first; waits (bounded) until a
   // callback of `code` has come.
   std::vector<HostCall> calls();
   bool waitForCall(std::int32_t code);
+  // Waits (bounded) until at least `count` callbacks have come.
+  bool waitForCalls(std::size_t count);
 
   // Callbacks of the shapes the libraries take, to hand to them.
   static std::int32_t callback(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2);
   static std::int32_t callbackWithValue(std::int32_t code, void* data, std::int32_t value);
   static void callbackWithCode(std::int32_t code);
+  // The alert library's shape: a code and two values, the second wide
+  // enough for the address of a buffer.
+  static INT alertCallback(INT code, INT value1, LONG_PTR value2);
 
  private:
   void run(const std::string& library, const std::string& filterExport);
@@ -88,13 +99,19 @@ class HostDouble {
   bool started_ = false;
   HMODULE library_ = nullptr;
   std::vector<HostCall> calls_;
-  std::function<int()> queued_;
-  bool done_ = false;
-  int result_ = 0;
+  struct Job {
+    std::function<int()> call;
+    bool done = false;
+    int result = -1;
+  };
+  static LRESULT jobWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND jobWindow_ = nullptr;
   std::int32_t statusCode_ = 1;
   std::deque<ScriptedStatus> statuses_;
   ScriptedStatus lastStatus_;
   std::vector<std::pair<std::int32_t, std::int32_t>> answers_;
+  std::deque<std::vector<BYTE>> errorBytes_;
+  std::vector<BYTE> lastErrorBytes_;
 };
 
 }  // namespace ui::testing

@@ -1,0 +1,98 @@
+#include "ui/alerts/CBidiDlg.h"
+
+#include "ui/util/CRegistryException.h"
+
+#include <cstdlib>
+
+namespace alerts {
+namespace {
+
+constexpr UINT kTemplate = 5069;
+constexpr int kCheckBox = 5032;
+constexpr UINT kHeadingSize = 8008;
+constexpr LPCSTR kValue = "Bidi";
+
+}  // namespace
+
+CBidiDlg::CBidiDlg() : CDialog(kTemplate) {}
+
+void CBidiDlg::SetAlertInfo(const CString& caption, const CString& printer) {
+  m_caption = caption;
+  m_printer = printer;
+}
+
+void CBidiDlg::OpenKey() {
+  m_registry.SetFriendlyName(m_printer);
+  DWORD disposition = 0;
+  m_registry.Create(disposition, nullptr, "XKU", 0, KEY_ALL_ACCESS, nullptr);
+}
+
+BOOL CBidiDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(m_caption);
+  CString text;
+  if (m_heading.SubclassDlgItem(5033, this)) {
+    text.LoadString(142);
+    m_heading.SetWindowText(text);
+    CString size;
+    size.LoadString(kHeadingSize);
+    if (const int points = std::atoi(static_cast<LPCSTR>(size)); points > 0) m_heading.SetSize(points * 10);
+    m_heading.SetBold();
+  }
+  if (m_message.SubclassDlgItem(5034, this)) {
+    text.LoadString(139);
+    m_message.SetWindowText(text);
+  }
+  if (m_note.SubclassDlgItem(5035, this)) {
+    text.LoadString(140);
+    m_note.SetWindowText(text);
+  }
+  text.LoadString(141);
+  SetDlgItemText(kCheckBox, text);
+
+  // A value that cannot be read counts as missing: on, and stored so.
+  m_dwBidi = 1;
+  try {
+    OpenKey();
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    try {
+      m_registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, kValue);
+      m_dwBidi = value;
+    } catch (CRegistryException* error) {
+      error->Delete();
+      m_registry.Write(kValue, reinterpret_cast<const BYTE*>(&m_dwBidi), sizeof m_dwBidi, REG_DWORD);
+    }
+  } catch (CRegistryException* error) {
+    // The box still shows "on"; nothing reaches the host.
+    error->Delete();
+  }
+  m_registry.Close();
+  if (m_dwBidi == 1) CheckDlgButton(kCheckBox, BST_CHECKED);
+  return TRUE;
+}
+
+BOOL CBidiDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kCheckBox && HIWORD(wParam) == BN_CLICKED) {
+    m_dwBidi = m_dwBidi == 1 ? 0 : 1;
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CBidiDlg::OnOK() {
+  // A setting that cannot be stored keeps the window open.
+  try {
+    OpenKey();
+    m_registry.Write(kValue, reinterpret_cast<const BYTE*>(&m_dwBidi), sizeof m_dwBidi, REG_DWORD);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    m_registry.Close();
+    return;
+  }
+  m_registry.Close();
+  EndDialog(IDOK);
+}
+
+}  // namespace alerts
