@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kQualityPrintQuality = 3;
+constexpr int kQualityPageOrder = 8;
 constexpr int kQualityAutoMedia = 13;
 constexpr int kQualityAutoMediaWork = 14;
 
@@ -251,6 +252,8 @@ DWORD PPSavedSettings::CreateDefaults() {
         std::memset(record.dmPrinterFriendlyName, 0, sizeof record.dmPrinterFriendlyName);
         std::strncpy(record.dmPrinterFriendlyName, printer, sizeof record.dmPrinterFriendlyName - 1);
         record.dmAutoMedia = 1;
+        m_manager.Quality().SetSlot(kQualityPageOrder, record.dmPageOrder);
+        m_manager.CheckConflicts();
         key.WriteRecord(kDefaultRecord, record);
         key.WriteLong(kSlotAutoMedia, 1);
         key.WriteLong("Show JSW", 1);
@@ -259,8 +262,13 @@ DWORD PPSavedSettings::CreateDefaults() {
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) PrinterKey made(printer, slotKey(slot).c_str());
     if (!LacksAutoMedia(m_manager.GetPortType())) {
       PrinterKey key(printer, kAutoMediaKey);
-      LONG ignored = 0;
-      if (!key.ReadLong(kAutoMediaValue, ignored)) key.WriteLong(kAutoMediaValue, 1);
+      LONG state = 0;
+      if (key.ReadLong(kAutoMediaValue, state))
+        m_manager.SetAutoMediaState(state);
+      else
+        key.WriteLong(kAutoMediaValue, 1);
+    } else {
+      m_manager.SetAutoMediaState(0);
     }
     return static_cast<DWORD>(ERROR_SUCCESS);
   });

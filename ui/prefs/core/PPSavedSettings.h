@@ -58,8 +58,10 @@ class PPSavedSettings {
   // Marks `slot` empty; its record stays until the slot is saved again.
   DWORD Empty(int slot);
   // The main dialog's first paint: writes the default set when it cannot be
-  // read, makes the five slot keys, and the printer-wide "Auto Media" when
-  // missing (not for the ports without automatic media).
+  // read (the manager takes its page order), makes the five slot keys, and
+  // takes the printer-wide "Auto Media" as the manager's automatic-media
+  // state, writing 1 when it is missing; the ports without automatic media
+  // leave the switch alone and start with it off.
   DWORD CreateDefaults();
 
   static bool IsSlot(int slot) { return slot >= kFirstSlot && slot <= kLastSlot; }

@@ -21,3 +21,49 @@
 #define IDS_QUALITY_BEST 11
 #define IDS_QUALITY_HIGH 338
 #define IDS_QUALITY_PHOTO 516
+
+// The main preferences dialog: the three menu buttons, the tab captions
+// above the page area, the summary captions and values beside it, help.
+#define IDD_MAIN_SHEET 5001
+#define IDC_MAIN_TABS 5001
+#define IDC_TAB_QUALITY 5004
+#define IDC_TAB_PAPER 5007
+#define IDC_TAB_LAYOUT 5011
+#define IDC_MENU_WANTTO 5049
+#define IDC_MENU_SAVED 5048
+#define IDC_MENU_SIDE 5050
+#define IDC_MAIN_HELP 5210
+#define IDC_PAGE_AREA 5342
+#define IDC_SUMMARY_FIRST_CAPTION 5076
+#define IDS_MENU_WANTTO 316
+#define IDS_MENU_SIDE 317
+#define IDS_MENU_SAVED 318
+// The menu buttons' pictures: normal, hover, pressed.
+#define IDB_MENU_NORMAL 5310
+#define IDB_MENU_HOVER 5309
+#define IDB_MENU_PRESSED 5308
+
+// The saved-settings panel under its menu button: save and delete entries,
+// the default set and the five slots with a label beside each.
+#define IDD_SAVED_MENU 5053
+#define IDC_SAVED_SAVE 5048
+#define IDC_SAVED_DELETE 5049
+#define IDC_SAVED_HEADING 5277
+#define IDC_SAVED_DEFAULT 5278
+#define IDC_SAVED_SLOT2 5279
+#define IDC_SAVED_DEFAULT_LABEL 5256
+#define IDS_EMPTY_SLOT 285
+
+// The save dialog: a radio button and a name edit per slot, the warning
+// shown when the chosen slot holds a set already.
+#define IDD_SAVE_SETTINGS 5219
+#define IDC_SAVE_RADIO2 5261
+#define IDC_SAVE_EDIT2 5266
+#define IDC_SAVE_WARNING 5344
+#define IDC_SAVE_HELP 5214
+
+// The delete dialog: a radio button and the name per slot.
+#define IDD_DELETE_SETTINGS 5220
+#define IDC_DELETE_RADIO2 5284
+#define IDC_DELETE_NAME2 5279
+#define IDC_DELETE_HELP 5216

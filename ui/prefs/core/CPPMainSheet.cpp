@@ -1,0 +1,302 @@
+#include "ui/prefs/core/CPPMainSheet.h"
+
+#include "platform/modules/modules.h"
+
+#include "ui/prefs/core/CSavedSettingsMenu.h"
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PrefsHelp.h"
+#include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+#include "ui/util/SharedConstants.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kPaperCategory = 17;
+constexpr int kQualityAutoMedia = 13;
+constexpr int kQualityAutoMediaWork = 14;
+constexpr int kLayoutJFOption = 3;
+constexpr int kLayoutShowOnStartup = 4;
+constexpr int kLayoutShowProcessWindow = 5;
+constexpr LONG kEdgeToEdgeCategory = 0x10000000;
+constexpr LONG kBookletCategory = 0x40000000;
+constexpr LONG kMenuFace = 0x00E1FFFF;
+constexpr LONG kNoMenusPort = 12;
+
+constexpr UINT kMenuButtonIds[3] = {IDC_MENU_WANTTO, IDC_MENU_SAVED, IDC_MENU_SIDE};
+constexpr UINT kMenuCaptions[3] = {IDS_MENU_WANTTO, IDS_MENU_SAVED, IDS_MENU_SIDE};
+
+void logRegistryFailure(const char* what, CRegistryException* error) {
+  PrefsLibrary::Instance().Spy().OutputData(
+      CString((std::string("main dialog: ") + what + " failed, registry error " + std::to_string(error->m_lError)).c_str()));
+  error->Delete();
+}
+
+// The character after the first "&", upper-cased; 0 when there is none.
+char mnemonicOf(const CString& caption) {
+  const std::string text = static_cast<LPCSTR>(caption);
+  const std::size_t amp = text.find('&');
+  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+  const char letter = text[amp + 1];
+  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+// A 32-bit value of a per-printer key, written as `fallback` when it cannot
+// be read.
+LONG readOrWrite(CRegistry& registry, const char* key, const char* name, LONG fallback) {
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  LONG value = 0;
+  DWORD size = sizeof value;
+  bool read = true;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    read = false;
+  }
+  if (!read || size != sizeof value) {
+    value = fallback;
+    registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+  }
+  registry.Close();
+  return value;
+}
+
+void writeLong(CRegistry& registry, const char* key, const char* name, LONG value) {
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+  registry.Close();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPPMainSheet, CDialog)
+ON_COMMAND(IDC_MENU_WANTTO, ShowWantToMenu)
+ON_COMMAND(IDC_MENU_SAVED, ShowSavedSettingsMenu)
+ON_COMMAND(IDC_MENU_SIDE, ShowSideMenu)
+ON_COMMAND(IDC_MAIN_HELP, OnHelpButton)
+ON_WM_ERASEBKGND()
+ON_WM_SYSCOMMAND()
+AFX_ON(WM_HELP, self->OnHelpInfo(); *result = TRUE)
+END_MESSAGE_MAP()
+
+CPPMainSheet::CPPMainSheet() : CDialog(IDD_MAIN_SHEET) {}
+
+CPPMainSheet::~CPPMainSheet() {
+  if (m_hResources) FreeLibrary(m_hResources);
+}
+
+void CPPMainSheet::SetManager(PPDevModeManager* manager) {
+  m_pManager = manager;
+  if (!manager) return;
+  manager->SetProgramDirectory(CString(PrefsLibrary::OwnFolder().c_str()));
+  manager->SetMainDialog(this);
+  PPSettingGroup& paper = manager->Paper();
+  if ((paper.GetSlot(kPaperCategory) & kEdgeToEdgeCategory) &&
+      !PrefsLibrary::Instance().Product().CompareSetting("IDO_SUPPORT_E2E", 1)) {
+    paper.SetSlot(kPaperCategory, 0);
+    manager->CheckConflicts();
+  }
+  const LONG category = paper.GetSlot(kPaperCategory);
+  if (category & kEdgeToEdgeCategory) {
+    manager->Layout().SetSlot(kLayoutJFOption, 7);
+    manager->CheckConflicts();
+  } else if (category & kBookletCategory) {
+    manager->Layout().SetSlot(kLayoutJFOption, 3);
+    manager->CheckConflicts();
+  }
+}
+
+void CPPMainSheet::SetPortInfo(const PPDriverContext* context, const PORTINFO* port) {
+  if (!m_pManager) return;
+  m_lAutoMediaDefault = context ? context->lAutoMediaDefault : 0;
+  m_pManager->SetAutoMediaState(m_lAutoMediaDefault);
+  const LONG portType = port ? static_cast<LONG>(port->iPortType) : 0;
+  m_pManager->SetPortType(portType);
+  if (port) m_pManager->SetSerialNumber(port->SerialNumber);
+  if (PPSavedSettings::LacksAutoMedia(portType)) {
+    m_pManager->Quality().SetSlot(kQualityAutoMedia, 0);
+    m_pManager->Quality().SetSlot(kQualityAutoMediaWork, 0);
+    m_pManager->CheckConflicts();
+    m_pManager->SetAutoMediaState(0);
+    m_lAutoMediaDefault = 0;
+  }
+}
+
+BOOL CPPMainSheet::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // The dialog keeps its own reference to the resource library, so that a
+  // PPTerminate during the run cannot take its templates and strings away.
+  const std::string folder = PrefsLibrary::OwnFolder();
+  m_hResources = folder.empty() ? nullptr : LoadLibraryA((folder + kResourceLibraryName).c_str());
+  if (!m_hResources) MessageBox("PROP_RESDLL not loaded", "ERROR", MB_OK);
+
+  CString text;
+  text.LoadString(3);
+  SetDlgItemText(IDC_TAB_QUALITY, text);
+  text.LoadString(27);
+  SetDlgItemText(IDC_TAB_PAPER, text);
+  text.LoadString(28);
+  SetDlgItemText(IDC_TAB_LAYOUT, text);
+
+  const bool menusAllowed = m_pManager && m_pManager->GetPortType() != kNoMenusPort;
+  // The buttons' pictures are those of the bitmap library.
+  const HINSTANCE resources = AfxGetResourceHandle();
+  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
+  m_letters.clear();
+  for (int i = 0; i < 3; ++i) {
+    CMenuButton& button = m_buttons[i];
+    if (!button.SubclassDlgItem(kMenuButtonIds[i], this)) continue;
+    CString caption;
+    caption.LoadString(kMenuCaptions[i]);
+    button.SetWindowText(caption);
+    if (const char letter = mnemonicOf(caption)) m_letters.push_back(letter);
+    button.Initialize(IDB_MENU_NORMAL, IDB_MENU_HOVER, IDB_MENU_PRESSED, 0x00FF00, 0);
+    button.SetDownColor(kMenuFace);
+    button.SetUpBorder(FALSE);
+    button.SetArrowPos(1);
+    // Only the saved-settings panel exists so far; a button whose panel is
+    // not there is greyed rather than opening nothing.
+    button.EnableWindow(menusAllowed && kMenuButtonIds[i] == IDC_MENU_SAVED);
+  }
+  AfxSetResourceHandle(resources);
+  return TRUE;
+}
+
+BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  if (m_bFirstPaint && m_pManager) {
+    FirstPaint();
+    m_pManager->EnableChecks(true);
+    m_bFirstPaint = FALSE;
+  }
+  return TRUE;
+}
+
+void CPPMainSheet::FirstPaint() {
+  PPSavedSettings store(*m_pManager);
+  store.CreateDefaults();
+  CRegistry registry;
+  registry.SetFriendlyName(m_pManager->GetPrinterName());
+  try {
+    m_pManager->Layout().SetSlot(kLayoutShowProcessWindow, readOrWrite(registry, "JSW", "Show Process Window", 1));
+    const LONG startDefault = PrefsLibrary::Instance().Product().CompareSetting("IDO_DEFAULT_IWANTTO_MENU", 1) ? 1 : 0;
+    m_pManager->Layout().SetSlot(kLayoutShowOnStartup,
+                                 readOrWrite(registry, "WANTTOMENU", "Show On Startup", startDefault));
+  } catch (CRegistryException* error) {
+    logRegistryFailure("first paint", error);
+  }
+}
+
+void CPPMainSheet::OnOK() {
+  if (m_pManager) {
+    m_pManager->SetReturnState(kReturnAccepted);
+    m_pManager->CheckConflicts();
+    WritePrinterSwitches();
+  }
+  EndDialog(IDOK);
+}
+
+// The run's settings are accepted whether or not the printer-wide switches
+// could be kept: the failure is logged.
+void CPPMainSheet::WritePrinterSwitches() {
+  CRegistry registry;
+  registry.SetFriendlyName(m_pManager->GetPrinterName());
+  try {
+    writeLong(registry, "WANTTOMENU", "Show On Startup", m_pManager->Layout().GetSlot(kLayoutShowOnStartup));
+    writeLong(registry, "AUTOMEDIA", "Auto Media", m_pManager->Quality().GetSlot(kQualityAutoMedia));
+  } catch (CRegistryException* error) {
+    logRegistryFailure("keeping the printer's switches", error);
+  }
+}
+
+void CPPMainSheet::OnCancel() {
+  if (m_pManager) {
+    m_pManager->SetReturnState(kReturnCancelled);
+    m_pManager->CheckConflicts();
+  }
+  EndDialog(IDCANCEL);
+}
+
+BOOL CPPMainSheet::PreTranslateMessage(MSG* message) {
+  if (message->message == WM_SYSKEYDOWN && message->wParam > 32 && message->wParam != VK_F4) {
+    if (TakeMenuLetter(static_cast<UINT>(message->wParam))) return TRUE;
+  }
+  return CDialog::PreTranslateMessage(message);
+}
+
+bool CPPMainSheet::TakeMenuLetter(UINT key) {
+  for (std::size_t i = 0; i < m_letters.size() && i < 3; ++i) {
+    if (key != static_cast<UINT>(static_cast<unsigned char>(m_letters[i]))) continue;
+    CWnd* button = GetDlgItem(kMenuButtonIds[i]);
+    if (!button || !button->IsWindowEnabled()) return false;
+    if (kMenuButtonIds[i] == IDC_MENU_SAVED) ShowSavedSettingsMenu();
+    return true;
+  }
+  return false;
+}
+
+void CPPMainSheet::ShowWantToMenu() {}
+
+void CPPMainSheet::ShowSideMenu() {}
+
+void CPPMainSheet::ShowSavedSettingsMenu() {
+  if (!m_pManager) return;
+  CMenuButton& button = m_buttons[1];
+  button.LowerButton(1);
+  button.Invalidate();
+  if (!m_savedMenu) m_savedMenu = std::make_unique<CSavedSettingsMenu>();
+  if (!m_savedMenu->m_hWnd) {
+    m_savedMenu->SetOwners(m_pManager, &button, this);
+    if (!m_savedMenu->Create(IDD_SAVED_MENU, this)) {
+      button.RaiseButton(1);
+      return;
+    }
+  }
+  CRect buttonRect;
+  button.GetWindowRect(&buttonRect);
+  CRect panel;
+  m_savedMenu->GetWindowRect(&panel);
+  int x = buttonRect.left;
+  const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+  if (x + panel.Width() > screen) x = screen - panel.Width();
+  m_savedMenu->MoveWindow(x, buttonRect.bottom, panel.Width(), panel.Height(), TRUE);
+  m_savedMenu->ShowAnimated();
+}
+
+void CPPMainSheet::OnHelpButton() {
+  if (!m_pManager) return;
+  const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
+  // Without the pages, the first page's topic stands.
+  PPLaunchHelp(nullptr, helpFile, 1, 8, g_strHelpWindowMain, m_pManager->GetSerialNumber());
+}
+
+void CPPMainSheet::OnSysCommand(UINT id, LPARAM lParam) {
+  DefWindowProc(WM_SYSCOMMAND, id, lParam);
+  if (m_hResources || !m_hWnd) return;
+  const std::string folder = PrefsLibrary::OwnFolder();
+  m_hResources = folder.empty() ? nullptr : LoadLibraryA((folder + kResourceLibraryName).c_str());
+  if (!m_hResources) {
+    MessageBox("PROP_RESDLL not loaded", "ERROR", MB_OK);
+    return;
+  }
+  AfxSetResourceHandle(m_hResources);
+  RepaintAll();
+}
+
+void CPPMainSheet::RepaintAll() {
+  if (m_hWnd) InvalidateRect(nullptr, TRUE);
+}
+
+void CPPMainSheet::UpdateMediaButton() {
+  if (m_hWnd) InvalidateRect(nullptr, TRUE);
+}
+

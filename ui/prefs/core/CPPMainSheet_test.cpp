@@ -1,0 +1,325 @@
+// The preferences window as a person uses it: PPStart of the library loaded
+// by name shows the main dialog; the test clicks and types, and checks the
+// settings record that comes back and what the printer's keys hold.
+#include "ui/prefs/core/CPPMainSheet.h"
+
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/core/PrefsStart.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+#include "driver/common/TzDevMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+constexpr const char* kPrinter = "Desk Printer";
+constexpr const char* kTitle = "Printing Preferences";
+
+using PPVoidFunction = void (*)();
+using PPStartFunction = void (*)(TZDEVMODE*, const PPDriverContext*, PORTINFO*, INKINFO*);
+using PPDefaultGenDevModeFunction = void (*)(TZDEVMODE*);
+
+template <typename Function>
+Function exportOf(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// A 32-bit value of the printer's key; -999 when it is missing.
+LONG printerNumber(const char* key, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  LONG value = -999;
+  DWORD size = sizeof value;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  registry.Close();
+  return value;
+}
+
+void writePrinterNumber(const char* key, const char* name, LONG value) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+  registry.Close();
+}
+
+// The library as the driver has it, with PPStart run on a window thread of
+// its own while the test drives.
+class PreferencesWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = LoadLibraryA("pnqtprp.dll");
+    ASSERT_NE(library, nullptr);
+    init = exportOf<PPVoidFunction>(library, "PPInit");
+    terminate = exportOf<PPVoidFunction>(library, "PPTerminate");
+    start = exportOf<PPStartFunction>(library, "PPStart");
+    defaults = exportOf<PPDefaultGenDevModeFunction>(library, "PPDefaultGenDevMode");
+    ASSERT_TRUE(init && terminate && start && defaults);
+    init();
+    defaults(&record);
+    std::strcpy(record.dmPrinterFriendlyName, kPrinter);
+  }
+  void TearDown() override {
+    // A failed test leaves the window open: it is cancelled so the run ends.
+    if (worker.joinable()) {
+      for (HWND dialog : {ui.find(Query::ofText("Save Current Settings")), ui.find(Query::ofText("Delete Saved Settings")),
+                          ui.find(Query::ofText(kTitle))})
+        if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      worker.join();
+    }
+    terminate();
+    FreeLibrary(library);
+  }
+  // Shows the window and answers it.
+  HWND open(LONG portType = 1, LONG autoMediaDefault = 1) {
+    port = PORTINFO{};
+    port.iPortType = static_cast<decltype(port.iPortType)>(portType);
+    std::strcpy(port.SerialNumber, "SN42");
+    context = PPDriverContext{0, 0, autoMediaDefault};
+    worker = std::thread([this] { start(&record, &context, &port, nullptr); });
+    return ui.waitFor(Query::ofText(kTitle));
+  }
+  void finish(HWND window, int button) {
+    ASSERT_TRUE(ui.click(ui.child(window, button)));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+    worker.join();
+  }
+  // A set stored in slot `slot` as the save dialog would store it.
+  void storeSet(int slot, const char* name, LONG copies) {
+    PPDevModeManager manager;
+    TZDEVMODE settings = record;
+    settings.dmCopies = copies;
+    manager.CopyFromDevMode(&settings);
+    ASSERT_EQ(PPSavedSettings(manager).Save(slot, CString(name)), static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  std::string slotName(int slot) {
+    PPDevModeManager manager;
+    manager.CopyFromDevMode(&record);
+    PPSavedSettings::Slots slots;
+    PPSavedSettings(manager).ReadNames(slots);
+    return static_cast<LPCSTR>(slots[slot - 2].name);
+  }
+  // Opens the saved-settings panel with the mouse.
+  HWND openPanel(HWND window) {
+    if (!ui.click(ui.child(window, IDC_MENU_SAVED))) return nullptr;
+    return ui.waitFor(Query::ofText("Saved Settings"));
+  }
+
+  HMODULE library = nullptr;
+  PPVoidFunction init = nullptr;
+  PPVoidFunction terminate = nullptr;
+  PPStartFunction start = nullptr;
+  PPDefaultGenDevModeFunction defaults = nullptr;
+  TZDEVMODE record{};
+  PORTINFO port{};
+  PPDriverContext context{};
+  std::thread worker;
+  UiDriver ui;
+};
+
+TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheSwitches) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ui.text(ui.child(window, IDC_TAB_QUALITY)), "Quality");
+  EXPECT_EQ(ui.text(ui.child(window, IDC_MENU_SAVED)), "&Saved Settings");
+  EXPECT_TRUE(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)));
+  EXPECT_EQ(galleryPicture(window, "prefs-main"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));
+  EXPECT_EQ(printerNumber("SLOT1", "AutoMedia"), 1);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 1);
+  EXPECT_EQ(printerNumber("JSW", "Show Process Window"), 1);
+  // The demo edition opens the task menu at start.
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 7);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  // OK writes the run's settings of the two switches back.
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), record.dmAutoMedia);
+}
+
+TEST_F(PreferencesWindowTest, CancelReturnsTheCancelledStateAndWritesNoSwitch) {
+  writePrinterNumber("AUTOMEDIA", "Auto Media", 1);
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open(6);
+  ASSERT_NE(window, nullptr);
+  writePrinterNumber("AUTOMEDIA", "Auto Media", 5);
+  finish(window, IDCANCEL);
+  EXPECT_EQ(record.dmReturnState, 3);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 5);
+}
+
+TEST_F(PreferencesWindowTest, PortsWithoutAutomaticMediaStartWithItOffAndPortTwelveHasNoMenus) {
+  struct Case {
+    LONG port;
+    bool menus;
+    LONG autoMedia;
+  };
+  for (const Case& c : {Case{6, true, 0}, Case{12, false, 1}}) {
+    record.dmAutoMedia = 1;
+    HWND window = open(c.port);
+    ASSERT_NE(window, nullptr) << c.port;
+    EXPECT_EQ(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)), c.menus) << c.port;
+    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_MENU_WANTTO))) << c.port;
+    finish(window, IDOK);
+    EXPECT_EQ(record.dmAutoMedia, c.autoMedia) << c.port;
+    if (c.port == 6) {
+      EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 0);
+    }
+  }
+}
+
+TEST_F(PreferencesWindowTest, ASetIsSavedUnderANameAnotherLoadedAndOkCarriesItIntoTheRecord) {
+  storeSet(3, "Nine copies", 9);
+  record.dmCopies = 2;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(galleryPicture(panel, "prefs-saved-settings-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2 + 1)), "Nine copies");
+  EXPECT_TRUE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2)), "<Empty>");
+  EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2)));
+
+  // Save the current settings: the first empty slot is offered.
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  HWND save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(galleryPicture(save, "prefs-save-settings"), std::vector<std::string>{});
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  HWND edit = ui.child(save, IDC_SAVE_EDIT2);
+  ASSERT_TRUE(ui.focusOn(edit));
+  ASSERT_TRUE(ui.type(edit, "Two copies"));
+  EXPECT_TRUE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+  EXPECT_EQ(slotName(2), "Two copies");
+
+  // Load the other set with the mouse, then OK.
+  panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2)), "Two copies");
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  ASSERT_TRUE(ui.waitUntilGone(panel));
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmCopies, 9);
+  EXPECT_STREQ(record.dmPrinterFriendlyName, kPrinter);
+}
+
+TEST_F(PreferencesWindowTest, ThePanelAnswersTheKeyboardAndCancelKeepsNothingOfALoad) {
+  storeSet(4, "Seven copies", 7);
+  record.dmCopies = 2;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  // Alt and the button's letter open the panel; Escape closes it.
+  ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
+  HWND panel = ui.waitFor(Query::ofText("Saved Settings"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(panel, true));
+  // An empty slot's digit does nothing; a used one loads.
+  ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  ASSERT_TRUE(ui.pressKey(panel, '2'));
+  EXPECT_TRUE(ui.isVisible(panel));
+  ASSERT_TRUE(ui.pressKey(panel, '4'));
+  ASSERT_TRUE(ui.waitUntilGone(panel));
+  finish(window, IDCANCEL);
+  EXPECT_EQ(record.dmReturnState, 3);
+}
+
+TEST_F(PreferencesWindowTest, TheSaveDialogRefusesNoNameAndTooLongANameAndCancelWritesNothing) {
+  storeSet(2, "Kept", 3);
+  storeSet(3, "Also kept", 3);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  HWND save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  // Slots 2 and 3 are in use: slot 4 is offered with the empty text.
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2 + 2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2 + 2)), "<Empty>");
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2)), "Kept");
+  HWND edit = ui.child(save, IDC_SAVE_EDIT2 + 2);
+  ASSERT_TRUE(ui.focusOn(edit));
+  ASSERT_TRUE(ui.type(edit, std::string(40, 'n')));
+  EXPECT_EQ(ui.text(edit), std::string(31, 'n'));
+  EXPECT_TRUE(ui.isEnabled(ui.child(save, IDOK)));
+  // Cleared again: OK goes grey.
+  ASSERT_TRUE(ui.pressKey(edit, 'A', {VK_CONTROL}));
+  ASSERT_TRUE(ui.pressKey(edit, VK_DELETE));
+  EXPECT_EQ(ui.text(edit), "");
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  // A used slot shows the warning.
+  ASSERT_TRUE(ui.click(ui.child(save, IDC_SAVE_RADIO2 + 1)));
+  EXPECT_TRUE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2 + 2)), "<Empty>");
+  ASSERT_TRUE(ui.click(ui.child(save, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+  EXPECT_EQ(slotName(2), "Kept");
+  EXPECT_EQ(slotName(3), "Also kept");
+  EXPECT_EQ(slotName(4), "");
+  finish(window, IDCANCEL);
+}
+
+TEST_F(PreferencesWindowTest, TheDeleteDialogOffersOnlySlotsInUseAndEmptiesTheChosenOne) {
+  storeSet(3, "Old set", 4);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  for (int answer : {IDCANCEL, IDOK}) {
+    HWND panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_DELETE)));
+    HWND dialog = ui.waitFor(Query::ofText("Delete Saved Settings"));
+    ASSERT_NE(dialog, nullptr);
+    if (answer == IDOK) {
+      EXPECT_EQ(galleryPicture(dialog, "prefs-delete-settings"), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, IDOK)));
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, IDC_DELETE_RADIO2)));
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_DELETE_NAME2)), "<Empty>");
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_DELETE_NAME2 + 1)), "Old set");
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDC_DELETE_RADIO2 + 1)));
+    EXPECT_TRUE(ui.isEnabled(ui.child(dialog, IDOK)));
+    ASSERT_TRUE(ui.click(ui.child(dialog, answer)));
+    ASSERT_TRUE(ui.waitUntilGone(dialog));
+    EXPECT_EQ(slotName(3), answer == IDOK ? "" : "Old set");
+  }
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
+  finish(window, IDOK);
+}
+
+}  // namespace

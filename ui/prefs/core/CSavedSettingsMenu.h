@@ -1,0 +1,67 @@
+// The saved-settings panel that drops down under the main dialog's menu
+// button: entries to save the current settings and to delete saved ones,
+// the default set and the five slots by name (empty slots greyed), and a
+// close button. Choosing an entry closes the panel, then runs the save or
+// delete dialog or loads the set. The arrow keys, Enter and Space walk the
+// entries; the entries' letters, and the digits 1 to 6 for the sets, choose
+// at once; Escape, the close button and a click elsewhere close the panel.
+// The main dialog owns one and creates its window again after a command
+// destroyed it.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/prefs/core/CDeleteSettingsDlg.h"
+#include "ui/prefs/core/CSaveSettingsDlg.h"
+#include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/util/CNavigator.h"
+#include "ui/util/Cstatbk.h"
+
+#include <utility>
+#include <vector>
+
+class CMenuButton;
+class PPDevModeManager;
+class PPMainSheetView;
+
+class CSavedSettingsMenu : public CDialog {
+ public:
+  static constexpr int kEntries = 3 + PPSavedSettings::kSlotCount;
+
+  CSavedSettingsMenu();
+
+  void SetOwners(PPDevModeManager* manager, CMenuButton* button, PPMainSheetView* view);
+  void ShowAnimated();
+  void HideAnimated();
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* message) override;
+  void OnCancel() override { HideAnimated(); }
+  void OnSaveSettings();
+  void OnDeleteSettings();
+  void OnLoadDefault();
+  void OnLoadSlot(UINT id);
+  afx_msg void OnActivate(UINT state, CWnd*, BOOL);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RunEntry(int index);
+  bool OnMenuKey(UINT key);
+  // Destroys the window before its command runs; the next opening makes it
+  // again with the names read afresh.
+  void CloseForCommand();
+  void RaiseButton();
+
+  CDeleteSettingsDlg m_deleteDialog;
+  CSaveSettingsDlg m_saveDialog;
+  CMenuButton* m_pButton = nullptr;
+  PPDevModeManager* m_pManager = nullptr;
+  PPMainSheetView* m_pView = nullptr;
+  Cstatbk m_entries[kEntries];
+  CNavigator m_navigator;
+  CBrush m_face{Cstatbk::kMenuFace};
+  // The letters of save, delete and close with their command (0, 1, 2).
+  std::vector<std::pair<char, int>> m_letters;
+  bool m_bHiding = false;
+};
