@@ -1,7 +1,6 @@
 #include "ui/prefs/core/CPPMainSheet.h"
 
 #include "platform/modules/modules.h"
-
 #include "ui/prefs/core/CSavedSettingsMenu.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
@@ -31,8 +30,8 @@ constexpr UINT kMenuButtonIds[3] = {IDC_MENU_WANTTO, IDC_MENU_SAVED, IDC_MENU_SI
 constexpr UINT kMenuCaptions[3] = {IDS_MENU_WANTTO, IDS_MENU_SAVED, IDS_MENU_SIDE};
 
 void logRegistryFailure(const char* what, CRegistryException* error) {
-  PrefsLibrary::Instance().Spy().OutputData(
-      CString((std::string("main dialog: ") + what + " failed, registry error " + std::to_string(error->m_lError)).c_str()));
+  PrefsLibrary::Instance().Spy().OutputData(CString(
+      (std::string("main dialog: ") + what + " failed, registry error " + std::to_string(error->m_lError)).c_str()));
   error->Delete();
 }
 
@@ -146,9 +145,6 @@ BOOL CPPMainSheet::OnInitDialog() {
   SetDlgItemText(IDC_TAB_LAYOUT, text);
 
   const bool menusAllowed = m_pManager && m_pManager->GetPortType() != kNoMenusPort;
-  // The buttons' pictures are those of the bitmap library.
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
   m_letters.clear();
   for (int i = 0; i < 3; ++i) {
     CMenuButton& button = m_buttons[i];
@@ -157,7 +153,11 @@ BOOL CPPMainSheet::OnInitDialog() {
     caption.LoadString(kMenuCaptions[i]);
     button.SetWindowText(caption);
     if (const char letter = mnemonicOf(caption)) m_letters.push_back(letter);
+    // The buttons' pictures are those of the bitmap library.
+    const HINSTANCE resources = AfxGetResourceHandle();
+    if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
     button.Initialize(IDB_MENU_NORMAL, IDB_MENU_HOVER, IDB_MENU_PRESSED, 0x00FF00, 0);
+    AfxSetResourceHandle(resources);
     button.SetDownColor(kMenuFace);
     button.SetUpBorder(FALSE);
     button.SetArrowPos(1);
@@ -165,7 +165,6 @@ BOOL CPPMainSheet::OnInitDialog() {
     // not there is greyed rather than opening nothing.
     button.EnableWindow(menusAllowed && kMenuButtonIds[i] == IDC_MENU_SAVED);
   }
-  AfxSetResourceHandle(resources);
   return TRUE;
 }
 
@@ -299,4 +298,3 @@ void CPPMainSheet::RepaintAll() {
 void CPPMainSheet::UpdateMediaButton() {
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
-

@@ -30,7 +30,6 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void RepaintAll() override;
   void UpdateMediaButton() override;
 
-
   LONG AutoMediaDefault() const { return m_lAutoMediaDefault; }
   bool FirstPaintDone() const { return !m_bFirstPaint; }
 

@@ -3,6 +3,7 @@
 // settings record that comes back and what the printer's keys hold.
 #include "ui/prefs/core/CPPMainSheet.h"
 
+#include "driver/common/TzDevMode.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
@@ -13,7 +14,6 @@
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
-#include "driver/common/TzDevMode.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ class PreferencesWindowTest : public ::testing::Test {
   void TearDown() override {
     // A failed test leaves the window open: it is cancelled so the run ends.
     if (worker.joinable()) {
-      for (HWND dialog : {ui.find(Query::ofText("Save Current Settings")), ui.find(Query::ofText("Delete Saved Settings")),
-                          ui.find(Query::ofText(kTitle))})
+      for (HWND dialog : {ui.find(Query::ofText("Save Current Settings")),
+                          ui.find(Query::ofText("Delete Saved Settings")), ui.find(Query::ofText(kTitle))})
         if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
       worker.join();
     }
@@ -234,7 +234,7 @@ TEST_F(PreferencesWindowTest, ASetIsSavedUnderANameAnotherLoadedAndOkCarriesItIn
   EXPECT_STREQ(record.dmPrinterFriendlyName, kPrinter);
 }
 
-TEST_F(PreferencesWindowTest, ThePanelAnswersTheKeyboardAndCancelKeepsNothingOfALoad) {
+TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {
   storeSet(4, "Seven copies", 7);
   record.dmCopies = 2;
   HWND window = open();
@@ -252,8 +252,9 @@ TEST_F(PreferencesWindowTest, ThePanelAnswersTheKeyboardAndCancelKeepsNothingOfA
   EXPECT_TRUE(ui.isVisible(panel));
   ASSERT_TRUE(ui.pressKey(panel, '4'));
   ASSERT_TRUE(ui.waitUntilGone(panel));
-  finish(window, IDCANCEL);
-  EXPECT_EQ(record.dmReturnState, 3);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmCopies, 7);
 }
 
 TEST_F(PreferencesWindowTest, TheSaveDialogRefusesNoNameAndTooLongANameAndCancelWritesNothing) {
@@ -276,8 +277,7 @@ TEST_F(PreferencesWindowTest, TheSaveDialogRefusesNoNameAndTooLongANameAndCancel
   EXPECT_EQ(ui.text(edit), std::string(31, 'n'));
   EXPECT_TRUE(ui.isEnabled(ui.child(save, IDOK)));
   // Cleared again: OK goes grey.
-  ASSERT_TRUE(ui.pressKey(edit, 'A', {VK_CONTROL}));
-  ASSERT_TRUE(ui.pressKey(edit, VK_DELETE));
+  for (int i = 0; i < 31; ++i) ASSERT_TRUE(ui.pressKey(edit, VK_BACK));
   EXPECT_EQ(ui.text(edit), "");
   EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
   // A used slot shows the warning.

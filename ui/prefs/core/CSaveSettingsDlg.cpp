@@ -62,8 +62,7 @@ void CSaveSettingsDlg::OnSelectSlot(UINT id) {
   for (int slot = PPSavedSettings::kFirstSlot; slot <= PPSavedSettings::kLastSlot; ++slot) {
     if (slot == chosen) continue;
     SendDlgItemMessage(editOf(slot), EM_SETREADONLY, TRUE, 0);
-    if (EditText(slot).IsEmpty() || !m_hadName[slot - PPSavedSettings::kFirstSlot])
-      SetEditText(slot, m_strEmpty);
+    if (EditText(slot).IsEmpty() || !m_hadName[slot - PPSavedSettings::kFirstSlot]) SetEditText(slot, m_strEmpty);
   }
   m_nSelectedSlot = chosen;
   SendDlgItemMessage(editOf(chosen), EM_SETREADONLY, FALSE, 0);

@@ -10,9 +10,9 @@
 namespace {
 
 // The entries in navigator order: save, delete, the default set, slots 2 to 6.
-constexpr UINT kEntryIds[CSavedSettingsMenu::kEntries] = {
-    IDC_SAVED_SAVE, IDC_SAVED_DELETE, IDC_SAVED_DEFAULT, IDC_SAVED_SLOT2, IDC_SAVED_SLOT2 + 1, IDC_SAVED_SLOT2 + 2,
-    IDC_SAVED_SLOT2 + 3, IDC_SAVED_SLOT2 + 4};
+constexpr UINT kEntryIds[CSavedSettingsMenu::kEntries] = {IDC_SAVED_SAVE,      IDC_SAVED_DELETE,    IDC_SAVED_DEFAULT,
+                                                          IDC_SAVED_SLOT2,     IDC_SAVED_SLOT2 + 1, IDC_SAVED_SLOT2 + 2,
+                                                          IDC_SAVED_SLOT2 + 3, IDC_SAVED_SLOT2 + 4};
 // The labels beside the default set and slots 2 to 6.
 constexpr UINT kLabelIds[1 + PPSavedSettings::kSlotCount] = {IDC_SAVED_DEFAULT_LABEL, 5257, 5345, 5346, 5347, 5348};
 constexpr int kFirstSlotEntry = 3;
@@ -135,12 +135,9 @@ BOOL CSavedSettingsMenu::PreTranslateMessage(MSG* message) {
 bool CSavedSettingsMenu::OnMenuKey(UINT key) {
   for (const auto& [letter, command] : m_letters) {
     if (key != static_cast<UINT>(static_cast<unsigned char>(letter))) continue;
-    if (command == kSaveCommand)
-      OnSaveSettings();
-    else if (command == kDeleteCommand)
-      OnDeleteSettings();
-    else
-      HideAnimated();
+    if (command == kSaveCommand) OnSaveSettings();
+    else if (command == kDeleteCommand) OnDeleteSettings();
+    else HideAnimated();
     return true;
   }
   if (key == '1') {
@@ -192,5 +189,6 @@ void CSavedSettingsMenu::OnLoadSlot(UINT id) {
   CloseForCommand();
   if (!m_pManager) return;
   // The set could not be taken: the settings stay as they were.
-  if (PPSavedSettings(*m_pManager).Load(slot, m_pView) != ERROR_SUCCESS) ::MessageBoxA(nullptr, "CAUGHT", nullptr, MB_OK);
+  if (PPSavedSettings(*m_pManager).Load(slot, m_pView) != ERROR_SUCCESS)
+    ::MessageBoxA(nullptr, "CAUGHT", nullptr, MB_OK);
 }

@@ -263,10 +263,8 @@ DWORD PPSavedSettings::CreateDefaults() {
     if (!LacksAutoMedia(m_manager.GetPortType())) {
       PrinterKey key(printer, kAutoMediaKey);
       LONG state = 0;
-      if (key.ReadLong(kAutoMediaValue, state))
-        m_manager.SetAutoMediaState(state);
-      else
-        key.WriteLong(kAutoMediaValue, 1);
+      if (key.ReadLong(kAutoMediaValue, state)) m_manager.SetAutoMediaState(state);
+      else key.WriteLong(kAutoMediaValue, 1);
     } else {
       m_manager.SetAutoMediaState(0);
     }

@@ -1,4 +1,5 @@
 // pnqtprp loaded by name as the driver loads it, through its six entries.
+#include "driver/common/TzDevMode.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
@@ -8,7 +9,6 @@
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 #include "ui/testing/OptionLibrary.h"
-#include "driver/common/TzDevMode.h"
 
 #include <gtest/gtest.h>
 

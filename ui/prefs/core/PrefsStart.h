@@ -9,8 +9,8 @@
 // the window set a sheet runner in its place, which answers the same way.
 #pragma once
 
-#include "ui/util/HostRecords.h"
 #include "driver/common/TzDevMode.h"
+#include "ui/util/HostRecords.h"
 
 class PPDevModeManager;
 
