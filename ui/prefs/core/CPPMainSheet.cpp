@@ -2,6 +2,7 @@
 
 #include "platform/modules/modules.h"
 #include "ui/prefs/core/CSavedSettingsMenu.h"
+#include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -33,15 +34,6 @@ void logRegistryFailure(const char* what, CRegistryException* error) {
   PrefsLibrary::Instance().Spy().OutputData(CString(
       (std::string("main dialog: ") + what + " failed, registry error " + std::to_string(error->m_lError)).c_str()));
   error->Delete();
-}
-
-// The character after the first "&", upper-cased; 0 when there is none.
-char mnemonicOf(const CString& caption) {
-  const std::string text = static_cast<LPCSTR>(caption);
-  const std::size_t amp = text.find('&');
-  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
-  const char letter = text[amp + 1];
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 // A 32-bit value of a per-printer key, written as `fallback` when it cannot
@@ -152,7 +144,7 @@ BOOL CPPMainSheet::OnInitDialog() {
     CString caption;
     caption.LoadString(kMenuCaptions[i]);
     button.SetWindowText(caption);
-    if (const char letter = mnemonicOf(caption)) m_letters.push_back(letter);
+    if (const char letter = MnemonicOf(caption)) m_letters.push_back(letter);
     // The buttons' pictures are those of the bitmap library.
     const HINSTANCE resources = AfxGetResourceHandle();
     if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);

@@ -12,6 +12,7 @@
 #include "ui/prefs/core/PPSavedSettings.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/LibraryExports.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -32,14 +33,10 @@ using platform::user::testing::UiDriver;
 constexpr const char* kPrinter = "Desk Printer";
 constexpr const char* kTitle = "Printing Preferences";
 
-using PPVoidFunction = void (*)();
-using PPStartFunction = void (*)(TZDEVMODE*, const PPDriverContext*, PORTINFO*, INKINFO*);
-using PPDefaultGenDevModeFunction = void (*)(TZDEVMODE*);
-
-template <typename Function>
-Function exportOf(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+using prefs::testing::exportOf;
+using prefs::testing::PPDefaultGenDevModeFunction;
+using prefs::testing::PPStartFunction;
+using prefs::testing::PPVoidFunction;
 
 // A 32-bit value of the printer's key; -999 when it is missing.
 LONG printerNumber(const char* key, const char* name) {

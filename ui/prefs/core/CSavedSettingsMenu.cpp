@@ -1,5 +1,6 @@
 #include "ui/prefs/core/CSavedSettingsMenu.h"
 
+#include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsResources.h"
@@ -19,14 +20,6 @@ constexpr int kFirstSlotEntry = 3;
 constexpr int kSaveCommand = 0;
 constexpr int kDeleteCommand = 1;
 constexpr int kCloseCommand = 2;
-
-char mnemonicOf(const CString& caption) {
-  const std::string text = static_cast<LPCSTR>(caption);
-  const std::size_t amp = text.find('&');
-  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
-  const char letter = text[amp + 1];
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
 
 }  // namespace
 
@@ -58,7 +51,7 @@ BOOL CSavedSettingsMenu::OnInitDialog() {
   for (const auto& [id, command] : lettered) {
     CString text;
     GetDlgItemText(id, text);
-    if (const char letter = mnemonicOf(text)) m_letters.emplace_back(letter, command);
+    if (const char letter = MnemonicOf(text)) m_letters.emplace_back(letter, command);
   }
   for (int i = 0; i < kEntries; ++i) m_entries[i].SubclassDlgItem(kEntryIds[i], this);
   PPSavedSettings::Slots slots;

@@ -43,17 +43,22 @@ class PrinterKey {
   PrinterKey(const PrinterKey&) = delete;
   PrinterKey& operator=(const PrinterKey&) = delete;
 
-  // False when the value is missing or is no 32-bit number.
-  bool ReadLong(const char* name, LONG& value) {
-    LONG read = 0;
-    DWORD size = sizeof read;
+  // False when the value is missing or longer than `size`; `size` becomes
+  // the number of bytes read.
+  bool ReadValue(const char* name, void* data, DWORD& size) {
     try {
-      registry.Read(reinterpret_cast<BYTE*>(&read), &size, nullptr, name);
+      registry.Read(static_cast<BYTE*>(data), &size, nullptr, name);
     } catch (CRegistryException* error) {
       error->Delete();
       return false;
     }
-    if (size != sizeof read) return false;
+    return true;
+  }
+  // False when the value is missing or is no 32-bit number.
+  bool ReadLong(const char* name, LONG& value) {
+    LONG read = 0;
+    DWORD size = sizeof read;
+    if (!ReadValue(name, &read, size) || size != sizeof read) return false;
     value = read;
     return true;
   }
@@ -65,12 +70,7 @@ class PrinterKey {
   bool ReadName(const char* name, CString& text) {
     char buffer[PPSavedSettings::kNameBytes + 1] = {};
     DWORD size = PPSavedSettings::kNameBytes;
-    try {
-      registry.Read(reinterpret_cast<BYTE*>(buffer), &size, nullptr, name);
-    } catch (CRegistryException* error) {
-      error->Delete();
-      return false;
-    }
+    if (!ReadValue(name, buffer, size)) return false;
     text = CString(buffer);
     return true;
   }
@@ -81,13 +81,7 @@ class PrinterKey {
   bool ReadRecord(const char* name, TZDEVMODE& record) {
     TZDEVMODE read{};
     DWORD size = sizeof read;
-    try {
-      registry.Read(reinterpret_cast<BYTE*>(&read), &size, nullptr, name);
-    } catch (CRegistryException* error) {
-      error->Delete();
-      return false;
-    }
-    if (size != sizeof read) return false;
+    if (!ReadValue(name, &read, size) || size != sizeof read) return false;
     record = read;
     return true;
   }

@@ -11,6 +11,7 @@
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/LibraryExports.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,10 @@ using platform::user::testing::VirtualScreen;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-using PPVoidFunction = void (*)();
-using PPStartFunction = void (*)(TZDEVMODE*, const PPDriverContext*, PORTINFO*, INKINFO*);
-using PPDefaultGenDevModeFunction = void (*)(TZDEVMODE*);
-
-template <typename Function>
-Function exportOf(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+using prefs::testing::exportOf;
+using prefs::testing::PPDefaultGenDevModeFunction;
+using prefs::testing::PPStartFunction;
+using prefs::testing::PPVoidFunction;
 
 TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClickOnOk) {
   VirtualScreen screen(kWidth, kHeight);
