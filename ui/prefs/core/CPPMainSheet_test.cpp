@@ -13,6 +13,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -317,6 +318,66 @@ TEST_F(PreferencesWindowTest, TheDeleteDialogOffersOnlySlotsInUseAndEmptiesTheCh
   EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
   ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
   finish(window, IDOK);
+}
+
+}  // namespace
+
+namespace {
+
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+
+TEST(CPPMainSheetTest, TheRecordsPaperCategoryChoosesTheLayoutAndAnEditionWithoutEdgeToEdgeClearsIt) {
+  struct Case {
+    const char* name;
+    DWORD edgeToEdge;  // the edition's "IDO_SUPPORT_E2E"
+    LONG category;
+    LONG categoryAfter;
+    LONG jfOptionAfter;
+  };
+  const Case cases[] = {
+      {"edge to edge, not supported", 0, 0x10000000, 0, 1},
+      {"edge to edge, supported", 1, 0x10000000, 0x10000000, 7},
+      {"booklet", 0, 0x40000000, 0x40000000, 3},
+      {"neither", 1, 0x2, 0x2, 1},
+  };
+  for (const Case& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_E2E", c.edgeToEdge)});
+    PPDevModeManager manager;
+    manager.Paper().SetPaperCategory(c.category);
+    manager.Layout().SetJFOption(1);
+    CPPMainSheet sheet;
+    sheet.SetManager(&manager);
+    EXPECT_EQ(manager.Paper().GetPaperCategory(), c.categoryAfter) << c.name;
+    EXPECT_EQ(manager.Layout().GetJFOption(), c.jfOptionAfter) << c.name;
+    EXPECT_FALSE(manager.GetProgramDirectory().IsEmpty()) << c.name;
+    manager.SetMainDialog(nullptr);
+  }
+}
+
+TEST(CPPMainSheetTest, ThePortDecidesTheAutomaticMediaDefault) {
+  struct Case {
+    LONG port;
+    LONG contextDefault;
+    LONG expected;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{3, 0, 0}, Case{5, 1, 0}, Case{6, 1, 0}, Case{7, 1, 0}, Case{10, 1, 0}}) {
+    PPDevModeManager manager;
+    manager.Quality().SetSlot(13, 1);
+    CPPMainSheet sheet;
+    sheet.SetManager(&manager);
+    const PPDriverContext context{0, 0, c.contextDefault};
+    PORTINFO port{};
+    port.iPortType = static_cast<decltype(port.iPortType)>(c.port);
+    std::strcpy(port.SerialNumber, "SN7");
+    sheet.SetPortInfo(&context, &port);
+    EXPECT_EQ(sheet.AutoMediaDefault(), c.expected) << c.port;
+    EXPECT_EQ(manager.GetAutoMediaState(), c.expected) << c.port;
+    EXPECT_EQ(manager.GetPortType(), c.port);
+    EXPECT_STREQ(manager.GetSerialNumber(), "SN7");
+    EXPECT_EQ(manager.Quality().GetSlot(13), PPSavedSettings::LacksAutoMedia(c.port) ? 0 : 1) << c.port;
+    manager.SetMainDialog(nullptr);
+  }
 }
 
 }  // namespace
