@@ -220,6 +220,21 @@ TEST_F(PreferencesWindowTest, ASetIsSavedUnderANameAnotherLoadedAndOkCarriesItIn
   ASSERT_TRUE(ui.waitUntilGone(save));
   EXPECT_EQ(slotName(2), "Two copies");
 
+  // The next opening starts afresh: nothing typed, OK grey even on the
+  // slot that was typed into before.
+  panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2 + 2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDC_SAVE_RADIO2)));
+  EXPECT_TRUE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+
   // Load the other set with the mouse, then OK.
   panel = openPanel(window);
   ASSERT_NE(panel, nullptr);
