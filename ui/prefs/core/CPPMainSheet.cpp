@@ -80,6 +80,8 @@ END_MESSAGE_MAP()
 CPPMainSheet::CPPMainSheet() : CDialog(IDD_MAIN_SHEET) {}
 
 CPPMainSheet::~CPPMainSheet() {
+  // The manager outlives the dialog and must not call back into it.
+  if (m_pManager) m_pManager->SetMainDialog(nullptr);
   if (m_hResources) FreeLibrary(m_hResources);
 }
 

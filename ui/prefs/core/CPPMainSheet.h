@@ -24,6 +24,7 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   CPPMainSheet();
   ~CPPMainSheet() override;
 
+  // The manager must outlive the dialog.
   void SetManager(PPDevModeManager* manager);
   void SetPortInfo(const PPDriverContext* context, const PORTINFO* port);
 
@@ -45,6 +46,7 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void ShowSideMenu();
   void OnHelpButton();
   void OnSysCommand(UINT id, LPARAM lParam);
+  // F1 on the dialog itself does nothing: the pages give their own help.
   void OnHelpInfo() {}
   DECLARE_MESSAGE_MAP()
 

@@ -366,7 +366,6 @@ TEST(CPPMainSheetTest, TheRecordsPaperCategoryChoosesTheLayoutAndAnEditionWithou
     EXPECT_EQ(manager.Paper().GetPaperCategory(), c.categoryAfter) << c.name;
     EXPECT_EQ(manager.Layout().GetJFOption(), c.jfOptionAfter) << c.name;
     EXPECT_FALSE(manager.GetProgramDirectory().IsEmpty()) << c.name;
-    manager.SetMainDialog(nullptr);
   }
 }
 
@@ -391,7 +390,6 @@ TEST(CPPMainSheetTest, ThePortDecidesTheAutomaticMediaDefault) {
     EXPECT_EQ(manager.GetPortType(), c.port);
     EXPECT_STREQ(manager.GetSerialNumber(), "SN7");
     EXPECT_EQ(manager.Quality().GetSlot(13), PPSavedSettings::LacksAutoMedia(c.port) ? 0 : 1) << c.port;
-    manager.SetMainDialog(nullptr);
   }
 }
 

@@ -63,7 +63,6 @@ void RunPreferences(TZDEVMODE* settings, const PPDriverContext* context, const P
     library.m_pCurrentMainDialog = &sheet;
     result = static_cast<int>(sheet.DoModal());
     library.m_pCurrentMainDialog = nullptr;
-    manager->SetMainDialog(nullptr);
   }
 
   // Written back whatever the outcome: only dmReturnState tells the caller
