@@ -1,6 +1,7 @@
 #include "ui/prefs/core/CPPMainSheet.h"
 
 #include "platform/modules/modules.h"
+#include "ui/prefs/core/CPPSideMenu.h"
 #include "ui/prefs/core/CSavedSettingsMenu.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -155,9 +156,9 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.SetDownColor(kMenuFace);
     button.SetUpBorder(FALSE);
     button.SetArrowPos(1);
-    // Only the saved-settings panel exists so far; a button whose panel is
-    // not there is greyed rather than opening nothing.
-    button.EnableWindow(menusAllowed && kMenuButtonIds[i] == IDC_MENU_SAVED);
+    // The I-want-to menu does not exist yet: its button is greyed rather
+    // than opening nothing.
+    button.EnableWindow(menusAllowed && kMenuButtonIds[i] != IDC_MENU_WANTTO);
   }
   return TRUE;
 }
@@ -232,6 +233,7 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
     CWnd* button = GetDlgItem(kMenuButtonIds[i]);
     if (!button || !button->IsWindowEnabled()) return false;
     if (kMenuButtonIds[i] == IDC_MENU_SAVED) ShowSavedSettingsMenu();
+    if (kMenuButtonIds[i] == IDC_MENU_SIDE) ShowSideMenu();
     return true;
   }
   return false;
@@ -239,7 +241,22 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
 
 void CPPMainSheet::ShowWantToMenu() {}
 
-void CPPMainSheet::ShowSideMenu() {}
+void CPPMainSheet::ShowSideMenu() {
+  if (!m_pManager) return;
+  CMenuButton& button = m_buttons[2];
+  button.LowerButton(1);
+  button.Invalidate();
+  if (!m_sideMenu) m_sideMenu = std::make_unique<CPPSideMenu>();
+  if (!m_sideMenu->m_hWnd) {
+    m_sideMenu->SetOwner(m_pManager, &button);
+    if (!m_sideMenu->Create(IDD_SIDE_MENU, this)) {
+      button.RaiseButton(1);
+      return;
+    }
+  }
+  PlaceUnder(button, *m_sideMenu);
+  m_sideMenu->SlideDown();
+}
 
 void CPPMainSheet::ShowSavedSettingsMenu() {
   if (!m_pManager) return;
@@ -254,15 +271,19 @@ void CPPMainSheet::ShowSavedSettingsMenu() {
       return;
     }
   }
+  PlaceUnder(button, *m_savedMenu);
+  m_savedMenu->ShowAnimated();
+}
+
+void CPPMainSheet::PlaceUnder(CMenuButton& button, CWnd& menu) {
   CRect buttonRect;
   button.GetWindowRect(&buttonRect);
   CRect panel;
-  m_savedMenu->GetWindowRect(&panel);
+  menu.GetWindowRect(&panel);
   int x = buttonRect.left;
   const int screen = ::GetSystemMetrics(SM_CXSCREEN);
   if (x + panel.Width() > screen) x = screen - panel.Width();
-  m_savedMenu->MoveWindow(x, buttonRect.bottom, panel.Width(), panel.Height(), TRUE);
-  m_savedMenu->ShowAnimated();
+  menu.MoveWindow(x, buttonRect.bottom, panel.Width(), panel.Height(), TRUE);
 }
 
 void CPPMainSheet::OnHelpButton() {

@@ -17,6 +17,7 @@
 #include <string>
 
 class PPDevModeManager;
+class CPPSideMenu;
 class CSavedSettingsMenu;
 
 class CPPMainSheet : public CDialog, public PPMainSheetView {
@@ -56,6 +57,9 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void FirstPaint();
   void WritePrinterSwitches();
   bool TakeMenuLetter(UINT key);
+  // Places a menu window under its button, moved left to end at the
+  // screen's right edge when it would not fit.
+  static void PlaceUnder(CMenuButton& button, CWnd& menu);
 
   PPDevModeManager* m_pManager = nullptr;
   LONG m_lAutoMediaDefault = 0;
@@ -63,5 +67,6 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   std::string m_letters;
   CMenuButton m_buttons[3];
   std::unique_ptr<CSavedSettingsMenu> m_savedMenu;
+  std::unique_ptr<CPPSideMenu> m_sideMenu;
   HMODULE m_hResources = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "driver/common/TzDevMode.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -333,6 +335,79 @@ TEST_F(PreferencesWindowTest, TheDeleteDialogOffersOnlySlotsInUseAndEmptiesTheCh
   EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
   ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
   finish(window, IDOK);
+}
+
+// The status program's stand-in records the arguments of each start.
+class SideMenuWindowTest : public PreferencesWindowTest {
+ protected:
+  void SetUp() override {
+    PreferencesWindowTest::SetUp();
+    ASSERT_TRUE(
+        platform::registerProgram("pnqtpswx.exe", platform::testing::programFolder() + "/prefs_argument_recorder"));
+    started = CreateSemaphoreA(nullptr, 0, 100, "PrefsArgumentRecorder");
+    ASSERT_NE(started, nullptr);
+  }
+  void TearDown() override {
+    PreferencesWindowTest::TearDown();
+    CloseHandle(started);
+  }
+  HWND openSideMenu(HWND window) {
+    if (!ui.click(ui.child(window, IDC_MENU_SIDE))) return nullptr;
+    return ui.waitFor(Query::ofText("Printer Tools"));
+  }
+  // The arguments of every start so far, one list per start, after waiting
+  // for `count` starts.
+  std::vector<std::vector<std::string>> starts(int count) {
+    for (int i = 0; i < count; ++i) EXPECT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
+    std::ifstream in(platform::rootPath() + "/arguments.log");
+    std::vector<std::vector<std::string>> all(1);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) all.emplace_back();
+      else all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+  }
+
+  HANDLE started = nullptr;
+};
+
+TEST_F(SideMenuWindowTest, AnItemClickedOrTypedStartsTheStatusProgramOnItsPageForThisPrinter) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND menu = openSideMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(galleryPicture(menu, "prefs-side-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_INK)), "&Ink levels...");
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_INK)));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::string printer = std::string("/F=") + kPrinter;
+  EXPECT_EQ(starts(1), (std::vector<std::vector<std::string>>{{printer, "/T=102", "/L=a"}}));
+  // Alt and the button's letter open the menu again; the order item's
+  // letter shows the cartridge ordering page of this edition.
+  ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
+  menu = ui.waitFor(Query::ofText("Printer Tools"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.pressKey(menu, 'O'));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  EXPECT_EQ(starts(1),
+            (std::vector<std::vector<std::string>>{{printer, "/T=102", "/L=a"}, {printer, "/T=700", "/L=a"}}));
+  finish(window, IDCANCEL);
+}
+
+TEST_F(SideMenuWindowTest, OnAPortWithoutDeviceTheItemsAreGreyAndTheirLettersDoNothing) {
+  HWND window = open(10);
+  ASSERT_NE(window, nullptr);
+  HWND menu = openSideMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_SIDE_TOOLBOX)));
+  ASSERT_TRUE(ui.pressKey(menu, 'T'));
+  EXPECT_TRUE(ui.isVisible(menu));
+  // Escape only hides the menu; nothing was started.
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  finish(window, IDCANCEL);
 }
 
 }  // namespace

@@ -54,6 +54,17 @@
 #define IDC_SAVED_DEFAULT_LABEL 5256
 #define IDS_EMPTY_SLOT 285
 
+// The side menu under the third menu button: the status program's pages
+// and a close button.
+#define IDD_SIDE_MENU 5056
+#define IDC_SIDE_INK 5060
+#define IDC_SIDE_ORDER 5061
+#define IDC_SIDE_TOOLBOX 5063
+#define IDS_SIDE_INK 48
+#define IDS_SIDE_ORDER 49
+#define IDS_SIDE_TOOLBOX 50
+#define IDS_SIDE_CLOSE 164
+
 // The save dialog: a radio button and a name edit per slot, the warning
 // shown when the chosen slot holds a set already.
 #define IDD_SAVE_SETTINGS 5219

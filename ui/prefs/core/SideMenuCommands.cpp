@@ -51,10 +51,11 @@ bool LaunchProgram(const std::string& application, const std::vector<std::string
   return true;
 }
 
-void SideMenuAccelerators::Add(const std::string& text) {
+bool SideMenuAccelerators::Add(const std::string& text) {
   const std::size_t amp = text.find('&');
-  if (amp != std::string::npos && amp + 1 < text.size())
-    m_letters += static_cast<char>(std::toupper(static_cast<unsigned char>(text[amp + 1])));
+  if (amp == std::string::npos || amp + 1 >= text.size()) return false;
+  m_letters += static_cast<char>(std::toupper(static_cast<unsigned char>(text[amp + 1])));
+  return true;
 }
 
 int SideMenuAccelerators::PositionOf(UINT key) const {

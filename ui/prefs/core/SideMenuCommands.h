@@ -41,8 +41,9 @@ bool LaunchProgram(const std::string& application, const std::vector<std::string
 class SideMenuAccelerators {
  public:
   // Takes the letter after the first "&" of a text; a text without one
-  // takes no position, so the positions of later texts move up.
-  void Add(const std::string& text);
+  // takes no position (answered false), so the positions of later texts
+  // move up.
+  bool Add(const std::string& text);
   // The position of a key's letter (compared upper-cased), or -1.
   int PositionOf(UINT key) const;
   std::size_t size() const { return m_letters.size(); }
