@@ -255,7 +255,7 @@ void CPPMainSheet::ShowSideMenu() {
     }
   }
   PlaceUnder(button, *m_sideMenu);
-  m_sideMenu->SlideDown();
+  m_sideMenu->ShowAnimated();
 }
 
 void CPPMainSheet::ShowSavedSettingsMenu() {

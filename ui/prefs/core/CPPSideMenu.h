@@ -8,44 +8,36 @@
 // destroyed it.
 #pragma once
 
-#include "platform/classlib/classlib.h"
+#include "ui/prefs/core/CDropDownMenu.h"
 #include "ui/prefs/core/SideMenuCommands.h"
-#include "ui/util/CNavigator.h"
-#include "ui/util/Cstatbk.h"
 
 #include <vector>
 
 class CMenuButton;
 class PPDevModeManager;
 
-class CPPSideMenu : public CDialog {
+class CPPSideMenu : public CDropDownMenu {
  public:
   static constexpr int kItems = 3;
 
   void SetOwner(PPDevModeManager* manager, CMenuButton* button);
-  void SlideDown();
-  void SlideUp();
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* message) override;
-  void OnCancel() override { SlideUp(); }
   void OnItem(UINT id);
-  afx_msg void OnActivate(UINT state, CWnd*, BOOL);
-  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool OnMenuKey(UINT key);
-  void RaiseButton();
+  Cstatbk* Items(int& count) override {
+    count = kItems;
+    return m_items;
+  }
+  void RunEntry(int index) override;
+  bool OnMenuKey(UINT key) override;
 
   PPDevModeManager* m_pManager = nullptr;
-  CMenuButton* m_pButton = nullptr;
   Cstatbk m_items[kItems];
-  CNavigator m_navigator;
-  CBrush m_face{Cstatbk::kMenuFace};
   SideMenuAccelerators m_letters;
   // The command of each accelerator position.
   std::vector<UINT> m_letterCommands;
-  bool m_bHiding = false;
 };

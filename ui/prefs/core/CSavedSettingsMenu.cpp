@@ -4,7 +4,6 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsResources.h"
-#include "ui/util/CMenuButton.h"
 
 #include <string>
 
@@ -23,22 +22,19 @@ constexpr int kCloseCommand = 2;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSavedSettingsMenu, CDialog)
+BEGIN_MESSAGE_MAP(CSavedSettingsMenu, CDropDownMenu)
 ON_STN_CLICKED(IDC_SAVED_SAVE, OnSaveSettings)
 ON_STN_CLICKED(IDC_SAVED_DELETE, OnDeleteSettings)
 ON_STN_CLICKED(IDC_SAVED_DEFAULT, OnLoadDefault)
 ON_CONTROL_RANGE(STN_CLICKED, IDC_SAVED_SLOT2, IDC_SAVED_SLOT2 + PPSavedSettings::kSlotCount - 1, OnLoadSlot)
-ON_WM_ACTIVATE()
-ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CSavedSettingsMenu::CSavedSettingsMenu() = default;
 
 void CSavedSettingsMenu::SetOwners(PPDevModeManager* manager, CMenuButton* button, PPMainSheetView* view) {
   m_pManager = manager;
-  m_pButton = button;
   m_pView = view;
-  m_navigator.Reset();
+  SetButton(button);
 }
 
 BOOL CSavedSettingsMenu::OnInitDialog() {
@@ -64,65 +60,7 @@ BOOL CSavedSettingsMenu::OnInitDialog() {
   }
   m_navigator.Init(empty);
   for (int i = 0; i < kEntries; ++i) m_navigator.ConnectMenuItem(&m_entries[i], m_hWnd, i);
-  m_bHiding = false;
   return TRUE;
-}
-
-// The panel appears whole under its button: it is placed by the main
-// dialog, and its first entry waits for the keyboard.
-void CSavedSettingsMenu::ShowAnimated() {
-  ShowWindow(SW_SHOW);
-  SetActiveWindow();
-  m_navigator.Recall();
-}
-
-void CSavedSettingsMenu::HideAnimated() {
-  if (m_bHiding || !m_hWnd) return;
-  m_bHiding = true;
-  for (Cstatbk& entry : m_entries) entry.Unhighlight();
-  ShowWindow(SW_HIDE);
-  RaiseButton();
-  m_bHiding = false;
-}
-
-void CSavedSettingsMenu::RaiseButton() {
-  if (m_pButton) m_pButton->RaiseButton(TRUE);
-}
-
-void CSavedSettingsMenu::OnActivate(UINT state, CWnd*, BOOL) {
-  Default();
-  if (state == WA_INACTIVE) HideAnimated();
-}
-
-HBRUSH CSavedSettingsMenu::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  if (kind == CTLCOLOR_DLG) return static_cast<HBRUSH>(m_face);
-  if (kind == CTLCOLOR_STATIC) {
-    dc->SetBkMode(TRANSPARENT);
-    return static_cast<HBRUSH>(m_face);
-  }
-  return CDialog::OnCtlColor(dc, window, kind);
-}
-
-BOOL CSavedSettingsMenu::PreTranslateMessage(MSG* message) {
-  const bool hover = message->message == WM_COMMAND && message->wParam == Cstatbk::kHoverNotice;
-  if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
-    HideAnimated();
-    return TRUE;
-  }
-  if (message->message != WM_KEYDOWN && !hover) return CDialog::PreTranslateMessage(message);
-  const CNavigator::NAV result = m_navigator.Navigate(message);
-  switch (result.code) {
-    case CNavigator::Activate:
-      if (result.index >= 0 && result.index < kEntries) RunEntry(result.index);
-      return TRUE;
-    case CNavigator::Letter:
-      return OnMenuKey(static_cast<UINT>(message->wParam)) ? TRUE : FALSE;
-    case CNavigator::Moved:
-    case CNavigator::Hovered:
-      return TRUE;
-    default:
-      return CDialog::PreTranslateMessage(message);
-  }
 }
 
 bool CSavedSettingsMenu::OnMenuKey(UINT key) {
@@ -151,13 +89,6 @@ void CSavedSettingsMenu::RunEntry(int index) {
   else if (index == 1) OnDeleteSettings();
   else if (index == 2) OnLoadDefault();
   else OnLoadSlot(IDC_SAVED_SLOT2 + static_cast<UINT>(index - kFirstSlotEntry));
-}
-
-void CSavedSettingsMenu::CloseForCommand() {
-  m_bHiding = true;
-  DestroyWindow();
-  m_bHiding = false;
-  RaiseButton();
 }
 
 void CSavedSettingsMenu::OnSaveSettings() {

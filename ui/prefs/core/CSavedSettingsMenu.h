@@ -9,12 +9,10 @@
 // destroyed it.
 #pragma once
 
-#include "platform/classlib/classlib.h"
 #include "ui/prefs/core/CDeleteSettingsDlg.h"
+#include "ui/prefs/core/CDropDownMenu.h"
 #include "ui/prefs/core/CSaveSettingsDlg.h"
 #include "ui/prefs/core/PPSavedSettings.h"
-#include "ui/util/CNavigator.h"
-#include "ui/util/Cstatbk.h"
 
 #include <utility>
 #include <vector>
@@ -23,45 +21,35 @@ class CMenuButton;
 class PPDevModeManager;
 class PPMainSheetView;
 
-class CSavedSettingsMenu : public CDialog {
+class CSavedSettingsMenu : public CDropDownMenu {
  public:
   static constexpr int kEntries = 3 + PPSavedSettings::kSlotCount;
 
   CSavedSettingsMenu();
 
   void SetOwners(PPDevModeManager* manager, CMenuButton* button, PPMainSheetView* view);
-  void ShowAnimated();
-  void HideAnimated();
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* message) override;
-  void OnCancel() override { HideAnimated(); }
   void OnSaveSettings();
   void OnDeleteSettings();
   void OnLoadDefault();
   void OnLoadSlot(UINT id);
-  afx_msg void OnActivate(UINT state, CWnd*, BOOL);
-  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void RunEntry(int index);
-  bool OnMenuKey(UINT key);
-  // Destroys the window before its command runs; the next opening makes it
-  // again with the names read afresh.
-  void CloseForCommand();
-  void RaiseButton();
+  Cstatbk* Items(int& count) override {
+    count = kEntries;
+    return m_entries;
+  }
+  void RunEntry(int index) override;
+  bool OnMenuKey(UINT key) override;
 
   CDeleteSettingsDlg m_deleteDialog;
   CSaveSettingsDlg m_saveDialog;
-  CMenuButton* m_pButton = nullptr;
   PPDevModeManager* m_pManager = nullptr;
   PPMainSheetView* m_pView = nullptr;
   Cstatbk m_entries[kEntries];
-  CNavigator m_navigator;
-  CBrush m_face{Cstatbk::kMenuFace};
   // The letters of save, delete and close with their command (0, 1, 2).
   std::vector<std::pair<char, int>> m_letters;
-  bool m_bHiding = false;
 };
