@@ -63,6 +63,10 @@ BOOL CDropDownMenu::PreTranslateMessage(MSG* message) {
     HideAnimated();
     return TRUE;
   }
+  // Alt and a letter belong to the main dialog's buttons, open menu or not.
+  if (message->message == WM_SYSKEYDOWN) {
+    if (CWnd* owner = GetParent(); owner && owner->PreTranslateMessage(message)) return TRUE;
+  }
   if (message->message != WM_KEYDOWN && !hover) return CDialog::PreTranslateMessage(message);
   const CNavigator::NAV result = m_navigator.Navigate(message);
   int count = 0;

@@ -3,6 +3,7 @@
 #include "platform/modules/modules.h"
 #include "ui/prefs/core/CPPSideMenu.h"
 #include "ui/prefs/core/CSavedSettingsMenu.h"
+#include "ui/prefs/core/CWantToMenu.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
@@ -156,9 +157,7 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.SetDownColor(kMenuFace);
     button.SetUpBorder(FALSE);
     button.SetArrowPos(1);
-    // The I-want-to menu does not exist yet: its button is greyed rather
-    // than opening nothing.
-    button.EnableWindow(menusAllowed && kMenuButtonIds[i] != IDC_MENU_WANTTO);
+    button.EnableWindow(menusAllowed);
   }
   return TRUE;
 }
@@ -171,6 +170,11 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
     FirstPaint();
     m_pManager->EnableChecks(true);
     m_bFirstPaint = FALSE;
+    // The task menu opens by itself once the dialog shows, when the printer
+    // asks for it.
+    CWnd* wantTo = GetDlgItem(IDC_MENU_WANTTO);
+    if (m_pManager->Layout().GetSlot(kLayoutShowOnStartup) == 1 && wantTo && wantTo->IsWindowEnabled())
+      PostMessage(WM_COMMAND, IDC_MENU_WANTTO, 0);
   }
   return TRUE;
 }
@@ -232,6 +236,7 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
     if (key != static_cast<UINT>(static_cast<unsigned char>(m_letters[i]))) continue;
     CWnd* button = GetDlgItem(kMenuButtonIds[i]);
     if (!button || !button->IsWindowEnabled()) return false;
+    if (kMenuButtonIds[i] == IDC_MENU_WANTTO) ShowWantToMenu();
     if (kMenuButtonIds[i] == IDC_MENU_SAVED) ShowSavedSettingsMenu();
     if (kMenuButtonIds[i] == IDC_MENU_SIDE) ShowSideMenu();
     return true;
@@ -239,7 +244,22 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
   return false;
 }
 
-void CPPMainSheet::ShowWantToMenu() {}
+void CPPMainSheet::ShowWantToMenu() {
+  if (!m_pManager) return;
+  CMenuButton& button = m_buttons[0];
+  button.LowerButton(1);
+  button.Invalidate();
+  if (!m_wantToMenu) m_wantToMenu = std::make_unique<CWantToMenu>();
+  if (!m_wantToMenu->m_hWnd) {
+    m_wantToMenu->Init(m_pManager, &button);
+    if (!m_wantToMenu->Create(IDD_WANTTO_MENU, this)) {
+      button.RaiseButton(1);
+      return;
+    }
+  }
+  PlaceUnder(button, *m_wantToMenu);
+  m_wantToMenu->ShowAnimated();
+}
 
 void CPPMainSheet::ShowSideMenu() {
   if (!m_pManager) return;

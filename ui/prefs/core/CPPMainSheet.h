@@ -19,6 +19,7 @@
 class PPDevModeManager;
 class CPPSideMenu;
 class CSavedSettingsMenu;
+class CWantToMenu;
 
 class CPPMainSheet : public CDialog, public PPMainSheetView {
  public:
@@ -68,5 +69,6 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   CMenuButton m_buttons[3];
   std::unique_ptr<CSavedSettingsMenu> m_savedMenu;
   std::unique_ptr<CPPSideMenu> m_sideMenu;
+  std::unique_ptr<CWantToMenu> m_wantToMenu;
   HMODULE m_hResources = nullptr;
 };

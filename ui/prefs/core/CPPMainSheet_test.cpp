@@ -184,7 +184,7 @@ TEST_F(PreferencesWindowTest, PortsWithoutAutomaticMediaStartWithItOffAndPortTwe
     HWND window = open(c.port);
     ASSERT_NE(window, nullptr) << c.port;
     EXPECT_EQ(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)), c.menus) << c.port;
-    EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_MENU_WANTTO))) << c.port;
+    EXPECT_EQ(ui.isEnabled(ui.child(window, IDC_MENU_WANTTO)), c.menus) << c.port;
     finish(window, IDOK);
     EXPECT_EQ(record.dmAutoMedia, c.autoMedia) << c.port;
     if (c.port == 6) {
@@ -408,6 +408,91 @@ TEST_F(SideMenuWindowTest, OnAPortWithoutDeviceTheItemsAreGreyAndTheirLettersDoN
   ASSERT_TRUE(ui.waitUntilGone(menu, true));
   EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   finish(window, IDCANCEL);
+}
+
+// The help program's stand-in records its arguments as the status
+// program's does.
+class WantToMenuWindowTest : public SideMenuWindowTest {
+ protected:
+  void SetUp() override {
+    SideMenuWindowTest::SetUp();
+    ASSERT_TRUE(
+        platform::registerProgram("winhlp32.exe", platform::testing::programFolder() + "/prefs_argument_recorder"));
+  }
+  bool boxChecked(HWND menu) {
+    return SendMessageA(ui.child(menu, IDC_WANT_SHOW_AT_START), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+};
+
+TEST_F(WantToMenuWindowTest, TheMenuOpensAtStartWhenThePrinterAsksAndItsBoxIsKeptOnlyByOk) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  // The demo edition asks for the menu at start.
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_HELP)), "&Help on printing tasks...");
+  EXPECT_TRUE(boxChecked(menu));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_SHOW_AT_START)));
+  ASSERT_TRUE(ui.waitUntil([&] { return !boxChecked(menu); }));
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  finish(window, IDOK);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 0);
+
+  // Now the menu waits for its button; the box's letter ticks it again, and
+  // Cancel forgets that.
+  window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
+  menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_FALSE(boxChecked(menu));
+  ASSERT_TRUE(ui.pressKey(menu, 'S'));
+  ASSERT_TRUE(ui.waitUntil([&] { return boxChecked(menu); }));
+  EXPECT_TRUE(ui.isVisible(menu));
+  finish(window, IDCANCEL);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 0);
+}
+
+TEST_F(WantToMenuWindowTest, TheHelpEntryClickedOrTypedOpensTheTasksTopicAndSpaceOnTheBoxOnlyTogglesIt) {
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, 'I', {VK_MENU}));
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  // Space on the focused box toggles it and starts nothing.
+  HWND box = ui.child(menu, IDC_WANT_SHOW_AT_START);
+  ASSERT_TRUE(ui.focusOn(box));
+  ASSERT_TRUE(ui.pressKey(box, VK_SPACE));
+  ASSERT_TRUE(ui.waitUntil([&] { return boxChecked(menu); }));
+  EXPECT_TRUE(ui.isVisible(menu));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_HELP)));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::vector<std::vector<std::string>> first = starts(1);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].size(), 3u);
+  EXPECT_EQ(first[0][0], "-n46");
+  EXPECT_EQ(first[0][1], "-wmain2");
+  EXPECT_TRUE(first[0][2].ends_with("pnqtdrv.hlp")) << first[0][2];
+  // The menu is made again by its button's letter; the entry's letter opens
+  // the same topic.
+  ASSERT_TRUE(ui.pressKey(window, 'I', {VK_MENU}));
+  menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.pressKey(menu, 'H'));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::vector<std::vector<std::string>> both = starts(1);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1], first[0]);
+  // The box ticked in the menu is kept by OK.
+  finish(window, IDOK);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
 }
 
 }  // namespace

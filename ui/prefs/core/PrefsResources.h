@@ -54,6 +54,14 @@
 #define IDC_SAVED_DEFAULT_LABEL 5256
 #define IDS_EMPTY_SLOT 285
 
+// The task menu under the first menu button: the help entry, the box that
+// opens the menu with the main dialog, a close button.
+#define IDD_WANTTO_MENU 5044
+#define IDC_WANT_HELP 5062
+#define IDC_WANT_SHOW_AT_START 5276
+#define IDS_WANT_HELP 45
+#define IDS_WANT_SHOW_AT_START 282
+
 // The side menu under the third menu button: the status program's pages
 // and a close button.
 #define IDD_SIDE_MENU 5056
