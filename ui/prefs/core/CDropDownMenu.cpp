@@ -43,6 +43,20 @@ void CDropDownMenu::CloseForCommand() {
   RaiseButton();
 }
 
+void CDropDownMenu::ClearLetters() {
+  m_letters = SideMenuAccelerators();
+  m_letterCommands.clear();
+}
+
+void CDropDownMenu::AddLetter(const CString& text, UINT command) {
+  if (m_letters.Add(static_cast<LPCSTR>(text))) m_letterCommands.push_back(command);
+}
+
+UINT CDropDownMenu::CommandOfLetter(UINT key) const {
+  const int position = m_letters.PositionOf(key);
+  return position < 0 ? 0 : m_letterCommands[static_cast<std::size_t>(position)];
+}
+
 void CDropDownMenu::OnActivate(UINT state, CWnd*, BOOL) {
   Default();
   if (state == WA_INACTIVE) HideAnimated();

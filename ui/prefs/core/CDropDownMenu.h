@@ -6,8 +6,11 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/SideMenuCommands.h"
 #include "ui/util/CNavigator.h"
 #include "ui/util/Cstatbk.h"
+
+#include <vector>
 
 class CMenuButton;
 
@@ -31,6 +34,12 @@ class CDropDownMenu : public CDialog {
   // A letter or digit typed: true when it was taken.
   virtual bool OnMenuKey(UINT key) = 0;
   void CloseForCommand();
+  // The letters of the menu's texts and the command each one gives, in the
+  // order the texts are added; a text without a letter adds none.
+  void ClearLetters();
+  void AddLetter(const CString& text, UINT command);
+  // The command of a key's letter, or 0.
+  UINT CommandOfLetter(UINT key) const;
   void RaiseButton();
 
   CNavigator m_navigator;
@@ -39,4 +48,6 @@ class CDropDownMenu : public CDialog {
   CMenuButton* m_pButton = nullptr;
   CBrush m_face{Cstatbk::kMenuFace};
   bool m_bHiding = false;
+  SideMenuAccelerators m_letters;
+  std::vector<UINT> m_letterCommands;
 };

@@ -246,53 +246,38 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
 
 void CPPMainSheet::ShowWantToMenu() {
   if (!m_pManager) return;
-  CMenuButton& button = m_buttons[0];
-  button.LowerButton(1);
-  button.Invalidate();
   if (!m_wantToMenu) m_wantToMenu = std::make_unique<CWantToMenu>();
-  if (!m_wantToMenu->m_hWnd) {
-    m_wantToMenu->Init(m_pManager, &button);
-    if (!m_wantToMenu->Create(IDD_WANTTO_MENU, this)) {
-      button.RaiseButton(1);
-      return;
-    }
-  }
-  PlaceUnder(button, *m_wantToMenu);
-  m_wantToMenu->ShowAnimated();
+  ShowMenu(m_buttons[0], *m_wantToMenu, IDD_WANTTO_MENU, [this] { m_wantToMenu->Init(m_pManager, &m_buttons[0]); });
 }
 
 void CPPMainSheet::ShowSideMenu() {
   if (!m_pManager) return;
-  CMenuButton& button = m_buttons[2];
-  button.LowerButton(1);
-  button.Invalidate();
   if (!m_sideMenu) m_sideMenu = std::make_unique<CPPSideMenu>();
-  if (!m_sideMenu->m_hWnd) {
-    m_sideMenu->SetOwner(m_pManager, &button);
-    if (!m_sideMenu->Create(IDD_SIDE_MENU, this)) {
-      button.RaiseButton(1);
-      return;
-    }
-  }
-  PlaceUnder(button, *m_sideMenu);
-  m_sideMenu->ShowAnimated();
+  ShowMenu(m_buttons[2], *m_sideMenu, IDD_SIDE_MENU, [this] { m_sideMenu->SetOwner(m_pManager, &m_buttons[2]); });
 }
 
 void CPPMainSheet::ShowSavedSettingsMenu() {
   if (!m_pManager) return;
-  CMenuButton& button = m_buttons[1];
+  if (!m_savedMenu) m_savedMenu = std::make_unique<CSavedSettingsMenu>();
+  ShowMenu(m_buttons[1], *m_savedMenu, IDD_SAVED_MENU,
+           [this] { m_savedMenu->SetOwners(m_pManager, &m_buttons[1], this); });
+}
+
+// A menu whose window an entry destroyed is made again, its owners given
+// first; one that cannot be made leaves its button raised.
+void CPPMainSheet::ShowMenu(CMenuButton& button, CDropDownMenu& menu, UINT templateId,
+                            const std::function<void()>& giveOwners) {
   button.LowerButton(1);
   button.Invalidate();
-  if (!m_savedMenu) m_savedMenu = std::make_unique<CSavedSettingsMenu>();
-  if (!m_savedMenu->m_hWnd) {
-    m_savedMenu->SetOwners(m_pManager, &button, this);
-    if (!m_savedMenu->Create(IDD_SAVED_MENU, this)) {
+  if (!menu.m_hWnd) {
+    giveOwners();
+    if (!menu.Create(templateId, this)) {
       button.RaiseButton(1);
       return;
     }
   }
-  PlaceUnder(button, *m_savedMenu);
-  m_savedMenu->ShowAnimated();
+  PlaceUnder(button, menu);
+  menu.ShowAnimated();
 }
 
 void CPPMainSheet::PlaceUnder(CMenuButton& button, CWnd& menu) {

@@ -13,10 +13,12 @@
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/util/CMenuButton.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class PPDevModeManager;
+class CDropDownMenu;
 class CPPSideMenu;
 class CSavedSettingsMenu;
 class CWantToMenu;
@@ -61,6 +63,7 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   // Places a menu window under its button, moved left to end at the
   // screen's right edge when it would not fit.
   static void PlaceUnder(CMenuButton& button, CWnd& menu);
+  void ShowMenu(CMenuButton& button, CDropDownMenu& menu, UINT templateId, const std::function<void()>& giveOwners);
 
   PPDevModeManager* m_pManager = nullptr;
   LONG m_lAutoMediaDefault = 0;

@@ -26,8 +26,7 @@ void CPPSideMenu::SetOwner(PPDevModeManager* manager, CMenuButton* button) {
 
 BOOL CPPSideMenu::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_letters = SideMenuAccelerators();
-  m_letterCommands.clear();
+  ClearLetters();
   const bool device = !m_pManager || m_pManager->GetPortType() != kPortWithoutDevice;
   for (int i = 0; i < kItems; ++i) {
     m_items[i].SubclassDlgItem(kItemIds[i], this);
@@ -35,12 +34,12 @@ BOOL CPPSideMenu::OnInitDialog() {
     text.LoadString(kItemTexts[i]);
     m_items[i].SetWindowText(text);
     m_items[i].EnableWindow(device);
-    if (m_letters.Add(static_cast<LPCSTR>(text))) m_letterCommands.push_back(kItemIds[i]);
+    AddLetter(text, kItemIds[i]);
   }
   CString close;
   close.LoadString(IDS_SIDE_CLOSE);
   SetDlgItemText(IDCANCEL, close);
-  if (m_letters.Add(static_cast<LPCSTR>(close))) m_letterCommands.push_back(IDCANCEL);
+  AddLetter(close, IDCANCEL);
   CString empty;
   empty.LoadString(IDS_EMPTY_SLOT);
   m_navigator.Init(empty);
@@ -53,9 +52,8 @@ void CPPSideMenu::RunEntry(int index) {
 }
 
 bool CPPSideMenu::OnMenuKey(UINT key) {
-  const int position = m_letters.PositionOf(key);
-  if (position < 0) return false;
-  const UINT command = m_letterCommands[static_cast<std::size_t>(position)];
+  const UINT command = CommandOfLetter(key);
+  if (command == 0) return false;
   if (command == IDCANCEL) HideAnimated();
   else if (CWnd* item = GetDlgItem(static_cast<int>(command)); item && item->IsWindowEnabled()) OnItem(command);
   return true;

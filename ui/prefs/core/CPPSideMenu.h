@@ -9,9 +9,6 @@
 #pragma once
 
 #include "ui/prefs/core/CDropDownMenu.h"
-#include "ui/prefs/core/SideMenuCommands.h"
-
-#include <vector>
 
 class CMenuButton;
 class PPDevModeManager;
@@ -37,7 +34,4 @@ class CPPSideMenu : public CDropDownMenu {
 
   PPDevModeManager* m_pManager = nullptr;
   Cstatbk m_items[kItems];
-  SideMenuAccelerators m_letters;
-  // The command of each accelerator position.
-  std::vector<UINT> m_letterCommands;
 };

@@ -25,13 +25,12 @@ void CWantToMenu::Init(PPDevModeManager* manager, CMenuButton* button) {
 
 BOOL CWantToMenu::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_letters = SideMenuAccelerators();
-  m_letterCommands.clear();
+  ClearLetters();
   const auto caption = [this](UINT id, UINT text) {
     CString value;
     value.LoadString(text);
     SetDlgItemText(static_cast<int>(id), value);
-    if (m_letters.Add(static_cast<LPCSTR>(value))) m_letterCommands.push_back(id);
+    AddLetter(value, id);
   };
   m_items[0].SubclassDlgItem(IDC_WANT_HELP, this);
   caption(IDC_WANT_HELP, IDS_WANT_HELP);
@@ -61,9 +60,9 @@ void CWantToMenu::RunEntry(int index) {
 }
 
 bool CWantToMenu::OnMenuKey(UINT key) {
-  const int position = m_letters.PositionOf(key);
-  if (position < 0) return false;
-  switch (m_letterCommands[static_cast<std::size_t>(position)]) {
+  switch (CommandOfLetter(key)) {
+    case 0:
+      return false;
     case IDC_WANT_HELP:
       OnHelpEntry();
       break;

@@ -8,9 +8,6 @@
 #pragma once
 
 #include "ui/prefs/core/CDropDownMenu.h"
-#include "ui/prefs/core/SideMenuCommands.h"
-
-#include <vector>
 
 class CMenuButton;
 class PPDevModeManager;
@@ -39,7 +36,4 @@ class CWantToMenu : public CDropDownMenu {
   PPDevModeManager* m_pManager = nullptr;
   Cstatbk m_items[kItems];
   bool m_bShowAtStart = false;
-  SideMenuAccelerators m_letters;
-  // The command of each accelerator position.
-  std::vector<UINT> m_letterCommands;
 };
