@@ -2,15 +2,18 @@
 // the spooler for the document sheet, the interface library loads the real
 // preferences library pnqtprp from the driver folder and runs PPStart on
 // the job's settings, and the driver's devmode takes what the preferences'
-// settings manager wrote. Until the main dialog comes, the tests answer the
-// sheet through the library's sheet runner.
+// settings manager wrote. Most tests answer the sheet through the library's
+// sheet runner; one drives the real window.
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DriverPrinter.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
+#include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace driver::ui {
 namespace {
@@ -217,12 +221,42 @@ TEST_F(PreferencesRoadTest, ACancelledRunLeavesTheDevmodeAsItWas) {
   EXPECT_NE(output.tz.dmCopies, 7);
 }
 
-TEST_F(PreferencesRoadTest, WithoutAMainDialogTheRunFailsAndTheDevmodeIsKept) {
+// The real window: Cancel keeps the devmode, a saved set loaded from the
+// saved-settings panel and OK carry the set's settings into it.
+TEST_F(PreferencesRoadTest, TheWindowsCancelKeepsTheDevmodeAndALoadedSetReachesItWithOk) {
   setRunner(nullptr, nullptr);
-  DriverDevmode output{};
-  EXPECT_EQ(documentSheet(output), IDOK);
-  ASSERT_TRUE(IsValidDriverDevmode(output));
-  EXPECT_EQ(output.pub.dmCopies, 1);
+  {
+    PPDevModeManager manager;
+    TZDEVMODE settings{};
+    std::strcpy(settings.dmPrinterFriendlyName, kPrinter);
+    settings.dmCopies = 6;
+    settings.dmOrientation = 1;
+    manager.CopyFromDevMode(&settings);
+    ASSERT_EQ(PPSavedSettings(manager).Save(2, CString("Six copies")), static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  platform::user::testing::UiDriver ui;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    DriverDevmode output{};
+    LONG result = 0;
+    std::jthread owner([&] { result = documentSheet(output); });
+    HWND window = ui.waitFor(platform::user::testing::Query::ofText("Printing Preferences"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_SAVED)));
+    HWND panel = ui.waitFor(platform::user::testing::Query::ofText("Saved Settings"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2)), "Six copies");
+    ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SLOT2)));
+    ASSERT_TRUE(ui.waitUntilGone(panel));
+    ASSERT_TRUE(ui.click(ui.child(window, accept ? IDOK : IDCANCEL)));
+    ASSERT_TRUE(ui.waitUntilGone(window));
+    owner.join();
+    EXPECT_EQ(result, IDOK);
+    ASSERT_TRUE(IsValidDriverDevmode(output));
+    EXPECT_EQ(output.pub.dmCopies, accept ? 6 : 1);
+    // After Cancel the driver keeps its own record, untouched by the run.
+    EXPECT_EQ(output.tz.dmReturnState, accept ? 1 : 0);
+  }
   EXPECT_EQ(sheet.runs, 0);
 }
 

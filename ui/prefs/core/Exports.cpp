@@ -1,5 +1,5 @@
 // The six exports of pnqtprp that the driver's interface library resolves
-// by name, and the stand-in for the main dialog that the tests set. Each
+// by name, and the stand-in for the main dialog that tests may set. Each
 // export switches to this library's module state, so that templates and
 // strings come from its resource library, and lets no exception out.
 #include "platform/classlib/classlib.h"
@@ -75,7 +75,7 @@ int PPLoadString(char* buffer, UINT id, const TZDEVMODE* settings) {
   return 0;
 }
 
-// For tests only, until the main dialog comes: what answers the sheet.
+// For tests only: what answers the sheet in place of the main dialog.
 void PPSetSheetRunner(PPSheetRunner runner, void* context) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   SetSheetRunner(runner, context);

@@ -9,10 +9,10 @@
 // filled, so nothing it writes is undefined.
 #pragma once
 
+#include "driver/common/TzDevMode.h"
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPConflictDlg.h"
 #include "ui/prefs/core/PPSettingGroup.h"
-#include "driver/common/TzDevMode.h"
 
 #include <array>
 #include <functional>

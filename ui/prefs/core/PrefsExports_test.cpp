@@ -1,4 +1,5 @@
 // pnqtprp loaded by name as the driver loads it, through its six entries.
+#include "driver/common/TzDevMode.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
@@ -8,7 +9,6 @@
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 #include "ui/testing/OptionLibrary.h"
-#include "driver/common/TzDevMode.h"
 
 #include <gtest/gtest.h>
 
@@ -179,19 +179,26 @@ TEST_F(PrefsExportsTest, EveryLocalesDefaultsComeBackWholeFromAnAcceptedRun) {
 }
 
 TEST_F(PrefsExportsTest, TheOutcomeIsInTheReturnStateAndAFailedShowingNeverPassesForAChange) {
+  {
+    // Before PPInit there is no template for the window: it cannot run.
+    TZDEVMODE record{};
+    defaults(&record);
+    record.dmReturnState = 1;
+    start(&record, nullptr, nullptr, nullptr);
+    EXPECT_EQ(record.dmReturnState, 3);
+    EXPECT_EQ(record.dmCopies, 1);
+  }
   init();
   struct Case {
     const char* name;
-    bool runner;
     int answer;
     LONG state;
   };
-  for (const Case& c : {Case{"accepted", true, 1, 1}, Case{"cancelled", true, 2, 3}, Case{"failed", true, -1, 3},
-                        Case{"no dialog", false, 0, 3}}) {
+  for (const Case& c : {Case{"accepted", 1, 1}, Case{"cancelled", 2, 3}, Case{"failed", -1, 3}}) {
     Sheet sheet;
     sheet.answer = c.answer;
     sheet.copies = 4;
-    setRunner(c.runner ? &Sheet::run : nullptr, &sheet);
+    setRunner(&Sheet::run, &sheet);
     TZDEVMODE record{};
     defaults(&record);
     record.dmReturnState = 1;
@@ -199,7 +206,7 @@ TEST_F(PrefsExportsTest, TheOutcomeIsInTheReturnStateAndAFailedShowingNeverPasse
     start(&record, nullptr, nullptr, nullptr);
     EXPECT_EQ(record.dmReturnState, c.state) << c.name;
     // Whatever the outcome the settings as the user left them are there.
-    EXPECT_EQ(record.dmCopies, c.runner ? 4 : 1) << c.name;
+    EXPECT_EQ(record.dmCopies, 4) << c.name;
   }
   start(nullptr, nullptr, nullptr, nullptr);
   setRunner(nullptr, nullptr);

@@ -21,3 +21,68 @@
 #define IDS_QUALITY_BEST 11
 #define IDS_QUALITY_HIGH 338
 #define IDS_QUALITY_PHOTO 516
+
+// The main preferences dialog: the three menu buttons, the tab captions
+// above the page area, the summary captions and values beside it, help.
+#define IDD_MAIN_SHEET 5001
+#define IDC_MAIN_TABS 5001
+#define IDC_TAB_QUALITY 5004
+#define IDC_TAB_PAPER 5007
+#define IDC_TAB_LAYOUT 5011
+#define IDC_MENU_WANTTO 5049
+#define IDC_MENU_SAVED 5048
+#define IDC_MENU_SIDE 5050
+#define IDC_MAIN_HELP 5210
+#define IDC_PAGE_AREA 5342
+#define IDC_SUMMARY_FIRST_CAPTION 5076
+#define IDS_MENU_WANTTO 316
+#define IDS_MENU_SIDE 317
+#define IDS_MENU_SAVED 318
+// The menu buttons' pictures: normal, hover, pressed.
+#define IDB_MENU_NORMAL 5310
+#define IDB_MENU_HOVER 5309
+#define IDB_MENU_PRESSED 5308
+
+// The saved-settings panel under its menu button: save and delete entries,
+// the default set and the five slots with a label beside each.
+#define IDD_SAVED_MENU 5053
+#define IDC_SAVED_SAVE 5048
+#define IDC_SAVED_DELETE 5049
+#define IDC_SAVED_HEADING 5277
+#define IDC_SAVED_DEFAULT 5278
+#define IDC_SAVED_SLOT2 5279
+#define IDC_SAVED_DEFAULT_LABEL 5256
+#define IDS_EMPTY_SLOT 285
+
+// The task menu under the first menu button: the help entry, the box that
+// opens the menu with the main dialog, a close button.
+#define IDD_WANTTO_MENU 5044
+#define IDC_WANT_HELP 5062
+#define IDC_WANT_SHOW_AT_START 5276
+#define IDS_WANT_HELP 45
+#define IDS_WANT_SHOW_AT_START 282
+
+// The side menu under the third menu button: the status program's pages
+// and a close button.
+#define IDD_SIDE_MENU 5056
+#define IDC_SIDE_INK 5060
+#define IDC_SIDE_ORDER 5061
+#define IDC_SIDE_TOOLBOX 5063
+#define IDS_SIDE_INK 48
+#define IDS_SIDE_ORDER 49
+#define IDS_SIDE_TOOLBOX 50
+#define IDS_SIDE_CLOSE 164
+
+// The save dialog: a radio button and a name edit per slot, the warning
+// shown when the chosen slot holds a set already.
+#define IDD_SAVE_SETTINGS 5219
+#define IDC_SAVE_RADIO2 5261
+#define IDC_SAVE_EDIT2 5266
+#define IDC_SAVE_WARNING 5344
+#define IDC_SAVE_HELP 5214
+
+// The delete dialog: a radio button and the name per slot.
+#define IDD_DELETE_SETTINGS 5220
+#define IDC_DELETE_RADIO2 5284
+#define IDC_DELETE_NAME2 5279
+#define IDC_DELETE_HELP 5216

@@ -1,5 +1,6 @@
 #include "ui/prefs/core/PrefsStart.h"
 
+#include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 
@@ -51,7 +52,18 @@ void RunPreferences(TZDEVMODE* settings, const PPDriverContext* context, const P
   library.m_lCurrentPortType = static_cast<LONG>(portCopy.iPortType);
   library.Tracker().WriteData(kPreferencesShownEvent, portCopy.SerialNumber);
 
-  const int result = sheetRunner ? sheetRunner(manager.get(), sheetContext) : -1;
+  int result = -1;
+  if (sheetRunner) {
+    result = sheetRunner(manager.get(), sheetContext);
+  } else {
+    CPPMainSheet sheet;
+    sheet.SetManager(manager.get());
+    const PPDriverContext driverContext{0, 0, autoMediaDefault};
+    sheet.SetPortInfo(&driverContext, &portCopy);
+    library.m_pCurrentMainDialog = &sheet;
+    result = static_cast<int>(sheet.DoModal());
+    library.m_pCurrentMainDialog = nullptr;
+  }
 
   // Written back whatever the outcome: only dmReturnState tells the caller
   // whether to take the settings.

@@ -4,13 +4,13 @@
 // outcome in dmReturnState: 1 after OK, 3 after Cancel and 3 when the dialog
 // could not run, so that a caller never takes unconfirmed settings.
 //
-// The main dialog is given as a sheet runner: it receives the manager and
-// answers 1 (OK), 2 (Cancel) or anything else (it could not run). Until a
-// runner is set there is no dialog to run.
+// The main dialog runs on the manager and answers 1 (OK), 2 (Cancel) or
+// anything else (it could not run). Tests that drive the settings without
+// the window set a sheet runner in its place, which answers the same way.
 #pragma once
 
-#include "ui/util/HostRecords.h"
 #include "driver/common/TzDevMode.h"
+#include "ui/util/HostRecords.h"
 
 class PPDevModeManager;
 

@@ -4,8 +4,8 @@
 // paper size written from the record.
 #pragma once
 
-#include "platform/base/base.h"
 #include "driver/common/TzDevMode.h"
+#include "platform/base/base.h"
 
 #include <string>
 

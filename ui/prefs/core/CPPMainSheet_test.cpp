@@ -1,0 +1,556 @@
+// The preferences window as a person uses it: PPStart of the library loaded
+// by name shows the main dialog; the test clicks and types, and checks the
+// settings record that comes back and what the printer's keys hold.
+#include "ui/prefs/core/CPPMainSheet.h"
+
+#include "driver/common/TzDevMode.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+constexpr const char* kPrinter = "Desk Printer";
+constexpr const char* kTitle = "Printing Preferences";
+
+using prefs::testing::exportOf;
+using prefs::testing::PPDefaultGenDevModeFunction;
+using prefs::testing::PPStartFunction;
+using prefs::testing::PPVoidFunction;
+
+// A 32-bit value of the printer's key; -999 when it is missing.
+LONG printerNumber(const char* key, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  LONG value = -999;
+  DWORD size = sizeof value;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  registry.Close();
+  return value;
+}
+
+void writePrinterNumber(const char* key, const char* name, LONG value) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+  registry.Close();
+}
+
+// The library as the driver has it, with PPStart run on a window thread of
+// its own while the test drives.
+class PreferencesWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = LoadLibraryA("pnqtprp.dll");
+    ASSERT_NE(library, nullptr);
+    init = exportOf<PPVoidFunction>(library, "PPInit");
+    terminate = exportOf<PPVoidFunction>(library, "PPTerminate");
+    start = exportOf<PPStartFunction>(library, "PPStart");
+    defaults = exportOf<PPDefaultGenDevModeFunction>(library, "PPDefaultGenDevMode");
+    ASSERT_TRUE(init && terminate && start && defaults);
+    init();
+    defaults(&record);
+    std::strcpy(record.dmPrinterFriendlyName, kPrinter);
+  }
+  void TearDown() override {
+    // A failed test leaves the window open: it is cancelled so the run ends.
+    if (worker.joinable()) {
+      for (HWND dialog : {ui.find(Query::ofText("Save Current Settings")),
+                          ui.find(Query::ofText("Delete Saved Settings")), ui.find(Query::ofText(kTitle))})
+        if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      worker.join();
+    }
+    terminate();
+    FreeLibrary(library);
+  }
+  // Shows the window and answers it.
+  HWND open(LONG portType = 1, LONG autoMediaDefault = 1) {
+    port = PORTINFO{};
+    port.iPortType = static_cast<decltype(port.iPortType)>(portType);
+    std::strcpy(port.SerialNumber, "SN42");
+    context = PPDriverContext{0, 0, autoMediaDefault};
+    worker = std::thread([this] { start(&record, &context, &port, nullptr); });
+    return ui.waitFor(Query::ofText(kTitle));
+  }
+  void finish(HWND window, int button) {
+    ASSERT_TRUE(ui.click(ui.child(window, button)));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+    worker.join();
+  }
+  // A set stored in slot `slot` as the save dialog would store it.
+  void storeSet(int slot, const char* name, LONG copies) {
+    PPDevModeManager manager;
+    TZDEVMODE settings = record;
+    settings.dmCopies = copies;
+    manager.CopyFromDevMode(&settings);
+    ASSERT_EQ(PPSavedSettings(manager).Save(slot, CString(name)), static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  std::string slotName(int slot) {
+    PPDevModeManager manager;
+    manager.CopyFromDevMode(&record);
+    PPSavedSettings::Slots slots;
+    PPSavedSettings(manager).ReadNames(slots);
+    return static_cast<LPCSTR>(slots[slot - 2].name);
+  }
+  // Opens the saved-settings panel with the mouse.
+  HWND openPanel(HWND window) {
+    if (!ui.click(ui.child(window, IDC_MENU_SAVED))) return nullptr;
+    return ui.waitFor(Query::ofText("Saved Settings"));
+  }
+
+  HMODULE library = nullptr;
+  PPVoidFunction init = nullptr;
+  PPVoidFunction terminate = nullptr;
+  PPStartFunction start = nullptr;
+  PPDefaultGenDevModeFunction defaults = nullptr;
+  TZDEVMODE record{};
+  PORTINFO port{};
+  PPDriverContext context{};
+  std::thread worker;
+  UiDriver ui;
+};
+
+TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheSwitches) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ui.text(ui.child(window, IDC_TAB_QUALITY)), "Quality");
+  EXPECT_EQ(ui.text(ui.child(window, IDC_MENU_SAVED)), "&Saved Settings");
+  EXPECT_TRUE(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)));
+  EXPECT_EQ(galleryPicture(window, "prefs-main"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));
+  EXPECT_EQ(printerNumber("SLOT1", "AutoMedia"), 1);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 1);
+  EXPECT_EQ(printerNumber("JSW", "Show Process Window"), 1);
+  // The demo edition opens the task menu at start.
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 7);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  // OK writes the run's settings of the two switches back.
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), record.dmAutoMedia);
+}
+
+TEST_F(PreferencesWindowTest, CancelReturnsTheCancelledStateAndWritesNoSwitch) {
+  writePrinterNumber("AUTOMEDIA", "Auto Media", 1);
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open(6);
+  ASSERT_NE(window, nullptr);
+  writePrinterNumber("AUTOMEDIA", "Auto Media", 5);
+  finish(window, IDCANCEL);
+  EXPECT_EQ(record.dmReturnState, 3);
+  EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 5);
+}
+
+TEST_F(PreferencesWindowTest, PortsWithoutAutomaticMediaStartWithItOffAndPortTwelveHasNoMenus) {
+  struct Case {
+    LONG port;
+    bool menus;
+    LONG autoMedia;
+  };
+  for (const Case& c : {Case{6, true, 0}, Case{12, false, 1}}) {
+    record.dmAutoMedia = 1;
+    HWND window = open(c.port);
+    ASSERT_NE(window, nullptr) << c.port;
+    EXPECT_EQ(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)), c.menus) << c.port;
+    EXPECT_EQ(ui.isEnabled(ui.child(window, IDC_MENU_WANTTO)), c.menus) << c.port;
+    finish(window, IDOK);
+    EXPECT_EQ(record.dmAutoMedia, c.autoMedia) << c.port;
+    if (c.port == 6) {
+      EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 0);
+    }
+  }
+}
+
+TEST_F(PreferencesWindowTest, ASetIsSavedUnderANameAnotherLoadedAndOkCarriesItIntoTheRecord) {
+  storeSet(3, "Nine copies", 9);
+  record.dmCopies = 2;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(galleryPicture(panel, "prefs-saved-settings-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2 + 1)), "Nine copies");
+  EXPECT_TRUE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2)), "<Empty>");
+  EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2)));
+
+  // Save the current settings: the first empty slot is offered.
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  HWND save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(galleryPicture(save, "prefs-save-settings"), std::vector<std::string>{});
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  HWND edit = ui.child(save, IDC_SAVE_EDIT2);
+  ASSERT_TRUE(ui.focusOn(edit));
+  ASSERT_TRUE(ui.type(edit, "Two copies"));
+  EXPECT_TRUE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+  EXPECT_EQ(slotName(2), "Two copies");
+
+  // The next opening starts afresh: nothing typed, OK grey even on the
+  // slot that was typed into before.
+  panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2 + 2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDC_SAVE_RADIO2)));
+  EXPECT_TRUE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.click(ui.child(save, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+
+  // Load the other set with the mouse, then OK.
+  panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_SLOT2)), "Two copies");
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  ASSERT_TRUE(ui.waitUntilGone(panel));
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmCopies, 9);
+  EXPECT_STREQ(record.dmPrinterFriendlyName, kPrinter);
+}
+
+TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {
+  storeSet(4, "Seven copies", 7);
+  record.dmCopies = 2;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  // Alt and the button's letter open the panel; Escape closes it.
+  ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
+  HWND panel = ui.waitFor(Query::ofText("Saved Settings"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(panel, true));
+  // An empty slot's digit does nothing; a used one loads.
+  ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  ASSERT_TRUE(ui.pressKey(panel, '2'));
+  EXPECT_TRUE(ui.isVisible(panel));
+  ASSERT_TRUE(ui.pressKey(panel, '4'));
+  ASSERT_TRUE(ui.waitUntilGone(panel));
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmCopies, 7);
+}
+
+TEST_F(PreferencesWindowTest, TheSaveDialogRefusesNoNameAndTooLongANameAndCancelWritesNothing) {
+  storeSet(2, "Kept", 3);
+  storeSet(3, "Also kept", 3);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  HWND save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  // Slots 2 and 3 are in use: slot 4 is offered with the empty text.
+  EXPECT_EQ(ui.checkState(ui.child(save, IDC_SAVE_RADIO2 + 2)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2 + 2)), "<Empty>");
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2)), "Kept");
+  HWND edit = ui.child(save, IDC_SAVE_EDIT2 + 2);
+  ASSERT_TRUE(ui.focusOn(edit));
+  ASSERT_TRUE(ui.type(edit, std::string(40, 'n')));
+  EXPECT_EQ(ui.text(edit), std::string(31, 'n'));
+  EXPECT_TRUE(ui.isEnabled(ui.child(save, IDOK)));
+  // Cleared again: OK goes grey.
+  for (int i = 0; i < 31; ++i) ASSERT_TRUE(ui.pressKey(edit, VK_BACK));
+  EXPECT_EQ(ui.text(edit), "");
+  EXPECT_FALSE(ui.isEnabled(ui.child(save, IDOK)));
+  // A used slot shows the warning.
+  ASSERT_TRUE(ui.click(ui.child(save, IDC_SAVE_RADIO2 + 1)));
+  EXPECT_TRUE(ui.isVisible(ui.child(save, IDC_SAVE_WARNING)));
+  EXPECT_EQ(ui.text(ui.child(save, IDC_SAVE_EDIT2 + 2)), "<Empty>");
+  ASSERT_TRUE(ui.click(ui.child(save, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+  EXPECT_EQ(slotName(2), "Kept");
+  EXPECT_EQ(slotName(3), "Also kept");
+  EXPECT_EQ(slotName(4), "");
+  finish(window, IDCANCEL);
+}
+
+TEST_F(PreferencesWindowTest, TheDeleteDialogOffersOnlySlotsInUseAndEmptiesTheChosenOne) {
+  storeSet(3, "Old set", 4);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  for (int answer : {IDCANCEL, IDOK}) {
+    HWND panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_DELETE)));
+    HWND dialog = ui.waitFor(Query::ofText("Delete Saved Settings"));
+    ASSERT_NE(dialog, nullptr);
+    if (answer == IDOK) {
+      EXPECT_EQ(galleryPicture(dialog, "prefs-delete-settings"), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, IDOK)));
+    EXPECT_FALSE(ui.isEnabled(ui.child(dialog, IDC_DELETE_RADIO2)));
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_DELETE_NAME2)), "<Empty>");
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_DELETE_NAME2 + 1)), "Old set");
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDC_DELETE_RADIO2 + 1)));
+    EXPECT_TRUE(ui.isEnabled(ui.child(dialog, IDOK)));
+    ASSERT_TRUE(ui.click(ui.child(dialog, answer)));
+    ASSERT_TRUE(ui.waitUntilGone(dialog));
+    EXPECT_EQ(slotName(3), answer == IDOK ? "" : "Old set");
+  }
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(ui.isEnabled(ui.child(panel, IDC_SAVED_SLOT2 + 1)));
+  ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
+  finish(window, IDOK);
+}
+
+// The status program's stand-in records the arguments of each start.
+class SideMenuWindowTest : public PreferencesWindowTest {
+ protected:
+  void SetUp() override {
+    PreferencesWindowTest::SetUp();
+    ASSERT_TRUE(
+        platform::registerProgram("pnqtpswx.exe", platform::testing::programFolder() + "/prefs_argument_recorder"));
+    started = CreateSemaphoreA(nullptr, 0, 100, "PrefsArgumentRecorder");
+    ASSERT_NE(started, nullptr);
+  }
+  void TearDown() override {
+    PreferencesWindowTest::TearDown();
+    CloseHandle(started);
+  }
+  HWND openSideMenu(HWND window) {
+    if (!ui.click(ui.child(window, IDC_MENU_SIDE))) return nullptr;
+    return ui.waitFor(Query::ofText("Printer Tools"));
+  }
+  // The arguments of every start so far, one list per start, after waiting
+  // for `count` starts.
+  std::vector<std::vector<std::string>> starts(int count) {
+    for (int i = 0; i < count; ++i) EXPECT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
+    std::ifstream in(platform::rootPath() + "/arguments.log");
+    std::vector<std::vector<std::string>> all(1);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) all.emplace_back();
+      else all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+  }
+
+  HANDLE started = nullptr;
+};
+
+TEST_F(SideMenuWindowTest, AnItemClickedOrTypedStartsTheStatusProgramOnItsPageForThisPrinter) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND menu = openSideMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(galleryPicture(menu, "prefs-side-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_INK)), "&Ink levels...");
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_INK)));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::string printer = std::string("/F=") + kPrinter;
+  EXPECT_EQ(starts(1), (std::vector<std::vector<std::string>>{{printer, "/T=102", "/L=a"}}));
+  // Alt and the button's letter open the menu again; the order item's
+  // letter shows the cartridge ordering page of this edition.
+  ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
+  menu = ui.waitFor(Query::ofText("Printer Tools"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.pressKey(menu, 'O'));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  EXPECT_EQ(starts(1),
+            (std::vector<std::vector<std::string>>{{printer, "/T=102", "/L=a"}, {printer, "/T=700", "/L=a"}}));
+  finish(window, IDCANCEL);
+}
+
+TEST_F(SideMenuWindowTest, OnAPortWithoutDeviceTheItemsAreGreyAndTheirLettersDoNothing) {
+  HWND window = open(10);
+  ASSERT_NE(window, nullptr);
+  HWND menu = openSideMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_SIDE_TOOLBOX)));
+  ASSERT_TRUE(ui.pressKey(menu, 'T'));
+  EXPECT_TRUE(ui.isVisible(menu));
+  // Escape only hides the menu; nothing was started.
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  finish(window, IDCANCEL);
+}
+
+// The help program's stand-in records its arguments as the status
+// program's does.
+class WantToMenuWindowTest : public SideMenuWindowTest {
+ protected:
+  void SetUp() override {
+    SideMenuWindowTest::SetUp();
+    ASSERT_TRUE(
+        platform::registerProgram("winhlp32.exe", platform::testing::programFolder() + "/prefs_argument_recorder"));
+  }
+  bool boxChecked(HWND menu) {
+    return SendMessageA(ui.child(menu, IDC_WANT_SHOW_AT_START), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+};
+
+TEST_F(WantToMenuWindowTest, TheMenuOpensAtStartWhenThePrinterAsksAndItsBoxIsKeptOnlyByOk) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  // The demo edition asks for the menu at start.
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu"), std::vector<std::string>{});
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_HELP)), "&Help on printing tasks...");
+  EXPECT_TRUE(boxChecked(menu));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_SHOW_AT_START)));
+  ASSERT_TRUE(ui.waitUntil([&] { return !boxChecked(menu); }));
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  finish(window, IDOK);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 0);
+
+  // Now the menu waits for its button; the box's letter ticks it again, and
+  // Cancel forgets that.
+  window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
+  menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_FALSE(boxChecked(menu));
+  ASSERT_TRUE(ui.pressKey(menu, 'S'));
+  ASSERT_TRUE(ui.waitUntil([&] { return boxChecked(menu); }));
+  EXPECT_TRUE(ui.isVisible(menu));
+  finish(window, IDCANCEL);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 0);
+}
+
+TEST_F(WantToMenuWindowTest, TheHelpEntryClickedOrTypedOpensTheTasksTopicAndSpaceOnTheBoxOnlyTogglesIt) {
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, 'I', {VK_MENU}));
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  // Space on the focused box toggles it and starts nothing.
+  HWND box = ui.child(menu, IDC_WANT_SHOW_AT_START);
+  ASSERT_TRUE(ui.focusOn(box));
+  ASSERT_TRUE(ui.pressKey(box, VK_SPACE));
+  ASSERT_TRUE(ui.waitUntil([&] { return boxChecked(menu); }));
+  EXPECT_TRUE(ui.isVisible(menu));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_HELP)));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::vector<std::vector<std::string>> first = starts(1);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].size(), 3u);
+  EXPECT_EQ(first[0][0], "-n46");
+  EXPECT_EQ(first[0][1], "-wmain2");
+  EXPECT_TRUE(first[0][2].ends_with("pnqtdrv.hlp")) << first[0][2];
+  // The menu is made again by its button's letter; the entry's letter opens
+  // the same topic.
+  ASSERT_TRUE(ui.pressKey(window, 'I', {VK_MENU}));
+  menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.pressKey(menu, 'H'));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::vector<std::vector<std::string>> both = starts(1);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1], first[0]);
+  // The box ticked in the menu is kept by OK.
+  finish(window, IDOK);
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+
+TEST(CPPMainSheetTest, TheRecordsPaperCategoryChoosesTheLayoutAndAnEditionWithoutEdgeToEdgeClearsIt) {
+  struct Case {
+    const char* name;
+    DWORD edgeToEdge;  // the edition's "IDO_SUPPORT_E2E"
+    LONG category;
+    LONG categoryAfter;
+    LONG jfOptionAfter;
+  };
+  const Case cases[] = {
+      {"edge to edge, not supported", 0, 0x10000000, 0, 1},
+      {"edge to edge, supported", 1, 0x10000000, 0x10000000, 7},
+      {"booklet", 0, 0x40000000, 0x40000000, 3},
+      {"neither", 1, 0x2, 0x2, 1},
+  };
+  for (const Case& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_E2E", c.edgeToEdge)});
+    PPDevModeManager manager;
+    manager.Paper().SetPaperCategory(c.category);
+    manager.Layout().SetJFOption(1);
+    CPPMainSheet sheet;
+    sheet.SetManager(&manager);
+    EXPECT_EQ(manager.Paper().GetPaperCategory(), c.categoryAfter) << c.name;
+    EXPECT_EQ(manager.Layout().GetJFOption(), c.jfOptionAfter) << c.name;
+    EXPECT_FALSE(manager.GetProgramDirectory().IsEmpty()) << c.name;
+  }
+}
+
+TEST(CPPMainSheetTest, ThePortDecidesTheAutomaticMediaDefault) {
+  struct Case {
+    LONG port;
+    LONG contextDefault;
+    LONG expected;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{3, 0, 0}, Case{5, 1, 0}, Case{6, 1, 0}, Case{7, 1, 0}, Case{10, 1, 0}}) {
+    PPDevModeManager manager;
+    manager.Quality().SetSlot(13, 1);
+    CPPMainSheet sheet;
+    sheet.SetManager(&manager);
+    const PPDriverContext context{0, 0, c.contextDefault};
+    PORTINFO port{};
+    port.iPortType = static_cast<decltype(port.iPortType)>(c.port);
+    std::strcpy(port.SerialNumber, "SN7");
+    sheet.SetPortInfo(&context, &port);
+    EXPECT_EQ(sheet.AutoMediaDefault(), c.expected) << c.port;
+    EXPECT_EQ(manager.GetAutoMediaState(), c.expected) << c.port;
+    EXPECT_EQ(manager.GetPortType(), c.port);
+    EXPECT_STREQ(manager.GetSerialNumber(), "SN7");
+    EXPECT_EQ(manager.Quality().GetSlot(13), PPSavedSettings::LacksAutoMedia(c.port) ? 0 : 1) << c.port;
+  }
+}
+
+}  // namespace

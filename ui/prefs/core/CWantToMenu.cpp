@@ -1,0 +1,93 @@
+#include "ui/prefs/core/CWantToMenu.h"
+
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PrefsHelp.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/SharedConstants.h"
+
+namespace {
+
+constexpr int kLayoutShowOnStartup = 4;
+constexpr DWORD kHowToTopic = 46;
+constexpr const char* kHowToWindow = ">howtos";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
+ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
+ON_BN_CLICKED(IDC_WANT_SHOW_AT_START, OnShowAtStart)
+END_MESSAGE_MAP()
+
+void CWantToMenu::Init(PPDevModeManager* manager, CMenuButton* button) {
+  m_pManager = manager;
+  SetButton(button);
+}
+
+BOOL CWantToMenu::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ClearLetters();
+  const auto caption = [this](UINT id, UINT text) {
+    CString value;
+    value.LoadString(text);
+    SetDlgItemText(static_cast<int>(id), value);
+    AddLetter(value, id);
+  };
+  m_items[0].SubclassDlgItem(IDC_WANT_HELP, this);
+  caption(IDC_WANT_HELP, IDS_WANT_HELP);
+  caption(IDC_WANT_SHOW_AT_START, IDS_WANT_SHOW_AT_START);
+  caption(IDCANCEL, IDS_SIDE_CLOSE);
+  m_bShowAtStart = m_pManager && m_pManager->Layout().GetSlot(kLayoutShowOnStartup) == 1;
+  CheckDlgButton(IDC_WANT_SHOW_AT_START, m_bShowAtStart ? BST_CHECKED : BST_UNCHECKED);
+  CString empty;
+  empty.LoadString(IDS_EMPTY_SLOT);
+  m_navigator.Init(empty);
+  for (int i = 0; i < kItems; ++i) m_navigator.ConnectMenuItem(&m_items[i], m_hWnd, i);
+  return TRUE;
+}
+
+BOOL CWantToMenu::PreTranslateMessage(MSG* message) {
+  // Enter and Space on the focused box toggle it rather than choose the
+  // highlighted entry.
+  const bool choosingKey =
+      message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_SPACE);
+  CWnd* box = GetDlgItem(IDC_WANT_SHOW_AT_START);
+  if (choosingKey && box && ::GetFocus() == box->m_hWnd) return CDialog::PreTranslateMessage(message);
+  return CDropDownMenu::PreTranslateMessage(message);
+}
+
+void CWantToMenu::RunEntry(int index) {
+  if (index == 0) OnHelpEntry();
+}
+
+bool CWantToMenu::OnMenuKey(UINT key) {
+  switch (CommandOfLetter(key)) {
+    case 0:
+      return false;
+    case IDC_WANT_HELP:
+      OnHelpEntry();
+      break;
+    case IDC_WANT_SHOW_AT_START:
+      OnShowAtStart();
+      break;
+    default:
+      HideAnimated();
+      break;
+  }
+  return true;
+}
+
+void CWantToMenu::OnHelpEntry() {
+  CloseForCommand();
+  if (!m_pManager) return;
+  const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
+  PPLaunchHelp(nullptr, helpFile, 1, kHowToTopic, kHowToWindow, m_pManager->GetSerialNumber());
+}
+
+// The box follows the flag, so a click and a letter toggle alike; the main
+// dialog keeps the setting only on OK.
+void CWantToMenu::OnShowAtStart() {
+  m_bShowAtStart = !m_bShowAtStart;
+  CheckDlgButton(IDC_WANT_SHOW_AT_START, m_bShowAtStart ? BST_CHECKED : BST_UNCHECKED);
+  if (m_pManager) m_pManager->Layout().SetSlot(kLayoutShowOnStartup, m_bShowAtStart ? 1 : 0);
+  if (CWnd* box = GetDlgItem(IDC_WANT_SHOW_AT_START)) box->Invalidate();
+}

@@ -1,0 +1,39 @@
+// The task menu under the main dialog's first menu button. Of its tasks only
+// help is offered while the dialogs the others open are missing; the check
+// box decides whether the menu opens by itself with the main dialog, a
+// setting the main dialog keeps on OK and forgets on Cancel. The help
+// caption is walked by the arrow keys and chosen with Enter or Space, which
+// toggle the box instead while it has the focus; each text's letter chooses
+// at once. Escape, the close button and a click elsewhere close the menu.
+#pragma once
+
+#include "ui/prefs/core/CDropDownMenu.h"
+
+class CMenuButton;
+class PPDevModeManager;
+
+class CWantToMenu : public CDropDownMenu {
+ public:
+  static constexpr int kItems = 1;
+
+  void Init(PPDevModeManager* manager, CMenuButton* button);
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* message) override;
+  void OnHelpEntry();
+  void OnShowAtStart();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  Cstatbk* Items(int& count) override {
+    count = kItems;
+    return m_items;
+  }
+  void RunEntry(int index) override;
+  bool OnMenuKey(UINT key) override;
+
+  PPDevModeManager* m_pManager = nullptr;
+  Cstatbk m_items[kItems];
+  bool m_bShowAtStart = false;
+};

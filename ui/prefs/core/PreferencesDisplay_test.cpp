@@ -1,0 +1,84 @@
+// The preferences window on a real (virtual) display: PPStart of the
+// library loaded by name shows the main dialog through the presenter with
+// its texts on the screen, and a click at the X server on OK ends the run
+// with the settings accepted. Its own program, since the presenter looks at
+// DISPLAY once per process.
+#include "driver/common/TzDevMode.h"
+#include "platform/modules/modules.h"
+#include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/VirtualScreen.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/LibraryExports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::Screenshot;
+using platform::user::testing::UiDriver;
+using platform::user::testing::VirtualScreen;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+using prefs::testing::exportOf;
+using prefs::testing::PPDefaultGenDevModeFunction;
+using prefs::testing::PPStartFunction;
+using prefs::testing::PPVoidFunction;
+
+TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClickOnOk) {
+  VirtualScreen screen(kWidth, kHeight);
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
+  HMODULE library = LoadLibraryA("pnqtprp.dll");
+  ASSERT_NE(library, nullptr);
+  auto init = exportOf<PPVoidFunction>(library, "PPInit");
+  auto terminate = exportOf<PPVoidFunction>(library, "PPTerminate");
+  auto start = exportOf<PPStartFunction>(library, "PPStart");
+  auto defaults = exportOf<PPDefaultGenDevModeFunction>(library, "PPDefaultGenDevMode");
+  ASSERT_TRUE(init && terminate && start && defaults);
+  init();
+  TZDEVMODE record{};
+  defaults(&record);
+  std::strcpy(record.dmPrinterFriendlyName, "Screen Printer");
+  PORTINFO port{};
+  port.iPortType = 1;
+  const PPDriverContext context{0, 0, 1};
+  {
+    // Joined at the end, also when an assertion ends the test early.
+    std::jthread owner([&] { start(&record, &context, &port, nullptr); });
+    UiDriver ui;
+    HWND dialog = ui.waitFor(Query::ofText("Printing Preferences"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(platform::user::presenter::running());
+    ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
+
+    const Screenshot shot{kWidth, kHeight, display.screenshot()};
+    ASSERT_TRUE(shot.complete());
+    EXPECT_TRUE(shot.keep("prefs-main.png"));
+    for (int id : {IDC_MENU_SAVED, IDC_TAB_QUALITY, IDOK}) {
+      HWND control = ui.child(dialog, id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
+    }
+    RECT ok{};
+    GetWindowRect(ui.child(dialog, IDOK), &ok);
+    display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    if (!ui.waitUntilGone(dialog)) {
+      ADD_FAILURE() << "the click on OK did not end the window";
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+  EXPECT_EQ(record.dmReturnState, 1);
+  terminate();
+  FreeLibrary(library);
+}
+
+}  // namespace
