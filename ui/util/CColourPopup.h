@@ -32,6 +32,7 @@ class CColourPopup : public CWnd {
                const char* customText = nullptr);
   ~CColourPopup() override;
 
+  using CWnd::Create;
   BOOL Create(CPoint topLeft, COLORREF colour, CWnd* owner, const char* defaultText, const char* customText);
 
   static COLORREF GetColour(int index);
