@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,7 +139,7 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
   tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the folders show under the root
   HTREEITEM zeta = childNamed(tree.GetRootItem(), "zeta");
   RECT label{};
-  *reinterpret_cast<HTREEITEM*>(&label) = zeta;
+  std::memcpy(&label, &zeta, sizeof zeta);  // the message takes the item in the rectangle
   ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
   const POINT onZeta{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
   const DWORD testThread = GetCurrentThreadId();
