@@ -28,6 +28,8 @@ constexpr LONG kEdgeToEdgeCategory = 0x10000000;
 constexpr LONG kBookletCategory = 0x40000000;
 constexpr LONG kMenuFace = 0x00E1FFFF;
 constexpr LONG kNoMenusPort = 12;
+// The page host's active page: the first until the pages exist.
+constexpr int kShownPage = 0;
 
 constexpr UINT kMenuButtonIds[3] = {IDC_MENU_WANTTO, IDC_MENU_SAVED, IDC_MENU_SIDE};
 constexpr UINT kMenuCaptions[3] = {IDS_MENU_WANTTO, IDS_MENU_SAVED, IDS_MENU_SIDE};
@@ -253,7 +255,10 @@ void CPPMainSheet::ShowWantToMenu() {
 void CPPMainSheet::ShowSideMenu() {
   if (!m_pManager) return;
   if (!m_sideMenu) m_sideMenu = std::make_unique<CPPSideMenu>();
-  ShowMenu(m_buttons[2], *m_sideMenu, IDD_SIDE_MENU, [this] { m_sideMenu->SetOwner(m_pManager, &m_buttons[2]); });
+  // The page shown and the area of the media summary can change between
+  // openings of a hidden menu: they are given every time.
+  m_sideMenu->SetOwner(m_pManager, this, m_lAutoMediaDefault, kShownPage, CRect(200, 0, 361, 337), &m_buttons[2]);
+  ShowMenu(m_buttons[2], *m_sideMenu, IDD_SIDE_MENU, [] {});
 }
 
 void CPPMainSheet::ShowSavedSettingsMenu() {

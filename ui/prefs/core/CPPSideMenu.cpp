@@ -1,15 +1,16 @@
 #include "ui/prefs/core/CPPSideMenu.h"
 
+#include "ui/prefs/core/CAutoMediaDlg.h"
+#include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSavedSettings.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 
-#include <string>
-
 namespace {
 
-constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_INK, IDC_SIDE_ORDER, IDC_SIDE_TOOLBOX};
-constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_INK, IDS_SIDE_ORDER, IDS_SIDE_TOOLBOX};
+constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_INK, IDC_SIDE_ORDER, IDC_SIDE_TOOLBOX, IDC_SIDE_AUTOMEDIA};
+constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_INK, IDS_SIDE_ORDER, IDS_SIDE_TOOLBOX, IDS_SIDE_AUTOMEDIA};
 // A port that reaches no device: the status program has nothing to show.
 constexpr LONG kPortWithoutDevice = 10;
 
@@ -17,17 +18,24 @@ constexpr LONG kPortWithoutDevice = 10;
 
 BEGIN_MESSAGE_MAP(CPPSideMenu, CDropDownMenu)
 ON_CONTROL_RANGE(STN_CLICKED, IDC_SIDE_INK, IDC_SIDE_TOOLBOX, OnItem)
+ON_CONTROL(STN_CLICKED, IDC_SIDE_AUTOMEDIA, RunAutoMediaDialog)
 END_MESSAGE_MAP()
 
-void CPPSideMenu::SetOwner(PPDevModeManager* manager, CMenuButton* button) {
+void CPPSideMenu::SetOwner(PPDevModeManager* manager, CPPMainSheet* dialog, LONG autoMediaDefault, int pageIndex,
+                           const CRect& mediaArea, CMenuButton* button) {
   m_pManager = manager;
+  m_pMainDialog = dialog;
+  m_lAutoMediaDefault = autoMediaDefault;
+  m_nPageIndex = pageIndex;
+  m_mediaArea = mediaArea;
   SetButton(button);
 }
 
 BOOL CPPSideMenu::OnInitDialog() {
   CDialog::OnInitDialog();
   ClearLetters();
-  const bool device = !m_pManager || m_pManager->GetPortType() != kPortWithoutDevice;
+  const LONG portType = m_pManager ? m_pManager->GetPortType() : 0;
+  const bool device = portType != kPortWithoutDevice;
   for (int i = 0; i < kItems; ++i) {
     m_items[i].SubclassDlgItem(kItemIds[i], this);
     CString text;
@@ -35,6 +43,15 @@ BOOL CPPSideMenu::OnInitDialog() {
     m_items[i].SetWindowText(text);
     m_items[i].EnableWindow(device);
     AddLetter(text, kItemIds[i]);
+  }
+  // Paper calibration is offered only by editions that have it, and only on
+  // ports that can report the media.
+  Cstatbk& autoMedia = m_items[kItems - 1];
+  if (!PrefsLibrary::Instance().Product().CompareSetting("IDO_PAPERCALIBRATIONOPTIONS", 1)) {
+    autoMedia.ShowWindow(SW_HIDE);
+    autoMedia.EnableWindow(FALSE);
+  } else if (PPSavedSettings::LacksAutoMedia(portType)) {
+    autoMedia.EnableWindow(FALSE);
   }
   CString close;
   close.LoadString(IDS_SIDE_CLOSE);
@@ -48,14 +65,20 @@ BOOL CPPSideMenu::OnInitDialog() {
 }
 
 void CPPSideMenu::RunEntry(int index) {
-  if (m_items[index].IsWindowEnabled()) OnItem(kItemIds[index]);
+  if (!m_items[index].IsWindowEnabled()) return;
+  if (kItemIds[index] == IDC_SIDE_AUTOMEDIA) RunAutoMediaDialog();
+  else OnItem(kItemIds[index]);
 }
 
 bool CPPSideMenu::OnMenuKey(UINT key) {
   const UINT command = CommandOfLetter(key);
   if (command == 0) return false;
-  if (command == IDCANCEL) HideAnimated();
-  else if (CWnd* item = GetDlgItem(static_cast<int>(command)); item && item->IsWindowEnabled()) OnItem(command);
+  if (command == IDCANCEL) {
+    HideAnimated();
+    return true;
+  }
+  for (int i = 0; i < kItems; ++i)
+    if (kItemIds[i] == command) RunEntry(i);
   return true;
 }
 
@@ -64,7 +87,13 @@ void CPPSideMenu::OnItem(UINT id) {
   if (!m_pManager) return;
   const bool orderButtons =
       PrefsLibrary::Instance().Product().CompareSetting("IDO_ORDER_INKCART_BUTTONS_OPTION", 1) != FALSE;
-  const std::string folder = static_cast<LPCSTR>(m_pManager->GetProgramDirectory());
-  const std::string printer = static_cast<LPCSTR>(m_pManager->GetPrinterName());
-  LaunchProgram(StatusProgramPath(folder), StatusProgramArguments(printer, StatusProgramPage(id, orderButtons)));
+  StartStatusProgram(*m_pManager, StatusProgramPage(id, orderButtons));
+}
+
+void CPPSideMenu::RunAutoMediaDialog() {
+  CloseForCommand();
+  if (!m_pManager) return;
+  CAutoMediaDlg dialog;
+  dialog.SetOwner(m_pManager, m_lAutoMediaDefault, m_nPageIndex, m_pMainDialog, m_mediaArea);
+  dialog.DoModal();
 }

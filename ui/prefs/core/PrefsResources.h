@@ -62,8 +62,8 @@
 #define IDS_WANT_HELP 45
 #define IDS_WANT_SHOW_AT_START 282
 
-// The side menu under the third menu button: the status program's pages
-// and a close button.
+// The side menu under the third menu button: the status program's pages,
+// the automatic media dialog and a close button.
 #define IDD_SIDE_MENU 5056
 #define IDC_SIDE_INK 5060
 #define IDC_SIDE_ORDER 5061
@@ -72,6 +72,18 @@
 #define IDS_SIDE_ORDER 49
 #define IDS_SIDE_TOOLBOX 50
 #define IDS_SIDE_CLOSE 164
+#define IDC_SIDE_AUTOMEDIA 5389
+#define IDS_SIDE_AUTOMEDIA 438
+
+// The automatic media dialog: its switch, the status program's calibration
+// page, the explanation beside them.
+#define IDD_AUTOMEDIA 5390
+#define IDC_AUTOMEDIA_BOX 5016
+#define IDC_AUTOMEDIA_CALIBRATE 5392
+#define IDC_AUTOMEDIA_TEXT 5387
+#define IDC_AUTOMEDIA_HEADING 5391
+#define IDC_AUTOMEDIA_HELP 5393
+#define IDS_AUTOMEDIA_TEXT 443
 
 // The save dialog: a radio button and a name edit per slot, the warning
 // shown when the chosen slot holds a set already.

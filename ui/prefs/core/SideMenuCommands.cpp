@@ -2,6 +2,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
+#include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/util/CSpy.h"
 
 #include <cctype>
@@ -49,6 +50,12 @@ bool LaunchProgram(const std::string& application, const std::vector<std::string
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
+}
+
+bool StartStatusProgram(const PPDevModeManager& manager, DWORD page) {
+  const std::string folder = static_cast<LPCSTR>(manager.GetProgramDirectory());
+  const std::string printer = static_cast<LPCSTR>(manager.GetPrinterName());
+  return LaunchProgram(StatusProgramPath(folder), StatusProgramArguments(printer, page));
 }
 
 bool SideMenuAccelerators::Add(const std::string& text) {

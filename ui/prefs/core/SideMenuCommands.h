@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class PPDevModeManager;
+
 // The side menu's commands.
 inline constexpr UINT kSideAdvancedColor = 5058;
 inline constexpr UINT kSideSettings = 5059;
@@ -36,6 +38,9 @@ std::vector<std::string> StatusProgramArguments(const std::string& printerName, 
 // written to the debug log; a failed start is logged and answered false,
 // nothing is shown.
 bool LaunchProgram(const std::string& application, const std::vector<std::string>& arguments);
+// The status program on a page for the manager's printer, from the
+// manager's program folder.
+bool StartStatusProgram(const PPDevModeManager& manager, DWORD page);
 
 // The keyboard letters of the side menu, in the order of its item texts.
 class SideMenuAccelerators {
