@@ -249,7 +249,8 @@ bool CPPMainSheet::TakeMenuLetter(UINT key) {
 void CPPMainSheet::ShowWantToMenu() {
   if (!m_pManager) return;
   if (!m_wantToMenu) m_wantToMenu = std::make_unique<CWantToMenu>();
-  ShowMenu(m_buttons[0], *m_wantToMenu, IDD_WANTTO_MENU, [this] { m_wantToMenu->Init(m_pManager, &m_buttons[0]); });
+  ShowMenu(m_buttons[0], *m_wantToMenu, IDD_WANTTO_MENU,
+           [this] { m_wantToMenu->Init(m_pManager, this, &m_buttons[0]); });
 }
 
 void CPPMainSheet::ShowSideMenu() {

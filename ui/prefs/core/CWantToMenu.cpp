@@ -1,5 +1,7 @@
 #include "ui/prefs/core/CWantToMenu.h"
 
+#include "ui/prefs/core/CEnvelopeDlg.h"
+#include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsResources.h"
@@ -14,12 +16,14 @@ constexpr const char* kHowToWindow = ">howtos";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
+ON_CONTROL(STN_CLICKED, IDC_WANT_ENVELOPE, OnEnvelopeEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
 ON_BN_CLICKED(IDC_WANT_SHOW_AT_START, OnShowAtStart)
 END_MESSAGE_MAP()
 
-void CWantToMenu::Init(PPDevModeManager* manager, CMenuButton* button) {
+void CWantToMenu::Init(PPDevModeManager* manager, CPPMainSheet* dialog, CMenuButton* button) {
   m_pManager = manager;
+  m_pMainDialog = dialog;
   SetButton(button);
 }
 
@@ -32,7 +36,9 @@ BOOL CWantToMenu::OnInitDialog() {
     SetDlgItemText(static_cast<int>(id), value);
     AddLetter(value, id);
   };
-  m_items[0].SubclassDlgItem(IDC_WANT_HELP, this);
+  m_items[0].SubclassDlgItem(IDC_WANT_ENVELOPE, this);
+  m_items[1].SubclassDlgItem(IDC_WANT_HELP, this);
+  caption(IDC_WANT_ENVELOPE, IDS_WANT_ENVELOPE);
   caption(IDC_WANT_HELP, IDS_WANT_HELP);
   caption(IDC_WANT_SHOW_AT_START, IDS_WANT_SHOW_AT_START);
   caption(IDCANCEL, IDS_SIDE_CLOSE);
@@ -56,13 +62,17 @@ BOOL CWantToMenu::PreTranslateMessage(MSG* message) {
 }
 
 void CWantToMenu::RunEntry(int index) {
-  if (index == 0) OnHelpEntry();
+  if (index == 0) OnEnvelopeEntry();
+  if (index == 1) OnHelpEntry();
 }
 
 bool CWantToMenu::OnMenuKey(UINT key) {
   switch (CommandOfLetter(key)) {
     case 0:
       return false;
+    case IDC_WANT_ENVELOPE:
+      OnEnvelopeEntry();
+      break;
     case IDC_WANT_HELP:
       OnHelpEntry();
       break;
@@ -74,6 +84,14 @@ bool CWantToMenu::OnMenuKey(UINT key) {
       break;
   }
   return true;
+}
+
+void CWantToMenu::OnEnvelopeEntry() {
+  CloseForCommand();
+  if (!m_pManager) return;
+  CEnvelopeDlg dialog;
+  dialog.SetOwner(m_pManager, m_pMainDialog, m_pMainDialog);
+  dialog.DoModal();
 }
 
 void CWantToMenu::OnHelpEntry() {

@@ -1,8 +1,8 @@
-// The task menu under the main dialog's first menu button. Of its tasks only
-// help is offered while the dialogs the others open are missing; the check
-// box decides whether the menu opens by itself with the main dialog, a
-// setting the main dialog keeps on OK and forgets on Cancel. The help
-// caption is walked by the arrow keys and chosen with Enter or Space, which
+// The task menu under the main dialog's first menu button. Of its tasks the
+// envelope dialog and help are offered while the dialogs the others open
+// are missing; the check box decides whether the menu opens by itself with the main dialog, a
+// setting the main dialog keeps on OK and forgets on Cancel. The
+// captions are walked by the arrow keys and chosen with Enter or Space, which
 // toggle the box instead while it has the focus; each text's letter chooses
 // at once. Escape, the close button and a click elsewhere close the menu.
 #pragma once
@@ -10,17 +10,19 @@
 #include "ui/prefs/core/CDropDownMenu.h"
 
 class CMenuButton;
+class CPPMainSheet;
 class PPDevModeManager;
 
 class CWantToMenu : public CDropDownMenu {
  public:
-  static constexpr int kItems = 1;
+  static constexpr int kItems = 2;
 
-  void Init(PPDevModeManager* manager, CMenuButton* button);
+  void Init(PPDevModeManager* manager, CPPMainSheet* dialog, CMenuButton* button);
 
  protected:
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;
+  void OnEnvelopeEntry();
   void OnHelpEntry();
   void OnShowAtStart();
   DECLARE_MESSAGE_MAP()
@@ -34,6 +36,7 @@ class CWantToMenu : public CDropDownMenu {
   bool OnMenuKey(UINT key) override;
 
   PPDevModeManager* m_pManager = nullptr;
+  CPPMainSheet* m_pMainDialog = nullptr;
   Cstatbk m_items[kItems];
   bool m_bShowAtStart = false;
 };

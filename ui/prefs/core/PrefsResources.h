@@ -61,6 +61,34 @@
 #define IDC_WANT_SHOW_AT_START 5276
 #define IDS_WANT_HELP 45
 #define IDS_WANT_SHOW_AT_START 282
+#define IDC_WANT_ENVELOPE 5052
+#define IDS_WANT_ENVELOPE 42
+
+// The envelope dialog: the size list, the orientation as radio buttons and
+// as pictures, the envelope's picture, three explaining panels.
+#define IDD_ENVELOPE 5213
+#define IDC_ENV_LIST 5144
+#define IDC_ENV_PORTRAIT 5038
+#define IDC_ENV_LANDSCAPE 5039
+#define IDC_ENV_PORTRAIT_PICTURE 5076
+#define IDC_ENV_LANDSCAPE_PICTURE 5075
+#define IDC_ENV_PICTURE 5145
+#define IDC_ENV_FIXED_PICTURE 5325
+#define IDC_ENV_PANEL1 5123
+#define IDC_ENV_PANEL2 5125
+#define IDC_ENV_PANEL3 5126
+#define IDC_ENV_HELP 5146
+#define IDC_ENV_TEXT 5147
+#define IDC_ENV_HIDDEN 5327
+#define IDC_ENV_FRAME 5110
+#define IDS_ENV_TITLE 329
+#define IDS_ENV_TEXT 147
+#define IDS_ENV_HELP 143
+#define IDS_ENV_HIDDEN 331
+#define IDB_ENV_FIXED 5311
+#define IDB_ENV_LANDSCAPE 5327
+#define IDB_ENV_PORTRAIT 5330
+#define IDB_ENV_PORTRAIT_JAPANESE 5365
 
 // The side menu under the third menu button: the status program's pages,
 // the automatic media dialog and a close button.

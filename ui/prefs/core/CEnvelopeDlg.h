@@ -1,0 +1,69 @@
+// The envelope dialog of the task menu: the settings for an envelope in one
+// step. The user picks a size from the envelopes the edition offers and an
+// orientation, sees the envelope, and confirms. Opening it switches the
+// paper to envelopes (the default envelope when the paper was none) and
+// sets a layout an envelope cannot take (poster, several pages, mirrored)
+// aside; OK keeps the envelope, prints on one side from the first source
+// and brings the layout back, so that the conflict rules ask about it;
+// Cancel puts back every setting the dialog touched.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/util/CGUIButton.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/InsetWind.h"
+
+#include <vector>
+
+class PPDevModeManager;
+class PPMainSheetView;
+
+class CEnvelopeDlg : public CDialog {
+ public:
+  CEnvelopeDlg();
+
+  void SetOwner(PPDevModeManager* manager, PPMainSheetView* dialog, CWnd* window);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnSizeChosen();
+  void OnPortrait();
+  void OnLandscape();
+  void OnHelpButton();
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnMouseMove(UINT flags, CPoint point);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // What Cancel puts back.
+  struct Remembered {
+    LONG orientation = 0;
+    LONG paperSize = 0;
+    LONG defaultEnvelope = 0;
+    LONG category = 0;
+    LONG mediaType = 0;
+    LONG mirror = 0;
+    LONG jfOption = 0;
+  };
+
+  void FillList();
+  void SetOrientation(LONG orientation);
+  void ShowOrientation();
+  void ShowPictures();
+  CRect ItemRect(int id) const;
+
+  PPDevModeManager* m_pManager = nullptr;
+  PPMainSheetView* m_pMainDialog = nullptr;
+  Remembered m_remembered;
+  bool m_bLayoutReset = false;
+  bool m_bHasPicture = false;
+  std::vector<LONG> m_sizes;
+  CTransStaticBmp m_picture;
+  CTransStaticBmp m_fixedPicture;
+  CGUIButton m_portraitButton;
+  CGUIButton m_landscapeButton;
+  InsetWind m_panels[3];
+};

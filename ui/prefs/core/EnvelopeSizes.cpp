@@ -1,0 +1,57 @@
+#include "ui/prefs/core/EnvelopeSizes.h"
+
+#include "ui/prefs/core/PrefsLibrary.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr EnvelopeSize kEnvelopes[] = {
+    {"IDO_ES_634", 74, 38},
+    {"IDO_ES_NUM9", 75, 19},
+    {"IDO_ES_NUM10", 76, 20},
+    {"IDO_ES_DL", 77, 27},
+    {"IDO_ES_C5", 78, 28},
+    {"IDO_ES_C6", 79, 31},
+    {"IDO_ES_B5", 80, 34},
+    {"IDO_ES_734", 81, 37},
+    {"IDO_ES_BARONIAL", 82, 264},
+    {"IDO_ES_CHOKEI3", 403, 284},
+    {"IDO_ES_CHOKEI4", 405, 285},
+    {"IDO_ES_CHOKEI40", 407, 286},
+    {"IDO_ES_KAKUGATA3", 409, 287},
+    {"IDO_ES_KAKUGATA4", 410, 288},
+    {"IDO_ES_KAKUGATA5", 413, 289},
+    {"IDO_ES_KAKUGATA6", 415, 290},
+    {"IDO_ES_CUSTOMSIZE", 73, kCustomPaperSize},
+};
+
+struct Picture {
+  LONG paperSize;
+  UINT landscape;
+  UINT portrait;
+};
+
+constexpr Picture kPictures[] = {
+    {19, 5170, 5169},  {20, 5207, 5206},  {27, 5204, 5194},  {28, 5200, 5201},  {31, 5202, 5203},  {34, 5196, 5197},
+    {37, 5205, 5195},  {38, 5193, 5192},  {256, 5188, 5186}, {264, 5198, 5199}, {284, 5349, 5337}, {285, 5338, 5339},
+    {286, 5340, 5341}, {287, 5342, 5343}, {288, 5344, 5345}, {289, 5346, 5347}, {290, 5348, 5336},
+};
+
+}  // namespace
+
+std::vector<EnvelopeSize> OfferedEnvelopes() {
+  QzvProduct& product = PrefsLibrary::Instance().Product();
+  std::vector<EnvelopeSize> offered;
+  for (const EnvelopeSize& size : kEnvelopes)
+    if (product.CompareSetting(size.option, 1)) offered.push_back(size);
+  return offered;
+}
+
+LONG EnvelopeOrientation(LONG paperSize) { return paperSize >= 284 && paperSize <= 290 ? kPortrait : kLandscape; }
+
+UINT EnvelopePicture(LONG paperSize, LONG orientation) {
+  for (const Picture& picture : kPictures)
+    if (picture.paperSize == paperSize) return orientation == kLandscape ? picture.landscape : picture.portrait;
+  return 0;
+}
