@@ -10,6 +10,7 @@
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/SharedConstants.h"
@@ -161,13 +162,18 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.SetArrowPos(1);
     button.EnableWindow(menusAllowed);
   }
+  m_summary.Attach(this);
   return TRUE;
 }
 
 BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  {
+    CMemDC memory(dc, client);
+    memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    if (m_pManager) m_summary.Paint(*m_pManager, &memory, GetFont());
+  }
   if (m_bFirstPaint && m_pManager) {
     FirstPaint();
     m_pManager->EnableChecks(true);

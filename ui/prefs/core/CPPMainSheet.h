@@ -1,7 +1,8 @@
 // The main preferences dialog that PPStart runs modally: the tab captions
 // above the page area, the summary beside it, the menu buttons, Help, OK and
 // Cancel. Every control changes the settings through the settings manager
-// that PPStart hands over. Its first paint makes the printer's registry
+// that PPStart hands over; the summary is painted from it with the
+// background. Its first paint makes the printer's registry
 // values and default settings set and switches the conflict rules on; OK
 // keeps the printer-wide switches the user changed, Cancel writes nothing.
 // The pages come from the page host once it exists; until then the page
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/CSettingsSummary.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/util/CMenuButton.h"
@@ -74,4 +76,5 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   std::unique_ptr<CPPSideMenu> m_sideMenu;
   std::unique_ptr<CWantToMenu> m_wantToMenu;
   HMODULE m_hResources = nullptr;
+  CSettingsSummary m_summary;
 };
