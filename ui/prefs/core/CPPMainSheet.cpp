@@ -10,7 +10,6 @@
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
-#include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/SharedConstants.h"
@@ -169,11 +168,11 @@ BOOL CPPMainSheet::OnInitDialog() {
 BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  {
-    CMemDC memory(dc, client);
-    memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
-    if (m_pManager) m_summary.Paint(*m_pManager, &memory, GetFont());
-  }
+  // Straight onto the paint context: the window system composes the
+  // window off screen already, and a dialog-sized buffer made at every
+  // paint cost more than the rest of the opening.
+  dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  if (m_pManager) m_summary.Paint(*m_pManager, dc, GetFont());
   if (m_bFirstPaint && m_pManager) {
     FirstPaint();
     m_pManager->EnableChecks(true);

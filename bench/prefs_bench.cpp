@@ -1,0 +1,154 @@
+// The printing preferences from the driver's call of PPStart to its
+// window's first idle (the thread's queue empty after the window was made,
+// shown and painted, summary and first-run registry values included),
+// beside the same template run as a plain modal dialog with nothing of the
+// library's (same size and control count) in the same run.
+//
+// PPStart runs its own modal loop, so the idle is found from inside it: a
+// message filter sees every message of the loop, and a probe posted to the
+// thread finds the queue empty when it is the last thing waiting.
+#include "driver/common/TzDevMode.h"
+#include "platform/modules/modules.h"
+#include "platform/user/user.h"
+#include "ui/util/HostRecords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+struct DriverContext {
+  LONG reserved1;
+  LONG reserved2;
+  LONG autoMediaDefault;
+};
+
+using Start = void (*)(TZDEVMODE*, const DriverContext*, PORTINFO*, INKINFO*);
+using NoArguments = void (*)();
+using Defaults = void (*)(TZDEVMODE*);
+
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kMainTemplate = 5001;
+constexpr UINT kIdleProbe = WM_APP + 0x3A1;
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kTitle = "Printing Preferences";
+
+// The idle watch of the running loop: the probe goes out after the next
+// message of the loop and reports the idle when nothing else waits behind
+// it; then the loop's dialog is cancelled.
+struct IdleWatch {
+  HHOOK hook = nullptr;
+  bool probeOut = false;
+  bool idle = false;
+  Clock::time_point idleAt;
+};
+thread_local IdleWatch watch;
+
+void postProbe() { watch.probeOut = PostThreadMessageA(GetCurrentThreadId(), kIdleProbe, 0, 0) != FALSE; }
+
+LRESULT filter(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code >= 0 && message && !watch.idle) {
+    if (message->message == kIdleProbe && !message->hwnd) {
+      watch.probeOut = false;
+      MSG waiting{};
+      if (!PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+        watch.idle = true;
+        watch.idleAt = Clock::now();
+        // Both windows are of one template and title; a task menu open at
+        // start leaves the main window to be found by its title.
+        if (HWND window = FindWindowA(nullptr, kTitle)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+      }
+      return 1;
+    }
+    if (!watch.probeOut) postProbe();
+  }
+  return CallNextHookEx(watch.hook, code, wParam, lParam);
+}
+
+// Runs `show` (which returns when its modal loop ends) and answers the time
+// from its call to the loop's first idle.
+template <typename Show>
+double secondsToIdle(Show show) {
+  watch = IdleWatch{};
+  watch.hook = SetWindowsHookExA(WH_MSGFILTER, &filter, nullptr, GetCurrentThreadId());
+  const Clock::time_point start = Clock::now();
+  postProbe();
+  show();
+  UnhookWindowsHookEx(watch.hook);
+  MSG stray{};
+  while (PeekMessageA(&stray, nullptr, kIdleProbe, kIdleProbe, PM_REMOVE)) {
+  }
+  return watch.idle ? std::chrono::duration<double>(watch.idleAt - start).count() : -1.0;
+}
+
+void PreferencesStart(benchmark::State& state) {
+  HMODULE library = LoadLibraryA("pnqtprp.dll");
+  if (!library) {
+    state.SkipWithError("pnqtprp.dll not loaded");
+    return;
+  }
+  auto find = [library](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(library, name)); };
+  auto init = reinterpret_cast<NoArguments>(find("PPInit"));
+  auto terminate = reinterpret_cast<NoArguments>(find("PPTerminate"));
+  auto start = reinterpret_cast<Start>(find("PPStart"));
+  auto defaults = reinterpret_cast<Defaults>(find("PPDefaultGenDevMode"));
+  init();
+  TZDEVMODE record{};
+  defaults(&record);
+  std::strcpy(record.dmPrinterFriendlyName, kPrinter);
+  const DriverContext context{0, 0, 1};
+  PORTINFO port{};
+  port.iPortType = 3;
+  std::strcpy(port.SerialNumber, "SN-0001");
+  INKINFO ink{};
+  // The printer's first opening makes its registry values once; the runs
+  // measured are the openings after it.
+  TZDEVMODE first = record;
+  secondsToIdle([&] { start(&first, &context, &port, &ink); });
+  for (auto _ : state) {
+    TZDEVMODE settings = record;
+    const double seconds = secondsToIdle([&] { start(&settings, &context, &port, &ink); });
+    if (seconds < 0) {
+      state.SkipWithError("the preferences never idled");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  terminate();
+  FreeLibrary(library);
+}
+BENCHMARK(PreferencesStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+INT_PTR CALLBACK plainDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void PlainDialogOfTheSameTemplate(benchmark::State& state) {
+  HMODULE resources = LoadLibraryA("pnqtprpr.dll");
+  if (!resources) {
+    state.SkipWithError("pnqtprpr.dll not loaded");
+    return;
+  }
+  for (auto _ : state) {
+    const double seconds =
+        secondsToIdle([&] { DialogBoxParamA(resources, MAKEINTRESOURCEA(kMainTemplate), nullptr, plainDialog, 0); });
+    if (seconds < 0) {
+      state.SkipWithError("the dialog never idled");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  FreeLibrary(resources);
+}
+BENCHMARK(PlainDialogOfTheSameTemplate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
