@@ -7,6 +7,7 @@
 #include "ui/util/CMemDC.h"
 #include "ui/util/CompanionLibrary.h"
 #include "ui/util/PaletteWindow.h"
+#include "ui/util/RaisedFrame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -267,16 +268,8 @@ BOOL VersionDlg::OnEraseBkgnd(CDC* pDC) {
     line(details.left + 1, details.top + 1, details.right - 1, details.top + 1);
     line(details.left + 1, details.top + 1, details.left + 1, details.bottom - 1);
   }
-  // The raised edge of the frame.
-  memory->SelectStockObject(BLACK_PEN);
-  line(frame.left, frame.bottom - 1, frame.right - 1, frame.bottom - 1);
-  line(frame.right - 1, frame.top, frame.right - 1, frame.bottom);
-  memory->SelectObject(&highlight);
-  line(frame.left + 1, frame.top + 1, frame.right - 2, frame.top + 1);
-  line(frame.left + 1, frame.top + 1, frame.left + 1, frame.bottom - 2);
+  ui::util::drawRaisedFrame(memory, frame);
   memory->SelectObject(&shadow);
-  line(frame.left + 1, frame.bottom - 2, frame.right - 2, frame.bottom - 2);
-  line(frame.right - 2, frame.top + 1, frame.right - 2, frame.bottom - 2);
   // The etched line between the buttons and the copyright.
   const int y = (ItemRect(kCopyright).top + ItemRect(kDetails).bottom) / 2;
   line(frame.left + 5, y, frame.right - 5, y);

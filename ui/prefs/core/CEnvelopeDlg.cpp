@@ -7,6 +7,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/util/CMemDC.h"
+#include "ui/util/RaisedFrame.h"
 #include "ui/util/SharedConstants.h"
 
 namespace {
@@ -263,23 +264,7 @@ BOOL CEnvelopeDlg::OnEraseBkgnd(CDC* dc) {
   memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNSHADOW));
   const CRect frame = ItemRect(IDC_ENV_FRAME);
   memory->FillSolidRect(&frame, ::GetSysColor(COLOR_BTNFACE));
-  CPen highlight(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-  CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-  const auto line = [&](int x1, int y1, int x2, int y2) {
-    memory->MoveTo(x1, y1);
-    memory->LineTo(x2, y2);
-  };
-  // The raised edge of the framed area.
-  memory->SelectStockObject(BLACK_PEN);
-  line(frame.left, frame.bottom - 1, frame.right - 1, frame.bottom - 1);
-  line(frame.right - 1, frame.top, frame.right - 1, frame.bottom);
-  memory->SelectObject(&highlight);
-  line(frame.left + 1, frame.top + 1, frame.right - 2, frame.top + 1);
-  line(frame.left + 1, frame.top + 1, frame.left + 1, frame.bottom - 2);
-  memory->SelectObject(&shadow);
-  line(frame.left + 1, frame.bottom - 2, frame.right - 2, frame.bottom - 2);
-  line(frame.right - 2, frame.top + 1, frame.right - 2, frame.bottom - 2);
-  memory->SelectStockObject(BLACK_PEN);
+  ui::util::drawRaisedFrame(&memory, frame);
   if (m_fixedPicture.m_hWnd) m_fixedPicture.DrawBmp(memory);
   // A size without a picture leaves its place in the face colour.
   const CRect place = ItemRect(IDC_ENV_PICTURE);
