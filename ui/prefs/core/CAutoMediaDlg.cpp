@@ -3,6 +3,7 @@
 #include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/SideMenuCommands.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int kQualityAutoMedia = 13;
-constexpr int kQualityAutoMediaWork = 14;
+using namespace pp::slots;
+
 constexpr LONG kAutomaticMedia = 257;
 constexpr LONG kPlainPaper = 1;
 constexpr DWORD kCalibrationPage = 306;

@@ -3,6 +3,7 @@
 #include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
@@ -12,18 +13,13 @@
 
 namespace {
 
-constexpr int kQualityOrientation = 1;
-constexpr int kQualitySaveOrientation = 2;
-constexpr int kPaperDefaultEnvelope = 10;
-constexpr int kPaperLoadedSource = 12;
-constexpr int kLayoutJFOption = 3;
-constexpr int kLayoutDuplex = 10;
-constexpr int kLayoutMirror = 12;
+using namespace pp::slots;
+
 constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
-constexpr LONG kLayoutNormal = 0;
-constexpr LONG kLayoutNup = 1;
-constexpr LONG kLayoutTwoUp = 2;
-constexpr LONG kLayoutPoster = 4;
+constexpr LONG kJFNormal = 0;
+constexpr LONG kJFNup = 1;
+constexpr LONG kJFTwoUp = 2;
+constexpr LONG kJFPoster = 4;
 constexpr LONG kOneSided = 1;
 constexpr LONG kFirstSource = 1;
 constexpr DWORD kHelpTopic = 43;
@@ -87,11 +83,11 @@ BOOL CEnvelopeDlg::OnInitDialog() {
   // An envelope takes no poster, several pages or mirroring: set them aside
   // for the dialog's run.
   const LONG jf = m_remembered.jfOption;
-  m_bLayoutReset = m_remembered.mirror == 1 || jf == kLayoutPoster || jf == kLayoutNup;
+  m_bLayoutReset = m_remembered.mirror == 1 || jf == kJFPoster || jf == kJFNup;
   if (m_bLayoutReset) {
     layout.SetSlot(kLayoutMirror, 0);
     m_pManager->CheckConflicts();
-    layout.SetSlot(kLayoutJFOption, kLayoutNormal);
+    layout.SetSlot(kLayoutJFOption, kJFNormal);
     m_pManager->CheckConflicts();
   }
   if (!(paper.GetPaperCategory() & kEnvelopeCategory)) {
@@ -200,8 +196,8 @@ void CEnvelopeDlg::OnOK() {
     m_pManager->CheckConflicts();
     layout.SetSlot(kLayoutDuplex, kOneSided);
     m_pManager->CheckConflicts();
-    if (layout.GetSlot(kLayoutJFOption) == kLayoutTwoUp) {
-      layout.SetSlot(kLayoutJFOption, kLayoutNormal);
+    if (layout.GetSlot(kLayoutJFOption) == kJFTwoUp) {
+      layout.SetSlot(kLayoutJFOption, kJFNormal);
       m_pManager->CheckConflicts();
     }
     if (paper.GetDefaultSource() != kFirstSource) {
@@ -231,10 +227,10 @@ void CEnvelopeDlg::OnCancel() {
       m_pManager->CheckConflicts();
     };
     restore(m_pManager->Quality(), kQualityOrientation, m_remembered.orientation);
-    restore(paper, 1, m_remembered.paperSize);
+    restore(paper, kPaperSize, m_remembered.paperSize);
     restore(paper, kPaperDefaultEnvelope, m_remembered.defaultEnvelope);
-    restore(paper, 17, m_remembered.category);
-    restore(paper, 13, m_remembered.mediaType);
+    restore(paper, kPaperCategory, m_remembered.category);
+    restore(paper, kPaperMedia, m_remembered.mediaType);
     restore(m_pManager->Layout(), kLayoutMirror, m_remembered.mirror);
     restore(m_pManager->Layout(), kLayoutJFOption, m_remembered.jfOption);
   }

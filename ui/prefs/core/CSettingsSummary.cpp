@@ -1,6 +1,7 @@
 #include "ui/prefs/core/CSettingsSummary.h"
 
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStrings.h"
@@ -9,22 +10,7 @@
 
 namespace {
 
-// The slots the summary reads.
-constexpr int kQualityOrientation = 1;
-constexpr int kQualityPrint = 3;
-constexpr int kPaperSource = 0;
-constexpr int kPaperSize = 1;
-constexpr int kPaperUnits = 4;
-constexpr int kPaperMedia = 13;
-constexpr int kPaperCategory = 17;
-constexpr int kPaperRegion = 21;
-constexpr int kLayoutNup = 0;
-constexpr int kLayoutPosterRows = 1;
-constexpr int kLayoutPosterColumns = 2;
-constexpr int kLayoutJFOption = 3;
-constexpr int kLayoutColor = 9;
-constexpr int kLayoutDuplex = 10;
-constexpr int kLayoutMirror = 12;
+using namespace pp::slots;
 
 constexpr LONG kBookletCategory = 0x40000000;
 constexpr LONG kEdgeToEdgeCategory = 0x10000000;
