@@ -14,6 +14,7 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,64 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
     const auto calls = host.calls();
     EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 2}));
     EXPECT_TRUE(ui.waitUntilGone(cover));
+  }
+}
+
+// The buttons are the utility library's skinned kind: owner-drawn, their
+// faces from the bitmap library drawn by the window, the pressed face while
+// the mouse is down on them, and a release on the face still answers.
+TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStillAnswer) {
+  // Every face of the skin is this light blue; pressed, dark blue.
+  constexpr COLORREF kFace = RGB(150, 190, 235);
+  constexpr COLORREF kPressedFace = RGB(30, 60, 140);
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    std::vector<int> buttons;  // the last one answers: cancel
+    int result;
+    std::vector<INT> callbacks;  // from the report on
+  };
+  const Case cases[] = {
+      {"paper jam, modeless", {0x80, 0x02}, false, {1007, 1008, 2}, 0, {4, 4, 2}},
+      {"cover open, modal", {0, 0, 0, 0x20, 0}, true, {1, 2}, 2, {4, 2}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    if (c.isError) errorInBackground(c.bytes);
+    else alertInBackground(c.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    const RECT frame = ui.screenRect(window);
+    for (const int id : c.buttons) {
+      HWND button = ui.child(window, id);
+      ASSERT_NE(button, nullptr) << c.name << " " << id;
+      EXPECT_EQ(ui.className(button), "Button") << c.name << " " << id;
+      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << c.name << " " << id;
+      // A point of the face left of the middle, clear of the caption and
+      // of the transparent corners.
+      const RECT place = ui.screenRect(button);
+      const POINT inside{(place.right - place.left) / 8 + 2, (place.bottom - place.top) / 2};
+      auto pixel = [&] {
+        return ui::util::testing::windowPixel(window, place.left - frame.left + inside.x,
+                                              place.top - frame.top + inside.y);
+      };
+      EXPECT_EQ(pixel(), kFace) << c.name << " " << id;
+      ASSERT_TRUE(ui.press(button, inside)) << c.name << " " << id;
+      EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kPressedFace; })) << c.name << " " << id;
+      if (id != c.buttons.back()) {
+        // Released off the face: no answer, the face comes back up.
+        ASSERT_TRUE(ui.release(window, POINT{2, 2})) << c.name << " " << id;
+        EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kFace; })) << c.name << " " << id;
+        continue;
+      }
+      ASSERT_TRUE(ui.release(button, inside)) << c.name;
+    }
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    ASSERT_TRUE(host.waitForCalls(before + c.callbacks.size())) << c.name;
+    EXPECT_EQ(finish(), c.result) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
   }
 }
 
