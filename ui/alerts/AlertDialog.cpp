@@ -1,6 +1,7 @@
 #include "ui/alerts/AlertDialog.h"
 
 #include "ui/alerts/AlertLibrary.h"
+#include "ui/alerts/CBidiDlg.h"
 #include "ui/alerts/InkGauge.h"
 #include "ui/alerts/PSWMainClass.h"
 #include "ui/util/CMemDC.h"
@@ -163,7 +164,7 @@ BOOL AlertDialog::OnInitDialog() {
                         bitmaps);
     m_pictures.push_back(std::move(control));
   }
-  SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags);
+  if (m_layout.topmostSteps) SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags);
   return TRUE;
 }
 
@@ -191,7 +192,7 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
   }
   // Topmost only until it has painted once; later paints leave its place
   // in the z-order alone.
-  if (!m_bPainted && !m_layout.staysTopmost) {
+  if (!m_bPainted && !m_layout.staysTopmost && m_layout.topmostSteps) {
     m_bPainted = true;
     SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
@@ -312,8 +313,9 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     }
     case AlertAction::TwoWaySetting: {
       // Over this window, which stays open with its result unchanged.
-      m_bidi.SetAlertInfo(m_caption, m_printer);
-      m_bidi.DoModal();
+      CBidiDlg bidi;
+      bidi.SetBidiInfo(m_caption, m_printer);
+      bidi.DoModal();
       break;
     }
     case AlertAction::HostTopic:

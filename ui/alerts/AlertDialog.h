@@ -10,7 +10,6 @@
 #include "platform/classlib/classlib.h"
 #include "ui/alerts/AlertLayout.h"
 #include "ui/alerts/AlertTypes.h"
-#include "ui/alerts/CBidiDlg.h"
 #include "ui/util/CGUIButton.h"
 #include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
@@ -78,7 +77,6 @@ class AlertDialog : public CDialog {
   AlertLayout m_layout;
   CString m_caption;
   CString m_printer;
-  CBidiDlg m_bidi;
   PSWCALLBACK m_callback = nullptr;
   DWORD m_dwSound = 0;
   DWORD m_dwPortType = 0;

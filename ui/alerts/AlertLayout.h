@@ -103,6 +103,9 @@ struct AlertLayout {
   // Stays above the topmost band after its first paint instead of
   // leaving it.
   bool staysTopmost = false;
+  // Neither placed in the topmost band at its start nor taken out of it
+  // at its first paint (a window opened over an alert window).
+  bool topmostSteps = true;
   // Shown in the lower right corner of the primary screen's work area.
   bool placedInCorner = false;
   // Ink gauges drawn over these controls, first to fourth tank; they show

@@ -571,6 +571,12 @@ TEST_F(AlertLibraryTest, TheTwoWaySettingIsReadWrittenOnOkAndLeftOnCancel) {
         EXPECT_EQ(ui.text(ui.child(bidi, 5033)), "Two-way communication");
         EXPECT_EQ(ui.checkState(ui.child(bidi, 5032)), step.ticked ? BST_CHECKED : BST_UNCHECKED) << step.opener;
         EXPECT_EQ(storedBidi(), step.before) << step.opener;
+        // Skinned as the alert windows are.
+        for (const int id : {1, 2})
+          EXPECT_EQ(GetWindowLongA(ui.child(bidi, id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        if (step.opener == 1052) {
+          EXPECT_EQ(platform::user::testing::galleryPicture(bidi, "alerts-two-way"), std::vector<std::string>{});
+        }
         ASSERT_TRUE(ui.click(ui.child(bidi, 5032))) << step.opener;
         ASSERT_TRUE(ui.click(ui.child(bidi, step.answer))) << step.opener;
         EXPECT_TRUE(ui.waitUntilGone(bidi)) << step.opener;
