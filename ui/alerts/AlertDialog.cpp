@@ -172,7 +172,7 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   {
-    CMemDC memory(pDC, client);
+    CMemDC memory(pDC, client, AlertLibrary::Instance().PaintSurface());
     if (pDC->GetDeviceCaps(SIZEPALETTE) == 256 && m_palette.GetPalette()->m_hObject) {
       memory->SelectPalette(m_palette.GetPalette(), FALSE);
       memory->RealizePalette();
