@@ -458,6 +458,86 @@ TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
   for (const AnswerCase& c : cases) expectAnswer(c);
 }
 
+std::vector<std::string> helpShown() {
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+// A local port the edition does not serve (parallel, with parallel ports
+// off): the wrong-port window, for the report of a printer that cannot be
+// reached and for one that was turned off. Its cancel and Escape answer 2
+// and call back 4; its own window still exists when it asks whether any is
+// left, so the one 2 is the report's end telling the host.
+TEST_F(AlertLibraryTest, TheWrongPortWindowShowsForALocalPortTheEditionDoesNotServeAndAnswersCancelAndEscape) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 0)});
+  port.iPortType = 1;
+  const std::vector<BYTE> reports[] = {{0x01, 0, 0, 0, 0}, {0, 0, 0, 0x04, 0}};
+  for (const std::vector<BYTE>& bytes : reports) {
+    for (const int answer : {2, kEscape}) {
+      const std::size_t before = host.calls().size();
+      errorInBackground(bytes);
+      HWND window = ui.waitFor(Query::ofText("Office Printer (parallel port)"));
+      ASSERT_NE(window, nullptr) << answer;
+      EXPECT_EQ(textOf(window, 5106), "The printer is on a port it cannot use") << answer;
+      EXPECT_TRUE(ui.isVisible(ui.child(window, 1007))) << answer;
+      if (answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+      else ASSERT_TRUE(ui.click(ui.child(window, answer)));
+      EXPECT_EQ(finish(), 2) << answer;
+      EXPECT_TRUE(ui.waitUntilGone(window)) << answer;
+      EXPECT_EQ(query(), 0) << answer;
+      const auto calls = host.calls();
+      EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 2})) << answer;
+    }
+  }
+}
+
+// Every help button and help text shows the library's help file at its
+// window's context and leaves the window open.
+TEST_F(AlertLibraryTest, EachHelpButtonAndTextShowsTheLibrarysHelpAtItsWindowsContext) {
+  struct Case {
+    const char* name;
+    DWORD parallelPorts;
+    DWORD portType;
+    std::vector<BYTE> bytes;
+    const char* caption;
+    std::vector<std::pair<int, int>> helps;  // control, context
+  };
+  const Case cases[] = {
+      {"general error", 1, 3, {0, 0, 0, 0x08, 0}, kCaption, {{1007, 79}, {1051, 79}}},
+      {"no communication",
+       1,
+       1,
+       {0x01, 0, 0, 0, 0},
+       "Office Printer (parallel port)",
+       {{1007, 80}, {1051, 80}, {5030, 82}, {1053, 82}}},
+      {"wrong port", 0, 1, {0x01, 0, 0, 0, 0}, "Office Printer (parallel port)", {{1007, 987}, {1051, 987}}},
+  };
+  // The general error is the one of a printer talking in one direction.
+  port.iBidiLevel = 1;
+  for (const Case& c : cases) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", c.parallelPorts)});
+    port.iPortType = c.portType;
+    errorInBackground(c.bytes);
+    HWND window = ui.waitFor(Query::ofText(c.caption));
+    ASSERT_NE(window, nullptr) << c.name;
+    for (const auto& [control, context] : c.helps) {
+      const std::size_t before = helpShown().size();
+      ASSERT_TRUE(ui.click(ui.child(window, control))) << c.name << " " << control;
+      ASSERT_TRUE(ui.waitUntil([&] { return helpShown().size() == before + 1; })) << c.name << " " << control;
+      const std::string expected = "pnqtxku.hlp\t" + std::to_string(HELP_CONTEXT) + "\t" + std::to_string(context);
+      const std::string line = helpShown().back();
+      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), expected.size())), expected)
+          << c.name << " " << control;
+      EXPECT_TRUE(ui.isVisible(window)) << c.name << " " << control;
+    }
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    finish();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+  }
+}
+
 // The no-communication window: network ports (and type 10) get the network
 // wording; USB and parallel ports get the second help, and the offer to
 // change the two-way setting from the second such window on.
