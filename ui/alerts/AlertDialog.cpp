@@ -2,7 +2,6 @@
 
 #include "ui/alerts/AlertLibrary.h"
 #include "ui/alerts/CBidiDlg.h"
-#include "ui/alerts/InkGauge.h"
 #include "ui/alerts/PSWMainClass.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
@@ -164,8 +163,28 @@ BOOL AlertDialog::OnInitDialog() {
                         bitmaps);
     m_pictures.push_back(std::move(control));
   }
+  InitializeGauges(bitmaps);
   if (m_layout.topmostSteps) SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags);
   return TRUE;
+}
+
+// The utility library's gauges over the four places of the template, first
+// to fourth tank, with the bitmap library's picture series; the ink record
+// decides how many show.
+void AlertDialog::InitializeGauges(HMODULE bitmaps) {
+  m_tanks.clear();
+  if (m_layout.gauges.size() != 4) return;
+  for (const int place : m_layout.gauges) {
+    auto tank = std::make_unique<CGUIInkTank>();
+    if (!tank->SubclassDlgItem(place, this)) {
+      m_tanks.clear();
+      return;
+    }
+    m_tanks.push_back(std::move(tank));
+  }
+  m_inkDisplay.SetInkInfo(&m_ink, bitmaps);
+  m_inkDisplay.InitializeInkTanks(m_tanks[0].get(), CGUIInkTank::Standard, m_tanks[1].get(), CGUIInkTank::Standard,
+                                  m_tanks[2].get(), CGUIInkTank::Standard, m_tanks[3].get(), CGUIInkTank::Standard);
 }
 
 BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
@@ -180,15 +199,7 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
     ::FillRect(memory->GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     for (auto& picture : m_pictures) picture->DrawBmp(memory);
     for (auto& button : m_buttons) button->DrawButton(static_cast<CDC*>(memory));
-    const LONG levels[] = {m_ink.InkPercent1, m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4};
-    for (std::size_t i = 0; i < m_layout.gauges.size() && i < std::size(levels); ++i) {
-      if (CWnd* place = GetDlgItem(m_layout.gauges[i])) {
-        CRect area;
-        place->GetWindowRect(&area);
-        ScreenToClient(&area);
-        InkGauge::Draw(memory->GetSafeHdc(), area, levels[i]);
-      }
-    }
+    if (!m_tanks.empty()) m_inkDisplay.DrawTanks(memory);
   }
   // Topmost only until it has painted once; later paints leave its place
   // in the z-order alone.

@@ -385,6 +385,55 @@ TEST_F(AlertLibraryTest, TheAlignmentWindowHidesItsHandAlignmentTextWhereTheEdit
   }
 }
 
+// The ink window's gauges are the utility library's: pictures of the
+// bitmap library's series, chosen by ink and level, as many as the record's
+// ink style asks for. A point near the bottom and one near the top of each
+// gauge tell its fill.
+TEST_F(AlertLibraryTest, TheInkGaugesShowTheRecordsLevelsInAsManyGaugesAsItsStyleAsks) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  constexpr COLORREF kBlack = RGB(40, 40, 40);
+  constexpr COLORREF kCyan = RGB(0, 160, 220);
+  struct Gauge {
+    int place;
+    COLORREF bottom;  // left quarter, near the bottom
+    COLORREF top;     // left quarter, near the top
+  };
+  struct Case {
+    const char* name;
+    DWORD style;
+    LONG cartridge;
+    std::vector<LONG> levels;  // first to fourth
+    std::vector<Gauge> gauges;
+  };
+  const Case cases[] = {
+      {"four inks", 1, 0x30, {40, 100, 0, 55}, {{5008, kBlack, kEmpty}, {5005, kCyan, kCyan}, {5006, kEmpty, kEmpty}}},
+      // One gauge: the three-colour cartridge at its emptiest ink.
+      {"one cartridge", 0, 0x50, {90, 60, 100, 100}, {{5008, kCyan, kEmpty}, {5005, kEmpty, kEmpty}}},
+  };
+  for (const Case& c : cases) {
+    ink.InkStyle = c.style;
+    ink.iLogCartID1 = c.cartridge;
+    ink.InkPercent1 = c.levels[0];
+    ink.InkPercent2 = c.levels[1];
+    ink.InkPercent3 = c.levels[2];
+    ink.InkPercent4 = c.levels[3];
+    EXPECT_EQ(alert({0x40, 0x13}), 1) << c.name;
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    const RECT frame = ui.screenRect(window);
+    for (const Gauge& gauge : c.gauges) {
+      const RECT place = ui.screenRect(ui.child(window, gauge.place));
+      const int x = place.left - frame.left + (place.right - place.left) / 4;
+      EXPECT_EQ(ui::util::testing::windowPixel(window, x, place.bottom - frame.top - 4), gauge.bottom)
+          << c.name << " " << gauge.place;
+      EXPECT_EQ(ui::util::testing::windowPixel(window, x, place.top - frame.top + 4), gauge.top)
+          << c.name << " " << gauge.place;
+    }
+    EXPECT_EQ(terminate(), 1) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+  }
+}
+
 // The ink-out window is worded by the kind of the empty cartridge, stays
 // above other windows after it has painted, plays no sound although the
 // printer's sound switch is on, and is closed
@@ -1066,6 +1115,12 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
 }
 
 TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
+  // Four gauges, one of them empty.
+  ink.InkStyle = 1;
+  ink.InkPercent1 = 40;
+  ink.InkPercent2 = 75;
+  ink.InkPercent3 = 10;
+  ink.InkPercent4 = 0;
   struct Picture {
     const char* name;
     std::vector<BYTE> bytes;
