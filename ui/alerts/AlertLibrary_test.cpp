@@ -982,6 +982,7 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
       {100, nullptr},
       {10, "The black cartridge is very low. Replace it soon."},
   };
+  ink.iLogCartID1 = 0x30;  // black, for the gauge
   for (const Step& step : steps) {
     ink.InkPercent1 = step.black;
     const std::size_t before = host.calls().size();
