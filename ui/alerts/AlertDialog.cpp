@@ -1,7 +1,7 @@
 #include "ui/alerts/AlertDialog.h"
 
 #include "ui/alerts/AlertLibrary.h"
-#include "ui/alerts/InkGauge.h"
+#include "ui/alerts/CBidiDlg.h"
 #include "ui/alerts/PSWMainClass.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
@@ -163,15 +163,35 @@ BOOL AlertDialog::OnInitDialog() {
                         bitmaps);
     m_pictures.push_back(std::move(control));
   }
-  SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags);
+  InitializeGauges(bitmaps);
+  if (m_layout.topmostSteps) SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, kTopmostFlags);
   return TRUE;
+}
+
+// The utility library's gauges over the four places of the template, first
+// to fourth tank, with the bitmap library's picture series; the ink record
+// decides how many show.
+void AlertDialog::InitializeGauges(HMODULE bitmaps) {
+  m_tanks.clear();
+  if (m_layout.gauges.size() != 4) return;
+  for (const int place : m_layout.gauges) {
+    auto tank = std::make_unique<CGUIInkTank>();
+    if (!tank->SubclassDlgItem(place, this)) {
+      m_tanks.clear();
+      return;
+    }
+    m_tanks.push_back(std::move(tank));
+  }
+  m_inkDisplay.SetInkInfo(&m_ink, bitmaps);
+  m_inkDisplay.InitializeInkTanks(m_tanks[0].get(), CGUIInkTank::Standard, m_tanks[1].get(), CGUIInkTank::Standard,
+                                  m_tanks[2].get(), CGUIInkTank::Standard, m_tanks[3].get(), CGUIInkTank::Standard);
 }
 
 BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   {
-    CMemDC memory(pDC, client);
+    CMemDC memory(pDC, client, AlertLibrary::Instance().PaintSurface());
     if (pDC->GetDeviceCaps(SIZEPALETTE) == 256 && m_palette.GetPalette()->m_hObject) {
       memory->SelectPalette(m_palette.GetPalette(), FALSE);
       memory->RealizePalette();
@@ -179,19 +199,11 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
     ::FillRect(memory->GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     for (auto& picture : m_pictures) picture->DrawBmp(memory);
     for (auto& button : m_buttons) button->DrawButton(static_cast<CDC*>(memory));
-    const LONG levels[] = {m_ink.InkPercent1, m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4};
-    for (std::size_t i = 0; i < m_layout.gauges.size() && i < std::size(levels); ++i) {
-      if (CWnd* place = GetDlgItem(m_layout.gauges[i])) {
-        CRect area;
-        place->GetWindowRect(&area);
-        ScreenToClient(&area);
-        InkGauge::Draw(memory->GetSafeHdc(), area, levels[i]);
-      }
-    }
+    if (!m_tanks.empty()) m_inkDisplay.DrawTanks(memory);
   }
   // Topmost only until it has painted once; later paints leave its place
   // in the z-order alone.
-  if (!m_bPainted && !m_layout.staysTopmost) {
+  if (!m_bPainted && !m_layout.staysTopmost && m_layout.topmostSteps) {
     m_bPainted = true;
     SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, kTopmostFlags | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
@@ -312,8 +324,9 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     }
     case AlertAction::TwoWaySetting: {
       // Over this window, which stays open with its result unchanged.
-      m_bidi.SetAlertInfo(m_caption, m_printer);
-      m_bidi.DoModal();
+      CBidiDlg bidi;
+      bidi.SetBidiInfo(m_caption, m_printer);
+      bidi.DoModal();
       break;
     }
     case AlertAction::HostTopic:

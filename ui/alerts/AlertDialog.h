@@ -10,8 +10,9 @@
 #include "platform/classlib/classlib.h"
 #include "ui/alerts/AlertLayout.h"
 #include "ui/alerts/AlertTypes.h"
-#include "ui/alerts/CBidiDlg.h"
 #include "ui/util/CGUIButton.h"
+#include "ui/util/CGUIInkDisplay.h"
+#include "ui/util/CGUIInkTank.h"
 #include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/HostRecords.h"
@@ -73,12 +74,12 @@ class AlertDialog : public CDialog {
   void ShowHelp(const AlertCommand& command);
   void PlayAlertSound() const;
   void RealizePalette(CDC* dc, bool invalidate);
+  void InitializeGauges(HMODULE bitmaps);
   CString LoadText(const std::vector<UINT>& strings) const;
 
   AlertLayout m_layout;
   CString m_caption;
   CString m_printer;
-  CBidiDlg m_bidi;
   PSWCALLBACK m_callback = nullptr;
   DWORD m_dwSound = 0;
   DWORD m_dwPortType = 0;
@@ -93,6 +94,9 @@ class AlertDialog : public CDialog {
   std::vector<std::unique_ptr<transbkstatic>> m_texts;
   std::vector<std::unique_ptr<CGUIButton>> m_buttons;
   std::vector<std::unique_ptr<CTransStaticBmp>> m_pictures;
+  // The gauges show m_ink; the display holds its address.
+  CGUIInkDisplay m_inkDisplay;
+  std::vector<std::unique_ptr<CGUIInkTank>> m_tanks;
 };
 
 }  // namespace alerts

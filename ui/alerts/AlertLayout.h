@@ -103,10 +103,14 @@ struct AlertLayout {
   // Stays above the topmost band after its first paint instead of
   // leaving it.
   bool staysTopmost = false;
+  // Neither placed in the topmost band at its start nor taken out of it
+  // at its first paint (a window opened over an alert window).
+  bool topmostSteps = true;
   // Shown in the lower right corner of the primary screen's work area.
   bool placedInCorner = false;
-  // Ink gauges drawn over these controls, first to fourth tank; they show
-  // the levels of the record given to the dialog.
+  // The four controls that become the ink display's gauges, first to
+  // fourth tank; they show the record given to the dialog as its ink
+  // style says (four gauges, two, or one).
   std::vector<int> gauges;
 };
 

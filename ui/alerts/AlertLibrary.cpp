@@ -107,6 +107,7 @@ void AlertLibrary::FreeCompanions() {
   m_hResources = nullptr;
   if (m_hBitmaps) FreeLibrary(m_hBitmaps);
   m_hBitmaps = nullptr;
+  m_paintSurface.DeleteObject();
   AfxSetResourceHandle(AfxGetInstanceHandle());
 }
 

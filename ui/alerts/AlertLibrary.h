@@ -36,6 +36,10 @@ class AlertLibrary {
   void FreeCompanions();
   HMODULE Resources() const { return m_hResources; }
   HMODULE Bitmaps() const { return m_hBitmaps; }
+  // The off-screen surface every alert window composes its background in,
+  // kept from one paint to the next (paints never nest) and freed with the
+  // companions: a fresh one per window cost more than the rest of its paint.
+  CBitmap& PaintSurface() { return m_paintSurface; }
 
   // This library's folder in Windows form with its final backslash, taken
   // from its module handle; empty when it cannot be told.
@@ -72,6 +76,7 @@ class AlertLibrary {
   std::unique_ptr<PSWMainClass> m_dispatcher;
   HMODULE m_hResources = nullptr;
   HMODULE m_hBitmaps = nullptr;
+  CBitmap m_paintSurface;
   bool m_bFreePending = false;
   int m_nModalRuns = 0;
 };

@@ -14,6 +14,7 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,64 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
   }
 }
 
+// The buttons are the utility library's skinned kind: owner-drawn, their
+// faces from the bitmap library drawn by the window, the pressed face while
+// the mouse is down on them, and a release on the face still answers.
+TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStillAnswer) {
+  // Every face of the skin is this light blue; pressed, dark blue.
+  constexpr COLORREF kFace = RGB(150, 190, 235);
+  constexpr COLORREF kPressedFace = RGB(30, 60, 140);
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    std::vector<int> buttons;  // the last one answers: cancel
+    int result;
+    std::vector<INT> callbacks;  // from the report on
+  };
+  const Case cases[] = {
+      {"paper jam, modeless", {0x80, 0x02}, false, {1007, 1008, 2}, 0, {4, 4, 2}},
+      {"cover open, modal", {0, 0, 0, 0x20, 0}, true, {1, 2}, 2, {4, 2}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    if (c.isError) errorInBackground(c.bytes);
+    else alertInBackground(c.bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    const RECT frame = ui.screenRect(window);
+    for (const int id : c.buttons) {
+      HWND button = ui.child(window, id);
+      ASSERT_NE(button, nullptr) << c.name << " " << id;
+      EXPECT_EQ(ui.className(button), "Button") << c.name << " " << id;
+      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << c.name << " " << id;
+      // A point of the face left of the middle, clear of the caption and
+      // of the transparent corners.
+      const RECT place = ui.screenRect(button);
+      const POINT inside{(place.right - place.left) / 8 + 2, (place.bottom - place.top) / 2};
+      auto pixel = [&] {
+        return ui::util::testing::windowPixel(window, place.left - frame.left + inside.x,
+                                              place.top - frame.top + inside.y);
+      };
+      EXPECT_EQ(pixel(), kFace) << c.name << " " << id;
+      ASSERT_TRUE(ui.press(button, inside)) << c.name << " " << id;
+      EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kPressedFace; })) << c.name << " " << id;
+      if (id != c.buttons.back()) {
+        // Released off the face: no answer, the face comes back up.
+        ASSERT_TRUE(ui.release(window, POINT{2, 2})) << c.name << " " << id;
+        EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kFace; })) << c.name << " " << id;
+        continue;
+      }
+      ASSERT_TRUE(ui.release(button, inside)) << c.name;
+    }
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+    ASSERT_TRUE(host.waitForCalls(before + c.callbacks.size())) << c.name;
+    EXPECT_EQ(finish(), c.result) << c.name;
+    const auto calls = host.calls();
+    EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), c.callbacks) << c.name;
+  }
+}
+
 // The cartridge and print-quality windows: their own texts and captions,
 // and every way to answer them -> the dispatcher's result and the host's
 // callbacks from the window on.
@@ -323,6 +382,55 @@ TEST_F(AlertLibraryTest, TheAlignmentWindowHidesItsHandAlignmentTextWhereTheEdit
     ASSERT_TRUE(ui.click(ui.child(window, 3))) << autoOnly;
     EXPECT_EQ(finish(), 1) << autoOnly;
     EXPECT_TRUE(ui.waitUntilGone(window)) << autoOnly;
+  }
+}
+
+// The ink window's gauges are the utility library's: pictures of the
+// bitmap library's series, chosen by ink and level, as many as the record's
+// ink style asks for. A point near the bottom and one near the top of each
+// gauge tell its fill.
+TEST_F(AlertLibraryTest, TheInkGaugesShowTheRecordsLevelsInAsManyGaugesAsItsStyleAsks) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  constexpr COLORREF kBlack = RGB(40, 40, 40);
+  constexpr COLORREF kCyan = RGB(0, 160, 220);
+  struct Gauge {
+    int place;
+    COLORREF bottom;  // left quarter, near the bottom
+    COLORREF top;     // left quarter, near the top
+  };
+  struct Case {
+    const char* name;
+    DWORD style;
+    LONG cartridge;
+    std::vector<LONG> levels;  // first to fourth
+    std::vector<Gauge> gauges;
+  };
+  const Case cases[] = {
+      {"four inks", 1, 0x30, {40, 100, 0, 55}, {{5008, kBlack, kEmpty}, {5005, kCyan, kCyan}, {5006, kEmpty, kEmpty}}},
+      // One gauge: the three-colour cartridge at its emptiest ink.
+      {"one cartridge", 0, 0x50, {90, 60, 100, 100}, {{5008, kCyan, kEmpty}, {5005, kEmpty, kEmpty}}},
+  };
+  for (const Case& c : cases) {
+    ink.InkStyle = c.style;
+    ink.iLogCartID1 = c.cartridge;
+    ink.InkPercent1 = c.levels[0];
+    ink.InkPercent2 = c.levels[1];
+    ink.InkPercent3 = c.levels[2];
+    ink.InkPercent4 = c.levels[3];
+    EXPECT_EQ(alert({0x40, 0x13}), 1) << c.name;
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    const RECT frame = ui.screenRect(window);
+    for (const Gauge& gauge : c.gauges) {
+      const RECT place = ui.screenRect(ui.child(window, gauge.place));
+      const int x = place.left - frame.left + (place.right - place.left) / 4;
+      EXPECT_EQ(ui::util::testing::windowPixel(window, x, place.bottom - frame.top - 4), gauge.bottom)
+          << c.name << " " << gauge.place;
+      EXPECT_EQ(ui::util::testing::windowPixel(window, x, place.top - frame.top + 4), gauge.top)
+          << c.name << " " << gauge.place;
+    }
+    EXPECT_EQ(terminate(), 1) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
   }
 }
 
@@ -397,6 +505,86 @@ TEST_F(AlertLibraryTest, DeviceStateWindowsAnswerEachButtonAndEscape) {
       {"wrong printer escape", wrong, true, {{5019, "Another printer is attached"}}, kEscape, 0, {2}},
   };
   for (const AnswerCase& c : cases) expectAnswer(c);
+}
+
+std::vector<std::string> helpShown() {
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+// A local port the edition does not serve (parallel, with parallel ports
+// off): the wrong-port window, for the report of a printer that cannot be
+// reached and for one that was turned off. Its cancel and Escape answer 2
+// and call back 4; its own window still exists when it asks whether any is
+// left, so the one 2 is the report's end telling the host.
+TEST_F(AlertLibraryTest, TheWrongPortWindowShowsForALocalPortTheEditionDoesNotServeAndAnswersCancelAndEscape) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 0)});
+  port.iPortType = 1;
+  const std::vector<BYTE> reports[] = {{0x01, 0, 0, 0, 0}, {0, 0, 0, 0x04, 0}};
+  for (const std::vector<BYTE>& bytes : reports) {
+    for (const int answer : {2, kEscape}) {
+      const std::size_t before = host.calls().size();
+      errorInBackground(bytes);
+      HWND window = ui.waitFor(Query::ofText("Office Printer (parallel port)"));
+      ASSERT_NE(window, nullptr) << answer;
+      EXPECT_EQ(textOf(window, 5106), "The printer is on a port it cannot use") << answer;
+      EXPECT_TRUE(ui.isVisible(ui.child(window, 1007))) << answer;
+      if (answer == kEscape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+      else ASSERT_TRUE(ui.click(ui.child(window, answer)));
+      EXPECT_EQ(finish(), 2) << answer;
+      EXPECT_TRUE(ui.waitUntilGone(window)) << answer;
+      EXPECT_EQ(query(), 0) << answer;
+      const auto calls = host.calls();
+      EXPECT_EQ(codes({calls.begin() + static_cast<long>(before), calls.end()}), (std::vector<INT>{4, 2})) << answer;
+    }
+  }
+}
+
+// Every help button and help text shows the library's help file at its
+// window's context and leaves the window open.
+TEST_F(AlertLibraryTest, EachHelpButtonAndTextShowsTheLibrarysHelpAtItsWindowsContext) {
+  struct Case {
+    const char* name;
+    DWORD parallelPorts;
+    DWORD portType;
+    std::vector<BYTE> bytes;
+    const char* caption;
+    std::vector<std::pair<int, int>> helps;  // control, context
+  };
+  const Case cases[] = {
+      {"general error", 1, 3, {0, 0, 0, 0x08, 0}, kCaption, {{1007, 79}, {1051, 79}}},
+      {"no communication",
+       1,
+       1,
+       {0x01, 0, 0, 0, 0},
+       "Office Printer (parallel port)",
+       {{1007, 80}, {1051, 80}, {5030, 82}, {1053, 82}}},
+      {"wrong port", 0, 1, {0x01, 0, 0, 0, 0}, "Office Printer (parallel port)", {{1007, 987}, {1051, 987}}},
+  };
+  // The general error is the one of a printer talking in one direction.
+  port.iBidiLevel = 1;
+  for (const Case& c : cases) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", c.parallelPorts)});
+    port.iPortType = c.portType;
+    errorInBackground(c.bytes);
+    HWND window = ui.waitFor(Query::ofText(c.caption));
+    ASSERT_NE(window, nullptr) << c.name;
+    for (const auto& [control, context] : c.helps) {
+      const std::size_t before = helpShown().size();
+      ASSERT_TRUE(ui.click(ui.child(window, control))) << c.name << " " << control;
+      ASSERT_TRUE(ui.waitUntil([&] { return helpShown().size() == before + 1; })) << c.name << " " << control;
+      const std::string expected = "pnqtxku.hlp\t" + std::to_string(HELP_CONTEXT) + "\t" + std::to_string(context);
+      const std::string line = helpShown().back();
+      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), expected.size())), expected)
+          << c.name << " " << control;
+      EXPECT_TRUE(ui.isVisible(window)) << c.name << " " << control;
+    }
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
+    finish();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+  }
 }
 
 // The no-communication window: network ports (and type 10) get the network
@@ -512,6 +700,12 @@ TEST_F(AlertLibraryTest, TheTwoWaySettingIsReadWrittenOnOkAndLeftOnCancel) {
         EXPECT_EQ(ui.text(ui.child(bidi, 5033)), "Two-way communication");
         EXPECT_EQ(ui.checkState(ui.child(bidi, 5032)), step.ticked ? BST_CHECKED : BST_UNCHECKED) << step.opener;
         EXPECT_EQ(storedBidi(), step.before) << step.opener;
+        // Skinned as the alert windows are.
+        for (const int id : {1, 2})
+          EXPECT_EQ(GetWindowLongA(ui.child(bidi, id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        if (step.opener == 1052) {
+          EXPECT_EQ(platform::user::testing::galleryPicture(bidi, "alerts-two-way"), std::vector<std::string>{});
+        }
         ASSERT_TRUE(ui.click(ui.child(bidi, 5032))) << step.opener;
         ASSERT_TRUE(ui.click(ui.child(bidi, step.answer))) << step.opener;
         EXPECT_TRUE(ui.waitUntilGone(bidi)) << step.opener;
@@ -788,6 +982,7 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
       {100, nullptr},
       {10, "The black cartridge is very low. Replace it soon."},
   };
+  ink.iLogCartID1 = 0x30;  // black, for the gauge
   for (const Step& step : steps) {
     ink.InkPercent1 = step.black;
     const std::size_t before = host.calls().size();
@@ -921,6 +1116,12 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
 }
 
 TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
+  // Four gauges, one of them empty.
+  ink.InkStyle = 1;
+  ink.InkPercent1 = 40;
+  ink.InkPercent2 = 75;
+  ink.InkPercent3 = 10;
+  ink.InkPercent4 = 0;
   struct Picture {
     const char* name;
     std::vector<BYTE> bytes;

@@ -12,12 +12,26 @@ constexpr int kCheckBox = 5032;
 constexpr UINT kHeadingSize = 8008;
 constexpr LPCSTR kValue = "Bidi";
 
+AlertLayout bidiLayout() {
+  AlertLayout layout;
+  layout.name = "CBidiDlg";
+  layout.templateId = kTemplate;
+  layout.buttons = {{IDOK, 5015, 5014}, {IDCANCEL, 5013, 5000}};
+  layout.pictures = {{1059, 5001, 0}, {1060, 5002, 1}};
+  layout.topmostSteps = false;
+  return layout;
+}
+
 }  // namespace
 
-CBidiDlg::CBidiDlg() : CDialog(kTemplate) {}
+BEGIN_MESSAGE_MAP(CBidiDlg, AlertDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
 
-void CBidiDlg::SetAlertInfo(const CString& caption, const CString& printer) {
-  m_caption = caption;
+CBidiDlg::CBidiDlg() : AlertDialog(bidiLayout()) {}
+
+void CBidiDlg::SetBidiInfo(const CString& caption, const CString& printer) {
+  SetAlertInfo(caption, nullptr, nullptr, 0);
   m_printer = printer;
 }
 
@@ -28,8 +42,7 @@ void CBidiDlg::OpenKey() {
 }
 
 BOOL CBidiDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  SetWindowText(m_caption);
+  AlertDialog::OnInitDialog();
   CString text;
   if (m_heading.SubclassDlgItem(5033, this)) {
     text.LoadString(142);
@@ -78,8 +91,14 @@ BOOL CBidiDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_dwBidi = m_dwBidi == 1 ? 0 : 1;
     return TRUE;
   }
+  // Not the frame's commands: OK and Cancel are this window's own.
   return CDialog::OnCommand(wParam, lParam);
 }
+
+void CBidiDlg::OnCancel() { CDialog::OnCancel(); }
+
+// The check box and texts on the white background.
+HBRUSH CBidiDlg::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
 
 void CBidiDlg::OnOK() {
   // A setting that cannot be stored keeps the window open.

@@ -12,6 +12,10 @@ class CMemDC : public CDC {
   // The area is the target's clip box.
   explicit CMemDC(CDC* pDC);
   CMemDC(CDC* pDC, const CRect& rect);
+  // Draws in `surface` instead of a bitmap of its own: a caller that paints
+  // often keeps one surface between paints (made, or made anew when it is
+  // smaller than the area). It starts with what the last paint left.
+  CMemDC(CDC* pDC, const CRect& rect, CBitmap& surface);
   ~CMemDC() override;
   CMemDC(const CMemDC&) = delete;
   CMemDC& operator=(const CMemDC&) = delete;
@@ -24,6 +28,7 @@ class CMemDC : public CDC {
   void Begin(const CRect& area);
 
   CBitmap m_bitmap;
+  CBitmap* m_pSurface = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
   CDC* m_pDC;
   CRect m_rect;

@@ -53,6 +53,40 @@ TEST(CMemDCTest, TheClipBoxIsTheAreaByDefault) {
   EXPECT_EQ(screen.at(40, 29), kWhite);
 }
 
+// A surface the caller keeps: made at the first paint, used again while it
+// is large enough (with what the last paint left), made anew when the area
+// outgrows it; the picture still reaches only the area.
+TEST(CMemDCTest, AKeptSurfaceIsMadeOnceAndAgainOnlyWhenTheAreaOutgrowsIt) {
+  Surface screen(60, 40, kWhite);
+  CBitmap surface;
+  {
+    CMemDC memory(screen.dc(), CRect(0, 0, 30, 20), surface);
+    memory->FillSolidRect(0, 0, 30, 20, kBlue);
+  }
+  const HGDIOBJ first = surface.m_hObject;
+  ASSERT_NE(first, nullptr);
+  {
+    // Smaller: the same surface, and its earlier picture under the new one.
+    CMemDC memory(screen.dc(), CRect(30, 20, 50, 30), surface);
+    memory->SetPixel(31, 21, RGB(255, 0, 0));
+  }
+  EXPECT_EQ(surface.m_hObject, first);
+  EXPECT_EQ(screen.at(30, 20), kBlue);
+  EXPECT_EQ(screen.at(31, 21), RGB(255, 0, 0));
+  EXPECT_EQ(screen.at(50, 30), kWhite);
+  {
+    CMemDC memory(screen.dc(), CRect(0, 0, 60, 40), surface);
+    memory->FillSolidRect(0, 0, 60, 40, kWhite);
+    memory->SetPixel(59, 39, kBlue);
+  }
+  BITMAP size{};
+  ASSERT_TRUE(surface.GetBitmap(&size));
+  EXPECT_EQ(size.bmWidth, 60);
+  EXPECT_EQ(size.bmHeight, 40);
+  EXPECT_EQ(screen.at(59, 39), kBlue);
+  EXPECT_EQ(screen.at(30, 20), kWhite);
+}
+
 TEST(CMemDCTest, APrinterContextIsDrawnOnDirectlyAndStaysValid) {
   CDC printer;
   ASSERT_TRUE(printer.Attach(::CreateDCA(nullptr, "Test Printer", nullptr, nullptr)));

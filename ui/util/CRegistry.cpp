@@ -117,7 +117,9 @@ void CRegistry::SetWin9xKey(LPCSTR subkey) {
 
 void CRegistry::SetWinNTKey(LPCSTR subkey) {
   const CString name = subkey ? subkey : "";
-  {
+  // The edition's settings root does not change while the object lives;
+  // looking it up may load the configuration library, so it is done once.
+  if (m_strSettingsRoot.IsEmpty()) {
     QzvProduct product;
     CString ident;
     product.GetSetting("IDO_OEM_INKJET_IDENT", ident);

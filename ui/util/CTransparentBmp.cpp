@@ -107,6 +107,7 @@ class PaletteScope {
 CTransparentBmp::CTransparentBmp() : m_nLoadFlags(LR_SHARED | LR_CREATEDIBSECTION) {}
 
 CTransparentBmp::~CTransparentBmp() {
+  DropDrawingPicture();
   if (m_hKeptBmp) ::DeleteObject(m_hKeptBmp);
   if (m_hBkBmp) ::DeleteObject(m_hBkBmp);
   if (m_hRgn) ::DeleteObject(m_hRgn);
@@ -124,6 +125,7 @@ HRGN CTransparentBmp::LoadTransparent(UINT nBitmapID, COLORREF crTransparent, BO
 
 HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF crTransparent, CRect* pRect) {
   if (!hInst) hInst = AfxFindResourceHandle(("#" + std::to_string(nBitmapID)).c_str(), RT_BITMAP);
+  DropDrawingPicture();
   m_hModule = hInst;
   m_crTransparent = crTransparent;
   m_nBitmapID = nBitmapID;
@@ -138,16 +140,18 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
     if (m_hKeptBmp) ::GetObjectA(m_hKeptBmp, sizeof(info), &info);
     m_hRgn = BitmapToRegion(m_hKeptBmp, crTransparent, nullptr);
   } else {
-    HBITMAP picture =
+    // Loaded as normal drawing loads it: kept for the first draw.
+    m_hDrawBmp =
         static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
-    if (picture) ::GetObjectA(picture, sizeof(info), &info);
-    m_hRgn = BitmapToRegion(picture, crTransparent, pRect);
-    if (picture) ::DeleteObject(picture);
+    if (m_hDrawBmp) ::GetObjectA(m_hDrawBmp, sizeof(info), &info);
+    m_hRgn = BitmapToRegion(m_hDrawBmp, crTransparent, pRect);
   }
   m_nLoadedWidth = info.bmWidth;
   m_nLoadedHeight = info.bmHeight;
   m_nWidth = pRect ? width : m_nLoadedWidth;
   m_nHeight = pRect ? height : m_nLoadedHeight;
+  m_nDrawWidth = m_nWidth;
+  m_nDrawHeight = m_nHeight;
   m_bFirstDraw = TRUE;
   m_bBkgndGiven = FALSE;
   return m_hRgn;
@@ -251,9 +255,23 @@ void CTransparentBmp::ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int
   pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
 }
 
-void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
-  HBITMAP loaded = static_cast<HBITMAP>(
+HBITMAP CTransparentBmp::DrawingPicture() {
+  if (m_hDrawBmp && m_nDrawWidth == m_nWidth && m_nDrawHeight == m_nHeight) return m_hDrawBmp;
+  DropDrawingPicture();
+  m_hDrawBmp = static_cast<HBITMAP>(
       ::LoadImageA(m_hModule, BitmapName(m_nBitmapID), IMAGE_BITMAP, m_nWidth, m_nHeight, m_nLoadFlags));
+  m_nDrawWidth = m_nWidth;
+  m_nDrawHeight = m_nHeight;
+  return m_hDrawBmp;
+}
+
+void CTransparentBmp::DropDrawingPicture() {
+  if (m_hDrawBmp) ::DeleteObject(m_hDrawBmp);
+  m_hDrawBmp = nullptr;
+}
+
+void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
+  HBITMAP loaded = DrawingPicture();
   if (!loaded) return;
   BITMAP info{};
   ::GetObjectA(loaded, sizeof(info), &info);
@@ -270,7 +288,6 @@ void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, in
     ::SelectClipRgn(composition, nullptr);
     pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
   }
-  ::DeleteObject(loaded);
 }
 
 void CTransparentBmp::CaptureBackground(CDC* pDC, int x, int y, int width, int height) {
@@ -302,6 +319,7 @@ void CTransparentBmp::SetClipRgn(HRGN hRgn) {
 }
 
 void CTransparentBmp::SetMapSystemColors(BOOL map) {
+  DropDrawingPicture();
   if (map) m_nLoadFlags |= LR_LOADMAP3DCOLORS;
   else m_nLoadFlags = 0;
 }

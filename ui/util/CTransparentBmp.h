@@ -63,6 +63,10 @@ class CTransparentBmp : public CBitmap {
   void ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy);
   void ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy);
   void CaptureBackground(CDC* pDC, int x, int y, int width, int height);
+  // The picture of normal mode at the drawing size, loaded at the first
+  // draw and kept until the picture, its size or its load flags change.
+  HBITMAP DrawingPicture();
+  void DropDrawingPicture();
 
   int m_nWidth = 0;
   int m_nHeight = 0;
@@ -78,6 +82,9 @@ class CTransparentBmp : public CBitmap {
   BOOL m_bSave = FALSE;
   UINT m_nBitmapID = 0;
   UINT m_nLoadFlags;
+  HBITMAP m_hDrawBmp = nullptr;
+  int m_nDrawWidth = 0;
+  int m_nDrawHeight = 0;
   HINSTANCE m_hModule = nullptr;
   int m_nLoadedWidth = 0;
   int m_nLoadedHeight = 0;

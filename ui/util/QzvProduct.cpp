@@ -206,12 +206,21 @@ BOOL QzvProduct::GetConfigDLLFileName() {
   return found;
 }
 
+SystemConfigDLL* QzvProduct::ConfigLibrary() {
+  if (m_pConfigDLL && m_strLoadedConfigDLL == m_strConfigDLL) return m_pConfigDLL.get();
+  auto config = std::make_unique<SystemConfigDLL>();
+  if (!config->Initialize(m_strConfigDLL)) return nullptr;
+  m_pConfigDLL = std::move(config);
+  m_strLoadedConfigDLL = m_strConfigDLL;
+  return m_pConfigDLL.get();
+}
+
 BOOL QzvProduct::UseSystemConfigDLL(CString& value) {
   if (!CheckForOverride() || !GetConfigDLLFileName()) return FALSE;
-  SystemConfigDLL config;
-  if (!config.Initialize(m_strConfigDLL)) return FALSE;
+  SystemConfigDLL* config = ConfigLibrary();
+  if (!config) return FALSE;
   CString answer;
-  if (config.GetItemData(m_dwConfigItem, answer) == kConfigFailureText) {
+  if (config->GetItemData(m_dwConfigItem, answer) == kConfigFailureText) {
     m_Spy.OutputData(CString("GetItemData returned ERROR_SYSCONFIGDLL_FAILURE"));
     return FALSE;
   }
@@ -221,10 +230,10 @@ BOOL QzvProduct::UseSystemConfigDLL(CString& value) {
 
 BOOL QzvProduct::UseSystemConfigDLL(DWORD& value) {
   if (!CheckForOverride() || !GetConfigDLLFileName()) return FALSE;
-  SystemConfigDLL config;
-  if (!config.Initialize(m_strConfigDLL)) return FALSE;
+  SystemConfigDLL* config = ConfigLibrary();
+  if (!config) return FALSE;
   DWORD answer = 0;
-  if (config.GetItemData(m_dwConfigItem, answer) == kConfigFailureNumber) return FALSE;
+  if (config->GetItemData(m_dwConfigItem, answer) == kConfigFailureNumber) return FALSE;
   value = answer;
   return TRUE;
 }

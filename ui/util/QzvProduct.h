@@ -2,9 +2,10 @@
 // for the edition's options by their "IDO_" names. Values live in the
 // edition's option library "pnqtjswr.dll" (raw-data resources named by the
 // option), or, for options it marks with a "<name>_OVERRIDE" item, in the
-// edition's configuration library that "IDO_CONFIG_DLL" names. Nothing is
-// cached: each question reads the resources again. A missing option reads as
-// the text "ERROR" or the number 0.
+// edition's configuration library that "IDO_CONFIG_DLL" names. No answer is
+// cached: each question reads the resources again; only the configuration
+// library, once an override needed it, stays loaded for the object's life.
+// A missing option reads as the text "ERROR" or the number 0.
 //
 // Resources are read within their size: a number of fewer than four bytes
 // takes the bytes it has, a text without its zero ends at the resource's end.
@@ -13,6 +14,10 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CSpy.h"
+
+#include <memory>
+
+class SystemConfigDLL;
 
 class QzvProduct : public CObject {
  public:
@@ -39,6 +44,9 @@ class QzvProduct : public CObject {
   CString GetPreloadCartID(LPCSTR keyOption);
   BOOL UseSystemConfigDLL(CString& value);
   BOOL UseSystemConfigDLL(DWORD& value);
+  // The configuration library m_strConfigDLL names, loaded at its first
+  // use; null when it cannot be loaded.
+  SystemConfigDLL* ConfigLibrary();
   BOOL CheckForOverride();
   BOOL GetConfigDLLFileName();
   // The raw-data resource named m_strSetting: its bytes and size.
@@ -57,6 +65,8 @@ class QzvProduct : public CObject {
   const BYTE* m_pSettingData = nullptr;
   DWORD m_dwConfigItem = 0;
   CString m_strConfigDLL;
+  std::unique_ptr<SystemConfigDLL> m_pConfigDLL;
+  CString m_strLoadedConfigDLL;
   BOOL m_bFromConfigDLL = FALSE;
 };
 
