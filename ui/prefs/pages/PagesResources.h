@@ -89,3 +89,31 @@
 // The copies illustration: uncollated last-first, uncollated first-first,
 // one copy, one copy first-first, collated last-first, collated first-first.
 #define IDB_COPIES_FIRST 5032
+
+// The custom paper size dialog.
+#define IDD_CUSTOM_PAPER 5208
+#define IDC_CUSTOM_WIDTH_LABEL 5101
+#define IDC_CUSTOM_HEIGHT_LABEL 5102
+#define IDC_CUSTOM_UNITS_LABEL 5307
+#define IDC_CUSTOM_INCHES 5308
+#define IDC_CUSTOM_MILLIMETRES 5309
+#define IDC_CUSTOM_WIDTH 5105
+#define IDC_CUSTOM_HEIGHT 5106
+#define IDC_CUSTOM_WIDTH_SLIDER 5305
+#define IDC_CUSTOM_HEIGHT_SLIDER 5306
+#define IDC_CUSTOM_WIDTH_SPIN 5304
+#define IDC_CUSTOM_HEIGHT_SPIN 5318
+#define IDC_CUSTOM_SHEET 5317
+#define IDC_CUSTOM_WARNING 5330
+#define IDS_CUSTOM_TITLE 105
+#define IDS_CUSTOM_WIDTH 106
+#define IDS_CUSTOM_HEIGHT 107
+#define IDS_CUSTOM_UNITS 305
+#define IDS_CUSTOM_INCHES 306
+#define IDS_CUSTOM_MILLIMETRES 307
+#define IDS_CUSTOM_OK 313
+// Too narrow or too wide (millimetres, inches), too short or too long.
+#define IDS_CUSTOM_BAD_WIDTH_MM 339
+#define IDS_CUSTOM_BAD_WIDTH_IN 340
+#define IDS_CUSTOM_BAD_HEIGHT_MM 341
+#define IDS_CUSTOM_BAD_HEIGHT_IN 342
