@@ -1,11 +1,12 @@
 #include "ui/prefs/pages/PrinterPropSheet.h"
 
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperPropPage.h"
 #include "ui/prefs/pages/QualityPropPage.h"
 
 PrinterPropSheet::PrinterPropSheet() {
   m_pages[kQuality] = std::make_unique<QualityPropPage>();
-  m_pages[kPaper] = std::make_unique<PrefsPropPage>(IDD_PAGE_PAPER);
+  m_pages[kPaper] = std::make_unique<PaperPropPage>();
   m_pages[kLayout] = std::make_unique<PrefsPropPage>(IDD_PAGE_LAYOUT);
   m_pages[kMediaPaper] = std::make_unique<PrefsPropPage>(IDD_PAGE_MEDIA_PAPER);
   m_pages[kQualityList] = std::make_unique<PrefsPropPage>(IDD_PAGE_QUALITY_LIST);

@@ -19,14 +19,6 @@ using ui::testing::OptionLibrary;
 
 class PageContainerTest : public prefs::testing::PreferencesRun {
  protected:
-  // The middle of tab 1, 2 or 3 in the selector's client coordinates.
-  POINT tabPoint(int tab) const {
-    const RECT client = ui.clientScreenRect(ui.child(window, IDC_MAIN_TABS));
-    const int width = client.right - client.left;
-    const int a = (client.bottom - client.top) / 3;
-    const int tops[] = {45, a + 8, 2 * a - 25, 3 * a - 65};
-    return POINT{width / 2, (tops[tab - 1] + tops[tab]) / 2};
-  }
   bool qualityPageShows() const { return control(IDC_QUALITY_AUTO) != nullptr; }
   bool waitForQualityPage(bool shown) const {
     return ui.waitUntil([&] { return qualityPageShows() == shown; });

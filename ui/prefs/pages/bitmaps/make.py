@@ -94,3 +94,40 @@ def copies(stacks, collated, reverse):
 for number, args in {5032: (2, False, True), 5033: (2, False, False), 5034: (1, False, True),
                      5035: (1, False, False), 5036: (2, True, True), 5037: (2, True, False)}.items():
     write("copies-%d.bmp" % number, *copies(*args))
+
+
+def sheet(width, height, w, h, colour):
+    # A sheet of w by h pixels, centred, with a folded corner.
+    left, top = (width - w) // 2, (height - h) // 2
+
+    def pixel(x, y):
+        if left <= x < left + w and top <= y < top + h:
+            if x in (left, left + w - 1) or y in (top, top + h - 1):
+                return SHADOW
+            if x - left + (top + 4 - y) > w - 1:
+                return SHADOW
+            return colour
+        return GREEN
+
+    return width, height, pixel
+
+
+orientations = {5326: (28, 20, LIGHT), 5331: (20, 28, LIGHT), 5327: (30, 18, (250, 240, 200)),
+                5330: (18, 30, (250, 240, 200)), 5365: (16, 30, (240, 225, 180)), 5328: (32, 12, LIGHT),
+                5329: (12, 32, LIGHT), 5382: (28, 20, (200, 230, 255)), 5383: (20, 28, (200, 230, 255))}
+for number, (w, h, colour) in orientations.items():
+    write("orientation-%d.bmp" % number, *sheet(32, 32, w, h, colour))
+
+landscape = [5079, 5080, 5082, 5083, 5084, 5085, 5086, 5087, 5088, 5089, 5298, 5369, 5373]
+portrait = [5090, 5091, 5092, 5093, 5094, 5095, 5096, 5097, 5098, 5099, 5297, 5368, 5370]
+envelopes = [5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107, 5108]
+japanese = [5350, 5351, 5352, 5353, 5354, 5355, 5356]
+for number in landscape:
+    write("size-%d.bmp" % number, *sheet(16, 16, 14, 10, LIGHT))
+for number in portrait:
+    write("size-%d.bmp" % number, *sheet(16, 16, 10, 14, LIGHT))
+for number in envelopes:
+    write("size-%d.bmp" % number, *sheet(16, 16, 15, 9, (250, 240, 200)))
+for number in japanese:
+    write("size-%d.bmp" % number, *sheet(16, 16, 9, 15, (240, 225, 180)))
+write("size-5081.bmp", *sheet(16, 16, 12, 12, (220, 220, 255)))

@@ -22,6 +22,7 @@ class PreferencesRun : public ::testing::Test {
  public:
   static constexpr const char* kPrinter = "Desk Printer";
   static constexpr const char* kTitle = "Printing Preferences";
+  static constexpr int kTabSelector = 5001;
 
   void SetUp() override {
     library = LoadLibraryA("pnqtprp.dll");
@@ -68,6 +69,19 @@ class PreferencesRun : public ::testing::Test {
     ASSERT_TRUE(ui.click(ui.child(window, button)));
     EXPECT_TRUE(ui.waitUntilGone(window));
     worker.join();
+  }
+  // The middle of tab 1, 2 or 3 of the tab selector, in its client coordinates.
+  POINT tabPoint(int tab) const {
+    const RECT client = ui.clientScreenRect(ui.child(window, kTabSelector));
+    const int width = client.right - client.left;
+    const int a = (client.bottom - client.top) / 3;
+    const int tops[] = {45, a + 8, 2 * a - 25, 3 * a - 65};
+    return POINT{width / 2, (tops[tab - 1] + tops[tab]) / 2};
+  }
+  // Clicks a tab and waits for its page, which carries its name as its text.
+  bool showTab(int tab, const char* page) const {
+    return ui.clickAt(ui.child(window, kTabSelector), tabPoint(tab)) &&
+           ui.waitFor(platform::user::testing::Query::ofText(page).in(window)) != nullptr;
   }
   // A shown control of the pages.
   HWND control(int id) const { return ui.find(platform::user::testing::Query{}.in(window).withId(id)); }
