@@ -6,6 +6,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -160,6 +161,22 @@ TEST_F(PaperPageTest, TheBorderlessNoticeShowsUntilTheUserDeclinesIt) {
   finish(IDOK);
   EXPECT_EQ(record.dmPaperCategory, kBorderless);
   EXPECT_TRUE(record.dmPaperSize == 296 || record.dmPaperSize == 297) << record.dmPaperSize;
+}
+
+// Pages per sheet cannot print a custom size: its entry goes, and only it,
+// also from an edition that offers none.
+TEST_F(PaperPageTest, ALayoutWithoutCustomSizesListsEverySizeButTheCustomOne) {
+  for (DWORD custom : {1u, 0u}) {
+    SCOPED_TRACE(custom);
+    ui::testing::OptionLibrary options(
+        "pnqtjswr.dll",
+        {ui::testing::number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), ui::testing::number("IDO_PS_LETTER", 1),
+         ui::testing::number("IDO_PS_A4", 1), ui::testing::number("IDO_PS_CUSTOMSIZE", custom)});
+    record.dmJFOption = 1;
+    ASSERT_TRUE(openOnPaper());
+    EXPECT_EQ(ui.items(control(IDC_PAPER_SIZES)), (std::vector<std::string>{"Letter", "A4"}));
+    finish(IDCANCEL);
+  }
 }
 
 }  // namespace
