@@ -4,6 +4,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/SharedConstants.h"
@@ -19,16 +20,12 @@ constexpr LONG kUnitsInches = 1;
 constexpr LONG kUnitsMillimetres = 2;
 constexpr int kPaperLengthSlot = 2;
 constexpr int kPaperWidthSlot = 3;
-constexpr UINT kHelpContextMenu = 10;
 constexpr COLORREF kWarningColour = 255;
 
-struct Topic {
-  UINT control;
-  DWORD topic;
-};
-constexpr Topic kTopics[] = {{IDC_CUSTOM_WIDTH, 17},  {IDC_CUSTOM_WIDTH_SPIN, 17},    {IDC_CUSTOM_WIDTH_SLIDER, 17},
-                             {IDC_CUSTOM_HEIGHT, 18}, {IDC_CUSTOM_HEIGHT_SLIDER, 18}, {IDC_CUSTOM_HEIGHT_SPIN, 18},
-                             {IDC_CUSTOM_INCHES, 19}, {IDC_CUSTOM_MILLIMETRES, 19}};
+const std::vector<HelpTopic> kTopics = {{IDC_CUSTOM_WIDTH, 17},         {IDC_CUSTOM_WIDTH_SPIN, 17},
+                                        {IDC_CUSTOM_WIDTH_SLIDER, 17},  {IDC_CUSTOM_HEIGHT, 18},
+                                        {IDC_CUSTOM_HEIGHT_SLIDER, 18}, {IDC_CUSTOM_HEIGHT_SPIN, 18},
+                                        {IDC_CUSTOM_INCHES, 19},        {IDC_CUSTOM_MILLIMETRES, 19}};
 
 // A value rounded by its first decimal: up from .5.
 float roundByFirstDecimal(float value) { return std::floor(value + 0.5f); }
@@ -339,25 +336,13 @@ void CCustomPaperDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-std::string CCustomPaperDlg::HelpFile() const {
-  return static_cast<LPCSTR>(m_pManager->GetProgramDirectory() + g_strDriverHelpFile);
-}
-
 BOOL CCustomPaperDlg::OnHelpInfo(HELPINFO* info) {
-  if (!m_pManager || !info) return TRUE;
-  for (const Topic& each : kTopics)
-    if (static_cast<int>(each.control) == info->iCtrlId)
-      PPWinHelp(m_hWnd, HelpFile(), HELP_CONTEXTPOPUP, each.topic, m_pManager->GetSerialNumber());
+  if (m_pManager && info) PopupHelp(m_hWnd, *m_pManager, kTopics, info->iCtrlId);
   return TRUE;
 }
 
 void CCustomPaperDlg::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (!m_pManager) return;
-  std::vector<DWORD> table;
-  for (const Topic& each : kTopics) table.insert(table.end(), {each.control, each.topic});
-  for (DWORD label : {IDC_CUSTOM_WIDTH_LABEL, IDC_CUSTOM_HEIGHT_LABEL, IDC_CUSTOM_UNITS_LABEL})
-    table.insert(table.end(), {label, ~0u});
-  table.insert(table.end(), {0, 0});
-  PPWinHelp(window ? window->m_hWnd : m_hWnd, HelpFile(), kHelpContextMenu, reinterpret_cast<ULONG_PTR>(table.data()),
-            m_pManager->GetSerialNumber());
+  if (m_pManager)
+    ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics,
+                    {IDC_CUSTOM_WIDTH_LABEL, IDC_CUSTOM_HEIGHT_LABEL, IDC_CUSTOM_UNITS_LABEL});
 }

@@ -46,7 +46,6 @@ class CCustomPaperDlg : public CDialog {
   void ShowInches();
   void ShowMillimetres();
   void Check();
-  std::string HelpFile() const;
 
   PPDevModeManager* m_pManager = nullptr;
   DWORD m_defaultWidthMm = 0;

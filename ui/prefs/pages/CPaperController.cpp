@@ -2,15 +2,12 @@
 
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/pages/PaperCategories.h"
 
 using namespace prefs;
 
 namespace {
 
-constexpr LONG kEnvelope = static_cast<LONG>(0x80000000u);
-constexpr LONG kBanner = 0x40000000;
-constexpr LONG kBorderless = 0x10000000;
-constexpr LONG kSpecial = kEnvelope | kBanner | kBorderless;
 constexpr LONG kIronOn = 258;
 // The layout group keeps the duplex value a special category overrode.
 constexpr int kSavedDuplexSlot = 7;
@@ -51,21 +48,21 @@ void CPaperController::ToPlain() {
   PPSettingGroup& quality = m_pManager->Quality();
   PPSettingGroup& layout = m_pManager->Layout();
   const LONG from = paper.GetPaperCategory();
-  if (from & (kBanner | kBorderless)) {
+  if (from & (kBannerCategory | kBorderlessCategory)) {
     quality.SetSlot(kCollate, quality.GetSlot(kSaveCollate));
     quality.SetSlot(kCopies, quality.GetSlot(kSaveCopies));
     Check();
   }
-  if (from & kSpecial) {
+  if (from & kSpecialCategories) {
     quality.SetSlot(kOrientation, quality.GetSlot(kSaveOrientation));
     layout.SetDuplex(layout.GetSlot(kSavedDuplexSlot));
     Check();
   }
-  if (from & (kBanner | kBorderless)) {
+  if (from & (kBannerCategory | kBorderlessCategory)) {
     quality.SetSlot(kPageOrder, quality.GetSlot(kSavePageOrder));
     Check();
   }
-  if (from & kSpecial) {
+  if (from & kSpecialCategories) {
     paper.SetPaperSize(m_pManager->GetDefaultPlainSize());
     paper.SetSavedPaperSize(m_pManager->GetDefaultPlainSize());
   } else {
@@ -82,7 +79,7 @@ void CPaperController::ToEnvelope() {
   PPSettingGroup& quality = m_pManager->Quality();
   PPSettingGroup& layout = m_pManager->Layout();
   const LONG from = paper.GetPaperCategory();
-  if (from & (kBanner | kBorderless)) RestoreCopies();
+  if (from & (kBannerCategory | kBorderlessCategory)) RestoreCopies();
   if (layout.GetJFOption() == 2) {
     layout.SetJFOption(0);
     layout.SetDuplex(1);
@@ -93,7 +90,7 @@ void CPaperController::ToEnvelope() {
     Check();
     InvalidateMain(m_rects[kR3]);
   }
-  if (!(from & kSpecial)) {
+  if (!(from & kSpecialCategories)) {
     quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
     layout.SetSlot(kSavedDuplexSlot, layout.GetDuplex());
   }
@@ -106,12 +103,20 @@ void CPaperController::ToEnvelope() {
   Check();
   paper.SetWorkValue(from);
   paper.SetSavedMediaType(paper.GetMediaType());
-  paper.SetPaperCategory(kEnvelope);
+  paper.SetPaperCategory(kEnvelopeCategory);
   Check();
   RepaintAreas();
 }
 
-void CPaperController::ToBanner() {
+void CPaperController::ToBanner() { ToWideCategory(kBannerCategory); }
+
+void CPaperController::ToBorderless() { ToWideCategory(kBorderlessCategory); }
+
+// Banner and borderless: the copies settings are saved and set for one
+// sheet run, the category's own size comes back; banner also prints one
+// copy in landscape, borderless leaves iron-on paper.
+void CPaperController::ToWideCategory(LONG category) {
+  const bool banner = category == kBannerCategory;
   PPSettingGroup& paper = m_pManager->Paper();
   PPSettingGroup& quality = m_pManager->Quality();
   PPSettingGroup& layout = m_pManager->Layout();
@@ -119,55 +124,26 @@ void CPaperController::ToBanner() {
   layout.SetJFOption(0);
   layout.SetMirror(0);
   Check();
-  paper.SetPaperSize(paper.GetNupPageBorders());
+  paper.SetPaperSize(banner ? paper.GetNupPageBorders() : paper.GetBookletSheetsPerBundle());
   Check();
   for (auto [slot, saved] :
        {std::pair{kCollate, kSaveCollate}, std::pair{kCopies, kSaveCopies}, std::pair{kPageOrder, kSavePageOrder}})
     quality.SetSlot(saved, quality.GetSlot(slot));
   quality.SetSlot(kPageOrder, 2);
   quality.SetSlot(kCollate, 0);
-  quality.SetSlot(kCopies, 1);
+  if (banner) quality.SetSlot(kCopies, 1);
   Check();
-  if (!(from & kSpecial)) layout.SetSlot(kSavedDuplexSlot, layout.GetDuplex());
+  if (!(from & kSpecialCategories)) layout.SetSlot(kSavedDuplexSlot, layout.GetDuplex());
   if (paper.GetMediaType() == kIronOn) InvalidateMain(m_rects[kR3]);
-  if (!(from & kEnvelope)) quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
+  if (!(from & kEnvelopeCategory)) quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
   paper.SetWorkValue(from);
   paper.SetSavedMediaType(paper.GetMediaType());
-  paper.SetPaperCategory(kBanner);
-  quality.SetSlot(kOrientation, 2);
+  if (!banner && paper.GetMediaType() == kIronOn) paper.SetMediaType(1);
+  paper.SetPaperCategory(category);
+  if (banner) quality.SetSlot(kOrientation, 2);
   Check();
-  m_sizes.FillBannerSizes(m_images.bannerLandscape, m_images.bannerPortrait);
-  layout.SetDuplex(1);
-  layout.SetSlot(kSavedDuplexSlot, 1);
-  Check();
-  RepaintAreas();
-}
-
-void CPaperController::ToBorderless() {
-  PPSettingGroup& paper = m_pManager->Paper();
-  PPSettingGroup& quality = m_pManager->Quality();
-  PPSettingGroup& layout = m_pManager->Layout();
-  const LONG from = paper.GetPaperCategory();
-  layout.SetJFOption(0);
-  layout.SetMirror(0);
-  Check();
-  paper.SetPaperSize(paper.GetBookletSheetsPerBundle());
-  Check();
-  for (auto [slot, saved] :
-       {std::pair{kCollate, kSaveCollate}, std::pair{kCopies, kSaveCopies}, std::pair{kPageOrder, kSavePageOrder}})
-    quality.SetSlot(saved, quality.GetSlot(slot));
-  quality.SetSlot(kPageOrder, 2);
-  quality.SetSlot(kCollate, 0);
-  Check();
-  if (!(from & kSpecial)) layout.SetSlot(kSavedDuplexSlot, layout.GetDuplex());
-  if (paper.GetMediaType() == kIronOn) InvalidateMain(m_rects[kR3]);
-  if (!(from & kEnvelope)) quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
-  paper.SetWorkValue(from);
-  paper.SetSavedMediaType(paper.GetMediaType());
-  if (paper.GetMediaType() == kIronOn) paper.SetMediaType(1);
-  paper.SetPaperCategory(kBorderless);
-  Check();
-  m_sizes.FillBorderlessSizes(m_images.borderlessLandscape, m_images.borderlessPortrait);
+  if (banner) m_sizes.FillBannerSizes(m_images.bannerLandscape, m_images.bannerPortrait);
+  else m_sizes.FillBorderlessSizes(m_images.borderlessLandscape, m_images.borderlessPortrait);
   layout.SetDuplex(1);
   layout.SetSlot(kSavedDuplexSlot, 1);
   Check();
@@ -178,35 +154,36 @@ void CPaperController::ToOrientation(LONG orientation) {
   PPSettingGroup& paper = m_pManager->Paper();
   PPSettingGroup& quality = m_pManager->Quality();
   const LONG category = paper.GetPaperCategory();
-  if (!(category & kSpecial) && paper.GetDefaultSource() != 2)
+  if (!(category & kSpecialCategories) && paper.GetDefaultSource() != 2)
     quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
   quality.SetSlot(kOrientation, orientation);
   Check();
-  if (!(category & kEnvelope) && m_pList) {
+  if (!(category & kEnvelopeCategory) && m_pList) {
     const bool portrait = orientation == 1;
     const bool shortList =
         m_pManager->Layout().GetJFOption() == 2 || paper.GetDefaultSource() == 2 || paper.GetExtraPaperValue1() == 1;
     CImageList* images = nullptr;
-    if (category & kBanner) images = portrait ? m_images.bannerPortrait : m_images.bannerLandscape;
-    else if (category & kBorderless) images = portrait ? m_images.borderlessPortrait : m_images.borderlessLandscape;
+    if (category & kBannerCategory) images = portrait ? m_images.bannerPortrait : m_images.bannerLandscape;
+    else if (category & kBorderlessCategory)
+      images = portrait ? m_images.borderlessPortrait : m_images.borderlessLandscape;
     else if (shortList) images = portrait ? m_images.shortPortrait : m_images.shortLandscape;
     else images = portrait ? m_images.plainPortrait : m_images.plainLandscape;
     if (images) m_pList->SetImageList(images, LVSIL_SMALL);
     m_pList->Invalidate();
   }
   InvalidateMain(m_rects[kR6]);
-  if (category & (kBanner | kBorderless)) InvalidateMain(m_rects[kR3]);
+  if (category & (kBannerCategory | kBorderlessCategory)) InvalidateMain(m_rects[kR3]);
 }
 
 void CPaperController::OnListClick(CPoint screenPoint) {
-  const bool envelope = (m_pManager->Paper().GetPaperCategory() & kEnvelope) != 0;
+  const bool envelope = (m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory) != 0;
   if (envelope) m_lPreviousSize = m_pManager->Paper().GetPaperSize();
   m_sizes.OnClick(screenPoint);
   AfterListChoice();
 }
 
 void CPaperController::OnListKey(UINT key) {
-  const bool envelope = (m_pManager->Paper().GetPaperCategory() & kEnvelope) != 0;
+  const bool envelope = (m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory) != 0;
   if (envelope) m_lPreviousSize = m_pManager->Paper().GetPaperSize();
   m_sizes.OnKey(key);
   AfterListChoice();
@@ -214,7 +191,7 @@ void CPaperController::OnListKey(UINT key) {
 
 // Japanese envelopes print in portrait, the western ones in landscape.
 void CPaperController::AfterListChoice() {
-  if (m_pManager->Paper().GetPaperCategory() & kEnvelope) {
+  if (m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory) {
     const LONG size = m_pManager->Paper().GetPaperSize();
     if (japaneseEnvelope(size) &&
         (westernEnvelope(m_lPreviousSize) || m_lPreviousSize == CPaperSizeList::kCustomSize)) {

@@ -45,6 +45,7 @@ class CPaperController {
 
  private:
   void ToOrientation(LONG orientation);
+  void ToWideCategory(LONG category);
   void AfterListChoice();
   void RestoreCopies();
   void Check();

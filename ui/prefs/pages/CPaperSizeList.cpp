@@ -4,6 +4,9 @@
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/pages/CCustomPaperDlg.h"
+#include "ui/prefs/pages/PaperCategories.h"
+
+using namespace prefs;
 
 namespace {
 
@@ -38,9 +41,6 @@ constexpr Size kEnvelopes[] = {{"IDO_ES_634", 74, 38, 5101, 5101},         {"IDO
                                {"IDO_ES_KAKUGATA5", 413, 289, 5355, 5355}, {"IDO_ES_KAKUGATA6", 415, 290, 5356, 5356},
                                {"IDO_ES_CUSTOMSIZE", 73, 256, 5081, 5081}};
 
-constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
-constexpr LONG kBannerCategory = 0x40000000;
-constexpr LONG kBorderlessCategory = 0x10000000;
 constexpr LONG kCardStock = 262;
 
 bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268); }

@@ -1,12 +1,13 @@
 #include "ui/prefs/pages/PaperPropPage.h"
 
-#include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/pages/CBorderlessNoticeDlg.h"
+#include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/SharedConstants.h"
 
@@ -17,25 +18,16 @@ using namespace prefs;
 
 namespace {
 
-constexpr LONG kEnvelope = static_cast<LONG>(0x80000000u);
-constexpr LONG kBanner = 0x40000000;
-constexpr LONG kBorderless = 0x10000000;
-constexpr LONG kSpecial = kEnvelope | kBanner | kBorderless;
 constexpr WORD kPaperPageShownEvent = 24722;
-constexpr UINT kHelpContextMenu = 10;
 
 // The summary areas this page repaints, in the order the container gives them.
 enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2, kR8 = 3 };
 
-struct Topic {
-  UINT control;
-  DWORD topic;
-};
-constexpr Topic kTopics[] = {{IDC_PAPER_PLAIN, 9},        {IDC_PAPER_ENVELOPE, 10},   {IDC_PAPER_BANNER, 11},
-                             {IDC_PORTRAIT, 13},          {IDC_PORTRAIT_PICTURE, 13}, {IDC_LANDSCAPE, 14},
-                             {IDC_LANDSCAPE_PICTURE, 14}, {IDC_PAPER_BORDERLESS, 153}};
-constexpr UINT kNoTopic[] = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
-                             IDC_SOURCE_TITLE};
+const std::vector<HelpTopic> kTopics = {{IDC_PAPER_PLAIN, 9},        {IDC_PAPER_ENVELOPE, 10},   {IDC_PAPER_BANNER, 11},
+                                        {IDC_PORTRAIT, 13},          {IDC_PORTRAIT_PICTURE, 13}, {IDC_LANDSCAPE, 14},
+                                        {IDC_LANDSCAPE_PICTURE, 14}, {IDC_PAPER_BORDERLESS, 153}};
+const std::vector<UINT> kNoTopic = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
+                                    IDC_SOURCE_TITLE};
 
 // The pictures of the orientation buttons by category: landscape, portrait.
 struct Pictures {
@@ -43,9 +35,9 @@ struct Pictures {
   UINT portrait;
 };
 Pictures picturesOf(LONG category, LONG size) {
-  if (category & kEnvelope) return {5327, size >= 284 && size <= 290 ? 5365u : 5330u};
-  if (category & kBanner) return {5328, 5329};
-  if (category & kBorderless) return {5382, 5383};
+  if (category & kEnvelopeCategory) return {5327, size >= 284 && size <= 290 ? 5365u : 5330u};
+  if (category & kBannerCategory) return {5328, 5329};
+  if (category & kBorderlessCategory) return {5382, 5383};
   return {5326, 5331};
 }
 
@@ -74,9 +66,9 @@ END_MESSAGE_MAP()
 PaperPropPage::PaperPropPage() : PrefsPropPage(IDD_PAGE_PAPER) {}
 
 UINT PaperPropPage::ListTitle(LONG category, LONG bothTrays) {
-  if (category & kEnvelope) return IDS_SIZES_ENVELOPE;
-  if (category & kBanner) return IDS_SIZES_BANNER;
-  if (category & kBorderless) return IDS_SIZES_BORDERLESS;
+  if (category & kEnvelopeCategory) return IDS_SIZES_ENVELOPE;
+  if (category & kBannerCategory) return IDS_SIZES_BANNER;
+  if (category & kBorderlessCategory) return IDS_SIZES_BORDERLESS;
   return bothTrays == 1 ? IDS_SIZES_BOTH_TRAYS : IDS_SIZES_PLAIN;
 }
 
@@ -123,13 +115,8 @@ BOOL PaperPropPage::OnInitDialog() {
   m_mnemonics.clear();
   for (const Label& each : labels) {
     if (each.control == IDC_PAPER_BORDERLESS && !borderless) continue;
-    CString text;
-    text.LoadString(each.text);
-    SetDlgItemText(each.control, text);
     const bool title = each.control == IDC_PAPER_LIST_TITLE || each.control == IDC_ORIENTATION_TITLE;
-    if (CWnd* control = GetDlgItem(each.control)) control->SetFont(title ? m_boldFont.GetFont() : m_font.GetFont());
-    if (each.letter)
-      if (const char letter = MnemonicOf(text)) m_mnemonics.emplace_back(letter, each.control);
+    SetLabel(each.control, each.text, title ? m_boldFont.GetFont() : m_font.GetFont(), each.letter);
   }
   if (CWnd* radio = GetDlgItem(IDC_PAPER_BORDERLESS)) {
     radio->ShowWindow(borderless ? SW_SHOW : SW_HIDE);
@@ -146,11 +133,11 @@ BOOL PaperPropPage::OnInitDialog() {
   m_pManager->CheckConflicts();
   const LONG category = m_pManager->Paper().GetPaperCategory();
   CheckRadioButton(IDC_PAPER_PLAIN, IDC_PAPER_BANNER,
-                   category & kBanner     ? IDC_PAPER_BANNER
-                   : category & kEnvelope ? IDC_PAPER_ENVELOPE
-                                          : IDC_PAPER_PLAIN);
-  CheckDlgButton(IDC_PAPER_BORDERLESS, (category & kBorderless) ? BST_CHECKED : BST_UNCHECKED);
-  if (category & kBorderless) CheckDlgButton(IDC_PAPER_PLAIN, BST_UNCHECKED);
+                   category & kBannerCategory     ? IDC_PAPER_BANNER
+                   : category & kEnvelopeCategory ? IDC_PAPER_ENVELOPE
+                                                  : IDC_PAPER_PLAIN);
+  CheckDlgButton(IDC_PAPER_BORDERLESS, (category & kBorderlessCategory) ? BST_CHECKED : BST_UNCHECKED);
+  if (category & kBorderlessCategory) CheckDlgButton(IDC_PAPER_PLAIN, BST_UNCHECKED);
   RefreshList();
   return TRUE;
 }
@@ -202,11 +189,11 @@ void PaperPropPage::RefreshList() {
   const LONG duplex = m_pManager->Layout().GetDuplex();
   if (paper.GetDefaultSource() == 2 || layout == 2) {
     ShowList(kShortList);
-  } else if (category & kBanner) {
+  } else if (category & kBannerCategory) {
     ShowList(kBannerList);
   } else if (paper.GetMediaType() == 263) {
     ShowList(kNone);
-  } else if (category & kEnvelope) {
+  } else if (category & kEnvelopeCategory) {
     ShowList(kEnvelopeList);
   } else if (layout == 1 || layout == 4 || duplex == 2 || duplex == 3) {
     ShowList(kPlainList);
@@ -215,7 +202,7 @@ void PaperPropPage::RefreshList() {
     for (int item = m_list.GetItemCount() - 1; item >= 0; --item)
       if (static_cast<LONG>(m_list.GetItemData(item)) == CPaperSizeList::kCustomSize) m_list.DeleteItem(item);
     m_shown = kNone;
-  } else if (category & kBorderless) {
+  } else if (category & kBorderlessCategory) {
     ShowList(kBorderlessList);
   } else if (paper.GetExtraPaperValue1() == 1) {
     ShowList(kShortList);
@@ -230,7 +217,7 @@ void PaperPropPage::OnPlain() {
   PPSettingGroup& paper = m_pManager->Paper();
   const LONG category = paper.GetPaperCategory();
   if (category == 0 && m_pManager->Quality().GetSlot(kAutoMedia) != 0) return;
-  if ((category & kSpecial) && paper.GetMirror() != 2) {
+  if ((category & kSpecialCategories) && paper.GetMirror() != 2) {
     paper.SetDefaultSource(paper.GetMirror());
     m_pManager->CheckConflicts();
   }
@@ -254,7 +241,8 @@ void PaperPropPage::OnPlain() {
 
 void PaperPropPage::OnEnvelope() {
   PPSettingGroup& paper = m_pManager->Paper();
-  if (paper.GetDefaultSource() == 2 || paper.GetExtraPaperValue1() == 1 || (paper.GetPaperCategory() & kEnvelope))
+  if (paper.GetDefaultSource() == 2 || paper.GetExtraPaperValue1() == 1 ||
+      (paper.GetPaperCategory() & kEnvelopeCategory))
     return;
   if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
   paper.SetMirror(paper.GetDefaultSource());
@@ -270,9 +258,9 @@ void PaperPropPage::OnEnvelope() {
 void PaperPropPage::OnBanner() {
   PPSettingGroup& paper = m_pManager->Paper();
   const LONG category = paper.GetPaperCategory();
-  if (category & kBanner) return;
+  if (category & kBannerCategory) return;
   if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
-  if (!(category & kEnvelope)) paper.SetMirror(paper.GetDefaultSource());
+  if (!(category & kEnvelopeCategory)) paper.SetMirror(paper.GetDefaultSource());
   const LONG media = paper.GetMediaType();
   if (media == 2 || media == 3 || media == 258 || (media >= 265 && media <= 268)) {
     paper.SetMediaType(1);
@@ -292,9 +280,9 @@ void PaperPropPage::OnBanner() {
 void PaperPropPage::OnBorderless() {
   PPSettingGroup& paper = m_pManager->Paper();
   const LONG category = paper.GetPaperCategory();
-  if (!(category & kBorderless)) {
+  if (!(category & kBorderlessCategory)) {
     if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
-    if (!(category & kEnvelope)) paper.SetMirror(paper.GetDefaultSource());
+    if (!(category & kEnvelopeCategory)) paper.SetMirror(paper.GetDefaultSource());
     if (option("IDO_DUALPAPERTRAY", 1)) {
       paper.SetDefaultSource(1);
       m_pManager->CheckConflicts();
@@ -302,7 +290,7 @@ void PaperPropPage::OnBorderless() {
     }
     m_controller.ToBorderless();
     // The conflict rules may have refused the category.
-    if (!(paper.GetPaperCategory() & kBorderless)) return;
+    if (!(paper.GetPaperCategory() & kBorderlessCategory)) return;
     m_shown = kBorderlessList;
     m_controller.SizeList().SelectCurrent();
     Invalidate();
@@ -337,7 +325,7 @@ void PaperPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
 // An envelope's orientation follows its kind: Japanese envelopes portrait,
 // the others landscape.
 void PaperPropPage::AfterListChoice() {
-  if (!(m_pManager->Paper().GetPaperCategory() & kEnvelope)) return;
+  if (!(m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory)) return;
   const LONG size = m_pManager->Paper().GetPaperSize();
   m_pManager->Quality().SetSlot(kOrientation, size >= 284 && size <= 290 ? 1 : 2);
   m_pManager->CheckConflicts();
@@ -376,15 +364,15 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
   PPSettingGroup& paper = m_pManager->Paper();
   // A category word without any known flag is plain paper.
   LONG category = paper.GetPaperCategory();
-  if (category != 0 && !(category & kSpecial)) {
+  if (category != 0 && !(category & kSpecialCategories)) {
     paper.SetPaperCategory(0);
     m_pManager->CheckConflicts();
     category = 0;
   }
-  const UINT radio = category & kEnvelope     ? IDC_PAPER_ENVELOPE
-                     : category & kBanner     ? IDC_PAPER_BANNER
-                     : category & kBorderless ? IDC_PAPER_BORDERLESS
-                                              : IDC_PAPER_PLAIN;
+  const UINT radio = category & kEnvelopeCategory     ? IDC_PAPER_ENVELOPE
+                     : category & kBannerCategory     ? IDC_PAPER_BANNER
+                     : category & kBorderlessCategory ? IDC_PAPER_BORDERLESS
+                                                      : IDC_PAPER_PLAIN;
   {
     CMemDC dc(target, client);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
@@ -430,7 +418,7 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
   CString shown;
   GetDlgItemText(IDC_PAPER_LIST_TITLE, shown);
   if (shown != title) SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
-  if (category & kBanner)
+  if (category & kBannerCategory)
     m_list.SetImageList(
         &m_images[m_pManager->Quality().GetSlot(kOrientation) == 1 ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
   ShowOrientation();
@@ -459,59 +447,42 @@ BOOL PaperPropPage::PreTranslateMessage(MSG* message) {
 }
 
 BOOL PaperPropPage::HandleKey(UINT key) {
-  if (!m_pManager) return FALSE;
-  for (const auto& [letter, control] : m_mnemonics) {
-    if (static_cast<UINT>(static_cast<unsigned char>(letter)) != key) continue;
-    const bool tray2 = m_pManager->Paper().GetDefaultSource() == 2;
-    switch (control) {
-      case IDC_PAPER_PLAIN:
-        OnPlain();
-        break;
-      case IDC_PAPER_ENVELOPE:
-        OnEnvelope();
-        break;
-      case IDC_PAPER_BANNER:
-        if (tray2) return FALSE;
-        OnBanner();
-        break;
-      case IDC_PAPER_BORDERLESS:
-        if (tray2) return FALSE;
-        OnBorderless();
-        break;
-      case IDC_LANDSCAPE:
-        OnLandscape();
-        break;
-      case IDC_PORTRAIT:
-        OnPortrait();
-        break;
-      default:
-        break;
-    }
-    if (CWnd* window = GetDlgItem(control)) window->SetFocus();
-    return TRUE;
+  const UINT control = m_pManager ? ControlOfLetter(key) : 0;
+  if (!control) return FALSE;
+  const bool tray2 = m_pManager->Paper().GetDefaultSource() == 2;
+  switch (control) {
+    case IDC_PAPER_PLAIN:
+      OnPlain();
+      break;
+    case IDC_PAPER_ENVELOPE:
+      OnEnvelope();
+      break;
+    case IDC_PAPER_BANNER:
+      if (tray2) return FALSE;
+      OnBanner();
+      break;
+    case IDC_PAPER_BORDERLESS:
+      if (tray2) return FALSE;
+      OnBorderless();
+      break;
+    case IDC_LANDSCAPE:
+      OnLandscape();
+      break;
+    case IDC_PORTRAIT:
+      OnPortrait();
+      break;
+    default:
+      break;
   }
-  return FALSE;
-}
-
-std::string PaperPropPage::HelpFile() const {
-  return static_cast<LPCSTR>(m_pManager->GetProgramDirectory() + g_strDriverHelpFile);
+  if (CWnd* window = GetDlgItem(control)) window->SetFocus();
+  return TRUE;
 }
 
 BOOL PaperPropPage::OnHelpInfo(HELPINFO* info) {
-  if (!m_pManager || !info) return TRUE;
-  for (const Topic& each : kTopics)
-    if (static_cast<int>(each.control) == info->iCtrlId)
-      PPWinHelp(static_cast<HWND>(info->hItemHandle), HelpFile(), HELP_CONTEXTPOPUP, each.topic,
-                m_pManager->GetSerialNumber());
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
   return TRUE;
 }
 
 void PaperPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (!m_pManager) return;
-  std::vector<DWORD> table;
-  for (const Topic& each : kTopics) table.insert(table.end(), {each.control, each.topic});
-  for (UINT each : kNoTopic) table.insert(table.end(), {each, ~0u});
-  table.insert(table.end(), {0, 0});
-  PPWinHelp(window ? window->m_hWnd : m_hWnd, HelpFile(), kHelpContextMenu, reinterpret_cast<ULONG_PTR>(table.data()),
-            m_pManager->GetSerialNumber());
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kNoTopic);
 }

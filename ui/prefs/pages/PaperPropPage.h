@@ -49,7 +49,6 @@ class PaperPropPage : public PrefsPropPage {
   void ShowPictures();
   void ShowOrientation();
   CListCtrl& List();
-  std::string HelpFile() const;
 
   enum Image : std::size_t {
     kPlainLandscape,
@@ -67,7 +66,6 @@ class PaperPropPage : public PrefsPropPage {
   CPaperController m_controller;
   CListCtrl m_list;
   ListShown m_shown = kNone;
-  std::vector<std::pair<char, UINT>> m_mnemonics;
   std::array<COwnButton, 2> m_pictures;
   LONG m_lPicturesCategory = -1;
   LONG m_lPicturesSize = -1;

@@ -7,6 +7,7 @@
 
 #include "platform/classlib/classlib.h"
 
+#include <utility>
 #include <vector>
 
 class PPDevModeManager;
@@ -25,10 +26,18 @@ class PrefsPropPage : public CPropertyPage {
   void SetActivationLogging(BOOL on) { m_bLogActivation = on; }
 
  protected:
+  // Sets a control's text from the resource library and its font, and with
+  // `letter` records the letter after its "&" for the control.
+  void SetLabel(UINT control, UINT text, CFont* font, bool letter);
+  // The control of a letter key, 0 for none.
+  UINT ControlOfLetter(UINT key) const;
+
   // Repaints summary area `index` (0-based, in the order given) of the main dialog.
   void InvalidateSummary(std::size_t index);
 
   PPDevModeManager* m_pManager = nullptr;
   std::vector<CRect> m_rects;
   BOOL m_bLogActivation = FALSE;
+  // Each labelled control's letter, in the order the labels were set.
+  std::vector<std::pair<char, UINT>> m_mnemonics;
 };

@@ -8,6 +8,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/SideMenuCommands.h"
+#include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
@@ -36,7 +37,6 @@ constexpr LONG kPaperA4 = 9;
 constexpr WORD kQualityPageShownEvent = 24721;
 constexpr DWORD kPaperTypeTopic = 308;
 constexpr DWORD kQualityHelpTopic = 152;
-constexpr UINT kHelpContextMenu = 10;
 
 // The summary areas this page repaints, in the order the container gives them.
 enum Summary : std::size_t { kR1 = 0, kR2 = 1, kR3 = 2, kR6 = 3 };
@@ -71,22 +71,18 @@ constexpr Picture kPictures[] = {{IDC_QUALITY_AUTO_PICTURE, IDB_QUALITY_AUTO},
                                  {IDC_GRAYSCALE_PICTURE, IDB_GRAYSCALE},
                                  {IDC_SHARPENING_PICTURE, IDB_SHARPENING}};
 
-struct Topic {
-  UINT control;
-  DWORD topic;
-};
-constexpr Topic kPopupTopics[] = {{5015, 1},   {5040, 1},   {5016, 2},   {5041, 2},   {5017, 3},   {5042, 3},
-                                  {5020, 4},   {5043, 4},   {5023, 5},   {5025, 5},   {5018, 6},   {5019, 7},
-                                  {5328, 73},  {5329, 73},  {5193, 150}, {5407, 150}, {5406, 150}, {5402, 151},
-                                  {5404, 151}, {5417, 175}, {5418, 175}};
+const std::vector<HelpTopic> kPopupTopics = {
+    {5015, 1},   {5040, 1},   {5016, 2},   {5041, 2},   {5017, 3},   {5042, 3},   {5020, 4},
+    {5043, 4},   {5023, 5},   {5025, 5},   {5018, 6},   {5019, 7},   {5328, 73},  {5329, 73},
+    {5193, 150}, {5407, 150}, {5406, 150}, {5402, 151}, {5404, 151}, {5417, 175}, {5418, 175}};
 
-// Control and topic pairs of the context menu (-1: no topic), before the
-// sharpening controls and the closing zeros.
-constexpr DWORD kMenuTopics[] = {5015, 1,   5040, ~0u, 5016, 2,   5041, ~0u, 5017, 3,   5042, ~0u, 5328, 73,
-                                 5329, ~0u, 5193, 150, 5407, ~0u, 5020, 4,   5043, ~0u, 5023, 5,   5018, 6,
-                                 5019, 7,   5044, ~0u, 5021, ~0u, 5022, ~0u, 5026, ~0u, 5025, ~0u, 5408, ~0u,
-                                 5409, ~0u, 5410, ~0u, 5402, 151, 5405, ~0u, 5404, 151, 5403, ~0u, 5406, 150};
-constexpr DWORD kSharpeningMenuTopics[] = {5417, 175, 5418, ~0u, 5427, ~0u};
+// The context menu's pairs (~0: no topic), and those of the sharpening controls.
+const std::vector<HelpTopic> kMenuTopics = {
+    {5015, 1},   {5040, ~0u}, {5016, 2},   {5041, ~0u}, {5017, 3},   {5042, ~0u}, {5328, 73},
+    {5329, ~0u}, {5193, 150}, {5407, ~0u}, {5020, 4},   {5043, ~0u}, {5023, 5},   {5018, 6},
+    {5019, 7},   {5044, ~0u}, {5021, ~0u}, {5022, ~0u}, {5026, ~0u}, {5025, ~0u}, {5408, ~0u},
+    {5409, ~0u}, {5410, ~0u}, {5402, 151}, {5405, ~0u}, {5404, 151}, {5403, ~0u}, {5406, 150}};
+const std::vector<HelpTopic> kSharpeningMenuTopics = {{5417, 175}, {5418, ~0u}, {5427, ~0u}};
 
 bool option(const char* name, DWORD value) {
   return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
@@ -210,16 +206,9 @@ BOOL QualityPropPage::OnInitDialog() {
                           {IDC_HEADING_MEDIA, IDS_HEADING_MEDIA, false}};
   m_mnemonics.clear();
   for (const Label& each : labels) {
-    CString text;
-    text.LoadString(each.text);
-    SetDlgItemText(each.control, text);
-    if (CWnd* control = GetDlgItem(each.control))
-      control->SetFont(each.control == IDC_HEADING_QUALITY || each.control == IDC_HEADING_COPIES ||
-                               each.control == IDC_HEADING_MEDIA
-                           ? m_boldFont.GetFont()
-                           : m_regularFont.GetFont());
-    if (each.letter)
-      if (const char letter = MnemonicOf(text)) m_mnemonics.emplace_back(letter, each.control);
+    const bool heading =
+        each.control == IDC_HEADING_QUALITY || each.control == IDC_HEADING_COPIES || each.control == IDC_HEADING_MEDIA;
+    SetLabel(each.control, each.text, heading ? m_boldFont.GetFont() : m_regularFont.GetFont(), each.letter);
   }
   for (UINT id : {IDC_SHARPENING, IDC_SHARPENING_PICTURE})
     if (CWnd* control = GetDlgItem(id)) control->ShowWindow(sharpening ? SW_SHOW : SW_HIDE);
@@ -732,8 +721,7 @@ BOOL QualityPropPage::PreTranslateMessage(MSG* message) {
 
 BOOL QualityPropPage::HandleKey(UINT key) {
   if (!m_pManager) return FALSE;
-  for (const auto& [letter, control] : m_mnemonics) {
-    if (static_cast<UINT>(static_cast<unsigned char>(letter)) != key) continue;
+  if (const UINT control = ControlOfLetter(key)) {
     CWnd* window = GetDlgItem(control);
     if (!window) return FALSE;
     switch (control) {
@@ -781,28 +769,17 @@ BOOL QualityPropPage::HandleKey(UINT key) {
   return FALSE;
 }
 
-std::string QualityPropPage::HelpFile() const {
-  return static_cast<LPCSTR>(m_pManager->GetProgramDirectory() + g_strDriverHelpFile);
-}
-
 BOOL QualityPropPage::OnHelpInfo(HELPINFO* info) {
-  if (!m_pManager || !info) return TRUE;
-  for (const Topic& each : kPopupTopics) {
-    if (static_cast<int>(each.control) != info->iCtrlId) continue;
-    PPWinHelp(m_hWnd, HelpFile(), HELP_CONTEXTPOPUP, each.topic, m_pManager->GetSerialNumber());
-    break;
-  }
+  if (m_pManager && info) PopupHelp(m_hWnd, *m_pManager, kPopupTopics, info->iCtrlId);
   return TRUE;
 }
 
 void QualityPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
   if (!m_pManager) return;
-  std::vector<DWORD> table(std::begin(kMenuTopics), std::end(kMenuTopics));
+  std::vector<HelpTopic> topics = kMenuTopics;
   if (!option("IDO_IMAGE_SHARPENING", 0))
-    table.insert(table.end(), std::begin(kSharpeningMenuTopics), std::end(kSharpeningMenuTopics));
-  table.insert(table.end(), {0, 0});
-  PPWinHelp(window ? window->m_hWnd : m_hWnd, HelpFile(), kHelpContextMenu, reinterpret_cast<ULONG_PTR>(table.data()),
-            m_pManager->GetSerialNumber());
+    topics.insert(topics.end(), kSharpeningMenuTopics.begin(), kSharpeningMenuTopics.end());
+  ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics);
 }
 
 // The status program takes the printer name as one argument of its own; a
@@ -822,7 +799,8 @@ void QualityPropPage::OnSensedLink() {
 
 void QualityPropPage::OnHelpLink() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, HelpFile().c_str(), 1, kQualityHelpTopic, g_strHelpWindowMain, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kQualityHelpTopic, g_strHelpWindowMain,
+               m_pManager->GetSerialNumber());
 }
 
 void QualityPropPage::Enable(UINT id, bool enabled) {

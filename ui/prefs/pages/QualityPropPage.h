@@ -78,15 +78,12 @@ class QualityPropPage : public PrefsPropPage {
   void SetCheck(UINT id, bool checked);
   bool IsChecked(UINT id);
   void InvalidateControl(UINT id);
-  std::string HelpFile() const;
 
   LONG m_lCopies = 1;
   int m_nCartridgeState = 0;
   BOOL m_bFirstPaint = TRUE;
   BOOL m_bInitialised = FALSE;
   LONG m_lRegionBase = -1;
-  // Each labelled control's letter, with the control.
-  std::vector<std::pair<char, UINT>> m_mnemonics;
   std::array<COwnButton, 7> m_pictures;
   CGUILink m_sensedLink;
   CGUILink m_helpLink;
