@@ -6,6 +6,7 @@
 #include "ui/prefs/core/CWantToMenu.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPPageHost.h"
 #include "ui/prefs/core/PPSavedSettings.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
@@ -162,6 +163,8 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.EnableWindow(menusAllowed);
   }
   m_summary.Attach(this);
+  m_pages = PPPageHost::Make();
+  if (m_pages && !m_pages->Create(this, m_pManager, m_lAutoMediaDefault)) m_pages.reset();
   return TRUE;
 }
 
@@ -183,6 +186,7 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
     if (m_pManager->Layout().GetSlot(kLayoutShowOnStartup) == 1 && wantTo && wantTo->IsWindowEnabled())
       PostMessage(WM_COMMAND, IDC_MENU_WANTTO, 0);
   }
+  if (m_pages) m_pages->OnDialogPaint();
   return TRUE;
 }
 
@@ -234,7 +238,11 @@ void CPPMainSheet::OnCancel() {
 BOOL CPPMainSheet::PreTranslateMessage(MSG* message) {
   if (message->message == WM_SYSKEYDOWN && message->wParam > 32 && message->wParam != VK_F4) {
     if (TakeMenuLetter(static_cast<UINT>(message->wParam))) return TRUE;
+    if (m_pages) return m_pages->ForwardKey(static_cast<UINT>(message->wParam));
   }
+  // A plain letter reaches the pages unless the focus takes characters.
+  if (message->message == WM_KEYDOWN && m_pages && !FocusTypesKey(message))
+    return m_pages->ForwardKey(static_cast<UINT>(message->wParam));
   return CDialog::PreTranslateMessage(message);
 }
 
@@ -305,8 +313,10 @@ void CPPMainSheet::PlaceUnder(CMenuButton& button, CWnd& menu) {
 void CPPMainSheet::OnHelpButton() {
   if (!m_pManager) return;
   const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
-  // Without the pages, the first page's topic stands.
-  PPLaunchHelp(nullptr, helpFile, 1, 8, g_strHelpWindowMain, m_pManager->GetSerialNumber());
+  // Each page has its own topic; without the pages, the first page's.
+  const int page = m_pages ? m_pages->ActiveIndex() : 0;
+  const DWORD topic = page == 1 || page == 3 ? 16 : page == 2 ? 30 : 8;
+  PPLaunchHelp(nullptr, helpFile, 1, topic, g_strHelpWindowMain, m_pManager->GetSerialNumber());
 }
 
 void CPPMainSheet::OnSysCommand(UINT id, LPARAM lParam) {
@@ -327,5 +337,6 @@ void CPPMainSheet::RepaintAll() {
 }
 
 void CPPMainSheet::UpdateMediaButton() {
+  if (m_pages) m_pages->UpdateMediaButton();
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }

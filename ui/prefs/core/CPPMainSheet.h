@@ -5,8 +5,8 @@
 // background. Its first paint makes the printer's registry
 // values and default settings set and switches the conflict rules on; OK
 // keeps the printer-wide switches the user changed, Cancel writes nothing.
-// The pages come from the page host once it exists; until then the page
-// area stays empty.
+// The pages come from the page host that the library's entries install;
+// without one the page area stays empty.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -24,6 +24,7 @@ class CDropDownMenu;
 class CPPSideMenu;
 class CSavedSettingsMenu;
 class CWantToMenu;
+class PPPageHost;
 
 class CPPMainSheet : public CDialog, public PPMainSheetView {
  public:
@@ -77,4 +78,5 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   std::unique_ptr<CWantToMenu> m_wantToMenu;
   HMODULE m_hResources = nullptr;
   CSettingsSummary m_summary;
+  std::unique_ptr<PPPageHost> m_pages;
 };

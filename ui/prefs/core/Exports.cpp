@@ -7,12 +7,16 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/PrefsStrings.h"
+#include "ui/prefs/pages/PrinterPages.h"
 
 #include <cstring>
 #include <exception>
 #include <string>
 
 namespace {
+
+// The main dialog shows the pages of this library.
+[[maybe_unused]] const bool g_pagesInstalled = (PPPageHost::SetFactory(&PrinterPages::Make), true);
 
 // A failure inside an export is logged and the export returns its default.
 template <class Body>

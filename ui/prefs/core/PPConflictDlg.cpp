@@ -38,9 +38,9 @@ CString PPConflictDlg::ChoiceLabel(const CString& text, int languageNumber) {
 }
 
 INT_PTR PPConflictDlg::DoModal() {
-  m_nResult = 2;
+  m_nResult = kDismissed;
   const INT_PTR answer = CDialog::DoModal();
-  return answer == IDOK ? m_nResult : answer == -1 ? -1 : 2;
+  return answer == IDOK ? m_nResult : answer == -1 ? -1 : kDismissed;
 }
 
 BOOL PPConflictDlg::OnInitDialog() {
@@ -78,6 +78,6 @@ void PPConflictDlg::OnOK() {
 }
 
 void PPConflictDlg::OnCancel() {
-  m_nResult = 2;
+  m_nResult = kDismissed;
   CDialog::OnCancel();
 }

@@ -4,14 +4,17 @@
 // name the conflicting settings; in the normal arrangement they also label
 // the choices and the last two explain them; in the second arrangement
 // (SetIcon(1)) it is the other way round. The modal run starts on the first
-// choice and answers 1, 2 or 3 for the chosen radio button after OK, and 2
-// after Escape or the close box.
+// choice and answers 1, 2 or 3 for the chosen radio button after OK, and
+// kDismissed after Escape or the close box: a question put away changes
+// nothing.
 #pragma once
 
 #include "platform/classlib/classlib.h"
 
 class PPConflictDlg : public CDialog {
  public:
+  static constexpr int kDismissed = 0;
+
   PPConflictDlg();
 
   void SetTexts(const CString& first, const CString& second, const CString& third, const CString& fourth);
@@ -32,5 +35,5 @@ class PPConflictDlg : public CDialog {
  private:
   CString m_texts[4];
   int m_nArrangement = 0;
-  int m_nResult = 2;
+  int m_nResult = kDismissed;
 };

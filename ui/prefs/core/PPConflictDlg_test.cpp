@@ -59,7 +59,9 @@ TEST_F(ConflictQuestionTest, TheQuestionNamesBothSettingsStartsOnTheFirstChoiceA
       {"first choice", 0, IDOK, 0, 2, false},
       {"second choice", IDC_CONFLICT_SECOND, IDOK, 4, 1, false},
       {"keep both", IDC_CONFLICT_BOTH, IDOK, 4, 2, true},
-      {"escape", IDC_CONFLICT_BOTH, IDCANCEL, 4, 1, false},
+      // Put away, the question changes nothing and is not put again.
+      {"escape", IDC_CONFLICT_SECOND, IDCANCEL, 4, 2, true},
+      {"close box", 0, WM_CLOSE, 4, 2, true},
   };
   for (const Case& c : cases) {
     PPDevModeManager manager;
@@ -83,6 +85,8 @@ TEST_F(ConflictQuestionTest, TheQuestionNamesBothSettingsStartsOnTheFirstChoiceA
     }
     if (c.close == IDCANCEL) {
       ASSERT_TRUE(ui.pressKey(dialog, VK_ESCAPE)) << c.name;
+    } else if (c.close == WM_CLOSE) {
+      ASSERT_TRUE(PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0)) << c.name;
     } else {
       ASSERT_TRUE(ui.click(ui.child(dialog, IDOK))) << c.name;
     }

@@ -288,8 +288,10 @@ void PPConflictRules::Check(PPDevModeManager& manager) {
     if (!rule.applies(user, manager, state)) continue;
     if (!rule.applies(Settings::Of(manager), manager, state)) continue;
     const int answer = manager.Ask(rule.question());
+    // A question put away keeps the settings, as keeping both does, and is
+    // not put again in this run.
+    if (answer == PPConflictDlg::kDismissed || answer == 3) manager.m_conflictAnswers[index] = 1;
     if (answer < 1 || answer > 3) continue;
-    if (answer == 3) manager.m_conflictAnswers[index] = 1;
     rule.answers[answer - 1](changes, state);
   }
 }

@@ -50,7 +50,7 @@ void PPLaunchHelp(HWND owner, const char* helpFile, UINT command, DWORD topic, c
   recordHelpShown(usageText);
 }
 
-void PPWinHelp(HWND owner, const std::string& helpFile, UINT command, DWORD data, const char* usageText) {
+void PPWinHelp(HWND owner, const std::string& helpFile, UINT command, ULONG_PTR data, const char* usageText) {
   // The path travels in a buffer of 260 characters: a longer one would be
   // cut to another file's name.
   if (helpFile.size() < kCommandLineLimit) WinHelpA(owner, helpFile.c_str(), command, data);

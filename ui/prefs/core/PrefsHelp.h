@@ -16,7 +16,9 @@
 void PPLaunchHelp(HWND owner, const char* helpFile, UINT command, DWORD topic, const char* window,
                   const char* usageText);
 // WinHelp on the help file, which is refused beyond 259 characters.
-void PPWinHelp(HWND owner, const std::string& helpFile, UINT command, DWORD data, const char* usageText);
+// `data` is a topic, or for the context menu the address of its table of
+// control and topic pairs.
+void PPWinHelp(HWND owner, const std::string& helpFile, UINT command, ULONG_PTR data, const char* usageText);
 
 // The command line PPLaunchHelp starts, or an empty text when it would not
 // fit the 260 characters of the help program's command line.

@@ -1,0 +1,241 @@
+#include "ui/prefs/pages/CPaperSizeList.h"
+
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/pages/CCustomPaperDlg.h"
+#include "ui/prefs/pages/PaperCategories.h"
+
+using namespace prefs;
+
+namespace {
+
+using Size = CPaperSizeList::Size;
+
+constexpr Size kPlainSizes[] = {{"IDO_PS_LETTER", 63, 1, 5079, 5098},      {"IDO_PS_LEGAL", 64, 5, 5080, 5097},
+                                {"IDO_PS_EXECUTIVE", 65, 7, 5086, 5094},   {"IDO_PS_INDEXCARD", 66, 257, 5088, 5096},
+                                {"IDO_PS_POSTCARD", 67, 258, 5089, 5090},  {"IDO_PS_A4", 68, 9, 5082, 5099},
+                                {"IDO_PS_B5", 69, 13, 5085, 5093},         {"IDO_PS_A5", 70, 11, 5083, 5091},
+                                {"IDO_PS_STATEMENT", 97, 6, 5298, 5297},   {"IDO_PS_A6CARD", 71, 266, 5084, 5092},
+                                {"IDO_PS_HAGAKI", 72, 300, 5087, 5095},    {"IDO_PS_EKPH11", 429, 293, 5083, 5091},
+                                {"IDO_PS_L", 453, 294, 5369, 5368},        {"IDO_PS_2L", 455, 295, 5373, 5370},
+                                {"IDO_PS_312X5", 498, 306, 5369, 5368},    {"IDO_PS_5X7", 499, 307, 5373, 5370},
+                                {"IDO_PS_CUSTOMSIZE", 73, 256, 5081, 5081}};
+constexpr Size kBannerSizes[] = {{"IDO_BS_LETTER", 114, 274, 5079, 5098}, {"IDO_BS_A4", 115, 275, 5082, 5099}};
+constexpr Size kBorderlessSizes[] = {
+    {"IDO_E2ES_LETTER", 462, 296, 5079, 5098}, {"IDO_E2ES_LEGAL", 540, 308, 5082, 5099},
+    {"IDO_E2ES_A4", 464, 297, 5082, 5099},     {"IDO_E2ES_A5", 466, 298, 5083, 5091},
+    {"IDO_E2ES_A6", 468, 299, 5084, 5092},     {"IDO_E2ES_4X6", 472, 301, 5089, 5090},
+    {"IDO_E2ES_312X5", 474, 302, 5369, 5368},  {"IDO_E2ES_5X7", 476, 303, 5373, 5370},
+    {"IDO_E2ES_L", 478, 304, 5369, 5368},      {"IDO_E2ES_2L", 480, 305, 5373, 5370},
+    {"IDO_E2ES_HAGAKI", 470, 271, 5087, 5095}};
+constexpr Size kShortSizes[] = {{"IDO_PS_LETTER", 63, 1, 5079, 5098}, {"IDO_PS_A4", 68, 9, 5082, 5099}};
+// Envelopes have one picture for both orientations.
+constexpr Size kEnvelopes[] = {{"IDO_ES_634", 74, 38, 5101, 5101},         {"IDO_ES_NUM9", 75, 19, 5100, 5100},
+                               {"IDO_ES_NUM10", 76, 20, 5103, 5103},       {"IDO_ES_DL", 77, 27, 5108, 5108},
+                               {"IDO_ES_C5", 78, 28, 5106, 5106},          {"IDO_ES_C6", 79, 31, 5107, 5107},
+                               {"IDO_ES_B5", 80, 34, 5104, 5104},          {"IDO_ES_734", 81, 37, 5102, 5102},
+                               {"IDO_ES_BARONIAL", 82, 264, 5105, 5105},   {"IDO_ES_CHOKEI3", 403, 284, 5353, 5353},
+                               {"IDO_ES_CHOKEI4", 405, 285, 5351, 5351},   {"IDO_ES_CHOKEI40", 407, 286, 5352, 5352},
+                               {"IDO_ES_KAKUGATA3", 409, 287, 5350, 5350}, {"IDO_ES_KAKUGATA4", 410, 288, 5354, 5354},
+                               {"IDO_ES_KAKUGATA5", 413, 289, 5355, 5355}, {"IDO_ES_KAKUGATA6", 415, 290, 5356, 5356},
+                               {"IDO_ES_CUSTOMSIZE", 73, 256, 5081, 5081}};
+
+constexpr LONG kCardStock = 262;
+
+bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268); }
+
+// Sizes an edition offers as 2 only on card stock.
+bool cardSize(LONG code) { return code == 257 || code == 266 || code == 300; }
+
+}  // namespace
+
+std::vector<Size> CPaperSizeList::Offered(Table table, LONG mediaType) {
+  QzvProduct& product = PrefsLibrary::Instance().Product();
+  std::vector<Size> offered;
+  auto take = [&](const auto& sizes) {
+    for (const Size& size : sizes) {
+      bool shown = product.CompareSetting(size.option, 1) != 0;
+      if (table == Table::kPlain) {
+        if (cardSize(size.code) && mediaType == kCardStock && product.CompareSetting(size.option, 2)) shown = true;
+        if (size.code == 293 && !photoMedia(mediaType)) shown = false;
+      }
+      if (shown) offered.push_back(size);
+    }
+  };
+  switch (table) {
+    case Table::kPlain:
+      take(kPlainSizes);
+      break;
+    case Table::kBanner:
+      take(kBannerSizes);
+      break;
+    case Table::kBorderless:
+      take(kBorderlessSizes);
+      break;
+    case Table::kShort:
+      take(kShortSizes);
+      break;
+    case Table::kEnvelope:
+      take(kEnvelopes);
+      break;
+  }
+  return offered;
+}
+
+void CPaperSizeList::Init(PPDevModeManager* manager, CListCtrl* list, CWnd* mainDialog) {
+  m_pManager = manager;
+  m_pList = list;
+  m_pMainDialog = mainDialog;
+}
+
+void CPaperSizeList::FillPaperSizes(CImageList* landscape, CImageList* portrait) {
+  Fill(Table::kPlain, landscape, portrait, 16);
+}
+void CPaperSizeList::FillBannerSizes(CImageList* landscape, CImageList* portrait) {
+  Fill(Table::kBanner, landscape, portrait, 3);
+}
+void CPaperSizeList::FillBorderlessSizes(CImageList* landscape, CImageList* portrait) {
+  Fill(Table::kBorderless, landscape, portrait, 3);
+}
+void CPaperSizeList::FillShortList(CImageList* landscape, CImageList* portrait) {
+  Fill(Table::kShort, landscape, portrait, 3);
+}
+void CPaperSizeList::FillEnvelopes(CImageList* images) { Fill(Table::kEnvelope, images, nullptr, 18); }
+
+void CPaperSizeList::Fill(Table table, CImageList* landscape, CImageList* portrait, int grow) {
+  if (!m_pManager || !m_pList) return;
+  m_pList->DeleteAllItems();
+  // The page owns the pictures (the list shares them): the list lets go of
+  // the old ones before they go.
+  m_pList->SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+  for (CImageList* images : {landscape, portrait}) {
+    if (!images) continue;
+    images->DeleteImageList();
+    images->Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, grow);
+  }
+  const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary();
+  auto addPicture = [bitmaps](CImageList* images, UINT id) {
+    if (!images) return;
+    CBitmap picture;
+    // A missing picture leaves an empty one; the size is listed all the same.
+    if (bitmaps) picture.Attach(::LoadBitmapA(bitmaps, MAKEINTRESOURCEA(id)));
+    if (!picture.GetSafeHandle()) picture.CreateBitmap(16, 16, 1, 32, nullptr);
+    images->Add(&picture, RGB(0, 255, 0));
+  };
+  int position = 0;
+  for (const Size& size : Offered(table, m_pManager->Paper().GetMediaType())) {
+    CString text;
+    text.LoadString(size.text);
+    const int item = m_pList->InsertItem(position, text, position);
+    m_pList->SetItemData(item, static_cast<DWORD_PTR>(size.code));
+    addPicture(landscape, size.landscape);
+    addPicture(portrait, size.portrait);
+    ++position;
+  }
+  const bool portraitShown = m_pManager->Quality().GetSlot(prefs::kOrientation) == 1;
+  m_pList->SetImageList(portrait && portraitShown ? portrait : landscape, LVSIL_SMALL);
+  m_pList->Invalidate();
+}
+
+void CPaperSizeList::SelectCurrent() {
+  if (!m_pManager || !m_pList) return;
+  const LONG size = m_pManager->Paper().GetPaperSize();
+  for (int item = 0; item < m_pList->GetItemCount(); ++item) {
+    if (static_cast<LONG>(m_pList->GetItemData(item)) != size) continue;
+    m_pList->SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_pList->SendMessage(LVM_SETSELECTIONMARK, 0, item);
+    m_pList->EnsureVisible(item, FALSE);
+  }
+}
+
+void CPaperSizeList::OnClick(CPoint screenPoint) {
+  if (!m_pManager || !m_pList) return;
+  CPoint point = screenPoint;
+  m_pList->ScreenToClient(&point);
+  const int item = m_pList->HitTest(point);
+  if (item < 0) return;
+  m_pManager->Paper().SetPaperSize(static_cast<LONG>(m_pList->GetItemData(item)));
+  m_pManager->CheckConflicts();
+  CheckCustomSize();
+  RememberSize();
+}
+
+void CPaperSizeList::OnKey(UINT key) {
+  if (!m_pManager || !m_pList) return;
+  const int count = m_pList->GetItemCount();
+  // An empty list has no size to take.
+  if (count == 0) return;
+  const int mark = static_cast<int>(m_pList->SendMessage(LVM_GETSELECTIONMARK));
+  int item = 0;
+  switch (key) {
+    case VK_UP:
+      if (mark <= 0) return;
+      item = mark - 1;
+      break;
+    case VK_DOWN:
+      if (mark >= count - 1) return;
+      item = mark + 1;
+      break;
+    case VK_NEXT:
+      // Page down never lands on the custom entry when it stands last.
+      item = count - 1;
+      if (item > 0 && static_cast<LONG>(m_pList->GetItemData(item)) == kCustomSize) --item;
+      break;
+    default:
+      item = 0;
+      break;
+  }
+  Choose(item);
+}
+
+void CPaperSizeList::Choose(int item) {
+  m_pManager->Paper().SetPaperSize(static_cast<LONG>(m_pList->GetItemData(item)));
+  m_pManager->CheckConflicts();
+  m_pList->EnsureVisible(item, FALSE);
+  m_pList->SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_pList->SendMessage(LVM_SETSELECTIONMARK, 0, item);
+  CheckCustomSize();
+  RememberSize();
+}
+
+INT_PTR CPaperSizeList::RunCustomSizeDialog() {
+  CCustomPaperDlg dialog;
+  dialog.SetManager(m_pManager);
+  if (m_pMainDialog && m_pMainDialog->m_hWnd) m_pMainDialog->Invalidate();
+  return dialog.DoModal();
+}
+
+void CPaperSizeList::CheckCustomSize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  if (paper.GetPaperSize() != kCustomSize) return;
+  if (RunCustomSizeDialog() != IDOK) {
+    if (paper.GetPaperCategory() & kEnvelopeCategory) paper.SetPaperSize(paper.GetDuplex());
+    else if (photoMedia(paper.GetMediaType())) paper.SetPaperSize(paper.GetColor());
+    else paper.SetPaperSize(paper.GetSavedPaperSize());
+    m_pManager->CheckConflicts();
+  }
+  SelectCurrent();
+  m_pList->SetFocus();
+  if (m_pMainDialog && m_pMainDialog->m_hWnd) m_pMainDialog->Invalidate();
+}
+
+// The paper group keeps one chosen size per category: the envelope size in
+// the duplex slot, banner in the borders slot, borderless in the booklet
+// slot, and for plain paper the saved size and the photo-media plain size.
+void CPaperSizeList::RememberSize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG size = paper.GetPaperSize();
+  const LONG category = paper.GetPaperCategory();
+  if (category & kEnvelopeCategory) {
+    paper.SetDuplex(size);
+  } else if (category & kBannerCategory) {
+    paper.SetNupPageBorders(size);
+  } else if (category & kBorderlessCategory) {
+    paper.SetBookletSheetsPerBundle(size);
+  } else {
+    paper.SetColor(size);
+    paper.SetSavedPaperSize(size);
+  }
+  m_pManager->CheckConflicts();
+}

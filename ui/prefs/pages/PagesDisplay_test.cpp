@@ -1,0 +1,67 @@
+// The pages on a real (virtual) display: a click at the X server on the
+// second tab shows the paper page, a click there on the envelope choice
+// reaches the settings, and OK keeps them. Its own program, since the
+// presenter looks at DISPLAY once per process.
+#include "driver/common/TzDevMode.h"
+#include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/VirtualScreen.h"
+#include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/testing/PreferencesRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::Screenshot;
+using platform::user::testing::VirtualScreen;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+class PagesDisplayTest : public prefs::testing::PreferencesRun {
+ public:
+  // A click of the X server's mouse at the middle of a window, or at a
+  // point of its client area.
+  void clickOnScreen(HWND target, const POINT* client = nullptr) {
+    RECT place{};
+    GetWindowRect(target, &place);
+    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    if (client) {
+      const RECT area = ui.clientScreenRect(target);
+      at = POINT{area.left + client->x, area.top + client->y};
+    }
+    screen->display().clickAt(at);
+  }
+  VirtualScreen* screen = nullptr;
+};
+
+TEST_F(PagesDisplayTest, TheSecondTabAndTheEnvelopeChoiceTakeClicksAtTheDisplay) {
+  VirtualScreen display(kWidth, kHeight);
+  ASSERT_EQ(display.failure(), "");
+  screen = &display;
+  ASSERT_NE(open(), nullptr);
+  ASSERT_TRUE(platform::user::presenter::running());
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
+
+  const POINT paperTab = tabPoint(2);
+  clickOnScreen(ui.child(window, kTabSelector), &paperTab);
+  ASSERT_NE(ui.waitFor(Query::ofText("Paper").in(window)), nullptr);
+  HWND envelope = control(IDC_PAPER_ENVELOPE);
+  ASSERT_NE(envelope, nullptr);
+  clickOnScreen(envelope);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(envelope) == BST_CHECKED; }));
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
+  const Screenshot shot{kWidth, kHeight, display.display().screenshot()};
+  ASSERT_TRUE(shot.complete());
+  EXPECT_TRUE(shot.keep("prefs-paper-page-display.png"));
+  EXPECT_GT(shot.darkPixelsIn(envelope), 5);
+  clickOnScreen(ui.child(window, IDOK));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  worker.join();
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmPaperCategory, static_cast<LONG>(0x80000000u));
+}
+
+}  // namespace

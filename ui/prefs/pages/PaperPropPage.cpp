@@ -1,0 +1,488 @@
+#include "ui/prefs/pages/PaperPropPage.h"
+
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PrefsHelp.h"
+#include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/pages/CBorderlessNoticeDlg.h"
+#include "ui/prefs/pages/PagesHelp.h"
+#include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
+#include "ui/util/CMemDC.h"
+#include "ui/util/SharedConstants.h"
+
+#include <iterator>
+#include <string>
+
+using namespace prefs;
+
+namespace {
+
+constexpr WORD kPaperPageShownEvent = 24722;
+
+// The summary areas this page repaints, in the order the container gives them.
+enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2, kR8 = 3 };
+
+const std::vector<HelpTopic> kTopics = {{IDC_PAPER_PLAIN, 9},        {IDC_PAPER_ENVELOPE, 10},   {IDC_PAPER_BANNER, 11},
+                                        {IDC_PORTRAIT, 13},          {IDC_PORTRAIT_PICTURE, 13}, {IDC_LANDSCAPE, 14},
+                                        {IDC_LANDSCAPE_PICTURE, 14}, {IDC_PAPER_BORDERLESS, 153}};
+const std::vector<UINT> kNoTopic = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
+                                    IDC_SOURCE_TITLE};
+
+// The pictures of the orientation buttons by category: landscape, portrait.
+struct Pictures {
+  UINT landscape;
+  UINT portrait;
+};
+Pictures picturesOf(LONG category, LONG size) {
+  if (category & kEnvelopeCategory) return {5327, size >= 284 && size <= 290 ? 5365u : 5330u};
+  if (category & kBannerCategory) return {5328, 5329};
+  if (category & kBorderlessCategory) return {5382, 5383};
+  return {5326, 5331};
+}
+
+bool option(const char* name, DWORD value) {
+  return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(PaperPropPage, PrefsPropPage)
+ON_WM_ERASEBKGND()
+ON_WM_HELPINFO()
+ON_WM_CONTEXTMENU()
+ON_BN_CLICKED(IDC_PAPER_PLAIN, OnPlain)
+ON_BN_CLICKED(IDC_PAPER_ENVELOPE, OnEnvelope)
+ON_BN_CLICKED(IDC_PAPER_BANNER, OnBanner)
+ON_BN_CLICKED(IDC_PAPER_BORDERLESS, OnBorderless)
+ON_BN_CLICKED(IDC_LANDSCAPE, OnLandscape)
+ON_BN_CLICKED(IDC_LANDSCAPE_PICTURE, OnLandscape)
+ON_BN_CLICKED(IDC_PORTRAIT, OnPortrait)
+ON_BN_CLICKED(IDC_PORTRAIT_PICTURE, OnPortrait)
+ON_NOTIFY(NM_CLICK, IDC_PAPER_SIZES, OnListClick)
+ON_NOTIFY(NM_RCLICK, IDC_PAPER_SIZES, OnListClick)
+END_MESSAGE_MAP()
+
+PaperPropPage::PaperPropPage() : PrefsPropPage(IDD_PAGE_PAPER) {}
+
+UINT PaperPropPage::ListTitle(LONG category, LONG bothTrays) {
+  if (category & kEnvelopeCategory) return IDS_SIZES_ENVELOPE;
+  if (category & kBannerCategory) return IDS_SIZES_BANNER;
+  if (category & kBorderlessCategory) return IDS_SIZES_BORDERLESS;
+  return bothTrays == 1 ? IDS_SIZES_BOTH_TRAYS : IDS_SIZES_PLAIN;
+}
+
+CListCtrl& PaperPropPage::List() { return m_list; }
+
+BOOL PaperPropPage::OnInitDialog() {
+  PrefsPropPage::OnInitDialog();
+  if (!m_pManager) return TRUE;
+  m_list.SubclassDlgItem(IDC_PAPER_SIZES, this);
+  const CPaperController::ImageLists images{
+      &m_images[kPlainLandscape],      &m_images[kPlainPortrait],   &m_images[kEnvelopes],
+      &m_images[kBannerPortrait],      &m_images[kBannerLandscape], &m_images[kBorderlessPortrait],
+      &m_images[kBorderlessLandscape], &m_images[kShortPortrait],   &m_images[kShortLandscape]};
+  CWnd* container = GetParent();
+  m_controller.Attach(m_pManager, images, &m_list, container ? container->GetParent() : nullptr, this);
+  auto placeOf = [this](UINT id) {
+    CRect rect;
+    if (CWnd* control = GetDlgItem(id)) {
+      control->GetWindowRect(&rect);
+      ScreenToClient(&rect);
+    }
+    return rect;
+  };
+  const CRect none;
+  m_controller.SetRects({m_rects.size() > kR6 ? m_rects[kR6] : none, m_rects.size() > kR3 ? m_rects[kR3] : none,
+                         m_rects.size() > kR7 ? m_rects[kR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
+                         placeOf(IDC_PORTRAIT_PICTURE), placeOf(IDC_PAPER_PREVIEW), placeOf(IDC_PAPER_SIZES)});
+
+  m_boldFont.SetBold(TRUE);
+  const bool borderless = option("IDO_SUPPORT_E2E", 1);
+  struct Label {
+    UINT control;
+    UINT text;
+    bool letter;
+  };
+  const Label labels[] = {{IDC_PAPER_LIST_TITLE, ListTitle(m_pManager->Paper().GetPaperCategory(), 0), false},
+                          {IDC_PAPER_PLAIN, IDS_PAPER_PLAIN, true},
+                          {IDC_PAPER_ENVELOPE, IDS_PAPER_ENVELOPE, true},
+                          {IDC_PAPER_BANNER, IDS_PAPER_BANNER, true},
+                          {IDC_PAPER_BORDERLESS, IDS_PAPER_BORDERLESS, borderless},
+                          {IDC_ORIENTATION_TITLE, IDS_ORIENTATION, false},
+                          {IDC_LANDSCAPE, IDS_LANDSCAPE, true},
+                          {IDC_PORTRAIT, IDS_PORTRAIT, true}};
+  m_mnemonics.clear();
+  for (const Label& each : labels) {
+    if (each.control == IDC_PAPER_BORDERLESS && !borderless) continue;
+    const bool title = each.control == IDC_PAPER_LIST_TITLE || each.control == IDC_ORIENTATION_TITLE;
+    SetLabel(each.control, each.text, title ? m_boldFont.GetFont() : m_font.GetFont(), each.letter);
+  }
+  if (CWnd* radio = GetDlgItem(IDC_PAPER_BORDERLESS)) {
+    radio->ShowWindow(borderless ? SW_SHOW : SW_HIDE);
+    radio->EnableWindow(borderless);
+  }
+  const HINSTANCE resources = AfxGetResourceHandle();
+  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
+  m_pictures[0].SubclassDlgItem(IDC_LANDSCAPE_PICTURE, this);
+  m_pictures[1].SubclassDlgItem(IDC_PORTRAIT_PICTURE, this);
+  AfxSetResourceHandle(resources);
+  ShowPictures();
+
+  m_pManager->Paper().SetWorkValue(0);
+  m_pManager->CheckConflicts();
+  const LONG category = m_pManager->Paper().GetPaperCategory();
+  CheckRadioButton(IDC_PAPER_PLAIN, IDC_PAPER_BANNER,
+                   category & kBannerCategory     ? IDC_PAPER_BANNER
+                   : category & kEnvelopeCategory ? IDC_PAPER_ENVELOPE
+                                                  : IDC_PAPER_PLAIN);
+  CheckDlgButton(IDC_PAPER_BORDERLESS, (category & kBorderlessCategory) ? BST_CHECKED : BST_UNCHECKED);
+  if (category & kBorderlessCategory) CheckDlgButton(IDC_PAPER_PLAIN, BST_UNCHECKED);
+  RefreshList();
+  return TRUE;
+}
+
+BOOL PaperPropPage::OnSetActive() {
+  if (m_bLogActivation && m_pManager)
+    PrefsLibrary::Instance().Tracker().WriteData(kPaperPageShownEvent, m_pManager->GetSerialNumber());
+  // The banner, borderless and short lists are filled anew at activation.
+  if (m_shown == kBannerList || m_shown == kBorderlessList || m_shown == kShortList) m_shown = kNone;
+  Refresh();
+  return TRUE;
+}
+
+void PaperPropPage::Refresh() {
+  if (m_pManager && m_hWnd) RefreshList();
+}
+
+void PaperPropPage::ShowList(ListShown list) {
+  CPaperSizeList& sizes = m_controller.SizeList();
+  // A list already shown is not filled again; envelopes always are.
+  if (list == m_shown && list != kEnvelopeList) return;
+  switch (list) {
+    case kPlainList:
+      sizes.FillPaperSizes(&m_images[kPlainLandscape], &m_images[kPlainPortrait]);
+      break;
+    case kBannerList:
+      sizes.FillBannerSizes(&m_images[kBannerLandscape], &m_images[kBannerPortrait]);
+      break;
+    case kBorderlessList:
+      sizes.FillBorderlessSizes(&m_images[kBorderlessLandscape], &m_images[kBorderlessPortrait]);
+      break;
+    case kShortList:
+      sizes.FillShortList(&m_images[kShortLandscape], &m_images[kShortPortrait]);
+      break;
+    case kEnvelopeList:
+      sizes.FillEnvelopes(&m_images[kEnvelopes]);
+      break;
+    case kNone:
+      m_list.DeleteAllItems();
+      break;
+  }
+  m_shown = list;
+}
+
+void PaperPropPage::RefreshList() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG category = paper.GetPaperCategory();
+  const LONG layout = m_pManager->Layout().GetJFOption();
+  const LONG duplex = m_pManager->Layout().GetDuplex();
+  if (paper.GetDefaultSource() == 2 || layout == 2) {
+    ShowList(kShortList);
+  } else if (category & kBannerCategory) {
+    ShowList(kBannerList);
+  } else if (paper.GetMediaType() == 263) {
+    ShowList(kNone);
+  } else if (category & kEnvelopeCategory) {
+    ShowList(kEnvelopeList);
+  } else if (layout == 1 || layout == 4 || duplex == 2 || duplex == 3) {
+    ShowList(kPlainList);
+    // These layouts cannot print a custom size: its entry goes, and only
+    // it, wherever it stands.
+    for (int item = m_list.GetItemCount() - 1; item >= 0; --item)
+      if (static_cast<LONG>(m_list.GetItemData(item)) == CPaperSizeList::kCustomSize) m_list.DeleteItem(item);
+    m_shown = kNone;
+  } else if (category & kBorderlessCategory) {
+    ShowList(kBorderlessList);
+  } else if (paper.GetExtraPaperValue1() == 1) {
+    ShowList(kShortList);
+  } else {
+    m_shown = kNone;
+    ShowList(kPlainList);
+  }
+  m_controller.SizeList().SelectCurrent();
+}
+
+void PaperPropPage::OnPlain() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG category = paper.GetPaperCategory();
+  if (category == 0 && m_pManager->Quality().GetSlot(kAutoMedia) != 0) return;
+  if ((category & kSpecialCategories) && paper.GetMirror() != 2) {
+    paper.SetDefaultSource(paper.GetMirror());
+    m_pManager->CheckConflicts();
+  }
+  m_controller.ToPlain();
+  const bool shortList =
+      m_pManager->Layout().GetJFOption() == 2 || paper.GetDefaultSource() == 2 || paper.GetExtraPaperValue1() == 1;
+  ShowList(shortList ? kShortList : kPlainList);
+  m_controller.SizeList().SelectCurrent();
+  // The paper type of the tray in use becomes plain.
+  if (paper.GetExtraPaperValue1() == 1) {
+    paper.SetMediaType1(1);
+    paper.SetMediaType2(1);
+  } else if (paper.GetDefaultSource() == 2) {
+    paper.SetMediaType2(1);
+  } else {
+    paper.SetMediaType1(1);
+  }
+  m_pManager->CheckConflicts();
+  Invalidate();
+}
+
+void PaperPropPage::OnEnvelope() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  if (paper.GetDefaultSource() == 2 || paper.GetExtraPaperValue1() == 1 ||
+      (paper.GetPaperCategory() & kEnvelopeCategory))
+    return;
+  if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
+  paper.SetMirror(paper.GetDefaultSource());
+  paper.SetDefaultSource(1);
+  m_pManager->CheckConflicts();
+  m_controller.ToEnvelope();
+  ShowList(kEnvelopeList);
+  m_controller.SizeList().SelectCurrent();
+  if (CWnd* both = GetDlgItem(IDC_BOTH_TRAYS)) both->EnableWindow(FALSE);
+  Invalidate();
+}
+
+void PaperPropPage::OnBanner() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG category = paper.GetPaperCategory();
+  if (category & kBannerCategory) return;
+  if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
+  if (!(category & kEnvelopeCategory)) paper.SetMirror(paper.GetDefaultSource());
+  const LONG media = paper.GetMediaType();
+  if (media == 2 || media == 3 || media == 258 || (media >= 265 && media <= 268)) {
+    paper.SetMediaType(1);
+    m_pManager->CheckConflicts();
+  }
+  if (option("IDO_DUALPAPERTRAY", 1)) {
+    paper.SetDefaultSource(1);
+    m_pManager->CheckConflicts();
+    if (CWnd* both = GetDlgItem(IDC_BOTH_TRAYS)) both->EnableWindow(FALSE);
+  }
+  m_controller.ToBanner();
+  m_shown = kBannerList;
+  m_controller.SizeList().SelectCurrent();
+  Invalidate();
+}
+
+void PaperPropPage::OnBorderless() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG category = paper.GetPaperCategory();
+  if (!(category & kBorderlessCategory)) {
+    if (m_pManager->Layout().GetJFOption() == 2) GetDlgItem(IDC_PORTRAIT)->EnableWindow(TRUE);
+    if (!(category & kEnvelopeCategory)) paper.SetMirror(paper.GetDefaultSource());
+    if (option("IDO_DUALPAPERTRAY", 1)) {
+      paper.SetDefaultSource(1);
+      m_pManager->CheckConflicts();
+      if (CWnd* both = GetDlgItem(IDC_BOTH_TRAYS)) both->EnableWindow(FALSE);
+    }
+    m_controller.ToBorderless();
+    // The conflict rules may have refused the category.
+    if (!(paper.GetPaperCategory() & kBorderlessCategory)) return;
+    m_shown = kBorderlessList;
+    m_controller.SizeList().SelectCurrent();
+    Invalidate();
+  }
+  if (CBorderlessNoticeDlg::NoticeWanted(*m_pManager)) {
+    CBorderlessNoticeDlg notice;
+    notice.SetManager(m_pManager);
+    notice.DoModal();
+    if (CWnd* radio = GetDlgItem(IDC_PAPER_BORDERLESS)) radio->SetFocus();
+  }
+}
+
+void PaperPropPage::OnLandscape() {
+  if (m_pManager->Quality().GetSlot(kOrientation) == 2) return;
+  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_LANDSCAPE);
+  m_controller.ToLandscape();
+}
+
+void PaperPropPage::OnPortrait() {
+  if (m_pManager->Quality().GetSlot(kOrientation) == 1) return;
+  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_PORTRAIT);
+  m_controller.ToPortrait();
+}
+
+void PaperPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
+  const DWORD position = ::GetMessagePos();
+  m_controller.OnListClick(CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))));
+  AfterListChoice();
+  *result = 0;
+}
+
+// An envelope's orientation follows its kind: Japanese envelopes portrait,
+// the others landscape.
+void PaperPropPage::AfterListChoice() {
+  if (!(m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory)) return;
+  const LONG size = m_pManager->Paper().GetPaperSize();
+  m_pManager->Quality().SetSlot(kOrientation, size >= 284 && size <= 290 ? 1 : 2);
+  m_pManager->CheckConflicts();
+  ShowOrientation();
+  InvalidateSummary(kR8);
+  Invalidate();
+}
+
+void PaperPropPage::ShowOrientation() {
+  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
+                   m_pManager->Quality().GetSlot(kOrientation) == 1 ? IDC_PORTRAIT : IDC_LANDSCAPE);
+}
+
+void PaperPropPage::ShowPictures() {
+  const LONG category = m_pManager->Paper().GetPaperCategory();
+  const LONG size = m_pManager->Paper().GetPaperSize();
+  const Pictures pictures = picturesOf(category, size);
+  if (picturesOf(m_lPicturesCategory, m_lPicturesSize).portrait == pictures.portrait &&
+      picturesOf(m_lPicturesCategory, m_lPicturesSize).landscape == pictures.landscape && m_lPicturesCategory != -1)
+    return;
+  m_lPicturesCategory = category;
+  m_lPicturesSize = size;
+  const HINSTANCE resources = AfxGetResourceHandle();
+  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
+  if (m_pictures[0].m_hWnd) m_pictures[0].Initialize(pictures.landscape, 0x00FF00);
+  if (m_pictures[1].m_hWnd) m_pictures[1].Initialize(pictures.portrait, 0x00FF00);
+  AfxSetResourceHandle(resources);
+  for (COwnButton& picture : m_pictures)
+    if (picture.m_hWnd) picture.Invalidate();
+}
+
+BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
+  CRect client;
+  GetClientRect(&client);
+  if (!m_pManager) return TRUE;
+  PPSettingGroup& paper = m_pManager->Paper();
+  // A category word without any known flag is plain paper.
+  LONG category = paper.GetPaperCategory();
+  if (category != 0 && !(category & kSpecialCategories)) {
+    paper.SetPaperCategory(0);
+    m_pManager->CheckConflicts();
+    category = 0;
+  }
+  const UINT radio = category & kEnvelopeCategory     ? IDC_PAPER_ENVELOPE
+                     : category & kBannerCategory     ? IDC_PAPER_BANNER
+                     : category & kBorderlessCategory ? IDC_PAPER_BORDERLESS
+                                                      : IDC_PAPER_PLAIN;
+  {
+    CMemDC dc(target, client);
+    dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    CRect title;
+    GetDlgItem(IDC_ORIENTATION_TITLE)->GetWindowRect(&title);
+    ScreenToClient(&title);
+    CString text;
+    GetDlgItemText(IDC_ORIENTATION_TITLE, text);
+    CFont* old = dc.SelectObject(m_font.GetFont());
+    const int textWidth = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    DWORD minimum = 0;
+    PrefsLibrary::Instance().Product().GetSetting("IDO_MIN_SEPARATORLINELENGTH", minimum);
+    const int y = title.top + title.Height() / 2;
+    if (title.Width() - textWidth - 10 >= static_cast<int>(minimum)) {
+      CPen* previous = dc.SelectObject(&shadow);
+      dc.MoveTo(title.left + textWidth + 5, y - 3);
+      dc.LineTo(client.right - 10, y - 3);
+      dc.SelectObject(&light);
+      dc.MoveTo(title.left + textWidth + 5, y - 2);
+      dc.LineTo(client.right - 10, y - 2);
+      dc.SelectObject(previous);
+    }
+    // The bracket around the chosen category.
+    CRect chosen;
+    GetDlgItem(radio)->GetWindowRect(&chosen);
+    ScreenToClient(&chosen);
+    CPen* previous = dc.SelectObject(&shadow);
+    dc.MoveTo(chosen.right + 10, chosen.top - 2);
+    dc.LineTo(chosen.left - 2, chosen.top - 2);
+    dc.LineTo(chosen.left - 2, chosen.bottom);
+    dc.SelectObject(&light);
+    dc.LineTo(chosen.right + 10, chosen.bottom);
+    dc.SelectObject(previous);
+  }
+  ShowPictures();
+  for (UINT each : {IDC_PAPER_PLAIN, IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
+    CheckDlgButton(each, each == radio ? BST_CHECKED : BST_UNCHECKED);
+  CString title;
+  title.LoadString(ListTitle(category, paper.GetExtraPaperValue1()));
+  CString shown;
+  GetDlgItemText(IDC_PAPER_LIST_TITLE, shown);
+  if (shown != title) SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+  if (category & kBannerCategory)
+    m_list.SetImageList(
+        &m_images[m_pManager->Quality().GetSlot(kOrientation) == 1 ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
+  ShowOrientation();
+  return TRUE;
+}
+
+BOOL PaperPropPage::PreTranslateMessage(MSG* message) {
+  if (m_pManager && message->message == WM_KEYDOWN) {
+    const WPARAM key = message->wParam;
+    CWnd* focus = CWnd::FromHandle(message->hwnd);
+    const int id = focus ? focus->GetDlgCtrlID() : 0;
+    if (id == IDC_PAPER_SIZES && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)) {
+      m_controller.OnListKey(static_cast<UINT>(key));
+      AfterListChoice();
+      return TRUE;
+    }
+    if ((key == VK_DOWN && id == IDC_PAPER_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER)) OnEnvelope();
+    if (((key == VK_DOWN && id == IDC_PAPER_BANNER) || (key == VK_UP && id == IDC_PAPER_PLAIN)) &&
+        option("IDO_SUPPORT_E2E", 1))
+      OnBorderless();
+    if (key == VK_UP && id == IDC_PAPER_BORDERLESS) OnBanner();
+  }
+  if (message->message == WM_SYSKEYDOWN && message->wParam > 0x20 && HandleKey(static_cast<UINT>(message->wParam)))
+    return TRUE;
+  return PrefsPropPage::PreTranslateMessage(message);
+}
+
+BOOL PaperPropPage::HandleKey(UINT key) {
+  const UINT control = m_pManager ? ControlOfLetter(key) : 0;
+  if (!control) return FALSE;
+  const bool tray2 = m_pManager->Paper().GetDefaultSource() == 2;
+  switch (control) {
+    case IDC_PAPER_PLAIN:
+      OnPlain();
+      break;
+    case IDC_PAPER_ENVELOPE:
+      OnEnvelope();
+      break;
+    case IDC_PAPER_BANNER:
+      if (tray2) return FALSE;
+      OnBanner();
+      break;
+    case IDC_PAPER_BORDERLESS:
+      if (tray2) return FALSE;
+      OnBorderless();
+      break;
+    case IDC_LANDSCAPE:
+      OnLandscape();
+      break;
+    case IDC_PORTRAIT:
+      OnPortrait();
+      break;
+    default:
+      break;
+  }
+  if (CWnd* window = GetDlgItem(control)) window->SetFocus();
+  return TRUE;
+}
+
+BOOL PaperPropPage::OnHelpInfo(HELPINFO* info) {
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
+  return TRUE;
+}
+
+void PaperPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kNoTopic);
+}

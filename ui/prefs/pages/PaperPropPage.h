@@ -1,0 +1,74 @@
+// The paper page: the paper category (plain, envelope, banner,
+// borderless), the size from a list with a picture per size, and the
+// orientation. The category switches and the list belong to the paper
+// controller; choosing borderless shows the borderless notice until the
+// printer's user declines it. Every choice goes at once into the settings.
+#pragma once
+
+#include "ui/prefs/pages/CPaperController.h"
+#include "ui/prefs/pages/PrefsPropPage.h"
+#include "ui/util/CGUIFont.h"
+#include "ui/util/COwnButton.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class PaperPropPage : public PrefsPropPage {
+ public:
+  PaperPropPage();
+
+  void Refresh() override;
+  BOOL HandleKey(UINT key) override;
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  // The list title's string for a category word.
+  static UINT ListTitle(LONG category, LONG bothTrays);
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  void OnPlain();
+  void OnEnvelope();
+  void OnBanner();
+  void OnBorderless();
+  void OnLandscape();
+  void OnPortrait();
+  void OnListClick(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  enum ListShown { kNone, kPlainList, kBannerList, kBorderlessList, kShortList, kEnvelopeList };
+
+  void RefreshList();
+  void ShowList(ListShown list);
+  void AfterListChoice();
+  void ShowPictures();
+  void ShowOrientation();
+  CListCtrl& List();
+
+  enum Image : std::size_t {
+    kPlainLandscape,
+    kPlainPortrait,
+    kEnvelopes,
+    kBannerPortrait,
+    kBannerLandscape,
+    kBorderlessPortrait,
+    kBorderlessLandscape,
+    kShortPortrait,
+    kShortLandscape,
+    kImageCount
+  };
+  std::array<CImageList, kImageCount> m_images;
+  CPaperController m_controller;
+  CListCtrl m_list;
+  ListShown m_shown = kNone;
+  std::array<COwnButton, 2> m_pictures;
+  LONG m_lPicturesCategory = -1;
+  LONG m_lPicturesSize = -1;
+  CGUIFont m_font;
+  CGUIFont m_boldFont;
+};
