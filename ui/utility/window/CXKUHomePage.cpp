@@ -51,6 +51,11 @@ bool CXKUHomePage::OrderButtons() const {
   return g_XkuProduct.CompareSetting("IDO_ORDER_INKCART_BUTTONS_OPTION", 1) != FALSE;
 }
 
+LRESULT CXKUHomePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CPropertyPage::WindowProc(message, wParam, lParam);
+}
+
 void CXKUHomePage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   const bool swapped = g_XkuProduct.CompareSetting("IDO_PRINTHEADFORMAT", 2) != FALSE;

@@ -62,6 +62,9 @@ class CXKUHomePage : public CPropertyPage {
   static void ReportInvalidCartridge(CWnd* owner, const char* prefix, int position, DWORD id);
 
  protected:
+  // Messages the host's loop dispatches run in this library's module
+  // state, so that its strings and pictures are found.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;

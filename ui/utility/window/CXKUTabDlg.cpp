@@ -139,6 +139,11 @@ CXKUTabDlg::~CXKUTabDlg() {
   if (theCXKUTabDlg == this) theCXKUTabDlg = nullptr;
 }
 
+LRESULT CXKUTabDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CXKUTabDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (int page = 0; page < kPageCount; ++page) DDX_Control(pDX, kFirstTab + page, *TabButton(page));
@@ -773,5 +778,7 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   }
   if (m_pTabSheet->m_bDropDownPending) SetTimer(kNoticeTimer, 750);
   else if (m_bAppNoticeTimer1 || m_bAppNoticeTimer2) SetTimer(kNoticeTimer, 5000);
+  // A topic that is no window's own shows the window from here.
+  ShowWindow(SW_SHOW);
   return 1;
 }

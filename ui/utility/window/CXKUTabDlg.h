@@ -251,6 +251,9 @@ class CXKUTabDlg : public CDialog {
   CRegistry m_PrinterKeyRegistry;
 
  protected:
+  // Messages the host's loop dispatches run in this library's module
+  // state, so that its strings and pictures are found.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;

@@ -71,6 +71,8 @@ CXKUChildSheet::CXKUChildSheet(UINT firstPage, UINT pages, int closer)
   AddPage(&m_first);
   if (pages > 1) AddPage(&m_second);
   m_bSystemMenu = TRUE;
+  // Each sheet's title is the string of its first page's number.
+  SetWizardTitle(firstPage);
 }
 
 CXKUChildSheet::~CXKUChildSheet() {
