@@ -410,6 +410,46 @@ TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
   EXPECT_EQ(displayTopic(100), 0);
 }
 
+// The footer by the edition's order-buttons option: with it, Close, Help
+// and Order ink; without it, Close and Help. Its Close ends the session.
+TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow) {
+  const struct {
+    DWORD option;
+    std::vector<int> shown;
+    std::vector<int> hidden;
+    int close;
+  } cases[] = {{1, {6041, 6042, 6039}, {6043}, 6041}, {0, {6043, 6039}, {6041, 6042}, 6043}};
+  for (const auto& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.option)});
+    ASSERT_EQ(init(100), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    for (int id : c.shown) EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, id); })) << c.option << " " << id;
+    for (int id : c.hidden) EXPECT_FALSE(homeShows(window, id)) << c.option << " " << id;
+    if (c.option == 1) {
+      EXPECT_EQ(homeText(window, 6041), "Close");
+      EXPECT_EQ(homeText(window, 6042), "Help");
+      EXPECT_EQ(homeText(window, 6039), "Order ink");
+      EXPECT_EQ(galleryPicture(window, "utility-home-order-buttons"), std::vector<std::string>{});
+    }
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(window).withId(c.close))));
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.option;
+    EXPECT_TRUE(host.waitForCall(6));
+    EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << c.option;
+  }
+}
+
+TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(displayTopic(100), 0);
+}
+
 TEST_F(UtilityWindowTest, TheNotReadyDialogStopsAnAlignmentOfABusyPrinter) {
   host.pushStatus({4, 0, 0, ink, {}});
   initInBackground(304);
