@@ -450,6 +450,38 @@ TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
   EXPECT_EQ(displayTopic(100), 0);
 }
 
+// Dialogs the session counts by their pointer alone end the session too
+// once their window is gone.
+TEST_F(UtilityWindowTest, ClosingADialogCountedByItsPointerEndsTheSession) {
+  for (const auto& [topic, caption] : {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"},
+                                       std::pair{601, "Registration reminder"}, std::pair{649, "Usage data"}}) {
+    ASSERT_EQ(init(topic), 1) << topic;
+    HWND dialog = windowOf(caption);
+    ASSERT_NE(dialog, nullptr) << topic;
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(dialog)))) << topic;
+    EXPECT_TRUE(ui.waitUntilGone(dialog)) << topic;
+    EXPECT_TRUE(host.waitForCalls(before + 1)) << topic;
+    EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << topic;
+    EXPECT_EQ(displayTopic(100), 0) << topic;
+  }
+}
+
+// An ordering program the registry names without an absolute path is not
+// started through the search path: the reorder dialog opens instead.
+TEST_F(UtilityWindowTest, AnOrderingProgramWithoutAnAbsolutePathIsNotStarted) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const char order[] = "order.exe /T=701";
+  RegSetValueExA(key, "OrderAppName", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+  RegCloseKey(key);
+  EXPECT_EQ(init(700), 1);
+  EXPECT_NE(windowOf("Reorder ink"), nullptr);
+  EXPECT_EQ(codes(host.calls()), std::vector<std::int32_t>{});
+}
+
 TEST_F(UtilityWindowTest, TheNotReadyDialogStopsAnAlignmentOfABusyPrinter) {
   host.pushStatus({4, 0, 0, ink, {}});
   initInBackground(304);
