@@ -1,6 +1,6 @@
 #include "ui/utility/window/CCartProblemDlg.h"
 
-#include "ui/util/CMemDC.h"
+#include "ui/utility/window/SkinPainting.h"
 
 #include <cstdlib>
 
@@ -70,16 +70,10 @@ BOOL CCartProblemDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CCartProblemDlg::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  CMemDC memory(pDC, client);
-  if (pDC->GetDeviceCaps(SIZEPALETTE) == 256) {
-    memory.SelectPalette(m_Palette.GetPalette(), FALSE);
-    memory.RealizePalette();
-  }
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  m_bmpPicture.DrawBmp(&memory);
-  m_bmpCorner.DrawBmp(&memory);
+  PaintSkin(*this, pDC, m_Palette, [this](CDC* dc) {
+    m_bmpPicture.DrawBmp(dc);
+    m_bmpCorner.DrawBmp(dc);
+  });
   return FALSE;
 }
 

@@ -1,8 +1,8 @@
 #include "ui/utility/window/CNotReadyDlg.h"
 
-#include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 namespace {
@@ -110,17 +110,11 @@ BOOL CNotReadyDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CNotReadyDlg::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  CMemDC memory(pDC, client);
-  if (pDC->GetDeviceCaps(SIZEPALETTE) == 256) {
-    memory.SelectPalette(m_Palette.GetPalette(), FALSE);
-    memory.RealizePalette();
-  }
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  m_Picture.DrawBmp(&memory);
-  m_btnOK.DrawButton(&memory);
-  m_btnHelp.DrawButton(&memory);
+  PaintSkin(*this, pDC, m_Palette, [this](CDC* dc) {
+    m_Picture.DrawBmp(dc);
+    m_btnOK.DrawButton(dc);
+    m_btnHelp.DrawButton(dc);
+  });
   return FALSE;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/utility/window/CUtilityWizardSheet.h"
 
+#include "ui/utility/window/SkinPainting.h"
+
 namespace {
 
 constexpr UINT kTitle = 6150;
@@ -30,12 +32,7 @@ BOOL CUtilityWizardSheet::OnInitDialog() {
   return result;
 }
 
-void CUtilityWizardSheet::RealizeOwnPalette() {
-  CDC* dc = GetDC();
-  dc->SelectPalette(m_Palette.GetPalette(), FALSE);
-  dc->RealizePalette();
-  ReleaseDC(dc);
-}
+void CUtilityWizardSheet::RealizeOwnPalette() { RealizeSkinPalette(*this, m_Palette); }
 
 void CUtilityWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) {
   if (pFocusWnd == this) return;

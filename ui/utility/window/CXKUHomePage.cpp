@@ -1,8 +1,8 @@
 #include "ui/utility/window/CXKUHomePage.h"
 
-#include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -320,43 +320,39 @@ BOOL CXKUHomePage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CXKUHomePage::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  CMemDC memory(pDC, client);
-  if (pDC->GetDeviceCaps(SIZEPALETTE) == 256) {
-    memory.SelectPalette(m_Palette.GetPalette(), FALSE);
-    memory.RealizePalette();
-  }
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  m_Picture6161.DrawBmp(&memory);
-  m_Picture6015.DrawBmp(&memory);
+  PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) { DrawPage(memory); });
+  return FALSE;
+}
+
+void CXKUHomePage::DrawPage(CDC* memory) {
+  m_Picture6161.DrawBmp(memory);
+  m_Picture6015.DrawBmp(memory);
   const bool override = g_XkuProduct.CompareSetting("IDO_CARTRIDGE_BITMAP_OVERRIDE", CString("1")) != FALSE;
   const bool oneHead = g_XkuProduct.CompareSetting("IDO_HEADTYPE", 1) != FALSE;
   if (!override) {
     m_Label6019.ShowWindow(SW_SHOW);
-    m_Cart1Picture.DrawBmp(&memory);
+    m_Cart1Picture.DrawBmp(memory);
     m_Cart1Name.ShowWindow(SW_SHOW);
-    if (!oneHead) m_Head1Picture.DrawBmp(&memory);
+    if (!oneHead) m_Head1Picture.DrawBmp(memory);
   } else {
     m_Label6019.ShowWindow(SW_HIDE);
     m_Cart1Name.ShowWindow(SW_HIDE);
   }
   if (m_bSecondCartShown == 1 && !override) {
-    m_Cart2Picture.DrawBmp(&memory);
+    m_Cart2Picture.DrawBmp(memory);
     m_Cart2Name.ShowWindow(SW_SHOW);
-    if (!oneHead) m_Head2Picture.DrawBmp(&memory);
+    if (!oneHead) m_Head2Picture.DrawBmp(memory);
   } else {
     m_Cart2Name.ShowWindow(SW_HIDE);
   }
-  m_HomeLink.DrawButton(&memory);
+  m_HomeLink.DrawButton(memory);
   m_DetailLine.ShowWindow(m_bDetailShown == 1 ? SW_SHOW : SW_HIDE);
-  m_InkDisplay.DrawTanks(&memory);
-  ArrangeFooter(true, &memory);
+  m_InkDisplay.DrawTanks(memory);
+  ArrangeFooter(true, memory);
   if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSEDUALTRAY", static_cast<DWORD>(0))) {
     m_MediaLine1.ShowWindow(SW_HIDE);
     m_MediaLine1.Invalidate();
   }
-  return FALSE;
 }
 
 HBRUSH CXKUHomePage::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
@@ -385,9 +381,4 @@ BOOL CXKUHomePage::OnHelpInfo(HELPINFO* pHelpInfo) {
   return CPropertyPage::OnHelpInfo(pHelpInfo);
 }
 
-void CXKUHomePage::OnSysColorChange() {
-  CDC* dc = GetDC();
-  dc->SelectPalette(m_Palette.GetPalette(), FALSE);
-  dc->RealizePalette();
-  ReleaseDC(dc);
-}
+void CXKUHomePage::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }

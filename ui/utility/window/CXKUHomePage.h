@@ -79,6 +79,7 @@ class CXKUHomePage : public CPropertyPage {
  private:
   void PrepareCartridge(int position, DWORD id, CTransStaticBmp& picture, transbkstatic& name);
   void ArrangeFooter(bool draw, CDC* pDC);
+  void DrawPage(CDC* memory);
   bool OrderButtons() const;
 };
 

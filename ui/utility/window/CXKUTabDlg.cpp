@@ -1,6 +1,5 @@
 #include "ui/utility/window/CXKUTabDlg.h"
 
-#include "ui/util/CMemDC.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/window/CNotReadyDlg.h"
@@ -10,6 +9,7 @@
 #include "ui/utility/window/CXKUPendingPage.h"
 #include "ui/utility/window/CXKUTabSheet.h"
 #include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -571,17 +571,11 @@ BOOL CXKUTabDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 // -------------------------------------------------------------- messages
 
 BOOL CXKUTabDlg::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  CMemDC memory(pDC, client);
-  if (pDC->GetDeviceCaps(SIZEPALETTE) == 256) {
-    memory.SelectPalette(m_Palette.GetPalette(), FALSE);
-    memory.RealizePalette();
-  }
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  m_bmpFrame.DrawBmp(&memory);
-  m_bmpLogo.DrawBmp(&memory);
-  if (m_btnHome.m_hWnd) m_btnHome.InitializeHoverState(&memory);
+  PaintSkin(*this, pDC, m_Palette, [this](CDC* dc) {
+    m_bmpFrame.DrawBmp(dc);
+    m_bmpLogo.DrawBmp(dc);
+    if (m_btnHome.m_hWnd) m_btnHome.InitializeHoverState(dc);
+  });
   return FALSE;
 }
 
@@ -659,12 +653,7 @@ void CXKUTabDlg::OnNcLButtonUp(UINT nHitTest, CPoint) {
   Default();
 }
 
-void CXKUTabDlg::OnSysColorChange() {
-  CDC* dc = GetDC();
-  dc->SelectPalette(m_Palette.GetPalette(), FALSE);
-  dc->RealizePalette();
-  ReleaseDC(dc);
-}
+void CXKUTabDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
 
 BOOL CXKUTabDlg::OnQueryNewPalette() {
   OnSysColorChange();

@@ -296,6 +296,19 @@ class CXKUTabDlg : public CDialog {
   void RefreshGauges(STATUSINFO* status);
   void BringToFront();
   int CarryOutTopic(int topic, bool& returnAtOnce);
+  // Actions both topic tables share.
+  void RunCartInstallDialog();
+  void RunQualityDialog();
+  void ShowPrinterHelp();
+  void OpenPrivacyPage();
+  int OpenCatsWizard(int topic);
+  // Opens a modeless child that forgets itself in `slot` when it ends.
+  template <class Child>
+  void OpenModeless(Child*& slot, Child* child) {
+    slot = child;
+    child->Track(slot);
+    child->CreateModeless();
+  }
   int InstallFromInkPage();
   int OrderInk(int topic);
 

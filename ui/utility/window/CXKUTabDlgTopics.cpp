@@ -158,10 +158,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
     case 303: {
       if (m_pServiceTagDlg) return 0;
       auto* dialog = new CServiceTagDlg(nullptr);
-      m_pServiceTagDlg = dialog;
-      dialog->Track(m_pServiceTagDlg);
       dialog->m_bFlag = 0;
-      dialog->CreateModeless();
+      OpenModeless(m_pServiceTagDlg, dialog);
       return 1;
     }
     case 206:
@@ -177,10 +175,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
         if (Live(m_pCartWizard)) return 0;
         if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
         auto* sheet = new CCartVerificationSheet(2, nullptr);
-        m_pCartWizard = sheet;
-        sheet->Track(m_pCartWizard);
         sheet->NoTabs();
-        sheet->CreateModeless();
+        OpenModeless(m_pCartWizard, sheet);
         return 1;
       }
     case 214:
@@ -206,12 +202,10 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       m_bCartChangeRunning = 0;
       ExitXKU(kCloserCartVerification);
       return 1;
-    case 218: {
-      const CString file = CString(utility::FolderOfModule("pnqtutil.dll").c_str()) + utility::kHelpFileName;
-      CatsWinHelp(nullptr, file, HELP_CONTEXT, 984, m_PortInfo.SerialNumber);
+    case 218:
+      ShowPrinterHelp();
       ExitXKU(kCloserNothing);
       return 0;
-    }
     case 222:
       ExitXKU(kCloserNothing);
       return 0;
@@ -226,40 +220,25 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
         ExitXKU(closer);
         return 0;
       }
+      if (topic == 304 ? Live(m_pAlignWizard) : Live(m_pCleanWizard)) return 0;
+      DoCallback(CBOpenSession, nullptr, 0, 0);
       if (topic == 304) {
-        if (Live(m_pAlignWizard)) return 0;
-        DoCallback(CBOpenSession, nullptr, 0, 0);
         auto* sheet = new CAlignWizardSheet(nullptr);
-        m_pAlignWizard = sheet;
-        sheet->Track(m_pAlignWizard);
         sheet->NoTabs();
-        sheet->CreateModeless();
+        OpenModeless(m_pAlignWizard, sheet);
       } else {
-        if (Live(m_pCleanWizard)) return 0;
-        DoCallback(CBOpenSession, nullptr, 0, 0);
         auto* sheet = new CCleanAndTestCartWizardSheet(nullptr);
-        m_pCleanWizard = sheet;
-        sheet->Track(m_pCleanWizard);
         sheet->NoTabs();
-        sheet->CreateModeless();
+        OpenModeless(m_pCleanWizard, sheet);
       }
       return 1;
     }
-    case 306: {
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      m_pCartInstallDlg = new CCartInstallDlg(nullptr);
-      m_pCartInstallDlg->DoModal();
-      delete m_pCartInstallDlg;
-      m_pCartInstallDlg = nullptr;
+    case 306:
+      RunCartInstallDialog();
       ExitXKU(kCloserNothing);
       return 0;
-    }
     case 308:
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      m_pQualityDlg = new CXKUMediaQualityDlg(nullptr);
-      m_pQualityDlg->DoModal();
-      delete m_pQualityDlg;
-      m_pQualityDlg = nullptr;
+      RunQualityDialog();
       ExitXKU(kCloserMediaQuality);
       return 1;
     case 313:
@@ -372,10 +351,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (CatsSupported()) {
         if (Live(m_pReminderDlg)) return 0;
         auto* dialog = new CRegistrationReminderDlg();
-        m_pReminderDlg = dialog;
-        dialog->Track(m_pReminderDlg);
         dialog->m_bModal = 0;
-        dialog->CreateModeless();
+        OpenModeless(m_pReminderDlg, dialog);
       } else {
         if (Live(m_pInstallWizard)) return 0;
         PostInstallEntry(600, false);
@@ -385,10 +362,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (m_pReminderChoiceDlg) return 0;
       if (!CatsSupported()) return 0;
       auto* dialog = new CReminderChoiceDlg();
-      m_pReminderChoiceDlg = dialog;
-      dialog->Track(m_pReminderChoiceDlg);
       dialog->m_bModal = 0;
-      dialog->CreateModeless();
+      OpenModeless(m_pReminderChoiceDlg, dialog);
       return 1;
     }
     case 649:
@@ -396,25 +371,14 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (m_pCatsReminderDlg) return 0;
       if (!CatsSupported()) return 0;
       auto* dialog = new CCatsReminderDlg();
-      m_pCatsReminderDlg = dialog;
-      dialog->Track(m_pCatsReminderDlg);
       dialog->m_bModal = 0;
       dialog->m_bResourceTitle = topic == 650;
-      dialog->CreateModeless();
+      OpenModeless(m_pCatsReminderDlg, dialog);
       return 1;
     }
     case 651:
-    case 652: {
-      if (Live(m_pCatsWizard)) return 0;
-      if (!CatsSupported()) return 0;
-      auto* sheet = new CCatsWizardSheet();
-      m_pCatsWizard = sheet;
-      sheet->Track(m_pCatsWizard);
-      sheet->NoTabs();
-      sheet->CreateModeless();
-      sheet->ShowPageNumber(topic == 651 ? 0 : 1);
-      return 1;
-    }
+    case 652:
+      return OpenCatsWizard(topic);
     case 700:
     case 701:
       m_sOrderAppCmd = CheckOrderInkApp();
@@ -430,22 +394,58 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       } else {
         if (m_pReorderDlg) return 0;
         auto* dialog = new CInkReorderDlg(nullptr);
-        m_pReorderDlg = dialog;
-        dialog->Track(m_pReorderDlg);
         dialog->m_nFlag = 0;
-        dialog->CreateModeless();
+        OpenModeless(m_pReorderDlg, dialog);
         return 1;
       }
-    case 800: {
-      CString page;
-      g_XkuProduct.GetSetting("IDO_PRIVACY_SUBURL", page);
-      m_PrivacyLink.FollowLink(page, TRUE);
+    case 800:
+      OpenPrivacyPage();
       ExitXKU(kCloserNothing);
       return 1;
-    }
     default:
       return BuildMainWindow(templateId, parent, topic);
   }
+}
+
+void CXKUTabDlg::RunCartInstallDialog() {
+  DoCallback(CBOpenSession, nullptr, 0, 0);
+  m_pCartInstallDlg = new CCartInstallDlg(nullptr);
+  m_pCartInstallDlg->DoModal();
+  delete m_pCartInstallDlg;
+  m_pCartInstallDlg = nullptr;
+}
+
+void CXKUTabDlg::RunQualityDialog() {
+  DoCallback(CBOpenSession, nullptr, 0, 0);
+  m_pQualityDlg = new CXKUMediaQualityDlg(nullptr);
+  m_pQualityDlg->DoModal();
+  delete m_pQualityDlg;
+  m_pQualityDlg = nullptr;
+}
+
+void CXKUTabDlg::ShowPrinterHelp() {
+  const CString file = CString(utility::FolderOfModule("pnqtutil.dll").c_str()) + utility::kHelpFileName;
+  CatsWinHelp(nullptr, file, HELP_CONTEXT, 984, m_PortInfo.SerialNumber);
+}
+
+void CXKUTabDlg::OpenPrivacyPage() {
+  CString page;
+  g_XkuProduct.GetSetting("IDO_PRIVACY_SUBURL", page);
+  m_PrivacyLink.FollowLink(page, TRUE);
+}
+
+int CXKUTabDlg::OpenCatsWizard(int topic) {
+  if (Live(m_pCatsWizard)) {
+    if (topic == 651) g_XkuSpy.OutputData(CString("CXKUTabDlg::OnUpdate...CatsWizard already open"));
+    return 0;
+  }
+  if (topic == 651) g_XkuSpy.OutputData(CString("CXKUTabDlg::OnUpdate...CatsWizard not already open"));
+  if (!CatsSupported()) return 0;
+  auto* sheet = new CCatsWizardSheet();
+  sheet->NoTabs();
+  OpenModeless(m_pCatsWizard, sheet);
+  sheet->ShowPageNumber(topic == 651 ? 0 : 1);
+  return 1;
 }
 
 int CXKUTabDlg::PostInstallWithPreload(UINT templateId, CWnd* parent) {

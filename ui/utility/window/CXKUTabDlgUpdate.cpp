@@ -345,12 +345,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
     case 220:
     case 303:
       SelectPage(3, false);
-      if (!m_pReorderDlg) {
-        auto* dialog = new CInkReorderDlg(nullptr);
-        m_pReorderDlg = dialog;
-        dialog->Track(m_pReorderDlg);
-        dialog->CreateModeless();
-      }
+      if (!m_pReorderDlg) OpenModeless(m_pReorderDlg, new CInkReorderDlg(nullptr));
       return 1;
     case 204:
     case 207:
@@ -370,20 +365,14 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
     case 221:
       returnAtOnce = true;
       return InstallFromInkPage();
-    case 218: {
+    case 218:
       returnAtOnce = true;
-      const CString file = CString(utility::FolderOfModule("pnqtutil.dll").c_str()) + utility::kHelpFileName;
-      CatsWinHelp(nullptr, file, HELP_CONTEXT, 984, m_PortInfo.SerialNumber);
+      ShowPrinterHelp();
       ExitXKU(kCloserNothing);
       return 0;
-    }
     case 306:
       returnAtOnce = true;
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      m_pCartInstallDlg = new CCartInstallDlg(nullptr);
-      m_pCartInstallDlg->DoModal();
-      delete m_pCartInstallDlg;
-      m_pCartInstallDlg = nullptr;
+      RunCartInstallDialog();
       return 1;
     case 307:
       SelectPage(3, false);
@@ -391,11 +380,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       return 1;
     case 308:
       returnAtOnce = true;
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      m_pQualityDlg = new CXKUMediaQualityDlg(nullptr);
-      m_pQualityDlg->DoModal();
-      delete m_pQualityDlg;
-      m_pQualityDlg = nullptr;
+      RunQualityDialog();
       ExitXKU(kCloserMediaQuality);
       return 1;
     case 313:
@@ -408,11 +393,9 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       DoCallback(CBOpenSession, nullptr, 0, 0);
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(4, nullptr);
-      m_pCartWizard = sheet;
-      sheet->Track(m_pCartWizard);
       sheet->NoTabs();
       if (topic >= 315) sheet->m_bInitialized = 0;
-      sheet->CreateModeless();
+      OpenModeless(m_pCartWizard, sheet);
       return 1;
     }
     case 404: {
@@ -425,14 +408,12 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       if (!installOnly) DoCallback(CBOpenSession, nullptr, 0, 0);
       SelectPage(3, false);
       auto* sheet = new CCartVerificationSheet(1, nullptr);
-      m_pCartWizard = sheet;
-      sheet->Track(m_pCartWizard);
       sheet->NoTabs();
       if (g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_AIO", 1) ||
           g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_6STEPS", 1))
         sheet->m_bAioFirstPageFlag = 1;
       else sheet->m_bFirstPageFlag = 1;
-      sheet->CreateModeless();
+      OpenModeless(m_pCartWizard, sheet);
       returnAtOnce = true;
       return 1;
     }
@@ -454,34 +435,18 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       return 1;
     }
     case 651:
-    case 652: {
+    case 652:
       returnAtOnce = true;
-      if (Live(m_pCatsWizard)) {
-        if (topic == 651) g_XkuSpy.OutputData(CString("CXKUTabDlg::OnUpdate...CatsWizard already open"));
-        return 0;
-      }
-      if (topic == 651) g_XkuSpy.OutputData(CString("CXKUTabDlg::OnUpdate...CatsWizard not already open"));
-      if (!g_XkuProduct.CompareSetting("IDO_CATS_GUI_SUPPORTED", 1)) return 0;
-      auto* sheet = new CCatsWizardSheet();
-      m_pCatsWizard = sheet;
-      sheet->Track(m_pCatsWizard);
-      sheet->NoTabs();
-      sheet->CreateModeless();
-      sheet->ShowPageNumber(topic == 651 ? 0 : 1);
-      return 1;
-    }
+      return OpenCatsWizard(topic);
     case 700:
     case 701:
       returnAtOnce = true;
       return OrderInk(topic);
-    case 800: {
+    case 800:
       returnAtOnce = true;
-      CString page;
-      g_XkuProduct.GetSetting("IDO_PRIVACY_SUBURL", page);
-      m_PrivacyLink.FollowLink(page, TRUE);
+      OpenPrivacyPage();
       ExitXKU(kCloserNothing);
       return 1;
-    }
     default:
       SelectPage(0, false);
       return 1;

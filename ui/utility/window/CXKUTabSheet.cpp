@@ -2,6 +2,7 @@
 
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUPendingPage.h"
+#include "ui/utility/window/SkinPainting.h"
 
 BEGIN_MESSAGE_MAP(CXKUTabSheet, CWizardSheet)
 ON_WM_CLOSE()
@@ -54,9 +55,6 @@ BOOL CXKUTabSheet::OnEraseBkgnd(CDC*) { return FALSE; }
 
 void CXKUTabSheet::OnPaletteChanged(CWnd* pFocusWnd) {
   if (pFocusWnd == this) return;
-  CDC* dc = GetDC();
-  dc->SelectPalette(m_Palette.GetPalette(), FALSE);
-  dc->RealizePalette();
-  ReleaseDC(dc);
+  RealizeSkinPalette(*this, m_Palette);
   Invalidate(TRUE);
 }

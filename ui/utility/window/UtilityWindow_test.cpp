@@ -435,7 +435,7 @@ TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow)
     const std::size_t before = host.calls().size();
     ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(window).withId(c.close))));
     EXPECT_TRUE(ui.waitUntilGone(window)) << c.option;
-    EXPECT_TRUE(host.waitForCall(6));
+    EXPECT_TRUE(host.waitForCalls(before + 1));
     EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << c.option;
   }
 }
