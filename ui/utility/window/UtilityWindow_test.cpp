@@ -170,6 +170,8 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       HWND window = windowOf(c.opens);
       ASSERT_NE(window, nullptr) << c.topic;
       EXPECT_TRUE(ui.isVisible(window)) << c.topic;
+      EXPECT_EQ(galleryPicture(window, "utility-topic-" + std::to_string(c.topic)), std::vector<std::string>{})
+          << c.topic;
     }
     EXPECT_EQ(codes(host.calls(), before), c.callbacks) << c.topic;
     EXPECT_EQ(terminate(), 1) << c.topic;
