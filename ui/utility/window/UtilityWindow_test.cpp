@@ -214,7 +214,8 @@ TEST_F(UtilityWindowTest, TheTabButtonsSwitchThePages) {
     // The pointer leaves the buttons first, so that no tip covers the next.
     ASSERT_TRUE(ui.moveTo(window, {300, 300}));
     ASSERT_TRUE(ui.click(ui.child(window, button))) << button;
-    EXPECT_TRUE(ui.waitUntil([&] { return shownPage(window) == page; })) << button << " " << shownPage(window);
+    const std::string wanted = page;
+    EXPECT_TRUE(ui.waitUntil([&] { return shownPage(window) == wanted; })) << button << " " << shownPage(window);
   }
 }
 
