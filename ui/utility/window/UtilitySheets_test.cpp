@@ -1,7 +1,10 @@
-// The utility wizard sheets, made on a thread with its own message loop
-// over the utility library's resources.
+// The utility wizard sheets and the cartridge problem dialog, made on a
+// thread with its own message loop over the utility library's resources
+// and pictures, and answered as a person does.
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/utility/window/CCartProblemDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
 #include "ui/utility/window/NeighbourWindows.h"
@@ -10,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -25,11 +29,57 @@ class UtilitySheetsTest : public ::testing::Test {
       AfxSetResourceHandle(host.library());
       return 1;
     });
+    // The pictures join the resource chain, as the library has them join.
+    ASSERT_NE(bitmaps, nullptr);
+    using Chain = void (*)();
+    reinterpret_cast<Chain>(reinterpret_cast<void (*)()>(GetProcAddress(bitmaps, "InitResourceChain")))();
+  }
+  void TearDown() override {
+    if (runner.joinable()) runner.join();
+    if (bitmaps) FreeLibrary(bitmaps);
+  }
+  int runProblemDialog() {
+    return host.onHostThread([] {
+      CCartProblemDlg dialog(nullptr);
+      return static_cast<int>(dialog.DoModal());
+    });
   }
   // The resource library plays the library the host loads.
   HostDouble host{"pnqtxkur.dll", "XKUFilterDllMsg"};
+  HMODULE bitmaps = LoadLibraryA("pnqtxkub.dll");
   UiDriver ui;
+  std::thread runner;
+  int result = -2;
 };
+
+TEST_F(UtilitySheetsTest, TheProblemDialogClosesWithZeroByItsButtonOrEnterAndCancelsByItsCloseBox) {
+  const struct {
+    const char* name;
+    int answer;  // 0: the button, VK_RETURN, or WM_CLOSE
+    int result;
+  } cases[] = {{"button", 0, 0}, {"enter", VK_RETURN, 0}, {"close box", WM_CLOSE, IDCANCEL}};
+  for (const auto& c : cases) {
+    runner = std::thread([this] { result = runProblemDialog(); });
+    HWND dialog = ui.waitFor(Query::ofText("Cartridge problem"));
+    ASSERT_NE(dialog, nullptr) << c.name;
+    EXPECT_NE(ui.find(Query::ofText("A print cartridge is not working properly.").in(dialog)), nullptr);
+    EXPECT_NE(ui.find(Query::ofText("Take the cartridge out and put it in again.").in(dialog)), nullptr);
+    HWND button = ui.child(dialog, CCartProblemDlg::kCloseButton);
+    if (c.answer == 0) {
+      EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "utility-cartridge-problem"),
+                std::vector<std::string>{});
+      ASSERT_TRUE(ui.click(button));
+    } else if (c.answer == VK_RETURN) {
+      ASSERT_TRUE(ui.focusOn(button));
+      ASSERT_TRUE(ui.pressKey(button, VK_RETURN));
+    } else {
+      PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+    runner.join();
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_TRUE(ui.waitUntilGone(dialog)) << c.name;
+  }
+}
 
 TEST_F(UtilitySheetsTest, TheTwoUtilitySheetsDifferOnlyInTheirTitleAndASheetWithoutPagesIsRefused) {
   EXPECT_EQ(host.onHostThread([] {
