@@ -511,6 +511,27 @@ TEST_F(UtilityWindowTest, ChoosingAPrinterIsRefusedWhileASessionIsOpen) {
   EXPECT_EQ(shownPage(window), "Printer features");
 }
 
+// However often the host starts, the resource library is loaded once and
+// freed with the session's end; the bitmap library stays until the host's
+// terminate.
+TEST_F(UtilityWindowTest, TheResourceLibraryIsLoadedOnceAndFreedWithTheSession) {
+  auto loaded = [&](const char* name) {
+    return host.onHostThread([name] { return GetModuleHandleA(name) != nullptr ? 1 : 0; });
+  };
+  ASSERT_EQ(init(100), 1);
+  ASSERT_EQ(init(105), 1);
+  EXPECT_EQ(displayTopic(101), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(loaded("pnqtxkur.dll"), 1);
+  ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_TRUE(ui.waitUntil([&] { return loaded("pnqtxkur.dll") == 0; }));
+  EXPECT_EQ(loaded("pnqtxkub.dll"), 1);
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_EQ(loaded("pnqtxkub.dll"), 0);
+}
+
 TEST_F(UtilityWindowTest, TerminatingTwiceIsHarmlessAndANewSessionOpensAfterwards) {
   ASSERT_EQ(init(100), 1);
   EXPECT_EQ(terminate(), 1);
