@@ -1,0 +1,473 @@
+// The window's status and topic update, and the home page's status lines
+// that the window's build writes too.
+#include "ui/util/CGUIInkDisplay.h"
+#include "ui/util/UtilityExports.h"
+#include "ui/utility/window/CXKUHomePage.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/CXKUTabSheet.h"
+#include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/TestPage.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+namespace {
+
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+bool Live(CWnd* child) { return child && ::IsWindow(child->m_hWnd); }
+
+void SetLine(transbkstatic& line, UINT id) {
+  if (!line.m_hWnd) return;
+  CString text;
+  text.LoadString(id);
+  line.SetWindowText(text);
+  line.Invalidate();
+}
+
+void HideLine(transbkstatic& line) {
+  if (!line.m_hWnd) return;
+  line.ShowWindow(SW_HIDE);
+  line.Invalidate();
+}
+
+void Reshow(transbkstatic& line) {
+  if (!line.m_hWnd) return;
+  line.ShowWindow(SW_HIDE);
+  line.ShowWindow(SW_SHOW);
+}
+
+bool PercentsDiffer(const INKINFO& a, const INKINFO& b) {
+  return a.InkPercent1 != b.InkPercent1 || a.InkPercent2 != b.InkPercent2 || a.InkPercent3 != b.InkPercent3 ||
+         a.InkPercent4 != b.InkPercent4 || a.InkPercent5 != b.InkPercent5 || a.InkPercent6 != b.InkPercent6 ||
+         a.InkPercent7 != b.InkPercent7;
+}
+
+}  // namespace
+
+StatusLine StatusLineFor(int state) {
+  switch (state) {
+    case 1:
+      return {6016, false};
+    case 2:
+      return {6017, false};
+    case 3:
+    case 5:
+      return {6018, false};
+    case 4:
+      return {6157, true};
+    case 6:
+      return {6315, false};
+    case 7:
+      return {6316, false};
+    case 8:
+      return {6346, false};
+    case 9:
+      return {6363, true};
+    case 10:
+      return {6514, false};
+    default:
+      return {6019, false};
+  }
+}
+
+MediaLines MediaLinesFor(int media) {
+  switch (media) {
+    case 0:
+      return {6518, 6519, 6029};
+    case 1:
+      return {6530, 6531, 6035};
+    case 2:
+      return {6520, 6521, 6030};
+    case 3:
+      return {6522, 6523, 6551};
+    case 4:
+      return {6524, 6525, 6032};
+    case 5:
+      return {6532, 6533, 6036};
+    case 255:
+      return {6556, 6557, 6555};
+    default:
+      return {0, 0, 0};
+  }
+}
+
+UINT CartridgeNameFor(DWORD id) {
+  const UINT name = CXKUHomePage::CartridgeNameId(id);
+  return name ? name : 6347;
+}
+
+void CXKUTabDlg::WriteStatusLine(int state, STATUSERROR* error) {
+  CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+  if (!home || !home->m_hWnd) return;
+  const StatusLine line = StatusLineFor(state);
+  SetLine(home->m_StatusLine, line.text);
+  if (line.detail) {
+    home->m_DetailLine.SetWindowText(GetAlertText(error));
+    home->m_DetailLine.Invalidate();
+    home->m_bDetailShown = 1;
+  } else {
+    home->m_bDetailShown = 0;
+  }
+  home->m_DetailLine.ShowWindow(home->m_bDetailShown ? SW_SHOW : SW_HIDE);
+}
+
+void CXKUTabDlg::WriteGenericMedia() {
+  CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+  if (!home || !home->m_hWnd) return;
+  if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSEDUALTRAY", 1)) {
+    SetLine(home->m_MediaLine1, 6534);
+    SetLine(home->m_MediaLine2, 6535);
+  } else {
+    SetLine(home->m_MediaLine2, 6247);
+    HideLine(home->m_MediaLine1);
+  }
+}
+
+void CXKUTabDlg::WriteMediaLines(int media, int media2) {
+  CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+  if (!home || !home->m_hWnd) return;
+  if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSEDUALTRAY", 1)) {
+    if (const UINT id = MediaLinesFor(media).twoTrays1) SetLine(home->m_MediaLine1, id);
+    if (const UINT id = MediaLinesFor(media2).twoTrays2) SetLine(home->m_MediaLine2, id);
+  } else {
+    if (const UINT id = MediaLinesFor(media).oneTray) {
+      SetLine(home->m_MediaLine2, id);
+      HideLine(home->m_MediaLine1);
+    }
+  }
+}
+
+void CXKUTabDlg::WriteHomeStatus(STATUSINFO* status, bool alsoMedia) {
+  const DWORD port = m_PortInfo.iPortType;
+  if (IsNetworkPort(port)) WriteGenericMedia();
+  if (port == kPortTypeUnreachable) {
+    CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+    if (home && home->m_hWnd) SetLine(home->m_StatusLine, 6246);
+    WriteGenericMedia();
+    return;
+  }
+  WriteStatusLine(status->iStatus, status->lpStatusError);
+  if (alsoMedia && g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1)) {
+    m_PrinterRegistry.SetFriendlyName(PrinterKeyName(m_sPrinterName));
+    if (!m_bBidi) WriteGenericMedia();
+    else WriteMediaLines(status->iMedia, status->iMedia2);
+  }
+}
+
+void CXKUTabDlg::RefreshGauges(STATUSINFO* status) {
+  if (!m_pTabSheet) return;
+  if (CXKUHomePage* home = m_pTabSheet->m_pHomePage.get(); home && home->m_hWnd)
+    home->m_InkDisplay.UpdateInkLevels(status->lpInk);
+}
+
+void CXKUTabDlg::RefreshCartridge(int position, DWORD id) {
+  CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+  if (!home || !home->m_hWnd) return;
+  CTransStaticBmp& picture = position == 1 ? home->m_Cart1Picture : home->m_Cart2Picture;
+  transbkstatic& name = position == 1 ? home->m_Cart1Name : home->m_Cart2Name;
+  picture.Initialize(CartIdToBitmapId(static_cast<int>(id)), kGreen, CTransStaticBmp::Position(2));
+  if (id == 32) picture.Initialize(position == 1 ? 6375 : 6378, kGreen, CTransStaticBmp::Position(2));
+  if (CXKUHomePage::CartridgeNameId(id) == 0 && id != 16) CXKUHomePage::ReportInvalidCartridge(this, "", position, id);
+  RefreshGauges(&m_InfoStruct);
+  SetLine(name, CartridgeNameFor(id));
+  name.SetBold();
+  if (position == 1) name.SetTextAlignmentFlags(2);
+  Invalidate();
+}
+
+void CXKUTabDlg::BringToFront() {
+  SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(SW_RESTORE);
+  SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CXKUTabDlg::SelectPage(int page, bool repaintPrevious) {
+  if (!m_pTabSheet) return;
+  for (int other = 0; other < 6; ++other) {
+    CXKUButton* button = TabButton(other);
+    if (!button->m_hWnd) continue;
+    if (other == page) button->LowerButton(page == 0);
+    else button->RaiseButton(page == 0);
+  }
+  if (CXKUButton* lowered = TabButton(page); lowered && lowered->m_hWnd) lowered->Invalidate();
+  if (repaintPrevious) InvalidateActiveTab();
+  m_pTabSheet->ShowPageNumber(page);
+}
+
+int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
+  if (!status) return 0;
+  SetInfoStruct(status);
+  CGUIInkDisplay display;
+  display.SetInkInfo(status->lpInk, nullptr);
+  HWND focus = ::GetFocus();
+  bool statusShown = false;
+  bool mediaChanged = false;
+  if (::IsWindow(m_hWnd)) {
+    // Ink: the pictures and names follow the shown cartridges.
+    INKINFO* ink = status->lpInk;
+    const DWORD style = m_InkInfo.InkStyle;
+    if (ink && style == 1) {
+      if (PercentsDiffer(m_InkInfo, m_PrevInkInfo)) RefreshGauges(status);
+    } else if (ink && style == 3) {
+      if (ink->iChangedCartCount1 != 0) ink->iLogCartID1 = ink->iPhysCartID1;
+      if (ink->iLogCartID1 != m_PrevInkInfo.iLogCartID1 || PercentsDiffer(*ink, m_PrevInkInfo))
+        RefreshCartridge(1, ink->iLogCartID1);
+    } else if (ink && style == 2) {
+      const bool headFormat = g_XkuProduct.CompareSetting("IDO_PRINTHEADFORMAT", 1) ||
+                              g_XkuProduct.CompareSetting("IDO_PRINTHEADFORMAT", 2);
+      if (ink->iChangedCartCount1 != 0) {
+        ink->iLogCartID1 = ink->iPhysCartID1;
+        if (headFormat && (display.IsItBlack(CGUIInkDisplay::Logical, CGUIInkDisplay::FirstCart) ||
+                           display.IsItKCM(CGUIInkDisplay::Logical, CGUIInkDisplay::FirstCart)))
+          ink->iLogCartID1 = 16;
+      }
+      if (ink->iChangedCartCount2 != 0) {
+        ink->iLogCartID2 = ink->iPhysCartID2;
+        if (headFormat && display.IsItCMY(CGUIInkDisplay::Logical, CGUIInkDisplay::SecondCart)) ink->iLogCartID2 = 16;
+      }
+      const bool percentsSame = !PercentsDiffer(*ink, m_PrevInkInfo) && !PercentsDiffer(*ink, m_ShownInkInfo);
+      if (ink->iLogCartID1 != m_PrevInkInfo.iLogCartID1 || !percentsSame) RefreshCartridge(1, ink->iLogCartID1);
+      if (ink->iLogCartID2 != m_PrevInkInfo.iLogCartID2 || !percentsSame) RefreshCartridge(2, ink->iLogCartID2);
+    }
+
+    // Status and media lines.
+    CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
+    if (m_PortInfo.iPortType == kPortTypeUnreachable) {
+      if (m_PrevPortInfo.iPortType != kPortTypeUnreachable) {
+        if (home && home->m_hWnd) SetLine(home->m_StatusLine, 6246);
+        WriteGenericMedia();
+        statusShown = true;
+        mediaChanged = true;
+      }
+    } else {
+      statusShown = true;
+      WriteStatusLine(status->iStatus, &m_StatusError);
+      if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1) &&
+          (status->iMedia != m_PrevInfoStruct.iMedia || status->iMedia2 != m_PrevInfoStruct.iMedia2)) {
+        mediaChanged = true;
+        m_PrinterRegistry.SetFriendlyName(PrinterKeyName(m_sPrinterName));
+        if (!m_bBidi) WriteGenericMedia();
+        else WriteMediaLines(status->iMedia, status->iMedia2);
+      }
+    }
+
+    if (m_bBringToFront) BringToFront();
+    m_bInstallPathFlag = 0;
+
+    const int active = m_pTabSheet ? m_pTabSheet->GetCurrentPage() : 0;
+    if (topic == active + 100 && topic != 100) {
+      // The page shown already: the refresh above is all.
+    } else {
+      bool returnAtOnce = false;
+      const int result = CarryOutTopic(topic, returnAtOnce);
+      if (returnAtOnce) return result;
+    }
+
+    const int now = m_pTabSheet ? m_pTabSheet->GetCurrentPage() : 0;
+    if (now == 0 && home && home->m_hWnd && (statusShown || mediaChanged)) {
+      Reshow(home->m_StatusLine);
+      if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1)) Reshow(home->m_MediaLine1);
+      if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSEDUALTRAY", 1)) Reshow(home->m_MediaLine2);
+    }
+  }
+  if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+  // What was shown, for the next update to compare with.
+  m_ShownInfoStruct.iStatus = m_InfoStruct.iStatus;
+  m_ShownInfoStruct.iMedia = m_InfoStruct.iMedia;
+  m_ShownInfoStruct.iMedia2 = m_InfoStruct.iMedia2;
+  m_ShownInkInfo = m_InkInfo;
+  m_ShownAlignInfo = m_AlignInfo;
+  m_ShownPortInfo = m_PortInfo;
+  return 1;
+}
+
+int CXKUTabDlg::InstallFromInkPage() {
+  if (!EnsurePrinterReady()) return 1;
+  SelectPage(3, false);
+  const DWORD style = m_InkInfo.InkStyle;
+  if (style != 2 && style != 3) return 1;
+  if (Live(m_pCartWizard)) return 0;
+  if (g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0)))
+    DoCallback(CBOpenSession, nullptr, 0, 0);
+  CartChangePathDetermination();
+  auto* sheet = new CCartVerificationSheet(1, nullptr);
+  m_pCartWizard = sheet;
+  sheet->NoTabs();
+  sheet->m_bFirstPageFlag = 0;
+  sheet->m_nModal = 1;
+  sheet->DoModal();
+  delete sheet;
+  m_pCartWizard = nullptr;
+  m_bCartChangeRunning = 0;
+  ExitXKU(kCloserCartVerification);
+  return 1;
+}
+
+int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
+  const bool installOnly = !g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0));
+  switch (topic) {
+    case 100:
+    case 302:
+      SelectPage(0, true);
+      return 1;
+    case 101:
+      SelectPage(1, true);
+      return 1;
+    case 102:
+    case 224:
+    case 301:
+      SelectPage(2, true);
+      return 1;
+    case 103:
+      SelectPage(3, true);
+      return 1;
+    case 104:
+      SelectPage(4, true);
+      return 1;
+    case 105:
+    case 223:
+      SelectPage(5, true);
+      return 1;
+    case 225:
+      SelectPage(2, false);
+      return 1;
+    case 201:
+    case 202:
+    case 219:
+      if (CWinApp* app = AfxGetApp()) app->WinHelp(219, HELP_CONTEXT);
+      return 1;
+    case 203:
+    case 205:
+    case 208:
+    case 211:
+    case 213:
+    case 215:
+    case 217:
+    case 220:
+    case 303:
+      SelectPage(3, false);
+      if (!m_pReorderDlg) OpenModeless(m_pReorderDlg, new CInkReorderDlg(nullptr));
+      return 1;
+    case 204:
+    case 207:
+    case 210:
+    case 206:
+    case 209:
+    case 212:
+    case 304:
+    case 305:
+      SelectPage(3, false);
+      return 1;
+    case 214:
+    case 222:
+    case 900:
+      return 1;
+    case 216:
+    case 221:
+      returnAtOnce = true;
+      return InstallFromInkPage();
+    case 218:
+      returnAtOnce = true;
+      ShowPrinterHelp();
+      ExitXKU(kCloserNothing);
+      return 0;
+    case 306:
+      returnAtOnce = true;
+      RunCartInstallDialog();
+      return 1;
+    case 307:
+      SelectPage(3, false);
+      if (Live(m_pAlignWizard)) ::EndDialog(m_pAlignWizard->m_hWnd, 1);
+      return 1;
+    case 308:
+      returnAtOnce = true;
+      RunQualityDialog();
+      ExitXKU(kCloserMediaQuality);
+      return 1;
+    case 313:
+    case 314:
+    case 315:
+    case 316: {
+      returnAtOnce = true;
+      if (Live(m_pCartWizard)) return 0;
+      (topic == 313 || topic == 315 ? m_bInstallCart1 : m_bInstallCart2) = 1;
+      DoCallback(CBOpenSession, nullptr, 0, 0);
+      CartChangePathDetermination();
+      auto* sheet = new CCartVerificationSheet(4, nullptr);
+      sheet->NoTabs();
+      if (topic >= 315) sheet->m_bInitialized = 0;
+      OpenModeless(m_pCartWizard, sheet);
+      return 1;
+    }
+    case 404: {
+      m_bCartChangeRunning = 0;
+      if (Live(m_pCartWizard)) {
+        returnAtOnce = true;
+        return 0;
+      }
+      if (!EnsurePrinterReady()) return 1;
+      if (!installOnly) DoCallback(CBOpenSession, nullptr, 0, 0);
+      SelectPage(3, false);
+      auto* sheet = new CCartVerificationSheet(1, nullptr);
+      sheet->NoTabs();
+      if (g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_AIO", 1) ||
+          g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_6STEPS", 1))
+        sheet->m_bAioFirstPageFlag = 1;
+      else sheet->m_bFirstPageFlag = 1;
+      OpenModeless(m_pCartWizard, sheet);
+      returnAtOnce = true;
+      return 1;
+    }
+    case 405: {
+      returnAtOnce = true;
+      if (Live(m_pCartWizard)) return 0;
+      m_bCartChangeRunning = 1;
+      if (!installOnly) DoCallback(CBOpenSession, nullptr, 0, 0);
+      SelectPage(3, false);
+      auto* sheet = new CCartVerificationSheet(2, nullptr);
+      m_pCartWizard = sheet;
+      sheet->NoTabs();
+      sheet->m_bInitialized = 0;
+      sheet->m_nModal = 1;
+      sheet->DoModal();
+      delete sheet;
+      m_pCartWizard = nullptr;
+      m_bCartChangeRunning = 0;
+      return 1;
+    }
+    case 651:
+    case 652:
+      returnAtOnce = true;
+      return OpenCatsWizard(topic);
+    case 700:
+    case 701:
+      returnAtOnce = true;
+      return OrderInk(topic);
+    case 800:
+      returnAtOnce = true;
+      OpenPrivacyPage();
+      ExitXKU(kCloserNothing);
+      return 1;
+    default:
+      SelectPage(0, false);
+      return 1;
+  }
+}
+
+int CXKUTabDlg::OrderInk(int topic) {
+  m_sOrderAppCmd = CheckOrderInkApp();
+  if (!m_sOrderAppCmd.IsEmpty() && RunOrderInkCommand()) {
+    ExitXKU(kCloserNothing);
+    return 1;
+  }
+  if (topic == 701) {
+    CInkReorderDlg link(nullptr);
+    link.BuildSuppliesLink();
+    return 1;
+  }
+  if (m_pReorderDlg) return 0;
+  m_pReorderDlg = new CInkReorderDlg(nullptr);
+  m_pReorderDlg->DoModal();
+  delete m_pReorderDlg;
+  m_pReorderDlg = nullptr;
+  return 1;
+}

@@ -1,0 +1,60 @@
+#include "ui/utility/window/CXKUTabSheet.h"
+
+#include "ui/utility/window/CXKUHomePage.h"
+#include "ui/utility/window/CXKUPendingPage.h"
+#include "ui/utility/window/SkinPainting.h"
+
+BEGIN_MESSAGE_MAP(CXKUTabSheet, CWizardSheet)
+ON_WM_CLOSE()
+ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+ON_WM_PALETTECHANGED()
+END_MESSAGE_MAP()
+
+CXKUTabSheet::CXKUTabSheet(CRect& rect, LPCSTR title, int, STATUSINFO* status, CWnd* parent)
+    : CWizardSheet(rect, parent) {
+  m_Palette.CreatePalette256(6025);
+  m_pHomePage = std::make_unique<CXKUHomePage>();
+  m_pFeaturesPage = std::make_unique<CXKUPrinterFeaturesPage>();
+  m_pTroubleshootingPage = std::make_unique<CXKUTroubleshootingPage>();
+  AddPage(m_pHomePage.get());
+  AddPage(m_pFeaturesPage.get());
+  AddPage(m_pTroubleshootingPage.get());
+  const DWORD style = status && status->lpInk ? status->lpInk->InkStyle : 0;
+  if (style == 1) {
+    m_pInkTanksPage = std::make_unique<CXKUInkTanksPage>();
+    AddPage(m_pInkTanksPage.get());
+  } else {
+    m_pInkCartridgePage = std::make_unique<CXKUInkCartridgePage>();
+    AddPage(m_pInkCartridgePage.get());
+  }
+  m_pContactPage = std::make_unique<CXKUContactInfoPage>();
+  m_pAdvancedPage = std::make_unique<CXKUAdvancedPage>();
+  AddPage(m_pContactPage.get());
+  AddPage(m_pAdvancedPage.get());
+  SetWizardTitle(title);
+  m_pStatus = status;
+  m_bDropDownPending = 0;
+}
+
+// The sheet's window goes before the pages it shows.
+CXKUTabSheet::~CXKUTabSheet() {
+  if (m_hWnd) DestroyWindow();
+}
+
+void CXKUTabSheet::DropDownPendingCombo() {
+  if (m_nDropDownCombo >= 1 && m_nDropDownCombo <= 3 && m_pFeaturesPage)
+    m_pFeaturesPage->DropDownCombo(m_nDropDownCombo);
+}
+
+void CXKUTabSheet::OnClose() { DestroyWindow(); }
+
+HBRUSH CXKUTabSheet::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
+
+BOOL CXKUTabSheet::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CXKUTabSheet::OnPaletteChanged(CWnd* pFocusWnd) {
+  if (pFocusWnd == this) return;
+  RealizeSkinPalette(*this, m_Palette);
+  Invalidate(TRUE);
+}

@@ -1,0 +1,166 @@
+#include "ui/utility/window/NeighbourWindows.h"
+
+#include "platform/shell/shell.h"
+#include "platform/spooler/spooler.h"
+#include "ui/util/CGUIInkDisplay.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+#include <vector>
+
+BOOL g_bPostInstallTopic410 = FALSE;
+BOOL g_bAppNoticeRequest[6] = {};
+
+namespace {
+
+// A window that reports no end of its own (the notices the window itself
+// takes away).
+constexpr int kNoReport = -1;
+
+void ReportEnd(int closer) {
+  if (closer != kNoReport && g_pXKUTabDlg) g_pXKUTabDlg->ExitXKU(closer);
+}
+
+}  // namespace
+
+CXKUChildDlg::CXKUChildDlg(UINT templateId, int closer)
+    : CDialog(templateId), m_nTemplate(templateId), m_nCloser(closer) {}
+
+CXKUChildDlg::~CXKUChildDlg() {
+  // Deleted with the session: its window goes without a report.
+  m_bDeleting = true;
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CXKUChildDlg::CreateModeless() {
+  m_bModeless = true;
+  if (!CDialog::Create(m_nTemplate, nullptr)) return FALSE;
+  ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void CXKUChildDlg::End(int result) {
+  if (m_bModeless) DestroyWindow();
+  else EndDialog(result);
+}
+
+void CXKUChildDlg::PostNcDestroy() {
+  if (!m_bModeless || m_bDeleting) return;
+  // The window's member no longer names a dialog that is gone, so that the
+  // session can end.
+  if (m_forget) m_forget();
+  const int closer = m_nCloser;
+  delete this;
+  ReportEnd(closer);
+}
+
+BOOL CNeighbourPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDCLOSE) {
+    if (CPropertySheet* sheet = GetSheet()) sheet->PostMessage(WM_CLOSE);
+    return TRUE;
+  }
+  return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BEGIN_MESSAGE_MAP(CXKUChildSheet, CWizardSheet)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CXKUChildSheet::CXKUChildSheet(UINT firstPage, UINT pages, int closer)
+    : m_nCloser(closer), m_first(firstPage), m_second(firstPage + 1) {
+  AddPage(&m_first);
+  if (pages > 1) AddPage(&m_second);
+  m_bSystemMenu = TRUE;
+  // Each sheet's title is the string of its first page's number.
+  SetWizardTitle(firstPage);
+}
+
+CXKUChildSheet::~CXKUChildSheet() {
+  m_bDeleting = true;
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CXKUChildSheet::CreateModeless(bool visible) {
+  m_bModeless = true;
+  m_nModal = 0;
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  if (visible) style |= WS_VISIBLE;
+  if (!CWizardSheet::Create(nullptr, style)) return FALSE;
+  ShowWindow(visible ? SW_SHOW : SW_HIDE);
+  return TRUE;
+}
+
+void CXKUChildSheet::OnClose() {
+  if (m_bModeless) DestroyWindow();
+  else ::EndDialog(m_hWnd, IDCANCEL);
+}
+
+void CXKUChildSheet::PostNcDestroy() {
+  if (!m_bModeless || m_bDeleting) return;
+  if (m_forget) m_forget();
+  const int closer = m_nCloser;
+  delete this;
+  ReportEnd(closer);
+}
+
+CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
+    : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
+
+CAlignWizardSheet::CAlignWizardSheet(CWnd*) : CXKUChildSheet(6903, 1, kCloserAlignment) {}
+
+CCleanAndTestCartWizardSheet::CCleanAndTestCartWizardSheet(CWnd*) : CXKUChildSheet(6905, 1, kCloserCleanAndTest) {}
+
+CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
+    : CXKUChildSheet(6907, 1, kCloserPostInstall), m_nTopic(topic) {}
+
+CCatsWizardSheet::CCatsWizardSheet() : CXKUChildSheet(6909, 2, kCloserCatsWizard) {}
+
+CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(6084, kCloserServiceTag) {}
+
+CInkReorderDlg::CInkReorderDlg(CWnd*) : CXKUChildDlg(7001, kCloserReorder) {}
+
+void CInkReorderDlg::BuildSuppliesLink() {
+  // The supplies address goes through the shell, which records it.
+  CString address;
+  g_XkuProduct.GetSetting("IDO_SUPPLIES_URL", address);
+  if (address.Find("http://") == 0 || address.Find("https://") == 0)
+    ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
+}
+
+CCartInstallDlg::CCartInstallDlg(CWnd*) : CXKUChildDlg(6372, kCloserCartInstall) {}
+
+CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
+
+CRegistrationReminderDlg::CRegistrationReminderDlg() : CXKUChildDlg(7040, kCloserReminder) {}
+
+CReminderChoiceDlg::CReminderChoiceDlg() : CXKUChildDlg(7085, kCloserReminderChoice) {}
+
+CCatsReminderDlg::CCatsReminderDlg() : CXKUChildDlg(7093, kCloserCatsReminder) {}
+
+CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
+
+CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}
+
+CChoosePrinterDlg::CChoosePrinterDlg() : CXKUChildDlg(6153, kNoReport) {}
+
+int CChoosePrinterDlg::FillList(LPCSTR) {
+  DWORD needed = 0;
+  DWORD count = 0;
+  EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed);
+  if (needed == 0 || !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) count = 0;
+  m_NumPrinters = static_cast<int>(count);
+  return m_NumPrinters;
+}
+
+void CartChangePathDetermination() {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  if (!window) return;
+  CGUIInkDisplay display;
+  display.SetInkInfo(&window->m_InkInfo, nullptr);
+  window->m_bPromptNewCart1 = window->m_InkInfo.iChangedCartCount1 != 0;
+  window->m_bPromptNewCart2 = window->m_InkInfo.iChangedCartCount2 != 0;
+  window->m_bPromptCartVerification = window->m_bPromptNewCart1 || window->m_bPromptNewCart2;
+  window->m_bPromptAlignment = display.AnyForceAlignSet() != 0;
+  window->m_bPromptInstallAlignment = window->m_bPromptAlignment;
+}

@@ -1,0 +1,186 @@
+// The least forms of the wizards and dialogs that the utility window
+// starts but that come with later work: the cartridge and alignment
+// wizards and their dialogs, the post-install wizard and its notices, and
+// the window's own reminder, DIZO, media and printer-chooser dialogs. Each
+// is a window of its own template that the user can close, that reports
+// its end to the session with its closer code, and that carries the
+// members the window sets on it. Their content belongs to their own work.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/util/CWizardSheet.h"
+
+#include <functional>
+
+class CXKUTabDlg;
+
+// A dialog of the session, run modally or created modeless. A modeless one
+// forgets itself in the window's member, deletes itself and tells the
+// session when its window is gone.
+class CXKUChildDlg : public CDialog {
+ public:
+  CXKUChildDlg(UINT templateId, int closer);
+  ~CXKUChildDlg() override;
+  template <class T>
+  void Track(T*& slot) {
+    m_forget = [&slot] { slot = nullptr; };
+  }
+  // Modeless, no parent, shown.
+  BOOL CreateModeless();
+  UINT TemplateId() const { return m_nTemplate; }
+
+ protected:
+  void OnOK() override { End(IDOK); }
+  void OnCancel() override { End(IDCANCEL); }
+  void PostNcDestroy() override;
+
+ private:
+  void End(int result);
+  UINT m_nTemplate;
+  int m_nCloser;
+  bool m_bModeless = false;
+  bool m_bDeleting = false;
+  std::function<void()> m_forget;
+};
+
+// A page of a least-form sheet: its template's texts and a Close button.
+class CNeighbourPage : public CPropertyPage {
+ public:
+  explicit CNeighbourPage(UINT templateId) : CPropertyPage(templateId) {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
+// A wizard sheet of the session with one page (two for the DIZO wizard),
+// run modally or created modeless as CXKUChildDlg is.
+class CXKUChildSheet : public CWizardSheet {
+ public:
+  CXKUChildSheet(UINT firstPage, UINT pages, int closer);
+  ~CXKUChildSheet() override;
+  template <class T>
+  void Track(T*& slot) {
+    m_forget = [&slot] { slot = nullptr; };
+  }
+  BOOL CreateModeless(bool visible = true);
+
+ protected:
+  void PostNcDestroy() override;
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_nCloser;
+  bool m_bModeless = false;
+  bool m_bDeleting = false;
+  std::function<void()> m_forget;
+  CNeighbourPage m_first;
+  CNeighbourPage m_second;
+};
+
+class CCartVerificationSheet : public CXKUChildSheet {
+ public:
+  CCartVerificationSheet(int mode, CWnd* parent);
+  int m_nMode;
+  BYTE m_bInitialized = 0;
+  BYTE m_bDeferredStart = 0;
+  int m_nStartAction = 0;
+  // The first-page flags of the standard and the all-in-one first page.
+  BYTE m_bFirstPageFlag = 1;
+  BYTE m_bAioFirstPageFlag = 1;
+};
+
+class CAlignWizardSheet : public CXKUChildSheet {
+ public:
+  explicit CAlignWizardSheet(CWnd* parent);
+};
+
+class CCleanAndTestCartWizardSheet : public CXKUChildSheet {
+ public:
+  explicit CCleanAndTestCartWizardSheet(CWnd* parent);
+};
+
+class CInstallBackendWizardSheet : public CXKUChildSheet {
+ public:
+  CInstallBackendWizardSheet(int topic, CWnd* parent);
+  void SaveJobStatusDefaults() { m_bJobStatusDefaultsSaved = TRUE; }
+  void OnCheckChanged() { m_bChecksPassed = TRUE; }
+  int m_nTopic;
+  BOOL m_bJobStatusDefaultsSaved = FALSE;
+  BOOL m_bChecksPassed = FALSE;
+};
+
+class CCatsWizardSheet : public CXKUChildSheet {
+ public:
+  CCatsWizardSheet();
+};
+
+class CServiceTagDlg : public CXKUChildDlg {
+ public:
+  explicit CServiceTagDlg(CWnd* parent);
+  BYTE m_bFlag = 1;
+};
+
+class CInkReorderDlg : public CXKUChildDlg {
+ public:
+  explicit CInkReorderDlg(CWnd* parent);
+  // Opens the supplies web address without showing the dialog.
+  void BuildSuppliesLink();
+  int m_nFlag = 1;
+};
+
+class CCartInstallDlg : public CXKUChildDlg {
+ public:
+  explicit CCartInstallDlg(CWnd* parent);
+};
+
+class CXKUMediaQualityDlg : public CXKUChildDlg {
+ public:
+  explicit CXKUMediaQualityDlg(CWnd* parent);
+};
+
+class CRegistrationReminderDlg : public CXKUChildDlg {
+ public:
+  CRegistrationReminderDlg();
+  BOOL m_bModal = 1;
+};
+
+class CReminderChoiceDlg : public CXKUChildDlg {
+ public:
+  CReminderChoiceDlg();
+  BOOL m_bModal = 1;
+};
+
+class CCatsReminderDlg : public CXKUChildDlg {
+ public:
+  CCatsReminderDlg();
+  BOOL m_bModal = 1;
+  BOOL m_bResourceTitle = 0;
+};
+
+class CBundledAppPage : public CXKUChildDlg {
+ public:
+  CBundledAppPage();
+};
+
+class CCleanRollerDlg : public CXKUChildDlg {
+ public:
+  CCleanRollerDlg();
+  INT_PTR RunModal() { return DoModal(); }
+};
+
+// Lists the printers of the computer and lets the user choose one.
+class CChoosePrinterDlg : public CXKUChildDlg {
+ public:
+  CChoosePrinterDlg();
+  // The number of printers listed.
+  int FillList(LPCSTR firstName);
+  int m_NumPrinters = 0;
+};
+
+// The module flags the post-install wizard reads: topic 410 and the
+// additional-application requests 1 to 5.
+extern BOOL g_bPostInstallTopic410;
+extern BOOL g_bAppNoticeRequest[6];
+
+// Sets the window's prompt flags from its ink record before a cartridge
+// verification sheet is made.
+void CartChangePathDetermination();

@@ -1,0 +1,12 @@
+// The skinned windows' painting: the background drawn off screen (the
+// palette selected on 256-colour displays, white, then the window's own
+// pictures) and the palette realised when the system asks.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/util/CPalette256.h"
+
+#include <functional>
+
+void PaintSkin(CWnd& window, CDC* target, CPalette256& palette, const std::function<void(CDC*)>& draw);
+void RealizeSkinPalette(CWnd& window, CPalette256& palette);

@@ -1,0 +1,128 @@
+#include "ui/utility/window/UtilityLibrary.h"
+
+#include "platform/modules/modules.h"
+#include "platform/user/user.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+
+#include <memory>
+#include <vector>
+
+CSpy g_XkuSpy;
+QzvProduct g_XkuProduct;
+CString g_XkuSetting;
+ActivityTracker g_XkuActivity;
+CString g_sPrinterTitle;
+CXKUTabDlg* theCXKUTabDlg = nullptr;
+CXKUTabDlg* g_pXKUTabDlg = nullptr;
+HMODULE g_hXkuResDll = nullptr;
+HMODULE g_hXkuBmpDll = nullptr;
+char g_szMediaRootPath[MAX_PATH] = {};
+
+namespace utility {
+namespace {
+
+using InitResourceChainFunction = void (*)();
+
+void anchor() {}
+
+int callDepth = 0;
+std::vector<std::unique_ptr<CXKUTabDlg>> retired;
+bool freeResourcesWhenCollected = false;
+
+std::string folderOf(HMODULE module) {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return std::string();
+  const std::string full(path, length);
+  const std::size_t cut = full.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
+}
+
+// Deletes what the session left when the library goes.
+struct UnloadCollector {
+  ~UnloadCollector() { CollectRetiredSessions(); }
+} unloadCollector;
+
+}  // namespace
+
+std::string OwnFolder() {
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&anchor), &self);
+  return folderOf(self);
+}
+
+std::string FolderOfModule(const char* name) {
+  HMODULE module = GetModuleHandleA(name);
+  return module ? folderOf(module) : OwnFolder();
+}
+
+BOOL LoadCompanionLibraries() {
+  const std::string folder = OwnFolder();
+  const std::string resources = folder + kResourceLibraryName;
+  g_XkuSpy.OutputData(CString("fullpath"));
+  g_XkuSpy.OutputData(CString(resources.c_str()));
+  // A session that ended but is not collected yet still frees the library
+  // it used: the new session keeps it instead.
+  freeResourcesWhenCollected = false;
+  // Companions come from this library's own folder by full path, never
+  // through the search path, and once: a second load would leak a
+  // reference that the end of the session never gives back.
+  if (!g_hXkuResDll && !folder.empty()) g_hXkuResDll = LoadLibraryA(resources.c_str());
+  if (!g_hXkuResDll) {
+    g_XkuSpy.OutputData(CString("XKU Res DLL not loaded"));
+    return FALSE;
+  }
+  AfxSetResourceHandle(g_hXkuResDll);
+  if (!g_hXkuBmpDll) {
+    if (!folder.empty()) g_hXkuBmpDll = LoadLibraryA((folder + kBitmapLibraryName).c_str());
+    if (!g_hXkuBmpDll) {
+      MessageBoxA(nullptr, "XKU Bitmap DLL not loaded", "ERROR", MB_OK);
+    } else if (auto chain = reinterpret_cast<InitResourceChainFunction>(
+                   reinterpret_cast<void (*)()>(GetProcAddress(g_hXkuBmpDll, "InitResourceChain")))) {
+      chain();
+    }
+  }
+  return TRUE;
+}
+
+void FreeResourceLibrary() {
+  if (!g_hXkuResDll) return;
+  FreeLibrary(g_hXkuResDll);
+  g_hXkuResDll = nullptr;
+  AfxSetResourceHandle(AfxGetInstanceHandle());
+}
+
+void FreeBitmapLibrary() {
+  if (!g_hXkuBmpDll) return;
+  FreeLibrary(g_hXkuBmpDll);
+  g_hXkuBmpDll = nullptr;
+}
+
+void RetireSession(CXKUTabDlg* session) {
+  if (!session) return;
+  retired.emplace_back(session);
+  freeResourcesWhenCollected = true;
+  // A message of the host's loop brings the filter, which collects.
+  PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void CollectRetiredSessions() {
+  if (retired.empty()) return;
+  // Windows go before the resources they were made from.
+  auto ended = std::move(retired);
+  retired.clear();
+  ended.clear();
+  if (freeResourcesWhenCollected && !theCXKUTabDlg) FreeResourceLibrary();
+  freeResourcesWhenCollected = false;
+}
+
+bool Outermost() { return callDepth == 1; }
+
+CallScope::CallScope() { ++callDepth; }
+
+CallScope::~CallScope() {
+  if (--callDepth == 0) CollectRetiredSessions();
+}
+
+}  // namespace utility

@@ -1,0 +1,69 @@
+// The printer utility library's process-wide state: the debug log, the
+// option lookup, the usage recorder, the session's window object and the
+// resource and bitmap companions loaded from the library's own folder.
+// Everything here is touched on the host's user-interface thread only.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/util/ActivityTracker.h"
+#include "ui/util/CSpy.h"
+#include "ui/util/QzvProduct.h"
+
+#include <string>
+
+class CXKUTabDlg;
+
+extern CSpy g_XkuSpy;
+extern QzvProduct g_XkuProduct;
+// The result argument of every text option lookup of the library.
+extern CString g_XkuSetting;
+extern ActivityTracker g_XkuActivity;
+extern CString g_sPrinterTitle;
+// The session's window object: the exports' pointer and the one the pages
+// and wizards reach the window through. Both name the same object.
+extern CXKUTabDlg* theCXKUTabDlg;
+extern CXKUTabDlg* g_pXKUTabDlg;
+extern HMODULE g_hXkuResDll;
+extern HMODULE g_hXkuBmpDll;
+// The root folder of the installation medium, filled by the post-install
+// wizard once it has found the medium; empty until then.
+extern char g_szMediaRootPath[MAX_PATH];
+
+namespace utility {
+
+inline constexpr const char* kResourceLibraryName = "pnqtxkur.dll";
+inline constexpr const char* kBitmapLibraryName = "pnqtxkub.dll";
+inline constexpr const char* kHelpFileName = "pnqtxku.hlp";
+
+// This library's folder in Windows form with its final backslash, from its
+// own module handle; empty when it cannot be told.
+std::string OwnFolder();
+// The folder of the loaded module `name`, else this library's folder.
+std::string FolderOfModule(const char* name);
+
+// Loads the resource library once (FALSE when it cannot be loaded) and
+// makes it the module's resources; then the bitmap library once, whose
+// absence is told in a message box and borne.
+BOOL LoadCompanionLibraries();
+void FreeResourceLibrary();
+void FreeBitmapLibrary();
+
+// A session's window object that ended while code of it may still be on
+// the stack: it is deleted when the outermost export or message filter
+// returns, and the resource library freed after it.
+void RetireSession(CXKUTabDlg* session);
+// Counts the exports and filter calls on the stack.
+class CallScope {
+ public:
+  CallScope();
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+};
+// Deletes retired sessions now (the library's unloading, the host's end).
+void CollectRetiredSessions();
+// True inside the outermost export or filter call: no window of the
+// library runs a loop of its own below it.
+bool Outermost();
+
+}  // namespace utility

@@ -1,0 +1,545 @@
+// The utility library as a host program uses it: loaded by name, its
+// exports called on the host's thread whose loop passes through its
+// filter, every callback recorded and status queries answered from a
+// script. Each topic is checked for what it opens, the result and the
+// callbacks; the window's home page for what it shows.
+#include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/HostRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using TopicFunction = INT (*)(INT, STATUSINFO*);
+using StatusFunction = INT (*)(STATUSINFO*);
+using NoArguments = INT (*)();
+using ChooseFunction = INT (*)(LPCSTR);
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kCaption = "Printer Utility - Office Printer";
+constexpr int kHomeStatus = 6011;
+constexpr int kHomeDetail = 6014;
+constexpr int kCart1Name = 6165;
+constexpr int kCart2Name = 6166;
+
+std::vector<std::int32_t> codes(const std::vector<ui::testing::HostCall>& calls, std::size_t from = 0) {
+  std::vector<std::int32_t> result;
+  for (std::size_t i = from; i < calls.size(); ++i) result.push_back(calls[i].code);
+  return result;
+}
+
+class UtilityWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.loaded());
+    port.iPortType = 3;
+    port.iBidiLevel = 2;
+    std::strcpy(port.SerialNumber, "SN-0042");
+    ink.InkStyle = 2;
+    ink.InkPercent1 = 60;
+    ink.InkPercent2 = 40;
+    ink.iLogCartID1 = 48;
+    ink.iLogCartID2 = 80;
+    status.iStatus = 1;
+    status.lpInk = &ink;
+    status.lpAlign = &align;
+    status.lpStatusError = &error;
+    error.lpAlertStatusBytes = alertBytes;
+  }
+  void TearDown() override {
+    if (runner.joinable()) runner.join();
+    terminate();
+  }
+  int init(int topic) {
+    return host.onHostThread(
+        [&] { return host.entry<InitFunction>("XKUInit")(kPrinter, topic, &status, &port, &HostDouble::callback); });
+  }
+  // A topic whose window runs modally: the call returns when it is closed.
+  void initInBackground(int topic) {
+    runner = std::thread([this, topic] { result = init(topic); });
+  }
+  int finish() {
+    if (runner.joinable()) runner.join();
+    return result;
+  }
+  int displayTopic(int topic) {
+    return host.onHostThread([&] { return host.entry<TopicFunction>("XKUDisplayTopic")(topic, &status); });
+  }
+  int updateStatus() {
+    return host.onHostThread([&] { return host.entry<StatusFunction>("XKUUpdateStatus")(&status); });
+  }
+  int terminate() {
+    return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
+  HWND utilityWindow() { return ui.waitFor(Query::ofText(kCaption)); }
+  HWND windowOf(const std::string& caption) { return ui.waitFor(Query::ofText(caption)); }
+  // The text of a control of the visible page that holds it.
+  std::string homeText(HWND window, int id) {
+    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    return control ? ui.text(control) : std::string("<none>");
+  }
+  bool homeShows(HWND window, int id) {
+    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    return control && ui.isVisible(control);
+  }
+  // The title of the page shown: each page's first text.
+  std::string shownPage(HWND window) {
+    for (const char* title :
+         {"Printer features", "Troubleshooting", "Ink cartridges", "Ink tanks", "Contact information", "Advanced"}) {
+      HWND page = ui.find(Query::ofClass("Static").withText(title).in(window).includingHidden());
+      if (page && IsWindowVisible(page)) return title;
+    }
+    HWND status = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
+    return status && IsWindowVisible(status) ? "Home" : "none";
+  }
+  int windowsNamed(const std::string& caption) {
+    int count = 0;
+    for (HWND window : ui.topLevelWindows())
+      if (ui.text(window) == caption && ui.isVisible(window)) ++count;
+    return count;
+  }
+
+  HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
+  UiDriver ui;
+  PORTINFO port{};
+  INKINFO ink{};
+  ALIGNINFO align{};
+  BYTE alertBytes[8] = {};
+  STATUSERROR error{};
+  STATUSINFO status{};
+  std::thread runner;
+  int result = -1;
+};
+
+// Topic -> what opens (a window by its caption, or nothing), the result
+// and the callbacks the host hears.
+TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
+  struct Case {
+    int topic;
+    DWORD inkStyle;
+    const char* opens;  // caption, "" for nothing
+    int result;
+    std::vector<std::int32_t> callbacks;
+  };
+  const Case cases[] = {
+      {100, 2, kCaption, 1, {}},
+      {225, 2, kCaption, 1, {}},
+      {999, 2, kCaption, 1, {}},
+      {203, 2, "Order supplies", 1, {}},
+      {303, 2, "Order supplies", 1, {}},
+      {206, 2, "Cartridge check", 1, {7}},
+      {206, 1, "", 0, {6}},
+      {209, 1, "", 0, {6}},
+      {214, 2, "", 1, {6}},
+      {222, 2, "", 0, {6}},
+      {201, 2, "", 0, {6}},
+      {304, 2, "Align the cartridges", 1, {1, 7}},
+      {305, 2, "Clean and test", 1, {1, 7}},
+      {412, 2, "Finish the installation", 1, {}},
+      {600, 2, "Registration", 1, {}},
+      {601, 2, "Registration reminder", 1, {}},
+      {651, 2, "Usage data", 1, {}},
+      {700, 2, "Reorder ink", 1, {}},
+      {500, 2, "", 1, {6}},
+  };
+  for (const Case& c : cases) {
+    ink.InkStyle = c.inkStyle;
+    host.pushStatus({1, 0, 0, ink, {}});
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(init(c.topic), c.result) << c.topic;
+    if (*c.opens) {
+      HWND window = windowOf(c.opens);
+      ASSERT_NE(window, nullptr) << c.topic;
+      EXPECT_TRUE(ui.isVisible(window)) << c.topic;
+      EXPECT_EQ(galleryPicture(window, "utility-topic-" + std::to_string(c.topic)), std::vector<std::string>{})
+          << c.topic;
+    }
+    EXPECT_EQ(codes(host.calls(), before), c.callbacks) << c.topic;
+    EXPECT_EQ(terminate(), 1) << c.topic;
+    EXPECT_EQ(windowsNamed(c.opens), 0) << c.topic;
+  }
+}
+
+TEST_F(UtilityWindowTest, TheWindowOpensOnThePageItsTopicNames) {
+  const std::pair<int, const char*> cases[] = {{100, "Home"},
+                                               {101, "Printer features"},
+                                               {102, "Troubleshooting"},
+                                               {103, "Ink cartridges"},
+                                               {104, "Contact information"},
+                                               {105, "Advanced"},
+                                               {223, "Advanced"},
+                                               {225, "Troubleshooting"},
+                                               {301, "Troubleshooting"},
+                                               {302, "Home"}};
+  for (const auto& [topic, page] : cases) {
+    EXPECT_EQ(init(topic), 1) << topic;
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr) << topic;
+    EXPECT_EQ(shownPage(window), page) << topic;
+    terminate();
+  }
+  // An ink-tank printer's ink page is the tanks page.
+  ink.InkStyle = 1;
+  EXPECT_EQ(init(103), 1);
+  EXPECT_EQ(shownPage(utilityWindow()), "Ink tanks");
+}
+
+TEST_F(UtilityWindowTest, TheTabButtonsSwitchThePages) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(galleryPicture(window, "utility-home"), std::vector<std::string>{});
+  const std::pair<int, const char*> tabs[] = {
+      {6044, "Troubleshooting"}, {6047, "Advanced"}, {6045, "Ink cartridges"}, {6042, "Home"}};
+  for (const auto& [button, page] : tabs) {
+    // The pointer leaves the buttons first, so that no tip covers the next.
+    ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+    ASSERT_TRUE(ui.click(ui.child(window, button))) << button;
+    const std::string wanted = page;
+    EXPECT_TRUE(ui.waitUntil([&] { return shownPage(window) == wanted; })) << button << " " << shownPage(window);
+  }
+}
+
+TEST_F(UtilityWindowTest, TheHomePageShowsTheStatusOfEachPrinterState) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int state;
+    std::vector<BYTE> bytes;
+    int count;  // the count the host claims
+    const char* line;
+    const char* detail;  // nullptr: no detail line
+  };
+  const Case cases[] = {
+      {1, {}, 0, "Ready", nullptr},
+      {2, {}, 0, "Busy printing", nullptr},
+      {4, {0x80, 0x02, 0, 0}, 4, "Printer error", "Paper jam"},
+      {9, {0x80, 0x03}, 2, "Attention needed", "The top cover is open"},
+      {9, {0x20, 0x51, 0}, 3, "Attention needed", "Carriage stall"},
+      // No bytes match no pattern, and a count past the patterns is cut.
+      {9, {0x80, 0x03}, 0, "Attention needed", "The printer needs attention"},
+      {9, {0x80, 0x03}, -5, "Attention needed", "The printer needs attention"},
+      {9, {0x80, 0x02, 0, 0, 1, 2, 3, 4}, 8, "Attention needed", "Paper jam"},
+      {5, {}, 0, "Offline", nullptr},
+      {10, {}, 0, "Printer busy", nullptr},
+      {42, {}, 0, "Status unknown", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::memset(alertBytes, 0, sizeof alertBytes);
+    if (!c.bytes.empty()) std::memcpy(alertBytes, c.bytes.data(), c.bytes.size());
+    error.iAlertStatusLength = c.count;
+    status.iStatus = c.state;
+    ASSERT_EQ(updateStatus(), 1) << c.state;
+    // The host's bytes may go once the call returned.
+    std::memset(alertBytes, 0xEE, sizeof alertBytes);
+    EXPECT_EQ(homeText(window, kHomeStatus), c.line) << c.state;
+    EXPECT_EQ(homeShows(window, kHomeDetail), c.detail != nullptr) << c.state;
+    if (c.detail) {
+      EXPECT_EQ(homeText(window, kHomeDetail), c.detail) << c.state;
+    }
+  }
+}
+
+TEST_F(UtilityWindowTest, TheHomePageShowsEachCartridgeByItsId) {
+  struct Case {
+    DWORD id;
+    const char* name;
+  };
+  const Case cases[] = {{48, "Black cartridge"},    {50, "High-capacity black cartridge"},
+                        {80, "Colour cartridge"},   {82, "High-capacity colour cartridge"},
+                        {112, "Photo cartridge"},   {128, "Tri-colour cartridge"},
+                        {32, "No cartridge"},       {16, "Unknown cartridge"},
+                        {129, "Unknown cartridge"}, {200, "Unknown cartridge"}};
+  for (const Case& c : cases) {
+    ink.iLogCartID1 = c.id;
+    ink.iLogCartID2 = c.id;
+    ASSERT_EQ(init(100), 1) << c.id;
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(homeText(window, kCart1Name), c.name) << c.id;
+    EXPECT_EQ(homeText(window, kCart2Name), c.name) << c.id;
+    terminate();
+  }
+  // One cartridge: the second name stays hidden.
+  ink.InkStyle = 3;
+  ink.iLogCartID1 = 48;
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, kCart1Name); }));
+  EXPECT_FALSE(homeShows(window, kCart2Name));
+}
+
+TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
+  // Head format 2 shows a black or photo cartridge in the first place as
+  // unknown, and swaps the two name lines; format 0 shows each as it is.
+  // The names are those of the lines 6165 and 6166.
+  const struct {
+    DWORD format;
+    DWORD first;
+    DWORD second;
+    DWORD shownFirst;
+    DWORD shownSecond;
+    const char* name1;
+    const char* name2;
+  } cases[] = {{2, 80, 48, 80, 48, "Black cartridge", "Colour cartridge"},
+               {0, 112, 82, 112, 82, "Photo cartridge", "High-capacity colour cartridge"},
+               {2, 48, 82, 16, 16, "Unknown cartridge", "Unknown cartridge"}};
+  for (const auto& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_PRINTHEADFORMAT", c.format)});
+    ink.iChangedCartCount1 = 0;
+    ink.iChangedCartCount2 = 0;
+    ink.iLogCartID1 = 48;
+    ink.iLogCartID2 = 80;
+    ASSERT_EQ(init(100), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    ink.iChangedCartCount1 = 1;
+    ink.iChangedCartCount2 = 1;
+    ink.iPhysCartID1 = c.first;
+    ink.iPhysCartID2 = c.second;
+    ASSERT_EQ(updateStatus(), 1);
+    EXPECT_EQ(homeText(window, kCart1Name), c.name1) << c.format << " " << c.first;
+    EXPECT_EQ(homeText(window, kCart2Name), c.name2) << c.format << " " << c.second;
+    // The host's record holds the ids the window shows.
+    EXPECT_EQ(ink.iLogCartID1, c.shownFirst);
+    EXPECT_EQ(ink.iLogCartID2, c.shownSecond);
+    terminate();
+  }
+}
+
+TEST_F(UtilityWindowTest, MediaLinesFollowTheSensedMediaOfBothTrays) {
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), number("IDO_AUTOMEDIASENSEDUALTRAY", 1)});
+  status.iMedia = 0;
+  status.iMedia2 = 2;
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(homeText(window, 6012), "Tray 1: plain paper");
+  EXPECT_EQ(homeText(window, 6217), "Tray 2: photo paper");
+  const struct {
+    int media;
+    int media2;
+    const char* line1;
+    const char* line2;
+  } cases[] = {{255, 5, "Tray 1: no paper", "Tray 2: envelope"},
+               {7, 1, "Tray 1: no paper", "Tray 2: glossy paper"},  // 7 has no text: the line stays
+               {4, 3, "Tray 1: transparency", "Tray 2: coated paper"}};
+  for (const auto& c : cases) {
+    status.iMedia = c.media;
+    status.iMedia2 = c.media2;
+    ASSERT_EQ(updateStatus(), 1);
+    EXPECT_EQ(homeText(window, 6012), c.line1) << c.media;
+    EXPECT_EQ(homeText(window, 6217), c.line2) << c.media2;
+  }
+}
+
+TEST_F(UtilityWindowTest, ThePollAsksTheHostAndRefreshesTheHomePage) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_PRINTHEADFORMAT", 0)});
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(homeText(window, kHomeStatus), "Ready");
+  INKINFO polled = ink;
+  polled.iChangedCartCount2 = 1;
+  polled.iPhysCartID2 = 128;
+  host.pushStatus({8, 0, 0, polled, {}});
+  const std::size_t before = host.calls().size();
+  // The poll's timer falls due.
+  PostMessageA(window, WM_TIMER, 20, 0);
+  EXPECT_TRUE(host.waitForCall(1));
+  EXPECT_TRUE(ui.waitUntil([&] { return homeText(window, kHomeStatus) == "Paper out"; }));
+  EXPECT_EQ(homeText(window, kCart2Name), "Tri-colour cartridge");
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{1});
+}
+
+TEST_F(UtilityWindowTest, ATopicForAnOpenWindowIsCarriedOutThereAndASecondInitOpensNoSecondWindow) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(displayTopic(102), 1);
+  EXPECT_EQ(shownPage(window), "Troubleshooting");
+  EXPECT_EQ(displayTopic(900), 1);
+  EXPECT_EQ(shownPage(window), "Troubleshooting");
+  // The host starts again while the window is open: the same window takes
+  // the topic.
+  EXPECT_EQ(init(105), 1);
+  EXPECT_EQ(shownPage(window), "Advanced");
+  EXPECT_EQ(windowsNamed(kCaption), 1);
+  // Without any session nothing is shown.
+  terminate();
+  EXPECT_EQ(displayTopic(100), 0);
+  EXPECT_EQ(updateStatus(), 0);
+}
+
+TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
+  // The alignment sheet, then the window on top of it.
+  ASSERT_EQ(init(304), 1);
+  HWND sheet = windowOf("Align the cartridges");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(displayTopic(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  const std::size_t before = host.calls().size();
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{});
+  // The sheet is the last window: its end ends the session.
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(sheet))));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6});
+  // The session is gone: a topic finds nothing.
+  EXPECT_EQ(displayTopic(100), 0);
+}
+
+// The footer by the edition's order-buttons option: with it, Close, Help
+// and Order ink; without it, Close and Help. Its Close ends the session.
+TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow) {
+  const struct {
+    DWORD option;
+    std::vector<int> shown;
+    std::vector<int> hidden;
+    int close;
+  } cases[] = {{1, {6041, 6042, 6039}, {6043}, 6041}, {0, {6043, 6039}, {6041, 6042}, 6043}};
+  for (const auto& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.option)});
+    ASSERT_EQ(init(100), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    for (int id : c.shown) EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, id); })) << c.option << " " << id;
+    for (int id : c.hidden) EXPECT_FALSE(homeShows(window, id)) << c.option << " " << id;
+    if (c.option == 1) {
+      EXPECT_EQ(homeText(window, 6041), "Close");
+      EXPECT_EQ(homeText(window, 6042), "Help");
+      EXPECT_EQ(homeText(window, 6039), "Order ink");
+      EXPECT_EQ(galleryPicture(window, "utility-home-order-buttons"), std::vector<std::string>{});
+    }
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(window).withId(c.close))));
+    EXPECT_TRUE(ui.waitUntilGone(window)) << c.option;
+    EXPECT_TRUE(host.waitForCalls(before + 1));
+    EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << c.option;
+  }
+}
+
+TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(displayTopic(100), 0);
+}
+
+// Dialogs the session counts by their pointer alone end the session too
+// once their window is gone.
+TEST_F(UtilityWindowTest, ClosingADialogCountedByItsPointerEndsTheSession) {
+  for (const auto& [topic, caption] : {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"},
+                                       std::pair{601, "Registration reminder"}, std::pair{649, "Usage data"}}) {
+    ASSERT_EQ(init(topic), 1) << topic;
+    HWND dialog = windowOf(caption);
+    ASSERT_NE(dialog, nullptr) << topic;
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(dialog)))) << topic;
+    EXPECT_TRUE(ui.waitUntilGone(dialog)) << topic;
+    EXPECT_TRUE(host.waitForCalls(before + 1)) << topic;
+    EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << topic;
+    EXPECT_EQ(displayTopic(100), 0) << topic;
+  }
+}
+
+// An ordering program the registry names without an absolute path is not
+// started through the search path: the reorder dialog opens instead.
+TEST_F(UtilityWindowTest, AnOrderingProgramWithoutAnAbsolutePathIsNotStarted) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const char order[] = "order.exe /T=701";
+  RegSetValueExA(key, "OrderAppName", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+  RegCloseKey(key);
+  EXPECT_EQ(init(700), 1);
+  EXPECT_NE(windowOf("Reorder ink"), nullptr);
+  EXPECT_EQ(codes(host.calls()), std::vector<std::int32_t>{});
+}
+
+TEST_F(UtilityWindowTest, TheNotReadyDialogStopsAnAlignmentOfABusyPrinter) {
+  host.pushStatus({4, 0, 0, ink, {}});
+  initInBackground(304);
+  HWND dialog = windowOf("Printer Utility - Office Printer");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(
+      ui.find(Query::ofText("The printer is busy or has an error. Wait until it is ready and try again.").in(dialog)),
+      nullptr);
+  EXPECT_EQ(galleryPicture(dialog, "utility-not-ready"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(codes(host.calls()), (std::vector<std::int32_t>{1, 6}));
+  EXPECT_EQ(windowsNamed("Align the cartridges"), 0);
+}
+
+TEST_F(UtilityWindowTest, ChoosingAPrinterIsRefusedWhileASessionIsOpen) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(host.onHostThread([&] { return host.entry<ChooseFunction>("XKUChoosePrinter")(kPrinter); }), -1);
+  // The session stays as it was.
+  EXPECT_TRUE(ui.isVisible(window));
+  EXPECT_EQ(displayTopic(101), 1);
+  EXPECT_EQ(shownPage(window), "Printer features");
+}
+
+// However often the host starts, the resource library is loaded once and
+// freed with the session's end; the bitmap library stays until the host's
+// terminate.
+TEST_F(UtilityWindowTest, TheResourceLibraryIsLoadedOnceAndFreedWithTheSession) {
+  auto loaded = [&](const char* name) {
+    return host.onHostThread([name] { return GetModuleHandleA(name) != nullptr ? 1 : 0; });
+  };
+  ASSERT_EQ(init(100), 1);
+  ASSERT_EQ(init(105), 1);
+  EXPECT_EQ(displayTopic(101), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(loaded("pnqtxkur.dll"), 1);
+  ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_TRUE(ui.waitUntil([&] { return loaded("pnqtxkur.dll") == 0; }));
+  EXPECT_EQ(loaded("pnqtxkub.dll"), 1);
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_EQ(loaded("pnqtxkub.dll"), 0);
+}
+
+TEST_F(UtilityWindowTest, TerminatingTwiceIsHarmlessAndANewSessionOpensAfterwards) {
+  ASSERT_EQ(init(100), 1);
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_EQ(windowsNamed(kCaption), 0);
+  EXPECT_EQ(codes(host.calls()), std::vector<std::int32_t>{});
+  ASSERT_EQ(init(100), 1);
+  EXPECT_NE(utilityWindow(), nullptr);
+}
+
+}  // namespace
