@@ -151,4 +151,3 @@ int CChoosePrinterDlg::FillList(LPCSTR) {
   m_NumPrinters = static_cast<int>(count);
   return m_NumPrinters;
 }
-
