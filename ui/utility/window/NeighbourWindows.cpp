@@ -2,7 +2,6 @@
 
 #include "platform/shell/shell.h"
 #include "platform/spooler/spooler.h"
-#include "ui/util/CGUIInkDisplay.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -151,16 +150,4 @@ int CChoosePrinterDlg::FillList(LPCSTR) {
   if (needed == 0 || !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) count = 0;
   m_NumPrinters = static_cast<int>(count);
   return m_NumPrinters;
-}
-
-void CartChangePathDetermination() {
-  CXKUTabDlg* window = g_pXKUTabDlg;
-  if (!window) return;
-  CGUIInkDisplay display;
-  display.SetInkInfo(&window->m_InkInfo, nullptr);
-  window->m_bPromptNewCart1 = window->m_InkInfo.iChangedCartCount1 != 0;
-  window->m_bPromptNewCart2 = window->m_InkInfo.iChangedCartCount2 != 0;
-  window->m_bPromptCartVerification = window->m_bPromptNewCart1 || window->m_bPromptNewCart2;
-  window->m_bPromptAlignment = display.AnyForceAlignSet() != 0;
-  window->m_bPromptInstallAlignment = window->m_bPromptAlignment;
 }
