@@ -98,8 +98,10 @@ BOOL CCustomPaperDlg::OnInitDialog() {
   SendDlgItemMessage(IDC_CUSTOM_HEIGHT, EM_LIMITTEXT, 4);
   m_widthMm = static_cast<float>(m_defaultWidthMm);
   m_heightMm = static_cast<float>(m_defaultHeightMm);
-  auto* widthSlider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_WIDTH_SLIDER));
-  auto* heightSlider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_HEIGHT_SLIDER));
+  m_widthSlider.SubclassDlgItem(IDC_CUSTOM_WIDTH_SLIDER, this);
+  m_heightSlider.SubclassDlgItem(IDC_CUSTOM_HEIGHT_SLIDER, this);
+  CSliderCtrl* widthSlider = &m_widthSlider;
+  CSliderCtrl* heightSlider = &m_heightSlider;
   widthSlider->SetRange(static_cast<int>(m_minWidthMm), static_cast<int>(m_maxWidthMm));
   heightSlider->SetRange(static_cast<int>(m_minHeightMm), static_cast<int>(m_maxHeightMm));
   widthSlider->SetPos(static_cast<int>(m_widthMm));
@@ -190,8 +192,7 @@ void CCustomPaperDlg::OnSizeChange(bool width) {
   } else {
     millimetres = value;
   }
-  static_cast<CSliderCtrl*>(GetDlgItem(width ? IDC_CUSTOM_WIDTH_SLIDER : IDC_CUSTOM_HEIGHT_SLIDER))
-      ->SetPos(static_cast<int>(millimetres));
+  (width ? m_widthSlider : m_heightSlider).SetPos(static_cast<int>(millimetres));
   SendDlgItemMessage(width ? IDC_CUSTOM_WIDTH_SPIN : IDC_CUSTOM_HEIGHT_SPIN, UDM_SETPOS32, 0,
                      static_cast<LPARAM>(m_bInches ? value : millimetres));
   Invalidate();
@@ -199,7 +200,7 @@ void CCustomPaperDlg::OnSizeChange(bool width) {
 
 void CCustomPaperDlg::OnHScroll(UINT /*code*/, UINT /*position*/, CScrollBar* bar) {
   if (!bar || bar->GetDlgCtrlID() != IDC_CUSTOM_WIDTH_SLIDER) return;
-  m_widthMm = static_cast<float>(static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_WIDTH_SLIDER))->GetPos());
+  m_widthMm = static_cast<float>(m_widthSlider.GetPos());
   if (m_bInches) MmToInch();
   else SetDlgItemText(IDC_CUSTOM_WIDTH, std::to_string(std::lround(m_widthMm)).c_str());
   Invalidate();
@@ -208,7 +209,7 @@ void CCustomPaperDlg::OnHScroll(UINT /*code*/, UINT /*position*/, CScrollBar* ba
 void CCustomPaperDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
   const int id = bar ? bar->GetDlgCtrlID() : 0;
   if (id == IDC_CUSTOM_HEIGHT_SLIDER) {
-    m_heightMm = static_cast<float>(static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_HEIGHT_SLIDER))->GetPos());
+    m_heightMm = static_cast<float>(m_heightSlider.GetPos());
     if (m_bInches) MmToInch();
     else SetDlgItemText(IDC_CUSTOM_HEIGHT, std::to_string(std::lround(m_heightMm)).c_str());
     Invalidate();
@@ -277,8 +278,8 @@ BOOL CCustomPaperDlg::OnEraseBkgnd(CDC* target) {
     ScreenToClient(&frame);
     ScreenToClient(&widthSlider);
     ScreenToClient(&heightSlider);
-    const int widthPos = static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_WIDTH_SLIDER))->GetPos();
-    const int heightPos = static_cast<CSliderCtrl*>(GetDlgItem(IDC_CUSTOM_HEIGHT_SLIDER))->GetPos();
+    const int widthPos = m_widthSlider.GetPos();
+    const int heightPos = m_heightSlider.GetPos();
     // The sheet grows from the frame's corner in proportion to the limits.
     CRect sheet(frame.left, frame.top,
                 frame.left + (frame.left - widthSlider.left) + 2 +

@@ -66,4 +66,7 @@ class CCustomPaperDlg : public CDialog {
   float m_heightTenthsMm = 0;
   BOOL m_bInches = TRUE;
   CGUIFont m_font;
+  // Attached at initialisation, so that their calls reach slider objects.
+  CSliderCtrl m_widthSlider;
+  CSliderCtrl m_heightSlider;
 };

@@ -220,7 +220,9 @@ BOOL QualityPropPage::OnInitDialog() {
                     : region == 2 ? IDS_REGION2_PHOTO
                     : region == 3 ? IDS_REGION3_PHOTO
                                   : -1;
-  CComboBox* list = static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST));
+  m_mediaList.SubclassDlgItem(IDC_MEDIA_LIST, this);
+  m_copiesEdit.SubclassDlgItem(IDC_COPIES, this);
+  CComboBox* list = &m_mediaList;
   for (const auto& [text, media] : PaperTypes(region)) {
     CString name;
     name.LoadString(text);
@@ -417,7 +419,7 @@ void QualityPropPage::OnCopiesChange() {
   m_lCopies = count;
   Quality().SetSlot(kCopies, count);
   Check();
-  CEdit* edit = static_cast<CEdit*>(GetDlgItem(IDC_COPIES));
+  CEdit* edit = &m_copiesEdit;
   if (count == 1) Enable(IDC_COLLATE, false);
   if (old == 1 && count >= 2) {
     Enable(IDC_COLLATE, true);
@@ -467,7 +469,7 @@ void QualityPropPage::SetMediaWithTrays(LONG media) {
 
 void QualityPropPage::OnMediaAuto() {
   SetMediaWithTrays(kMediaAuto);
-  static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST))->SetCurSel(0);
+  m_mediaList.SetCurSel(0);
   Layout().SetMirror(0);
   Check();
   SetCheck(IDC_MEDIA_AUTO, true);
@@ -495,7 +497,7 @@ void QualityPropPage::OnMediaChosen() {
 }
 
 void QualityPropPage::OnMediaListChange() {
-  CComboBox* list = static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST));
+  CComboBox* list = &m_mediaList;
   const int at = list->GetCurSel();
   const LONG d = at < 0 ? 0 : static_cast<LONG>(list->GetItemData(at));
   if (Paper().GetMediaType() == kMediaIronOn) {
@@ -565,14 +567,14 @@ void QualityPropPage::MediaRules() {
   }
   if (media == kMediaIronOn && (category & kBorderlessCategory)) {
     Paper().SetMediaType(kMediaPlain);
-    static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST))->SetCurSel(0);
+    m_mediaList.SetCurSel(0);
   }
 }
 
 // The list entry of a media type is found by its item data, so that an
 // edition without some entries still selects the right one.
 void QualityPropPage::SelectMediaEntry(LONG media) {
-  CComboBox* list = static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST));
+  CComboBox* list = &m_mediaList;
   for (int i = 0; i < list->GetCount(); ++i) {
     if (static_cast<LONG>(list->GetItemData(i)) == media) {
       list->SetCurSel(i);
@@ -587,7 +589,7 @@ void QualityPropPage::ShowMediaControls() {
   SetCheck(IDC_MEDIA_AUTO, automatic);
   SetCheck(IDC_MEDIA_CHOSEN, !automatic);
   Enable(IDC_MEDIA_LIST, !automatic);
-  if (automatic) static_cast<CComboBox*>(GetDlgItem(IDC_MEDIA_LIST))->SetCurSel(0);
+  if (automatic) m_mediaList.SetCurSel(0);
   else SelectMediaEntry(media);
 }
 

@@ -85,6 +85,10 @@ class QualityPropPage : public PrefsPropPage {
   BOOL m_bInitialised = FALSE;
   LONG m_lRegionBase = -1;
   std::array<COwnButton, 7> m_pictures;
+  // Attached at initialisation, so that their calls reach a control object
+  // of their own class rather than a temporary window object.
+  CComboBox m_mediaList;
+  CEdit m_copiesEdit;
   CGUILink m_sensedLink;
   CGUILink m_helpLink;
   CGUIFont m_boldFont;
