@@ -1171,6 +1171,30 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
     finish();
     EXPECT_TRUE(ui.waitUntilGone(window)) << p.name;
   }
+  // Those that need a port of their own: a changed printhead on a network
+  // port, and a parallel port the edition does not serve.
+  struct PortPicture {
+    const char* name;
+    DWORD parallelPorts;
+    DWORD portType;
+    std::vector<BYTE> bytes;
+    const char* caption;
+  };
+  const PortPicture ported[] = {
+      {"alerts-printhead-changed", 1, 5, {0, 0, 0x01, 0, 0}, "Office Printer (network printer)"},
+      {"alerts-wrong-port", 0, 1, {0x01, 0, 0, 0, 0}, "Office Printer (parallel port)"},
+  };
+  for (const PortPicture& p : ported) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", p.parallelPorts)});
+    port.iPortType = p.portType;
+    errorInBackground(p.bytes);
+    HWND window = ui.waitFor(Query::ofText(p.caption));
+    ASSERT_NE(window, nullptr) << p.name;
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << p.name;
+    finish();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << p.name;
+  }
 }
 
 }  // namespace
