@@ -1683,6 +1683,8 @@ class CPropertySheet : public CWnd {
   void SetWizardButtons(DWORD flags) { SendMessage(PSM_SETWIZBUTTONS, 0, flags); }
   void SetFinishText(LPCSTR text) { SendMessage(PSM_SETFINISHTEXTA, 0, reinterpret_cast<LPARAM>(text)); }
   BOOL PressButton(int button) { return static_cast<BOOL>(SendMessage(PSM_PRESSBUTTON, button)); }
+  // The sheet's tab row, as a tab control object that lives as long as the
+  // row (a caller may hide it, as sheets nested in pages do).
   CTabCtrl* GetTabControl() const;
   // ID_WIZFINISH / IDOK, IDCANCEL, or -1 when the sheet cannot be made
   // (no pages).
@@ -1705,11 +1707,13 @@ class CPropertySheet : public CWnd {
   friend class CPropertyPage;
   friend int AfxPropertySheetCallback(HWND, UINT, LPARAM);
   void buildHeader(std::vector<HPROPSHEETPAGE>& handles);
+  void hideButtons();
   std::vector<CPropertyPage*> m_pages;
   CWnd* m_pParentWnd = nullptr;
   DWORD m_createStyle = 0;
   DWORD m_createExStyle = 0;
   std::vector<HPROPSHEETPAGE> m_handles;
+  mutable CTabCtrl m_tabControl;
 };
 
 // ====================================================== threads and the app

@@ -1,9 +1,11 @@
 // Dialogs, their data exchange and validation, property pages and sheets.
 #include "platform/classlib/classlib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 // =============================================================== CDialog
 
@@ -445,7 +447,41 @@ namespace {
 thread_local CPropertySheet* sheetBeingMade = nullptr;
 }  // namespace
 
-int AfxPropertySheetCallback(HWND window, UINT message, LPARAM) {
+namespace {
+
+// The styles Create was given go into the sheet's template before it is
+// made, so that a child sheet is born a child: it takes its place after
+// the controls its parent already has (the tab order), as a window made
+// with its parent does.
+void applyCreateStyles(DWORD style, DWORD exStyle, LPARAM templateBytes) {
+  auto* bytes = reinterpret_cast<BYTE*>(templateBytes);
+  if (!bytes || style == static_cast<DWORD>(-1)) return;
+  WORD signature = 0;
+  std::memcpy(&signature, bytes + 2, sizeof signature);
+  // The extended layout: version, signature, help id, extended style,
+  // style; the plain one: style, extended style.
+  const bool extended = signature == 0xFFFF;
+  BYTE* styleAt = bytes + (extended ? 12 : 0);
+  BYTE* exStyleAt = bytes + (extended ? 8 : 4);
+  DWORD oldStyle = 0;
+  DWORD oldExStyle = 0;
+  std::memcpy(&oldStyle, styleAt, sizeof oldStyle);
+  std::memcpy(&oldExStyle, exStyleAt, sizeof oldExStyle);
+  // The font stays described; a child has no frame of its own.
+  const DWORD newStyle = style | (oldStyle & DS_SETFONT) | DS_CONTROL;
+  DWORD newExStyle = oldExStyle | exStyle;
+  if (style & WS_CHILD) newExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE);
+  std::memcpy(styleAt, &newStyle, sizeof newStyle);
+  std::memcpy(exStyleAt, &newExStyle, sizeof newExStyle);
+}
+
+}  // namespace
+
+int AfxPropertySheetCallback(HWND window, UINT message, LPARAM lParam) {
+  if (message == PSCB_PRECREATE && sheetBeingMade) {
+    applyCreateStyles(sheetBeingMade->m_createStyle, sheetBeingMade->m_createExStyle, lParam);
+    return 0;
+  }
   if (message == PSCB_INITIALIZED && sheetBeingMade && window) {
     CPropertySheet* sheet = sheetBeingMade;
     sheetBeingMade = nullptr;
@@ -533,8 +569,16 @@ void CPropertySheet::SetTitle(LPCSTR title, UINT style) {
   if (m_hWnd) SendMessage(PSM_SETTITLEA, style, reinterpret_cast<LPARAM>(title));
 }
 
+// A plain temporary wrapper is no tab control object: the sheet's own one
+// takes the row over (and lets go when the row is destroyed), unless a
+// tab control object already has it.
 CTabCtrl* CPropertySheet::GetTabControl() const {
-  return static_cast<CTabCtrl*>(FromHandle(reinterpret_cast<HWND>(SendMessage(PSM_GETTABCONTROL))));
+  HWND tab = reinterpret_cast<HWND>(SendMessage(PSM_GETTABCONTROL));
+  if (!tab) return nullptr;
+  if (m_tabControl.m_hWnd == tab) return &m_tabControl;
+  if (auto* known = dynamic_cast<CTabCtrl*>(FromHandlePermanent(tab))) return known;
+  if (m_tabControl.m_hWnd) m_tabControl.UnsubclassWindow();
+  return m_tabControl.SubclassWindow(tab) ? &m_tabControl : nullptr;
 }
 
 void CPropertySheet::buildHeader(std::vector<HPROPSHEETPAGE>& handles) {
@@ -596,12 +640,32 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
   sheetBeingMade = outer;
   if (!window || reinterpret_cast<INT_PTR>(window) == -1) return FALSE;
   if (!m_hWnd) SubclassWindow(window);
-  if (style != static_cast<DWORD>(-1)) {
-    ::SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
-    if (style & WS_CHILD) ::SetParent(window, m_psh.hwndParent);
-  }
-  if (exStyle) ModifyStyleEx(0, exStyle);
+  if ((GetStyle() & WS_CHILD) && !(m_psh.dwFlags & PSH_WIZARD)) hideButtons();
   return TRUE;
+}
+
+// A sheet inside another window is applied and closed by that window: its
+// own buttons go, and with them their row.
+void CPropertySheet::hideButtons() {
+  std::optional<LONG> rowTop;
+  for (const int id : {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP}) {
+    HWND button = ::GetDlgItem(m_hWnd, id);
+    if (!button) continue;
+    CRect place;
+    ::GetWindowRect(button, &place);
+    ScreenToClient(&place);
+    rowTop = std::min(rowTop.value_or(place.top), place.top);
+    ::ShowWindow(button, SW_HIDE);
+    ::EnableWindow(button, FALSE);
+  }
+  if (!rowTop) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect frame;
+  GetWindowRect(&frame);
+  const LONG trimmed = client.bottom - *rowTop;
+  if (trimmed > 0 && trimmed < frame.Height())
+    SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() - trimmed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* message) {

@@ -394,8 +394,8 @@ TEST(ClassPropertySheetTest, CtrlTabTurnsThePagesUnlessThePageSwallowsIt) {
 // utility window's pages do; the inner sheet may be clipped to a region.
 class HostPage : public CPropertyPage {
  public:
-  HostPage(std::vector<CPropertyPage*> inner, bool clipped)
-      : CPropertyPage(IDD_PAGE_ONE), inner_(std::move(inner)), clipped_(clipped) {}
+  HostPage(std::vector<CPropertyPage*> inner, bool clipped, bool tabsHidden = false)
+      : CPropertyPage(IDD_PAGE_ONE), inner_(std::move(inner)), clipped_(clipped), tabsHidden_(tabsHidden) {}
   CPropertySheet m_inner;
 
  protected:
@@ -404,6 +404,8 @@ class HostPage : public CPropertyPage {
     for (CPropertyPage* page : inner_) m_inner.AddPage(page);
     if (!m_inner.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT)) return TRUE;
     m_inner.SetWindowPos(nullptr, 0, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The page's own choices pick the inner page: no tab row.
+    if (tabsHidden_) m_inner.GetTabControl()->ShowWindow(SW_HIDE);
     if (clipped_) {
       // Only the left 60 pixels of the inner sheet show.
       CRect frame;
@@ -416,6 +418,7 @@ class HostPage : public CPropertyPage {
  private:
   std::vector<CPropertyPage*> inner_;
   bool clipped_;
+  bool tabsHidden_;
 };
 
 TEST(ClassPropertySheetTest, SheetsNestedThreeDeepInPagesAreWalkedWithTabAndTheirOwnCtrlTab) {
@@ -464,6 +467,80 @@ TEST(ClassPropertySheetTest, SheetsNestedThreeDeepInPagesAreWalkedWithTabAndThei
   EXPECT_EQ(deepestPageAfterCtrlTab, 1);
   EXPECT_EQ(outerPageAfterCtrlTab, 0);
   EXPECT_TRUE(clippedAway);
+}
+
+// Sheets without tab rows nested three deep: Tab and Shift+Tab walk from
+// the outer page into the inner pages and out again, the same stops in
+// the opposite order; a mnemonic of the deepest page is reached from the
+// outer one; a page not yet made is made when it is chosen.
+TEST(ClassPropertySheetTest, TabShiftTabAndMnemonicsCrossSheetsNestedWithoutTabRows) {
+  std::vector<std::string> log;
+  CopiesPage deepest;
+  NamePage deepestOther;
+  deepest.log = deepestOther.log = &log;
+  HostPage middle({&deepest, &deepestOther}, false, true);
+  HostPage outerPage({&middle}, false, true);
+  CPropertySheet sheet(IDS_TITLE);
+  sheet.AddPage(&outerPage);
+  std::vector<HWND> forward;
+  std::vector<HWND> backward;
+  std::vector<HWND> expected;
+  HWND afterMnemonic = nullptr;
+  UINT duplexAfterMnemonic = BST_UNCHECKED;
+  bool madeBeforeChosen = true;
+  HWND otherName = nullptr;
+  std::vector<HWND> afterChoosing;
+  int activeAfterChoosing = -1;
+  runModal(sheet, [&](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Printer settings"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return middle.m_inner.m_hWnd != nullptr && deepest.m_hWnd != nullptr; }));
+    HWND outerName = ::GetDlgItem(outerPage.m_hWnd, IDC_NAME);
+    HWND middleName = ::GetDlgItem(middle.m_hWnd, IDC_NAME);
+    HWND copies = ::GetDlgItem(deepest.m_hWnd, IDC_COPIES);
+    HWND duplex = ::GetDlgItem(deepest.m_hWnd, IDC_DUPLEX);
+    HWND ok = ui.child(window, IDOK);
+    HWND cancel = ui.child(window, IDCANCEL);
+    HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(window));
+    // The outer sheet's tab row comes first (it is the only one shown).
+    expected = {outerName, middleName, copies, duplex, ok, cancel, tabs, outerName};
+    ui.focusOn(outerName);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      forward.push_back(ui.focus(window));
+      ui.pressKey(window, VK_TAB);
+    }
+    ui.focusOn(outerName);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      backward.push_back(ui.focus(window));
+      ui.pressKey(window, VK_TAB, {VK_SHIFT});
+    }
+    // Alt+D, typed on the outer page, ticks the deepest page's box.
+    ui.focusOn(outerName);
+    ui.pressKey(outerName, 'D', {VK_MENU});
+    afterMnemonic = ui.focus(window);
+    duplexAfterMnemonic = ui.checkState(duplex);
+    // The deepest sheet's other page is made when it is chosen.
+    madeBeforeChosen = deepestOther.m_hWnd != nullptr;
+    middle.m_inner.SetActivePage(&deepestOther);
+    otherName = ::GetDlgItem(deepestOther.m_hWnd, IDC_NAME);
+    activeAfterChoosing = middle.m_inner.GetActiveIndex();
+    ui.focusOn(outerName);
+    for (int i = 0; i < 3; ++i) {
+      afterChoosing.push_back(ui.focus(window));
+      ui.pressKey(window, VK_TAB);
+    }
+    ui.click(cancel);
+  });
+  ASSERT_EQ(expected.size(), 8u);
+  EXPECT_EQ(forward, expected);
+  std::vector<HWND> reversed(expected.rbegin(), expected.rend());
+  EXPECT_EQ(backward, reversed);
+  EXPECT_EQ(afterMnemonic, expected[3]);
+  EXPECT_EQ(duplexAfterMnemonic, static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(madeBeforeChosen);
+  ASSERT_NE(otherName, nullptr);
+  EXPECT_EQ(afterChoosing, (std::vector<HWND>{expected[0], expected[1], otherName}));
+  EXPECT_EQ(activeAfterChoosing, 1);
 }
 
 TEST(ClassPropertySheetTest, AModelessChildSheetTakesPagesAddedAndRemovedWhileShown) {

@@ -27,6 +27,7 @@ CSpy& spy() { return AlertLibrary::Instance().Spy(); }
 
 BEGIN_MESSAGE_MAP(AlertDialog, CDialog)
 ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
 ON_WM_DRAWITEM()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_SYSCOLORCHANGE()
@@ -385,6 +386,13 @@ void AlertDialog::HideAndComeBack() {
   m_nResult = kResultNothing;
   ShowWindow(SW_HIDE);
   SetTimer(kReappearTimer, kReappearMilliseconds, nullptr);
+}
+
+// The plain controls (check boxes, texts not drawn by the skin) sit on the
+// window's white background rather than the system's control grey.
+HBRUSH AlertDialog::OnCtlColor(CDC* dc, CWnd*, UINT) {
+  dc->SetBkColor(RGB(255, 255, 255));
+  return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 }
 
 void AlertDialog::OnTimer(UINT_PTR timer) {

@@ -58,6 +58,7 @@ class AlertDialog : public CDialog {
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   afx_msg void OnDrawItem(int control, LPDRAWITEMSTRUCT item);
   afx_msg BOOL OnQueryNewPalette();
   afx_msg void OnSysColorChange();

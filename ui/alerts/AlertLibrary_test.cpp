@@ -1032,6 +1032,23 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
   EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
 }
 
+// The colour a control shows at (x, y) of its client area, as it paints
+// itself with its parent's colours.
+COLORREF colourInControl(HWND control, int x, int y) {
+  RECT client{};
+  GetClientRect(control, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  const COLORREF colour = PrintWindow(control, memory, PW_CLIENTONLY) ? GetPixel(memory, x, y) : CLR_INVALID;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
 // The PC maker's warning (the edition's own choice): its levels from the
 // PC maker's key, the first and second warning once each, the alert level
 // every time; nothing without those levels or while the "Warning" mutex is
@@ -1087,6 +1104,16 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
     ASSERT_TRUE(ui.waitUntil([&] { return (warning = warningShown()) != nullptr; })) << step.black;
     EXPECT_EQ(ui.text(warning), step.title);
     EXPECT_EQ(query(), 1);
+    if (step.black == 20) {
+      // The already-ordered box sits on the window's white, not on grey:
+      // the pixel just right of the 13-pixel box, halfway down.
+      HWND ordered = ui.child(warning, 1008);
+      ASSERT_NE(ordered, nullptr);
+      EXPECT_TRUE(ui.isVisible(ordered));
+      RECT box{};
+      GetClientRect(ordered, &box);
+      EXPECT_EQ(colourInControl(ordered, 14, box.bottom / 2), RGB(255, 255, 255));
+    }
     if (step.black == 20 || step.black == 14) {
       EXPECT_EQ(platform::user::testing::galleryPicture(
                     warning, step.black == 20 ? "alerts-low-ink-warning" : "alerts-low-ink-second-warning"),
@@ -1165,6 +1192,30 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
     if (p.error) errorInBackground(p.bytes);
     else alertInBackground(p.bytes);
     HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << p.name;
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << p.name;
+    finish();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << p.name;
+  }
+  // Those that need a port of their own: a changed printhead on a network
+  // port, and a parallel port the edition does not serve.
+  struct PortPicture {
+    const char* name;
+    DWORD parallelPorts;
+    DWORD portType;
+    std::vector<BYTE> bytes;
+    const char* caption;
+  };
+  const PortPicture ported[] = {
+      {"alerts-printhead-changed", 1, 5, {0, 0, 0x01, 0, 0}, "Office Printer (network printer)"},
+      {"alerts-wrong-port", 0, 1, {0x01, 0, 0, 0, 0}, "Office Printer (parallel port)"},
+  };
+  for (const PortPicture& p : ported) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", p.parallelPorts)});
+    port.iPortType = p.portType;
+    errorInBackground(p.bytes);
+    HWND window = ui.waitFor(Query::ofText(p.caption));
     ASSERT_NE(window, nullptr) << p.name;
     EXPECT_EQ(platform::user::testing::galleryPicture(window, p.name), std::vector<std::string>{}) << p.name;
     ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << p.name;

@@ -24,10 +24,6 @@ AlertLayout bidiLayout() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBidiDlg, AlertDialog)
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
 CBidiDlg::CBidiDlg() : AlertDialog(bidiLayout()) {}
 
 void CBidiDlg::SetBidiInfo(const CString& caption, const CString& printer) {
@@ -96,9 +92,6 @@ BOOL CBidiDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CBidiDlg::OnCancel() { CDialog::OnCancel(); }
-
-// The check box and texts on the white background.
-HBRUSH CBidiDlg::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
 
 void CBidiDlg::OnOK() {
   // A setting that cannot be stored keeps the window open.

@@ -22,8 +22,6 @@ class CBidiDlg : public AlertDialog {
   void OnOK() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
-  DECLARE_MESSAGE_MAP()
 
  private:
   // Opens (or makes) the printer's key; a registry failure is thrown.
