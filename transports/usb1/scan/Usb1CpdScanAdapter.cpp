@@ -4,7 +4,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/OverlappedFile.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
@@ -68,7 +68,8 @@ bool Usb1CpdScanAdapter::isReading() const { return readerThread && !readerThrea
 DWORD Usb1CpdScanAdapter::doOpen() {
   CriticalSectionLock guard(openLock);
   if (!bulkOut || !bulkIn) {
-    log(8, "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
+    log(8,
+        "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
     return ERROR_INVALID_HANDLE;
   }
   {
@@ -195,7 +196,7 @@ DWORD Usb1CpdScanAdapter::readThread() {
 void Usb1CpdScanAdapter::doWrite(Data& data) {
   if (!bulkOut) {
     data.setErrorCode(ERROR_INVALID_HANDLE);
-    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
+    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
     return;
   }
   CriticalSectionLock writing(writeLock);
