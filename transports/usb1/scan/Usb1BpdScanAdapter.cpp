@@ -301,7 +301,7 @@ DWORD Usb1BpdScanAdapter::dropRestOfTransfer(Usb1BpdScanReadEndPoint& endPoint, 
 }
 
 bool Usb1BpdScanAdapter::recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace) {
-  trace.log("Error (sleep, enumerate, open) rc=" + std::to_string(rc));
+  trace.log("Error (sleep, enumerate, open) rc=YVQ_" + platform::errorName(rc));
   Data failure;
   failure.setErrorCode(rc);
   handUp(failure);

@@ -77,14 +77,14 @@ DWORD Usb1CpdScanAdapter::doOpen() {
     CriticalSectionLock writing(writeLock);
     const DWORD rc = bulkOut->open();
     if (rc != 0) {
-      log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=" + std::to_string(rc));
+      log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=YVQ_" + platform::errorName(rc));
       return rc;
     }
     bulkOut->close();
   }
   const DWORD rc = bulkIn->open();
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkIn->open, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkIn->open, rc=YVQ_" + platform::errorName(rc));
     return rc;
   }
   return startReadThread();
@@ -93,7 +93,7 @@ DWORD Usb1CpdScanAdapter::doOpen() {
 DWORD Usb1CpdScanAdapter::startReadThread() {
   const DWORD rc = bulkIn ? bulkIn->open() : ERROR_INVALID_HANDLE;
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::startReadThread: could not open bulkIn endpoint, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::startReadThread: could not open bulkIn endpoint, rc=YVQ_" + platform::errorName(rc));
     return rc;
   }
   if (readerThread) {
@@ -141,7 +141,7 @@ void Usb1CpdScanAdapter::stopReadThread() {
   if (ended && bulkIn) {
     const DWORD rc = bulkIn->close();
     if (rc != 0 && rc != ERROR_INVALID_HANDLE)
-      log(8, "Usb1CpdScanAdapter::stopReadThread: CloseHandle error lastErr=" + std::to_string(rc) + ".");
+      log(8, "Usb1CpdScanAdapter::stopReadThread: CloseHandle error lastErr=YVQ_" + platform::errorName(rc) + ".");
   }
 }
 
@@ -176,7 +176,7 @@ DWORD Usb1CpdScanAdapter::readThread() {
     if (rc != 0) {
       // A read that ends because the adapter is closing is no lost device.
       if (stopFlag) break;
-      log(8, "Usb1CpdScanAdapter::readThread: bulkIn->read: failed, rc=" + std::to_string(rc));
+      log(8, "Usb1CpdScanAdapter::readThread: bulkIn->read: failed, rc=YVQ_" + platform::errorName(rc));
       reportConnectionLost();
       return rc;
     }
@@ -207,7 +207,7 @@ void Usb1CpdScanAdapter::doWrite(Data& data) {
   }
   rc = bulkOut->write(data, writeTimeout);
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=YVQ_" + platform::errorName(rc));
     data.setErrorCode(rc);
   } else {
     usb1Log(logChannelUsb1Transport, 8, [&] {
