@@ -1,6 +1,5 @@
 #include "transports/usb1/hid/Usb1HidAdapter.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
 #include "export/Common/Thread.h"
@@ -113,7 +112,7 @@ void Usb1HidAdapter::notify(DWORD id) {
 }
 
 UsbDevice Usb1HidAdapter::getDeviceRecord() const {
-  CriticalSectionLock guard(recordLock);
+  std::lock_guard guard(recordLock);
   return device;
 }
 
@@ -243,7 +242,7 @@ void Usb1HidAdapter::recoverError() {
       continue;
     }
     {
-      CriticalSectionLock guard(recordLock);
+      std::lock_guard guard(recordLock);
       device = found;
     }
     readEndpoint_->updateRecord(found);

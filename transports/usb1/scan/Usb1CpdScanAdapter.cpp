@@ -1,6 +1,5 @@
 #include "transports/usb1/scan/Usb1CpdScanAdapter.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
@@ -47,7 +46,7 @@ Usb1CpdScanAdapter::Usb1CpdScanAdapter(const std::string& transportString) {
 }
 
 Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!stopFlag) stopReadThread();
   if (readerThread && !readerThread->wait(0)) {
     // The reader runs on this object: it must end before the object goes.
@@ -58,7 +57,7 @@ Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
   readerRunnable.reset();
   if (bulkIn) bulkIn->close();
   if (bulkOut) {
-    CriticalSectionLock writing(writeLock);
+    std::lock_guard writing(writeLock);
     bulkOut->close();
   }
 }
@@ -66,7 +65,7 @@ Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
 bool Usb1CpdScanAdapter::isReading() const { return readerThread && !readerThread->wait(0); }
 
 DWORD Usb1CpdScanAdapter::doOpen() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!bulkOut || !bulkIn) {
     log(8,
         "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
@@ -74,7 +73,7 @@ DWORD Usb1CpdScanAdapter::doOpen() {
   }
   {
     // Writes open the bulk-out pipe for each packet; this proves it opens.
-    CriticalSectionLock writing(writeLock);
+    std::lock_guard writing(writeLock);
     const DWORD rc = bulkOut->open();
     if (rc != 0) {
       log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=YVQ_" + platform::errorName(rc));
@@ -146,7 +145,7 @@ void Usb1CpdScanAdapter::stopReadThread() {
 }
 
 DWORD Usb1CpdScanAdapter::doClose() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!stopFlag) stopReadThread();
   if (readerThread && readerThread->wait(0)) releaseReader();
   return 0;
@@ -199,7 +198,7 @@ void Usb1CpdScanAdapter::doWrite(Data& data) {
     log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
     return;
   }
-  CriticalSectionLock writing(writeLock);
+  std::lock_guard writing(writeLock);
   DWORD rc = bulkOut->open();
   if (rc != 0) {
     data.setErrorCode(rc);
