@@ -910,7 +910,7 @@ std::vector<RemoteWindow> windowsOfProcess(std::uint32_t slot) {
   return windows;
 }
 
-bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint) {
+bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint, DWORD routeBound) {
   if (!isOtherProcessHandle(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
@@ -929,10 +929,13 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
   // Mouse input is answered once routed, and routing waits for the thread
   // of the window it aims at and on the hit tests of the windows under the
   // point, whose threads may be busy (a dialog inside a long call): the
-  // click is still made there, later, as a hand's would be.
+  // click is still made there, later, as a hand's would be. The caller
+  // bounds that wait (never below a hit test's), so that a click on a
+  // dialog inside a long call is answered once the call returned.
   const bool routed = message == kRoutedMouse || message == kRoutedWheel;
+  routeBound = std::clamp(routeBound, kHitTestAnswerMs, 0x7FFFFFFFu - kQueryTimeoutMs);
   Frame reply;
-  if (!query(processSlotOf(window), request, reply, routed ? kHitTestAnswerMs + kQueryTimeoutMs : kQueryTimeoutMs)) {
+  if (!query(processSlotOf(window), request, reply, routed ? routeBound + kQueryTimeoutMs : kQueryTimeoutMs)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }

@@ -80,8 +80,10 @@ bool isOtherProcessHandle(HWND window);
 // Queues input for a window of another process as postInputMessage does
 // there, with the key state of this process (GetAsyncKeyState), which
 // becomes that process's async key state too. Answers once it is queued;
-// false with the last error set.
-bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint);
+// false with the last error set. Routed mouse input (below) is answered
+// once routed, which waits for the thread of the window it aims at: up to
+// `routeBound` milliseconds.
+bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screenPoint, DWORD routeBound);
 // Messages of postInput that are not queued as they are but routed there
 // as a person's mouse would be (see MouseInput.h) at the screen point:
 // wParam the MouseAction (or the wheel's signed delta), lParam the

@@ -3,12 +3,12 @@
 #include "export/Common/Data.h"
 #include "export/Common/FunctionTrace.h"
 #include "platform/base/base.h"
+#include "platform/base/errornames.h"
 #include "protocols/TransportNames.h"
 #include "service/bpd/BpdEndPrintJobTask.h"
 #include "service/bpd/BpdPrinter.h"
 #include "service/bpd/BpdPrinterClosed.h"
 #include "service/bpd/BpdPrinterOpen.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/ServiceLog.h"
 #include "service/model/tasks/BidiTask.h"
 #include "service/model/tasks/Task.h"
@@ -35,7 +35,7 @@ std::string BpdPrinterState::handleText(BpdPrinter& printer) const { return std:
 
 DWORD BpdPrinterState::refuse(BpdPrinter& printer, const char* operation) const {
   line(std::string("BpdPrinterState::") + operation + "(handle=" + handleText(printer) +
-       ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
+       ") rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
@@ -64,8 +64,8 @@ DWORD BpdPrinterState::doEndJob(BpdPrinter& printer) { return refuse(printer, "d
 DWORD BpdPrinterState::doCancelPrint(BpdPrinter& printer) { return refuse(printer, "doCancelPrint"); }
 
 DWORD BpdPrinterState::doExchangeNpa(BpdPrinter& printer, Data&, Data&) {
-  line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) + ")rc=" + errorName(ERROR_INVALID_FUNCTION) +
-       ".");
+  line("BpdPrinterState::doExchangeNpa(handle=" + handleText(printer) +
+       ")rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 

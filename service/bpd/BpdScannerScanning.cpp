@@ -1,8 +1,8 @@
 #include "service/bpd/BpdScannerScanning.h"
 
 #include "export/Common/FunctionTrace.h"
+#include "platform/base/errornames.h"
 #include "service/bpd/BpdScanner.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/ServiceLog.h"
 
 BpdScannerScanning& BpdScannerScanning::instance() {
@@ -12,7 +12,7 @@ BpdScannerScanning& BpdScannerScanning::instance() {
 
 DWORD BpdScannerScanning::doOpen(BpdScanner& scanner) {
   return countOpen(scanner, "BpdScannerScanning::doOpen(handle=" + std::to_string(scanner.getHandle()) +
-                                ") rc=" + errorName(ERROR_SUCCESS) + ".");
+                                ") rc=" + platform::errorName(ERROR_SUCCESS) + ".");
 }
 
 DWORD BpdScannerScanning::doClose(BpdScanner& scanner) {

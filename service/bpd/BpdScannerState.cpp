@@ -1,10 +1,10 @@
 #include "service/bpd/BpdScannerState.h"
 
 #include "export/Common/CriticalSectionLock.h"
+#include "platform/base/errornames.h"
 #include "service/bpd/BpdScanAsyncDataTask.h"
 #include "service/bpd/BpdScanner.h"
 #include "service/model/events/AlertClient.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/ServiceLog.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::string BpdScannerState::lineStart(BpdScanner& scanner, const char* operatio
 
 DWORD BpdScannerState::refuse(BpdScanner& scanner, const char* operation) const {
   line(std::string("BpdScannerState::") + operation + "(handle=" + std::to_string(scanner.getHandle()) +
-       ") rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
+       ") rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".");
   return 1;
 }
 
@@ -53,12 +53,12 @@ DWORD BpdScannerState::doUnregisterForAsyncData(BpdScanner& scanner, DWORD) {
 
 void BpdScannerState::doEnterState(BpdScanner& scanner) {
   line("BpdScannerState::doEnterState(handle=" + std::to_string(scanner.getHandle()) +
-       ") rc=" + errorName(ERROR_SUCCESS) + ".");
+       ") rc=" + platform::errorName(ERROR_SUCCESS) + ".");
 }
 
 void BpdScannerState::doAccept(BpdScanner& scanner, Data&) {
-  line("BpdScannerState::doAccept(handle=" + std::to_string(scanner.getHandle()) + ") rc=" + errorName(ERROR_SUCCESS) +
-       ".");
+  line("BpdScannerState::doAccept(handle=" + std::to_string(scanner.getHandle()) +
+       ") rc=" + platform::errorName(ERROR_SUCCESS) + ".");
 }
 
 DWORD BpdScannerState::registerClient(BpdScanner& scanner, const AlertClient& client) const {

@@ -2,12 +2,12 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
+#include "platform/base/errornames.h"
 #include "protocols/TransportNames.h"
 #include "service/cpd/CpdScanner.h"
 #include "service/cpd/CpdScannerAsyncDataManager.h"
 #include "service/cpd/CpdScannerClosed.h"
 #include "service/model/events/AlertClient.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/ServiceLog.h"
 
 CpdScannerState::CpdScannerState(const char* name) : name(name) {}
@@ -17,7 +17,7 @@ CpdScannerState::~CpdScannerState() = default;
 DWORD CpdScannerState::refuse(CpdScanner& scanner, const char* operation) {
   serviceLog(logChannelServer, 8, [&] {
     return name + "::" + operation + "(handle=" + std::to_string(scanner.getHandle()) +
-           "rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+           "rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".";
   });
   return 1;
 }
@@ -99,7 +99,7 @@ LONG CpdScannerState::getStateCode() const { return 0; }
 DWORD CpdScannerState::doOnConnectionLost(CpdScanner& scanner) {
   serviceLog(logChannelServer, 8, [&] {
     return name + "::doOnConnectionLost(handle=" + std::to_string(scanner.getHandle()) +
-           " rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+           " rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".";
   });
   return 1;
 }

@@ -1,6 +1,6 @@
 #include "service/panel/CpdHidState.h"
 
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "service/model/settings/ServiceLog.h"
 #include "service/panel/CpdHid.h"
 #include "service/panel/CpdHidClosed.h"
@@ -38,7 +38,7 @@ DWORD CpdHidState::doClose(CpdHid& hid) {
 DWORD CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidState::doRegisterForReports(handle=" + std::to_string(hid.getHandle()) +
-           "): rc=" + errorName(ERROR_INVALID_FUNCTION);
+           "): rc=" + platform::errorName(ERROR_INVALID_FUNCTION);
   });
   return 1;
 }
@@ -46,7 +46,7 @@ DWORD CpdHidState::doRegisterForReports(CpdHid& hid, const ReportCallback&) {
 DWORD CpdHidState::doUnregisterForReports(CpdHid& hid, LONG) {
   serviceLog(logChannelServer, 8, [&] {
     return "CpdHidState::doUnregisterForReports(handle=" + std::to_string(hid.getHandle()) +
-           "): rc=" + errorName(ERROR_INVALID_FUNCTION);
+           "): rc=" + platform::errorName(ERROR_INVALID_FUNCTION);
   });
   return 1;
 }

@@ -1,9 +1,9 @@
 // The nine exports of the USB transport plug-in, as the service library's
 // transport loader calls them.
+#include "platform/base/errornames.h"
 #include "platform/modules/modules.h"
 #include "service/model/plugins/TransportExportText.h"
 #include "service/model/plugins/TransportExports.h"
-#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/Usb1Main.h"
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 #include "transports/usb1/core/Usb1Log.h"
@@ -52,13 +52,13 @@ DWORD TransportUninitialize() {
 }
 
 DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed) {
-  return copyText(Usb1Main::kTransportName, buffer, size, needed, "rc=" + errorName(ERROR_INSUFFICIENT_BUFFER),
-                  "rc=" + errorName(ERROR_SUCCESS));
+  return copyText(Usb1Main::kTransportName, buffer, size, needed,
+                  "rc=" + platform::errorName(ERROR_INSUFFICIENT_BUFFER), "rc=" + platform::errorName(ERROR_SUCCESS));
 }
 
 DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed) {
-  return copyText(Usb1Main::kInfo, buffer, size, needed, errorName(ERROR_INSUFFICIENT_BUFFER),
-                  errorName(ERROR_SUCCESS));
+  return copyText(Usb1Main::kInfo, buffer, size, needed, platform::errorName(ERROR_INSUFFICIENT_BUFFER),
+                  platform::errorName(ERROR_SUCCESS));
 }
 
 DWORD TransportInstall() {

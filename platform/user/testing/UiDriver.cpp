@@ -197,14 +197,16 @@ POINT middleOf(const Facts& facts) { return POINT{facts.clientSize.cx / 2, facts
 
 // Input for a window of this process or of another one.
 bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
-  if (isRemote(window)) return port::postInput(window, message, wParam, lParam, screen);
+  if (isRemote(window)) return port::postInput(window, message, wParam, lParam, screen, kHitTestAnswerMs);
   return postInputMessage(window, message, wParam, lParam, screen) != FALSE;
 }
 
 // A mouse event at a point of the screen, routed by the process of
-// `window` as a hand's would be.
-bool mouseEvent(HWND window, MouseAction action, POINT screen) {
-  if (isRemote(window)) return port::postInput(window, port::kRoutedMouse, static_cast<WPARAM>(action), 0, screen);
+// `window` as a hand's would be. A busy window takes it once its thread is
+// free again; the driver waits for that as long as for anything else.
+bool mouseEvent(HWND window, MouseAction action, POINT screen, DWORD bound) {
+  if (isRemote(window))
+    return port::postInput(window, port::kRoutedMouse, static_cast<WPARAM>(action), 0, screen, bound);
   routeMouseInput(screen, action, 0);
   return true;
 }
@@ -351,9 +353,9 @@ bool UiDriver::clickAt(HWND window, POINT client) const {
   if (!target.exists) return false;
   const POINT screen = onScreen(target, client);
   const bool menuShowed = menuShows(window);
-  const bool down = mouseEvent(window, MouseAction::LeftDown, screen);
+  const bool down = mouseEvent(window, MouseAction::LeftDown, screen, timeout_);
   // The press may close the window before the release arrives.
-  mouseEvent(window, MouseAction::LeftUp, screen);
+  mouseEvent(window, MouseAction::LeftUp, screen, timeout_);
   return settle(window, menuShowed) && down;
 }
 
@@ -367,11 +369,11 @@ bool UiDriver::doubleClickAt(HWND window, POINT client) const {
   // double-click. The first click is taken before it, as a hand's is: what
   // the first press began (a caption's drag that takes the capture) has
   // ended when the second comes.
-  const bool down = mouseEvent(window, MouseAction::LeftDown, screen);
-  mouseEvent(window, MouseAction::LeftUp, screen);
+  const bool down = mouseEvent(window, MouseAction::LeftDown, screen, timeout_);
+  mouseEvent(window, MouseAction::LeftUp, screen, timeout_);
   settle(window);
-  mouseEvent(window, MouseAction::LeftDown, screen);
-  mouseEvent(window, MouseAction::LeftUp, screen);
+  mouseEvent(window, MouseAction::LeftDown, screen, timeout_);
+  mouseEvent(window, MouseAction::LeftUp, screen, timeout_);
   return settle(window) && down;
 }
 
@@ -381,22 +383,22 @@ bool UiDriver::rightClick(HWND window) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, middleOf(facts));
-  const bool down = mouseEvent(window, MouseAction::RightDown, screen);
-  mouseEvent(window, MouseAction::RightUp, screen);
+  const bool down = mouseEvent(window, MouseAction::RightDown, screen, timeout_);
+  mouseEvent(window, MouseAction::RightUp, screen, timeout_);
   return settle(window) && down;
 }
 
 bool UiDriver::moveTo(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
-  return mouseEvent(window, MouseAction::Move, onScreen(facts, client)) && settle(window);
+  return mouseEvent(window, MouseAction::Move, onScreen(facts, client), timeout_) && settle(window);
 }
 
 bool UiDriver::hover(HWND window, POINT client) const {
   // Onto the point from beside it, so that the window sees the pointer arrive.
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
-  mouseEvent(window, MouseAction::Move, onScreen(facts, POINT{client.x - 1, client.y}));
+  mouseEvent(window, MouseAction::Move, onScreen(facts, POINT{client.x - 1, client.y}), timeout_);
   return moveTo(window, client);
 }
 
@@ -404,16 +406,16 @@ bool UiDriver::press(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
-  if (!mouseEvent(window, MouseAction::Move, screen) || !settle(window)) return false;
-  return mouseEvent(window, MouseAction::LeftDown, screen) && settle(window);
+  if (!mouseEvent(window, MouseAction::Move, screen, timeout_) || !settle(window)) return false;
+  return mouseEvent(window, MouseAction::LeftDown, screen, timeout_) && settle(window);
 }
 
 bool UiDriver::release(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
-  if (!mouseEvent(window, MouseAction::Move, screen) || !settle(window)) return false;
-  return mouseEvent(window, MouseAction::LeftUp, screen) && settle(window);
+  if (!mouseEvent(window, MouseAction::Move, screen, timeout_) || !settle(window)) return false;
+  return mouseEvent(window, MouseAction::LeftUp, screen, timeout_) && settle(window);
 }
 
 bool UiDriver::drag(HWND window, POINT from, POINT to, int steps) const {
@@ -421,14 +423,14 @@ bool UiDriver::drag(HWND window, POINT from, POINT to, int steps) const {
   if (!facts.exists || steps < 1) return false;
   // Each event is taken before the next, as a hand's are: a window that
   // starts a loop of its own at the press (a caption drag) sees the moves.
-  if (!mouseEvent(window, MouseAction::Move, onScreen(facts, from)) || !settle(window)) return false;
-  if (!mouseEvent(window, MouseAction::LeftDown, onScreen(facts, from)) || !settle(window)) return false;
+  if (!mouseEvent(window, MouseAction::Move, onScreen(facts, from), timeout_) || !settle(window)) return false;
+  if (!mouseEvent(window, MouseAction::LeftDown, onScreen(facts, from), timeout_) || !settle(window)) return false;
   for (int step = 1; step <= steps; ++step) {
     const POINT at{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
-    mouseEvent(window, MouseAction::Move, onScreen(facts, at));
+    mouseEvent(window, MouseAction::Move, onScreen(facts, at), timeout_);
     settle(window);
   }
-  mouseEvent(window, MouseAction::LeftUp, onScreen(facts, to));
+  mouseEvent(window, MouseAction::LeftUp, onScreen(facts, to), timeout_);
   return settle(window);
 }
 
@@ -438,7 +440,8 @@ bool UiDriver::wheel(HWND window, POINT client, int notches) const {
   const POINT screen = onScreen(facts, client);
   const int delta = notches * WHEEL_DELTA;
   if (isRemote(window)) {
-    if (!port::postInput(window, port::kRoutedWheel, static_cast<WPARAM>(static_cast<std::int64_t>(delta)), 0, screen))
+    if (!port::postInput(window, port::kRoutedWheel, static_cast<WPARAM>(static_cast<std::int64_t>(delta)), 0, screen,
+                         timeout_))
       return false;
   } else {
     routeMouseWheel(screen, delta, 0);

@@ -62,6 +62,7 @@ TEST_F(NetCfgDov3Test, MovesTheDov3PrinterToAFreeAddressAndRefusesOneInUse) {
   ASSERT_TRUE(device->waitFor([&] { return device->currentAddress() == stage->spare; }, kWait));
   EXPECT_EQ(device->count("setAddress"), 1u);
   EXPECT_EQ(otherDevice->count("setAddress"), 0u);
+  ASSERT_TRUE(waitUntilTheProgramIsIdle(ui));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);
 }

@@ -16,7 +16,6 @@
 namespace {
 
 using platform::user::testing::galleryPicture;
-using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using namespace netcfg_testing;
 using platform::net::testing::dotted;
@@ -69,9 +68,11 @@ TEST_F(NetCfgTest, SetsANewAddressAndShowsTheRefusalOfAnAddressInUse) {
   ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
   EXPECT_EQ(device->count("configures"), configures);
 
-  // A free address of the network: the device moves there.
+  // A free address of the network: the device moves there, and the program
+  // then finds it again at its new address before it takes input again.
   ASSERT_TRUE(submitAddress(ui, dialog, dotted(stage->spare)));
   ASSERT_TRUE(device->waitFor([&] { return device->currentAddress() == stage->spare; }, kWait));
+  ASSERT_TRUE(waitUntilTheProgramIsIdle(ui));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);
 }
@@ -140,7 +141,7 @@ TEST_F(NetCfgTest, InstallModeLeavesOutDevicesOfAnotherModel) {
   ASSERT_NE(dialog, nullptr);
   HWND list = ui.child(dialog, kDevices);
   // The first enumeration is over once the wait window is gone.
-  ASSERT_TRUE(ui.waitUntil([&] { return !ui.find(Query::ofText("Please Wait")); }));
+  ASSERT_TRUE(waitUntilTheProgramIsIdle(ui));
   EXPECT_TRUE(ui.items(list).empty());
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);

@@ -37,6 +37,10 @@ bool submitAddress(UiDriver& ui, HWND dialog, const std::string& address) {
   return ui.type(field, address) && ui.click(ui.child(dialog, kSetAddress));
 }
 
+bool waitUntilTheProgramIsIdle(UiDriver& ui) {
+  return ui.waitUntil([&] { return !ui.find(Query::ofText("Please Wait")); });
+}
+
 Program::Program(const std::string& commandLine) {
   std::string line = commandLine;
   STARTUPINFOA startup{};

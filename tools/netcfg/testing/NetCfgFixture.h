@@ -40,6 +40,10 @@ platform::user::testing::Query configurationDialog();
 bool selectDeviceAt(platform::user::testing::UiDriver& ui, HWND dialog, const std::string& address);
 // Replaces the address field's text with `address` and presses "Set address".
 bool submitAddress(platform::user::testing::UiDriver& ui, HWND dialog, const std::string& address);
+// Waits until the program's wait window is gone. The program shows it while
+// it works with the devices on the dialog's own thread, which takes no input
+// meanwhile: a device that already moved may still be confirming the move.
+bool waitUntilTheProgramIsIdle(platform::user::testing::UiDriver& ui);
 
 // A program of the program folder, started with its command line; its end
 // is waited for (bounded) when asked and at destruction, where a program

@@ -1,7 +1,7 @@
 #include "transports/daz1/discovery/Daz1Configurer.h"
 
 #include "export/Common/Win32Exception.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
@@ -93,7 +93,7 @@ DWORD Daz1Configurer::autoConfigure(std::string& deviceText) {
     if (result == 0) readLong(deviceText, PropertyKey::IpAddress, taken);
     daz1Log(1, "Daz1Configurer::autoConfigure() device " + daz1::macText(mac) + " given address " +
                    addressToString(taken) +
-                   (result == 0 ? std::string() : ", not confirmed: rc=YVQ_" + errorName(result)));
+                   (result == 0 ? std::string() : ", not confirmed: rc=YVQ_" + platform::errorName(result)));
   }
   return result;
 }

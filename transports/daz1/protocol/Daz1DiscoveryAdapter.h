@@ -1,33 +1,17 @@
-// The bottom of a network's "discovery" connection: an unconnected UDP
-// socket with broadcast allowed that sends to the network's broadcast
-// address and port, and a receiving thread that hands every datagram up in
-// a Daz1DiscoveryInfoVisitor together with the network asked. The socket
-// lives from construction to destruction; open and close do nothing.
+// The bottom of a network's "discovery" connection: the shared discovery
+// adapter (broadcast to the target endpoint), whose replies go up in a
+// Daz1DiscoveryInfoVisitor; the DAZ1 visitors visit it as the UDP adapter.
 #pragma once
 
-#include "service/model/frame/LinkedComponent.h"
-#include "transports/iplib/IpEndpoint.h"
-#include "transports/iplib/UdpChannel.h"
+#include "transports/iplib/adapters/DiscoveryAdapter.h"
 
-#include <memory>
-
-class Daz1DiscoveryAdapter : public LinkedComponent {
+class Daz1DiscoveryAdapter : public DiscoveryAdapter {
  public:
   // Throws Win32Exception "Socket failure" with the Winsock code when a
   // socket call fails.
   explicit Daz1DiscoveryAdapter(const IpEndpoint& target);
   ~Daz1DiscoveryAdapter() override;
 
-  DWORD doOpen() override { return 0; }
-  DWORD doClose() override { return 0; }
-  void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
-
- private:
-  ULONG targetAddress;
-  USHORT targetPort;
-  ULONG mask;
-  ULONG subnet;
-  std::unique_ptr<UdpChannel> channel;
 };

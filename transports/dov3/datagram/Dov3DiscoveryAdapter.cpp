@@ -3,24 +3,14 @@
 #include "transports/dov3/datagram/Dov3DiscoveryInfoVisitor.h"
 
 Dov3DiscoveryAdapter::Dov3DiscoveryAdapter(const IpEndpoint& network)
-    : destinationAddress(network.address),
-      destinationPort(network.port),
-      mask(network.mask),
-      networkAddress(network.address & network.mask) {
-  UdpChannel::Options options;
-  options.remote = SocketAddress(destinationAddress, destinationPort);
-  channel = std::make_unique<UdpChannel>(options);
-  channel->start([this](std::unique_ptr<Data> datagram, const SocketAddress&) {
-    // The device's own address is read from the reply, not its source.
-    Dov3DiscoveryInfoVisitor visitor(std::move(datagram), networkAddress, mask, destinationAddress, destinationPort);
-    visitor.setTarget(this);
-    if (LinkedComponent* upper = getPeer(0)) upper->doAccept(visitor);
-  });
-}
+    : DiscoveryAdapter(network,
+                       [](std::unique_ptr<Data> datagram, ULONG networkAddress, ULONG mask, ULONG address,
+                          USHORT port) -> std::unique_ptr<Visitor> {
+                         return std::make_unique<Dov3DiscoveryInfoVisitor>(std::move(datagram), networkAddress, mask,
+                                                                           address, port);
+                       }) {}
 
-Dov3DiscoveryAdapter::~Dov3DiscoveryAdapter() { channel->stop(); }
-
-void Dov3DiscoveryAdapter::doWrite(Data& data) { channel->send(data); }
+Dov3DiscoveryAdapter::~Dov3DiscoveryAdapter() { stopReceiving(); }
 
 void Dov3DiscoveryAdapter::doAccept(Visitor& visitor) {
   if (Dov3Visitor* own = asDov3Visitor(visitor)) own->doAtDov3DiscoveryAdapter(*this, getPeer(0));

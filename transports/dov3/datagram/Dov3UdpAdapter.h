@@ -1,29 +1,16 @@
-// The bottom of a device's "cache" connection: a UDP socket connected to the
-// device's address and port, and a receiving thread that hands each
-// datagram up. The socket lives from construction to destruction; open and
-// close do nothing.
+// The bottom of a device's "cache" connection: the shared UDP adapter (connected to
+// the device's address and port), visited by the Dov3 visitors.
 #pragma once
 
-#include "service/model/frame/LinkedComponent.h"
-#include "transports/iplib/UdpChannel.h"
+#include "transports/iplib/adapters/UdpAdapter.h"
 
-#include <memory>
-
-class Dov3UdpAdapter : public LinkedComponent {
+class Dov3UdpAdapter : public UdpAdapter {
  public:
   // Throws Win32Exception "Socket failure" with the Winsock code when a
   // socket call fails.
-  Dov3UdpAdapter(ULONG address, USHORT port);
+  Dov3UdpAdapter(ULONG address, USHORT port) : UdpAdapter(address, port) {}
   ~Dov3UdpAdapter() override;
 
-  DWORD doOpen() override { return 0; }
-  DWORD doClose() override { return 0; }
-  // Result 0 or the Winsock code in the data.
-  void doWrite(Data& data) override;
   void doAccept(Visitor& visitor) override;
   using LinkedComponent::doAccept;
-  USHORT getLocalPort() const { return channel->getLocalPort(); }
-
- private:
-  std::unique_ptr<UdpChannel> channel;
 };

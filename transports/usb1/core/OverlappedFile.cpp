@@ -2,8 +2,8 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/errornames.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/OverlappedTransfer.h"
 #include "transports/usb1/core/Usb1Log.h"
 
@@ -71,7 +71,7 @@ DWORD OverlappedFile::transfer(bool reading, void* buffer, DWORD size, DWORD& tr
       reason = ERROR_OPERATION_ABORTED;
       break;
     case OverlappedTransfer::End::TimedOut:
-      log(8, std::string("OverlappedFile::wait(): rc=") + errorName(ERROR_TIMEOUT));
+      log(8, std::string("OverlappedFile::wait(): rc=") + platform::errorName(ERROR_TIMEOUT));
       reason = ERROR_TIMEOUT;
       break;
     case OverlappedTransfer::End::WaitFailed:

@@ -1,14 +1,14 @@
 #include "transports/usb1/core/Usb1NullVisitor.h"
 
 #include "platform/base/base.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/Usb1Log.h"
 
 Usb1NullVisitor::Usb1NullVisitor(Registration registration) : Usb1Visitor(kName, registration) {}
 
 void Usb1NullVisitor::fail(const char* operation) {
   auto trace = usb1Trace(2, [&] { return std::string("Usb1NullVisitor::") + operation + ": "; });
-  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
+  trace.setResult(platform::errorName(ERROR_INVALID_FUNCTION));
   setErrorCode(ERROR_INVALID_FUNCTION);
 }
 

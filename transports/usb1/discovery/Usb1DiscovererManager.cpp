@@ -6,7 +6,7 @@
 #include "export/Common/Mutex.h"
 #include "export/Common/PersistenceStore.h"
 #include "export/Common/QmxSettings.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "service/model/settings/ServiceLog.h"
@@ -162,7 +162,8 @@ DWORD Usb1DiscovererManager::doDiscoverSpecific(const std::string& transportStri
 
 DWORD Usb1DiscovererManager::doGetDiscoveryDefaults(char*, DWORD, DWORD*) {
   if (serviceLogEnabled(channel(), 8))
-    serviceLog(channel(), 8, "Usb1DiscovererManager::doGetDiscoveryDefaults: no op rc=" + errorName(ERROR_SUCCESS));
+    serviceLog(channel(), 8,
+               "Usb1DiscovererManager::doGetDiscoveryDefaults: no op rc=" + platform::errorName(ERROR_SUCCESS));
   return 0;
 }
 

@@ -1,13 +1,12 @@
 #include "transports/usb1/hid/Usb1HidAdapter.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
 #include "export/Common/Thread.h"
+#include "platform/base/errornames.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/events/Notification.h"
 #include "service/model/events/NotificationIds.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
@@ -68,7 +67,7 @@ void Usb1HidAdapter::init() {
 DWORD Usb1HidAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT));
+    log(8, "Usb1HidAdapter::doOpen() Unable to acquire mutex_, rc=" + platform::errorName(ERROR_TIMEOUT));
     return ERROR_TIMEOUT;
   }
   return state.load()->doOpen(*this);
@@ -113,7 +112,7 @@ void Usb1HidAdapter::notify(DWORD id) {
 }
 
 UsbDevice Usb1HidAdapter::getDeviceRecord() const {
-  CriticalSectionLock guard(recordLock);
+  std::lock_guard guard(recordLock);
   return device;
 }
 
@@ -243,7 +242,7 @@ void Usb1HidAdapter::recoverError() {
       continue;
     }
     {
-      CriticalSectionLock guard(recordLock);
+      std::lock_guard guard(recordLock);
       device = found;
     }
     readEndpoint_->updateRecord(found);

@@ -14,7 +14,6 @@
 // close joins it, logging each "TerminateThreadWait" that passes first.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
 #include "service/model/frame/LinkedComponent.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
@@ -22,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class Runnable;
 class Thread;
@@ -82,7 +82,7 @@ class Usb1HidAdapter : public LinkedComponent {
   bool pause(DWORD milliseconds);
 
   UsbDevice device;
-  mutable CriticalSection recordLock;
+  mutable std::mutex recordLock;
   std::atomic<Usb1HidAdapterState*> state{nullptr};
   std::unique_ptr<Usb1HidReadEndPoint> readEndpoint_;
   std::atomic<bool> continueReading{false};

@@ -2,8 +2,8 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/errornames.h"
 #include "platform/kernel/kernel.h"
-#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
 
@@ -90,7 +90,7 @@ void Usb1HidReadEndPoint::read(Data& data) {
   data.setErrorCode(0);
   data.setTransferred(0);
   if (readHandle == INVALID_HANDLE_VALUE) {
-    log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=" + errorName(ERROR_NOT_READY) + ".");
+    log(8, std::string(kRead) + "readHandle_=INVALID_HANDLE_VALUE, rc=" + platform::errorName(ERROR_NOT_READY) + ".");
     data.setErrorCode(ERROR_NOT_READY);
     return;
   }

@@ -2,9 +2,9 @@
 
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
+#include "platform/base/errornames.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
-#include "service/model/settings/ErrorName.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1NullVisitor.h"
 #include "transports/usb1/core/Usb1Visitor.h"
@@ -44,7 +44,7 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
   if (visitor->getName() == Usb1NullVisitor::kName) {
     request.setErrorCode(ERROR_INTERNAL_ERROR);
     usb1Log(logChannelUsb1Transport, 1, "VisitorManager::get(VISITOR_NPADATA) ret NullVisitor.");
-    trace.setResult(errorName(ERROR_INTERNAL_ERROR));
+    trace.setResult(platform::errorName(ERROR_INTERNAL_ERROR));
     return;
   }
   visitor->setData(&request);
@@ -71,7 +71,7 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
   }
   if (const DWORD waited = awaitReply(replyWait, maxReplyWait)) {
     request.setErrorCode(waited);
-    trace.setResult(errorName(waited));
+    trace.setResult(platform::errorName(waited));
   }
   endAwait();
 }

@@ -1,6 +1,5 @@
 #include "transports/usb1/scan/ObjectStoreProtocol.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "objectstore/ObjectStoreCommand.h"
 
 #include <cctype>
@@ -36,7 +35,7 @@ void ObjectStoreProtocol::doAccept(Data& packet) {
   const Data copy = reply ? packet : Data();
   passUpAccept(packet);
   if (!reply) return;
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard guard(replyLock);
   lastReply = copy;
   replyEvent.set();
 }
@@ -52,7 +51,7 @@ void ObjectStoreProtocol::doWriteObjectStore(Data& request) {
       request.setErrorCode(ERROR_TIMEOUT);
       return;
     }
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard guard(replyLock);
     replyEvent.reset();
     if (command.matches(lastReply)) return;
   }

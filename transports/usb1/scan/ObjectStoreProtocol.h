@@ -5,10 +5,11 @@
 // the wait again. Replies reach the layer above whatever happens here.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "transports/esc/Protocol.h"
+
+#include <mutex>
 
 class ObjectStoreProtocol : public Protocol {
  public:
@@ -35,7 +36,7 @@ class ObjectStoreProtocol : public Protocol {
 
  private:
   Event replyEvent;
-  CriticalSection replyLock;
+  std::mutex replyLock;
   Data lastReply;
   DWORD replyWait = kReplyWait;
 };

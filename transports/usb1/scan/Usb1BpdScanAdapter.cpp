@@ -2,9 +2,9 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
+#include "platform/base/errornames.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/frame/Visitor.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/tasks/ThreadRunnable.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
 #include "transports/usb1/core/Usb1Log.h"
@@ -232,7 +232,7 @@ DWORD Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool da
   std::vector<unsigned char> buffer(kReadBufferSize);
   constexpr DWORD kHeader = static_cast<DWORD>(Usb1BpdScanPacket::kHeaderSize);
   if (waitForShutdown(startDelay)) {
-    trace.setResult(errorName(ERROR_SUCCESS));
+    trace.setResult(platform::errorName(ERROR_SUCCESS));
     return 0;
   }
   while (continueReading) {
@@ -277,7 +277,7 @@ DWORD Usb1BpdScanAdapter::readPackets(Usb1BpdScanReadEndPoint* endPoint, bool da
     }
     if (!recover(*endPoint, rc, trace)) break;
   }
-  trace.setResult(errorName(ERROR_SUCCESS));
+  trace.setResult(platform::errorName(ERROR_SUCCESS));
   return 0;
 }
 
@@ -301,7 +301,7 @@ DWORD Usb1BpdScanAdapter::dropRestOfTransfer(Usb1BpdScanReadEndPoint& endPoint, 
 }
 
 bool Usb1BpdScanAdapter::recover(Usb1BpdScanReadEndPoint& endPoint, DWORD rc, FunctionTrace& trace) {
-  trace.log("Error (sleep, enumerate, open) rc=" + std::to_string(rc));
+  trace.log("Error (sleep, enumerate, open) rc=YVQ_" + platform::errorName(rc));
   Data failure;
   failure.setErrorCode(rc);
   handUp(failure);

@@ -1,12 +1,13 @@
 #include "transports/usb1/scan/Usb1BpdScanAdapterOpen.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/errornames.h"
+#include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapterClosed.h"
 #include "transports/usb1/scan/Usb1BpdScanControlReadEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanControlWriteEndPoint.h"
 #include "transports/usb1/scan/Usb1BpdScanDataReadEndPoint.h"
-#include "transports/usb1/core/Usb1Log.h"
 
 Usb1BpdScanAdapterOpen& Usb1BpdScanAdapterOpen::getInstance() {
   static Usb1BpdScanAdapterOpen state;
@@ -34,10 +35,11 @@ void Usb1BpdScanAdapterOpen::doWrite(Usb1BpdScanAdapter& adapter, Data& data) {
   }
   rc = writer->doWrite(data);
   data.setErrorCode(rc);
-  if (rc != 0) usb1Log(logChannelUsb1Transport, 8, [&] { return "Error writing, rc=" + std::to_string(rc); });
+  if (rc != 0) usb1Log(logChannelUsb1Transport, 8, [&] { return "Error writing, rc=YVQ_" + platform::errorName(rc); });
   rc = writer->doClose();
   if (rc != 0)
-    usb1Log(logChannelUsb1Transport, 8, [&] { return "Error closing Write handle, rc=" + std::to_string(rc) + "."; });
+    usb1Log(logChannelUsb1Transport, 8,
+            [&] { return "Error closing Write handle, rc=YVQ_" + platform::errorName(rc) + "."; });
 }
 
 DWORD Usb1BpdScanAdapterOpen::doOpen(Usb1BpdScanAdapter&) {

@@ -1,7 +1,7 @@
 #include "transports/usb1/scan/Usb1BpdScanAdapterState.h"
 
 #include "export/Common/Data.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/scan/Usb1BpdScanAdapter.h"
 
@@ -18,7 +18,7 @@ Usb1BpdScanAdapterState::~Usb1BpdScanAdapterState() = default;
 void Usb1BpdScanAdapterState::doWrite(Usb1BpdScanAdapter&, Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doWrite(Visitor, Data): "; });
   trace.log(kUnexpected);
-  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
+  trace.setResult(platform::errorName(ERROR_INVALID_FUNCTION));
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
@@ -29,20 +29,20 @@ void Usb1BpdScanAdapterState::doAccept(Usb1BpdScanAdapter&, Visitor&) {
 void Usb1BpdScanAdapterState::doAccept(Usb1BpdScanAdapter&, Data& data) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doAccept(Visitor, Data): "; });
   trace.log(kUnexpected);
-  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
+  trace.setResult(platform::errorName(ERROR_INVALID_FUNCTION));
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 DWORD Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doOpen(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
-  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
+  trace.setResult(platform::errorName(ERROR_INVALID_FUNCTION));
   return ERROR_INVALID_FUNCTION;
 }
 
 DWORD Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&) {
   auto trace = usb1Trace(2, [] { return "Usb1BpdScanAdapterState::doClose(Usb1BpdScanAdapter&): "; });
   trace.log(kUnexpected);
-  trace.setResult(errorName(ERROR_INVALID_FUNCTION));
+  trace.setResult(platform::errorName(ERROR_INVALID_FUNCTION));
   return ERROR_INVALID_FUNCTION;
 }

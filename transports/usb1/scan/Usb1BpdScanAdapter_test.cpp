@@ -293,7 +293,7 @@ class Usb1BpdScanAdapterTest : public BpdScanFixture {
     BpdScanFixture::TearDown();
   }
 
-  void write(const std::string& text, int expectedError = 0) {
+  void write(const std::string& text, DWORD expectedError = ERROR_SUCCESS) {
     Data framed(packet(0xCC, textBytes(text)).data(), static_cast<int>(text.size() + 8));
     adapter->doWrite(framed);
     EXPECT_EQ(framed.getErrorCode(), expectedError);
@@ -364,7 +364,7 @@ TEST_F(Usb1BpdScanAdapterTest, RefusalsOfEachState) {
   EXPECT_EQ(empty.getTransferred(), 0);
   EXPECT_EQ(empty.getErrorCode(), 0);
 
-  write("closed", 1);
+  write("closed", ERROR_INVALID_FUNCTION);
   Data fromAbove(std::string("x"));
   adapter->doAccept(fromAbove);
   EXPECT_EQ(fromAbove.getErrorCode(), ERROR_INVALID_FUNCTION);
@@ -379,7 +379,7 @@ TEST_F(Usb1BpdScanAdapterTest, RefusalsOfEachState) {
   adapter->doAccept(again);
   EXPECT_EQ(again.getErrorCode(), ERROR_INVALID_FUNCTION);
   adapter->setWriteEndpoint(nullptr);
-  write("no pipe", 1359);
+  write("no pipe", ERROR_INTERNAL_ERROR);
   EXPECT_EQ(adapter->doClose(), 0);
 }
 
@@ -387,7 +387,7 @@ TEST_F(Usb1BpdScanAdapterTest, OpenFailsWithThePipesCodeAndLeavesNothingOpen) {
   const struct {
     const char* endPoint;
     DWORD refuse;
-  } cases[] = {{"\\0", 5}, {"\\1", 32}, {"", 21}};
+  } cases[] = {{"\\0", ERROR_ACCESS_DENIED}, {"\\1", ERROR_SHARING_VIOLATION}, {"", ERROR_NOT_READY}};
   for (const auto& c : cases) {
     sim::Fault fault;
     fault.refuseOpen = c.refuse;
@@ -412,7 +412,7 @@ TEST_F(Usb1BpdScanAdapterTest, AWriteTheDeviceTakesInPiecesGoesOutWhole) {
   fault.writeTakes = 0;
   fault.writeError = ERROR_GEN_FAILURE;
   device->setFault(sim::InterfaceKind::Scanner, "\\0", fault);
-  write(callMethod(12, "system", "exitHostUSBSendMode"), 31);
+  write(callMethod(12, "system", "exitHostUSBSendMode"), ERROR_GEN_FAILURE);
 }
 
 TEST_F(Usb1BpdScanAdapterTest, ALostScannerIsReportedAndTakenUpAgainAfterAReopen) {

@@ -1,6 +1,7 @@
 #include "transports/usb1/scan/Usb1BpdScanControlWriteEndPoint.h"
 
 #include "export/Common/Data.h"
+#include "platform/base/errornames.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "transports/usb1/core/Usb1Log.h"
@@ -41,7 +42,7 @@ DWORD Usb1BpdScanControlWriteEndPoint::doWrite(Data& data) {
   }
   data.setTransferred(static_cast<int>(total));
   data.setErrorCode(code);
-  if (code != 0) trace.log("Error - WriteFile rc=" + std::to_string(code));
+  if (code != 0) trace.log("Error - WriteFile rc=YVQ_" + platform::errorName(code));
   trace.setResult(code);
   return code;
 }

@@ -3,6 +3,7 @@
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/errornames.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "transports/usb1/core/OverlappedTransfer.h"
@@ -37,7 +38,7 @@ DWORD Usb1BpdScanReadEndPoint::open() {
                               FILE_FLAG_OVERLAPPED, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    log8([&] { return name + "::open: Error opening file lastErr=" + std::to_string(code) + "."; });
+    log8([&] { return name + "::open: Error opening file lastErr=YVQ_" + platform::errorName(code) + "."; });
     return code;
   }
   try {
@@ -45,7 +46,9 @@ DWORD Usb1BpdScanReadEndPoint::open() {
   } catch (const Win32Exception& failure) {
     const DWORD code = failure.getCode() != 0 ? failure.getCode() : ERROR_NO_SYSTEM_RESOURCES;
     CloseHandle(opened);
-    log8([&] { return name + "::open: Error creating overlapped event lastErr=" + std::to_string(code) + "."; });
+    log8([&] {
+      return name + "::open: Error creating overlapped event lastErr=YVQ_" + platform::errorName(code) + ".";
+    });
     return code;
   }
   handle = opened;
@@ -60,7 +63,9 @@ DWORD Usb1BpdScanReadEndPoint::open() {
 DWORD Usb1BpdScanReadEndPoint::close() {
   auto trace = usb1Trace(2, [&] { return name + "::close: "; });
   if (isOpen() && !CloseHandle(handle))
-    log8([&] { return name + "::open: Error closing file handle lastErr=" + std::to_string(GetLastError()) + "."; });
+    log8([&] {
+      return name + "::open: Error closing file handle lastErr=YVQ_" + platform::errorName(GetLastError()) + ".";
+    });
   handle = INVALID_HANDLE_VALUE;
   ioEvent.reset();
   trace.setResult(0);
@@ -95,7 +100,7 @@ DWORD Usb1BpdScanReadEndPoint::read(unsigned char* buffer, DWORD size, DWORD& co
         return 0;
       }
       log8([&] {
-        return name + "::read: Error overlapped rc=" + std::to_string(result.error) +
+        return name + "::read: Error overlapped rc=YVQ_" + platform::errorName(result.error) +
                ", readSize=" + std::to_string(size);
       });
       return result.error;

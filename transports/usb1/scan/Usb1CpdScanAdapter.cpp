@@ -1,10 +1,9 @@
 #include "transports/usb1/scan/Usb1CpdScanAdapter.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/OverlappedFile.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
@@ -47,7 +46,7 @@ Usb1CpdScanAdapter::Usb1CpdScanAdapter(const std::string& transportString) {
 }
 
 Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!stopFlag) stopReadThread();
   if (readerThread && !readerThread->wait(0)) {
     // The reader runs on this object: it must end before the object goes.
@@ -58,7 +57,7 @@ Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
   readerRunnable.reset();
   if (bulkIn) bulkIn->close();
   if (bulkOut) {
-    CriticalSectionLock writing(writeLock);
+    std::lock_guard writing(writeLock);
     bulkOut->close();
   }
 }
@@ -66,24 +65,25 @@ Usb1CpdScanAdapter::~Usb1CpdScanAdapter() {
 bool Usb1CpdScanAdapter::isReading() const { return readerThread && !readerThread->wait(0); }
 
 DWORD Usb1CpdScanAdapter::doOpen() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!bulkOut || !bulkIn) {
-    log(8, "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
+    log(8,
+        "Usb1CpdScanAdapter::doOpen: bulkOut or bulkIn endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
     return ERROR_INVALID_HANDLE;
   }
   {
     // Writes open the bulk-out pipe for each packet; this proves it opens.
-    CriticalSectionLock writing(writeLock);
+    std::lock_guard writing(writeLock);
     const DWORD rc = bulkOut->open();
     if (rc != 0) {
-      log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=" + std::to_string(rc));
+      log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkOut->open, rc=YVQ_" + platform::errorName(rc));
       return rc;
     }
     bulkOut->close();
   }
   const DWORD rc = bulkIn->open();
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkIn->open, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::doOpen: endpoint bulkIn->open, rc=YVQ_" + platform::errorName(rc));
     return rc;
   }
   return startReadThread();
@@ -92,7 +92,7 @@ DWORD Usb1CpdScanAdapter::doOpen() {
 DWORD Usb1CpdScanAdapter::startReadThread() {
   const DWORD rc = bulkIn ? bulkIn->open() : ERROR_INVALID_HANDLE;
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::startReadThread: could not open bulkIn endpoint, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::startReadThread: could not open bulkIn endpoint, rc=YVQ_" + platform::errorName(rc));
     return rc;
   }
   if (readerThread) {
@@ -140,12 +140,12 @@ void Usb1CpdScanAdapter::stopReadThread() {
   if (ended && bulkIn) {
     const DWORD rc = bulkIn->close();
     if (rc != 0 && rc != ERROR_INVALID_HANDLE)
-      log(8, "Usb1CpdScanAdapter::stopReadThread: CloseHandle error lastErr=" + std::to_string(rc) + ".");
+      log(8, "Usb1CpdScanAdapter::stopReadThread: CloseHandle error lastErr=YVQ_" + platform::errorName(rc) + ".");
   }
 }
 
 DWORD Usb1CpdScanAdapter::doClose() {
-  CriticalSectionLock guard(openLock);
+  std::lock_guard guard(openLock);
   if (!stopFlag) stopReadThread();
   if (readerThread && readerThread->wait(0)) releaseReader();
   return 0;
@@ -175,7 +175,7 @@ DWORD Usb1CpdScanAdapter::readThread() {
     if (rc != 0) {
       // A read that ends because the adapter is closing is no lost device.
       if (stopFlag) break;
-      log(8, "Usb1CpdScanAdapter::readThread: bulkIn->read: failed, rc=" + std::to_string(rc));
+      log(8, "Usb1CpdScanAdapter::readThread: bulkIn->read: failed, rc=YVQ_" + platform::errorName(rc));
       reportConnectionLost();
       return rc;
     }
@@ -195,10 +195,10 @@ DWORD Usb1CpdScanAdapter::readThread() {
 void Usb1CpdScanAdapter::doWrite(Data& data) {
   if (!bulkOut) {
     data.setErrorCode(ERROR_INVALID_HANDLE);
-    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + errorName(ERROR_INVALID_HANDLE));
+    log(8, "Usb1CpdScanAdapter::doWrite: bulkOut endpoint null, rc=" + platform::errorName(ERROR_INVALID_HANDLE));
     return;
   }
-  CriticalSectionLock writing(writeLock);
+  std::lock_guard writing(writeLock);
   DWORD rc = bulkOut->open();
   if (rc != 0) {
     data.setErrorCode(rc);
@@ -206,7 +206,7 @@ void Usb1CpdScanAdapter::doWrite(Data& data) {
   }
   rc = bulkOut->write(data, writeTimeout);
   if (rc != 0) {
-    log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=" + std::to_string(rc));
+    log(8, "Usb1CpdScanAdapter::doWrite: failed, rc=YVQ_" + platform::errorName(rc));
     data.setErrorCode(rc);
   } else {
     usb1Log(logChannelUsb1Transport, 8, [&] {

@@ -14,13 +14,13 @@
 // write at a time on the bulk-out pipe). The reader thread takes neither.
 #pragma once
 
+#include "service/model/frame/LinkedComponent.h"
+
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
-
-#include "export/Common/CriticalSection.h"
-#include "service/model/frame/LinkedComponent.h"
 
 class OverlappedFile;
 class Runnable;
@@ -70,9 +70,9 @@ class Usb1CpdScanAdapter : public LinkedComponent {
   int readSize = 0;
   std::vector<unsigned char> readBuffer;
   // Serialises doOpen and doClose.
-  CriticalSection openLock;
+  std::mutex openLock;
   // Writers share the bulk-out pipe's one transfer record.
-  CriticalSection writeLock;
+  std::mutex writeLock;
   const DWORD readTimeout = INFINITE;
   DWORD writeTimeout = 0;
 };

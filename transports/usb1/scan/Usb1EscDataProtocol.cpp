@@ -1,19 +1,19 @@
 #include "transports/usb1/scan/Usb1EscDataProtocol.h"
 
-#include <algorithm>
-
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
+#include "platform/base/errornames.h"
 #include "protocols/EscCommand.h"
 #include "protocols/EscReplies.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/scan/Usb1ScanDataBuffer.h"
+
+#include <algorithm>
 
 Usb1EscDataProtocol::Usb1EscDataProtocol(const std::string& transportString) {
   LONG size = 0;
@@ -115,7 +115,7 @@ void Usb1EscDataProtocol::doWrite(Data& data) {
       // loop going for ever.
       usb1Log(logChannelUsb1Transport, 8,
               "Usb1EscDataProtocol::doWrite: no byte of " + std::to_string(chunk) +
-                  " written, rc=" + errorName(ERROR_IO_DEVICE));
+                  " written, rc=" + platform::errorName(ERROR_IO_DEVICE));
       data.setTransferred(total);
       data.setErrorCode(ERROR_IO_DEVICE);  // the device took no byte of a chunk and said no error
       return;

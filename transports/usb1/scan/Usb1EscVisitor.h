@@ -1,7 +1,7 @@
 // "escCommandVisitor": at the Cpd scanner chain's ESC protocol it writes its
 // data as one ESC request and, when the request expects an answer, returns
 // once the matching reply has gone up to the device (or the wait failed
-// with 1460). The data takes back the exchange's error code and transferred
+// with ERROR_TIMEOUT). The data takes back the exchange's error code and transferred
 // count. Used by the core's Cpd scanner.
 #pragma once
 

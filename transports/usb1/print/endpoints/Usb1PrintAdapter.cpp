@@ -2,9 +2,9 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
+#include "platform/base/errornames.h"
 #include "platform/kernel/kernel.h"
 #include "service/model/frame/Visitor.h"
-#include "service/model/settings/ErrorName.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
 #include "transports/usb1/core/Usb1AdapterLock.h"
@@ -55,8 +55,8 @@ Usb1PrintAdapter::~Usb1PrintAdapter() {
 void Usb1PrintAdapter::doAccept(Data& data) {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doAccept(Data): Unable to acquire mutex_ set Data.ErrorCode=" + errorName(ERROR_TIMEOUT) +
-               ".");
+    log(8, "Usb1PrintAdapter::doAccept(Data): Unable to acquire mutex_ set Data.ErrorCode=" +
+               platform::errorName(ERROR_TIMEOUT) + ".");
     data.setErrorCode(ERROR_TIMEOUT);
     return;
   }
@@ -67,7 +67,7 @@ void Usb1PrintAdapter::doAccept(Visitor& visitor) {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
     log(8, "Usb1PrintAdapter::doAccept(Visitor): Unable to acquire mutex_ set Visitor.ErrorCode=" +
-               errorName(ERROR_TIMEOUT) + ".");
+               platform::errorName(ERROR_TIMEOUT) + ".");
     visitor.setErrorCode(ERROR_TIMEOUT);
     return;
   }
@@ -107,7 +107,7 @@ void Usb1PrintAdapter::write(Data& data, unsigned timeout) {
 DWORD Usb1PrintAdapter::doOpen() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");
+    log(8, "Usb1PrintAdapter::doOpen: Unable to acquire mutex_, rc=" + platform::errorName(ERROR_TIMEOUT) + ".");
     return ERROR_TIMEOUT;
   }
   return state->doOpen(*this);
@@ -116,7 +116,7 @@ DWORD Usb1PrintAdapter::doOpen() {
 DWORD Usb1PrintAdapter::doClose() {
   Usb1AdapterLock lock(mutex_, mutexWait);
   if (!lock.isLocked()) {
-    log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=" + errorName(ERROR_TIMEOUT) + ".");
+    log(8, "Usb1PrintAdapter::doClose: Unable to acquire mutex_, rc=" + platform::errorName(ERROR_TIMEOUT) + ".");
     return ERROR_TIMEOUT;
   }
   return state->doClose(*this);

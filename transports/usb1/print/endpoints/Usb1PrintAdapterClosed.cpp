@@ -1,6 +1,6 @@
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterClosed.h"
 
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterOpen.h"
@@ -52,6 +52,7 @@ DWORD Usb1PrintAdapterClosed::doOpen(Usb1PrintAdapter& adapter) {
 }
 
 DWORD Usb1PrintAdapterClosed::doClose(Usb1PrintAdapter&) {
-  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterClosed::doClose: no op rc=" + errorName(ERROR_SUCCESS) + ".");
+  usb1Log(logChannelUsb1Transport, 8,
+          "Usb1PrintAdapterClosed::doClose: no op rc=" + platform::errorName(ERROR_SUCCESS) + ".");
   return 0;
 }

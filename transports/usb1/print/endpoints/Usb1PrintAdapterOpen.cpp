@@ -1,7 +1,7 @@
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterOpen.h"
 
 #include "export/Common/Data.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterClosed.h"
@@ -68,7 +68,7 @@ void Usb1PrintAdapterOpen::closeEndpoint(Usb1PrintAdapter& adapter) {
 }
 
 DWORD Usb1PrintAdapterOpen::doOpen(Usb1PrintAdapter&) {
-  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterOpen::doOpen: no op rc=" + errorName(ERROR_SUCCESS));
+  usb1Log(logChannelUsb1Transport, 8, "Usb1PrintAdapterOpen::doOpen: no op rc=" + platform::errorName(ERROR_SUCCESS));
   return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
@@ -12,15 +12,16 @@ Usb1PrintAdapterState::Usb1PrintAdapterState(const std::string& name) : name(nam
 Usb1PrintAdapterState::~Usb1PrintAdapterState() = default;
 
 void Usb1PrintAdapterState::write(Usb1PrintAdapter&, Data& data, unsigned) {
-  usb1Log(
-      logChannelUsb1Transport, 8,
-      "Usb1PrintAdapterState::doWrite(Data, timeOut): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
+  usb1Log(logChannelUsb1Transport, 8,
+          "Usb1PrintAdapterState::doWrite(Data, timeOut): default method, rc=" +
+              platform::errorName(ERROR_INVALID_FUNCTION) + ".");
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
 void Usb1PrintAdapterState::doWrite(Usb1PrintAdapter&, Data& data) {
-  usb1Log(logChannelUsb1Transport, 8,
-          "Usb1PrintAdapterState::doWrite(Data): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".");
+  usb1Log(
+      logChannelUsb1Transport, 8,
+      "Usb1PrintAdapterState::doWrite(Data): default method, rc=" + platform::errorName(ERROR_INVALID_FUNCTION) + ".");
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }
 
@@ -34,7 +35,8 @@ void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter& adapter, Visitor& visitor
 
 void Usb1PrintAdapterState::doAccept(Usb1PrintAdapter&, Data& data) {
   auto trace = usb1Trace(2, [] {
-    return "Usb1PrintAdapterState::doAccept(Data): default method, rc=" + errorName(ERROR_INVALID_FUNCTION) + ".";
+    return "Usb1PrintAdapterState::doAccept(Data): default method, rc=" + platform::errorName(ERROR_INVALID_FUNCTION) +
+           ".";
   });
   data.setErrorCode(ERROR_INVALID_FUNCTION);
 }

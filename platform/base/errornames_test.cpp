@@ -1,4 +1,4 @@
-#include "service/model/settings/ErrorName.h"
+#include "platform/base/errornames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,12 @@ TEST(ErrorNameTest, NamesTheNumbersOfThePlatformAndGivesOthersInDecimal) {
       {ERROR_TIMEOUT, "ERROR_TIMEOUT"},
       {ERROR_INSUFFICIENT_BUFFER, "ERROR_INSUFFICIENT_BUFFER"},
       {ERROR_IO_DEVICE, "ERROR_IO_DEVICE"},
+      {ERROR_HOST_UNREACHABLE, "ERROR_HOST_UNREACHABLE"},
+      {ERROR_PRINT_MONITOR_IN_USE, "ERROR_PRINT_MONITOR_IN_USE"},
       {123456u, "123456"},
       {0xFFFFFFFFu, "4294967295"},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorName(c.code), c.name) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(platform::errorName(c.code), c.name) << c.code;
 }
 
 }  // namespace
