@@ -44,8 +44,6 @@ BOOL JSWCancelDlg::Open(UINT templateId, CWnd* parent, JSWCALLBACK callback) {
   m_Picture.SetSaveBmp(TRUE);
   m_Picture.Initialize(2080, kTransparent, CTransStaticBmp::InParent);
   JswReleaseResourceDll(jobstatus::ResourceLibraryPath());
-  // The accept button starts with the focused look.
-  GotoDlgCtrl(&m_AcceptButton);
   return TRUE;
 }
 

@@ -105,6 +105,13 @@ void JSWProgressDlg::DoDataExchange(CDataExchange* exchange) {
   DDX_Control(exchange, 2043, m_SkinPanel.m_Percentage);
 }
 
+// No control takes the focus: that would make the window active and take
+// the keyboard from whoever is typing when a job starts.
+BOOL JSWProgressDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  return FALSE;
+}
+
 CString JSWProgressDlg::MakeCaptionText(const CString& printer, INT labelKind) {
   UINT label = 0;
   switch (labelKind) {
@@ -626,7 +633,7 @@ void JSWProgressDlg::OnOptions() {
 }
 
 void JSWProgressDlg::OnCancelJob() {
-  if (m_CancelPanel.m_hWnd) return;
+  if (m_CancelPanel.m_hWnd && ::IsWindow(m_CancelPanel.m_hWnd)) return;
   const HINSTANCE previous = AfxGetResourceHandle();
   JswUseResourceDll(jobstatus::ResourceLibraryPath());
   const BOOL opened = m_CancelPanel.Open(2001, this, m_pfnCallback);

@@ -59,6 +59,7 @@ class JSWProgressDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
+  BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
   afx_msg void OnOptions();

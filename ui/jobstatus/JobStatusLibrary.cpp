@@ -69,9 +69,7 @@ BOOL IsJobSoundOn(const CString& printer, INT labelKind) {
   return sound != 0;
 }
 
-void PlayJobSound(LPCSTR file, bool wait) {
-  ::PlaySoundA(file, nullptr, SND_FILENAME | SND_NODEFAULT | (wait ? SND_SYNC : SND_ASYNC));
-}
+void PlayJobSound(LPCSTR file, bool wait) { ::PlaySoundA(file, nullptr, SND_FILENAME | (wait ? SND_SYNC : SND_ASYNC)); }
 
 CString OptionText(LPCSTR name) { return theProduct.GetSetting(name, theSettingText); }
 

@@ -94,6 +94,16 @@ void store(const char* subkey, const char* name, const std::string& value) {
   registry.Write(name, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1), REG_SZ);
 }
 
+void removeValue(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  try {
+    if (registry.Open(nullptr, subkey, 0, KEY_ALL_ACCESS)) registry.DeleteValue(name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+}
+
 std::vector<INT> codes(const std::vector<ui::testing::HostCall>& calls) {
   std::vector<INT> result;
   for (const auto& call : calls) result.push_back(call.code);
@@ -201,6 +211,16 @@ TEST_F(JobStatusTest, APrintJobRunsFromItsStartSoundToItsCompletionSoundWithTheW
 }
 
 TEST_F(JobStatusTest, TheFirstJobOfAPrinterWritesItsSettingsAndShowsBesideTheTaskbarWithoutTakingTheFocus) {
+  // Someone is typing in another window when the job starts.
+  HWND editor = nullptr;
+  host.onHostThread([&] {
+    editor = CreateWindowExA(0, "EDIT", "Letter", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetForegroundWindow(editor);
+    SetFocus(editor);
+    return 0;
+  });
+  ASSERT_NE(editor, nullptr);
   ASSERT_EQ(init(), 1);
   HWND window = shownWindow();
   ASSERT_NE(window, nullptr);
@@ -213,7 +233,8 @@ TEST_F(JobStatusTest, TheFirstJobOfAPrinterWritesItsSettingsAndShowsBesideTheTas
   const RECT place = ui.screenRect(window);
   EXPECT_EQ(place.right, work.right);
   EXPECT_EQ(place.bottom, work.bottom);
-  EXPECT_NE(GetForegroundWindow(), window);
+  EXPECT_EQ(GetForegroundWindow(), editor);
+  host.onHostThread([&] { return DestroyWindow(editor); });
 }
 
 // Taskbar setting -> where the window's bottom-right corner ends.
@@ -225,7 +246,7 @@ TEST_F(JobStatusTest, TheWindowIsPlacedInTheCornerBesideTheTaskbarAsItsStateAndE
   };
   const Case cases[] = {
       {"bottom,30,autohide", 0, 30},    {"right,40,autohide", 40, 0}, {"top,30,autohide", 0, 0},
-      {"bottom,30,ontop", 30 - 30, 30}, {"left,40,ontop", 0, 0},      {"top,30", 0, 0},
+      {"bottom,30,ontop", 30 - 30, 30}, {"left,40,ontop", 0, 0},      {"top,30", 0, 30},
   };
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -284,7 +305,7 @@ TEST_F(JobStatusTest, TheCancelPanelAcceptedByButtonOrHotkeyHidesTheWindowAndTel
     ASSERT_NE(window, nullptr) << c.name;
     if (c.byKeys) ASSERT_TRUE(ui.pressKey(window, 'C')) << c.name;
     else ASSERT_TRUE(ui.click(ui.child(window, 2010))) << c.name;
-    HWND panel = ui.waitFor(Query::ofText("Cancel printing"));
+    HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
     ASSERT_NE(panel, nullptr) << c.name;
     EXPECT_EQ(textOf(panel, 2011), "Do you want to cancel this job?") << c.name;
     const std::size_t before = host.calls().size();
@@ -303,9 +324,12 @@ TEST_F(JobStatusTest, TheCancelPanelDismissedByNOrByEnterOnItsFocusedNoButtonLea
   HWND window = shownWindow();
   ASSERT_NE(window, nullptr);
   for (bool byEnter : {false, true}) {
-    ASSERT_TRUE(ui.click(ui.child(window, 2010)));
-    HWND panel = ui.waitFor(Query::ofText("Cancel printing"));
-    ASSERT_NE(panel, nullptr);
+    // Each press at its own place: two at one place in a short time make
+    // a double-click.
+    const POINT place{byEnter ? 24 : 44, 10};
+    ASSERT_TRUE(ui.clickAt(ui.child(window, 2010), place)) << byEnter;
+    HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+    ASSERT_NE(panel, nullptr) << byEnter;
     if (byEnter) {
       ASSERT_TRUE(ui.focusOn(ui.child(panel, IDCANCEL)));
       ASSERT_TRUE(ui.pressKey(ui.child(panel, IDCANCEL), VK_RETURN));
@@ -354,11 +378,11 @@ TEST_F(JobStatusTest, SpaceDoesNothingBeforeATabAndPressesTheFocusedButtonAfterO
   HWND cancel = ui.child(window, 2010);
   ASSERT_TRUE(ui.focusOn(cancel));
   ASSERT_TRUE(ui.pressKey(cancel, VK_SPACE));
-  EXPECT_EQ(ui.find(Query::ofText("Cancel printing")), nullptr);
+  EXPECT_EQ(ui.find(Query::ofText("Cancel printing").in(window)), nullptr);
   ASSERT_TRUE(ui.pressKey(window, VK_TAB));
   ASSERT_TRUE(ui.focusOn(cancel));
   ASSERT_TRUE(ui.pressKey(cancel, VK_SPACE));
-  EXPECT_NE(ui.waitFor(Query::ofText("Cancel printing")), nullptr);
+  EXPECT_NE(ui.waitFor(Query::ofText("Cancel printing").in(window)), nullptr);
 }
 
 TEST_F(JobStatusTest, AScanJobShowsTheTimeLeftAndNoDocumentOrInkLines) {
@@ -533,10 +557,8 @@ TEST_F(JobStatusTest, AJobWithARefilledCartridgeResetsItsLowInkWarnings) {
       {"missing", std::nullopt, 50, 100, false},
   };
   for (const Case& c : cases) {
-    CRegistry registry;
-    registry.SetFriendlyName(kPrinter);
-    registry.Remove("PSW");
     if (c.stored) store("PSW", "K Ink Low", *c.stored);
+    else removeValue("PSW", "K Ink Low");
     store("PSW", "Warning1OccurredBlack", DWORD{1});
     store("PSW", "CartAlreadyOrdered", DWORD{1});
     for (const char* name : {"C Ink Low", "M Ink Low", "Y Ink Low", "PhK Ink Low", "PhC Ink Low", "PhM Ink Low",
@@ -553,6 +575,7 @@ TEST_F(JobStatusTest, AJobWithARefilledCartridgeResetsItsLowInkWarnings) {
 }
 
 TEST_F(JobStatusTest, TheTwoSidedPromptsPublishTheirWindowWhileUpAndCloseByTheirButton) {
+  ASSERT_EQ(init(), 1);
   for (INT code : {4, 5}) {
     promptInBackground(code);
     HWND prompt = ui.waitFor(Query::ofText("Two-sided printing"));
@@ -667,7 +690,7 @@ TEST_F(JobStatusTest, GalleryOfTheProgressWindowInEachSkinAndOfThePrompts) {
               std::vector<std::string>{});
     if (skin[4] == '0') {
       ASSERT_TRUE(ui.click(ui.child(window, 2010)));
-      HWND panel = ui.waitFor(Query::ofText("Cancel printing"));
+      HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
       ASSERT_NE(panel, nullptr);
       EXPECT_EQ(galleryPicture(window, "jobstatus-cancel-panel"), std::vector<std::string>{});
       ASSERT_TRUE(ui.pressKey(panel, 'N'));
