@@ -27,9 +27,13 @@ void JSWCancelDlg::DoDataExchange(CDataExchange* exchange) {
 }
 
 BOOL JSWCancelDlg::Open(UINT templateId, CWnd* parent, JSWCALLBACK callback) {
-  if (!Create(LOWORD(templateId), parent)) return FALSE;
-  m_pfnCallback = callback;
+  // The template, texts and pictures all come from the resource library.
   JswUseResourceDll(jobstatus::ResourceLibraryPath());
+  if (!Create(LOWORD(templateId), parent)) {
+    JswReleaseResourceDll(jobstatus::ResourceLibraryPath());
+    return FALSE;
+  }
+  m_pfnCallback = callback;
   m_Palette.CreatePalette256(2006);
   m_Message.SetWindowText(jobstatus::LoadText(6));
   CString caption;

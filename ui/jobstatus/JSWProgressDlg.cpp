@@ -634,11 +634,9 @@ void JSWProgressDlg::OnOptions() {
 
 void JSWProgressDlg::OnCancelJob() {
   if (m_CancelPanel.m_hWnd && ::IsWindow(m_CancelPanel.m_hWnd)) return;
+  // The panel brackets its own loads; each opening leaves no reference.
   const HINSTANCE previous = AfxGetResourceHandle();
-  JswUseResourceDll(jobstatus::ResourceLibraryPath());
-  const BOOL opened = m_CancelPanel.Open(2001, this, m_pfnCallback);
-  JswReleaseResourceDll(jobstatus::ResourceLibraryPath());
-  if (opened) {
+  if (m_CancelPanel.Open(2001, this, m_pfnCallback)) {
     m_CancelPanel.SetWindowText(LoadText(m_nJobType == 2 ? 70 : m_nJobType == 3 ? 71 : 38));
     m_CancelPanel.ShowWindow(SW_SHOW);
   }

@@ -278,7 +278,7 @@ TEST_F(JobStatusTest, TheHostsInkRecordNeedNotOutliveTheCallThatGaveIt) {
   EXPECT_EQ(textOf(window, 2042), "Page 3 of 10 (Copy 1 of 1 )");
 }
 
-TEST_F(JobStatusTest, ASecondInitKeepsTheOpenWindowAndTerminateLetsGoOfEveryCompanion) {
+TEST_F(JobStatusTest, ASecondInitKeepsTheOpenWindowAndTerminateLetsGoOfTheSkinAndTheBitmaps) {
   ASSERT_EQ(init(), 1);
   HWND window = shownWindow();
   ASSERT_NE(window, nullptr);
@@ -292,6 +292,51 @@ TEST_F(JobStatusTest, ASecondInitKeepsTheOpenWindowAndTerminateLetsGoOfEveryComp
   // And a new job opens again.
   ASSERT_EQ(init(), 1);
   EXPECT_NE(shownWindow(), nullptr);
+}
+
+// The resource library is also the edition's option library, which the
+// option lookup holds while the job status library is loaded: only once the
+// host has let the library go can no reference be left.
+TEST(JobStatusLibraryTest, AJobWithRepeatedInitsPanelsAndPromptsLeavesNoLibraryLoadedOnceTheHostLetsGo) {
+  {
+    HostDouble host{"pnqtjsw.dll", "JSWFilterDllMsg"};
+    ASSERT_TRUE(host.loaded());
+    UiDriver ui;
+    INKINFO ink = fullInk();
+    auto init = [&] {
+      return host.onHostThread([&] {
+        return host.entry<Init>("JSWInit")(kPrinter, "Report.doc", 1, 1, 10, 1, 1, &ink, 1, 0,
+                                           &HostDouble::callbackWithCode);
+      });
+    };
+    ASSERT_EQ(init(), 1);
+    ASSERT_EQ(init(), 1);
+    HWND window = ui.waitFor(Query::ofText(kCaption));
+    ASSERT_NE(window, nullptr);
+    for (const POINT place : {POINT{24, 10}, POINT{44, 10}}) {
+      ASSERT_TRUE(ui.clickAt(ui.child(window, 2010), place));
+      HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(ui.pressKey(panel, 'N'));
+      ASSERT_TRUE(ui.waitUntilGone(panel));
+    }
+    std::thread prompt([&] {
+      host.onHostThread([&] {
+        host.entry<DisplayPrompt>("JSWDisplayPrompt")(7, 0);
+        return 0;
+      });
+    });
+    HWND ask = ui.waitFor(Query::ofText("Ink levels"));
+    EXPECT_NE(ask, nullptr);
+    if (ask) ui.pressKey(ask, VK_ESCAPE);
+    prompt.join();
+    host.onHostThread([&] {
+      host.entry<NoArguments>("JSWTerminate")();
+      return 0;
+    });
+  }
+  for (const char* module : {"pnqtjsw.dll", "pnqtjswr.dll", "pnqtjswb.dll", "skin0.skn"})
+    EXPECT_EQ(GetModuleHandleA(module), nullptr) << module;
 }
 
 TEST_F(JobStatusTest, TheCancelPanelAcceptedByButtonOrHotkeyHidesTheWindowAndTellsTheHostTwoThenNine) {
