@@ -96,7 +96,7 @@ BOOL FlipPromptDlg::OnInitDialog() {
   InitPicture(m_Banner, 2031, 2055, CTransStaticBmp::Origin);
   InitPicture(m_EmptyFrame, 2030, 0, CTransStaticBmp::Origin);
   InitPicture(m_PictureA, 2033, m_kind.pictureA, CTransStaticBmp::InParent);
-  InitPicture(m_PictureB, 2032, m_kind.pictureB, CTransStaticBmp::Origin);
+  InitPicture(m_PictureB, 2032, m_kind.pictureB, CTransStaticBmp::InParent);
   InitButton(m_CloseButton, IDCANCEL, 2006, 2007);
   if (m_kind.whiteChildren && !m_WhiteBrush.m_hObject) m_WhiteBrush.CreateSolidBrush(jobstatus::kWhite);
   if (m_bSoundOn) jobstatus::PlayJobSound("qzv_ntmg.wav", false);

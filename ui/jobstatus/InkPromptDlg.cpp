@@ -25,7 +25,7 @@ BOOL InkPromptDlg::OnInitDialog() {
 
   InitPicture(m_Banner, 2031, 2104, CTransStaticBmp::Origin);
   InitPicture(m_EmptyFrame, 2051, 0, CTransStaticBmp::Origin);
-  InitPicture(m_Picture, 2052, 2105, CTransStaticBmp::Origin);
+  InitPicture(m_Picture, 2052, 2105, CTransStaticBmp::InParent);
   InitButton(m_FirstChoice, IDOK, 2006, 2007);
   InitButton(m_CloseButton, IDCANCEL, 2006, 2007);
   InitButton(m_SecondChoice, 1007, 2103, 2102);

@@ -41,10 +41,10 @@ BOOL JSWCancelDlg::Open(UINT templateId, CWnd* parent, JSWCALLBACK callback) {
   m_chDismissKey = jobstatus::HotkeyOf(caption, caption.IsEmpty() ? 0 : caption[0]);
   m_AcceptButton.GetWindowText(caption);
   m_chAcceptKey = jobstatus::HotkeyOf(caption, caption.IsEmpty() ? 0 : caption[0]);
-  m_AcceptButton.SetSaveBmp();
-  m_AcceptButton.Initialize(2006, 2007, kTransparent, RGB(255, 255, 255));
-  m_DismissButton.SetSaveBmp();
-  m_DismissButton.Initialize(2006, 2007, kTransparent, RGB(255, 255, 255));
+  m_AcceptButton.Initialize(g_hJswBmpDll, 2006, 2007, kTransparent, RGB(255, 255, 255));
+  m_DismissButton.Initialize(g_hJswBmpDll, 2006, 2007, kTransparent, RGB(255, 255, 255));
+  // The background step draws the picture; the control stays out of sight.
+  m_Picture.ShowWindow(SW_HIDE);
   m_Picture.SetSaveBmp(TRUE);
   m_Picture.Initialize(2080, kTransparent, CTransStaticBmp::InParent);
   JswReleaseResourceDll(jobstatus::ResourceLibraryPath());

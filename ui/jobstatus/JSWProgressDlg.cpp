@@ -361,6 +361,10 @@ void JSWProgressDlg::CreateSkinnedWindow(const CString& skinName) {
   m_SkinPanel.Init(path, &client, m_nJobType);
   AfxSetResourceHandle(skin);
   m_SkinPanel.SetPercent(m_nPercent);
+  // The background step draws these; their controls stay out of sight.
+  for (CWnd* drawn : {static_cast<CWnd*>(&m_SkinPanel.m_Background), static_cast<CWnd*>(&m_SkinPanel.m_ProgressBar),
+                      static_cast<CWnd*>(&m_SkinPanel.m_Percentage)})
+    if (drawn->m_hWnd) drawn->ShowWindow(SW_HIDE);
   if (m_SkinPanel.HasFrameButtons()) {
     if (HRGN region = m_SkinPanel.GetSkinRegion()) SetWindowRgn(region, TRUE);
   } else {
@@ -390,6 +394,9 @@ void JSWProgressDlg::InitializeTanks() {
   m_Tank2025.SetSaveBmp(TRUE);
   m_InkDisplay.InitializeInkTanks(&m_Tank2026, CGUIInkTank::Standard, &m_Tank2025, CGUIInkTank::Standard, &m_Tank2027,
                                   CGUIInkTank::Standard, &m_Tank2028, CGUIInkTank::Standard);
+  // The background step draws the gauges; their controls stay out of sight.
+  for (CGUIInkTank* tank : {&m_Tank2025, &m_Tank2026, &m_Tank2027, &m_Tank2028})
+    if (tank->m_hWnd) tank->ShowWindow(SW_HIDE);
 }
 
 void JSWProgressDlg::LayoutTexts() {

@@ -21,14 +21,16 @@ void PromptDialog::MakeTopmost() { SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, S
 
 void PromptDialog::InitPicture(CTransStaticBmp& picture, int id, UINT bitmap, CTransStaticBmp::Position position) {
   if (!picture.m_hWnd && !picture.SubclassDlgItem(id, this)) return;
+  // The background step draws it; the control itself stays out of sight.
+  picture.ShowWindow(SW_HIDE);
   picture.SetSaveBmp(TRUE);
   if (bitmap) picture.Initialize(bitmap, jobstatus::kTransparent, position);
 }
 
 void PromptDialog::InitButton(CGUIButton& button, int id, UINT normal, UINT pressed) {
   if (!button.m_hWnd && !button.SubclassDlgItem(id, this)) return;
-  button.SetSaveBmp();
-  button.Initialize(normal, pressed, jobstatus::kTransparent, jobstatus::kWhite);
+  // The faces are the bitmap library's, whatever module is current.
+  button.Initialize(g_hJswBmpDll, normal, pressed, jobstatus::kTransparent, jobstatus::kWhite);
 }
 
 void PromptDialog::LeaveTopmostBand() {
