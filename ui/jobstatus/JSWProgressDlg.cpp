@@ -233,6 +233,26 @@ DWORD JSWProgressDlg::ReadDword(LPCSTR name, DWORD fallback) {
   return fallback;
 }
 
+DWORD JSWProgressDlg::ReadSkinChange() {
+  try {
+    if (!m_bSkinChangeKeyOpen) {
+      m_SkinChangeKey.SetFriendlyName(m_strPrinterName);
+      DWORD disposition = 0;
+      m_SkinChangeKey.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
+      m_bSkinChangeKeyOpen = true;
+    }
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = REG_DWORD;
+    m_SkinChangeKey.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "JSW Skin Change");
+    if (type == REG_DWORD && size == sizeof value) return value;
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  WriteDword("JSW Skin Change", 0);
+  return 0;
+}
+
 void JSWProgressDlg::WriteDword(LPCSTR name, DWORD value) {
   m_Registry.SetFriendlyName(m_strPrinterName);
   try {
@@ -580,6 +600,8 @@ void JSWProgressDlg::Close() {
   if (m_hWnd) DestroyWindow();
   if (m_hSkinDll) ::FreeLibrary(m_hSkinDll);
   m_hSkinDll = nullptr;
+  m_SkinChangeKey.Close();
+  m_bSkinChangeKeyOpen = false;
 }
 
 // ------------------------------------------------------------ skin change
@@ -607,7 +629,7 @@ void JSWProgressDlg::ApplySkinChange() {
 // ------------------------------------------------------------ messages
 
 BOOL JSWProgressDlg::OnEraseBkgnd(CDC* pDC) {
-  const DWORD changed = ReadDword("JSW Skin Change", 0);
+  const DWORD changed = ReadSkinChange();
   if (changed && !(m_OptionsDlg.m_hWnd && m_OptionsDlg.IsWindowVisible())) {
     WriteDword("JSW Skin Change", 0);
     ApplySkinChange();

@@ -79,6 +79,10 @@ class JSWProgressDlg : public CDialog {
  private:
   // Settings and skins.
   DWORD ReadDword(LPCSTR name, DWORD fallback);
+  // "JSW Skin Change", read at every background paint through a key kept
+  // open while the window lives: finding the printer's key costs more than
+  // the paint.
+  DWORD ReadSkinChange();
   void WriteDword(LPCSTR name, DWORD value);
   CString ReadSkinName();
   void WriteSkinName(const CString& name);
@@ -102,6 +106,8 @@ class JSWProgressDlg : public CDialog {
   JSWCancelDlg m_CancelPanel;
   JSWOptionsDlg m_OptionsDlg;
   CRegistry m_Registry;
+  CRegistry m_SkinChangeKey;
+  bool m_bSkinChangeKeyOpen = false;
   CString m_strPrinterName;
   CString m_strCaption;
   HICON m_hIcon = nullptr;

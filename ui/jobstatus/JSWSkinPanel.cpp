@@ -29,7 +29,12 @@ void JSWSkinPanel::Init(CString skinPath, CRect* rect, INT jobKind) {
     m_hWindowRgn = ::CreateRectRgn(0, 0, 0, 0);
     ::CombineRgn(m_hWindowRgn, shape, nullptr, RGN_COPY);
   }
-  if (m_Background.m_hWnd) m_Background.Initialize(2005, kTransparent, CTransStaticBmp::InParent);
+  if (m_Background.m_hWnd) {
+    // Composed once and kept: the background is redrawn at every progress
+    // step and never changes while the skin is worn.
+    m_Background.SetSaveBmp(TRUE);
+    m_Background.Initialize(2005, kTransparent, CTransStaticBmp::InParent);
+  }
 
   if (LoadText(9006) == "Yes") {
     // One bracket at a time: the caption comes from the resource library.
