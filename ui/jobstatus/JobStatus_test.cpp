@@ -549,6 +549,35 @@ TEST_F(JobStatusTest, ASkinChangedWhileTheWindowIsOpenRebuildsItInThePlainSkin) 
   DeleteObject(shape);
 }
 
+TEST_F(JobStatusTest, TheOptionsDialogOpensFromTheWindowIsTheHostsWindowWhileOpenAndHoldsBackASkinChange) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, 'O'));
+  // The options dialog takes the window's caption as its title.
+  HWND options = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND each : ui.topLevelWindows())
+      if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
+    return options != nullptr;
+  }));
+  ASSERT_NE(options, window);
+  EXPECT_EQ(progressWindow(), options);
+
+  // A skin change waits while the options dialog is up.
+  store("JSW", "JSW Skin", "skin1.skn");
+  store("JSW", "JSW Skin Change", DWORD{1});
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 1u);
+
+  ASSERT_TRUE(ui.click(ui.child(options, IDCANCEL)));
+  EXPECT_TRUE(ui.waitUntilGone(options, true));
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 0u);
+  EXPECT_EQ(textOf(shownWindow(), 2010), "&Cancel printing");
+}
+
 // A stored skin name -> the skin worn and what is stored afterwards.
 TEST_F(JobStatusTest, ASkinIsABareFileNameFromTheSkinFoldersAndAnythingElseFallsBackToTheDefault) {
   char windows[MAX_PATH] = {};
