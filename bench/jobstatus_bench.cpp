@@ -5,6 +5,7 @@
 // dialog of the same template (same size and control count), in the same
 // run. At 100 updates a second an update must cost the host's thread well
 // under 1 ms.
+#include "bench/DialogTiming.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "ui/util/HostRecords.h"
@@ -27,16 +28,7 @@ Function entry(HMODULE library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
-// Runs what waits in the thread's queue: the window's first idle.
-void untilIdle() {
-  MSG message{};
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
-INT_PTR CALLBACK plainDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+using bench_ui::untilIdle;
 
 INKINFO ink() {
   INKINFO record{};
@@ -126,21 +118,7 @@ void JobWindowToFirstIdle(benchmark::State& state) {
 BENCHMARK(JobWindowToFirstIdle)->Unit(benchmark::kMicrosecond);
 
 void PlainDialogOfTheSameTemplate(benchmark::State& state) {
-  HMODULE resources = LoadLibraryA("pnqtjswr.dll");
-  if (!resources) {
-    state.SkipWithError("pnqtjswr.dll not loaded");
-    return;
-  }
-  for (auto _ : state) {
-    HWND dialog = CreateDialogParamA(resources, MAKEINTRESOURCEA(kProgressTemplate), nullptr, plainDialog, 0);
-    ShowWindow(dialog, SW_SHOWNOACTIVATE);
-    untilIdle();
-    state.PauseTiming();
-    DestroyWindow(dialog);
-    untilIdle();
-    state.ResumeTiming();
-  }
-  FreeLibrary(resources);
+  bench_ui::timePlainDialog(state, "pnqtjswr.dll", kProgressTemplate);
 }
 BENCHMARK(PlainDialogOfTheSameTemplate)->Unit(benchmark::kMicrosecond);
 
