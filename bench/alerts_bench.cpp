@@ -2,6 +2,7 @@
 // thread's queue empty after the window was made, shown and painted), beside
 // the same template made as a plain dialog with nothing of the library's
 // (same size and control count) in the same run.
+#include "bench/DialogTiming.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "ui/alerts/AlertTypes.h"
@@ -20,16 +21,7 @@ constexpr UINT kPaperJamTemplate = 1004;
 
 INT host(INT, INT, LONG_PTR) { return 1; }
 
-// Runs what waits in the thread's queue: the window's first idle.
-void untilIdle() {
-  MSG message{};
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
-INT_PTR CALLBACK plainDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+using bench_ui::untilIdle;
 
 void PaperJamAlert(benchmark::State& state) {
   HMODULE library = LoadLibraryA("pnqtpsw.dll");
@@ -61,21 +53,7 @@ void PaperJamAlert(benchmark::State& state) {
 BENCHMARK(PaperJamAlert)->Unit(benchmark::kMicrosecond);
 
 void PlainDialogOfTheSameTemplate(benchmark::State& state) {
-  HMODULE resources = LoadLibraryA("pnqtpswr.dll");
-  if (!resources) {
-    state.SkipWithError("pnqtpswr.dll not loaded");
-    return;
-  }
-  for (auto _ : state) {
-    HWND dialog = CreateDialogParamA(resources, MAKEINTRESOURCEA(kPaperJamTemplate), nullptr, plainDialog, 0);
-    ShowWindow(dialog, SW_SHOW);
-    untilIdle();
-    state.PauseTiming();
-    DestroyWindow(dialog);
-    untilIdle();
-    state.ResumeTiming();
-  }
-  FreeLibrary(resources);
+  bench_ui::timePlainDialog(state, "pnqtpswr.dll", kPaperJamTemplate);
 }
 BENCHMARK(PlainDialogOfTheSameTemplate)->Unit(benchmark::kMicrosecond);
 

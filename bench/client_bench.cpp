@@ -30,6 +30,9 @@
 // its store). "ClientBlockRoundTrip" is the same for a write of one client
 // buffer (128 KiB) to that printer, beside "RawUnixBlockPingPong" with
 // frames of its sizes: what moving a block across costs.
+#include "bench/RawPrintPipe.h"
+#include "bench/RoundTrip.h"
+#include "bench/ScanJobs.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/com/Connection.h"
@@ -39,15 +42,11 @@
 #include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
 
-#include "bench/RawPrintPipe.h"
-#include "bench/RoundTrip.h"
-#include "bench/ScanJobs.h"
-
-#include <benchmark/benchmark.h>
-
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>

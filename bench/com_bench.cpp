@@ -3,17 +3,16 @@
 // beside it (counters p50_us and p99_us); the raw baseline sends and
 // answers the same byte counts as the call's request and reply frames over
 // an AF_UNIX socket between this process and a child.
+#include "bench/RoundTrip.h"
 #include "platform/com/Connection.h"
 #include "platform/modules/modules.h"
 #include "server/testing/ComTestSetup.h"
 
-#include "bench/RoundTrip.h"
-
-#include <benchmark/benchmark.h>
-
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>

@@ -7,11 +7,6 @@
 // writes the same bytes: the ceiling of the device's listener. Both go into
 // one simulated device on loopback, which takes the bytes as print data
 // (its records are cleared every 16 MiB).
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
-
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "platform/net/testing/RawSocket.h"
@@ -22,6 +17,11 @@
 #include "transports/dov3/channel/Dov3TcpAdapter.h"
 #include "transports/dov3/session/Dov3NpaProtocol.h"
 #include "transports/dov3/session/Dov3PrintSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 

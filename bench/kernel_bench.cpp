@@ -3,13 +3,14 @@
 // futex hand-over between waiter and signaller.
 #include "platform/kernel/kernel.h"
 
-#include <benchmark/benchmark.h>
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <climits>

@@ -17,6 +17,8 @@
 //
 // Run in a fresh root (scripts/bench sets PNQT_ROOT). At the end the spooler
 // process and the communication server it started are stopped.
+#include "bench/RawPrintPipe.h"
+#include "bench/RoundTrip.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
@@ -24,13 +26,10 @@
 #include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
-#include "bench/RawPrintPipe.h"
-#include "bench/RoundTrip.h"
-
-#include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>

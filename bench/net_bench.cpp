@@ -8,7 +8,6 @@
 // the ceiling. "UdpRoundTrip": one iteration sends a 64-byte request to an
 // echo thread and waits for the reply.
 #include "platform/net/net.h"
-
 #include "platform/net/testing/RawSocket.h"
 #include "platform/net/testing/Winsock.h"
 

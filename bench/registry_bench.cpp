@@ -6,9 +6,10 @@
 // SQLite's own.
 #include "platform/registry/registry.h"
 
+#include <stdlib.h>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +79,8 @@ struct Raw {
                  "CREATE TABLE IF NOT EXISTS value(id INTEGER PRIMARY KEY, key INTEGER NOT NULL, fold TEXT NOT NULL,"
                  " name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, fold));",
                  nullptr, nullptr, nullptr);
-    sqlite3_prepare_v3(db, "SELECT type, data FROM value WHERE key = ?1 AND fold = ?2", -1,
-                       SQLITE_PREPARE_PERSISTENT, &read, nullptr);
+    sqlite3_prepare_v3(db, "SELECT type, data FROM value WHERE key = ?1 AND fold = ?2", -1, SQLITE_PREPARE_PERSISTENT,
+                       &read, nullptr);
     sqlite3_prepare_v3(db,
                        "INSERT INTO value(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
                        "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",

@@ -24,6 +24,8 @@
 // PNQTserv and the plug-in, from QmxStartJobScanner until the client's
 // callback has had the status packet (and at least the image's bytes), then
 // QmxEndJobScanner.
+#include "bench/RawPrintPipe.h"
+#include "bench/ScanJobs.h"
 #include "export/Common/Data.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -36,9 +38,6 @@
 #include "transports/usb1/core/Usb1VisitorManager.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/print/Usb1BidiPrintConnectionFactory.h"
-
-#include "bench/RawPrintPipe.h"
-#include "bench/ScanJobs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -270,7 +269,9 @@ BENCHMARK(JobConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------------ scan
 
-void setScanImage(Printer& p, std::size_t size) { p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), bench::kScanPacket); }
+void setScanImage(Printer& p, std::size_t size) {
+  p.device->setCpdScan(std::vector<unsigned char>(size, 0x5A), bench::kScanPacket);
+}
 
 void RawScanPipe(benchmark::State& state) {
   Printer& p = printer();

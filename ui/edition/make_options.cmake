@@ -1,5 +1,5 @@
 # Writes the option library's resource file from the option list:
-#   cmake -DINPUT=options.txt -DOUTPUT=pnqtjswr.rc -P make_options.cmake
+#   cmake -DINPUT=options.txt -DOUTPUT=pnqtjswr.rc [-DAPPEND=jobstatus.rc] -P make_options.cmake
 # A line is "<name> text <value>" (a raw-data resource holding the text and
 # its zero), "<name> number <value>" (four bytes, low word first) or
 # "<id> string <text>" (a string table entry); '#' starts a comment line.
@@ -51,5 +51,11 @@ endforeach()
 set(content "# Written by make_options.cmake from options.txt; edit that list.\n${data}")
 if(NOT strings STREQUAL "")
   string(APPEND content "STRINGS\n${strings}END\n")
+endif()
+# APPEND names a resource file written by hand (templates and texts) that
+# the library holds beside the options; it names no files of its own.
+if(DEFINED APPEND)
+  file(READ "${APPEND}" appended)
+  string(APPEND content "${appended}")
 endif()
 file(WRITE "${OUTPUT}" "${content}")

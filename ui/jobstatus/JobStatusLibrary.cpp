@@ -1,0 +1,102 @@
+#include "ui/jobstatus/JobStatusLibrary.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/user/user.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+
+#include <cctype>
+#include <cstdlib>
+
+CSpy theSpy;
+QzvProduct theProduct;
+CString theSettingText;
+
+CString g_strPrinterName;
+INT g_nJobType = 0;
+INT g_nLabelKind = 0;
+INT g_nPromptCount = 0;
+BOOL g_bSoundOn = FALSE;
+INT g_nLastPercent = 0;
+JSWCALLBACK g_pfnJswCallback = nullptr;
+HMODULE g_hJswResDll = nullptr;
+HMODULE g_hJswBmpDll = nullptr;
+HMODULE g_hPromptResDll = nullptr;
+HMODULE g_hSavedResHandle = nullptr;
+
+namespace jobstatus {
+namespace {
+
+void anchor() {}
+
+}  // namespace
+
+CString OwnFolder() {
+  HMODULE self = nullptr;
+  ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&anchor), &self);
+  char path[MAX_PATH] = {};
+  const DWORD length = self ? ::GetModuleFileNameA(self, path, sizeof path) : 0;
+  if (length == 0 || length >= sizeof path) return CString();
+  const std::string full(path, length);
+  const std::size_t cut = full.find_last_of('\\');
+  return cut == std::string::npos ? CString() : CString(full.substr(0, cut + 1));
+}
+
+CString ResourceLibraryPath() {
+  const CString folder = OwnFolder();
+  return folder.IsEmpty() ? CString() : folder + kResourceLibraryName;
+}
+
+BOOL IsJobSoundOn(const CString& printer, INT labelKind) {
+  DWORD sound = 1;
+  CRegistry registry;
+  registry.SetFriendlyName(printer);
+  try {
+    // Read only: a user who may not write the printer's key keeps sounds.
+    if (registry.Open(nullptr, "XKU", 0, KEY_READ)) {
+      DWORD value = 0;
+      DWORD size = sizeof value;
+      DWORD type = REG_DWORD;
+      registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "Sound");
+      if (type == REG_DWORD && size == sizeof value) sound = value;
+    }
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  if (labelKind == 5 || labelKind == 6 || labelKind == 7) return FALSE;
+  return sound != 0;
+}
+
+void PlayJobSound(LPCSTR file, bool wait) { ::PlaySoundA(file, nullptr, SND_FILENAME | (wait ? SND_SYNC : SND_ASYNC)); }
+
+CString OptionText(LPCSTR name) { return theProduct.GetSetting(name, theSettingText); }
+
+bool OptionIs(LPCSTR name, DWORD value) { return theProduct.CompareSetting(name, value) != FALSE; }
+
+CString LoadText(UINT id) {
+  CString text;
+  if (!text.LoadString(id)) return CString();
+  return text;
+}
+
+int TitleSize() { return std::atoi(LoadText(8008)) * 10; }
+
+char HotkeyOf(const CString& caption, char fallback) {
+  const int amp = caption.Find('&');
+  if (amp < 0 || amp + 1 >= caption.GetLength()) return fallback;
+  return caption[amp + 1];
+}
+
+bool IsWarningWindowUp() {
+  HANDLE mutex = ::CreateMutexA(nullptr, TRUE, "Warning");
+  const bool exists = ::GetLastError() == ERROR_ALREADY_EXISTS;
+  if (mutex) {
+    if (!exists) ::ReleaseMutex(mutex);
+    ::CloseHandle(mutex);
+  }
+  return exists;
+}
+
+}  // namespace jobstatus

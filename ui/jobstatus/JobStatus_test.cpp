@@ -1,0 +1,792 @@
+// The job status library as its hosts use it: loaded by name, its exports
+// called on the host's thread whose loop passes through its filter, every
+// callback recorded. A job's progress is driven from start to end and the
+// window, its settings, skins, cancel panel and the prompts are checked as a
+// person sees and answers them.
+#include "platform/base/base.h"
+#include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "platform/shell/shell.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+#include "ui/util/HostRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+
+using JSWCALLBACK = void (*)(INT);
+using Init = INT (*)(LPCSTR, LPCSTR, INT, INT, INT, INT, INT, INKINFO*, INT, INT, JSWCALLBACK);
+using UpdateInfo = void (*)(INT, INT, INT, INT, INT, INKINFO*);
+using DisplayPrompt = void (*)(INT, INT);
+using NoArguments = void (*)();
+using GetWindow = HWND (*)();
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kCaption = "Office Printer - Printing";
+
+std::string soundsPlayed() {
+  std::ifstream log(platform::rootPath() + "/user/sounds.log");
+  return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+std::optional<DWORD> number(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD value = 0;
+  try {
+    if (!registry.Open(nullptr, subkey, 0, KEY_READ)) return std::nullopt;
+    DWORD size = sizeof value, type = 0;
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::string> text(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  char value[128] = {};
+  try {
+    if (!registry.Open(nullptr, subkey, 0, KEY_READ)) return std::nullopt;
+    DWORD size = sizeof value - 1, type = 0;
+    registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+void store(const char* subkey, const char* name, DWORD value) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+}
+
+void store(const char* subkey, const char* name, const std::string& value) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1), REG_SZ);
+}
+
+void removeValue(const char* subkey, const char* name) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  try {
+    if (registry.Open(nullptr, subkey, 0, KEY_ALL_ACCESS)) registry.DeleteValue(name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+}
+
+std::vector<INT> codes(const std::vector<ui::testing::HostCall>& calls) {
+  std::vector<INT> result;
+  for (const auto& call : calls) result.push_back(call.code);
+  return result;
+}
+
+INKINFO fullInk() {
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.InkPercent1 = 80;
+  ink.InkPercent2 = 70;
+  ink.InkPercent3 = 70;
+  ink.InkPercent4 = 70;
+  ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = ink.InkPercent8 = ink.InkPercent9 = ink.InkPercent10 = 60;
+  ink.iPhysCartID1 = ink.iLogCartID1 = 48;
+  ink.iPhysCartID2 = ink.iLogCartID2 = 80;
+  return ink;
+}
+
+class JobStatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(host.loaded()); }
+  void TearDown() override {
+    if (runner.joinable()) runner.join();
+    if (host.loaded()) terminate();
+  }
+
+  int init(INT jobType = 1, INT totalPages = 10, INT totalCopies = 2, INT labelKind = 1, LPCSTR doc = "Report.doc",
+           INKINFO* inkRecord = nullptr, INT seconds = 0) {
+    return host.onHostThread([&] {
+      return host.entry<Init>("JSWInit")(kPrinter, doc, jobType, 1, totalPages, 1, totalCopies,
+                                         inkRecord ? inkRecord : &ink, labelKind, seconds,
+                                         &HostDouble::callbackWithCode);
+    });
+  }
+  void update(INT page, INT copy, INT percent, INKINFO* record = nullptr, INT seconds = 0) {
+    host.onHostThread([&] {
+      host.entry<UpdateInfo>("JSWUpdateInfo")(page, copy, percent, 0, seconds, record ? record : &ink);
+      return 0;
+    });
+  }
+  void terminate() {
+    host.onHostThread([&] {
+      host.entry<NoArguments>("JSWTerminate")();
+      return 0;
+    });
+  }
+  HWND progressWindow() {
+    return reinterpret_cast<HWND>(
+        static_cast<INT_PTR>(host.onHostThread([&] { return static_cast<int>(reinterpret_cast<INT_PTR>(window())); })));
+  }
+  HWND window() { return host.entry<GetWindow>("JSWGetWindowHwnd")(); }
+  // A prompt runs modally on the host's thread: it is asked from another.
+  void promptInBackground(INT code) {
+    runner = std::thread([this, code] {
+      host.onHostThread([&] {
+        host.entry<DisplayPrompt>("JSWDisplayPrompt")(code, 0);
+        return 0;
+      });
+    });
+  }
+  void finishPrompt() {
+    if (runner.joinable()) runner.join();
+  }
+  std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
+  HWND shownWindow() { return ui.waitFor(Query::ofText(kCaption)); }
+  std::vector<INT> callsSince(std::size_t before) {
+    const auto all = host.calls();
+    return codes({all.begin() + static_cast<long>(before), all.end()});
+  }
+
+  HostDouble host{"pnqtjsw.dll", "JSWFilterDllMsg"};
+  UiDriver ui;
+  INKINFO ink = fullInk();
+  std::thread runner;
+};
+
+TEST_F(JobStatusTest, APrintJobRunsFromItsStartSoundToItsCompletionSoundWithTheWindowFollowingEachPage) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(progressWindow(), window);
+  EXPECT_EQ(textOf(window, 2001), "Printing");
+  EXPECT_EQ(textOf(window, 2047), "Report.doc");
+  EXPECT_EQ(textOf(window, 2042), "Page 1 of 10 (Copy 1 of 2 )");
+  EXPECT_EQ(textOf(window, 2035), "&Options");
+  EXPECT_EQ(textOf(window, 2046), "&Cancel printing");
+
+  for (int page = 2; page <= 10; ++page) {
+    update(page, 1, page * 10);
+    EXPECT_EQ(textOf(window, 2042), "Page " + std::to_string(page) + " of 10 (Copy 1 of 2 )");
+  }
+  // The same page again, or an earlier one, leaves the line as it is.
+  update(3, 1, 100);
+  EXPECT_EQ(textOf(window, 2042), "Page 10 of 10 (Copy 1 of 2 )");
+  update(1, 2, 100);
+  EXPECT_EQ(textOf(window, 2042), "Page 1 of 10 (Copy 2 of 2 )");
+
+  terminate();
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  const std::string sounds = soundsPlayed();
+  EXPECT_NE(sounds.find("qzv_prst.wav"), std::string::npos) << sounds;
+  EXPECT_NE(sounds.find("qzv_prcp.wav"), std::string::npos) << sounds;
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(JobStatusTest, TheFirstJobOfAPrinterWritesItsSettingsAndShowsBesideTheTaskbarWithoutTakingTheFocus) {
+  // Someone is typing in another window when the job starts.
+  HWND editor = nullptr;
+  host.onHostThread([&] {
+    editor = CreateWindowExA(0, "EDIT", "Letter", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetForegroundWindow(editor);
+    SetFocus(editor);
+    return 0;
+  });
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(text("JSW", "JSW Skin"), "skin0.skn");
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 0u);
+  EXPECT_EQ(number("JSW", "Job Progress Minimized"), 0u);
+  EXPECT_EQ(number("JSW", "Show Process Window"), 1u);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT place = ui.screenRect(window);
+  EXPECT_EQ(place.right, work.right);
+  EXPECT_EQ(place.bottom, work.bottom);
+  EXPECT_EQ(GetForegroundWindow(), editor);
+  host.onHostThread([&] { return DestroyWindow(editor); });
+}
+
+// Taskbar setting -> where the window's bottom-right corner ends.
+TEST_F(JobStatusTest, TheWindowIsPlacedInTheCornerBesideTheTaskbarAsItsStateAndEdgeSay) {
+  struct Case {
+    const char* taskbar;
+    int rightFromScreen;   // pixels left of the screen's right edge
+    int bottomFromScreen;  // pixels above the screen's bottom edge
+  };
+  const Case cases[] = {
+      {"bottom,30,autohide", 0, 30},    {"right,40,autohide", 40, 0}, {"top,30,autohide", 0, 0},
+      {"bottom,30,ontop", 30 - 30, 30}, {"left,40,ontop", 0, 0},      {"top,30", 0, 30},
+  };
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  for (const Case& c : cases) {
+    platform::setRootSetting("taskbar", c.taskbar);
+    ASSERT_EQ(init(), 1) << c.taskbar;
+    HWND window = shownWindow();
+    ASSERT_NE(window, nullptr) << c.taskbar;
+    const RECT place = ui.screenRect(window);
+    EXPECT_EQ(screenWidth - place.right, c.rightFromScreen) << c.taskbar;
+    EXPECT_EQ(screenHeight - place.bottom, c.bottomFromScreen) << c.taskbar;
+    terminate();
+  }
+}
+
+TEST_F(JobStatusTest, TheHostsInkRecordNeedNotOutliveTheCallThatGaveIt) {
+  auto record = std::make_unique<INKINFO>(fullInk());
+  ASSERT_EQ(init(1, 10, 1, 1, "Report.doc", record.get()), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  record.reset();
+  // Painting and updating read the copy the library took.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  auto second = std::make_unique<INKINFO>(fullInk());
+  second->InkPercent1 = 30;
+  update(2, 1, 20, second.get());
+  second.reset();
+  update(3, 1, 30, &ink);
+  EXPECT_EQ(textOf(window, 2042), "Page 3 of 10 (Copy 1 of 1 )");
+}
+
+TEST_F(JobStatusTest, ASecondInitKeepsTheOpenWindowAndTerminateLetsGoOfTheSkinAndTheBitmaps) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(init(2, 5, 1, 1, "Other.doc"), 1);
+  EXPECT_EQ(progressWindow(), window);
+  EXPECT_EQ(textOf(window, 2047), "Report.doc");
+  terminate();
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  for (const char* companion : {"skin0.skn", "pnqtjswb.dll"})
+    EXPECT_EQ(GetModuleHandleA(companion), nullptr) << companion;
+  // And a new job opens again.
+  ASSERT_EQ(init(), 1);
+  EXPECT_NE(shownWindow(), nullptr);
+}
+
+// The resource library is also the edition's option library, which the
+// option lookup holds while the job status library is loaded: only once the
+// host has let the library go can no reference be left.
+TEST(JobStatusLibraryTest, AJobWithRepeatedInitsPanelsAndPromptsLeavesNoLibraryLoadedOnceTheHostLetsGo) {
+  {
+    HostDouble host{"pnqtjsw.dll", "JSWFilterDllMsg"};
+    ASSERT_TRUE(host.loaded());
+    UiDriver ui;
+    INKINFO ink = fullInk();
+    auto init = [&] {
+      return host.onHostThread([&] {
+        return host.entry<Init>("JSWInit")(kPrinter, "Report.doc", 1, 1, 10, 1, 1, &ink, 1, 0,
+                                           &HostDouble::callbackWithCode);
+      });
+    };
+    ASSERT_EQ(init(), 1);
+    ASSERT_EQ(init(), 1);
+    HWND window = ui.waitFor(Query::ofText(kCaption));
+    ASSERT_NE(window, nullptr);
+    for (const POINT place : {POINT{24, 10}, POINT{44, 10}}) {
+      ASSERT_TRUE(ui.clickAt(ui.child(window, 2010), place));
+      HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(ui.pressKey(panel, 'N'));
+      ASSERT_TRUE(ui.waitUntilGone(panel));
+    }
+    std::thread prompt([&] {
+      host.onHostThread([&] {
+        host.entry<DisplayPrompt>("JSWDisplayPrompt")(7, 0);
+        return 0;
+      });
+    });
+    HWND ask = ui.waitFor(Query::ofText("Ink levels"));
+    EXPECT_NE(ask, nullptr);
+    if (ask) ui.pressKey(ask, VK_ESCAPE);
+    prompt.join();
+    host.onHostThread([&] {
+      host.entry<NoArguments>("JSWTerminate")();
+      return 0;
+    });
+  }
+  for (const char* module : {"pnqtjsw.dll", "pnqtjswr.dll", "pnqtjswb.dll", "skin0.skn"})
+    EXPECT_EQ(GetModuleHandleA(module), nullptr) << module;
+}
+
+TEST_F(JobStatusTest, TheCancelPanelAcceptedByButtonOrHotkeyHidesTheWindowAndTellsTheHostTwoThenNine) {
+  struct Case {
+    const char* name;
+    bool byKeys;
+  };
+  for (const Case c : {Case{"buttons", false}, Case{"hotkeys", true}}) {
+    ASSERT_EQ(init(), 1) << c.name;
+    HWND window = shownWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    if (c.byKeys) ASSERT_TRUE(ui.pressKey(window, 'C')) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(window, 2010))) << c.name;
+    HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+    ASSERT_NE(panel, nullptr) << c.name;
+    EXPECT_EQ(textOf(panel, 2011), "Do you want to cancel this job?") << c.name;
+    const std::size_t before = host.calls().size();
+    if (c.byKeys) ASSERT_TRUE(ui.pressKey(panel, 'Y', {VK_MENU})) << c.name;
+    else ASSERT_TRUE(ui.click(ui.child(panel, IDOK))) << c.name;
+    ASSERT_TRUE(host.waitForCalls(before + 2)) << c.name;
+    EXPECT_EQ(callsSince(before), (std::vector<INT>{2, 9})) << c.name;
+    EXPECT_FALSE(IsWindow(panel)) << c.name;
+    EXPECT_FALSE(ui.isVisible(window)) << c.name;
+    terminate();
+  }
+}
+
+TEST_F(JobStatusTest, TheCancelPanelDismissedByNOrByEnterOnItsFocusedNoButtonLeavesTheJobAlone) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  for (bool byEnter : {false, true}) {
+    // Each press at its own place: two at one place in a short time make
+    // a double-click.
+    const POINT place{byEnter ? 24 : 44, 10};
+    ASSERT_TRUE(ui.clickAt(ui.child(window, 2010), place)) << byEnter;
+    HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+    ASSERT_NE(panel, nullptr) << byEnter;
+    if (byEnter) {
+      ASSERT_TRUE(ui.focusOn(ui.child(panel, IDCANCEL)));
+      ASSERT_TRUE(ui.pressKey(ui.child(panel, IDCANCEL), VK_RETURN));
+    } else {
+      ASSERT_TRUE(ui.pressKey(panel, 'N'));
+    }
+    EXPECT_TRUE(ui.waitUntilGone(panel)) << byEnter;
+    EXPECT_TRUE(ui.isVisible(window));
+  }
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(JobStatusTest, TheCloseButtonHidesTheWindowTellsTheHostAndLaterUpdatesOnlyRecordThePercent) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(window, 1012)));
+  ASSERT_TRUE(host.waitForCall(2));
+  EXPECT_TRUE(ui.waitUntilGone(window, true));
+  update(5, 1, 100);
+  EXPECT_EQ(textOf(window, 2042), "Page 1 of 10 (Copy 1 of 2 )");
+  // The job reached 100 percent: its completion sound plays.
+  terminate();
+  EXPECT_NE(soundsPlayed().find("qzv_prcp.wav"), std::string::npos);
+}
+
+TEST_F(JobStatusTest, EscapeMinimisesWithThePercentInTheCaptionAndRestoringShowsThePlainCaption) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  update(4, 1, 40);
+  ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.text(window) == std::string("  40% - ") + kCaption; }));
+  EXPECT_TRUE(IsWindow(window));
+  update(5, 1, 50);
+  EXPECT_EQ(ui.text(window), std::string("  50% - ") + kCaption);
+  host.onHostThread([&] { return static_cast<int>(SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0)); });
+  EXPECT_EQ(ui.text(window), kCaption);
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(JobStatusTest, SpaceDoesNothingBeforeATabAndPressesTheFocusedButtonAfterOne) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  HWND cancel = ui.child(window, 2010);
+  ASSERT_TRUE(ui.focusOn(cancel));
+  ASSERT_TRUE(ui.pressKey(cancel, VK_SPACE));
+  EXPECT_EQ(ui.find(Query::ofText("Cancel printing").in(window)), nullptr);
+  ASSERT_TRUE(ui.pressKey(window, VK_TAB));
+  ASSERT_TRUE(ui.focusOn(cancel));
+  ASSERT_TRUE(ui.pressKey(cancel, VK_SPACE));
+  EXPECT_NE(ui.waitFor(Query::ofText("Cancel printing").in(window)), nullptr);
+}
+
+TEST_F(JobStatusTest, AScanJobShowsTheTimeLeftAndNoDocumentOrInkLines) {
+  ASSERT_EQ(init(2, 0, 0, 0, nullptr, nullptr, 65), 1);
+  HWND window = ui.waitFor(Query::ofText(std::string(kPrinter) + " "));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(textOf(window, 2001), "Scanning");
+  EXPECT_EQ(textOf(window, 2042), "Time left: 1:05");
+  EXPECT_FALSE(ui.isVisible(ui.child(window, 2047)));
+  EXPECT_FALSE(ui.isVisible(ui.child(window, 2029)));
+  update(0, 0, 50, nullptr, 600);
+  EXPECT_EQ(textOf(window, 2042), "Time left: 10:00");
+  terminate();
+  EXPECT_EQ(soundsPlayed().find("qzv_prst.wav"), std::string::npos);
+}
+
+TEST_F(JobStatusTest, AnUnknownPageCountHidesTheStatusLineForTheWholeJob) {
+  ASSERT_EQ(init(1, -1), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(ui.isVisible(ui.child(window, 2042)));
+  update(2, 1, 20);
+  EXPECT_FALSE(ui.isVisible(ui.child(window, 2042)));
+}
+
+// Stored settings -> how the window starts.
+TEST_F(JobStatusTest, TheStoredSettingsStartTheWindowShownMinimisedOrHidden) {
+  struct Case {
+    const char* name;
+    DWORD minimized;
+    DWORD shown;
+    LONG inkLevel;
+    bool visible;
+    bool iconic;
+  };
+  const Case cases[] = {
+      {"shown", 0, 1, 80, true, false},
+      {"minimised", 1, 1, 80, true, true},
+      {"hidden", 0, 0, 80, false, false},
+      {"low ink shows a hidden window", 0, 0, 25, true, false},
+      {"low ink shows a minimised window normally", 1, 1, 20, true, false},
+  };
+  for (const Case& c : cases) {
+    store("JSW", "Job Progress Minimized", c.minimized);
+    store("JSW", "Show Process Window", c.shown);
+    ink = fullInk();
+    ink.InkPercent3 = c.inkLevel;
+    ASSERT_EQ(init(), 1) << c.name;
+    HWND window = progressWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    EXPECT_EQ(ui.isVisible(window), c.visible) << c.name;
+    EXPECT_EQ(IsIconic(window) != FALSE, c.iconic) << c.name;
+    if (c.iconic) {
+      EXPECT_EQ(ui.text(window), std::string("  0% - ") + kCaption) << c.name;
+    }
+    update(3, 1, 30);
+    EXPECT_EQ(textOf(window, 2042), c.visible ? "Page 3 of 10 (Copy 1 of 2 )" : "Page 1 of 10 (Copy 1 of 2 )")
+        << c.name;
+    terminate();
+  }
+}
+
+// Label kind -> the caption's label and whether sounds play.
+TEST_F(JobStatusTest, TheLabelKindNamesTheCaptionAndSilencesSoundsForKindsFiveToSeven) {
+  struct Case {
+    INT kind;
+    const char* caption;
+    bool sounds;
+  };
+  const Case cases[] = {{1, "Office Printer - Printing", true},
+                        {3, "Office Printer - Photo printing", true},
+                        {4, "Office Printer - Copying", true},
+                        {6, "Office Printer - Quiet printing", false},
+                        {9, "Office Printer - Faxing", true},
+                        {8, "Office Printer ", true},
+                        {0, "Office Printer ", true}};
+  for (const Case& c : cases) {
+    std::remove((platform::rootPath() + "/user/sounds.log").c_str());
+    ASSERT_EQ(init(1, 10, 2, c.kind), 1) << c.kind;
+    EXPECT_NE(ui.waitFor(Query::ofText(c.caption)), nullptr) << c.kind;
+    update(10, 2, 100);
+    terminate();
+    const std::string sounds = soundsPlayed();
+    EXPECT_EQ(sounds.find("qzv_prst.wav") != std::string::npos, c.sounds) << c.kind;
+    EXPECT_EQ(sounds.find("qzv_prcp.wav") != std::string::npos, c.sounds) << c.kind;
+  }
+}
+
+TEST_F(JobStatusTest, TheUtilityWindowsSoundSettingSwitchesTheJobSoundsOff) {
+  store("XKU", "Sound", DWORD{0});
+  ASSERT_EQ(init(), 1);
+  update(10, 2, 100);
+  terminate();
+  EXPECT_EQ(soundsPlayed().find("qzv_pr"), std::string::npos);
+}
+
+TEST_F(JobStatusTest, ASkinChangedWhileTheWindowIsOpenRebuildsItInThePlainSkin) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(window, shape), ERROR);
+  update(6, 1, 60);
+
+  store("JSW", "JSW Skin", "skin1.skn");
+  store("JSW", "JSW Skin Change", DWORD{1});
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  HWND rebuilt = shownWindow();
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 0u);
+  EXPECT_EQ(progressWindow(), rebuilt);
+  // The plain skin: no shape, no frame buttons, a captioned cancel button,
+  // no maximise; the job's progress as it was.
+  EXPECT_EQ(GetWindowRgn(rebuilt, shape), ERROR);
+  EXPECT_FALSE(ui.isVisible(ui.child(rebuilt, 1012)));
+  EXPECT_EQ(textOf(rebuilt, 2010), "&Cancel printing");
+  EXPECT_EQ(textOf(rebuilt, 2042), "Page 6 of 10 (Copy 1 of 2 )");
+  EXPECT_TRUE(GetMenuState(GetSystemMenu(rebuilt, FALSE), SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+  DeleteObject(shape);
+}
+
+TEST_F(JobStatusTest, TheOptionsDialogOpensFromTheWindowIsTheHostsWindowWhileOpenAndHoldsBackASkinChange) {
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.pressKey(window, 'O'));
+  // The options dialog takes the window's caption as its title.
+  HWND options = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND each : ui.topLevelWindows())
+      if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
+    return options != nullptr;
+  }));
+  ASSERT_NE(options, window);
+  EXPECT_EQ(progressWindow(), options);
+
+  // A skin change waits while the options dialog is up.
+  store("JSW", "JSW Skin", "skin1.skn");
+  store("JSW", "JSW Skin Change", DWORD{1});
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 1u);
+
+  ASSERT_TRUE(ui.click(ui.child(options, IDCANCEL)));
+  EXPECT_TRUE(ui.waitUntilGone(options, true));
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  EXPECT_EQ(number("JSW", "JSW Skin Change"), 0u);
+  EXPECT_EQ(textOf(shownWindow(), 2010), "&Cancel printing");
+}
+
+// A stored skin name -> the skin worn and what is stored afterwards.
+TEST_F(JobStatusTest, ASkinIsABareFileNameFromTheSkinFoldersAndAnythingElseFallsBackToTheDefault) {
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  const std::string skins = std::string(windows) + "\\Skins";
+  CreateDirectoryA(skins.c_str(), nullptr);
+  HMODULE plain = LoadLibraryA("skin1.skn");
+  ASSERT_NE(plain, nullptr);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(plain, path, sizeof path);
+  FreeLibrary(plain);
+  ASSERT_TRUE(CopyFileA(path, (skins + "\\askin0.skn").c_str(), FALSE));
+
+  struct Case {
+    std::string stored;
+    bool plainSkin;
+    std::string storedAfter;
+  };
+  const Case cases[] = {
+      {"skin1.skn", true, "skin1.skn"},
+      {"askin0.skn", true, "askin0.skn"},
+      {"..\\Skins\\askin0.skn", false, "skin0.skn"},
+      {skins + "\\askin0.skn", false, "skin0.skn"},
+      {"qz1" + skins + "\\askin0.skn", false, "skin0.skn"},
+      {"missing.skn", false, "skin0.skn"},
+      {std::string(60, 'a'), false, "skin0.skn"},
+  };
+  for (const Case& c : cases) {
+    store("JSW", "JSW Skin", c.stored);
+    ASSERT_EQ(init(), 1) << c.stored;
+    HWND window = shownWindow();
+    ASSERT_NE(window, nullptr) << c.stored;
+    EXPECT_EQ(textOf(window, 2010) == "&Cancel printing", c.plainSkin) << c.stored;
+    EXPECT_EQ(text("JSW", "JSW Skin"), c.storedAfter) << c.stored;
+    terminate();
+  }
+}
+
+// Stored low-ink value and level -> the value afterwards and the flags.
+TEST_F(JobStatusTest, AJobWithARefilledCartridgeResetsItsLowInkWarnings) {
+  struct Case {
+    const char* name;
+    std::optional<DWORD> stored;
+    LONG level;
+    DWORD after;
+    bool flagsCleared;
+  };
+  const Case cases[] = {
+      {"refilled", 20, 21, 100, true},
+      {"not refilled", 20, 20, 20, false},
+      {"missing", std::nullopt, 50, 100, false},
+  };
+  for (const Case& c : cases) {
+    if (c.stored) store("PSW", "K Ink Low", *c.stored);
+    else removeValue("PSW", "K Ink Low");
+    store("PSW", "Warning1OccurredBlack", DWORD{1});
+    store("PSW", "CartAlreadyOrdered", DWORD{1});
+    for (const char* name : {"C Ink Low", "M Ink Low", "Y Ink Low", "PhK Ink Low", "PhC Ink Low", "PhM Ink Low",
+                             "KCM Ink Low", "CMY Ink Low"})
+      store("PSW", name, DWORD{100});
+    ink = fullInk();
+    ink.InkPercent1 = c.level;
+    ASSERT_EQ(init(), 1) << c.name;
+    EXPECT_EQ(number("PSW", "K Ink Low"), c.after) << c.name;
+    EXPECT_EQ(number("PSW", "Warning1OccurredBlack"), c.flagsCleared ? 0u : 1u) << c.name;
+    EXPECT_EQ(number("PSW", "CartAlreadyOrdered"), c.flagsCleared ? 0u : 1u) << c.name;
+    terminate();
+  }
+}
+
+TEST_F(JobStatusTest, TheTwoSidedPromptsPublishTheirWindowWhileUpAndCloseByTheirButton) {
+  ASSERT_EQ(init(), 1);
+  for (INT code : {4, 5}) {
+    promptInBackground(code);
+    HWND prompt = ui.waitFor(Query::ofText("Two-sided printing"));
+    ASSERT_NE(prompt, nullptr) << code;
+    EXPECT_EQ(textOf(prompt, 2017), "Print the second side") << code;
+    EXPECT_EQ(textOf(prompt, 2050),
+              "1. Take the printed sheets out of the output tray.\n\n2. Turn them over, printed side up, and load "
+              "them into the input tray.\n\n3. Press Continue on the printer's panel; the paper goes through the "
+              "rear path.")
+        << code;
+    EXPECT_FALSE(ui.isVisible(ui.child(prompt, 2058))) << code;
+    EXPECT_EQ(number("JSW", "DuplexDlg"), static_cast<DWORD>(reinterpret_cast<UINT_PTR>(prompt))) << code;
+    ASSERT_TRUE(ui.click(ui.child(prompt, IDCANCEL))) << code;
+    finishPrompt();
+    EXPECT_TRUE(ui.waitUntilGone(prompt)) << code;
+    EXPECT_EQ(number("JSW", "DuplexDlg"), 0u) << code;
+  }
+  EXPECT_NE(soundsPlayed().find("qzv_ntmg.wav"), std::string::npos);
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(JobStatusTest, ATwoSidedPromptStillShowsWhenThePrinterKeyCannotBeWritten) {
+  // A printer name that no key can take: the notice is lost, the prompt is not.
+  host.onHostThread([&] {
+    return host.entry<Init>("JSWInit")("", "Report.doc", 1, 1, 1, 1, 1, &ink, 1, 0, &HostDouble::callbackWithCode);
+  });
+  promptInBackground(4);
+  HWND prompt = ui.waitFor(Query::ofText("Two-sided printing"));
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE));
+  finishPrompt();
+  EXPECT_TRUE(ui.waitUntilGone(prompt));
+}
+
+// Count -> the count line, or none.
+TEST_F(JobStatusTest, TheBannerPromptNamesTheSheetsTheJobNeeds) {
+  struct Case {
+    INT count;
+    const char* line;  // null: hidden
+  };
+  for (const Case& c : {Case{3, "3 sheets of banner paper"}, Case{1, "1 sheet of banner paper"}, Case{0, nullptr}}) {
+    ASSERT_EQ(init(1, c.count), 1) << c.count;
+    promptInBackground(c.count == 1 ? 3 : 2);
+    HWND prompt = ui.waitFor(Query::ofText("Banner paper"));
+    ASSERT_NE(prompt, nullptr) << c.count;
+    if (c.line) {
+      EXPECT_EQ(textOf(prompt, 2054), c.line) << c.count;
+    }
+    EXPECT_EQ(ui.isVisible(ui.child(prompt, 2054)), c.line != nullptr) << c.count;
+    EXPECT_EQ(textOf(prompt, 2070),
+              "Load the banner paper into the feeder with its loose end toward the printer, then press Continue.");
+    ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE)) << c.count;
+    finishPrompt();
+    EXPECT_TRUE(ui.waitUntilGone(prompt)) << c.count;
+    terminate();
+  }
+}
+
+// Kind and answer -> the callbacks.
+TEST_F(JobStatusTest, TheInkPromptEndsInOneOfThreeWaysAndOnlyClosingItTellsTheHost) {
+  struct Case {
+    INT code;
+    const char* kindLine;
+    int answer;  // a control, or 0 for Escape
+    std::vector<INT> callbacks;
+  };
+  const Case cases[] = {
+      {7, "A cartridge is getting low.", 0, {9}},   {8, "A cartridge is nearly empty.", IDCANCEL, {9}},
+      {7, "A cartridge is getting low.", IDOK, {}}, {8, "A cartridge is nearly empty.", 1007, {}},
+      {7, "A cartridge is getting low.", 1051, {}},
+  };
+  ASSERT_EQ(init(), 1);
+  for (const Case& c : cases) {
+    const std::size_t before = host.calls().size();
+    promptInBackground(c.code);
+    HWND prompt = ui.waitFor(Query::ofText("Ink levels"));
+    ASSERT_NE(prompt, nullptr) << c.code;
+    EXPECT_EQ(textOf(prompt, 2049), c.kindLine);
+    if (c.answer == 0) ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE));
+    else ASSERT_TRUE(ui.click(ui.child(prompt, c.answer)));
+    finishPrompt();
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+    EXPECT_EQ(callsSince(before), c.callbacks) << c.code << " " << c.answer;
+  }
+}
+
+TEST_F(JobStatusTest, PromptCodesWithoutAPromptShowOnlyTheirErrorOrNothing) {
+  for (INT code : {1, 6}) {
+    promptInBackground(code);
+    HWND box = ui.waitForMessageBox();
+    ASSERT_NE(box, nullptr) << code;
+    EXPECT_EQ(ui.messageBoxText(box), code == 1 ? "No dialog for Manual Feed" : "No dialog for Dry Time Delay");
+    EXPECT_EQ(ui.text(box), "ERROR");
+    ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+    finishPrompt();
+  }
+  for (INT code : {0, 9}) {
+    promptInBackground(code);
+    finishPrompt();
+  }
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(JobStatusTest, GalleryOfTheProgressWindowInEachSkinAndOfThePrompts) {
+  for (const char* skin : {"skin0.skn", "skin1.skn"}) {
+    store("JSW", "JSW Skin", skin);
+    ASSERT_EQ(init(), 1);
+    HWND window = shownWindow();
+    ASSERT_NE(window, nullptr);
+    update(4, 1, 45);
+    EXPECT_EQ(galleryPicture(window, std::string("jobstatus-progress-") + (skin[4] == '0' ? "skin0" : "skin1")),
+              std::vector<std::string>{});
+    if (skin[4] == '0') {
+      ASSERT_TRUE(ui.click(ui.child(window, 2010)));
+      HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(galleryPicture(window, "jobstatus-cancel-panel"), std::vector<std::string>{});
+      ASSERT_TRUE(ui.pressKey(panel, 'N'));
+    }
+    terminate();
+  }
+  ASSERT_EQ(init(), 1);
+  struct Picture {
+    INT code;
+    const char* title;
+    const char* name;
+  };
+  for (const Picture& p :
+       {Picture{2, "Banner paper", "jobstatus-banner"}, Picture{4, "Two-sided printing", "jobstatus-side-flip"},
+        Picture{5, "Two-sided printing", "jobstatus-top-flip"}, Picture{7, "Ink levels", "jobstatus-ink-low"}}) {
+    promptInBackground(p.code);
+    HWND prompt = ui.waitFor(Query::ofText(p.title));
+    ASSERT_NE(prompt, nullptr) << p.name;
+    EXPECT_EQ(galleryPicture(prompt, p.name), std::vector<std::string>{}) << p.name;
+    ASSERT_TRUE(ui.click(ui.child(prompt, IDCANCEL))) << p.name;
+    finishPrompt();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Draws the job status window's pictures (24-bit BMP files) into this folder
+and the skins' folders: plain shapes in the edition's colours, pure green
+(0, 255, 0) where a picture is transparent. Run it again after a change."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GREEN = (0, 255, 0)
+WHITE = (255, 255, 255)
+
+# A 3 x 5 figure for each digit and the percent sign.
+FIGURES = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"], "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
+    "%": ["#.#", "..#", ".#.", "#..", "#.#"], " ": ["...", "...", "...", "...", "..."],
+}
+
+
+def write(path, width, height, pixel):
+    row = (width * 3 + 3) & ~3
+    body = bytearray()
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            line += bytes((b, g, r))
+        body += line + b"\0" * (row - len(line))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + info + body)
+
+
+def rounded(width, height, radius, fill, border):
+    def pixel(x, y):
+        cx = min(max(x, radius), width - 1 - radius)
+        cy = min(max(y, radius), height - 1 - radius)
+        d = (x - cx) ** 2 + (y - cy) ** 2
+        if d > radius * radius:
+            return GREEN
+        if d > (radius - 2) ** 2 or x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
+            return border
+        return fill(x, y) if callable(fill) else fill
+    return pixel
+
+
+def figure(char, colour, scale=3):
+    rows = FIGURES[char]
+
+    def pixel(x, y):
+        on = rows[y // scale][x // scale] == "#"
+        return colour if on else GREEN
+    return 3 * scale, 5 * scale, pixel
+
+
+def skin(folder, face, border, bar, digits):
+    path = lambda name: os.path.join(HERE, "..", "skins", folder, name)
+    os.makedirs(os.path.dirname(path("x")), exist_ok=True)
+    shade = lambda x, y: tuple(max(0, c - y // 6) for c in face)
+    write(path("background.bmp"), 300, 160, rounded(300, 160, 18, shade, border))
+    write(path("bar.bmp"), 200, 14, lambda x, y: bar if 1 < y < 13 else border)
+    for name, colour in (("button", border), ("button_hover", bar), ("button_down", (40, 40, 40))):
+        write(path(name + ".bmp"), 64, 20, rounded(64, 20, 6, colour, WHITE))
+        write(path("small_" + name + ".bmp"), 14, 14, rounded(14, 14, 4, colour, WHITE))
+    if digits:
+        for index, char in enumerate("%123456789 0"):
+            if index == 10:
+                char, index = "0", 10
+            w, h, pixel = figure(char, digits)
+            write(path("percent%d.bmp" % (300 + index)), w, h, pixel)
+        w, h, pixel = figure(" ", digits)
+        write(path("percent311.bmp"), w, h, pixel)
+
+
+def library():
+    path = lambda name: os.path.join(HERE, name)
+    write(path("banner.bmp"), 360, 40, lambda x, y: (20, 60 + y, 140 + y))
+    write(path("button.bmp"), 72, 22, rounded(72, 22, 6, (20, 70, 150), WHITE))
+    write(path("button_down.bmp"), 72, 22, rounded(72, 22, 6, (10, 35, 90), WHITE))
+    write(path("help.bmp"), 22, 22, rounded(22, 22, 10, (30, 120, 60), WHITE))
+    write(path("help_down.bmp"), 22, 22, rounded(22, 22, 10, (15, 70, 30), WHITE))
+    write(path("sheet_side.bmp"), 60, 80, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
+    write(path("sheet_top.bmp"), 80, 60, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
+    write(path("printer.bmp"), 80, 60, rounded(80, 60, 8, (120, 120, 130), (60, 60, 70)))
+    write(path("cartridge.bmp"), 48, 48, rounded(48, 48, 8, (200, 170, 40), (60, 60, 70)))
+    for index, char in enumerate("%123456789"):
+        w, h, pixel = figure(char, (20, 60, 140))
+        write(path("percent%d.bmp" % (300 + index)), w, h, pixel)
+    w, h, pixel = figure("0", (20, 60, 140))
+    write(path("percent310.bmp"), w, h, pixel)
+    w, h, pixel = figure(" ", (20, 60, 140))
+    write(path("percent311.bmp"), w, h, pixel)
+    # Ink tanks: 13 levels and an unknown one below them, per ink.
+    for first, ink in ((190, (20, 20, 20)), (220, (40, 160, 200)), (270, (160, 60, 160))):
+        for step in range(14):
+            level = 0 if step == 0 else step * 36 // 13
+
+            def pixel(x, y, level=level, ink=ink):
+                if x < 1 or x > 10 or y < 1 or y > 38:
+                    return (60, 60, 60)
+                return ink if 39 - y <= level else WHITE
+            write(path("tank%d.bmp" % (first + step)), 12, 40, pixel)
+
+
+if __name__ == "__main__":
+    library()
+    skin("skin0", (225, 235, 250), (20, 60, 140), (60, 150, 230), None)
+    skin("skin1", (245, 240, 225), (120, 70, 20), (230, 140, 40), (120, 70, 20))
