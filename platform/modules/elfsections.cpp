@@ -11,8 +11,7 @@ namespace platform {
 
 namespace {
 
-// Section headers and names beyond these are no library of ours.
-constexpr std::size_t kMaxSections = 0x10000;
+// Section names beyond this are no library of ours.
 constexpr std::size_t kMaxNames = 1u << 20;
 
 bool readSectionHeader(const ReadAt& read, const Elf64_Ehdr& header, std::size_t index, Elf64_Shdr& section) {
@@ -30,10 +29,10 @@ bool readElfSection(const ReadAt& read, const std::string& name, std::vector<BYT
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
       header.e_ident[EI_DATA] != ELFDATA2LSB)
     return false;
-  // Section numbers past SHN_LORESERVE live elsewhere; our libraries have
-  // far fewer sections, so such a file is refused rather than followed.
-  if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 || header.e_shnum > kMaxSections ||
-      header.e_shstrndx >= header.e_shnum)
+  // A count of 0 (or a names index of SHN_XINDEX) means the numbers live
+  // elsewhere; our libraries have far fewer sections, so such a file is
+  // refused rather than followed.
+  if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 || header.e_shstrndx >= header.e_shnum)
     return false;
 
   Elf64_Shdr namesSection{};
@@ -51,7 +50,7 @@ bool readElfSection(const ReadAt& read, const std::string& name, std::vector<BYT
     if (strnlen(start, names.size() - section.sh_name) != name.size() ||
         name.compare(0, name.size(), start, name.size()) != 0)
       continue;
-    if (section.sh_type == SHT_NOBITS) return true;
+    if (section.sh_type == SHT_NOBITS || section.sh_size == 0) return true;
     if (section.sh_size > kMaxSection) return false;
     bytes.resize(static_cast<std::size_t>(section.sh_size));
     if (!read(section.sh_offset, bytes.data(), bytes.size())) {

@@ -18,7 +18,7 @@
 
 // Answers above 32 mean success, as the shell's do; the failures are the
 // shell's small error numbers.
-inline constexpr INT_PTR SE_ERR_FNF = 2;  // no file named
+inline constexpr INT_PTR SE_ERR_FNF = 2;       // no file named
 inline constexpr INT_PTR SE_ERR_NOASSOC = 31;  // a verb other than "open" or none
 
 // Records the request and answers 42. A null or empty file is refused with
