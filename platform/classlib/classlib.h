@@ -250,18 +250,17 @@ struct CRuntimeClass {
 };
 
 #define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
-#define DECLARE_DYNAMIC(theClass)             \
- public:                                      \
-  static const CRuntimeClass class##theClass; \
+#define DECLARE_DYNAMIC(theClass)                                        \
+ public:                                                                 \
+  static const CRuntimeClass class##theClass;                            \
   const CRuntimeClass* GetRuntimeClass() const override { return &class##theClass; }
 #define DECLARE_DYNCREATE(theClass) \
   DECLARE_DYNAMIC(theClass)         \
   static CObject* CreateObject() { return new theClass; }
 #define IMPLEMENT_DYNAMIC(theClass, baseClass) \
   const CRuntimeClass theClass::class##theClass = {#theClass, sizeof(theClass), nullptr, RUNTIME_CLASS(baseClass)};
-#define IMPLEMENT_DYNCREATE(theClass, baseClass)                                                         \
-  const CRuntimeClass theClass::class##theClass = {#theClass, sizeof(theClass), &theClass::CreateObject, \
-                                                   RUNTIME_CLASS(baseClass)};
+#define IMPLEMENT_DYNCREATE(theClass, baseClass) \
+  const CRuntimeClass theClass::class##theClass = {#theClass, sizeof(theClass), &theClass::CreateObject, RUNTIME_CLASS(baseClass)};
 
 class CObject {
  public:
@@ -349,7 +348,7 @@ class CCmdUI {
  public:
   UINT m_nID = 0;
   UINT m_nIndex = 0;
-  HMENU m_hMenu = nullptr;   // a menu item, or
+  HMENU m_hMenu = nullptr;  // a menu item, or
   CWnd* m_pOther = nullptr;  // a control
   bool m_bEnableChanged = false;
   bool m_bEnabled = true;
@@ -363,62 +362,46 @@ class CCmdUI {
   BOOL DoUpdate(CCmdTarget* target);
 };
 
-#define DECLARE_MESSAGE_MAP()                       \
- protected:                                         \
-  static const AFX_MSGMAP* GetThisMessageMap();     \
-  const AFX_MSGMAP* GetMessageMap() const override; \
-                                                    \
+#define DECLARE_MESSAGE_MAP()                                     \
+ protected:                                                       \
+  static const AFX_MSGMAP* GetThisMessageMap();                   \
+  const AFX_MSGMAP* GetMessageMap() const override;               \
+                                                                  \
  private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                 \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-    using ThisClass = theClass;                                                     \
-    using TheBaseClass = baseClass;                                                 \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                            \
+    using ThisClass = theClass;                                                \
+    using TheBaseClass = baseClass;                                            \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                    \
-  { 0, 0, 0, 0, nullptr, nullptr }                                           \
-  }                                                                          \
-  ;                                                                          \
+
+#define END_MESSAGE_MAP()                                        \
+  {0, 0, 0, 0, nullptr, nullptr}                                 \
+  }                                                              \
+  ;                                                              \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                               \
+  return &map;                                                   \
   }
 
 // The thunk of an entry: `body` runs with `self` the ThisClass object.
-#define AFX_THUNK(body)                                                                                       \
+#define AFX_THUNK(body)                                                                                 \
   +[](CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, void* extra) -> bool { \
-    auto* self = static_cast<ThisClass*>(target);                                                             \
-    (void)self, (void)message, (void)wParam, (void)lParam, (void)result, (void)extra;                         \
-    body;                                                                                                     \
-    return true;                                                                                              \
+    auto* self = static_cast<ThisClass*>(target);                                                       \
+    (void)self, (void)message, (void)wParam, (void)lParam, (void)result, (void)extra;                    \
+    body;                                                                                               \
+    return true;                                                                                        \
   }
 
 // Commands and control notifications (WM_COMMAND).
-#define ON_COMMAND(id, fn) \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn())},
+#define ON_COMMAND(id, fn) {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn())},
 #define ON_COMMAND_RANGE(first, last, fn) \
-  {WM_COMMAND,                            \
-   CN_COMMAND,                            \
-   static_cast<UINT>(first),              \
-   static_cast<UINT>(last),               \
-   nullptr,                               \
-   AFX_THUNK(self->fn(static_cast<UINT>(wParam)))},
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(first), static_cast<UINT>(last), nullptr, AFX_THUNK(self->fn(static_cast<UINT>(wParam)))},
 #define ON_COMMAND_EX(id, fn) \
-  {WM_COMMAND,                \
-   CN_COMMAND,                \
-   static_cast<UINT>(id),     \
-   static_cast<UINT>(id),     \
-   nullptr,                   \
-   AFX_THUNK(return self->fn(static_cast<UINT>(wParam)) != FALSE)},
-#define ON_CONTROL(code, id, fn) \
-  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn())},
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(return self->fn(static_cast<UINT>(wParam)) != FALSE)},
+#define ON_CONTROL(code, id, fn) {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn())},
 #define ON_CONTROL_RANGE(code, first, last, fn) \
-  {WM_COMMAND,                                  \
-   static_cast<UINT>(code),                     \
-   static_cast<UINT>(first),                    \
-   static_cast<UINT>(last),                     \
-   nullptr,                                     \
-   AFX_THUNK(self->fn(static_cast<UINT>(wParam)))},
+  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last), nullptr, AFX_THUNK(self->fn(static_cast<UINT>(wParam)))},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_BN_SETFOCUS(id, fn) ON_CONTROL(BN_SETFOCUS, id, fn)
@@ -436,39 +419,20 @@ class CCmdUI {
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 #define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
 #define ON_UPDATE_COMMAND_UI(id, fn) \
-  {WM_COMMAND,                       \
-   CN_UPDATE_COMMAND_UI,             \
-   static_cast<UINT>(id),            \
-   static_cast<UINT>(id),            \
-   nullptr,                          \
-   AFX_THUNK(self->fn(static_cast<CCmdUI*>(extra)))},
+  {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn(static_cast<CCmdUI*>(extra)))},
 // Notifications (WM_NOTIFY): fn(NMHDR*, LRESULT*).
 #define ON_NOTIFY(code, id, fn) \
-  {WM_NOTIFY,                   \
-   static_cast<UINT>(code),     \
-   static_cast<UINT>(id),       \
-   static_cast<UINT>(id),       \
-   nullptr,                     \
-   AFX_THUNK(self->fn(reinterpret_cast<NMHDR*>(lParam), result))},
-#define ON_NOTIFY_RANGE(code, first, last, fn) \
-  {WM_NOTIFY,                                  \
-   static_cast<UINT>(code),                    \
-   static_cast<UINT>(first),                   \
-   static_cast<UINT>(last),                    \
-   nullptr,                                    \
+  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_THUNK(self->fn(reinterpret_cast<NMHDR*>(lParam), result))},
+#define ON_NOTIFY_RANGE(code, first, last, fn)                                                                   \
+  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last), nullptr,              \
    AFX_THUNK(self->fn(static_cast<UINT>(wParam), reinterpret_cast<NMHDR*>(lParam), result))},
-#define ON_NOTIFY_EX(code, id, fn) \
-  {WM_NOTIFY,                      \
-   static_cast<UINT>(code),        \
-   static_cast<UINT>(id),          \
-   static_cast<UINT>(id),          \
-   nullptr,                        \
+#define ON_NOTIFY_EX(code, id, fn)                                                                   \
+  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr,       \
    AFX_THUNK(return self->fn(static_cast<UINT>(wParam), reinterpret_cast<NMHDR*>(lParam), result) != FALSE)},
 // Any message: LRESULT fn(WPARAM, LPARAM).
 #define ON_MESSAGE(msg, fn) {static_cast<UINT>(msg), 0, 0, 0, nullptr, AFX_THUNK(*result = self->fn(wParam, lParam))},
 // A message whose number RegisterWindowMessageA gave (the UINT variable).
-#define ON_REGISTERED_MESSAGE(variable, fn) \
-  {0xFFFFFFFFu, 0, 0, 0, &(variable), AFX_THUNK(*result = self->fn(wParam, lParam))},
+#define ON_REGISTERED_MESSAGE(variable, fn) {0xFFFFFFFFu, 0, 0, 0, &(variable), AFX_THUNK(*result = self->fn(wParam, lParam))},
 
 // Window messages, each with its handler's usual form.
 #define AFX_ON(msg, body) {static_cast<UINT>(msg), 0, 0, 0, nullptr, AFX_THUNK(body)},
@@ -477,16 +441,13 @@ class CCmdUI {
 #define ON_WM_CLOSE() AFX_ON(WM_CLOSE, self->OnClose())
 #define ON_WM_PAINT() AFX_ON(WM_PAINT, self->OnPaint())
 #define ON_WM_NCPAINT() AFX_ON(WM_NCPAINT, self->OnNcPaint())
-#define ON_WM_ERASEBKGND() \
-  AFX_ON(WM_ERASEBKGND, *result = self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))))
+#define ON_WM_ERASEBKGND() AFX_ON(WM_ERASEBKGND, *result = self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))))
 #define ON_WM_TIMER() AFX_ON(WM_TIMER, self->OnTimer(static_cast<UINT_PTR>(wParam)))
 #define ON_WM_SIZE() AFX_ON(WM_SIZE, self->OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_MOVE() AFX_ON(WM_MOVE, self->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
-#define ON_WM_SHOWWINDOW() \
-  AFX_ON(WM_SHOWWINDOW, self->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)))
+#define ON_WM_SHOWWINDOW() AFX_ON(WM_SHOWWINDOW, self->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)))
 #define ON_WM_ACTIVATE() \
-  AFX_ON(WM_ACTIVATE,    \
-         self->OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam)))
+  AFX_ON(WM_ACTIVATE, self->OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam)))
 #define ON_WM_SETFOCUS() AFX_ON(WM_SETFOCUS, self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
 #define ON_WM_KILLFOCUS() AFX_ON(WM_KILLFOCUS, self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
 #define AFX_MOUSE(msg, fn) AFX_ON(msg, self->fn(static_cast<UINT>(wParam), CPoint(lParam)))
@@ -502,34 +463,31 @@ class CCmdUI {
 #define ON_WM_KEYUP() AFX_KEY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() AFX_KEY(WM_CHAR, OnChar)
 #define ON_WM_SYSKEYDOWN() AFX_KEY(WM_SYSKEYDOWN, OnSysKeyDown)
-#define AFX_SCROLL(msg, fn)                                                                   \
+#define AFX_SCROLL(msg, fn)                                                       \
   AFX_ON(msg, self->fn(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam))), \
                        reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
 #define ON_WM_HSCROLL() AFX_SCROLL(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() AFX_SCROLL(WM_VSCROLL, OnVScroll)
-#define ON_WM_CTLCOLOR()                                                                                              \
-  AFX_ON(WM_CTLCOLORDLG, *result = reinterpret_cast<LRESULT>(                                                         \
-                             self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                         \
-                                              CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_DLG)))       \
-  AFX_ON(WM_CTLCOLORSTATIC, *result = reinterpret_cast<LRESULT>(                                                      \
-                                self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                      \
-                                                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_STATIC))) \
-  AFX_ON(WM_CTLCOLORBTN, *result = reinterpret_cast<LRESULT>(                                                         \
-                             self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                         \
-                                              CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_BTN)))       \
-  AFX_ON(WM_CTLCOLOREDIT, *result = reinterpret_cast<LRESULT>(                                                        \
-                              self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                        \
-                                               CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_EDIT)))     \
-  AFX_ON(WM_CTLCOLORLISTBOX, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                                    \
-                                 CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                                      \
+#define ON_WM_CTLCOLOR()                                                                               \
+  AFX_ON(WM_CTLCOLORDLG, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                         \
+                             CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                           \
+                             CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_DLG)))         \
+  AFX_ON(WM_CTLCOLORSTATIC, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                      \
+                                CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                        \
+                                CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_STATIC)))   \
+  AFX_ON(WM_CTLCOLORBTN, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                         \
+                             CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                           \
+                             CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_BTN)))         \
+  AFX_ON(WM_CTLCOLOREDIT, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                        \
+                              CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                          \
+                              CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_EDIT)))       \
+  AFX_ON(WM_CTLCOLORLISTBOX, *result = reinterpret_cast<LRESULT>(self->OnCtlColor(                     \
+                                 CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                       \
                                  CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), CTLCOLOR_LISTBOX)))
 #define ON_WM_DRAWITEM() \
-  AFX_ON(WM_DRAWITEM,    \
-         (self->OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)), *result = TRUE))
+  AFX_ON(WM_DRAWITEM, (self->OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)), *result = TRUE))
 #define ON_WM_MEASUREITEM() \
-  AFX_ON(                   \
-      WM_MEASUREITEM,       \
-      (self->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)), *result = TRUE))
+  AFX_ON(WM_MEASUREITEM, (self->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)), *result = TRUE))
 #define ON_WM_SYSCOMMAND() AFX_ON(WM_SYSCOMMAND, self->OnSysCommand(static_cast<UINT>(wParam), lParam))
 #define ON_WM_HELPINFO() AFX_ON(WM_HELP, *result = self->OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam)))
 #define ON_WM_CONTEXTMENU() \
@@ -537,16 +495,15 @@ class CCmdUI {
 #define ON_WM_QUERYNEWPALETTE() AFX_ON(WM_QUERYNEWPALETTE, *result = self->OnQueryNewPalette())
 #define ON_WM_PALETTECHANGED() \
   AFX_ON(WM_PALETTECHANGED, self->OnPaletteChanged(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
-#define ON_WM_COPYDATA()                                                                           \
+#define ON_WM_COPYDATA()                                                             \
   AFX_ON(WM_COPYDATA, *result = self->OnCopyData(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
                                                  reinterpret_cast<COPYDATASTRUCT*>(lParam)))
-#define ON_WM_SETCURSOR()                                                                                            \
-  AFX_ON(WM_SETCURSOR, *result = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), \
-                                                   HIWORD(lParam)))
+#define ON_WM_SETCURSOR()                                                                          \
+  AFX_ON(WM_SETCURSOR, *result = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
+                                                   LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_NCHITTEST() AFX_ON(WM_NCHITTEST, *result = self->OnNcHitTest(CPoint(lParam)))
 #define ON_WM_GETMINMAXINFO() AFX_ON(WM_GETMINMAXINFO, self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)))
-#define ON_WM_CAPTURECHANGED() \
-  AFX_ON(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
+#define ON_WM_CAPTURECHANGED() AFX_ON(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
 
 // Reflected messages: a control's object handles what the control told its
 // parent, before the parent's own map sees it (the parent then does not,
@@ -554,36 +511,25 @@ class CCmdUI {
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 #define ON_CONTROL_REFLECT(code, fn) \
   {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr, AFX_THUNK(self->fn())},
-#define ON_CONTROL_REFLECT_EX(code, fn)                                                    \
-  {WM_REFLECT_BASE + WM_COMMAND,         static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr, \
-   AFX_THUNK(return self->fn() != FALSE)},
-#define ON_NOTIFY_REFLECT(code, fn) \
-  {WM_REFLECT_BASE + WM_NOTIFY,     \
-   static_cast<UINT>(code),         \
-   0,                               \
-   0xFFFFFFFFu,                     \
-   nullptr,                         \
+#define ON_CONTROL_REFLECT_EX(code, fn) \
+  {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr, AFX_THUNK(return self->fn() != FALSE)},
+#define ON_NOTIFY_REFLECT(code, fn)                                                   \
+  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr,    \
    AFX_THUNK(self->fn(reinterpret_cast<NMHDR*>(lParam), result))},
-#define ON_NOTIFY_REFLECT_EX(code, fn) \
-  {WM_REFLECT_BASE + WM_NOTIFY,        \
-   static_cast<UINT>(code),            \
-   0,                                  \
-   0xFFFFFFFFu,                        \
-   nullptr,                            \
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                \
+  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFFu, nullptr,    \
    AFX_THUNK(return self->fn(reinterpret_cast<NMHDR*>(lParam), result) != FALSE)},
-#define ON_WM_CTLCOLOR_REFLECT()                                                                                     \
-  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, *result = reinterpret_cast<LRESULT>(self->CtlColor(                    \
-                                                  CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_STATIC))) \
-  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORBTN, *result = reinterpret_cast<LRESULT>(self->CtlColor(                       \
-                                               CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_BTN)))       \
-  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLOREDIT, *result = reinterpret_cast<LRESULT>(self->CtlColor(                      \
-                                                CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_EDIT)))
-#define ON_WM_HSCROLL_REFLECT()        \
-  AFX_ON(WM_REFLECT_BASE + WM_HSCROLL, \
-         self->HScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
-#define ON_WM_VSCROLL_REFLECT()        \
-  AFX_ON(WM_REFLECT_BASE + WM_VSCROLL, \
-         self->VScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
+#define ON_WM_CTLCOLOR_REFLECT()                                                                    \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORSTATIC,                                                      \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_STATIC))) \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLORBTN,                                                         \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_BTN))) \
+  AFX_ON(WM_REFLECT_BASE + WM_CTLCOLOREDIT,                                                        \
+         *result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_EDIT)))
+#define ON_WM_HSCROLL_REFLECT() \
+  AFX_ON(WM_REFLECT_BASE + WM_HSCROLL, self->HScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
+#define ON_WM_VSCROLL_REFLECT() \
+  AFX_ON(WM_REFLECT_BASE + WM_VSCROLL, self->VScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
 
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
@@ -664,9 +610,7 @@ class CRgn : public CGdiObject {
   BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
   BOOL CreateRectRgnIndirect(const RECT* rect) { return Attach(::CreateRectRgnIndirect(rect)); }
   BOOL CreateEllipticRgn(int l, int t, int r, int b) { return Attach(::CreateEllipticRgn(l, t, r, b)); }
-  BOOL CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
-    return Attach(::CreateRoundRectRgn(l, t, r, b, w, h));
-  }
+  BOOL CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) { return Attach(::CreateRoundRectRgn(l, t, r, b, w, h)); }
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return ::CombineRgn(*this, *a, b ? static_cast<HRGN>(*b) : nullptr, mode);
   }
@@ -741,9 +685,7 @@ class CDC : public CObject {
   int DrawText(const CString& text, RECT* rect, UINT format) {
     return ::DrawTextA(m_hDC, text, text.GetLength(), rect, format);
   }
-  int DrawText(LPCSTR text, int count, RECT* rect, UINT format) {
-    return ::DrawTextA(m_hDC, text, count, rect, format);
-  }
+  int DrawText(LPCSTR text, int count, RECT* rect, UINT format) { return ::DrawTextA(m_hDC, text, count, rect, format); }
   CSize GetTextExtent(LPCSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
   BOOL GetTextMetrics(TEXTMETRICA* metrics) const { return ::GetTextMetricsA(m_hDC, metrics); }
@@ -764,17 +706,14 @@ class CDC : public CObject {
   void DrawDragRect(const RECT* rect, SIZE size, const RECT* lastRect, SIZE lastSize, CBrush* brush = nullptr,
                     CBrush* lastBrush = nullptr);
   int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
-  int IntersectClipRect(const RECT* rect) {
-    return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom);
-  }
+  int IntersectClipRect(const RECT* rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int SelectClipRgn(CRgn* region) { return SelectObject(region); }
   int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
   CPoint SetWindowOrg(int x, int y);
   HPALETTE SelectPalette(HPALETTE palette, BOOL background) { return ::SelectPalette(m_hDC, palette, background); }
   // Answers the palette that was selected (a temporary wrapper).
   CPalette* SelectPalette(CPalette* palette, BOOL background) {
-    return CPalette::FromHandle(
-        ::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, background));
+    return CPalette::FromHandle(::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, background));
   }
   UINT RealizePalette() { return ::RealizePalette(m_hDC); }
 };
@@ -1067,10 +1006,10 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // ================================================================ controls
 
 // The window's own Create stays reachable beside the control's shorter ones.
-#define AFX_CONTROL_BASICS(Class)                                       \
-  Class() = default;                                                    \
-  using CWnd::Create;                                                   \
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {   \
+#define AFX_CONTROL_BASICS(Class)                              \
+  Class() = default;                                           \
+  using CWnd::Create;                                          \
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) { \
     return CWnd::Create(ClassName(), nullptr, style, rect, parent, id); \
   }
 
@@ -1113,9 +1052,7 @@ class CStatic : public CWnd {
     return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
   }
   HBITMAP GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
-  HICON SetIcon(HICON icon) {
-    return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
-  }
+  HICON SetIcon(HICON icon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon))); }
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
@@ -1383,9 +1320,7 @@ class CListCtrl : public CWnd {
   int SubItemHitTest(LVHITTESTINFO* info) {
     return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
   }
-  BOOL EnsureVisible(int item, BOOL partialOk) {
-    return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, item, partialOk));
-  }
+  BOOL EnsureVisible(int item, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, item, partialOk)); }
   // `code` is LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.
   BOOL GetItemRect(int item, LPRECT rect, UINT code) const {
     if (!rect) return FALSE;
@@ -1453,16 +1388,10 @@ class CTreeCtrl : public CWnd {
   HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
     return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
   }
-  BOOL SelectItem(HTREEITEM item) {
-    return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
-  }
+  BOOL SelectItem(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item))); }
   CString GetItemText(HTREEITEM item) const;
-  BOOL Expand(HTREEITEM item, UINT code) {
-    return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
-  }
-  BOOL DeleteAllItems() {
-    return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
-  }
+  BOOL Expand(HTREEITEM item, UINT code) { return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item))); }
+  BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT))); }
   UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
 };
 
@@ -1496,9 +1425,7 @@ class CMenu : public CObject {
   BOOL LoadMenu(UINT id);
   BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
   BOOL DestroyMenu();
-  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr) {
-    return ::AppendMenuA(m_hMenu, flags, id, text);
-  }
+  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr) { return ::AppendMenuA(m_hMenu, flags, id, text); }
   CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
   UINT EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_hMenu, item, enable); }
   DWORD CheckMenuItem(UINT item, UINT check) { return ::CheckMenuItem(m_hMenu, item, check); }
@@ -1574,9 +1501,7 @@ class CDialog : public CWnd {
   BOOL PreTranslateMessage(MSG* message) override;
   void NextDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
   void PrevDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-  void GotoDlgCtrl(CWnd* control) {
-    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(control)), 1);
-  }
+  void GotoDlgCtrl(CWnd* control) { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(control)), 1); }
   void SetDefID(UINT id) { ::SendMessageA(m_hWnd, DM_SETDEFID, id, 0); }
   DWORD GetDefID() const { return static_cast<DWORD>(::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0)); }
 
@@ -2105,9 +2030,9 @@ class CFile : public CObject {
 // Collection templates; files, times and archives; threads and their locks;
 // resource chain.
 #include "platform/classlib/collections.h"
-#include "platform/classlib/commandline.h"
-#include "platform/classlib/modulechain.h"
-#include "platform/classlib/morecontrols.h"
-#include "platform/classlib/moremessages.h"
 #include "platform/classlib/storage.h"
 #include "platform/classlib/threads.h"
+#include "platform/classlib/modulechain.h"
+#include "platform/classlib/commandline.h"
+#include "platform/classlib/morecontrols.h"
+#include "platform/classlib/moremessages.h"

@@ -3,6 +3,8 @@
 // reference count is the module's count of LoadLibrary users.
 #include "platform/modules/modules.h"
 
+#include <cctype>
+
 #include "platform/base/scoped.h"
 #include "platform/files/files.h"
 
@@ -14,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -89,8 +90,9 @@ DWORD resolve(const std::string& name, std::string& host) {
   const auto cut = name.find_last_of("\\/");
   const bool hasFolder = cut != std::string::npos || name.find(':') != std::string::npos;
   if (hasFolder) {
-    const std::string windows = (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) +
-                                libraryFileName(cut == std::string::npos ? name : name.substr(cut + 1));
+    const std::string windows =
+        (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) +
+        libraryFileName(cut == std::string::npos ? name : name.substr(cut + 1));
     if (platform::toHostPath(windows, host) != ERROR_SUCCESS || !isRegularFile(host)) return ERROR_MOD_NOT_FOUND;
     return ERROR_SUCCESS;
   }

@@ -1,9 +1,10 @@
 // The table of attached blocks (one per module, by load address), the
 // resource calls, and the lookups this module installs in the window
 // system and the drawing module when it loads.
+#include "platform/resources/resources.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/modules/modules.h"
-#include "platform/resources/resources.h"
 #include "platform/user/user.h"
 
 #include <dlfcn.h>

@@ -15,8 +15,9 @@
 namespace platform::resources {
 namespace {
 
-constexpr WORD RT_NUMBER_BITMAP = 2, RT_NUMBER_ICON = 3, RT_NUMBER_CURSOR = 1, RT_NUMBER_MENU = 4, RT_NUMBER_DIALOG = 5,
-               RT_NUMBER_STRING = 6, RT_NUMBER_ACCELERATOR = 9, RT_NUMBER_RCDATA = 10, RT_NUMBER_VERSION = 16;
+constexpr WORD RT_NUMBER_BITMAP = 2, RT_NUMBER_ICON = 3, RT_NUMBER_CURSOR = 1, RT_NUMBER_MENU = 4,
+               RT_NUMBER_DIALOG = 5, RT_NUMBER_STRING = 6, RT_NUMBER_ACCELERATOR = 9, RT_NUMBER_RCDATA = 10,
+               RT_NUMBER_VERSION = 16;
 
 struct Token {
   enum Kind { Word, Number, Text, Bar } kind;
@@ -101,21 +102,11 @@ class Compiler {
             if (i >= line.size()) break;
             const char e = line[i++];
             switch (e) {
-              case 'n':
-                text.push_back('\n');
-                break;
-              case 't':
-                text.push_back('\t');
-                break;
-              case 'r':
-                text.push_back('\r');
-                break;
-              case '"':
-                text.push_back('"');
-                break;
-              case '\\':
-                text.push_back('\\');
-                break;
+              case 'n': text.push_back('\n'); break;
+              case 't': text.push_back('\t'); break;
+              case 'r': text.push_back('\r'); break;
+              case '"': text.push_back('"'); break;
+              case '\\': text.push_back('\\'); break;
               case 'x': {
                 if (i + 2 > line.size() || !std::isxdigit(static_cast<unsigned char>(line[i])) ||
                     !std::isxdigit(static_cast<unsigned char>(line[i + 1])))
@@ -124,8 +115,7 @@ class Compiler {
                 i += 2;
                 break;
               }
-              default:
-                fail(std::string("unknown escape \\") + e);
+              default: fail(std::string("unknown escape \\") + e);
             }
             continue;
           }
@@ -154,7 +144,9 @@ class Compiler {
 
   bool more() const { return at_ < tokens_.size(); }
   const Token& peek() const { return tokens_[at_]; }
-  bool nextIs(const char* word) const { return more() && peek().kind == Token::Word && peek().text == word; }
+  bool nextIs(const char* word) const {
+    return more() && peek().kind == Token::Word && peek().text == word;
+  }
   void endOfLine() const {
     if (more()) fail("unexpected \"" + peek().text + "\"");
   }
@@ -320,8 +312,7 @@ class Compiler {
       endOfLine();
       std::vector<BYTE> bytes = fileBytes(full);
       DibImage image;
-      if (decodeImage(bytes.data(), bytes.size(), &image) != ERROR_SUCCESS)
-        fail("\"" + full + "\" is no BMP or PNG picture");
+      if (decodeImage(bytes.data(), bytes.size(), &image) != ERROR_SUCCESS) fail("\"" + full + "\" is no BMP or PNG picture");
       add(word == "ICON" ? RT_NUMBER_ICON : RT_NUMBER_CURSOR, key, std::move(bytes));
     } else if (word == "DATA") {
       const Key key = name();
@@ -573,8 +564,10 @@ class Compiler {
         const std::string keyText = tokens_[at_++].text;
         if (keyText.size() == 2 && keyText[0] == '^' && std::isalpha(static_cast<unsigned char>(keyText[1])))
           keyCode = static_cast<WORD>(std::toupper(static_cast<unsigned char>(keyText[1])) - 'A' + 1);
-        else if (keyText.size() == 1) keyCode = static_cast<BYTE>(keyText[0]);
-        else fail("an accelerator's key is one character or ^ and a letter");
+        else if (keyText.size() == 1)
+          keyCode = static_cast<BYTE>(keyText[0]);
+        else
+          fail("an accelerator's key is one character or ^ and a letter");
         character = true;
       } else {
         keyCode = static_cast<WORD>(ranged("key", 1, 0xFFFF));
@@ -644,8 +637,7 @@ class Compiler {
         std::u16string stringValue = wide(text("value"));
         stringValue.push_back(u'\0');
         std::vector<BYTE> value;
-        for (char16_t c : stringValue)
-          value.push_back(static_cast<BYTE>(c)), value.push_back(static_cast<BYTE>(c >> 8));
+        for (char16_t c : stringValue) value.push_back(static_cast<BYTE>(c)), value.push_back(static_cast<BYTE>(c >> 8));
         strings.push_back(versionNode(stringKey, value, static_cast<WORD>(stringValue.size()), 1, {}));
       } else {
         fail("unknown version statement \"" + word + "\"");
@@ -682,8 +674,7 @@ class Compiler {
     detectImageFormat(bytes.data(), bytes.size(), &format);
     if (format != ImageFormat::Bmp) {
       bytes.clear();
-      if (encodeImage(ImageFormat::Bmp, image, &bytes) != ERROR_SUCCESS)
-        fail("\"" + full + "\" cannot be kept as a bitmap");
+      if (encodeImage(ImageFormat::Bmp, image, &bytes) != ERROR_SUCCESS) fail("\"" + full + "\" cannot be kept as a bitmap");
     }
     // A bitmap resource is the file less its 14-byte file header.
     bytes.erase(bytes.begin(), bytes.begin() + 14);
@@ -707,6 +698,7 @@ class Compiler {
   std::vector<Entry> entries_;
   std::vector<std::vector<BYTE>> contents_;
   CompiledResources result_;
+
 
  public:
   CompiledResources runLines() {
