@@ -25,7 +25,8 @@
 //   validation in DoDataExchange (DDX_ / DDV_): a failed validation tells
 //   the user with a message box, puts the focus back on the control and
 //   keeps the dialog open.
-// - CFileDialog on the system's open and save dialogs, in either look.
+// - CFileDialog on the system's open and save dialogs, in either look;
+//   CColorDialog on its colour dialog.
 // - CPropertySheet / CPropertyPage on the window system's property sheets,
 //   including wizard mode; the PSN_ notifications become the page's virtual
 //   functions.
@@ -1609,6 +1610,25 @@ class CFileDialog : public CCommonDialog {
 // The hook of CFileDialog: attaches the object at WM_INITDIALOG and passes
 // the old look's registered messages to it.
 UINT_PTR AfxFileDialogHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The system's colour dialog (ChooseColorA) with m_cc as its record: the
+// first colour chosen (CC_RGBINIT), the flags given, and the custom
+// colours of the process, which the dialogs of every object share.
+class CColorDialog : public CCommonDialog {
+ public:
+  DECLARE_DYNAMIC(CColorDialog)
+
+  explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
+
+  // IDOK when a colour was chosen, else IDCANCEL.
+  INT_PTR DoModal() override;
+  // The chosen colour (before DoModal, the first one).
+  COLORREF GetColor() const { return m_cc.rgbResult; }
+  // The 16 custom colours, white until the user adds some.
+  static COLORREF* GetSavedCustomColors();
+
+  CHOOSECOLORA m_cc{};
+};
 
 // ========================================================= property sheets
 

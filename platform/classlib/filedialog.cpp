@@ -1,5 +1,5 @@
-// The system's dialogs as class-library dialogs: CCommonDialog and
-// CFileDialog over the file dialogs of platform/commdlg.
+// The system's dialogs as class-library dialogs: CCommonDialog, and
+// CFileDialog and CColorDialog over the dialogs of platform/commdlg.
 #include "platform/classlib/classlib.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 
 void CCommonDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
@@ -153,4 +154,30 @@ void CFileDialog::HideControl(int id) {
 
 void CFileDialog::SetDefExt(LPCSTR extension) {
   if (explorerShows()) ::SendMessageA(::GetParent(m_hWnd), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extension));
+}
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : CCommonDialog(parent) {
+  m_cc.lStructSize = sizeof m_cc;
+  m_cc.rgbResult = initial;
+  m_cc.lpCustColors = GetSavedCustomColors();
+  m_cc.Flags = flags | CC_RGBINIT;
+}
+
+COLORREF* CColorDialog::GetSavedCustomColors() {
+  static COLORREF colours[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                 RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                 RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                 RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+  return colours;
+}
+
+INT_PTR CColorDialog::DoModal() {
+  if (m_hWnd) return -1;
+  CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  m_cc.hwndOwner = AfxHwndOf(owner);
+  m_bModal = true;
+  AfxModalScope filter;
+  const BOOL chosen = ::ChooseColorA(&m_cc);
+  m_bModal = false;
+  return chosen ? IDOK : IDCANCEL;
 }

@@ -209,3 +209,26 @@ TEST_F(ClassFileDialogTest, ThePlainDialogAnswersTheChosenFileOrCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorDialogTest, TheFirstColourIsChosenAndAddedCustomColoursStayForTheNextDialog) {
+  CColorDialog dialog(RGB(0, 0, 255), CC_FULLOPEN);
+  const INT_PTR result = runModal(dialog, [](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Color"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ui.text(ui.child(window, COLOR_BLUE)), "255");
+    HWND red = ui.child(window, COLOR_RED);
+    ui.focusOn(red);
+    SendMessageA(red, EM_SETSEL, 0, -1);
+    ui.type(red, "10");
+    ui.click(ui.child(window, COLOR_ADD));
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetColor(), RGB(10, 0, 255));
+  EXPECT_EQ(CColorDialog::GetSavedCustomColors()[0], RGB(10, 0, 255));
+  EXPECT_EQ(CColorDialog(RGB(1, 1, 1)).m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// The common file dialogs: GetOpenFileNameA and GetSaveFileNameA over the
+// The common dialogs. The file dialogs: GetOpenFileNameA and GetSaveFileNameA over the
 // root's drives, as dialogs of the window system that a person (or the
 // test driver) drives: find a folder, type or pick a name, OK or Cancel.
 //
@@ -201,3 +201,79 @@ inline constexpr int cmb1 = 0x0470;     // the file types
 inline constexpr int cmb2 = 0x0471;     // the drives (old look) / "Look in" (Explorer look)
 inline constexpr int edt1 = 0x0480;     // the file name
 inline constexpr int ctl1 = 0x04A0;     // "Up one level" (Explorer look)
+
+// The colour dialog: ChooseColorA shows a modal dialog of basic colours
+// (COLOR_BOX1, 8 columns by 6 rows) and of the caller's 16 custom colours
+// (COLOR_CUSTOM1, 8 by 2), each grid a control that a click or the arrow
+// keys choose in. "Define Custom Colors >>" (COLOR_MIX; disabled with
+// CC_PREVENTFULLOPEN) widens it to its full form, which CC_FULLOPEN shows
+// at once: the current colour (COLOR_CURRENT), its red, green and blue
+// values (COLOR_RED, COLOR_GREEN, COLOR_BLUE; typed values above 255 are
+// cut to 255) and "Add to Custom Colors" (COLOR_ADD). Choosing a cell makes
+// its colour the current one and fills in the values; typing values makes
+// their colour the current one.
+//
+// The first colour is rgbResult with CC_RGBINIT (its cell chosen when a
+// grid holds it), else black. "Add to Custom Colors" writes the current
+// colour into lpCustColors at once, whatever ends the dialog: into the
+// custom cell last clicked, else into the cell after the last one added
+// (starting with the first), so the caller keeps its array between calls.
+// OK puts the current colour in rgbResult and answers TRUE; Cancel, Escape
+// and the close box answer FALSE with rgbResult unchanged
+// (CommDlgExtendedError 0). Help (CC_SHOWHELP shows it) sends
+// HELPMSGSTRINGA to the owner, wParam the dialog and lParam the record.
+//
+// The hook (CC_ENABLEHOOK) filters the dialog's messages (nonzero:
+// handled) and gets WM_INITDIALOG after the dialog's own start, lParam the
+// record; before OK ends the dialog COLOROKSTRINGA reaches it with lParam
+// the record (rgbResult filled in; nonzero keeps the dialog open).
+// SETRGBSTRINGA sent to the dialog (lParam the colour) makes that colour
+// the current one. A template (CC_ENABLETEMPLATE from hInstance,
+// CC_ENABLETEMPLATEHANDLE from memory in hInstance) replaces the dialog
+// and holds the controls by id; what it lacks is left out.
+//
+// Failures answer FALSE with CommDlgExtendedError: a record of another
+// size (CDERR_STRUCTSIZE), no custom colours (CDERR_INITIALIZATION), a
+// hook flag without a hook (CDERR_NOHOOK), a template flag without its
+// template (CDERR_NOTEMPLATE, CDERR_NOHINSTANCE), a template that cannot
+// be found (CDERR_FINDRESFAILURE), an owner that is no window or a dialog
+// that cannot be made (CDERR_DIALOGFAILURE).
+using LPCCHOOKPROC = UINT_PTR (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct CHOOSECOLORA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;  // the template's module, or the template itself
+  COLORREF rgbResult;
+  COLORREF* lpCustColors;  // 16 colours, read and written
+  DWORD Flags;
+  LPARAM lCustData;
+  LPCCHOOKPROC lpfnHook;
+  LPCSTR lpTemplateName;
+};
+using LPCHOOSECOLORA = CHOOSECOLORA*;
+
+BOOL ChooseColorA(LPCHOOSECOLORA record);
+
+inline constexpr DWORD CC_RGBINIT = 0x00000001;
+inline constexpr DWORD CC_FULLOPEN = 0x00000002;
+inline constexpr DWORD CC_PREVENTFULLOPEN = 0x00000004;
+inline constexpr DWORD CC_SHOWHELP = 0x00000008;
+inline constexpr DWORD CC_ENABLEHOOK = 0x00000010;
+inline constexpr DWORD CC_ENABLETEMPLATE = 0x00000020;
+inline constexpr DWORD CC_ENABLETEMPLATEHANDLE = 0x00000040;
+inline constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
+inline constexpr DWORD CC_ANYCOLOR = 0x00000100;
+
+inline constexpr char COLOROKSTRINGA[] = "commdlg_ColorOK";
+inline constexpr char SETRGBSTRINGA[] = "commdlg_SetRGBColor";
+
+// The ids of the colour dialog's controls.
+inline constexpr int COLOR_RED = 706;
+inline constexpr int COLOR_GREEN = 707;
+inline constexpr int COLOR_BLUE = 708;
+inline constexpr int COLOR_CURRENT = 709;
+inline constexpr int COLOR_ADD = 712;
+inline constexpr int COLOR_MIX = 719;
+inline constexpr int COLOR_BOX1 = 720;
+inline constexpr int COLOR_CUSTOM1 = 721;

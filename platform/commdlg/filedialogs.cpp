@@ -1,5 +1,6 @@
 // GetOpenFileNameA, GetSaveFileNameA and CommDlgExtendedError: the record
 // checked, then shown in the look it asks for.
+#include "platform/commdlg/DialogError.h"
 #include "platform/commdlg/Looks.h"
 
 #include <algorithm>
@@ -15,9 +16,12 @@ std::string controlText(HWND dialog, int id) {
   return text;
 }
 
-namespace {
+DWORD& lastDialogError() {
+  thread_local DWORD error = 0;
+  return error;
+}
 
-thread_local DWORD lastError = 0;
+namespace {
 
 // The record's faults that keep the dialog from showing, 0 for none.
 DWORD faultOf(const OPENFILENAMEA* record) {
@@ -34,6 +38,7 @@ DWORD faultOf(const OPENFILENAMEA* record) {
 }
 
 BOOL runFileDialog(LPOPENFILENAMEA record, bool save) {
+  DWORD& lastError = lastDialogError();
   lastError = faultOf(record);
   if (lastError) return FALSE;
   FileDialog dialog(*record, save);
@@ -55,4 +60,4 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA record) { return platform::commdlg::runFil
 
 BOOL GetSaveFileNameA(LPOPENFILENAMEA record) { return platform::commdlg::runFileDialog(record, true); }
 
-DWORD CommDlgExtendedError() { return platform::commdlg::lastError; }
+DWORD CommDlgExtendedError() { return platform::commdlg::lastDialogError(); }

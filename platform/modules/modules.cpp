@@ -5,17 +5,21 @@
 
 #include <cctype>
 
+#include "platform/base/scoped.h"
 #include "platform/files/files.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform::modules {
@@ -193,10 +197,112 @@ DLLMAIN entryOf(void* handle, HMODULE module) {
   return reinterpret_cast<DLLMAIN>(symbol);
 }
 
+// ------------------------------------------------------------ data files
+
+// A library's file loaded as data: its resources' bytes and its users.
+// The handle is the object's address with the low bit set, never an
+// address a loaded module could have.
+struct DataFile {
+  std::string host;
+  std::vector<BYTE> resources;
+  int users = 0;
+};
+struct DataFiles {
+  std::mutex mutex;
+  std::map<HMODULE, std::unique_ptr<DataFile>> files;
+  platform::DataFileAttach attach = nullptr;
+  platform::DataFileDetach detach = nullptr;
+};
+DataFiles& dataFiles() {
+  static auto* instance = new DataFiles;
+  return *instance;
+}
+
+bool isDataFile(HMODULE module) {
+  if (!(reinterpret_cast<UINT_PTR>(module) & 1)) return false;
+  DataFiles& all = dataFiles();
+  std::lock_guard guard(all.mutex);
+  return all.files.count(module) != 0;
+}
+
+// The resources section of the library's file.
+DWORD readResources(const std::string& host, std::vector<BYTE>& bytes) {
+  const platform::ScopedFd file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return ERROR_MOD_NOT_FOUND;
+  const int fd = file.get();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ERROR_MOD_NOT_FOUND;
+  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  const platform::ReadAt read = [fd, fileSize](std::uint64_t offset, void* buffer, std::size_t size) {
+    if (offset > fileSize || size > fileSize - offset) return false;
+    auto* at = static_cast<char*>(buffer);
+    while (size > 0) {
+      const ssize_t got = ::pread(fd, at, size, static_cast<off_t>(offset));
+      if (got <= 0) return false;
+      at += got;
+      offset += static_cast<std::uint64_t>(got);
+      size -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  return platform::readElfSection(read, platform::kResourceSection, bytes) ? ERROR_SUCCESS : ERROR_BAD_EXE_FORMAT;
+}
+
+HMODULE loadDataFile(const std::string& host) {
+  DataFiles& all = dataFiles();
+  {
+    std::lock_guard guard(all.mutex);
+    for (auto& [module, file] : all.files)
+      if (file->host == host) {
+        ++file->users;
+        return module;
+      }
+  }
+  auto file = std::make_unique<DataFile>();
+  file->host = host;
+  file->users = 1;
+  if (DWORD error = readResources(host, file->resources)) return failModule(error);
+  std::lock_guard guard(all.mutex);
+  // Another thread may have loaded the same file meanwhile.
+  for (auto& [module, loaded] : all.files)
+    if (loaded->host == host) {
+      ++loaded->users;
+      return module;
+    }
+  const auto module = reinterpret_cast<HMODULE>(reinterpret_cast<UINT_PTR>(file.get()) | 1);
+  if (all.attach && !file->resources.empty()) all.attach(module, file->resources.data(), file->resources.size());
+  all.files.emplace(module, std::move(file));
+  return module;
+}
+
+// True when the module is a data file (then released by one user).
+bool freeDataFile(HMODULE module) {
+  if (!(reinterpret_cast<UINT_PTR>(module) & 1)) return false;
+  DataFiles& all = dataFiles();
+  std::lock_guard guard(all.mutex);
+  auto found = all.files.find(module);
+  if (found == all.files.end()) return false;
+  if (--found->second->users == 0) {
+    if (all.detach && !found->second->resources.empty()) all.detach(module, found->second->resources.data());
+    all.files.erase(found);
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace platform::modules
 
 using namespace platform::modules;
+
+void platform::setDataFileHooks(DataFileAttach attach, DataFileDetach detach) {
+  DataFiles& all = dataFiles();
+  std::lock_guard guard(all.mutex);
+  all.attach = attach;
+  all.detach = detach;
+  if (attach)
+    for (auto& [module, file] : all.files)
+      if (!file->resources.empty()) attach(module, file->resources.data(), file->resources.size());
+}
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
   if (!fileName) return failModule(ERROR_INVALID_PARAMETER);
@@ -226,13 +332,24 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   return module;
 }
 
-HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD) {
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
   if (file) return failModule(ERROR_INVALID_PARAMETER);
-  return LoadLibraryA(fileName);
+  if (!(flags & LOAD_LIBRARY_AS_DATAFILE)) return LoadLibraryA(fileName);
+  if (!fileName) return failModule(ERROR_INVALID_PARAMETER);
+  std::string host;
+  if (DWORD error = resolve(fileName, host)) return failModule(error);
+  // Loaded as code already (by anyone): that module, one more user.
+  if (void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD)) return countUser(handle);
+  return loadDataFile(host);
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (!module) module = programBase();
+  if (isDataFile(module)) {
+    // Nothing of a data file's code is loaded.
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
   if (!procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
@@ -250,6 +367,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (freeDataFile(module)) return TRUE;
   void* handle = nullptr;
   bool last = false;
   {

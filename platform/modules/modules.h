@@ -34,9 +34,13 @@
 // shown in the system folder under its file name.
 #pragma once
 
-#include <string>
-
 #include "platform/base/base.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
@@ -54,7 +58,21 @@ inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
 // ERROR_BAD_EXE_FORMAT. Libraries are loaded with every symbol bound at
 // once and their own symbols kept to themselves.
 HMODULE LoadLibraryA(LPCSTR fileName);
-// The flags are accepted and ignored; `file` must be null.
+// `file` must be null. Without LOAD_LIBRARY_AS_DATAFILE the flags are
+// accepted and ignored: LoadLibraryA.
+//
+// LOAD_LIBRARY_AS_DATAFILE reads the module's resources from its file
+// (the section kResourceSection, where the build embeds them) and runs
+// none of its code: no constructors, no DllMain. A module already loaded
+// as code answers its own HMODULE with one more user. Otherwise the
+// handle is odd (its low bit set, as the system marks data files) and
+// serves the resource calls (FindResourceA, LoadResource, LoadStringA,
+// LoadBitmapA ...) only: GetProcAddress and GetModuleFileNameA refuse it
+// (ERROR_MOD_NOT_FOUND) and GetModuleHandleA does not find it. Loading the
+// same file again answers the same handle with one more user; FreeLibrary
+// releases it with its last user. A file without resources loads (its
+// lookups fail); a file that is no library of this machine:
+// ERROR_BAD_EXE_FORMAT.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
 // By name, or by ordinal (a "name" below 0x10000) when the module declares it (OrdinalExport, below); a name the
 // module does not export itself (only a library it uses does), or an ordinal it does not declare:
@@ -76,6 +94,25 @@ BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 namespace platform {
+// The section of a module's file that holds its compiled resources.
+inline constexpr char kResourceSection[] = "pnqt_resources";
+
+// Reads the section `name` of a 64-bit little-endian ELF file through
+// `read` (false when the file has fewer bytes than asked). False for a file
+// that is no such ELF file, or whose headers or section lie outside it or
+// exceed kMaxSection bytes; an absent section leaves `bytes` empty and
+// answers true. Reads only the headers, the section names and the section.
+using ReadAt = std::function<bool(std::uint64_t offset, void* buffer, std::size_t size)>;
+inline constexpr std::size_t kMaxSection = 64u << 20;
+bool readElfSection(const ReadAt& read, const std::string& name, std::vector<BYTE>& bytes);
+
+// What the resources module is told of the data files: `attach` when one
+// is loaded (and, when the hooks are set, for those loaded already),
+// `detach` before it is released. The data stays valid in between.
+using DataFileAttach = void (*)(HMODULE module, const void* data, std::size_t size);
+using DataFileDetach = void (*)(HMODULE module, const void* data);
+void setDataFileHooks(DataFileAttach attach, DataFileDetach detach);
+
 // Whether `name` is a plain module file name ("PNQTusb1.dll"): letters,
 // digits, '_', '.' and '-', not starting with '.' or '-', at most
 // MAX_PATH characters. No folder, drive, blank or switch can hide in it.

@@ -241,6 +241,42 @@ bool imageFileLookup(HINSTANCE instance, LPCSTR name, UINT type, std::vector<BYT
   return copyResource(instance, name, type == IMAGE_CURSOR ? RT_CURSOR : RT_ICON, file);
 }
 
+void attachBlock(HMODULE module, const void* data, std::size_t size) {
+  auto block = std::make_unique<Block>();
+  block->data = static_cast<const BYTE*>(data);
+  block->size = size;
+  Table& all = table();
+  std::lock_guard guard(all.mutex);
+  all.blocks[module].push_back(std::move(block));
+}
+
+void detachBlock(HMODULE module, const void* data) {
+  Table& all = table();
+  std::lock_guard guard(all.mutex);
+  auto found = all.blocks.find(module);
+  if (found == all.blocks.end()) return;
+  auto& list = found->second;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if ((*it)->data == data) {
+      list.erase(it);
+      break;
+    }
+  if (list.empty()) all.blocks.erase(found);
+}
+
+// A data file's section holds the blocks of its resource scripts one after
+// another; the first, as long as its header says, is the one attached.
+void attachDataFile(HMODULE module, const void* data, std::size_t size) {
+  constexpr std::size_t kSizeField = 12;
+  std::size_t first = size;
+  if (size >= kSizeField + sizeof(DWORD)) {
+    DWORD declared = 0;
+    std::memcpy(&declared, static_cast<const BYTE*>(data) + kSizeField, sizeof declared);
+    if (declared <= size) first = declared;
+  }
+  attachBlock(module, data, first);
+}
+
 HANDLE imageLookup(HINSTANCE instance, LPCSTR name, UINT type) {
   return LoadImageA(instance, name, type, 0, 0, type == IMAGE_BITMAP ? 0 : LR_DEFAULTSIZE);
 }
@@ -253,6 +289,7 @@ HANDLE imageLookup(HINSTANCE instance, LPCSTR name, UINT type) {
   platform::user::setAcceleratorLookup(acceleratorLookup);
   platform::user::setImageLookup(imageLookup);
   platform::setModuleImageLookup(imageFileLookup);
+  platform::setDataFileHooks(attachDataFile, detachBlock);
   return true;
 }();
 
@@ -261,27 +298,11 @@ HANDLE imageLookup(HINSTANCE instance, LPCSTR name, UINT type) {
 Attachment::Attachment(const void* data, std::size_t size) : Attachment(moduleOfAddress(data), data, size) {}
 
 Attachment::Attachment(HMODULE module, const void* data, std::size_t size) : module_(module), data_(data) {
-  if (!module_) return;
-  auto block = std::make_unique<Block>();
-  block->data = static_cast<const BYTE*>(data);
-  block->size = size;
-  Table& all = table();
-  std::lock_guard guard(all.mutex);
-  all.blocks[module_].push_back(std::move(block));
+  if (module_) attachBlock(module_, data, size);
 }
 
 Attachment::~Attachment() {
-  Table& all = table();
-  std::lock_guard guard(all.mutex);
-  auto found = all.blocks.find(module_);
-  if (found == all.blocks.end()) return;
-  auto& list = found->second;
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if ((*it)->data == data_) {
-      list.erase(it);
-      break;
-    }
-  if (list.empty()) all.blocks.erase(found);
+  if (module_) detachBlock(module_, data_);
 }
 
 }  // namespace platform::resources

@@ -6,10 +6,15 @@
 // How a module gets them. Resources are written in the layer's own text
 // format (platform/resources/compiler/ResourceCompiler.h), compiled in the
 // build (CMake: pnqt_resources(target file.rc)) and embedded in the module
-// as one read-only block that registers itself with this module when the
-// module loads and leaves when it unloads. So a handle from LoadLibraryA,
-// GetModuleHandleA or a window's GWLP_HINSTANCE finds its module's
-// resources, and nothing is read from files at run time.
+// as one read-only block (in the file's section kResourceSection) that
+// registers itself with this module when the module loads and leaves when
+// it unloads. So a handle from LoadLibraryA, GetModuleHandleA or a
+// window's GWLP_HINSTANCE finds its module's resources. A library loaded
+// as a data file (LoadLibraryExA, LOAD_LIBRARY_AS_DATAFILE) runs no code:
+// the modules module reads the block from that section of its file and
+// attaches it to the data file's handle until its last FreeLibrary. A
+// module has one resource script; with several, a data-file load finds the
+// first block only.
 //
 // The block. A directory of entries (type, name, language, offset, size)
 // followed by the data; names and types are numbers below 0x10000 or
@@ -88,8 +93,8 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 // VS_FIXEDFILEINFO, "\\VarFileInfo\\Translation" the language and code
 // page pairs (bytes), "\\StringFileInfo\\<table>\\<name>" the ANSI
 // text (length in characters with the NUL); names compare without case.
-// The handle argument is unused (0). Loading the module runs its start-up
-// code as LoadLibraryA would.
+// The handle argument is unused (0). The module is loaded as a data file
+// (LoadLibraryExA, LOAD_LIBRARY_AS_DATAFILE): none of its code runs.
 struct VS_FIXEDFILEINFO {
   DWORD dwSignature;  // 0xFEEF04BD
   DWORD dwStrucVersion;

@@ -2,12 +2,12 @@
 // our own format (see shell.h).
 #include "platform/base/scoped.h"
 #include "platform/files/files.h"
+#include "platform/shell/ShortcutFile.h"
 #include "platform/shell/shell.h"
 
+#include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 const CLSID CLSID_ShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -17,11 +17,7 @@ const IID IID_IPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x0
 namespace {
 
 using platform::ScopedHandle;
-
-constexpr const char* kHeader = "[Shortcut]";
-constexpr DWORD kLargestFile = 16 * 1024;
-
-bool fits(LPCSTR text) { return text && std::strlen(text) < MAX_PATH; }
+using platform::shell::ShortcutFile;
 
 HRESULT copyOut(const std::string& value, LPSTR out, int size) {
   if (!out || size <= 0) return E_INVALIDARG;
@@ -39,31 +35,6 @@ bool toAnsi(LPCOLESTR wide, std::string& out) {
   if (WideCharToMultiByte(CP_ACP, 0, wide, -1, out.data(), size, nullptr, nullptr) != size) return false;
   out.resize(static_cast<std::size_t>(size - 1));
   return true;
-}
-
-// What a shortcut holds.
-struct Fields {
-  std::string target, arguments, directory, description, iconFile;
-  int iconIndex = 0;
-
-  // One line of the file; false for a value the file may not hold.
-  bool take(const std::string& key, const std::string& value);
-};
-
-bool Fields::take(const std::string& key, const std::string& value) {
-  if (value.size() >= MAX_PATH) return false;
-  if (key == "Target") target = value;
-  else if (key == "Arguments") arguments = value;
-  else if (key == "WorkingDirectory") directory = value;
-  else if (key == "Description") description = value;
-  else if (key == "IconLocation") iconFile = value;
-  else if (key == "IconIndex") {
-    char* end = nullptr;
-    const long index = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end || index < INT_MIN || index > INT_MAX) return false;
-    iconIndex = static_cast<int>(index);
-  }
-  return true;  // keys of later versions are passed over
 }
 
 class ShellLink final : public IShellLinkA, public IPersistFile {
@@ -120,27 +91,19 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
 
  private:
   ~ShellLink() = default;
+  // A value that does not fit (a line break would make a line of its own
+  // in the file) is refused.
   HRESULT set(std::string& field, LPCSTR value) {
-    if (!fits(value)) return E_INVALIDARG;
+    if (!value || !ShortcutFile::fits(value)) return E_INVALIDARG;
     field = value;
     dirty_ = true;
     return S_OK;
   }
-  std::string text() const;
-
   std::atomic<ULONG> references_{1};
-  Fields fields_;
+  ShortcutFile fields_;
   bool dirty_ = false;
   std::string file_;
 };
-
-std::string ShellLink::text() const {
-  std::ostringstream out;
-  out << kHeader << "\r\nTarget=" << fields_.target << "\r\nArguments=" << fields_.arguments
-      << "\r\nWorkingDirectory=" << fields_.directory << "\r\nDescription=" << fields_.description
-      << "\r\nIconLocation=" << fields_.iconFile << "\r\nIconIndex=" << fields_.iconIndex << "\r\n";
-  return out.str();
-}
 
 HRESULT ShellLink::Load(LPCOLESTR fileName, DWORD) {
   std::string path;
@@ -148,23 +111,12 @@ HRESULT ShellLink::Load(LPCOLESTR fileName, DWORD) {
   ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return HRESULT_FROM_WIN32(GetLastError());
   const DWORD size = GetFileSize(file.get(), nullptr);
-  if (size == INVALID_FILE_SIZE || size > kLargestFile) return E_FAIL;
+  if (size == INVALID_FILE_SIZE || size > ShortcutFile::kLargestFile) return E_FAIL;
   std::string bytes(size, '\0');
   DWORD read = 0;
   if (!ReadFile(file.get(), bytes.data(), size, &read, nullptr) || read != size)
     return HRESULT_FROM_WIN32(GetLastError());
-  std::istringstream lines(bytes);
-  std::string line;
-  if (!std::getline(lines, line) || line.substr(0, line.find('\r')) != kHeader) return E_FAIL;
-  Fields loaded;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::size_t equals = line.find('=');
-    if (line.empty() || equals == std::string::npos) continue;
-    if (!loaded.take(line.substr(0, equals), line.substr(equals + 1))) return E_FAIL;
-  }
-  // Only a whole file replaces what the object held.
-  fields_ = loaded;
+  if (!fields_.read(bytes)) return E_FAIL;
   file_ = path;
   dirty_ = false;
   return S_OK;
@@ -177,7 +129,7 @@ HRESULT ShellLink::Save(LPCOLESTR fileName, BOOL remember) {
   ScopedHandle file(
       CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return HRESULT_FROM_WIN32(GetLastError());
-  const std::string bytes = text();
+  const std::string bytes = fields_.text();
   DWORD written = 0;
   if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size())

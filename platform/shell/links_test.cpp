@@ -110,6 +110,9 @@ TEST_F(ShellLinkTest, BadFilesAreRefusedAndLeaveTheObjectAsItWas) {
   EXPECT_EQ(file->Load(wide("C:\\missing.lnk").c_str(), 0), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(link->SetPath(tooLong.c_str()), E_INVALIDARG);
   EXPECT_EQ(link->SetArguments(nullptr), E_INVALIDARG);
+  // A line break would put a line of its own, another target, in the file.
+  EXPECT_EQ(link->SetDescription("Scans\r\nTarget=C:\\other.exe"), E_INVALIDARG);
+  EXPECT_EQ(link->SetArguments("/a\n/b"), E_INVALIDARG);
   // Unknown keys of a later version are passed over.
   writeFile("C:\\later.lnk", "[Shortcut]\r\nTarget=C:\\b.exe\r\nHotkey=577\r\n");
   EXPECT_EQ(file->Load(wide("C:\\later.lnk").c_str(), 0), S_OK);

@@ -317,7 +317,8 @@ HRESULT StrRetToBufA(STRRET* name, LPCITEMIDLIST list, LPSTR buffer, UINT size);
 // in-process, through IShellLinkA and IPersistFile): lines "Key=Value"
 // below a first line "[Shortcut]", with the keys Target, Arguments,
 // WorkingDirectory, Description, IconLocation and IconIndex. A text of
-// MAX_PATH characters or more is refused (E_INVALIDARG), as is a file over
+// MAX_PATH characters or more, or with a line break (which would make a
+// line of its own in the file), is refused (E_INVALIDARG), as is a file over
 // 16 KB, without the first line or with a value that long (E_FAIL); a
 // missing file is HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND). File names
 // reach IPersistFile as UTF-16 of the ANSI code page.

@@ -15,6 +15,7 @@
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
 using Heard = std::pair<UINT, COLORREF>;
@@ -219,7 +220,7 @@ TEST_F(ColourPopupTest, AReleaseInsideTakesTheColourUnderTheCursorAndAClickOutsi
   EXPECT_EQ(owner.heard().back(), Heard(ColourSelectedMessage(), RGB(0, 0, 0)));
 }
 
-TEST_F(ColourPopupTest, EnterTakesTheKeyboardsCellAndTheCustomBoxWithoutAColourDialogCancels) {
+TEST_F(ColourPopupTest, EnterTakesTheKeyboardsCellAndTheCustomBoxAsksTheColourDialog) {
   HWND window = open(RGB(0, 0, 0), "Automatic", "More Colours...");
   drive([&](UiDriver& ui) {
     ASSERT_TRUE(ui.focusOn(window));
@@ -229,14 +230,32 @@ TEST_F(ColourPopupTest, EnterTakesTheKeyboardsCellAndTheCustomBoxWithoutAColourD
   });
   EXPECT_EQ(owner.heard().back(), Heard(ColourSelectedMessage(), CLR_DEFAULT));
 
-  window = open(RGB(0, 0, 0), "Automatic", "More Colours...");
-  drive([&](UiDriver& ui) {
-    ASSERT_TRUE(ui.focusOn(window));
-    ASSERT_TRUE(ui.pressKey(window, VK_DOWN));  // the custom box
-    ASSERT_TRUE(ui.pressKey(window, VK_SPACE));
-    EXPECT_TRUE(ui.waitUntilGone(window));
-  });
-  EXPECT_EQ(owner.heard().back(), Heard(ColourSelectedMessage(), RGB(0, 0, 0)));
+  // The colour dialog opens fully on the popup's first colour; OK there
+  // takes its colour, Escape ends the popup as a cancel.
+  struct Case {
+    UINT key;
+    COLORREF reported;
+  };
+  for (const Case& each : {Case{VK_RETURN, RGB(200, 100, 50)}, Case{VK_ESCAPE, RGB(200, 100, 0)}}) {
+    window = open(RGB(200, 100, 0), "Automatic", "More Colours...");
+    drive([&](UiDriver& ui) {
+      ASSERT_TRUE(ui.focusOn(window));
+      ASSERT_TRUE(ui.pressKey(window, VK_DOWN));  // the custom box
+      ASSERT_TRUE(ui.pressKey(window, VK_SPACE));
+      HWND dialog = ui.waitFor(Query::ofText("Color"));
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+      HWND blue = ui.child(dialog, COLOR_BLUE);
+      ASSERT_TRUE(ui.isVisible(blue));
+      EXPECT_EQ(ui.text(ui.child(dialog, COLOR_RED)), "200");
+      ui.focusOn(blue);
+      SendMessageA(blue, EM_SETSEL, 0, -1);
+      ui.type(blue, "50");
+      ASSERT_TRUE(ui.pressKey(blue, each.key));
+      EXPECT_TRUE(ui.waitUntilGone(window));
+    });
+    EXPECT_EQ(owner.heard().back(), Heard(ColourSelectedMessage(), each.reported)) << each.key;
+  }
 }
 
 TEST_F(ColourPopupTest, APopupNearTheBottomOfTheScreenOpensAboveItsOwner) {
@@ -347,3 +366,36 @@ TEST_F(ColourPickerTest, EscapeInThePopupLeavesTheButtonsColourAndEndsWithCancel
 }
 
 }  // namespace
+
+TEST_F(ColourPickerTest, AColourOfTheColourDialogReachesTheButtonThroughTheCustomBox) {
+  picker.SetColour(RGB(0, 0, 255));
+  picker.SetCustomText("More Colours...");
+  HWND button = picker.m_hWnd;
+  drive([&](UiDriver& ui) {
+    ASSERT_TRUE(ui.click(button));
+    HWND popupWindow = popupOf(ui, button);
+    ASSERT_NE(popupWindow, nullptr);
+    // The custom box runs along the popup's bottom, inside its margin.
+    RECT client{};
+    ::GetClientRect(popupWindow, &client);
+    const POINT custom{client.right / 2, client.bottom - GetSystemMetrics(SM_CXEDGE) - 3};
+    ASSERT_TRUE(ui.moveTo(popupWindow, custom));
+    ASSERT_TRUE(ui.clickAt(popupWindow, custom));
+    HWND dialog = ui.waitFor(Query::ofText("Color"));
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [id, value] :
+         {std::pair{COLOR_RED, "12"}, std::pair{COLOR_GREEN, "34"}, std::pair{COLOR_BLUE, "56"}}) {
+      HWND box = ui.child(dialog, id);
+      ui.focusOn(box);
+      SendMessageA(box, EM_SETSEL, 0, -1);
+      ui.type(box, value);
+    }
+    ui.click(ui.child(dialog, IDOK));
+    EXPECT_TRUE(ui.waitUntilGone(popupWindow));
+  });
+  EXPECT_FALSE(picker.IsActive());
+  EXPECT_EQ(picker.GetColour(), RGB(12, 34, 56));
+  EXPECT_EQ(owner.changes(), std::vector<COLORREF>{RGB(0, 0, 255)});
+  EXPECT_EQ(messages(), (std::vector<UINT>{CPN_DROPDOWN, CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK}));
+  EXPECT_EQ(owner.heard().back(), Heard(CPN_SELENDOK, RGB(12, 34, 56)));
+}

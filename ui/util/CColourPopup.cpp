@@ -354,9 +354,15 @@ void CColourPopup::EndSelection(UINT endCode) {
   if (m_ended) return;
   m_ended = true;
   ReleaseCapture();
-  // The layer has no colour dialog: the custom box cannot name a colour and
-  // ends as a cancel.
-  if (endCode == CPN_SELENDOK && m_currentSel == kCustomBox) endCode = CPN_SELENDCANCEL;
+  if (endCode == CPN_SELENDOK && m_currentSel == kCustomBox) {
+    // The custom box asks the colour dialog; while it shows, the popup
+    // stays and nothing else ends it.
+    m_childWindowVisible = TRUE;
+    CColorDialog dialog(m_initialColour, CC_FULLOPEN | CC_ANYCOLOR, this);
+    if (dialog.DoModal() == IDOK) m_colour = dialog.GetColor();
+    else endCode = CPN_SELENDCANCEL;
+    m_childWindowVisible = FALSE;
+  }
   if (endCode == CPN_SELENDCANCEL) m_colour = m_initialColour;
   HWND self = m_hWnd;
   if (m_owner) m_owner->SendMessage(ColourSelectedMessage(), m_colour, 0);

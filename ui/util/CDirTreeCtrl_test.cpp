@@ -89,6 +89,44 @@ TEST_F(DirTreeTest, ARootFolderShowsItsFoldersSortedWithoutCaseAndOpensThemWhenE
   EXPECT_EQ(galleryPicture(owner.m_hWnd, "util-directory-tree"), std::vector<std::string>{});
 }
 
+TEST_F(DirTreeTest, HoveringADragOverAClosedFolderOpensItOneLevelAtATime) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  HTREEITEM top = tree.GetRootItem();
+  tree.Expand(top, TVE_EXPAND);  // the folders the person drags over show
+  HTREEITEM alpha = childNamed(top, "Alpha");
+  // Where the pointer rests on an item's label, in the owner's coordinates,
+  // as the drag reports it.
+  const auto over = [&](HTREEITEM item) {
+    RECT label{};
+    std::memcpy(&label, &item, sizeof item);  // the message takes the item in the rectangle
+    tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+    CPoint point((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    ::MapWindowPoints(tree.m_hWnd, owner.m_hWnd, &point, 1);
+    return point;
+  };
+  const auto open = [&](HTREEITEM item) {
+    return (tree.SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  };
+
+  tree.TryToExpand(over(alpha));
+  EXPECT_TRUE(open(alpha));
+  EXPECT_EQ(children(alpha), std::vector<std::string>{"Sub"});
+  HTREEITEM sub = childNamed(alpha, "Sub");
+  EXPECT_EQ(children(sub), std::vector<std::string>{""});
+  tree.TryToExpand(over(sub));
+  EXPECT_TRUE(open(sub));
+  EXPECT_EQ(children(sub), std::vector<std::string>{"Deep"});
+
+  // An open folder, a folder with nothing to open and the space below the
+  // items stay as they are.
+  HTREEITEM zeta = childNamed(top, "zeta");
+  for (const CPoint point : {over(alpha), over(zeta), CPoint(5, 350)}) tree.TryToExpand(point);
+  EXPECT_TRUE(open(alpha));
+  EXPECT_EQ(children(alpha), std::vector<std::string>{"Sub"});
+  EXPECT_FALSE(open(zeta));
+  EXPECT_TRUE(children(zeta).empty());
+}
+
 TEST_F(DirTreeTest, WithFilesTheFilesFollowTheFoldersAndMakeAFolderOpenable) {
   ASSERT_TRUE(tree.DisplayTree("C:\\Data\\", TRUE));
   HTREEITEM top = tree.GetRootItem();

@@ -1,10 +1,15 @@
 #include "ui/util/CGUIExpandWnd.h"
 
+#include "platform/user/testing/Gallery.h"
 #include "ui/util/CGUIExpandWndControl.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+using platform::user::testing::galleryPicture;
 
 namespace {
 
@@ -130,6 +135,66 @@ TEST_F(Sections, TheControllerSizesOnlyTheSectionsItWasGiven) {
   }
   control.Init(&frame, m_sections[0].get(), nullptr, m_sections[2].get());
   EXPECT_EQ(control.GetWindowCount(), 1);
+}
+
+// Three sections of the parent, one expanded at a time by the controller as
+// a person clicks the sections' expand buttons: each section takes its
+// rectangle, its button follows its bottom, and what no longer fits hides.
+TEST_F(Sections, TheControllerOpensEachSectionInTurnAndTheOthersCloseAboveAndBelowIt) {
+  // Per section: collapsed, sharing, expanded, collapsed below the third.
+  const CRect rects[3][4] = {
+      {{0, 0, 300, 48}, {0, 0, 300, 133}, {0, 0, 300, 304}, {0, 0, 300, 48}},
+      {{0, 304, 300, 352}, {0, 133, 300, 266}, {0, 48, 300, 352}, {0, 352, 300, 400}},
+      {{0, 352, 300, 400}, {0, 266, 300, 399}, {0, 48, 300, 352}, {0, 352, 300, 400}},
+  };
+  for (int i = 0; i < 3; ++i) {
+    CGUIExpandWnd& section = *m_sections[i];
+    section.Init(rects[i][0], rects[i][1], rects[i][2]);
+    section.InitMinSize2(rects[i][3]);
+    Move(section, kFirst, CRect(8, 4, 120, 20));
+    Move(section, kSecond, CRect(8, 50, 120, 66));
+    Move(section, kThird, CRect(8, 200, 120, 216));
+    CWnd* button = section.GetDlgItem(kButton);
+    button->MoveWindow(CRect(220, 0, 292, 22));
+    section.InitExpandButton(button, 1);
+    int ids[] = {kFirst, kSecond, kThird};
+    section.InitIDArray(ids, 3);
+  }
+  CRect frame(0, 0, 300, 400);
+  CGUIExpandWndControl control;
+  control.Init(&frame, m_sections[0].get(), m_sections[1].get(), m_sections[2].get());
+  const struct {
+    void (CGUIExpandWndControl::*expand)();
+    CRect places[3];
+    const char* picture;
+  } steps[] = {
+      {&CGUIExpandWndControl::ExpandAllEqually, {rects[0][1], rects[1][1], rects[2][1]}, nullptr},
+      {&CGUIExpandWndControl::ExpandFirstWnd, {rects[0][2], rects[1][0], rects[2][0]}, nullptr},
+      {&CGUIExpandWndControl::ExpandSecondWnd, {rects[0][0], rects[1][2], rects[2][0]}, nullptr},
+      {&CGUIExpandWndControl::ExpandThirdWnd, {rects[0][0], rects[1][3], rects[2][2]}, "util-expand-window"},
+  };
+  for (const auto& step : steps) {
+    (control.*step.expand)();
+    for (int i = 0; i < 3; ++i) {
+      CGUIExpandWnd& section = *m_sections[i];
+      section.UpdateVisibleControls();
+      const int height = step.places[i].Height();
+      EXPECT_EQ(Place(section), step.places[i]) << i;
+      CRect button;
+      section.GetDlgItem(kButton)->GetWindowRect(&button);
+      section.ScreenToClient(&button);
+      EXPECT_EQ(button.bottom, height - 2) << i;
+      // The first line always fits; the others only in a section tall
+      // enough to hold them above the button's strip (from a pixel above
+      // the button, 2 above the bottom and 22 high).
+      EXPECT_TRUE(Visible(section, kFirst)) << i;
+      EXPECT_EQ(Visible(section, kSecond), height - 25 >= 66) << i;
+      EXPECT_EQ(Visible(section, kThird), height - 25 >= 216) << i;
+    }
+    if (step.picture) {
+      EXPECT_EQ(galleryPicture(m_parent.m_hWnd, step.picture), std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace

@@ -51,17 +51,18 @@ std::string WindowsFolder() {
   return windows;
 }
 
-// Copies of the test skin library under the given names.
+// Copies of the test skin library (beside the test program, never loaded
+// here: its start-up code leaves a mark) under the given names.
 void InstallSkins(const std::string& folder, const std::vector<std::string>& names) {
-  HMODULE skin = ::LoadLibraryA("util_test_skin.dll");
-  ASSERT_NE(skin, nullptr);
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(skin, path, sizeof path);
-  ::FreeLibrary(skin);
+  char program[MAX_PATH] = {};
+  ASSERT_GT(::GetModuleFileNameA(nullptr, program, sizeof program), 0u);
+  std::string path = program;
+  path = path.substr(0, path.rfind('\\')) + "\\util_test_skin.so";
   for (std::size_t end = folder.find('\\', 3); end != std::string::npos; end = folder.find('\\', end + 1))
     ::CreateDirectoryA(folder.substr(0, end).c_str(), nullptr);
   ::CreateDirectoryA(folder.c_str(), nullptr);
-  for (const std::string& name : names) ASSERT_TRUE(::CopyFileA(path, (folder + "\\" + name).c_str(), FALSE));
+  for (const std::string& name : names)
+    ASSERT_TRUE(::CopyFileA(path.c_str(), (folder + "\\" + name).c_str(), FALSE)) << path;
 }
 
 // A stored value of the printer's key, or none.
@@ -202,6 +203,8 @@ TEST(JobStatusOptions, NextFromTheLastHostSkinReachesTheAlternateOneAndOkStoresI
   EXPECT_EQ(shown.result, IDOK);
   EXPECT_EQ(Text("JSW", "JSW Skin"), "askin0.skn");
   EXPECT_EQ(Number("JSW", "JSW Skin Change"), 1u);
+  // The previews came from the skins as data: none of their code ran.
+  EXPECT_EQ(::GetEnvironmentVariableA("PNQT_TEST_SKIN_STARTED", nullptr, 0), 0u);
 }
 
 TEST(JobStatusOptions, AStepPastTheListAndAClimbingSkinFolderStoreNothing) {

@@ -732,9 +732,11 @@ CompiledResources compileResourceFile(const std::string& path) {
 }
 
 std::string embeddingSource(const std::vector<BYTE>& block, const std::string& from) {
-  std::string out = "// Made by pnqt_rc from " + from +
-                    "; not to be edited.\n#include \"platform/resources/resources.h\"\n\nnamespace {\n"
-                    "alignas(8) const unsigned char kResources[] = {";
+  std::string out =
+      "// Made by pnqt_rc from " + from +
+      "; not to be edited.\n#include \"platform/resources/resources.h\"\n\nnamespace {\n"
+      "// In a section of its own, where a load as a data file finds it in the file.\n"
+      "alignas(8) __attribute__((section(\"pnqt_resources\"), used)) const unsigned char kResources[] = {";
   char number[8];
   for (std::size_t i = 0; i < block.size(); ++i) {
     if (i % 24 == 0) out += "\n   ";

@@ -1,9 +1,11 @@
 // A resource-only library whose block is damaged: its one entry's data
-// lies past the block's end. Loading it works; every lookup in it fails.
+// lies past the block's end. Loading it works, as code or as a data file
+// (the block lies where the build puts every module's); every lookup in
+// it fails.
 #include "platform/resources/resources.h"
 
 namespace {
-alignas(8) const unsigned char kDamaged[] = {
+alignas(8) __attribute__((section("pnqt_resources"), used)) const unsigned char kDamaged[] = {
     'P', 'N', 'Q', 'T', 'R', 'E', 'S', '1',  // magic
     1, 0, 0, 0,                              // one entry
     40, 0, 0, 0,                             // the block's size
