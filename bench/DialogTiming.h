@@ -11,10 +11,13 @@
 
 namespace bench_ui {
 
-// Runs what waits in the thread's queue: the window's first idle.
-inline void untilIdle() {
+// Runs what waits in the thread's queue: the window's first idle. A
+// library's message filter, when given, takes its messages first, as the
+// host's loop lets it.
+inline void untilIdle(BOOL (*filter)(MSG*) = nullptr) {
   MSG message{};
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (filter && filter(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

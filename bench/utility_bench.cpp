@@ -3,6 +3,7 @@
 // made, shown and painted), beside the window's template made as a plain
 // dialog with nothing of the library's (same size and control count) in
 // the same run.
+#include "bench/DialogTiming.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "ui/util/HostRecords.h"
@@ -18,6 +19,7 @@ using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
 using FilterFunction = INT (*)(MSG*);
 using NoArguments = INT (*)();
+using bench_ui::untilIdle;
 
 constexpr UINT kWindowTemplate = 6000;
 
@@ -27,18 +29,6 @@ template <class Function>
 Function entry(HMODULE library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
-
-// Runs what waits in the thread's queue, as the host's loop does.
-void untilIdle(FilterFunction filter) {
-  MSG message{};
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (filter && filter(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
-INT_PTR CALLBACK plainDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 void UtilityWindow(benchmark::State& state) {
   HMODULE library = LoadLibraryA("pnqtxku.dll");
@@ -72,21 +62,7 @@ void UtilityWindow(benchmark::State& state) {
 BENCHMARK(UtilityWindow)->Unit(benchmark::kMicrosecond);
 
 void PlainDialogOfTheSameTemplate(benchmark::State& state) {
-  HMODULE resources = LoadLibraryA("pnqtxkur.dll");
-  if (!resources) {
-    state.SkipWithError("pnqtxkur.dll not loaded");
-    return;
-  }
-  for (auto _ : state) {
-    HWND dialog = CreateDialogParamA(resources, MAKEINTRESOURCEA(kWindowTemplate), nullptr, plainDialog, 0);
-    ShowWindow(dialog, SW_SHOW);
-    untilIdle(nullptr);
-    state.PauseTiming();
-    DestroyWindow(dialog);
-    untilIdle(nullptr);
-    state.ResumeTiming();
-  }
-  FreeLibrary(resources);
+  bench_ui::timePlainDialog(state, "pnqtxkur.dll", kWindowTemplate);
 }
 BENCHMARK(PlainDialogOfTheSameTemplate)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 // its cancel button ends it and tells the host. Its own program, since the
 // presenter looks at DISPLAY once per process.
 #include "platform/user/presenter/Presenter.h"
-#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/TextsOnScreen.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/alerts/AlertTypes.h"
@@ -17,18 +17,15 @@
 namespace {
 
 using platform::user::testing::Query;
-using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
+using platform::user::testing::waitForTextsOnScreen;
 using ui::testing::HostDouble;
 
 using Display = INT (*)(LPCSTR, BYTE*, DWORD, PORTINFO*, INKINFO*, PSWCALLBACK);
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
 TEST(AlertPresenterTest, APaperJamShowsOnTheDisplayAndItsCancelTakesARealClick) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -50,22 +47,8 @@ TEST(AlertPresenterTest, APaperJamShowsOnTheDisplayAndItsCancelTakesARealClick) 
   ASSERT_TRUE(platform::user::presenter::running());
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-  // The texts are painted by their own controls after the skin: what is
-  // due may come in more than one frame.
-  auto textsShown = [&](const Screenshot& shot) {
-    return shot.darkPixelsIn(ui.child(dialog, 1009)) > 5 && shot.darkPixelsIn(ui.child(dialog, 1011)) > 5;
-  };
-  bool shown = false;
-  for (int frame = 0; frame < 10 && !shown; ++frame) {
-    ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
-    const Screenshot shot{kWidth, kHeight, display.screenshot()};
-    ASSERT_TRUE(shot.complete());
-    shown = textsShown(shot);
-    if (shown) {
-      EXPECT_TRUE(shot.keep("alerts-paper-jam.png"));
-    }
-  }
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(
+      waitForTextsOnScreen(screen, dialog, {ui.child(dialog, 1009), ui.child(dialog, 1011)}, "alerts-paper-jam.png"));
 
   RECT cancel{};
   GetWindowRect(ui.child(dialog, 2), &cancel);

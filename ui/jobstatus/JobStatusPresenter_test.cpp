@@ -3,7 +3,7 @@
 // on the panel's Yes cancels the job. Its own program, since the presenter
 // looks at DISPLAY once per process.
 #include "platform/user/presenter/Presenter.h"
-#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/TextsOnScreen.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/testing/HostDouble.h"
@@ -16,16 +16,13 @@
 namespace {
 
 using platform::user::testing::Query;
-using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
+using platform::user::testing::waitForTextsOnScreen;
 using ui::testing::HostDouble;
 
 using Init = INT (*)(LPCSTR, LPCSTR, INT, INT, INT, INT, INT, INKINFO*, INT, INT, void (*)(INT));
 using UpdateInfo = void (*)(INT, INT, INT, INT, INT, INKINFO*);
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 
 POINT middleOf(HWND window) {
   RECT place{};
@@ -34,7 +31,7 @@ POINT middleOf(HWND window) {
 }
 
 TEST(JobStatusPresenterTest, TheProgressWindowShowsOnTheDisplayAndRealClicksCancelTheJob) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -57,20 +54,8 @@ TEST(JobStatusPresenterTest, TheProgressWindowShowsOnTheDisplayAndRealClicksCanc
   HWND window = ui.waitFor(Query::ofText("Office Printer - Printing"));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(platform::user::presenter::running());
-  auto textsShown = [&](const Screenshot& shot) {
-    return shot.darkPixelsIn(ui.child(window, 2001)) > 5 && shot.darkPixelsIn(ui.child(window, 2042)) > 5;
-  };
-  bool shown = false;
-  for (int frame = 0; frame < 10 && !shown; ++frame) {
-    ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
-    const Screenshot shot{kWidth, kHeight, display.screenshot()};
-    ASSERT_TRUE(shot.complete());
-    shown = textsShown(shot);
-    if (shown) {
-      EXPECT_TRUE(shot.keep("jobstatus-progress.png"));
-    }
-  }
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(
+      waitForTextsOnScreen(screen, window, {ui.child(window, 2001), ui.child(window, 2042)}, "jobstatus-progress.png"));
 
   display.clickAt(middleOf(ui.child(window, 2010)));
   HWND panel = ui.waitFor(Query::ofText("Cancel printing").in(window));

@@ -3,7 +3,7 @@
 // turns the page. Its own program, since the presenter looks at DISPLAY
 // once per process.
 #include "platform/user/presenter/Presenter.h"
-#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/TextsOnScreen.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/testing/HostDouble.h"
@@ -17,19 +17,16 @@
 namespace {
 
 using platform::user::testing::Query;
-using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
+using platform::user::testing::waitForTextsOnScreen;
 using ui::testing::HostDouble;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
 TEST(UtilityPresenterTest, TheWindowShowsOnTheDisplayAndATabTakesARealClick) {
-  VirtualScreen screen(kWidth, kHeight);
+  VirtualScreen screen;
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
 
@@ -61,17 +58,7 @@ TEST(UtilityPresenterTest, TheWindowShowsOnTheDisplayAndATabTakesARealClick) {
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
   HWND statusLine = ui.find(Query::ofClass("Static").in(window).withId(6011));
   ASSERT_NE(statusLine, nullptr);
-  bool shown = false;
-  for (int frame = 0; frame < 10 && !shown; ++frame) {
-    ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
-    const Screenshot shot{kWidth, kHeight, display.screenshot()};
-    ASSERT_TRUE(shot.complete());
-    shown = shot.darkPixelsIn(statusLine) > 5;
-    if (shown) {
-      EXPECT_TRUE(shot.keep("utility-home.png"));
-    }
-  }
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(waitForTextsOnScreen(screen, window, {statusLine}, "utility-home.png"));
 
   RECT tab{};
   GetWindowRect(ui.child(window, 6047), &tab);
