@@ -107,7 +107,7 @@ TEST_F(EnvelopeWindowTest, OkKeepsTheChosenEnvelopeOnOneSideFromTheFirstSource) 
   HWND list = ui.child(dialog, IDC_ENV_LIST);
   // A Japanese envelope stands; the custom size keeps what was chosen; the
   // pictures choose the orientation like the radio buttons.
-  ASSERT_TRUE(ui.selectText(list, "Envelope Chokei 3"));
+  ASSERT_TRUE(ui.selectText(list, "Chokei 3"));
   EXPECT_FALSE(landscape(dialog));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_LANDSCAPE_PICTURE)));
   EXPECT_TRUE(landscape(dialog));

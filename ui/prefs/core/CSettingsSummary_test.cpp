@@ -80,7 +80,7 @@ TEST(CSettingsSummaryTest, TheSettingsChooseTheSummarysTextsAndPictures) {
       {"premium photo of region two",
        [](Settings& s) { s.media = 267, s.region = 2; },
        {320, 5077, 5173, 349, 493, 523, 0, 32, 30}},
-      {"bright white", [](Settings& s) { s.media = 2; }, {320, 5077, 5173, 349, 493, 311, 0, 32, 30}},
+      {"transparency", [](Settings& s) { s.media = 2; }, {320, 5077, 5173, 349, 493, 311, 0, 32, 30}},
       {"poster of three by three",
        [](Settings& s) { s.jfOption = 4, s.rows = 3, s.columns = 3; },
        {320, 5077, 5173, 349, 493, 108, 5162, 321, 30}},
@@ -181,7 +181,7 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
   const Case cases[] = {
       {"letter in custom quality",
        [](TZDEVMODE& r) { r.dmPrintQuality = -1, r.dmColor = 1, r.dmMediaType = 2; },
-       {"Custom quality", "Bright White Paper", "Letter", "Portrait", "Normal", "Off"}},
+       {"Custom quality", "Transparency", "Letter", "Portrait", "Normal", "Off"}},
       {"best on photo borderless, both sides",
        [](TZDEVMODE& r) {
          r.dmPrintQuality = -3, r.dmColor = 2, r.dmPaperSize = 300, r.dmOrientation = 2, r.dmDuplex = 3;

@@ -6,7 +6,7 @@
 #include "driver/common/TzDevMode.h"
 #include "platform/modules/modules.h"
 #include "platform/user/presenter/Presenter.h"
-#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/TextsOnScreen.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/prefs/core/PrefsResources.h"
@@ -21,9 +21,9 @@
 namespace {
 
 using platform::user::testing::Query;
-using platform::user::testing::Screenshot;
 using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
+using platform::user::testing::waitForTextsOnScreen;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -60,14 +60,12 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     ASSERT_TRUE(platform::user::presenter::running());
     ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));
 
-    const Screenshot shot{kWidth, kHeight, display.screenshot()};
-    ASSERT_TRUE(shot.complete());
-    EXPECT_TRUE(shot.keep("prefs-main.png"));
-    for (int id : {IDC_MENU_SAVED, IDC_TAB_QUALITY, IDOK}) {
-      HWND control = ui.child(dialog, id);
-      ASSERT_NE(control, nullptr);
-      EXPECT_GT(shot.darkPixelsIn(control), 5) << ui.text(control);
-    }
+    // The tab selector paints the tab captions itself.
+    HWND saved = ui.child(dialog, IDC_MENU_SAVED);
+    HWND tabs = ui.child(dialog, IDC_MAIN_TABS);
+    HWND okButton = ui.child(dialog, IDOK);
+    ASSERT_TRUE(saved && tabs && okButton);
+    EXPECT_TRUE(waitForTextsOnScreen(screen, dialog, {saved, tabs, okButton}, "prefs-main.png"));
     RECT ok{};
     GetWindowRect(ui.child(dialog, IDOK), &ok);
     display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
