@@ -285,8 +285,8 @@ TEST_F(UtilityWindowTest, TheHomePageShowsEachCartridgeByItsId) {
   ink.iLogCartID1 = 48;
   ASSERT_EQ(init(100), 1);
   HWND window = utilityWindow();
-  EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, kCart1Name); }));
-  EXPECT_FALSE(homeShows(window, kCart2Name));
+  // The names are shown or hidden when the page paints.
+  EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, kCart1Name) && !homeShows(window, kCart2Name); }));
 }
 
 TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
