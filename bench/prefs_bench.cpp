@@ -34,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr UINT kMainTemplate = 5001;
 constexpr UINT kIdleProbe = WM_APP + 0x3A1;
 constexpr const char* kPrinter = "Office Printer";
-constexpr const char* kTitle = "Printing Preferences";
+// The window is captioned with the printer's name.
+constexpr const char* kTitle = kPrinter;
 
 // The idle watch of the running loop: the probe goes out after the next
 // message of the loop and reports the idle when nothing else waits behind

@@ -240,7 +240,7 @@ TEST_F(PreferencesRoadTest, TheWindowsCancelKeepsTheDevmodeAndALoadedSetReachesI
     DriverDevmode output{};
     LONG result = 0;
     std::jthread owner([&] { result = documentSheet(output); });
-    HWND window = ui.waitFor(platform::user::testing::Query::ofText("Printing Preferences"));
+    HWND window = ui.waitFor(platform::user::testing::Query::ofText(kPrinter));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_SAVED)));
     HWND panel = ui.waitFor(platform::user::testing::Query::ofText("Saved Settings"));

@@ -134,6 +134,8 @@ BOOL CPPMainSheet::OnInitDialog() {
   const std::string folder = PrefsLibrary::OwnFolder();
   m_hResources = folder.empty() ? nullptr : LoadLibraryA((folder + kResourceLibraryName).c_str());
   if (!m_hResources) MessageBox("PROP_RESDLL not loaded", "ERROR", MB_OK);
+  // Named before it shows, so that no frame carries the template's caption.
+  ShowPrinterName();
 
   CString text;
   text.LoadString(3);
@@ -175,6 +177,7 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   // window off screen already, and a dialog-sized buffer made at every
   // paint cost more than the rest of the opening.
   dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  ShowPrinterName();
   if (m_pManager) m_summary.Paint(*m_pManager, dc, GetFont());
   if (m_bFirstPaint && m_pManager) {
     FirstPaint();
@@ -188,6 +191,14 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   }
   if (m_pages) m_pages->OnDialogPaint();
   return TRUE;
+}
+
+void CPPMainSheet::ShowPrinterName() {
+  if (!m_pManager) return;
+  const CString name = m_pManager->GetPrinterName();
+  CString shown;
+  GetWindowText(shown);
+  if (!name.IsEmpty() && shown != name) SetWindowText(name);
 }
 
 void CPPMainSheet::FirstPaint() {

@@ -61,6 +61,8 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   // The registry pass of the first paint; a failure is logged and the
   // dialog goes on with the defaults.
   void FirstPaint();
+  // The caption names the printer whose settings these are.
+  void ShowPrinterName();
   void WritePrinterSwitches();
   bool TakeMenuLetter(UINT key);
   // Places a menu window under its button, moved left to end at the

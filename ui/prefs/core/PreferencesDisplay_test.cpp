@@ -55,7 +55,7 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     // Joined at the end, also when an assertion ends the test early.
     std::jthread owner([&] { start(&record, &context, &port, nullptr); });
     UiDriver ui;
-    HWND dialog = ui.waitFor(Query::ofText("Printing Preferences"));
+    HWND dialog = ui.waitFor(Query::ofText("Screen Printer"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(platform::user::presenter::running());
     ASSERT_TRUE(platform::user::presenter::waitUntilShown(dialog, 10000));

@@ -4,7 +4,7 @@
 // presenter looks at DISPLAY once per process.
 #include "driver/common/TzDevMode.h"
 #include "platform/user/presenter/Presenter.h"
-#include "platform/user/testing/Screenshot.h"
+#include "platform/user/testing/TextsOnScreen.h"
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
@@ -14,11 +14,8 @@
 namespace {
 
 using platform::user::testing::Query;
-using platform::user::testing::Screenshot;
 using platform::user::testing::VirtualScreen;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using platform::user::testing::waitForTextsOnScreen;
 
 class PagesDisplayTest : public prefs::testing::PreferencesRun {
  public:
@@ -38,7 +35,7 @@ class PagesDisplayTest : public prefs::testing::PreferencesRun {
 };
 
 TEST_F(PagesDisplayTest, TheSecondTabAndTheEnvelopeChoiceTakeClicksAtTheDisplay) {
-  VirtualScreen display(kWidth, kHeight);
+  VirtualScreen display;
   ASSERT_EQ(display.failure(), "");
   screen = &display;
   ASSERT_NE(open(), nullptr);
@@ -52,11 +49,7 @@ TEST_F(PagesDisplayTest, TheSecondTabAndTheEnvelopeChoiceTakeClicksAtTheDisplay)
   ASSERT_NE(envelope, nullptr);
   clickOnScreen(envelope);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(envelope) == BST_CHECKED; }));
-  ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
-  const Screenshot shot{kWidth, kHeight, display.display().screenshot()};
-  ASSERT_TRUE(shot.complete());
-  EXPECT_TRUE(shot.keep("prefs-paper-page-display.png"));
-  EXPECT_GT(shot.darkPixelsIn(envelope), 5);
+  EXPECT_TRUE(waitForTextsOnScreen(display, window, {envelope}, "prefs-paper-page-display.png"));
   clickOnScreen(ui.child(window, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(window));
   worker.join();

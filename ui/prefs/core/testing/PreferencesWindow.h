@@ -31,7 +31,8 @@ using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
 inline constexpr const char* kPrinter = "Desk Printer";
-inline constexpr const char* kTitle = "Printing Preferences";
+// The window is captioned with the printer's name.
+inline constexpr const char* kTitle = kPrinter;
 
 // A 32-bit value of the printer's key; -999 when it is missing.
 inline LONG printerNumber(const char* key, const char* name) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace prefs::testing {
@@ -21,7 +22,6 @@ namespace prefs::testing {
 class PreferencesRun : public ::testing::Test {
  public:
   static constexpr const char* kPrinter = "Desk Printer";
-  static constexpr const char* kTitle = "Printing Preferences";
   static constexpr int kTabSelector = 5001;
 
   void SetUp() override {
@@ -47,7 +47,7 @@ class PreferencesRun : public ::testing::Test {
   void TearDown() override {
     // A failed test leaves the window open: it is cancelled so the run ends.
     if (worker.joinable()) {
-      if (HWND dialog = ui.find(platform::user::testing::Query::ofText(kTitle)))
+      if (HWND dialog = ui.find(platform::user::testing::Query::ofText(title)))
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
       worker.join();
     }
@@ -60,8 +60,10 @@ class PreferencesRun : public ::testing::Test {
     port.iPortType = static_cast<decltype(port.iPortType)>(portType);
     std::strcpy(port.SerialNumber, "SN42");
     context = PPDriverContext{0, 0, autoMedia};
+    // The window is captioned with the record's printer name.
+    title = record.dmPrinterFriendlyName;
     worker = std::thread([this, ink] { start(&record, &context, &port, ink); });
-    window = ui.waitFor(platform::user::testing::Query::ofText(kTitle));
+    window = ui.waitFor(platform::user::testing::Query::ofText(title));
     return window;
   }
   // Closes with OK or Cancel and waits until the record is back.
@@ -96,6 +98,7 @@ class PreferencesRun : public ::testing::Test {
   std::thread worker;
   platform::user::testing::UiDriver ui;
   HWND window = nullptr;
+  std::string title;
 };
 
 }  // namespace prefs::testing
