@@ -34,8 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr UINT kMainTemplate = 5001;
 constexpr UINT kIdleProbe = WM_APP + 0x3A1;
 constexpr const char* kPrinter = "Office Printer";
-// The window is captioned with the printer's name.
-constexpr const char* kTitle = kPrinter;
+// The preferences window is captioned with the printer's name; the plain
+// dialog keeps its template's caption.
+constexpr const char* kTemplateTitle = "Printing Preferences";
 
 // The idle watch of the running loop: the probe goes out after the next
 // message of the loop and reports the idle when nothing else waits behind
@@ -59,9 +60,10 @@ LRESULT filter(int code, WPARAM wParam, LPARAM lParam) {
       if (!PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
         watch.idle = true;
         watch.idleAt = Clock::now();
-        // Both windows are of one template and title; a task menu open at
-        // start leaves the main window to be found by its title.
-        if (HWND window = FindWindowA(nullptr, kTitle)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        // A task menu open at start leaves the main window to be found by
+        // its title.
+        for (const char* title : {kPrinter, kTemplateTitle})
+          if (HWND window = FindWindowA(nullptr, title)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
       }
       return 1;
     }
