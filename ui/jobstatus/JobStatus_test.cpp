@@ -12,6 +12,7 @@
 #include "platform/user/user.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterValues.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/HostRecords.h"
@@ -49,33 +50,11 @@ std::string soundsPlayed() {
 }
 
 std::optional<DWORD> number(const char* subkey, const char* name) {
-  CRegistry registry;
-  registry.SetFriendlyName(kPrinter);
-  DWORD value = 0;
-  try {
-    if (!registry.Open(nullptr, subkey, 0, KEY_READ)) return std::nullopt;
-    DWORD size = sizeof value, type = 0;
-    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return std::nullopt;
-  }
-  return value;
+  return ui::testing::printerNumber(kPrinter, subkey, name);
 }
 
 std::optional<std::string> text(const char* subkey, const char* name) {
-  CRegistry registry;
-  registry.SetFriendlyName(kPrinter);
-  char value[128] = {};
-  try {
-    if (!registry.Open(nullptr, subkey, 0, KEY_READ)) return std::nullopt;
-    DWORD size = sizeof value - 1, type = 0;
-    registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return std::nullopt;
-  }
-  return std::string(value);
+  return ui::testing::printerText(kPrinter, subkey, name);
 }
 
 void store(const char* subkey, const char* name, DWORD value) {

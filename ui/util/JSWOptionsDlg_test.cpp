@@ -5,6 +5,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterValues.h"
 #include "ui/util/CRegistryException.h"
 
 #include <gtest/gtest.h>
@@ -67,35 +68,11 @@ void InstallSkins(const std::string& folder, const std::vector<std::string>& nam
 
 // A stored value of the printer's key, or none.
 std::optional<DWORD> Number(const char* subkey, const char* name) {
-  CRegistry registry;
-  registry.SetFriendlyName(kPrinter);
-  DWORD value = 0;
-  try {
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, subkey, 0, KEY_READ);
-    DWORD size = sizeof value, type = 0;
-    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return std::nullopt;
-  }
-  return value;
+  return ui::testing::printerNumber(kPrinter, subkey, name);
 }
 
 std::optional<std::string> Text(const char* subkey, const char* name) {
-  CRegistry registry;
-  registry.SetFriendlyName(kPrinter);
-  char value[64] = {};
-  try {
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, subkey, 0, KEY_READ);
-    DWORD size = sizeof value - 1, type = 0;
-    registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return std::nullopt;
-  }
-  return std::string(value);
+  return ui::testing::printerText(kPrinter, subkey, name);
 }
 
 void StoreSkin(const std::string& name) {
