@@ -100,12 +100,10 @@ BOOL CCustomPaperDlg::OnInitDialog() {
   m_heightMm = static_cast<float>(m_defaultHeightMm);
   m_widthSlider.SubclassDlgItem(IDC_CUSTOM_WIDTH_SLIDER, this);
   m_heightSlider.SubclassDlgItem(IDC_CUSTOM_HEIGHT_SLIDER, this);
-  CSliderCtrl* widthSlider = &m_widthSlider;
-  CSliderCtrl* heightSlider = &m_heightSlider;
-  widthSlider->SetRange(static_cast<int>(m_minWidthMm), static_cast<int>(m_maxWidthMm));
-  heightSlider->SetRange(static_cast<int>(m_minHeightMm), static_cast<int>(m_maxHeightMm));
-  widthSlider->SetPos(static_cast<int>(m_widthMm));
-  heightSlider->SetPos(static_cast<int>(m_heightMm));
+  m_widthSlider.SetRange(static_cast<int>(m_minWidthMm), static_cast<int>(m_maxWidthMm));
+  m_heightSlider.SetRange(static_cast<int>(m_minHeightMm), static_cast<int>(m_maxHeightMm));
+  m_widthSlider.SetPos(static_cast<int>(m_widthMm));
+  m_heightSlider.SetPos(static_cast<int>(m_heightMm));
 
   PPSettingGroup& paper = m_pManager->Paper();
   const float width = paper.GetCustomPaperWidth();
@@ -135,8 +133,8 @@ BOOL CCustomPaperDlg::OnInitDialog() {
     SetSpinRanges();
     m_widthMm = widthMm;
     m_heightMm = heightMm;
-    widthSlider->SetPos(static_cast<int>(widthMm));
-    heightSlider->SetPos(static_cast<int>(heightMm));
+    m_widthSlider.SetPos(static_cast<int>(widthMm));
+    m_heightSlider.SetPos(static_cast<int>(heightMm));
     ShowMillimetres();
   }
   return TRUE;
@@ -227,10 +225,8 @@ BOOL CCustomPaperDlg::PreTranslateMessage(MSG* message) {
     const int step = message->wParam == VK_LEFT || message->wParam == VK_UP      ? -1
                      : message->wParam == VK_RIGHT || message->wParam == VK_DOWN ? 1
                                                                                  : 0;
-    CWnd* widthSlider = GetDlgItem(IDC_CUSTOM_WIDTH_SLIDER);
-    CWnd* heightSlider = GetDlgItem(IDC_CUSTOM_HEIGHT_SLIDER);
-    const bool width = widthSlider && message->hwnd == widthSlider->m_hWnd;
-    const bool height = heightSlider && message->hwnd == heightSlider->m_hWnd;
+    const bool width = m_widthSlider.m_hWnd && message->hwnd == m_widthSlider.m_hWnd;
+    const bool height = m_heightSlider.m_hWnd && message->hwnd == m_heightSlider.m_hWnd;
     if (step && (width || height)) {
       if (m_bInches) {
         (width ? m_widthTenthsIn : m_heightTenthsIn) += static_cast<float>(step);
@@ -238,8 +234,7 @@ BOOL CCustomPaperDlg::PreTranslateMessage(MSG* message) {
       } else {
         (width ? m_widthMm : m_heightMm) += static_cast<float>(step);
       }
-      static_cast<CSliderCtrl*>(width ? widthSlider : heightSlider)
-          ->SetPos(static_cast<int>(width ? m_widthMm : m_heightMm));
+      (width ? m_widthSlider : m_heightSlider).SetPos(static_cast<int>(width ? m_widthMm : m_heightMm));
       Invalidate();
       return TRUE;
     }
