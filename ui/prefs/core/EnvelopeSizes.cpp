@@ -48,7 +48,9 @@ std::vector<EnvelopeSize> OfferedEnvelopes() {
   return offered;
 }
 
-LONG EnvelopeOrientation(LONG paperSize) { return paperSize >= 284 && paperSize <= 290 ? kPortrait : kLandscape; }
+bool IsJapaneseEnvelope(LONG paperSize) { return paperSize >= 284 && paperSize <= 290; }
+
+LONG EnvelopeOrientation(LONG paperSize) { return IsJapaneseEnvelope(paperSize) ? kPortrait : kLandscape; }
 
 UINT EnvelopePicture(LONG paperSize, LONG orientation) {
   for (const Picture& picture : kPictures)

@@ -19,7 +19,9 @@ inline constexpr LONG kLandscape = 2;
 
 // The sizes the edition offers, in the list's order.
 std::vector<EnvelopeSize> OfferedEnvelopes();
-// Landscape for every envelope but the Japanese ones (284 to 290).
+// The Japanese envelopes (284 to 290), which stand where the others lie.
+bool IsJapaneseEnvelope(LONG paperSize);
+// Landscape for every envelope but the Japanese ones.
 LONG EnvelopeOrientation(LONG paperSize);
 // The bitmap of an envelope size in an orientation; 0 for a size that is no
 // envelope.

@@ -1,5 +1,6 @@
 #include "ui/prefs/pages/CPaperController.h"
 
+#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/pages/PaperCategories.h"
@@ -14,7 +15,6 @@ constexpr int kSavedDuplexSlot = 7;
 
 enum Rect : std::size_t { kR6, kR3, kR7, kLandscapePicture, kPortraitPicture, kPreview, kList };
 
-bool japaneseEnvelope(LONG size) { return size >= 284 && size <= 290; }
 bool westernEnvelope(LONG size) {
   for (LONG each : {19, 20, 27, 28, 31, 34, 37, 38, 264})
     if (size == each) return true;
@@ -99,7 +99,7 @@ void CPaperController::ToEnvelope() {
   Check();
   const LONG size = paper.GetDuplex();
   paper.SetPaperSize(size);
-  quality.SetSlot(kOrientation, japaneseEnvelope(size) ? 1 : 2);
+  quality.SetSlot(kOrientation, EnvelopeOrientation(size));
   Check();
   paper.SetWorkValue(from);
   paper.SetSavedMediaType(paper.GetMediaType());
@@ -193,12 +193,12 @@ void CPaperController::OnListKey(UINT key) {
 void CPaperController::AfterListChoice() {
   if (m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory) {
     const LONG size = m_pManager->Paper().GetPaperSize();
-    if (japaneseEnvelope(size) &&
+    if (IsJapaneseEnvelope(size) &&
         (westernEnvelope(m_lPreviousSize) || m_lPreviousSize == CPaperSizeList::kCustomSize)) {
       InvalidatePage(m_rects[kLandscapePicture]);
       InvalidatePage(m_rects[kPortraitPicture]);
       ToPortrait();
-    } else if (japaneseEnvelope(m_lPreviousSize) && westernEnvelope(size)) {
+    } else if (IsJapaneseEnvelope(m_lPreviousSize) && westernEnvelope(size)) {
       InvalidatePage(m_rects[kLandscapePicture]);
       InvalidatePage(m_rects[kPortraitPicture]);
       ToLandscape();

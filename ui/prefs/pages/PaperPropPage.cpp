@@ -1,5 +1,6 @@
 #include "ui/prefs/pages/PaperPropPage.h"
 
+#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -35,7 +36,7 @@ struct Pictures {
   UINT portrait;
 };
 Pictures picturesOf(LONG category, LONG size) {
-  if (category & kEnvelopeCategory) return {5327, size >= 284 && size <= 290 ? 5365u : 5330u};
+  if (category & kEnvelopeCategory) return {5327, IsJapaneseEnvelope(size) ? 5365u : 5330u};
   if (category & kBannerCategory) return {5328, 5329};
   if (category & kBorderlessCategory) return {5382, 5383};
   return {5326, 5331};
@@ -327,7 +328,7 @@ void PaperPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
 void PaperPropPage::AfterListChoice() {
   if (!(m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory)) return;
   const LONG size = m_pManager->Paper().GetPaperSize();
-  m_pManager->Quality().SetSlot(kOrientation, size >= 284 && size <= 290 ? 1 : 2);
+  m_pManager->Quality().SetSlot(kOrientation, EnvelopeOrientation(size));
   m_pManager->CheckConflicts();
   ShowOrientation();
   InvalidateSummary(kR8);
