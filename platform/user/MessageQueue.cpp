@@ -335,7 +335,8 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
     if (entry->keys) queue.keys = *entry->keys;
     queue.lastTime = entry->msg.time;
     queue.lastPos = entry->msg.pt;
-    queue.takenSerial = std::max(queue.takenSerial, entry->serial);
+    queue.takenSerial = entry->serial;
+    queue.takenHandled = false;
     queue.looksAtTake = queue.looks;
     queue.takenMessage = entry->msg;
     list.erase(entry);
@@ -548,7 +549,7 @@ LRESULT DispatchMessageA(const MSG* message) {
     bool watched = false;
     {
       std::lock_guard guard(queue.mutex);
-      queue.handledSerial = std::max(queue.handledSerial, serial);
+      if (serial == queue.takenSerial) queue.takenHandled = true;
       watched = queue.drainWaiters > 0;
     }
     if (watched) noteWindowChange();
@@ -931,7 +932,7 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
       if (each.serial <= last) return false;
     // Taken, and then handled: the thread looked again, or the dispatch of
     // the last message taken returned (its loop may have ended with it).
-    return queue->looks > queue->looksAtTake || queue->handledSerial >= queue->takenSerial;
+    return queue->looks > queue->looksAtTake || queue->takenHandled;
   };
   // Looks and dispatches raise the window change counter while a waiter is
   // registered, so one wait serves both kinds of event.

@@ -91,10 +91,14 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::uint64_t nextSerial = 1;  // of posted and input messages
   std::uint64_t changes = 0;     // raised at every event a waiter may want
   std::uint64_t looks = 0;       // times the thread looked at its queue
-  std::uint64_t takenSerial = 0; // the latest serial taken
+  // The message taken last and whether its own dispatch returned. Posted
+  // messages are taken before input, so serials are not taken in order: a
+  // message posted while a key was handled has a higher serial than the
+  // key's release taken after it.
+  std::uint64_t takenSerial = 0;
   std::uint64_t looksAtTake = 0;
-  MSG takenMessage{};              // the message of takenSerial, to know its dispatch
-  std::uint64_t handledSerial = 0; // the latest taken message whose dispatch returned
+  MSG takenMessage{};
+  bool takenHandled = true;
   int drainWaiters = 0;  // while the test driver waits, looks and dispatches count as window changes
   int kernelWaiters = 0;
   std::shared_ptr<HandleObject> wakeEvent;  // set while kernelWaiters > 0 and something came

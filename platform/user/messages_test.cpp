@@ -354,6 +354,55 @@ TEST_F(MessagesTest, TheDriverCanWaitUntilAThreadTookItsInput) {
   EXPECT_EQ(logging.log.of(window, {WM_APP + 7}).size(), 20u);
 }
 
+// A key's press posts a message (as TranslateMessage posts a character);
+// posted messages are taken before input, so the key's release is taken
+// after a message of a higher serial was handled. The wait must still last
+// until the release's own handling returns.
+struct HeldRelease {
+  HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> done{false};
+  ~HeldRelease() {
+    CloseHandle(entered);
+    CloseHandle(release);
+  }
+};
+HeldRelease* heldRelease = nullptr;
+
+LRESULT CALLBACK holdingTheRelease(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN) PostMessageA(window, WM_APP + 8, 0, 0);
+  if (message == WM_KEYUP) {
+    SetEvent(heldRelease->entered);
+    WaitForSingleObject(heldRelease->release, 10000);
+    heldRelease->done = true;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MessagesTest, TheDriversWaitLastsUntilTheLastInputTakenIsHandledEvenWhenAPostedMessageWentFirst) {
+  HeldRelease held;
+  heldRelease = &held;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = holdingTheRelease;
+  windowClass.lpszClassName = "HeldRelease";
+  ASSERT_TRUE(RegisterClassA(&windowClass));
+  HWND window = nullptr;
+  WindowThread thread([&] {
+    window = CreateWindowExA(0, "HeldRelease", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  });
+  ASSERT_NE(window, nullptr);
+  platform::user::postInputMessage(window, WM_KEYDOWN, VK_SPACE, 1, POINT{0, 0});
+  platform::user::postInputMessage(window, WM_KEYUP, VK_SPACE, 0xC0000001, POINT{0, 0});
+  ASSERT_EQ(WaitForSingleObject(held.entered, 10000), WAIT_OBJECT_0);
+  EXPECT_FALSE(platform::user::waitForQueueToDrain(window, 0));  // the release is still being handled
+  SetEvent(held.release);
+  EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+  EXPECT_TRUE(held.done);
+  thread.stop();
+  UnregisterClassA("HeldRelease", nullptr);
+  heldRelease = nullptr;
+}
+
 }  // namespace
 
 namespace {
