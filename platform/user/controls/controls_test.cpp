@@ -96,10 +96,6 @@ TEST_F(ControlsTest, ButtonsTellTheirClicksAndAutomaticOnesChangeTheirCheck) {
   EnableWindow(GetDlgItem(parent, 1), TRUE);
   ui.focusOn(GetDlgItem(parent, 1));
   ui.pressKey(parent, VK_SPACE);
-  // A call on the window's thread returns only once the key's release has
-  // been handled: under the thread checker the key's settling was seen to
-  // end before the release's click reached the parent.
-  ui.focus(parent);
   EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{1, BN_CLICKED}}));
 }
 
