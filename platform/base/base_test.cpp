@@ -1,4 +1,6 @@
 #include "platform/base/base.h"
+#include "platform/base/localsocket.h"
+#include "platform/base/scoped.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +369,34 @@ TEST(Root, ARootOwnedByAnotherUserIsRefused) {
         ::_exit(0);
       },
       ::testing::ExitedWithCode(EXIT_FAILURE), "belongs to another user");
+}
+
+}  // namespace
+
+namespace {
+
+// The listening half of the root's local channels: open to this user only,
+// a second listener at the same path refused, an address too long refused.
+TEST(LocalSocket, AListenerIsThisUsersOnlyAndTakesConnectsUntilClosed) {
+  const std::string folder = platform::rootPath() + "/sockets";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string path = folder + "/channel";
+  platform::ScopedFd listener(platform::listenLocalSocket(path, 4));
+  ASSERT_TRUE(listener);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  platform::ScopedFd client(platform::connectLocalSocket(path));
+  EXPECT_TRUE(client);
+  EXPECT_EQ(platform::listenLocalSocket(path, 4), -1);
+  EXPECT_EQ(errno, EADDRINUSE);
+  EXPECT_EQ(platform::listenLocalSocket(folder + "/" + std::string(200, 'n'), 4), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  listener.reset();
+  client.reset();
+  ::unlink(path.c_str());
+  EXPECT_EQ(platform::connectLocalSocket(path), -1);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

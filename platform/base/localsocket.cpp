@@ -3,6 +3,7 @@
 #include "platform/base/scoped.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,22 @@ int connectLocalSocket(const std::string& path) {
   ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return -1;
   if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  return fd.release();
+}
+
+int listenLocalSocket(const std::string& path, int backlog) {
+  sockaddr_un address;
+  if (!localSocketAddress(path, address)) return -1;
+  ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return -1;
+  // The root's folders are 0700: nobody else reaches the socket before its chmod.
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), backlog) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+    return -1;
+  }
   return fd.release();
 }
 

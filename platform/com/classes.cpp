@@ -6,7 +6,6 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -92,14 +91,10 @@ class ClassRegistration final : public Activator {
       return CO_E_OBJISREG;
     }
     const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
-    sockaddr_un address;
-    if (!platform::localSocketAddress(temporary, address)) return E_FAIL;
     ::unlink(temporary.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = platform::listenLocalSocket(temporary, 128);
     if (fd < 0) return E_FAIL;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 128) != 0 ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
       ::close(fd);
       ::unlink(temporary.c_str());
       return E_FAIL;

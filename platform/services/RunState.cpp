@@ -7,7 +7,6 @@
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,20 +147,8 @@ DWORD timeoutSetting(const char* name, DWORD fallback) {
 }
 
 int listenSocket(const std::string& path) {
-  sockaddr_un address;
-  if (!platform::localSocketAddress(path, address)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
   ::unlink(path.c_str());
-  // The folder is 0700: nobody else reaches the socket before its chmod.
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, 16) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
+  return platform::listenLocalSocket(path, 16);
 }
 
 }  // namespace platform::services::detail

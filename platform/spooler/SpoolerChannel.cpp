@@ -1,5 +1,6 @@
 #include "platform/spooler/SpoolerChannel.h"
 
+#include "platform/base/localsocket.h"
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/services/services.h"
@@ -15,7 +16,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 
 namespace platform::spooler {
@@ -74,10 +74,8 @@ class Deadline {
 // the send bound, set first, bounds that wait too.
 Outcome connectToSpooler(ScopedFd& connected, const Deadline& deadline) {
   const std::string path = socketPath();
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return Outcome::Gone;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  sockaddr_un address;
+  if (!platform::localSocketAddress(path, address)) return Outcome::Gone;
   ScopedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return Outcome::Gone;
   for (;;) {

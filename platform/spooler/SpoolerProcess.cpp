@@ -1,5 +1,6 @@
 #include "platform/spooler/SpoolerProcess.h"
 
+#include "platform/base/localsocket.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -11,7 +12,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -265,15 +265,9 @@ int SpoolerProcess::run(const std::function<void()>& listening) {
   // once: a caller never connects to a socket that does not listen yet.
   const std::string path = socketPath();
   const std::string aside = path + "." + std::to_string(::getpid());
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (aside.size() >= sizeof address.sun_path) return 2;
-  std::memcpy(address.sun_path, aside.c_str(), aside.size() + 1);
   ::unlink(aside.c_str());
-  ScopedFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!listener || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(aside.c_str(), 0600) != 0 || ::listen(listener.get(), 16) != 0 ||
-      ::rename(aside.c_str(), path.c_str()) != 0) {
+  ScopedFd listener(platform::listenLocalSocket(aside, 16));
+  if (!listener || ::rename(aside.c_str(), path.c_str()) != 0) {
     ::unlink(aside.c_str());
     return 2;
   }

@@ -15,7 +15,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,17 +138,7 @@ std::string portsFolder() { return rootPath() + "/user/ports"; }
 
 std::string portPath(std::uint32_t slot) { return portsFolder() + "/" + std::to_string(slot); }
 
-int connectTo(std::uint32_t slot) {
-  sockaddr_un address{};
-  if (!platform::localSocketAddress(portPath(slot), address)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+int connectTo(std::uint32_t slot) { return platform::connectLocalSocket(portPath(slot)); }
 
 void makeFolders() {
   const std::string user = rootPath() + "/user";
@@ -414,15 +403,11 @@ class Port {
         }
         ::unlink(path.c_str());
       }
-      sockaddr_un address{};
-      if (!platform::localSocketAddress(path, address)) break;
-      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (fd < 0) break;
-      if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
-        ::close(fd);
+      const int fd = platform::listenLocalSocket(path, 64);
+      if (fd < 0) {
+        if (errno == ENAMETOOLONG) break;
         continue;
       }
-      ::chmod(path.c_str(), 0600);
       listen_ = fd;
       path_ = path;
       slot_ = candidate;
