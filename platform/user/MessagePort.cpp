@@ -249,6 +249,15 @@ class Port {
   ~Port() { stop(); }
 
   std::uint32_t slot() {
+    // The port's own thread serves the slot it has: a claim waits for that
+    // thread to end, so it must not claim or wait for a claim itself.
+    if (onPortThread) {
+      std::lock_guard guard(mutex_);
+      return slot_;
+    }
+    // One claim at a time: a claim lets go of mutex_ while the port thread
+    // ends, and a second claimer would join the same thread.
+    std::lock_guard claim(claimMutex_);
     std::lock_guard guard(mutex_);
     if (slot_ == 0 || generation_ != rootGeneration()) claimLocked();
     return slot_;
@@ -428,6 +437,7 @@ class Port {
   }
 
   void run() {
+    onPortThread = true;
     std::vector<std::shared_ptr<Connection>> connections;
     for (;;) {
       {
@@ -768,6 +778,9 @@ class Port {
     if (!queue->enqueueSent(sent)) answer(connection, id, 0, ERROR_INVALID_WINDOW_HANDLE, {});
   }
 
+  static thread_local bool onPortThread;
+  // Lock order: claimMutex_ before mutex_.
+  std::mutex claimMutex_;
   std::mutex mutex_;
   std::uint32_t slot_ = 0;
   unsigned generation_ = 0;
@@ -787,6 +800,8 @@ class Port {
   bool driveStopping_ = false;
   std::thread driveThread_;
 };
+
+thread_local bool Port::onPortThread = false;
 
 Port& thePort() {
   static Port port;  // stopped and joined at the end of the process

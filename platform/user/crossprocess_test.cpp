@@ -4,6 +4,7 @@
 // other process, and the driver's clicks, each waiting on its own window's
 // thread only.
 #include "platform/kernel/kernel.h"
+#include "platform/user/MessagePort.h"
 #include "platform/user/RootChanges.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -13,8 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
@@ -262,6 +265,33 @@ TEST_F(BusyPeerTest, AClickOnAWindowWhoseThreadIsBusyHoldsUpNoOtherWindowOfItsPr
   SetEvent(release_);
   clicker.join();
   EXPECT_TRUE(ui.waitUntil([&] { return ui.text(busy) == "Peer Busy clicked"; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A process whose root changes claims a slot of the new root once, however
+// many threads ask for it at that moment: a claim ends the port's thread of
+// the old root, and two claims would each wait for that one thread.
+TEST(MessagePortTest, ThreadsAskingForTheSlotOfANewRootAtOnceGetTheSameOne) {
+  const std::string base = platform::rootPath();
+  for (int round = 0; round < 10; ++round) {
+    platform::setRootPath(base + "/root" + std::to_string(round));
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<std::uint32_t> slots(kThreads, 0);
+    std::vector<std::thread> askers;
+    for (int i = 0; i < kThreads; ++i)
+      askers.emplace_back([&, i] {
+        start.arrive_and_wait();
+        slots[static_cast<std::size_t>(i)] = platform::user::port::localSlot();
+      });
+    for (auto& asker : askers) asker.join();
+    EXPECT_NE(slots[0], 0u);
+    for (std::uint32_t slot : slots) EXPECT_EQ(slot, slots[0]) << "round " << round;
+  }
+  platform::setRootPath(base);
 }
 
 }  // namespace

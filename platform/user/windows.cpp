@@ -450,6 +450,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   bool wantClassMenu = false;
   std::string classMenu;
   LPCSTR classMenuId = nullptr;
+  // A new root's slot is claimed before the tree is locked: the claim waits
+  // for the port thread, which may be waiting for the tree.
+  port::localSlot();
   {
     auto lock = lockTree();
     auto windowClass = findClassLocked(className, instance);
