@@ -9,6 +9,8 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/wizards/CAlignWizardSheet.h"
+#include "ui/utility/wizards/CCartInstallDlg.h"
 
 #include <functional>
 
@@ -88,11 +90,6 @@ class CCartVerificationSheet : public CXKUChildSheet {
   BYTE m_bAioFirstPageFlag = 1;
 };
 
-class CAlignWizardSheet : public CXKUChildSheet {
- public:
-  explicit CAlignWizardSheet(CWnd* parent);
-};
-
 class CCleanAndTestCartWizardSheet : public CXKUChildSheet {
  public:
   explicit CCleanAndTestCartWizardSheet(CWnd* parent);
@@ -125,11 +122,6 @@ class CInkReorderDlg : public CXKUChildDlg {
   // Opens the supplies web address without showing the dialog.
   void BuildSuppliesLink();
   int m_nFlag = 1;
-};
-
-class CCartInstallDlg : public CXKUChildDlg {
- public:
-  explicit CCartInstallDlg(CWnd* parent);
 };
 
 class CXKUMediaQualityDlg : public CXKUChildDlg {
