@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,10 +82,10 @@ std::vector<std::int32_t> codesOf(const std::vector<Sent>& sent) {
   return codes;
 }
 
-const Sent* lastOf(const std::vector<Sent>& sent, std::int32_t code) {
+std::optional<Sent> lastOf(const std::vector<Sent>& sent, std::int32_t code) {
   for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-    if (it->code == code) return &*it;
-  return nullptr;
+    if (it->code == code) return *it;
+  return std::nullopt;
 }
 
 class AlignWizardTest : public ::testing::Test {
@@ -250,7 +251,7 @@ TEST_F(AlignWizardTest, TheManualWizardPrintsThePatternOfEachCartridgeSetAndSend
     auto sent = sentSince(before);
     EXPECT_EQ(codesOf(sent), (std::vector<std::int32_t>{CBOpenSession, CBGetStatus, CBSendFile, CBResetChangeCount}))
         << name;
-    ASSERT_NE(lastOf(sent, CBSendFile), nullptr) << name;
+    ASSERT_TRUE(lastOf(sent, CBSendFile).has_value()) << name;
     EXPECT_EQ(lastOf(sent, CBSendFile)->file, c.file) << name;
     EXPECT_EQ(galleryPicture(sheet, "align-" + std::string(c.page) + "-" + std::to_string(c.inkStyle)),
               std::vector<std::string>{})
@@ -265,8 +266,8 @@ TEST_F(AlignWizardTest, TheManualWizardPrintsThePatternOfEachCartridgeSetAndSend
     EXPECT_EQ(codesOf(sent),
               (std::vector<std::int32_t>{CBGetStatus, CBSendAlignment, CBCloseSession, CBNotifyXKUClosed}))
         << name;
-    const Sent* values = lastOf(sent, CBSendAlignment);
-    ASSERT_NE(values, nullptr) << name;
+    const std::optional<Sent> values = lastOf(sent, CBSendAlignment);
+    ASSERT_TRUE(values.has_value()) << name;
     for (const auto& [field, value] : c.stored) EXPECT_EQ(values->align.*field, value) << name;
     EXPECT_EQ(values->align.iAlignmentType, 0u) << name;
     {
@@ -275,6 +276,252 @@ TEST_F(AlignWizardTest, TheManualWizardPrintsThePatternOfEachCartridgeSetAndSend
     }
     host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
   }
+}
+
+// Values at and past their ranges as the focus leaves a field: past the
+// top becomes the top, "00" becomes "0", an emptied field its default, and
+// the fields after the one left are corrected too, not those before it.
+TEST_F(AlignWizardTest, FieldsPastTheirRangesAreCorrectedAsTheFocusLeaves) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  // Stored values out of range show the defaults; one in range shows.
+  align.iAlign1 = static_cast<DWORD>(-3);
+  align.iAlign2 = 14;
+  align.iAlign5 = 40;
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(print(sheet), "two cartridges");
+  EXPECT_EQ(fieldText(sheet, 1096), "7");
+  EXPECT_EQ(fieldText(sheet, 1099), "14");
+  EXPECT_EQ(fieldText(sheet, 1098), "10");
+  EXPECT_EQ(fieldText(sheet, 1097), "0");
+
+  ASSERT_TRUE(retype(sheet, 1096, "25"));
+  ASSERT_TRUE(retype(sheet, 1099, "00"));
+  EXPECT_EQ(fieldText(sheet, 1096), "14");
+  ASSERT_TRUE(retype(sheet, 1097, "99"));
+  ASSERT_TRUE(retype(sheet, 1098, ""));
+  // Leaving the first field corrects it and every field after it.
+  ASSERT_TRUE(ui.focusOn(control(sheet, 1096)));
+  ASSERT_TRUE(ui.focusOn(control(sheet, 1099)));
+  EXPECT_EQ(fieldText(sheet, 1099), "0");
+  EXPECT_EQ(fieldText(sheet, 1098), "10");
+  EXPECT_EQ(fieldText(sheet, 1097), "20");
+  EXPECT_EQ(galleryPicture(sheet, "align-two-cartridges-corrected"), std::vector<std::string>{});
+  // Leaving the last field leaves the earlier ones alone (the first one
+  // emptied without the focus passing through it).
+  SendMessageA(control(sheet, 1096), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  ASSERT_TRUE(ui.focusOn(control(sheet, 1097)));
+  ASSERT_TRUE(ui.focusOn(control(sheet, 1099)));
+  EXPECT_EQ(fieldText(sheet, 1096), "");
+
+  // Done with the empty field is refused: the page stays, nothing is sent.
+  const std::size_t before = sentSince(0).size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  EXPECT_TRUE(ui.waitUntilGone(box));
+  EXPECT_EQ(shownPage(sheet), "two cartridges");
+  EXPECT_EQ(codesOf(sentSince(before)), std::vector<std::int32_t>{CBGetStatus});
+  ASSERT_TRUE(retype(sheet, 1096, "3"));
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  const std::optional<Sent> values = lastOf(sentSince(before), CBSendAlignment);
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(values->align.iAlign1, 3u);
+  EXPECT_EQ(values->align.iAlign2, 0u);
+  EXPECT_EQ(values->align.iAlign5, 10u);
+  EXPECT_EQ(values->align.iAlign6, 20u);
+}
+
+// A text the data exchange refuses keeps the user on the page: nothing is
+// sent, the session stays open.
+TEST_F(AlignWizardTest, ARefusedTextKeepsThePageAndSendsNothing) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(print(sheet), "two cartridges");
+  ASSERT_TRUE(retype(sheet, 1099, "x"));
+  const std::size_t before = sentSince(0).size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  EXPECT_TRUE(ui.waitUntilGone(box));
+  EXPECT_EQ(shownPage(sheet), "two cartridges");
+  EXPECT_EQ(codesOf(sentSince(before)), std::vector<std::int32_t>{CBGetStatus});
+}
+
+// A printer that is not ready at Done: the not-ready dialog speaks and
+// the page stays; Cancel then closes the session without sending.
+TEST_F(AlignWizardTest, ABusyPrinterAtDoneKeepsThePageAndCancelSendsNothing) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(print(sheet), "two cartridges");
+  scriptStatus(4);
+  const std::size_t before = sentSince(0).size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  HWND notReady = ui.waitFor(Query::ofText("Printer Utility - Office Printer"));
+  ASSERT_NE(notReady, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(notReady, IDOK)));
+  EXPECT_TRUE(ui.waitUntilGone(notReady));
+  EXPECT_EQ(shownPage(sheet), "two cartridges");
+  const std::size_t calls = host.calls().size();
+  ASSERT_TRUE(clickButton(sheet, 6000));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCalls(calls + 2));
+  EXPECT_EQ(codesOf(sentSince(before)), (std::vector<std::int32_t>{CBGetStatus, CBCloseSession, CBNotifyXKUClosed}));
+}
+
+// The automatic wizard: the automatic way prints the edition's automatic
+// pattern and ends on the finish page, which sends nothing; the manual
+// way prints the manual pattern and leads to the value page.
+TEST_F(AlignWizardTest, TheAutomaticWizardAlignsAutomaticallyOrLeadsToTheValuePage) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+                                         text("IDO_XKU_AUTOALIGNMENT_DUALHEAD_KCMCART", "pnqtphau.out"),
+                                         text("IDO_XKU_ALIGNMENT_DUALHEAD_KCMCART", "pnqtphal.out")});
+  ink.iLogCartID2 = kPhoto;
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(shownPage(sheet), "automatic first");
+  EXPECT_EQ(ui.checkState(control(sheet, 6190)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(galleryPicture(sheet, "align-automatic-first"), std::vector<std::string>{});
+  std::size_t before = sentSince(0).size();
+  EXPECT_EQ(print(sheet), "automatic finish");
+  auto sent = sentSince(before);
+  ASSERT_TRUE(lastOf(sent, CBSendFile).has_value());
+  EXPECT_EQ(lastOf(sent, CBSendFile)->file, "pnqtphau.out");
+  EXPECT_EQ(galleryPicture(sheet, "align-automatic-finish"), std::vector<std::string>{});
+  before = sentSince(0).size();
+  std::size_t calls = host.calls().size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCalls(calls + 2));
+  EXPECT_EQ(codesOf(sentSince(before)), (std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed}));
+  host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+
+  sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.click(control(sheet, 6143)));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.checkState(control(sheet, 6143)) == BST_CHECKED; }));
+  before = sentSince(0).size();
+  EXPECT_EQ(print(sheet), "photo");
+  sent = sentSince(before);
+  ASSERT_TRUE(lastOf(sent, CBSendFile).has_value());
+  EXPECT_EQ(lastOf(sent, CBSendFile)->file, "pnqtphal.out");
+}
+
+// Where the edition aligns only automatically, no manual choice shows.
+TEST_F(AlignWizardTest, AnAutomaticOnlyEditionShowsNoManualChoice) {
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_SUPPORT_AUTOALIGNMENT", 1), number("IDO_SUPPORT_AUTOALIGN_ONLY", 1),
+                         text("IDO_XKU_AUTOALIGNMENT_DUALHEAD_CMYCART", "pnqtaual.out")});
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  for (int id : {6143, 6190, 6191, 6192}) EXPECT_FALSE(shows(sheet, id)) << id;
+  const std::size_t before = sentSince(0).size();
+  EXPECT_EQ(print(sheet), "automatic finish");
+  ASSERT_TRUE(lastOf(sentSince(before), CBSendFile).has_value());
+  EXPECT_EQ(lastOf(sentSince(before), CBSendFile)->file, "pnqtaual.out");
+}
+
+// Ink style 1: the device packet goes out as the first page opens; the
+// first value page keeps its five values in the record and sends nothing,
+// the second sends the whole record as alignment type 1.
+TEST_F(AlignWizardTest, AnInkStyle1WizardSendsTheWholeRecordFromItsSecondValuePage) {
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_SUPPORT_AUTOALIGNMENT", 0), text("IDO_XKU_ALIGNMENT_BIDIANDUNI", "pnqtalbi.out")});
+  ink.InkStyle = 1;
+  align.iAlign4 = 0;  // out of the field's 1 to 20: its default shows
+  HWND sheet = openWizard(kInkStyle1Title);
+  ASSERT_NE(sheet, nullptr);
+  const std::optional<Sent> packet = lastOf(sentSince(0), CBSendBytes);
+  ASSERT_TRUE(packet.has_value());
+  EXPECT_EQ(packet->bytes,
+            (std::vector<BYTE>{0xA5, 0x00, 0x0B, 0x40, 0xE0, 0x81, 0x00, 0x01, 0x00, 0x01, 0x05, 0x16, 0x01, 0x00}));
+  EXPECT_EQ(galleryPicture(sheet, "align-first-style1"), std::vector<std::string>{});
+  EXPECT_EQ(print(sheet), "ink style 1 first");
+  EXPECT_EQ(lastOf(sentSince(0), CBSendFile)->file, "pnqtalbi.out");
+  EXPECT_EQ(galleryPicture(sheet, "align-style1-values1"), std::vector<std::string>{});
+  const std::pair<int, const char*> first[] = {{1096, "15"}, {1099, "16"}, {1098, "17"}, {1097, "18"}, {6038, "19"}};
+  for (const auto& [id, value] : first) ASSERT_TRUE(retype(sheet, id, value)) << id;
+  std::size_t before = sentSince(0).size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  ASSERT_TRUE(ui.waitUntil([&] { return shownPage(sheet) == "ink style 1 second"; }));
+  // Only the readiness was asked.
+  EXPECT_EQ(codesOf(sentSince(before)), std::vector<std::int32_t>{CBGetStatus});
+  EXPECT_EQ(fieldText(sheet, 6040), "10");
+  EXPECT_EQ(galleryPicture(sheet, "align-style1-values2"), std::vector<std::string>{});
+  const std::pair<int, const char*> second[] = {{1098, "0"}, {1097, "20"}, {6038, "3"},
+                                                {6040, "1"}, {6042, "20"}, {6044, "9"}};
+  for (const auto& [id, value] : second) ASSERT_TRUE(retype(sheet, id, value)) << id;
+  before = sentSince(0).size();
+  const std::size_t calls = host.calls().size();
+  ASSERT_TRUE(clickButton(sheet, 6024));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCalls(calls + 3));
+  const auto sent = sentSince(before);
+  EXPECT_EQ(codesOf(sent), (std::vector<std::int32_t>{CBSendAlignment, CBCloseSession, CBNotifyXKUClosed}));
+  const ALIGNINFO& record = sent.front().align;
+  EXPECT_EQ(record.iAlignmentType, 1u);
+  const DWORD expected[] = {0, 20, 3, 1, 20, 9, 15, 16, 17, 18, 19};
+  const DWORD got[] = {record.iAlign1, record.iAlign2, record.iAlign3, record.iAlign4,  record.iAlign5, record.iAlign6,
+                       record.iAlign7, record.iAlign8, record.iAlign9, record.iAlign10, record.iAlign11};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(got[i], expected[i]) << "iAlign" << i + 1;
+}
+
+// A single cartridge's value is read from and stored for the same
+// cartridge: a black one alone in an ink style 3 printer.
+TEST_F(AlignWizardTest, TheSingleCartridgeValueIsStoredForTheCartridgeItWasReadFor) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  ink.InkStyle = 3;
+  ink.iLogCartID1 = kBlack;
+  ink.iLogCartID2 = kMissing;
+  align.iAlign3 = 5;
+  align.iAlign4 = 9;
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(print(sheet), "single");
+  EXPECT_EQ(fieldText(sheet, 1096), "5");
+  ASSERT_TRUE(retype(sheet, 1096, "12"));
+  const std::size_t before = sentSince(0).size();
+  ASSERT_TRUE(clickButton(sheet, 6090));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  const std::optional<Sent> values = lastOf(sentSince(before), CBSendAlignment);
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(values->align.iAlign3, 12u);
+  EXPECT_EQ(values->align.iAlign5, 12u);
+  EXPECT_EQ(values->align.iAlign4, 9u);
+  EXPECT_EQ(values->align.iAlign6, 0u);
+}
+
+// A required alignment hides Close; an offered one keeps it, and closing
+// then withdraws the offer with the host.
+TEST_F(AlignWizardTest, CloseIsHiddenForARequiredAlignmentAndWithdrawsAnOfferedOne) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  ink.iCart1AlignRequired = 1;
+  HWND sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(shows(sheet, 6000));
+  host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  ASSERT_TRUE(ui.waitUntilGone(sheet));
+
+  ink.iCart1AlignRequired = 0;
+  ink.iCart2AlignRequired = 2;
+  sheet = openWizard();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(shows(sheet, 6000));
+  const std::size_t before = sentSince(0).size();
+  const std::size_t calls = host.calls().size();
+  ASSERT_TRUE(clickButton(sheet, 6000));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCalls(calls + 3));
+  const auto sent = sentSince(before);
+  EXPECT_EQ(codesOf(sent), (std::vector<std::int32_t>{CBResetChangeCount, CBCloseSession, CBNotifyXKUClosed}));
+  EXPECT_EQ(sent.front().ink.iCart2AlignRequired, 0u);
 }
 
 }  // namespace

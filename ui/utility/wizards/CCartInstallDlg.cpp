@@ -85,7 +85,7 @@ void CCartInstallDlg::OnTimer(UINT_PTR nIDEvent) {
     Finish();
     return;
   }
-  if (m_nPolls < kMostPolls) return;
+  if (m_nPolls < m_nMostPolls) return;
   // The printer stayed busy past any calibration page: say so and let the
   // user try again or cancel.
   StopPolling();

@@ -20,6 +20,8 @@ class CCartInstallDlg : public CDialog {
 
   // True once the dialog has told the session that it ended.
   bool Reported() const { return m_bReported; }
+  // The bound of the wait for a busy printer, in status queries.
+  void SetMostPolls(int polls) { m_nMostPolls = polls; }
 
  protected:
   // Messages the host's loop dispatches run in this library's module
@@ -44,6 +46,7 @@ class CCartInstallDlg : public CDialog {
 
   CPalette256 m_Palette;
   int m_nPolls = 0;
+  int m_nMostPolls = kMostPolls;
   bool m_bPolling = false;
   bool m_bReported = false;
 };
