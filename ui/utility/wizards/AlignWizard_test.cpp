@@ -159,6 +159,18 @@ class AlignWizardTest : public ::testing::Test {
     HWND edit = control(sheet, id);
     return edit ? ui.text(edit) : "<none>";
   }
+  // Clicks the page's Done and waits for the wizard and the session to end;
+  // answers the record the host received, if one was sent.
+  std::optional<Sent> finish(HWND sheet, int done = 6090) {
+    const std::size_t before = sentSince(0).size();
+    if (!clickButton(sheet, done) || !ui.waitUntilGone(sheet) || !host.waitForCall(CBNotifyXKUClosed)) return {};
+    return lastOf(sentSince(before), CBSendAlignment);
+  }
+  // Answers the message box that comes with OK.
+  bool answerBox() {
+    HWND box = ui.waitForMessageBox();
+    return box && ui.answerMessageBox(box, IDOK) && ui.waitUntilGone(box);
+  }
   // Prints from the first page and answers the page that follows.
   std::string print(HWND sheet) {
     if (!clickButton(sheet, 6001)) return "no print button";
@@ -317,17 +329,11 @@ TEST_F(AlignWizardTest, FieldsPastTheirRangesAreCorrectedAsTheFocusLeaves) {
   // Done with the empty field is refused: the page stays, nothing is sent.
   const std::size_t before = sentSince(0).size();
   ASSERT_TRUE(clickButton(sheet, 6090));
-  HWND box = ui.waitForMessageBox();
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
-  EXPECT_TRUE(ui.waitUntilGone(box));
+  EXPECT_TRUE(answerBox());
   EXPECT_EQ(shownPage(sheet), "two cartridges");
   EXPECT_EQ(codesOf(sentSince(before)), std::vector<std::int32_t>{CBGetStatus});
   ASSERT_TRUE(retype(sheet, 1096, "3"));
-  ASSERT_TRUE(clickButton(sheet, 6090));
-  EXPECT_TRUE(ui.waitUntilGone(sheet));
-  EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
-  const std::optional<Sent> values = lastOf(sentSince(before), CBSendAlignment);
+  const std::optional<Sent> values = finish(sheet);
   ASSERT_TRUE(values.has_value());
   EXPECT_EQ(values->align.iAlign1, 3u);
   EXPECT_EQ(values->align.iAlign2, 0u);
@@ -345,10 +351,7 @@ TEST_F(AlignWizardTest, ARefusedTextKeepsThePageAndSendsNothing) {
   ASSERT_TRUE(retype(sheet, 1099, "x"));
   const std::size_t before = sentSince(0).size();
   ASSERT_TRUE(clickButton(sheet, 6090));
-  HWND box = ui.waitForMessageBox();
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
-  EXPECT_TRUE(ui.waitUntilGone(box));
+  EXPECT_TRUE(answerBox());
   EXPECT_EQ(shownPage(sheet), "two cartridges");
   EXPECT_EQ(codesOf(sentSince(before)), std::vector<std::int32_t>{CBGetStatus});
 }
@@ -486,11 +489,7 @@ TEST_F(AlignWizardTest, TheSingleCartridgeValueIsStoredForTheCartridgeItWasReadF
   ASSERT_EQ(print(sheet), "single");
   EXPECT_EQ(fieldText(sheet, 1096), "5");
   ASSERT_TRUE(retype(sheet, 1096, "12"));
-  const std::size_t before = sentSince(0).size();
-  ASSERT_TRUE(clickButton(sheet, 6090));
-  EXPECT_TRUE(ui.waitUntilGone(sheet));
-  EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
-  const std::optional<Sent> values = lastOf(sentSince(before), CBSendAlignment);
+  const std::optional<Sent> values = finish(sheet);
   ASSERT_TRUE(values.has_value());
   EXPECT_EQ(values->align.iAlign3, 12u);
   EXPECT_EQ(values->align.iAlign5, 12u);
@@ -522,6 +521,28 @@ TEST_F(AlignWizardTest, CloseIsHiddenForARequiredAlignmentAndWithdrawsAnOfferedO
   const auto sent = sentSince(before);
   EXPECT_EQ(codesOf(sent), (std::vector<std::int32_t>{CBResetChangeCount, CBCloseSession, CBNotifyXKUClosed}));
   EXPECT_EQ(sent.front().ink.iCart2AlignRequired, 0u);
+}
+
+// The note on paper shows unless the printer senses its media itself and
+// has read none (or the edition senses media without the note).
+TEST_F(AlignWizardTest, TheFirstPagesPaperNoteFollowsTheMediaSensing) {
+  const struct {
+    DWORD option;  // "IDO_AUTOMEDIASENSE_AUTOQUALITY"; 99 for none
+    std::int32_t media;
+    bool shown;
+  } cases[] = {{1, 0, false}, {1, 3, true}, {2, 3, false}, {0, 0, true}, {99, 0, true}};
+  for (const auto& c : cases) {
+    std::vector<ui::testing::Option> table = {number("IDO_SUPPORT_AUTOALIGNMENT", 0)};
+    if (c.option != 99) table.push_back(number("IDO_AUTOMEDIASENSE_AUTOQUALITY", c.option));
+    OptionLibrary options("pnqtjswr.dll", table);
+    host.pushStatus({1, c.media, 0, ink, align});
+    ASSERT_EQ(init(304), 1) << c.option;
+    HWND sheet = ui.waitFor(Query::ofText(kTitle));
+    ASSERT_NE(sheet, nullptr) << c.option;
+    EXPECT_EQ(shows(sheet, 6019), c.shown) << c.option << " " << c.media;
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet)) << c.option;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,26 @@ using ui::testing::OptionLibrary;
 
 constexpr const char* kTitle = "Align the cartridges";
 
-using AlignWizardSheetTest = wizards_testing::WindowSessionTest;
+class AlignWizardSheetTest : public wizards_testing::WindowSessionTest {
+ protected:
+  void TearDown() override {
+    if (runner.joinable()) runner.join();
+    WindowSessionTest::TearDown();
+  }
+  // Runs a wizard modally as the cartridge flows do; answers its window.
+  HWND runModal() {
+    runner = std::thread([this] {
+      result = host.onHostThread([] {
+        CAlignWizardSheet sheet(nullptr);
+        sheet.NoTabs();
+        return static_cast<int>(sheet.DoModal());
+      });
+    });
+    return ui.waitFor(Query::ofText(kTitle));
+  }
+  std::thread runner;
+  std::atomic<int> result{-5};
+};
 
 // The window's pointer is cleared as the wizard's window goes, so that its
 // alignment topic opens the next wizard; the sheet is deleted after.
@@ -44,15 +63,7 @@ TEST_F(AlignWizardSheetTest, AModelessWizardClearsTheWindowsPointerWhenItEnds) {
 
 TEST_F(AlignWizardSheetTest, AModalWizardEndsItsRunWithThePagesResult) {
   OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 1)});
-  std::atomic<int> result{-5};
-  std::thread runner([&] {
-    result = host.onHostThread([] {
-      CAlignWizardSheet sheet(nullptr);
-      sheet.NoTabs();
-      return static_cast<int>(sheet.DoModal());
-    });
-  });
-  HWND shown = ui.waitFor(Query::ofText(kTitle));
+  HWND shown = runModal();
   ASSERT_NE(shown, nullptr);
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Print").in(shown))));
   HWND done = ui.waitFor(Query::ofText("Close").in(shown));
@@ -66,6 +77,27 @@ TEST_F(AlignWizardSheetTest, AModalWizardEndsItsRunWithThePagesResult) {
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(shown))));
   runner.join();
   EXPECT_EQ(result.load(), 1);
+}
+
+// A cartridge change the device started: printing the pattern cancels the
+// device's job, and so does Cancel on the value page, which asks for the
+// cartridge problem dialog; the session closes and nothing is sent.
+TEST_F(AlignWizardSheetTest, CancelDuringADeviceCartridgeChangeCancelsItsJob) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  host.onHostThread([this] {
+    window->m_bCartChangeRunning = 1;
+    return 1;
+  });
+  HWND shown = runModal();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Print").in(shown))));
+  HWND cancel = ui.waitFor(Query::ofText("Cancel").in(shown));
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(ui.click(cancel));
+  runner.join();
+  EXPECT_EQ(codes(), (std::vector<std::int32_t>{CBOpenSession, CBGetStatus, CBCancelJob, CBResetChangeCount,
+                                                CBCancelJob, CBCloseSession, CBNotifyXKUClosed}));
+  EXPECT_EQ(host.onHostThread([this] { return window->m_bShowCartProblemDlg; }), 1);
 }
 
 }  // namespace

@@ -97,16 +97,15 @@ BOOL CAlignementCartPage2::OnInitDialog() {
 }
 
 void CAlignementCartPage2::OnDoneButton() {
-  CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || !AlignmentPrinterReady(*window) || !TakeValues()) return;
+  CXKUTabDlg* window = TakeValues();
+  if (!window) return;
   ALIGNINFO& record = window->m_AlignInfo;
   StoreValues(record);
   if (!m_bPhoto) {
     record.iAlign3 = record.iAlign5;
     record.iAlign4 = record.iAlign6;
   }
-  window->DoCallback(CBSendAlignment, &record, 0, 0);
-  CloseWizard(1, kCloserAlignment, true);
+  SendValuesAndClose(*window, 1);
 }
 
 void CAlignementCartPage2::OnCancelButton() { CancelAlignmentWizard(*this, true); }

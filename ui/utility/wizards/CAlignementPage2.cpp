@@ -60,10 +60,8 @@ BOOL CAlignementPage2::OnInitDialog() {
 }
 
 void CAlignementPage2::OnNextButton() {
-  CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || !AlignmentPrinterReady(*window)) return;
-  // A refused text keeps the user here rather than carrying old values on.
-  if (!UpdateData(TRUE)) return;
+  CXKUTabDlg* window = TakeValues();
+  if (!window) return;
   StoreValues(window->m_AlignInfo);
   if (CWizardSheet* sheet = GetSheet()) sheet->ShowPageNumber(2);
 }

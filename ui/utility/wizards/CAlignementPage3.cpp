@@ -55,14 +55,12 @@ BOOL CAlignementPage3::OnInitDialog() {
 }
 
 void CAlignementPage3::OnDoneButton() {
-  CXKUTabDlg* window = theCXKUTabDlg;
-  // A refused text keeps the user here: nothing half-typed goes out.
-  if (!window || !UpdateData(TRUE)) return;
-  ALIGNINFO& record = window->m_AlignInfo;
-  StoreValues(record);
-  record.iAlignmentType = 1;
-  window->DoCallback(CBSendAlignment, &record, 0, 0);
-  CloseWizard(0, kCloserAlignment, true);
+  // No question to the printer here: the first value page asked it.
+  CXKUTabDlg* window = TakeValues(false);
+  if (!window) return;
+  StoreValues(window->m_AlignInfo);
+  window->m_AlignInfo.iAlignmentType = 1;
+  SendValuesAndClose(*window, 0);
 }
 
 void CAlignementPage3::OnCancelButton() { CancelAlignmentWizard(*this, false); }

@@ -88,8 +88,8 @@ BOOL CAlignementSingleCartPage2::OnInitDialog() {
 }
 
 void CAlignementSingleCartPage2::OnDoneButton() {
-  CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || !AlignmentPrinterReady(*window) || !TakeValues()) return;
+  CXKUTabDlg* window = TakeValues();
+  if (!window) return;
   ALIGNINFO& record = window->m_AlignInfo;
   const DWORD value = static_cast<DWORD>(Value(0));
   if (AlignsBlack(*window)) {
@@ -99,8 +99,7 @@ void CAlignementSingleCartPage2::OnDoneButton() {
     record.iAlign4 = value;
     record.iAlign6 = value;
   }
-  window->DoCallback(CBSendAlignment, &record, 0, 0);
-  CloseWizard(1, kCloserAlignment, true);
+  SendValuesAndClose(*window, 1);
 }
 
 void CAlignementSingleCartPage2::OnCancelButton() { CancelAlignmentWizard(*this, true); }

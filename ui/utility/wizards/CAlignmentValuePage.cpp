@@ -2,6 +2,7 @@
 
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
+#include "ui/utility/wizards/AlignmentPageSupport.h"
 
 #include <cstdlib>
 
@@ -77,17 +78,24 @@ void CAlignmentValuePage::CorrectFrom(std::size_t index) {
   }
 }
 
-bool CAlignmentValuePage::TakeValues() {
+CXKUTabDlg* CAlignmentValuePage::TakeValues(bool askPrinter) {
+  CXKUTabDlg* window = theCXKUTabDlg;
+  if (!window || (askPrinter && !AlignmentPrinterReady(*window))) return nullptr;
   // A text the data exchange refused has been told about; sending the
   // values it left behind would send what the user did not type.
-  if (!UpdateData(TRUE)) return false;
+  if (!UpdateData(TRUE)) return nullptr;
   for (std::size_t i = 0; i < m_fields.size(); ++i) {
     CString text;
     GetDlgItemText(static_cast<int>(m_fields[i].edit), text);
-    if (text.IsEmpty()) return false;
-    if (m_values[i] < m_fields[i].low || m_values[i] > m_fields[i].high) return false;
+    if (text.IsEmpty()) return nullptr;
+    if (m_values[i] < m_fields[i].low || m_values[i] > m_fields[i].high) return nullptr;
   }
-  return true;
+  return window;
+}
+
+void CAlignmentValuePage::SendValuesAndClose(CXKUTabDlg& window, int result) {
+  window.DoCallback(CBSendAlignment, &window.m_AlignInfo, 0, 0);
+  CloseWizard(result, kCloserAlignment, true);
 }
 
 void CAlignmentValuePage::StoreValues(ALIGNINFO& record) const {

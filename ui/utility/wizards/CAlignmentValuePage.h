@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class CXKUTabDlg;
+
 struct AlignValueField {
   UINT edit;
   UINT spin;
@@ -45,10 +47,13 @@ class CAlignmentValuePage : public CSkinnedWizardPage {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-  // Done's checks: the data exchange took every text (else the class
-  // library has told the user), no field is empty and each value is in
-  // its range. False keeps the user on the page.
-  bool TakeValues();
+  // Done's checks: the printer is ready (unless `askPrinter` is false),
+  // the data exchange took every text (else the class library has told
+  // the user), no field is empty and each value is in its range. The
+  // utility window to store into, or null to keep the user on the page.
+  CXKUTabDlg* TakeValues(bool askPrinter = true);
+  // Sends the window's alignment record and ends the wizard with `result`.
+  void SendValuesAndClose(CXKUTabDlg& window, int result);
   // Writes each value to its field of the window's alignment record.
   void StoreValues(ALIGNINFO& record) const;
   // Changes a field's range (the single-cartridge page decides at set-up).

@@ -37,6 +37,17 @@ class CartInstallDialogTest : public wizards_testing::WindowSessionTest {
     });
     return ui.waitFor(Query::ofText(kCaption));
   }
+  // Two-way communication off on a parallel or USB port, the printer in
+  // `state` from before.
+  void withoutTwoWay(DWORD port, int state) {
+    host.onHostThread([this, port, state] {
+      window->m_bBidi = 0;
+      window->m_PortInfo.iPortType = port;
+      window->m_InfoStruct.iStatus = state;
+      return 1;
+    });
+    scriptStates({state});
+  }
   // Answers the message box that comes, when it says `text`.
   bool answer(const std::string& text) {
     HWND box = ui.waitForMessageBox();
@@ -78,13 +89,8 @@ TEST_F(CartInstallDialogTest, OkOnAReadyPrinterSendsTheFileAndConfirms) {
 // Two-way communication off on a USB port: no question before the file;
 // the printer was busy before it, so it is asked until it is not.
 TEST_F(CartInstallDialogTest, APrinterBusyBeforeTheFileIsAskedUntilItIsReady) {
-  host.onHostThread([this] {
-    window->m_bBidi = 0;
-    window->m_PortInfo.iPortType = 2;
-    window->m_InfoStruct.iStatus = 4;
-    return 1;
-  });
-  scriptStates({4, 4, 1});
+  withoutTwoWay(2, 4);
+  scriptStates({4, 1});
   HWND dialog = run();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
@@ -98,13 +104,7 @@ TEST_F(CartInstallDialogTest, APrinterBusyBeforeTheFileIsAskedUntilItIsReady) {
 // The wait is bounded: past it the user is told and may cancel; while it
 // runs the dialog keeps answering.
 TEST_F(CartInstallDialogTest, AWaitThatReachesItsBoundIsToldAndCancelEndsIt) {
-  host.onHostThread([this] {
-    window->m_bBidi = 0;
-    window->m_PortInfo.iPortType = 1;
-    window->m_InfoStruct.iStatus = 2;
-    return 1;
-  });
-  scriptStates({2});
+  withoutTwoWay(1, 2);
   HWND dialog = run(3);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
@@ -117,13 +117,7 @@ TEST_F(CartInstallDialogTest, AWaitThatReachesItsBoundIsToldAndCancelEndsIt) {
 }
 
 TEST_F(CartInstallDialogTest, CancelWhileThePrinterIsBusyStopsTheWait) {
-  host.onHostThread([this] {
-    window->m_bBidi = 0;
-    window->m_PortInfo.iPortType = 1;
-    window->m_InfoStruct.iStatus = 2;
-    return 1;
-  });
-  scriptStates({2});
+  withoutTwoWay(1, 2);
   HWND dialog = run();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
