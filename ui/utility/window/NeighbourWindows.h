@@ -4,7 +4,9 @@
 // the window's own reminder, DIZO, media and printer-chooser dialogs. Each
 // is a window of its own template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
-// members the window sets on it. Their content belongs to their own work.
+// members the window sets on it. Their content belongs to their own work;
+// the alignment wizard and the device file dialog have theirs already
+// (ui/utility/wizards), included here for the window's topics.
 #pragma once
 
 #include "platform/classlib/classlib.h"
