@@ -201,6 +201,9 @@ class CXKUTabDlg : public CDialog {
   PORTINFO m_ShownPortInfo{};
 
   BOOL m_bCartChangeRunning = 0;
+  // Set by a wizard that cancelled the device's cartridge change: the
+  // cartridge flow then shows its problem dialog once.
+  BOOL m_bShowCartProblemDlg = 0;
   BOOL m_bInstallPathFlag = 0;
   BOOL m_bAlignmentDone = 0;
   BOOL m_bPromptNewCart1 = 0;

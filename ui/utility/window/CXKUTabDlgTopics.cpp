@@ -235,7 +235,6 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
     }
     case 306:
       RunCartInstallDialog();
-      ExitXKU(kCloserNothing);
       return 0;
     case 308:
       RunQualityDialog();
@@ -411,8 +410,11 @@ void CXKUTabDlg::RunCartInstallDialog() {
   DoCallback(CBOpenSession, nullptr, 0, 0);
   m_pCartInstallDlg = new CCartInstallDlg(nullptr);
   m_pCartInstallDlg->DoModal();
+  // The dialog ends the session itself; one that never ran has not.
+  const bool reported = m_pCartInstallDlg->Reported();
   delete m_pCartInstallDlg;
   m_pCartInstallDlg = nullptr;
+  if (!reported) ExitXKU(kCloserCartInstall);
 }
 
 void CXKUTabDlg::RunQualityDialog() {

@@ -105,8 +105,6 @@ void CXKUChildSheet::PostNcDestroy() {
 CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
     : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
 
-CAlignWizardSheet::CAlignWizardSheet(CWnd*) : CXKUChildSheet(6903, 1, kCloserAlignment) {}
-
 CCleanAndTestCartWizardSheet::CCleanAndTestCartWizardSheet(CWnd*) : CXKUChildSheet(6905, 1, kCloserCleanAndTest) {}
 
 CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
@@ -125,8 +123,6 @@ void CInkReorderDlg::BuildSuppliesLink() {
   if (address.Find("http://") == 0 || address.Find("https://") == 0)
     ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
 }
-
-CCartInstallDlg::CCartInstallDlg(CWnd*) : CXKUChildDlg(6372, kCloserCartInstall) {}
 
 CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
 

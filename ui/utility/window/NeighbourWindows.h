@@ -4,11 +4,15 @@
 // the window's own reminder, DIZO, media and printer-chooser dialogs. Each
 // is a window of its own template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
-// members the window sets on it. Their content belongs to their own work.
+// members the window sets on it. Their content belongs to their own work;
+// the alignment wizard and the device file dialog have theirs already
+// (ui/utility/wizards), included here for the window's topics.
 #pragma once
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/wizards/CAlignWizardSheet.h"
+#include "ui/utility/wizards/CCartInstallDlg.h"
 
 #include <functional>
 
@@ -88,11 +92,6 @@ class CCartVerificationSheet : public CXKUChildSheet {
   BYTE m_bAioFirstPageFlag = 1;
 };
 
-class CAlignWizardSheet : public CXKUChildSheet {
- public:
-  explicit CAlignWizardSheet(CWnd* parent);
-};
-
 class CCleanAndTestCartWizardSheet : public CXKUChildSheet {
  public:
   explicit CCleanAndTestCartWizardSheet(CWnd* parent);
@@ -125,11 +124,6 @@ class CInkReorderDlg : public CXKUChildDlg {
   // Opens the supplies web address without showing the dialog.
   void BuildSuppliesLink();
   int m_nFlag = 1;
-};
-
-class CCartInstallDlg : public CXKUChildDlg {
- public:
-  explicit CCartInstallDlg(CWnd* parent);
 };
 
 class CXKUMediaQualityDlg : public CXKUChildDlg {

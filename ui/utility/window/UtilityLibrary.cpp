@@ -27,6 +27,7 @@ void anchor() {}
 
 int callDepth = 0;
 std::vector<std::unique_ptr<CXKUTabDlg>> retired;
+std::vector<std::unique_ptr<CWnd>> retiredWindows;
 bool freeResourcesWhenCollected = false;
 
 std::string folderOf(HMODULE module) {
@@ -107,7 +108,17 @@ void RetireSession(CXKUTabDlg* session) {
   PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
+void RetireWindow(CWnd* window) {
+  if (!window) return;
+  retiredWindows.emplace_back(window);
+  PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void CollectRetiredSessions() {
+  // A window may have belonged to a retired session: it goes first.
+  auto windows = std::move(retiredWindows);
+  retiredWindows.clear();
+  windows.clear();
   if (retired.empty()) return;
   // Windows go before the resources they were made from.
   auto ended = std::move(retired);

@@ -52,6 +52,9 @@ void FreeBitmapLibrary();
 // the stack: it is deleted when the outermost export or message filter
 // returns, and the resource library freed after it.
 void RetireSession(CXKUTabDlg* session);
+// A modeless window of the session whose window is gone while its handlers
+// may still be on the stack: deleted when the retired sessions are.
+void RetireWindow(CWnd* window);
 // Counts the exports and filter calls on the stack.
 class CallScope {
  public:

@@ -394,6 +394,7 @@ TEST_F(UtilityWindowTest, ATopicForAnOpenWindowIsCarriedOutThereAndASecondInitOp
 
 TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
   // The alignment sheet, then the window on top of it.
+  host.pushStatus({1, 0, 0, ink, {}});
   ASSERT_EQ(init(304), 1);
   HWND sheet = windowOf("Align the cartridges");
   ASSERT_NE(sheet, nullptr);
@@ -404,11 +405,12 @@ TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
   EXPECT_TRUE(ui.waitUntilGone(window));
   EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{});
-  // The sheet is the last window: its end ends the session.
+  // The sheet is the last window: its end closes the device session and
+  // ends the utility session.
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(sheet))));
   EXPECT_TRUE(host.waitForCall(6));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
-  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6});
+  EXPECT_EQ(codes(host.calls(), before), (std::vector<std::int32_t>{8, 6}));
   // The session is gone: a topic finds nothing.
   EXPECT_EQ(displayTopic(100), 0);
 }

@@ -32,7 +32,10 @@ int PrintTheAlignment(CXKUTabDlg& window, BOOL bAutomaticAlignment, BOOL bAutoAl
   }
   window.DoCallback(CBGetStatus, &window.m_InfoStruct, 0, 0);
   // A cartridge change the device started must not hold the pattern back.
-  if (window.m_bCartChangeRunning) window.DoCallback(CBCancelJob, nullptr, 0, 0);
+  if (window.m_bCartChangeRunning) {
+    window.DoCallback(CBCancelJob, nullptr, 0, 0);
+    window.m_bShowCartProblemDlg = 1;
+  }
   if (bAutomaticAlignment && checkReady() == 0) return 0;
 
   DWORD printStyle = 0;

@@ -34,6 +34,11 @@ int SkinTextSize(UINT id) {
 
 IMPLEMENT_DYNAMIC(CSkinnedWizardPage, CPropertyPage)
 
+LRESULT CSkinnedWizardPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CPropertyPage::WindowProc(message, wParam, lParam);
+}
+
 BEGIN_MESSAGE_MAP(CSkinnedWizardPage, CPropertyPage)
 ON_WM_ERASEBKGND()
 ON_WM_DRAWITEM()
@@ -65,13 +70,17 @@ void CSkinnedWizardPage::InitSkinButton(CGUIButton& button, UINT normal, UINT pr
   button.SetWindowText(text);
 }
 
-void CSkinnedWizardPage::InitSkinText(transbkstatic& text, UINT textId, UINT sizeId) {
+void CSkinnedWizardPage::InitSkinText(transbkstatic& text, UINT textId, UINT sizeId, COLORREF colour) {
+  InitPlainText(text, textId);
+  text.SetBold();
+  text.SetTextColor(colour);
+  if (sizeId != 0) text.SetSize(SkinTextSize(sizeId));
+}
+
+void CSkinnedWizardPage::InitPlainText(CWnd& text, UINT textId) {
   CString value;
   value.LoadString(textId);
   text.SetWindowText(value);
-  text.SetBold();
-  text.SetTextColor(0);
-  text.SetSize(SkinTextSize(sizeId));
 }
 
 BOOL CSkinnedWizardPage::PreTranslateMessage(MSG* pMsg) {
@@ -110,6 +119,8 @@ BOOL CSkinnedWizardPage::OnEraseBkgnd(CDC* pDC) {
 void CSkinnedWizardPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   SelectOwnPalette(CDC::FromHandle(lpDrawItemStruct->hDC));
   for (CGUIButton* button : m_buttons)
+    if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
+  for (COwnButton* button : m_ownButtons)
     if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
 }
 

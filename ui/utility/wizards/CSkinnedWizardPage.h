@@ -7,6 +7,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIButton.h"
+#include "ui/util/COwnButton.h"
 #include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/CWizardSheet.h"
@@ -57,17 +58,24 @@ class CSkinnedWizardPage : public CPropertyPage {
   void CloseWizard(int result, int windowKind, bool closeSession);
 
  protected:
+  // Messages the host's loop dispatches run in this library's module
+  // state, so that its strings and pictures are found.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Pictures and buttons are painted in the order they are added.
   void AddSkinPicture(CTransStaticBmp& picture) { m_pictures.push_back(&picture); }
   void AddSkinButton(CGUIButton& button) { m_buttons.push_back(&button); }
+  // A button that paints itself: only its owner-draw messages are routed.
+  void AddOwnButton(COwnButton& button) { m_ownButtons.push_back(&button); }
   // A skinned button with its two faces and, when `textId` is not 0, its
   // caption in the sub-heading size.
   void InitSkinButton(CGUIButton& button, UINT normal, UINT pressed, UINT textId);
-  // A text of the page from string `textId`, bold and black in the size
-  // string `sizeId` gives.
-  static void InitSkinText(transbkstatic& text, UINT textId, UINT sizeId);
+  // A text of the page from string `textId`, bold in `colour`, in the size
+  // string `sizeId` gives (0: the template's size).
+  static void InitSkinText(transbkstatic& text, UINT textId, UINT sizeId, COLORREF colour = 0);
+  // A text of the page from string `textId` in the template's font.
+  static void InitPlainText(CWnd& text, UINT textId);
 
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
@@ -86,4 +94,5 @@ class CSkinnedWizardPage : public CPropertyPage {
   unsigned m_keyFilters;
   std::vector<CTransStaticBmp*> m_pictures;
   std::vector<CGUIButton*> m_buttons;
+  std::vector<COwnButton*> m_ownButtons;
 };

@@ -65,7 +65,8 @@ std::int32_t recordCode(std::int32_t code, void*, std::int32_t, std::int32_t) {
 
 class AlignmentLikePage : public CSkinnedWizardPage {
  public:
-  AlignmentLikePage() : CSkinnedWizardPage(6903, Painting::Direct, kCtrlFilter) {}
+  // The automatic alignment's finish page template.
+  AlignmentLikePage() : CSkinnedWizardPage(6371, Painting::Direct, kCtrlFilter) {}
 };
 
 // A sheet of one skinned page on the host's thread, over the utility

@@ -1,0 +1,307 @@
+// End to end: an alignment run from the utility library's alignment topic.
+// The host's part is played by the host double, which carries the
+// library's device actions out with the client library (server, service
+// library and USB simulator behind it): the alignment pattern the edition
+// names is printed from the host's folder of print files and reaches the
+// device byte for byte, and the values the person types reach the device
+// in the host's alignment packet.
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/user/testing/UiDriver.h"
+#include "server/testing/ComTestSetup.h"
+#include "service/api/QmxApi.h"
+#include "sim/Packets.h"
+#include "sim/SimDevice.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/util/HostRecords.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using NoArguments = INT (*)();
+
+constexpr std::uint32_t kPort = 3;
+constexpr DWORD kPrinter = 0x2000 | kPort;
+// Where the host keeps the print files it is asked to send.
+constexpr const char* kPrintFiles = "C:\\PnqtHost\\";
+// The host's own packet for the alignment record: a reply is asked for.
+constexpr std::uint8_t kAlignmentFlags = 0x10;
+constexpr std::uint8_t kAlignmentCommand = 0xE4;
+
+struct ClientApi {
+  decltype(&::QmxInitialize) initialize = nullptr;
+  decltype(&::QmxUninitialize) uninitialize = nullptr;
+  decltype(&::QmxGetClientId) clientId = nullptr;
+  decltype(&::QmxDiscovery) discovery = nullptr;
+  decltype(&::QmxOpenPrinter) openPrinter = nullptr;
+  decltype(&::QmxClosePrinter) closePrinter = nullptr;
+  decltype(&::QmxStartJobPrinter) startJob = nullptr;
+  decltype(&::QmxWritePrinter) write = nullptr;
+  decltype(&::QmxEndJobPrinter) endJob = nullptr;
+  decltype(&::QmxExchangeNpaPrinter) exchangeNpa = nullptr;
+
+  bool load(const char* file) {
+    HMODULE module = LoadLibraryA(file);
+    if (!module) return false;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+          reinterpret_cast<void*>(GetProcAddress(module, name)));
+      return function != nullptr;
+    };
+    return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
+           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
+           find(closePrinter, "QmxClosePrinter") && find(startJob, "QmxStartJobPrinter") &&
+           find(write, "QmxWritePrinter") && find(endJob, "QmxEndJobPrinter") &&
+           find(exchangeNpa, "QmxExchangeNpaPrinter");
+  }
+};
+
+// What the host double needs in its callback.
+ClientApi api;
+DWORD clientId = 0;
+std::mutex hostLock;
+std::vector<DWORD> hostErrors;
+std::vector<ALIGNINFO> alignmentsSent;
+
+void failed(DWORD error) {
+  std::lock_guard lock(hostLock);
+  hostErrors.push_back(error);
+}
+
+// The record as the host's packet carries it: the type and the seventeen
+// values, each 32 bits big-endian.
+sim::Bytes alignmentPayload(const ALIGNINFO& record) {
+  const DWORD fields[] = {record.iAlignmentType, record.iAlign1,  record.iAlign2,  record.iAlign3,  record.iAlign4,
+                          record.iAlign5,        record.iAlign6,  record.iAlign7,  record.iAlign8,  record.iAlign9,
+                          record.iAlign10,       record.iAlign11, record.iAlign12, record.iAlign13, record.iAlign14,
+                          record.iAlign15,       record.iAlign16, record.iAlign17};
+  sim::Bytes payload;
+  for (DWORD field : fields)
+    for (int shift = 24; shift >= 0; shift -= 8) payload.push_back(static_cast<std::uint8_t>(field >> shift));
+  return payload;
+}
+
+sim::Bytes readPrintFile(const std::string& name, DWORD& error) {
+  sim::Bytes bytes;
+  // The library names a file, never a path.
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos) {
+    error = ERROR_INVALID_NAME;
+    return bytes;
+  }
+  HANDLE file = CreateFileA((kPrintFiles + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    return bytes;
+  }
+  unsigned char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  CloseHandle(file);
+  error = ERROR_SUCCESS;
+  return bytes;
+}
+
+void sendPrintFile(const char* name) {
+  DWORD error = ERROR_SUCCESS;
+  const sim::Bytes bytes = readPrintFile(name, error);
+  if (error != ERROR_SUCCESS) return failed(error);
+  if ((error = api.startJob(clientId, kPrinter, 1, "Office Printer", "host", name, nullptr)) != 0) return failed(error);
+  for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(4096, bytes.size() - at));
+    DWORD written = 0;
+    if ((error = api.write(clientId, kPrinter, bytes.data() + at, size, &written)) != 0) return failed(error);
+  }
+  if ((error = api.endJob(clientId, kPrinter)) != 0) failed(error);
+}
+
+void sendAlignment(const ALIGNINFO& record) {
+  {
+    std::lock_guard lock(hostLock);
+    alignmentsSent.push_back(record);
+  }
+  const sim::Bytes packet = sim::npa::packet(kAlignmentFlags, kAlignmentCommand, alignmentPayload(record));
+  unsigned char reply[256] = {};
+  DWORD length = 0;
+  if (const DWORD error = api.exchangeNpa(clientId, kPrinter, packet.data(), static_cast<DWORD>(packet.size()), reply,
+                                          sizeof reply, &length))
+    failed(error);
+}
+
+// The host: device actions through the client library, everything else
+// (the status script, the record of calls) as the host double does.
+std::int32_t deviceHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
+  if (code == CBSendFile && data) sendPrintFile(static_cast<const char*>(data));
+  if (code == CBSendAlignment && data) sendAlignment(*static_cast<ALIGNINFO*>(data));
+  return HostDouble::callback(code, data, b, c);
+}
+
+class AlignmentToDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(com_testing::registerServer());
+    ASSERT_TRUE(com_testing::useUsbTransport());
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    ASSERT_TRUE(api.load("PNQTcomc.dll"));
+    ASSERT_EQ(api.initialize(), 0u);
+    ASSERT_TRUE(host.loaded());
+    // The host's thread calls the client library too.
+    host.onHostThread([] { return static_cast<int>(CoInitializeEx(nullptr, COINIT_MULTITHREADED)); });
+    hostErrors.clear();
+    alignmentsSent.clear();
+  }
+  void TearDown() override {
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+    if (opened) {
+      EXPECT_EQ(api.closePrinter(clientId, kPrinter), 0u);
+    }
+    EXPECT_EQ(api.uninitialize(), 0u);
+    host.onHostThread([] {
+      CoUninitialize();
+      return 1;
+    });
+    device.reset();
+    CoUninitialize();
+  }
+  // The pattern file in the host's folder.
+  static sim::Bytes writePrintFile(const std::string& name) {
+    sim::Bytes pattern;
+    const char* header = "\x1B%-12345X@PJL ENTER LANGUAGE=ALIGN\r\n";
+    pattern.assign(header, header + std::strlen(header));
+    for (int i = 0; i < 10000; ++i) pattern.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    CreateDirectoryA(kPrintFiles, nullptr);
+    HANDLE file = CreateFileA((kPrintFiles + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    DWORD written = 0;
+    WriteFile(file, pattern.data(), static_cast<DWORD>(pattern.size()), &written, nullptr);
+    CloseHandle(file);
+    return written == pattern.size() ? pattern : sim::Bytes{};
+  }
+  HWND control(HWND sheet, int id) {
+    Query query;
+    query.parent = sheet;
+    query.id = id;
+    return ui.find(query);
+  }
+  bool retype(HWND sheet, int id, const std::string& value) {
+    HWND edit = control(sheet, id);
+    if (!edit || !ui.focusOn(edit)) return false;
+    ui.pressKey(edit, VK_END);
+    for (int i = 0; i < 3; ++i) ui.pressKey(edit, VK_BACK);
+    return ui.type(edit, value);
+  }
+
+  HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg", 30000};
+  std::unique_ptr<sim::SimDevice> device;
+  bool opened = false;
+  UiDriver ui{30000};
+};
+
+TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedValuesFollowIt) {
+  // The demo edition: automatic alignment offered, its file names as given.
+  const sim::Bytes pattern = writePrintFile("pnqtalgn.out");
+  ASSERT_FALSE(pattern.empty());
+  sim::Config config;
+  config.identity.portNumber = kPort;
+  config.identity.serialNumber = "AIO0003";
+  device = std::make_unique<sim::SimDevice>(config);
+  ASSERT_EQ(device->plugIn(), 0u);
+  ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
+  ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
+  ASSERT_EQ(api.openPrinter(clientId, kPrinter), 0u);
+  opened = true;
+
+  PORTINFO port{};
+  port.iPortType = 3;
+  std::strcpy(port.SerialNumber, "AIO0003");
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.iLogCartID1 = 80;  // colour
+  ink.iLogCartID2 = 48;  // black
+  ALIGNINFO align{};
+  STATUSINFO status{};
+  status.iStatus = 1;
+  status.lpInk = &ink;
+  status.lpAlign = &align;
+  host.pushStatus({1, 0, 0, ink, align});
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 304, &status, &port, &deviceHost);
+  }),
+            1);
+  HWND sheet = ui.waitFor(Query::ofText("Align the cartridges"));
+  ASSERT_NE(sheet, nullptr);
+
+  // The person chooses the manual way and prints.
+  ASSERT_TRUE(ui.click(control(sheet, 6143)));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(sheet, 6143)) == BST_CHECKED; }));
+  ASSERT_TRUE(ui.click(control(sheet, 6001)));
+  ASSERT_TRUE(device->waitFor(
+      [&] {
+        const sim::Bytes printed = device->printData();
+        return std::search(printed.begin(), printed.end(), pattern.begin(), pattern.end()) != printed.end();
+      },
+      30s));
+  EXPECT_EQ(device->count("jobs"), 1u);
+
+  // The values of the printed page, typed in and sent.
+  HWND first = ui.waitFor([&] {
+    Query query;
+    query.parent = sheet;
+    query.id = 1096;
+    return query;
+  }());
+  ASSERT_NE(first, nullptr);
+  const std::pair<int, const char*> typed[] = {{1096, "7"}, {1099, "8"}, {1098, "10"}, {1097, "12"}};
+  for (const auto& [id, value] : typed) ASSERT_TRUE(retype(sheet, id, value)) << id;
+  ASSERT_TRUE(ui.click(control(sheet, 6090)));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+
+  ALIGNINFO expected{};
+  expected.iAlign1 = 7;
+  expected.iAlign2 = 8;
+  expected.iAlign5 = 10;
+  expected.iAlign6 = 12;
+  expected.iAlign3 = 10;
+  expected.iAlign4 = 12;
+  const sim::Bytes packet = sim::npa::packet(kAlignmentFlags, kAlignmentCommand, alignmentPayload(expected));
+  ASSERT_TRUE(device->waitFor(
+      [&] {
+        const auto requests = device->npaRequests();
+        return std::find(requests.begin(), requests.end(), packet) != requests.end();
+      },
+      30s));
+  {
+    std::lock_guard lock(hostLock);
+    EXPECT_EQ(hostErrors, std::vector<DWORD>{});
+    ASSERT_EQ(alignmentsSent.size(), 1u);
+    EXPECT_EQ(std::memcmp(&alignmentsSent.front(), &expected, sizeof expected), 0);
+  }
+  // The session closed and the library ended.
+  ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  std::vector<std::int32_t> codes;
+  for (const auto& call : host.calls()) codes.push_back(call.code);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
+  EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
+}
+
+}  // namespace
