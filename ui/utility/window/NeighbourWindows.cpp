@@ -107,8 +107,6 @@ CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
 
 CAlignWizardSheet::CAlignWizardSheet(CWnd*) : CXKUChildSheet(6903, 1, kCloserAlignment) {}
 
-CCleanAndTestCartWizardSheet::CCleanAndTestCartWizardSheet(CWnd*) : CXKUChildSheet(6905, 1, kCloserCleanAndTest) {}
-
 CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
     : CXKUChildSheet(6907, 1, kCloserPostInstall), m_nTopic(topic) {}
 

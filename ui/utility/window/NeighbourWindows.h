@@ -93,11 +93,6 @@ class CAlignWizardSheet : public CXKUChildSheet {
   explicit CAlignWizardSheet(CWnd* parent);
 };
 
-class CCleanAndTestCartWizardSheet : public CXKUChildSheet {
- public:
-  explicit CCleanAndTestCartWizardSheet(CWnd* parent);
-};
-
 class CInstallBackendWizardSheet : public CXKUChildSheet {
  public:
   CInstallBackendWizardSheet(int topic, CWnd* parent);
