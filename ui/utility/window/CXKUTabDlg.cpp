@@ -708,7 +708,10 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   CenterWindow();
 
   // Every page once, so that each has its window.
-  for (int page = 1; page < kPageCount; ++page) m_pTabSheet->ShowPageNumber(page);
+  for (int page = 1; page < kPageCount; ++page) {
+    m_pTabSheet->ShowPageNumber(page);
+    m_pTabSheet->PreparePage(page);
+  }
   m_pTabSheet->ShowPageNumber(0);
 
   WriteHomeStatus(&m_InfoStruct, true);

@@ -350,12 +350,15 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
     case 204:
     case 207:
     case 210:
+      SelectPage(3, false);
+      return 1;
     case 206:
     case 209:
     case 212:
     case 304:
     case 305:
       SelectPage(3, false);
+      if (m_pTabSheet) m_pTabSheet->PressInkPageButton(topic == 304 ? 6072 : topic == 305 ? 6073 : 6070);
       return 1;
     case 214:
     case 222:
