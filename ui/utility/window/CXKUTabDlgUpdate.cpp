@@ -233,12 +233,14 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
     CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
     if (m_PortInfo.iPortType == kPortTypeUnreachable) {
       if (m_PrevPortInfo.iPortType != kPortTypeUnreachable) {
+        if (m_pTabSheet) m_pTabSheet->RefreshTroubleshooting();
         if (home && home->m_hWnd) SetLine(home->m_StatusLine, 6246);
         WriteGenericMedia();
         statusShown = true;
         mediaChanged = true;
       }
     } else {
+      if (m_pTabSheet) m_pTabSheet->RefreshTroubleshooting();
       statusShown = true;
       WriteStatusLine(status->iStatus, &m_StatusError);
       if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1) &&

@@ -2,6 +2,7 @@
 
 #include "ui/utility/ink/CXKUInkCartridgePage.h"
 #include "ui/utility/ink/CXKUInkTanksPage.h"
+#include "ui/utility/ink/CXKUTroubleshootingPage.h"
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUPendingPage.h"
 #include "ui/utility/window/SkinPainting.h"
@@ -50,8 +51,13 @@ void CXKUTabSheet::DropDownPendingCombo() {
 }
 
 void CXKUTabSheet::PreparePage(int page) {
+  if (page == 2 && m_pTroubleshootingPage) m_pTroubleshootingPage->PreparePage();
   if (page == 3 && m_pInkTanksPage) m_pInkTanksPage->PreparePage();
   if (page == 3 && m_pInkCartridgePage) m_pInkCartridgePage->PreparePage();
+}
+
+void CXKUTabSheet::RefreshTroubleshooting() {
+  if (m_pTroubleshootingPage) m_pTroubleshootingPage->RefreshStatus();
 }
 
 void CXKUTabSheet::PressInkPageButton(UINT id) {
