@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr WORD kInstallCommandRecord = 24595;
 constexpr WORD kOrderCommandRecord = 24596;
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 bool Unreachable(DWORD portType) { return IsNetworkPort(portType) || portType == kPortTypeUnreachable; }
 
 }  // namespace

@@ -78,7 +78,7 @@ bool CXKUSkinnedPage::Option(const char* name, DWORD value) {
 
 void CXKUSkinnedPage::PrepareFooter(Footer footer) {
   for (CGUIButton* button : {&footer.close, &footer.help, &footer.apply, &footer.discard})
-    button->Initialize(6331, 6332, RGB(0, 255, 0), 0);
+    button->Initialize(6331, 6332, kGreen, 0);
   if (Option("IDO_ORDER_INKCART_BUTTONS_OPTION", 1)) {
     SetText(footer.apply, 6054);
     SetText(footer.discard, 6094);

@@ -39,6 +39,10 @@ class CXKUSkinnedPage : public CPropertyPage {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // The skin's transparent colour and the links' text colour.
+  static constexpr COLORREF kGreen = RGB(0, 255, 0);
+  static constexpr COLORREF kWhite = RGB(255, 255, 255);
+
   static void SetText(CWnd& control, UINT id);
   // Ten times the number string `id` holds: a heading's font size.
   static int SizeFromString(UINT id);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 // The help command that opens the help file's contents tab.
 constexpr UINT kHelpTab = 15;
 

@@ -9,12 +9,12 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/ink/CPaperFeedHelpDlg.h"
+#include "ui/utility/ink/testing/PageDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,25 +38,6 @@ std::vector<std::int32_t> codes(const std::vector<ui::testing::HostCall>& calls,
   std::vector<std::int32_t> result;
   for (std::size_t i = from; i < calls.size(); ++i) result.push_back(calls[i].code);
   return result;
-}
-
-std::vector<std::string> helpShown() {
-  std::ifstream log(platform::rootPath() + "/user/help.log");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(log, line);) lines.push_back(line);
-  return lines;
-}
-
-// The help line's window and context: "pnqtxku.hlp>status 1 998".
-std::string lastHelp() {
-  const std::vector<std::string> lines = helpShown();
-  if (lines.empty()) return "";
-  std::string line = lines.back();
-  const std::size_t name = line.rfind('\\');
-  if (name != std::string::npos) line = line.substr(name + 1);
-  for (char& c : line)
-    if (c == '\t') c = ' ';
-  return line;
 }
 
 class InkPagesTest : public ::testing::Test {
@@ -111,14 +92,7 @@ class InkPagesTest : public ::testing::Test {
   int terminate() {
     return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
   }
-  // A link's command, given on the host's thread as its click would be.
-  bool clickLink(HWND link) {
-    return host.onHostThread([link] {
-      ::SendMessageA(::GetParent(link), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(link), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(link));
-      return 1;
-    }) == 1;
-  }
+  bool clickLink(HWND link) { return ui::testing::pressControl(host, link); }
   HWND control(HWND page, int id) { return ui.find(Query::ofClass("Static").in(page).withId(id).includingHidden()); }
   // The command of a control whose task runs a modal window, given on the
   // host's thread as its click would be; it returns once that window has
@@ -179,7 +153,8 @@ TEST_F(InkPagesTest, EachCartridgeTaskLinkOpensItsWindow) {
   } helps[] = {{6071, "pnqtxku.hlp>status 1 998"}, {6077, "pnqtxku.hlp 1 219"}};
   for (const auto& h : helps) {
     ASSERT_TRUE(clickLink(control(page, h.link)));
-    EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == h.help; })) << h.link << ": " << lastHelp();
+    EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == h.help; }))
+        << h.link << ": " << ui::testing::lastHelpShown();
   }
 }
 
@@ -204,7 +179,8 @@ TEST_F(InkPagesTest, ABusyPrinterOrANetworkPortOpensNoTask) {
   for (int id : {6070, 6072, 6073, 6076}) EXPECT_FALSE(ui.isEnabled(control(page, id))) << id;
   EXPECT_TRUE(ui.isEnabled(control(page, 6071)));
   ASSERT_TRUE(clickLink(control(page, 6071)));
-  EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == "pnqtxku.hlp>status 1 998"; })) << lastHelp();
+  EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp>status 1 998"; }))
+      << ui::testing::lastHelpShown();
 }
 
 // Without cartridge information from the edition the session decides: a
@@ -258,7 +234,8 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(order))));
   finishClick();
   ASSERT_TRUE(clickLink(control(page, 6076)));
-  EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == "pnqtxku.hlp 1 219"; })) << lastHelp();
+  EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp 1 219"; }))
+      << ui::testing::lastHelpShown();
   terminate();
 
   port.iPortType = 9;

@@ -7,11 +7,11 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/ink/testing/PageDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +29,6 @@ using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
 using StatusFunction = INT (*)(STATUSINFO*);
 using NoArguments = INT (*)();
-
-std::string lastHelp() {
-  std::ifstream log(platform::rootPath() + "/user/help.log");
-  std::string last;
-  for (std::string line; std::getline(log, line);) last = line;
-  const std::size_t name = last.rfind('\\');
-  if (name != std::string::npos) last = last.substr(name + 1);
-  for (char& c : last)
-    if (c == '\t') c = ' ';
-  return last;
-}
 
 class TroubleshootingPageTest : public ::testing::Test {
  protected:
@@ -86,14 +75,7 @@ class TroubleshootingPageTest : public ::testing::Test {
       texts.push_back(ui.isVisible(control(page, id)) ? ui.text(control(page, id)) : "-");
     return texts;
   }
-  bool press(HWND page, int id) {
-    HWND link = control(page, id);
-    return host.onHostThread([link] {
-      ::SendMessageA(::GetParent(link), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(link), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(link));
-      return 1;
-    }) == 1;
-  }
+  bool press(HWND page, int id) { return ui::testing::pressControl(host, control(page, id)); }
 
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
   UiDriver ui;
@@ -150,7 +132,7 @@ TEST_F(TroubleshootingPageTest, TheHeadlineAndLinksFollowEachStatusAndTheLinksOp
     ASSERT_EQ(update(), 1);
     EXPECT_TRUE(ui.waitUntil([&] { return shown(page) == c.texts; })) << testing::PrintToString(shown(page));
     ASSERT_TRUE(press(page, c.link));
-    EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == c.help; })) << lastHelp();
+    EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
   }
   const struct {
     int link;
@@ -162,7 +144,8 @@ TEST_F(TroubleshootingPageTest, TheHeadlineAndLinksFollowEachStatusAndTheLinksOp
                {6058, "pnqtxku.hlp 15 4294967294"}};
   for (const auto& f : fixed) {
     ASSERT_TRUE(press(page, f.link));
-    EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == f.help; })) << f.link << ": " << lastHelp();
+    EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == f.help; }))
+        << f.link << ": " << ui::testing::lastHelpShown();
   }
 }
 
@@ -176,7 +159,8 @@ TEST_F(TroubleshootingPageTest, TheEditionChoosesTheFourthTopicAndHidesTheSuppor
   EXPECT_FALSE(ui.isVisible(control(page, 6016)));
   EXPECT_FALSE(ui.isVisible(control(page, 6040)));
   ASSERT_TRUE(press(page, 6057));
-  EXPECT_TRUE(ui.waitUntil([&] { return lastHelp() == "pnqtxku.hlp 1 310"; })) << lastHelp();
+  EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp 1 310"; }))
+      << ui::testing::lastHelpShown();
 }
 
 }  // namespace
