@@ -98,6 +98,11 @@ void HostDouble::pushStatus(const ScriptedStatus& status) {
   statuses_.push_back(status);
 }
 
+void HostDouble::setAction(std::int32_t code, Action action) {
+  std::lock_guard lock(mutex_);
+  actions_.emplace_back(code, std::move(action));
+}
+
 void HostDouble::setAnswer(std::int32_t code, std::int32_t answer) {
   std::lock_guard lock(mutex_);
   answers_.emplace_back(code, answer);
@@ -129,11 +134,18 @@ bool HostDouble::waitForCalls(std::size_t count) {
 
 std::int32_t HostDouble::answer(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2) {
   std::int32_t result = 1;
+  Action action;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [acted, what] : actions_)
+      if (acted == code) action = what;
+  }
+  if (action) result = action(data, value1, value2);
   {
     std::lock_guard lock(mutex_);
     calls_.push_back({code, value1, value2});
     for (const auto& [answered, value] : answers_)
-      if (answered == code) result = value;
+      if (answered == code && !action) result = value;
     if (code == statusCode_ && data) {
       if (!statuses_.empty()) {
         lastStatus_ = statuses_.front();

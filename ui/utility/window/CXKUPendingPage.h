@@ -26,18 +26,6 @@ class CXKUPrinterFeaturesPage : public CXKUPendingPage {
   void DropDownCombo(int combo) { m_nLastDropDown = combo; }
   int m_nLastDropDown = 0;
 };
-class CXKUTroubleshootingPage : public CXKUPendingPage {
- public:
-  CXKUTroubleshootingPage() : CXKUPendingPage(6073) {}
-};
-class CXKUInkCartridgePage : public CXKUPendingPage {
- public:
-  CXKUInkCartridgePage() : CXKUPendingPage(6074) {}
-};
-class CXKUInkTanksPage : public CXKUPendingPage {
- public:
-  CXKUInkTanksPage() : CXKUPendingPage(6075) {}
-};
 class CXKUContactInfoPage : public CXKUPendingPage {
  public:
   CXKUContactInfoPage() : CXKUPendingPage(6076) {}

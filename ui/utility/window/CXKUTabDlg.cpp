@@ -2,6 +2,7 @@
 
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
+#include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -707,7 +708,10 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   CenterWindow();
 
   // Every page once, so that each has its window.
-  for (int page = 1; page < kPageCount; ++page) m_pTabSheet->ShowPageNumber(page);
+  for (int page = 1; page < kPageCount; ++page) {
+    m_pTabSheet->ShowPageNumber(page);
+    m_pTabSheet->PreparePage(page);
+  }
   m_pTabSheet->ShowPageNumber(0);
 
   WriteHomeStatus(&m_InfoStruct, true);

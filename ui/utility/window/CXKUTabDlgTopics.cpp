@@ -2,6 +2,7 @@
 #include "platform/kernel/kernel.h"
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/UtilityExports.h"
+#include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -222,15 +223,10 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       }
       if (topic == 304 ? Live(m_pAlignWizard) : Live(m_pCleanWizard)) return 0;
       DoCallback(CBOpenSession, nullptr, 0, 0);
-      if (topic == 304) {
-        auto* sheet = new CAlignWizardSheet(nullptr);
-        sheet->NoTabs();
-        OpenModeless(m_pAlignWizard, sheet);
-      } else {
-        auto* sheet = new CCleanAndTestCartWizardSheet(nullptr);
-        sheet->NoTabs();
-        OpenModeless(m_pCleanWizard, sheet);
-      }
+      if (topic == 305) return CCleanAndTestCartWizardSheet::OpenForTopic(*this);
+      auto* sheet = new CAlignWizardSheet(nullptr);
+      sheet->NoTabs();
+      OpenModeless(m_pAlignWizard, sheet);
       return 1;
     }
     case 306:

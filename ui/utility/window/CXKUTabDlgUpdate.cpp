@@ -233,12 +233,14 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
     CXKUHomePage* home = m_pTabSheet ? m_pTabSheet->m_pHomePage.get() : nullptr;
     if (m_PortInfo.iPortType == kPortTypeUnreachable) {
       if (m_PrevPortInfo.iPortType != kPortTypeUnreachable) {
+        if (m_pTabSheet) m_pTabSheet->RefreshTroubleshooting();
         if (home && home->m_hWnd) SetLine(home->m_StatusLine, 6246);
         WriteGenericMedia();
         statusShown = true;
         mediaChanged = true;
       }
     } else {
+      if (m_pTabSheet) m_pTabSheet->RefreshTroubleshooting();
       statusShown = true;
       WriteStatusLine(status->iStatus, &m_StatusError);
       if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1) &&
@@ -350,12 +352,15 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
     case 204:
     case 207:
     case 210:
+      SelectPage(3, false);
+      return 1;
     case 206:
     case 209:
     case 212:
     case 304:
     case 305:
       SelectPage(3, false);
+      if (m_pTabSheet) m_pTabSheet->PressInkPageButton(topic == 304 ? 6072 : topic == 305 ? 6073 : 6070);
       return 1;
     case 214:
     case 222:

@@ -1,5 +1,8 @@
 #include "ui/utility/window/CXKUTabSheet.h"
 
+#include "ui/utility/ink/CXKUInkCartridgePage.h"
+#include "ui/utility/ink/CXKUInkTanksPage.h"
+#include "ui/utility/ink/CXKUTroubleshootingPage.h"
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUPendingPage.h"
 #include "ui/utility/window/SkinPainting.h"
@@ -45,6 +48,21 @@ CXKUTabSheet::~CXKUTabSheet() {
 void CXKUTabSheet::DropDownPendingCombo() {
   if (m_nDropDownCombo >= 1 && m_nDropDownCombo <= 3 && m_pFeaturesPage)
     m_pFeaturesPage->DropDownCombo(m_nDropDownCombo);
+}
+
+void CXKUTabSheet::PreparePage(int page) {
+  if (page == 2 && m_pTroubleshootingPage) m_pTroubleshootingPage->PreparePage();
+  if (page == 3 && m_pInkTanksPage) m_pInkTanksPage->PreparePage();
+  if (page == 3 && m_pInkCartridgePage) m_pInkCartridgePage->PreparePage();
+}
+
+void CXKUTabSheet::RefreshTroubleshooting() {
+  if (m_pTroubleshootingPage) m_pTroubleshootingPage->RefreshStatus();
+}
+
+void CXKUTabSheet::PressInkPageButton(UINT id) {
+  CWnd* page = m_pInkTanksPage ? static_cast<CWnd*>(m_pInkTanksPage.get()) : m_pInkCartridgePage.get();
+  if (page && page->m_hWnd) page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
 void CXKUTabSheet::OnClose() { DestroyWindow(); }

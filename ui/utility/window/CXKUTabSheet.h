@@ -23,6 +23,13 @@ class CXKUTabSheet : public CWizardSheet {
   ~CXKUTabSheet() override;
 
   void DropDownPendingCombo();
+  // The page's own preparation once it has its window (the window shows
+  // every page once while building the sheet).
+  void PreparePage(int page);
+  // The troubleshooting page's headline and links from the new status.
+  void RefreshTroubleshooting();
+  // A topic's task of the ink page, as if its button had been pressed.
+  void PressInkPageButton(UINT id);
 
   STATUSINFO* m_pStatus = nullptr;
   std::unique_ptr<CXKUHomePage> m_pHomePage;

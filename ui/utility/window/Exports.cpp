@@ -2,6 +2,7 @@
 // library's module state, logs its name and lets no exception out.
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
 #include "ui/utility/window/CXKUTabDlg.h"

@@ -105,8 +105,6 @@ void CXKUChildSheet::PostNcDestroy() {
 CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
     : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
 
-CCleanAndTestCartWizardSheet::CCleanAndTestCartWizardSheet(CWnd*) : CXKUChildSheet(6905, 1, kCloserCleanAndTest) {}
-
 CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
     : CXKUChildSheet(6907, 1, kCloserPostInstall), m_nTopic(topic) {}
 

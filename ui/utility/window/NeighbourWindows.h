@@ -92,11 +92,6 @@ class CCartVerificationSheet : public CXKUChildSheet {
   BYTE m_bAioFirstPageFlag = 1;
 };
 
-class CCleanAndTestCartWizardSheet : public CXKUChildSheet {
- public:
-  explicit CCleanAndTestCartWizardSheet(CWnd* parent);
-};
-
 class CInstallBackendWizardSheet : public CXKUChildSheet {
  public:
   CInstallBackendWizardSheet(int topic, CWnd* parent);

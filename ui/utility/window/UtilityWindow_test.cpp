@@ -92,13 +92,19 @@ class UtilityWindowTest : public ::testing::Test {
   }
   HWND utilityWindow() { return ui.waitFor(Query::ofText(kCaption)); }
   HWND windowOf(const std::string& caption) { return ui.waitFor(Query::ofText(caption)); }
-  // The text of a control of the visible page that holds it.
+  // The home page: the page of the status line (other pages share its
+  // footer's ids).
+  HWND homePage(HWND window) {
+    HWND status = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
+    return status ? ::GetParent(status) : window;
+  }
+  // The text of a control of the home page.
   std::string homeText(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
     return control ? ui.text(control) : std::string("<none>");
   }
   bool homeShows(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
     return control && ui.isVisible(control);
   }
   // The title of the page shown: each page's first text.

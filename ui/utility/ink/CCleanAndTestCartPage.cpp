@@ -1,0 +1,132 @@
+#include "ui/utility/ink/CCleanAndTestCartPage.h"
+
+#include "ui/util/UtilityExports.h"
+#include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
+#include "ui/utility/ink/CleaningPlan.h"
+#include "ui/utility/window/CNotReadyDlg.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+namespace {
+
+constexpr UINT kNoCleaningMessage = 6420;
+constexpr UINT kSendFailedMessage = 6421;
+constexpr UINT kWizardCaption = 6148;
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CCleanAndTestCartPage, CSkinnedWizardPage)
+
+CCleanAndTestCartPage::CCleanAndTestCartPage(UINT templateId)
+    : CSkinnedWizardPage(templateId, Painting::Buffered, kEnterFilter) {}
+
+CCleanAndTestCartPage::~CCleanAndTestCartPage() = default;
+
+LRESULT CCleanAndTestCartPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CSkinnedWizardPage::WindowProc(message, wParam, lParam);
+}
+
+void CCleanAndTestCartPage::DoDataExchange(CDataExchange* pDX) {
+  CSkinnedWizardPage::DoDataExchange(pDX);
+  DDX_Control(pDX, 6023, m_Picture6023);
+  DDX_Control(pDX, 6164, m_Picture6164);
+  DDX_Control(pDX, 6017, m_Heading);
+}
+
+BOOL CCleanAndTestCartPage::OnInitDialog() {
+  CSkinnedWizardPage::OnInitDialog();
+  InitSkinText(m_Heading, 63, kTitleSize);
+  m_Picture6164.Initialize(6344, kSkinTransparent, CTransStaticBmp::Position(2));
+  AddSkinPicture(m_Picture6023);
+  AddSkinPicture(m_Picture6164);
+  return TRUE;
+}
+
+void CCleanAndTestCartPage::SetText(transbkstatic& control, UINT id) {
+  CString text;
+  text.LoadString(id);
+  control.SetWindowText(text);
+}
+
+void CCleanAndTestCartPage::InitInstructions(transbkstatic& step6068, transbkstatic& step6081, transbkstatic& step6086,
+                                             transbkstatic& step6123, transbkstatic& step6124, UINT thirdPageStep6086) {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  if (window) m_Carrier.GetCarrierState(window->m_InkInfo);
+  const DWORD style = window ? window->m_InkInfo.InkStyle : 0;
+  m_Picture6023.Initialize(CleaningPictureFor(m_Carrier.m_CarrierState, style), kSkinTransparent,
+                           CTransStaticBmp::Position(2));
+  // Editions without ramps clean in two steps; the others in five.
+  const bool twoSteps = g_XkuProduct.CompareSetting("IDO_CLEANPAGE_RAMPS", static_cast<DWORD>(0)) != FALSE;
+  SetText(step6068, twoSteps ? 6418 : 6272);
+  SetText(step6086, thirdPageStep6086 ? thirdPageStep6086 : twoSteps ? 6419 : 6274);
+  if (twoSteps) {
+    for (transbkstatic* step : {&step6081, &step6123, &step6124}) step->ShowWindow(SW_HIDE);
+    return;
+  }
+  SetText(step6081, 6273);
+  SetText(step6123, 6275);
+  SetText(step6124, 6276);
+}
+
+BOOL CCleanAndTestCartPage::EnsurePrinterReady() {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  if (!window) return FALSE;
+  // Without two-way communication on a local port the state cannot be read.
+  if (!window->m_bBidi && (window->m_PortInfo.iPortType == 1 || window->m_PortInfo.iPortType == 2)) return TRUE;
+  window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
+  if (window->m_InfoStruct.lpInk && window->m_InfoStruct.lpInk != &window->m_InkInfo)
+    window->m_InkInfo = *window->m_InfoStruct.lpInk;
+  m_pNotReadyDlg = new CNotReadyDlg();
+  const int ready = m_pNotReadyDlg->CheckPrinterReady();
+  delete m_pNotReadyDlg;
+  m_pNotReadyDlg = nullptr;
+  return ready != 0;
+}
+
+void CCleanAndTestCartPage::ShowError(UINT message) {
+  CString text;
+  CString caption;
+  text.LoadString(message);
+  caption.LoadString(kWizardCaption);
+  QzvMessageBox(GetSafeHwnd(), text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CCleanAndTestCartPage::Clean(bool openSession, int nextPage) {
+  if (!EnsurePrinterReady()) return false;
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  if (!window) return false;
+  if (openSession && window->DoCallback(CBOpenSession, nullptr, 0, 0) == 0) return false;
+  m_Carrier.GetCarrierState(window->m_InkInfo);
+  const CleaningPlan plan = CleaningPlanFor(m_Carrier.m_CarrierState);
+  if (!plan.suffix) {
+    // No cleaning file fits these cartridges: printing any other would
+    // not clean them.
+    g_XkuSpy.OutputData(CString("No cleaning for the carrier state"));
+    g_XkuSpy.OutputData(m_Carrier.m_CarrierState);
+    ShowError(kNoCleaningMessage);
+    return false;
+  }
+  std::string file = CleaningFileFor(m_Carrier.m_CarrierState);
+  if (window->DoCallback(CBSendFile, file.data(), 0, 0) == 0) {
+    ShowError(kSendFailedMessage);
+    CloseRoutine();
+    return false;
+  }
+  for (WORD record : plan.usage)
+    if (record) g_XkuActivity.WriteData(record, window->m_PortInfo.SerialNumber);
+  if (CWizardSheet* sheet = GetSheet()) sheet->ShowPageNumber(nextPage);
+  return true;
+}
+
+void CCleanAndTestCartPage::CloseRoutine() {
+  CWizardSheet* sheet = GetSheet();
+  if (sheet && !sheet->m_nModal) {
+    if (CXKUTabDlg* window = g_pXKUTabDlg) window->DoCallback(CBCloseSession, nullptr, 0, 0);
+    // The button that was clicked is still in its handlers: the sheet and
+    // its pages go once the click is over.
+    sheet->PostMessage(CCleanAndTestCartWizardSheet::kEndModeless);
+    return;
+  }
+  CloseWizard(0, kCloserCleanAndTest, true);
+}

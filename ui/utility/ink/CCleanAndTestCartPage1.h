@@ -1,0 +1,26 @@
+// The first page of the clean-and-test wizard: what a cleaning does, and
+// the buttons that start it or leave.
+#pragma once
+
+#include "ui/utility/ink/CCleanAndTestCartPage.h"
+
+class CCleanAndTestCartPage1 : public CCleanAndTestCartPage {
+ public:
+  DECLARE_DYNCREATE(CCleanAndTestCartPage1)
+  static constexpr UINT kTemplate = 6249;
+  CCleanAndTestCartPage1();
+
+  CGUIButton m_btnClean;
+  CGUIButton m_btnCancel;
+  transbkstatic m_Step6020;
+  transbkstatic m_Step6021;
+  transbkstatic m_Step6018;
+  transbkstatic m_Step6019;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,56 @@
+// How to clean the paper-feed rollers: a heading, a sub-heading and up to
+// five steps with three pictures, worded by the model's options (manual
+// feed, a fourth step, and which printer button the steps name). Run
+// modally from the ink-cartridges page; it sends nothing to the printer.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/util/COwnButton.h"
+#include "ui/util/CPalette256.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/transbkstatic.h"
+
+// The texts of steps 6086 and 6088 and the picture of 6087 by the button
+// options: select, arrow, else the paper-feed button; the power-resume
+// model names its own button whatever the others say.
+struct PaperFeedWording {
+  UINT step6086;
+  UINT step6088;
+  UINT picture6087;
+};
+PaperFeedWording PaperFeedWordingFor(bool selectButton, bool arrowButton, bool powerResume);
+
+class CPaperFeedHelpDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 6101;
+  explicit CPaperFeedHelpDlg(CWnd* parent);
+  ~CPaperFeedHelpDlg() override;
+
+  COwnButton m_btnClose;
+  CTransStaticBmp m_Picture6087;
+  CTransStaticBmp m_Picture6050;
+  CTransStaticBmp m_Picture6089;
+  transbkstatic m_Heading;
+  transbkstatic m_SubHeading;
+  transbkstatic m_Step6068;
+  transbkstatic m_Step6081;
+  transbkstatic m_Step6086;
+  transbkstatic m_Step6110;
+  transbkstatic m_Step6088;
+  CPalette256 m_Palette;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnCancel() override { EndDialog(0); }
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnSysColorChange();
+  afx_msg BOOL OnQueryNewPalette();
+  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
+  DECLARE_MESSAGE_MAP()
+};

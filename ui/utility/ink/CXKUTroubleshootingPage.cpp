@@ -1,0 +1,189 @@
+#include "ui/utility/ink/CXKUTroubleshootingPage.h"
+
+#include "ui/util/UtilityExports.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+namespace {
+
+// The help command that opens the help file's contents tab.
+constexpr UINT kHelpTab = 15;
+
+}  // namespace
+
+AlertSolutions CXKUTroubleshootingPage::s_solutions;
+
+IMPLEMENT_DYNCREATE(CXKUTroubleshootingPage, CXKUSkinnedPage)
+
+BEGIN_MESSAGE_MAP(CXKUTroubleshootingPage, CXKUSkinnedPage)
+ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+CXKUTroubleshootingPage::CXKUTroubleshootingPage() : CXKUSkinnedPage(kTemplate, Keys::EnterAndNoPageTurns, true) {}
+
+CXKUTroubleshootingPage::~CXKUTroubleshootingPage() = default;
+
+void CXKUTroubleshootingPage::DoDataExchange(CDataExchange* pDX) {
+  CXKUSkinnedPage::DoDataExchange(pDX);
+  DDX_Control(pDX, 6201, m_Headline);
+  DDX_Control(pDX, 6052, m_Solution1);
+  DDX_Control(pDX, 6053, m_Solution2);
+  DDX_Control(pDX, 6204, m_Solution3);
+  DDX_Control(pDX, 6050, m_Title);
+  DDX_Control(pDX, 6051, m_Heading1);
+  DDX_Control(pDX, 6205, m_Heading2);
+  DDX_Control(pDX, 6040, m_SupportCaption);
+  DDX_Control(pDX, 6016, m_SupportLink);
+  DDX_Control(pDX, 6054, m_Help6054);
+  DDX_Control(pDX, 6055, m_Help6055);
+  DDX_Control(pDX, 6056, m_Help6056);
+  DDX_Control(pDX, 6057, m_Help6057);
+  DDX_Control(pDX, 6058, m_Help6058);
+  DDX_Control(pDX, 6038, m_btnClose);
+  DDX_Control(pDX, 6039, m_btn6039);
+  DDX_Control(pDX, 6041, m_btn6041);
+  DDX_Control(pDX, 6042, m_btn6042);
+  DDX_Control(pDX, 2028, m_Tank2028);
+  DDX_Control(pDX, 2025, m_Tank2025);
+  DDX_Control(pDX, 2026, m_Tank2026);
+  DDX_Control(pDX, 2027, m_Tank2027);
+  DDX_Control(pDX, 6013, m_Picture6013);
+  DDX_Control(pDX, 6161, m_Picture6161);
+  DDX_Control(pDX, 6237, m_Picture6237);
+}
+
+BOOL CXKUTroubleshootingPage::OnInitDialog() {
+  CXKUSkinnedPage::OnInitDialog();
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  SetText(m_SupportCaption, 48);
+  m_SupportCaption.SetTextAlignmentFlags(0);
+  SetText(m_Title, 46);
+  m_Title.SetBold();
+  if (const int size = SizeFromString(8008); size > 0) m_Title.SetSize(size);
+  const struct {
+    transbkstatic& heading;
+    UINT text;
+  } headings[] = {{m_Heading1, 47}, {m_Heading2, 6489}};
+  for (const auto& each : headings) {
+    SetText(each.heading, each.text);
+    each.heading.SetBold();
+    if (const int size = SizeFromString(8004); size > 0) each.heading.SetSize(size);
+    each.heading.SetTextColor(0);
+  }
+  if (g_XkuProduct.CompareSetting("IDO_SUPPORT_URL_OVERRIDE", CString("1"))) {
+    m_SupportLink.ShowWindow(SW_HIDE);
+    m_SupportCaption.ShowWindow(SW_HIDE);
+  }
+  m_InkDisplay.SetInkInfo(window ? window->m_InfoStruct.lpInk : nullptr, nullptr);
+  const auto standard = CGUIInkTank::Standard;
+  m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
+                                  standard);
+  return TRUE;
+}
+
+void CXKUTroubleshootingPage::PreparePage() {
+  RefreshStatus();
+  for (CGUIHelpLink* link : {&m_Help6054, &m_Help6055, &m_Help6056, &m_Help6057, &m_Help6058}) {
+    link->Initialize(8044, 8043, 8043, kGreen, kWhite);
+    link->SetTextStart(40, 0);
+  }
+  PrepareFooter(TheFooter());
+  Invalidate();
+}
+
+void CXKUTroubleshootingPage::RefreshStatus() {
+  const CXKUTabDlg* window = g_pXKUTabDlg;
+  if (!window || !m_hWnd) return;
+  // The window's own copy of the alert: bounded when the host gave it.
+  const STATUSERROR& alert = window->m_StatusError;
+  const TroubleshootingView view = TroubleshootingViewFor(
+      window->m_InfoStruct.iStatus, window->m_PortInfo.iPortType, window->m_InfoStruct.lpStatusError != nullptr,
+      alert.lpAlertStatusBytes, alert.iAlertStatusLength, Option("IDO_AIO_FAMILY", 1), s_solutions);
+  CString headline;
+  if (view.headline) headline.LoadString(view.headline);
+  m_Headline.SetWindowText(headline);
+  m_Headline.SetBold();
+  m_Headline.ShowWindow(SW_SHOW);
+  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_Picture6237.Initialize(8042, kGreen, CTransStaticBmp::Position(2));
+  m_SupportLink.Initialize(6069, 6069, 6069, kGreen, kWhite);
+  SetText(m_SupportLink, 45);
+  m_SupportLink.SetTextAlignmentFlags(0);
+  const struct {
+    CGUIUrlLink& link;
+    UINT text;
+  } solutions[] = {{m_Solution1, view.link6052}, {m_Solution2, view.link6053}, {m_Solution3, view.link6204}};
+  for (const auto& each : solutions) {
+    if (!each.text) {
+      each.link.ShowWindow(SW_HIDE);
+      continue;
+    }
+    each.link.Initialize(0, 0, 0, kGreen, kWhite);
+    each.link.SetTextStart(25, 0);
+    SetText(each.link, each.text);
+    each.link.ShowWindow(SW_SHOW);
+  }
+  Invalidate();
+}
+
+void CXKUTroubleshootingPage::DrawPage(CDC* dc) {
+  for (CTransStaticBmp* picture : {&m_Picture6161, &m_Picture6013, &m_Picture6237}) picture->DrawBmp(dc);
+  for (CGUILink* link :
+       {static_cast<CGUILink*>(&m_Solution1), static_cast<CGUILink*>(&m_Solution2), static_cast<CGUILink*>(&m_Help6054),
+        static_cast<CGUILink*>(&m_Help6055), static_cast<CGUILink*>(&m_Help6056), static_cast<CGUILink*>(&m_Help6057),
+        static_cast<CGUILink*>(&m_Help6058), static_cast<CGUILink*>(&m_Solution3),
+        static_cast<CGUILink*>(&m_SupportLink)})
+    if (link->IsWindowVisible()) link->DrawButton(dc);
+  m_InkDisplay.DrawTanks(dc);
+  ArrangeFooter(TheFooter(), dc);
+}
+
+void CXKUTroubleshootingPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  for (CGUIButton* button : {&m_btnClose, &m_btn6039, &m_btn6041, &m_btn6042})
+    if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
+}
+
+BOOL CXKUTroubleshootingPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  const UINT id = LOWORD(wParam);
+  if (!window || HIWORD(wParam) != BN_CLICKED) return CXKUSkinnedPage::OnCommand(wParam, lParam);
+  // The state as it is at the click.
+  const int state = window->m_InfoStruct.iStatus;
+  switch (id) {
+    case 6052:
+      if (const DWORD context = FirstSolutionContext(state, window->m_PortInfo.iPortType, s_solutions))
+        ShowHelp(HELP_CONTEXT, context);
+      return TRUE;
+    case 6053:
+      if (const DWORD context = SecondSolutionContext(state, s_solutions)) ShowHelp(HELP_CONTEXT, context);
+      return TRUE;
+    case 6204:
+      ShowHelp(HELP_CONTEXT, 823);
+      return TRUE;
+    case 6054:
+      ShowHelp(HELP_CONTEXT, 818);
+      return TRUE;
+    case 6055:
+      ShowHelp(HELP_CONTEXT, 819);
+      return TRUE;
+    case 6056:
+      ShowHelp(HELP_CONTEXT, 820);
+      return TRUE;
+    case 6057:
+      ShowHelp(HELP_CONTEXT, Option("IDO_AIO_FAMILY", 1) ? 821 : 310);
+      return TRUE;
+    case 6058:
+      ShowHelp(kHelpTab, static_cast<DWORD>(-2));
+      return TRUE;
+    case 6016: {
+      CString page;
+      g_XkuProduct.GetSetting("IDO_SUPPORT_SUBURL", page);
+      m_SupportLink.FollowLink(page, window->m_PortInfo.SerialNumber, TRUE);
+      return TRUE;
+    }
+    default:
+      if (FooterCommand(id, 6038, [this] { m_InkDisplay.LaunchReorderInkApp(); })) return TRUE;
+      return CXKUSkinnedPage::OnCommand(wParam, lParam);
+  }
+}

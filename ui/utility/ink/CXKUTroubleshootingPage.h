@@ -1,0 +1,67 @@
+// Page 2 of the utility window: a headline naming the printer's state, up
+// to three solution links chosen from it, five fixed help links, the
+// support web link, the ink gauges and the footer row. Nothing here
+// reaches the printer; the window refreshes it at each new status.
+#pragma once
+
+#include "ui/util/CGUIHelpLink.h"
+#include "ui/util/CGUIInkDisplay.h"
+#include "ui/util/CGUIInkTank.h"
+#include "ui/util/CGUIUrlLink.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/utility/ink/CXKUSkinnedPage.h"
+#include "ui/utility/ink/TroubleshootingRules.h"
+
+class CXKUTroubleshootingPage : public CXKUSkinnedPage {
+ public:
+  DECLARE_DYNCREATE(CXKUTroubleshootingPage)
+  static constexpr UINT kTemplate = 6040;
+  CXKUTroubleshootingPage();
+  ~CXKUTroubleshootingPage() override;
+
+  void PreparePage();
+  // The headline, pictures, support link and solution links from the
+  // window's present state.
+  void RefreshStatus();
+
+  CGUIInkDisplay m_InkDisplay;
+  transbkstatic m_Headline;
+  CGUIUrlLink m_Solution1;
+  CGUIUrlLink m_Solution2;
+  CGUIUrlLink m_Solution3;
+  transbkstatic m_Title;
+  transbkstatic m_Heading1;
+  transbkstatic m_Heading2;
+  transbkstatic m_SupportCaption;
+  CGUIUrlLink m_SupportLink;
+  CGUIHelpLink m_Help6054;
+  CGUIHelpLink m_Help6055;
+  CGUIHelpLink m_Help6056;
+  CGUIHelpLink m_Help6057;
+  CGUIHelpLink m_Help6058;
+  CGUIButton m_btnClose;
+  CGUIButton m_btn6039;
+  CGUIButton m_btn6041;
+  CGUIButton m_btn6042;
+  CGUIInkTank m_Tank2028;
+  CGUIInkTank m_Tank2025;
+  CGUIInkTank m_Tank2026;
+  CGUIInkTank m_Tank2027;
+  CTransStaticBmp m_Picture6013;
+  CTransStaticBmp m_Picture6161;
+  CTransStaticBmp m_Picture6237;
+
+  // The alert class of the last refresh, read by the solution links.
+  static AlertSolutions s_solutions;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DrawPage(CDC* dc) override;
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  Footer TheFooter() { return {m_btnClose, m_btn6039, m_btn6041, m_btn6042}; }
+};
