@@ -14,7 +14,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -298,33 +297,6 @@ class TaskAllocator final : public IMalloc {
 
 // ------------------------------------------------------------- folders
 
-// The reference count and QueryInterface of the shell's objects, each of
-// one interface besides IUnknown: made with one reference, freed at the
-// last Release.
-template <typename Interface, const IID& kInterfaceId>
-class ShellObject : public Interface {
- public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = (riid == IID_IUnknown || riid == kInterfaceId) ? this : nullptr;
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~ShellObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
 class ItemEnumerator final : public ShellObject<IEnumIDList, IID_IEnumIDList> {
  public:
   explicit ItemEnumerator(std::vector<std::vector<Item>> items) : items_(std::move(items)) {}
@@ -431,9 +403,24 @@ class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
     return S_OK;
   }
 
-  HRESULT GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** object) override {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
+  HRESULT GetUIObjectOf(HWND, UINT count, LPCITEMIDLIST* lists, REFIID riid, UINT*, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (count != 1 || !lists || !lists[0]) return E_INVALIDARG;
+    std::vector<Item> item = joined(lists[0]);
+    std::string path;
+    if (pathOfItems(item, path) && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    IUnknown* made = nullptr;
+    if (riid == IID_IExtractIconA) {
+      made = makeIconExtractor(std::move(item));
+    } else if (riid == IID_IContextMenu) {
+      made = makeContextMenu(std::move(item));
+    }
+    if (!made) return E_NOINTERFACE;
+    const HRESULT result = made->QueryInterface(riid, object);
+    made->Release();
+    return result;
   }
 
   HRESULT GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, STRRET* name) override {
