@@ -165,9 +165,45 @@ TEST(ShellPidl, AnItemsParsingNameGivesItsAbsoluteList) {
 // Reaches the protected name conversion.
 class Shell32Ext : public CQZShell32Ext {
  public:
+  using CQZShell32Ext::GetIconsForFolderNode;
   using CQZShell32Ext::InitializeEnvironment;
   using CQZShell32Ext::StrRetToBuf;
 };
+
+int widthOf(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+TEST(ShellFolders, AnItemsIconsComeAtBothSizesAndAnItemThatIsGoneHasNone) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
+  IShellFolder* desktop = nullptr;
+  ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
+  Shell32Ext shell;
+  for (const char* path : {"C:\\", "C:\\Scans"}) {
+    LPITEMIDLIST item = ILCreateFromPathA(path);
+    HICON small = nullptr, large = nullptr;
+    EXPECT_EQ(shell.GetIconsForFolderNode(desktop, item, small, large), S_OK) << path;
+    EXPECT_EQ(widthOf(small), 16) << path;
+    EXPECT_EQ(widthOf(large), 32) << path;
+    DestroyIcon(small);
+    DestroyIcon(large);
+    ILFree(item);
+  }
+  LPITEMIDLIST gone = ILCreateFromPathA("C:\\Scans");
+  ASSERT_TRUE(RemoveDirectoryA("C:\\Scans"));
+  HICON small = reinterpret_cast<HICON>(1), large = reinterpret_cast<HICON>(1);
+  EXPECT_TRUE(FAILED(shell.GetIconsForFolderNode(desktop, gone, small, large)));
+  EXPECT_EQ(small, nullptr);
+  EXPECT_EQ(large, nullptr);
+  ILFree(gone);
+  desktop->Release();
+}
 
 TEST(ShellFolders, TheSpecialFoldersAreListedAndTheDesktopGiven) {
   Shell32Ext shell;
