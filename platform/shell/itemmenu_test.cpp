@@ -1,17 +1,19 @@
 #include "platform/files/files.h"
 #include "platform/shell/shell.h"
+#include "platform/user/testing/IconSize.h"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 using platform::shell::ShellRequest;
 
 namespace {
+
+using platform::user::testing::iconWidth;
 
 // A folder's items as the user's objects of the desktop give them.
 class ItemObjectsTest : public ::testing::Test {
@@ -182,16 +184,6 @@ TEST_F(ItemObjectsTest, OnlyItemsOfTheFileSystemThatExistHaveAMenu) {
             E_INVALIDARG);
 }
 
-int widthOf(HICON icon) {
-  ICONINFO info{};
-  if (!GetIconInfo(icon, &info)) return 0;
-  BITMAP bitmap{};
-  GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
-  DeleteObject(info.hbmColor);
-  DeleteObject(info.hbmMask);
-  return bitmap.bmWidth;
-}
-
 TEST_F(ItemObjectsTest, EachKindOfItemHasTheSystemsPictureClosedOrOpenAtBothSizes) {
   ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_d").c_str(), 0700), 0);
   ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
@@ -232,8 +224,8 @@ TEST_F(ItemObjectsTest, EachKindOfItemHasTheSystemsPictureClosedOrOpenAtBothSize
     }
     HICON large = nullptr, small = nullptr;
     ASSERT_EQ(icons->Extract(file, static_cast<UINT>(index), &large, &small, MAKELONG(32, 16)), S_OK);
-    EXPECT_EQ(widthOf(large), 32);
-    EXPECT_EQ(widthOf(small), 16);
+    EXPECT_EQ(iconWidth(large), 32);
+    EXPECT_EQ(iconWidth(small), 16);
     DestroyIcon(large);
     DestroyIcon(small);
     // Another file is the caller's to read; an index past the pictures none.

@@ -164,10 +164,7 @@ TEST_F(DirTreeTest, HoveringADragOverAClosedFolderOpensItOneLevelAtATime) {
   // Where the pointer rests on an item's label, in the owner's coordinates,
   // as the drag reports it.
   const auto over = [&](HTREEITEM item) {
-    RECT label{};
-    std::memcpy(&label, &item, sizeof item);  // the message takes the item in the rectangle
-    tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
-    CPoint point((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    CPoint point(middleOf(item));
     ::MapWindowPoints(tree.m_hWnd, owner.m_hWnd, &point, 1);
     return point;
   };
@@ -242,18 +239,12 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
   writeText("C:\\In\\taken.txt", "dropped");
   writeText("C:\\Data\\zeta\\taken.txt", "kept");
   tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the folders show under the root
-  HTREEITEM zeta = childNamed(tree.GetRootItem(), "zeta");
-  RECT label{};
-  std::memcpy(&label, &zeta, sizeof zeta);  // the message takes the item in the rectangle
-  ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
-  const POINT onZeta{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-  const DWORD testThread = GetCurrentThreadId();
+  const POINT onZeta = middleOf(childNamed(tree.GetRootItem(), "zeta"));
   std::vector<std::string> questions;
   HWND window = tree.m_hWnd;
   // The drop runs on this thread's loop; the driver answers its questions:
   // No to the first drop, Yes to the second.
-  std::thread driver([&] {
-    UiDriver ui;
+  driveWhileLooping([&](UiDriver& ui) {
     for (int answer : {IDNO, IDYES}) {
       ASSERT_TRUE(
           platform::shell::dropFiles(window, onZeta, {"C:\\In\\new.txt", "C:\\In\\taken.txt", "C:\\In\\gone.txt"}));
@@ -270,14 +261,7 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
     }
     // Dropped beside every item: nothing is copied.
     ASSERT_TRUE(platform::shell::dropFiles(window, POINT{270, 350}, {"C:\\In\\new.txt"}));
-    PostThreadMessageA(testThread, WM_QUIT, 0, 0);
   });
-  MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  driver.join();
   EXPECT_EQ(questions, (std::vector<std::string>(
                            2, "File: taken.txt already exists. \r\nDo you want to overwrite it with the new file?")));
   EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "dropped");

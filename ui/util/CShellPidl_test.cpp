@@ -1,6 +1,7 @@
 #include "ui/util/CShellPidl.h"
 
 #include "platform/files/files.h"
+#include "platform/user/testing/IconSize.h"
 #include "ui/util/CQZShell32Ext.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using platform::user::testing::iconWidth;
 
 // A list of items of the given sizes (each filled with its index + 'a').
 std::vector<BYTE> listOf(const std::vector<USHORT>& sizes) {
@@ -170,16 +173,6 @@ class Shell32Ext : public CQZShell32Ext {
   using CQZShell32Ext::StrRetToBuf;
 };
 
-int widthOf(HICON icon) {
-  ICONINFO info{};
-  if (!GetIconInfo(icon, &info)) return 0;
-  BITMAP bitmap{};
-  GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
-  DeleteObject(info.hbmColor);
-  DeleteObject(info.hbmMask);
-  return bitmap.bmWidth;
-}
-
 TEST(ShellFolders, AnItemsIconsComeAtBothSizesAndAnItemThatIsGoneHasNone) {
   ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
   IShellFolder* desktop = nullptr;
@@ -189,8 +182,8 @@ TEST(ShellFolders, AnItemsIconsComeAtBothSizesAndAnItemThatIsGoneHasNone) {
     LPITEMIDLIST item = ILCreateFromPathA(path);
     HICON small = nullptr, large = nullptr;
     EXPECT_EQ(shell.GetIconsForFolderNode(desktop, item, small, large), S_OK) << path;
-    EXPECT_EQ(widthOf(small), 16) << path;
-    EXPECT_EQ(widthOf(large), 32) << path;
+    EXPECT_EQ(iconWidth(small), 16) << path;
+    EXPECT_EQ(iconWidth(large), 32) << path;
     DestroyIcon(small);
     DestroyIcon(large);
     ILFree(item);
