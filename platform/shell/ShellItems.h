@@ -12,7 +12,8 @@
 namespace platform::shell {
 
 // One item: 'D' a drive ("C:\"), 'F' a file or folder name, 'V' a folder
-// without a path (its CSIDL number in decimal).
+// without a path (its CSIDL number in decimal), 'P' a printer of the
+// Printers folder (its name).
 struct Item {
   char kind = 'F';
   std::string name;

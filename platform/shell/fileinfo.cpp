@@ -194,6 +194,7 @@ HICON iconOf(int picture, int size) {
 
 int pictureOf(const std::vector<platform::shell::Item>& items, DWORD attributes, bool open) {
   if (items.empty()) return kDesktopPicture;
+  if (items.back().kind == 'P') return SIID_PRINTER;
   if (items.back().kind == 'V') {
     switch (std::atoi(items.back().name.c_str())) {
       case CSIDL_PRINTERS:
@@ -260,9 +261,10 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
   }
   std::vector<Item> items;
   std::string windowsPath;
+  bool virtualItem = false;  // no path: nothing to look up
   if (flags & SHGFI_PIDL) {
     items = platform::shell::itemsOf(reinterpret_cast<LPCITEMIDLIST>(path));
-    platform::shell::pathOfItems(items, windowsPath);
+    virtualItem = !platform::shell::pathOfItems(items, windowsPath);
   } else {
     windowsPath = path;
     if (!platform::shell::itemsOfPath(windowsPath, items)) {
@@ -270,7 +272,6 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
       return 0;
     }
   }
-  const bool virtualItem = !items.empty() && items.back().kind == 'V';
   if (!(flags & SHGFI_USEFILEATTRIBUTES) && !virtualItem) {
     attributes = GetFileAttributesA(windowsPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
@@ -283,7 +284,8 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
       std::snprintf(info->szDisplayName, sizeof info->szDisplayName, "%s", name.c_str());
     }
     if (flags & SHGFI_TYPENAME) {
-      std::string type = virtualItem                                      ? "System Folder"
+      std::string type = !items.empty() && items.back().kind == 'P'       ? "Printer"
+                         : virtualItem                                    ? "System Folder"
                          : items.size() == 1 && items.front().kind == 'D' ? "Local Disk"
                          : (attributes & FILE_ATTRIBUTE_DIRECTORY)        ? "File Folder"
                                                                           : typeNameOf(windowsPath);

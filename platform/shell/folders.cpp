@@ -4,7 +4,7 @@
 //
 // An item is its byte count, a kind byte and a NUL-ended name: 'D' a drive
 // ("C:\"), 'F' a file or folder name, 'V' a folder without a path (its
-// CSIDL number in decimal). Lists from outside are read within their
+// CSIDL number in decimal), 'P' a printer of the Printers folder. Lists from outside are read within their
 // counts: an item shorter than its header, or a list past 64 items, ends
 // the list.
 #include "platform/files/files.h"
@@ -102,6 +102,23 @@ bool makeFolders(const std::string& path) {
       return false;
     if (at == std::string::npos) return true;
   }
+}
+
+// The printers the spooler keeps, in the registry's order.
+std::vector<std::string> installedPrinters() {
+  std::vector<std::string> printers;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return printers;
+  char name[MAX_PATH];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    printers.emplace_back(name, length);
+  }
+  RegCloseKey(key);
+  return printers;
 }
 
 }  // namespace
@@ -217,6 +234,7 @@ std::string displayNameOf(const Item& item, bool forParsing) {
 
 ULONG attributesOf(const std::vector<Item>& items) {
   std::string path;
+  if (!items.empty() && items.back().kind == 'P') return SFGAO_CANDELETE | SFGAO_CANRENAME;
   if (!pathOfItems(items, path)) return SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
@@ -255,9 +273,14 @@ std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& folder, DWORD
     for (int csidl : kVirtualFolders) children.push_back({Item{'V', std::to_string(csidl)}});
     return children;
   }
+  if (folder.size() == 1 && folder.front().kind == 'V' && std::atoi(folder.front().name.c_str()) == CSIDL_PRINTERS) {
+    if (flags & SHCONTF_NONFOLDERS)
+      for (const std::string& printer : installedPrinters()) children.push_back({Item{'P', printer}});
+    return children;
+  }
   std::string path;
-  // Printers, network and recycle bin are empty: nothing is shared with
-  // this computer and nothing is deleted into a bin here.
+  // The network and the recycle bin are empty: nothing is shared with this
+  // computer and nothing is deleted into a bin here.
   if (!pathOfItems(folder, path)) return children;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);

@@ -186,9 +186,10 @@ HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPST
 // byte count (counting itself) and its bytes, ended by a count of 0. The
 // desktop is the empty list; its items are the root's drives and the
 // printers, network and recycle bin folders; a file or folder is its drive
-// followed by one item per name of its path. Lists made here come from the
-// shell's allocator (SHGetMalloc, the task allocator): ILFree or
-// CoTaskMemFree frees them.
+// followed by one item per name of its path. The printers folder holds the
+// spooler's printers (not folders, without a path); the network and the
+// recycle bin are empty. Lists made here come from the shell's allocator
+// (SHGetMalloc, the task allocator): ILFree or CoTaskMemFree frees them.
 #pragma pack(push, 1)
 struct SHITEMID {
   USHORT cb;
