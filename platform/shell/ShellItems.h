@@ -5,13 +5,15 @@
 
 #include "platform/shell/shell.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 namespace platform::shell {
 
 // One item: 'D' a drive ("C:\"), 'F' a file or folder name, 'V' a folder
-// without a path (its CSIDL number in decimal).
+// without a path (its CSIDL number in decimal), 'P' a printer of the
+// Printers folder (its name).
 struct Item {
   char kind = 'F';
   std::string name;
@@ -35,5 +37,40 @@ std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& folder, DWORD
 std::string specialFolderPath(int csidl);
 bool isVirtualFolder(int csidl);
 std::string virtualFolderName(int csidl);
+
+// The reference count and QueryInterface of the shell's objects, each of
+// one interface besides IUnknown: made with one reference, freed at the
+// last Release.
+template <typename Interface, const IID& kInterfaceId>
+class ShellObject : public Interface {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = (riid == IID_IUnknown || riid == kInterfaceId) ? this : nullptr;
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  virtual ~ShellObject() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+// An item's user-interface objects (one reference, for the caller).
+IExtractIconA* makeIconExtractor(std::vector<Item> item);
+// Null for an item without a path.
+IContextMenu* makeContextMenu(std::vector<Item> item);
+
+// Adds a request to those requests() gives, as ShellExecuteA does.
+void recordRequest(ShellRequest request);
 
 }  // namespace platform::shell

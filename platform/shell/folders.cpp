@@ -4,7 +4,7 @@
 //
 // An item is its byte count, a kind byte and a NUL-ended name: 'D' a drive
 // ("C:\"), 'F' a file or folder name, 'V' a folder without a path (its
-// CSIDL number in decimal). Lists from outside are read within their
+// CSIDL number in decimal), 'P' a printer of the Printers folder. Lists from outside are read within their
 // counts: an item shorter than its header, or a list past 64 items, ends
 // the list.
 #include "platform/files/files.h"
@@ -14,7 +14,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,6 +102,23 @@ bool makeFolders(const std::string& path) {
       return false;
     if (at == std::string::npos) return true;
   }
+}
+
+// The printers the spooler keeps, in the registry's order.
+std::vector<std::string> installedPrinters() {
+  std::vector<std::string> printers;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return printers;
+  char name[MAX_PATH];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    printers.emplace_back(name, length);
+  }
+  RegCloseKey(key);
+  return printers;
 }
 
 }  // namespace
@@ -218,6 +234,7 @@ std::string displayNameOf(const Item& item, bool forParsing) {
 
 ULONG attributesOf(const std::vector<Item>& items) {
   std::string path;
+  if (!items.empty() && items.back().kind == 'P') return SFGAO_CANDELETE | SFGAO_CANRENAME;
   if (!pathOfItems(items, path)) return SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
@@ -256,9 +273,14 @@ std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& folder, DWORD
     for (int csidl : kVirtualFolders) children.push_back({Item{'V', std::to_string(csidl)}});
     return children;
   }
+  if (folder.size() == 1 && folder.front().kind == 'V' && std::atoi(folder.front().name.c_str()) == CSIDL_PRINTERS) {
+    if (flags & SHCONTF_NONFOLDERS)
+      for (const std::string& printer : installedPrinters()) children.push_back({Item{'P', printer}});
+    return children;
+  }
   std::string path;
-  // Printers, network and recycle bin are empty: nothing is shared with
-  // this computer and nothing is deleted into a bin here.
+  // The network and the recycle bin are empty: nothing is shared with this
+  // computer and nothing is deleted into a bin here.
   if (!pathOfItems(folder, path)) return children;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);
@@ -297,33 +319,6 @@ class TaskAllocator final : public IMalloc {
 };
 
 // ------------------------------------------------------------- folders
-
-// The reference count and QueryInterface of the shell's objects, each of
-// one interface besides IUnknown: made with one reference, freed at the
-// last Release.
-template <typename Interface, const IID& kInterfaceId>
-class ShellObject : public Interface {
- public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = (riid == IID_IUnknown || riid == kInterfaceId) ? this : nullptr;
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~ShellObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
 
 class ItemEnumerator final : public ShellObject<IEnumIDList, IID_IEnumIDList> {
  public:
@@ -431,9 +426,24 @@ class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
     return S_OK;
   }
 
-  HRESULT GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** object) override {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
+  HRESULT GetUIObjectOf(HWND, UINT count, LPCITEMIDLIST* lists, REFIID riid, UINT*, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (count != 1 || !lists || !lists[0]) return E_INVALIDARG;
+    std::vector<Item> item = joined(lists[0]);
+    std::string path;
+    if (pathOfItems(item, path) && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    IUnknown* made = nullptr;
+    if (riid == IID_IExtractIconA) {
+      made = makeIconExtractor(std::move(item));
+    } else if (riid == IID_IContextMenu) {
+      made = makeContextMenu(std::move(item));
+    }
+    if (!made) return E_NOINTERFACE;
+    const HRESULT result = made->QueryInterface(riid, object);
+    made->Release();
+    return result;
   }
 
   HRESULT GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, STRRET* name) override {

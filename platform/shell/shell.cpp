@@ -1,5 +1,7 @@
 #include "platform/shell/shell.h"
 
+#include "platform/shell/ShellItems.h"
+
 #include <cctype>
 #include <deque>
 #include <mutex>
@@ -37,15 +39,18 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     SetLastError(ERROR_NO_ASSOCIATION);
     return answer(SE_ERR_NOASSOC);
   }
-  platform::shell::ShellRequest request{verb ? verb : "open", file, parameters ? parameters : "",
-                                        directory ? directory : "", show};
-  std::lock_guard<std::mutex> guard(lock);
-  if (kept().size() == kKept) kept().pop_front();
-  kept().push_back(std::move(request));
+  platform::shell::recordRequest(
+      {verb ? verb : "open", file, parameters ? parameters : "", directory ? directory : "", show});
   return answer(42);
 }
 
 namespace platform::shell {
+
+void recordRequest(ShellRequest request) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (kept().size() == kKept) kept().pop_front();
+  kept().push_back(std::move(request));
+}
 
 std::vector<ShellRequest> requests() {
   std::lock_guard<std::mutex> guard(lock);

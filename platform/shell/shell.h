@@ -18,7 +18,7 @@
 
 // Answers above 32 mean success, as the shell's do; the failures are the
 // shell's small error numbers.
-inline constexpr INT_PTR SE_ERR_FNF = 2;  // no file named
+inline constexpr INT_PTR SE_ERR_FNF = 2;       // no file named
 inline constexpr INT_PTR SE_ERR_NOASSOC = 31;  // a verb other than "open" or none
 
 // Records the request and answers 42. A null or empty file is refused with
@@ -186,9 +186,10 @@ HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPST
 // byte count (counting itself) and its bytes, ended by a count of 0. The
 // desktop is the empty list; its items are the root's drives and the
 // printers, network and recycle bin folders; a file or folder is its drive
-// followed by one item per name of its path. Lists made here come from the
-// shell's allocator (SHGetMalloc, the task allocator): ILFree or
-// CoTaskMemFree frees them.
+// followed by one item per name of its path. The printers folder holds the
+// spooler's printers (not folders, without a path); the network and the
+// recycle bin are empty. Lists made here come from the shell's allocator
+// (SHGetMalloc, the task allocator): ILFree or CoTaskMemFree frees them.
 #pragma pack(push, 1)
 struct SHITEMID {
   USHORT cb;
@@ -282,9 +283,10 @@ class IEnumIDList : public IUnknown {
 extern const IID IID_IEnumIDList;
 
 // A folder of the shell: its items are lists relative to it. Names come
-// back as STRRET_CSTR; a bound folder is an IShellFolder. Views, storages,
-// renaming and the items' user-interface objects (icons to extract,
-// context menus) are not kept: E_NOTIMPL, E_NOINTERFACE.
+// back as STRRET_CSTR; a bound folder is an IShellFolder. GetUIObjectOf
+// gives one item's IExtractIconA (any item) or IContextMenu (an item of
+// the file system); other objects, several items at once, views, storages
+// and renaming are not kept: E_NOINTERFACE, E_NOTIMPL.
 class IShellFolder : public IUnknown {
  public:
   virtual HRESULT ParseDisplayName(HWND owner, void* bindContext, LPWSTR name, ULONG* eaten, LPITEMIDLIST* list,
@@ -310,6 +312,104 @@ HRESULT SHGetDesktopFolder(IShellFolder** folder);
 // Copies a folder's name into `buffer` (size characters); a STRRET_WSTR's
 // text is freed.
 HRESULT StrRetToBufA(STRRET* name, LPCITEMIDLIST list, LPSTR buffer, UINT size);
+
+// ================================================== items' user interface
+//
+// The pictures of the system's image lists stand at the indexes of the
+// system's stock icons, so that an index names the same kind of item as
+// there (the names below; the others hold a plain page).
+enum SHSTOCKICONID {
+  SIID_DOCNOASSOC = 0,
+  SIID_FOLDER = 3,
+  SIID_FOLDEROPEN = 4,
+  SIID_DRIVEREMOVE = 7,
+  SIID_DRIVEFIXED = 8,
+  SIID_DRIVENET = 9,
+  SIID_DRIVECD = 11,
+  SIID_PRINTER = 16,
+  SIID_MYNETWORK = 17,
+  SIID_RECYCLER = 31,
+};
+
+// An item's icon: GetIconLocation names the system's picture library
+// ("C:\WINDOWS\system32\shell32.dll") and the picture's index (the open
+// folder's with GIL_OPENICON), flags GIL_PERCLASS; Extract gives that
+// picture at the sizes asked (large in the low word, small in the high
+// word; either icon pointer may be null), the icons for the caller to
+// destroy. Extract answers S_FALSE for another file (the caller extracts
+// it itself) and E_INVALIDARG for an index past the pictures.
+inline constexpr UINT GIL_OPENICON = 0x0001;
+inline constexpr UINT GIL_FORSHELL = 0x0002;
+inline constexpr UINT GIL_SIMULATEDOC = 0x0001;
+inline constexpr UINT GIL_PERINSTANCE = 0x0002;
+inline constexpr UINT GIL_PERCLASS = 0x0004;
+inline constexpr UINT GIL_NOTFILENAME = 0x0008;
+class IExtractIconA : public IUnknown {
+ public:
+  virtual HRESULT GetIconLocation(UINT flags, LPSTR iconFile, UINT size, int* index, UINT* outFlags) = 0;
+  virtual HRESULT Extract(LPCSTR iconFile, UINT index, HICON* large, HICON* small, UINT sizes) = 0;
+
+ protected:
+  ~IExtractIconA() = default;
+};
+extern const IID IID_IExtractIconA;
+
+// An item's context menu. QueryContextMenu inserts at `position` the
+// commands the item has, each at its fixed offset from `first` (those
+// past `last` are left out), and answers a success whose code is the
+// largest offset used + 1:
+//   0 "&Open" (verb "open": the document opener, ShellExecuteA),
+//   1 "E&xplore" (folders and drives, "explore": recorded as an opener
+//     request with that verb),
+//   25 "&Copy" ("copy": the item becomes the copied files),
+//   26 "&Paste" (folders and drives, "paste"; grey when nothing is copied:
+//     each copied file is copied into the folder, a name already there is
+//     kept and folders are not copied),
+//   19 "P&roperties" ("properties": recorded as an opener request).
+// Open is the default command, Explore with CMF_EXPLORE; with
+// CMF_DEFAULTONLY only the default command is inserted. InvokeCommand
+// takes an offset (an integer verb) or a verb's name: E_INVALIDARG for
+// none of the item's, E_FAIL for a grey one or a failed copy.
+// GetCommandString gives an offset's verb (GCS_VERBA) or help text.
+inline constexpr UINT CMF_NORMAL = 0x0000;
+inline constexpr UINT CMF_DEFAULTONLY = 0x0001;
+inline constexpr UINT CMF_VERBSONLY = 0x0002;
+inline constexpr UINT CMF_EXPLORE = 0x0004;
+inline constexpr UINT GCS_VERBA = 0x0000;
+inline constexpr UINT GCS_HELPTEXTA = 0x0001;
+inline constexpr UINT GCS_VALIDATEA = 0x0002;
+struct CMINVOKECOMMANDINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  HWND hwnd;
+  LPCSTR lpVerb;  // an offset as MAKEINTRESOURCEA, or a verb's name
+  LPCSTR lpParameters;
+  LPCSTR lpDirectory;
+  int nShow;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+};
+using LPCMINVOKECOMMANDINFO = CMINVOKECOMMANDINFO*;
+class IContextMenu : public IUnknown {
+ public:
+  virtual HRESULT QueryContextMenu(HMENU menu, UINT position, UINT first, UINT last, UINT flags) = 0;
+  virtual HRESULT InvokeCommand(LPCMINVOKECOMMANDINFO info) = 0;
+  virtual HRESULT GetCommandString(UINT_PTR offset, UINT type, UINT* reserved, LPSTR name, UINT size) = 0;
+
+ protected:
+  ~IContextMenu() = default;
+};
+extern const IID IID_IContextMenu;
+
+namespace platform::shell {
+
+// The files a person copied, as the clipboard holds them for pasting
+// (Windows paths). Nothing here copies from another program:
+// setCopiedFiles stands for the user's Copy there.
+std::vector<std::string> copiedFiles();
+void setCopiedFiles(const std::vector<std::string>& files);
+
+}  // namespace platform::shell
 
 // ========================================================= shell links
 //

@@ -256,7 +256,7 @@ TEST(ItemListTest, ListsNameTheRootsDrivesFoldersAndFilesAndTheFoldersWithoutAPa
   EXPECT_EQ(folder->BindToObject(beach, nullptr, IID_IShellFolder, &none), E_INVALIDARG);
   folder->Release();
 
-  // The printers have no path, and no printer is shared with this computer.
+  // The printers have no path, and none is installed here.
   LPITEMIDLIST printers = nullptr;
   ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &printers), S_OK);
   EXPECT_FALSE(SHGetPathFromIDListA(printers, path));
@@ -275,6 +275,51 @@ TEST(ItemListTest, ListsNameTheRootsDrivesFoldersAndFilesAndTheFoldersWithoutAPa
   IMalloc* allocator = nullptr;
   ASSERT_EQ(SHGetMalloc(&allocator), S_OK);
   for (LPITEMIDLIST each : {photos, beach, full, printers, top}) allocator->Free(each);
+  desktop->Release();
+}
+
+TEST(ItemListTest, ThePrintersFolderHoldsTheSpoolersPrintersWithoutPaths) {
+  for (const char* name : {"Photo Printer", "Office Printer"}) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                              (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + name).c_str(), 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  IShellFolder* desktop = nullptr;
+  ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
+  LPITEMIDLIST printers = nullptr;
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &printers), S_OK);
+  IShellFolder* folder = nullptr;
+  ASSERT_EQ(desktop->BindToObject(printers, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)), S_OK);
+  EXPECT_EQ(childNames(folder, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS),
+            (std::vector<std::string>{"Office Printer", "Photo Printer"}));
+  EXPECT_TRUE(childNames(folder, SHCONTF_FOLDERS).empty());
+
+  IEnumIDList* items = nullptr;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, &items), S_OK);
+  LPITEMIDLIST office = nullptr;
+  ASSERT_EQ(items->Next(1, &office, nullptr), S_OK);
+  items->Release();
+  LPITEMIDLIST full = ILCombine(printers, office);
+  char path[MAX_PATH];
+  EXPECT_FALSE(SHGetPathFromIDListA(full, path));
+  SHFILEINFOA info{};
+  EXPECT_NE(SHGetFileInfoA(reinterpret_cast<LPCSTR>(full), 0, &info, sizeof info,
+                           SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_TYPENAME),
+            0u);
+  EXPECT_EQ(info.iIcon, SIID_PRINTER);
+  EXPECT_STREQ(info.szDisplayName, "Office Printer");
+  EXPECT_STREQ(info.szTypeName, "Printer");
+  ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+  LPCITEMIDLIST one[] = {office};
+  ASSERT_EQ(folder->GetAttributesOf(1, one, &attributes), S_OK);
+  EXPECT_EQ(attributes, 0u);
+  void* none = nullptr;
+  EXPECT_EQ(folder->BindToObject(office, nullptr, IID_IShellFolder, &none), E_INVALIDARG);
+  for (LPITEMIDLIST each : {printers, office, full}) ILFree(each);
+  folder->Release();
   desktop->Release();
 }
 

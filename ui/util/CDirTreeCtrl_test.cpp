@@ -4,18 +4,52 @@
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/util/CShellPidl.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using platform::user::testing::galleryPicture;
 using platform::user::testing::UiDriver;
+
+// The tree's window. With `menus` it does what the center's folder tree
+// does on a right click: the item's context menu where the pointer is.
+class TreeOwner : public CWnd {
+ public:
+  CDirTreeCtrl* tree = nullptr;
+  bool menus = false;
+  std::vector<BOOL> menuAnswers;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!menus || header->code != NM_RCLICK || header->hwndFrom != tree->m_hWnd)
+      return CWnd::OnNotify(wParam, lParam, result);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    TVHITTESTINFO hit{};
+    hit.pt = cursor;
+    ::ScreenToClient(tree->m_hWnd, &hit.pt);
+    auto* item = reinterpret_cast<HTREEITEM>(tree->SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (item) {
+      LPITEMIDLIST list = ILCreateFromPathA(tree->GetFullPath(item));
+      menuAnswers.push_back(CShellPidl().DoTheMenuThing(m_hWnd, nullptr, list, &cursor));
+      ILFree(list);
+    }
+    *result = 1;
+    return TRUE;
+  }
+};
 
 // The tree in a window of its own, driven from the test's thread.
 class DirTreeTest : public ::testing::Test {
@@ -30,6 +64,7 @@ class DirTreeTest : public ::testing::Test {
         owner.CreateEx(0, nullptr, "Folders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS,
                             CRect(0, 0, 280, 360), &owner, 100));
+    owner.tree = &tree;
   }
   void TearDown() override {
     tree.DestroyWindow();
@@ -54,7 +89,39 @@ class DirTreeTest : public ::testing::Test {
     return nullptr;
   }
 
-  CWnd owner;
+  // The middle of an item's label, in the tree's client coordinates.
+  POINT middleOf(HTREEITEM item) {
+    RECT label{};
+    std::memcpy(&label, &item, sizeof item);  // the message takes the item in the rectangle
+    tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+    return POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  }
+  // The pictures an item shows, closed and selected.
+  std::pair<int, int> picturesOf(HTREEITEM item) {
+    TVITEMA read{};
+    read.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    read.hItem = item;
+    tree.SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
+    return {read.iImage, read.iSelectedImage};
+  }
+  // Runs this thread's loop while `drive` acts from another thread as a
+  // person would; the loop ends when it is done.
+  void driveWhileLooping(const std::function<void(UiDriver&)>& drive) {
+    const DWORD testThread = GetCurrentThreadId();
+    std::thread driver([&] {
+      UiDriver ui;
+      drive(ui);
+      PostThreadMessageA(testThread, WM_QUIT, 0, 0);
+    });
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    driver.join();
+  }
+
+  TreeOwner owner;
   CDirTreeCtrl tree;
 };
 
@@ -97,10 +164,7 @@ TEST_F(DirTreeTest, HoveringADragOverAClosedFolderOpensItOneLevelAtATime) {
   // Where the pointer rests on an item's label, in the owner's coordinates,
   // as the drag reports it.
   const auto over = [&](HTREEITEM item) {
-    RECT label{};
-    std::memcpy(&label, &item, sizeof item);  // the message takes the item in the rectangle
-    tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
-    CPoint point((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    CPoint point(middleOf(item));
     ::MapWindowPoints(tree.m_hWnd, owner.m_hWnd, &point, 1);
     return point;
   };
@@ -175,18 +239,12 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
   writeText("C:\\In\\taken.txt", "dropped");
   writeText("C:\\Data\\zeta\\taken.txt", "kept");
   tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the folders show under the root
-  HTREEITEM zeta = childNamed(tree.GetRootItem(), "zeta");
-  RECT label{};
-  std::memcpy(&label, &zeta, sizeof zeta);  // the message takes the item in the rectangle
-  ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
-  const POINT onZeta{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-  const DWORD testThread = GetCurrentThreadId();
+  const POINT onZeta = middleOf(childNamed(tree.GetRootItem(), "zeta"));
   std::vector<std::string> questions;
   HWND window = tree.m_hWnd;
   // The drop runs on this thread's loop; the driver answers its questions:
   // No to the first drop, Yes to the second.
-  std::thread driver([&] {
-    UiDriver ui;
+  driveWhileLooping([&](UiDriver& ui) {
     for (int answer : {IDNO, IDYES}) {
       ASSERT_TRUE(
           platform::shell::dropFiles(window, onZeta, {"C:\\In\\new.txt", "C:\\In\\taken.txt", "C:\\In\\gone.txt"}));
@@ -203,14 +261,7 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
     }
     // Dropped beside every item: nothing is copied.
     ASSERT_TRUE(platform::shell::dropFiles(window, POINT{270, 350}, {"C:\\In\\new.txt"}));
-    PostThreadMessageA(testThread, WM_QUIT, 0, 0);
   });
-  MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  driver.join();
   EXPECT_EQ(questions, (std::vector<std::string>(
                            2, "File: taken.txt already exists. \r\nDo you want to overwrite it with the new file?")));
   EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "dropped");
@@ -224,6 +275,82 @@ TEST_F(DirTreeTest, TheLastComponentIsSharedTextWithoutATrailingBackslash) {
   const char* first = tree.GetSubPath("C:\\one");
   tree.GetSubPath("C:\\two");
   EXPECT_STREQ(first, "two");
+}
+
+TEST_F(DirTreeTest, DrivesShowTheirKindAndFoldersTheClosedPictureOrTheOpenOneWhenSelected) {
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_d").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_f").c_str(), 0700), 0);
+  platform::setRootSetting("drivetypes", "d=cdrom,e=removable,f=remote");
+  ASSERT_TRUE(tree.DisplayTree("", FALSE));
+  const struct {
+    const char* drive;
+    int picture;
+  } drives[] = {{"C:", SIID_DRIVEFIXED}, {"D:", SIID_DRIVECD}, {"E:", SIID_DRIVEREMOVE}, {"F:", SIID_DRIVENET}};
+  for (const auto& each : drives) {
+    HTREEITEM item = childNamed(nullptr, each.drive);
+    ASSERT_NE(item, nullptr) << each.drive;
+    EXPECT_EQ(picturesOf(item), std::make_pair(each.picture, each.picture)) << each.drive;
+  }
+
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", TRUE));
+  HTREEITEM top = tree.GetRootItem();
+  EXPECT_EQ(picturesOf(top), std::make_pair(int{SIID_FOLDER}, int{SIID_FOLDEROPEN}));
+  tree.Expand(top, TVE_EXPAND);
+  HTREEITEM alpha = childNamed(top, "Alpha");
+  EXPECT_EQ(picturesOf(alpha), std::make_pair(int{SIID_FOLDER}, int{SIID_FOLDEROPEN}));
+  EXPECT_EQ(picturesOf(childNamed(top, "notes.txt")), std::make_pair(int{SIID_DOCNOASSOC}, int{SIID_DOCNOASSOC}));
+  // A click selects the folder: it shows its open picture from then on.
+  const POINT onAlpha = middleOf(alpha);
+  HWND window = tree.m_hWnd;
+  driveWhileLooping([&](UiDriver& ui) { EXPECT_TRUE(ui.clickAt(window, onAlpha)); });
+  EXPECT_EQ(tree.GetSelectedItem(), alpha);
+  EXPECT_EQ(galleryPicture(owner.m_hWnd, "util-directory-tree-pictures"), std::vector<std::string>{});
+}
+
+TEST_F(DirTreeTest, ARightClickedFolderOffersOnlyPasteWhichCopiesTheCopiedFilesThere) {
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", TRUE));
+  ASSERT_TRUE(CreateDirectoryA("C:\\In", nullptr));
+  writeText("C:\\In\\new.txt", "new");
+  writeText("C:\\In\\taken.txt", "copied");
+  writeText("C:\\Data\\zeta\\taken.txt", "kept");
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+  const POINT onZeta = middleOf(childNamed(tree.GetRootItem(), "zeta"));
+  const POINT onNotes = middleOf(childNamed(tree.GetRootItem(), "notes.txt"));
+  owner.menus = true;
+  // The person copied two files in another program.
+  platform::shell::setCopiedFiles({"C:\\In\\new.txt", "C:\\In\\taken.txt"});
+  platform::shell::clearRequests();
+  std::vector<std::vector<std::string>> shown;
+  HWND window = tree.m_hWnd;
+  driveWhileLooping([&](UiDriver& ui) {
+    // The folder's menu: Paste alone; choosing it copies the files there.
+    ASSERT_TRUE(ui.rightClickAt(window, onZeta));
+    HWND menu = ui.waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    shown.push_back(ui.menuItems(menu));
+    ASSERT_TRUE(ui.chooseMenuItem(menu, 27));
+    EXPECT_TRUE(ui.waitUntil([] { return contentOf("C:\\Data\\zeta\\new.txt") == "new"; }));
+    // A file has no Paste: its menu is empty, and Escape closes it.
+    ASSERT_TRUE(ui.rightClickAt(window, onNotes));
+    menu = ui.waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    shown.push_back(ui.menuItems(menu));
+    EXPECT_TRUE(ui.closeMenus(menu));
+    // On Windows 2000 the menu holds the default command only, so nothing.
+    platform::setRootSetting("os", "2000");
+    ASSERT_TRUE(ui.rightClickAt(window, onZeta));
+    menu = ui.waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    shown.push_back(ui.menuItems(menu));
+    EXPECT_TRUE(ui.closeMenus(menu));
+    EXPECT_TRUE(ui.waitUntil([&] { return owner.menuAnswers.size() == 3; }));
+  });
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"&Paste"}, {}, {}}));
+  EXPECT_EQ(owner.menuAnswers, (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\new.txt"), "new");
+  EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "kept");  // nothing asks to replace it here
+  EXPECT_TRUE(platform::shell::requests().empty());
 }
 
 }  // namespace

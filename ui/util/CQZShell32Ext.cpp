@@ -62,10 +62,22 @@ HRESULT CQZShell32Ext::GetNode(int csidl, IShellFolder** folder) {
   return result;
 }
 
-HRESULT CQZShell32Ext::GetIconsForFolderNode(IShellFolder*, LPITEMIDLIST, HICON& smallIcon, HICON& largeIcon) {
-  // The shell here gives no icon extractors for the items of these folders.
+HRESULT CQZShell32Ext::GetIconsForFolderNode(IShellFolder* folder, LPITEMIDLIST item, HICON& smallIcon,
+                                             HICON& largeIcon) {
   smallIcon = largeIcon = nullptr;
-  return E_NOINTERFACE;
+  LPCITEMIDLIST items[] = {item};
+  IExtractIconA* icons = nullptr;
+  HRESULT result =
+      folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icons));
+  if (FAILED(result)) return result;
+  char location[MAX_PATH] = {};
+  int index = 0;
+  UINT flags = 0;
+  result = icons->GetIconLocation(0, location, sizeof location, &index, &flags);
+  if (SUCCEEDED(result))
+    result = icons->Extract(location, static_cast<UINT>(index), &largeIcon, &smallIcon, MAKELONG(32, 16));
+  icons->Release();
+  return result;
 }
 
 HRESULT CQZShell32Ext::StrRetToBuf(LPITEMIDLIST item, STRRET* name, char*& out, bool& allocated) {

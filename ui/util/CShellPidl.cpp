@@ -1,5 +1,7 @@
 #include "ui/util/CShellPidl.h"
 
+#include "ui/util/CRegistry.h"
+
 #include <cstring>
 
 namespace {
@@ -14,6 +16,17 @@ void copyName(const char* from, std::size_t available, char* out) {
   const std::size_t length = strnlen(from, std::min<std::size_t>(available, MAX_PATH - 1));
   std::memcpy(out, from, length);
   out[length] = '\0';
+}
+
+// The one command the folder tree offers: with the first command id 1,
+// the Paste command of the shell's menus.
+constexpr UINT kKeptCommand = 27;
+constexpr UINT kFirstCommand = 1;
+constexpr UINT kLastCommand = 0x7FFF;
+
+void keepOnly(HMENU menu, UINT command) {
+  for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position)
+    if (GetMenuItemID(menu, position) != command) DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
 }
 
 }  // namespace
@@ -101,4 +114,44 @@ int CShellPidl::GetItemIcon(LPITEMIDLIST list, UINT flags) {
   if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof info, flags)) return -1;
   if (info.hIcon) DestroyIcon(info.hIcon);
   return info.iIcon;
+}
+
+BOOL CShellPidl::DoTheMenuThing(HWND owner, LPSHELLFOLDER folder, LPITEMIDLIST item, LPPOINT point) {
+  LPSHELLFOLDER desktop = nullptr;
+  if (!folder) {
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return FALSE;
+    folder = desktop;
+  }
+  LPCITEMIDLIST items[] = {item};
+  IContextMenu* menu = nullptr;
+  BOOL result = FALSE;
+  if (SUCCEEDED(folder->GetUIObjectOf(owner, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu))) &&
+      menu) {
+    HMENU popup = CreatePopupMenu();
+    const UINT flags = CRegistry::GetOSVer() == CRegistry::OS_WIN2000 ? CMF_DEFAULTONLY : CMF_EXPLORE;
+    if (popup && SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirstCommand, kLastCommand, flags))) {
+      keepOnly(popup, kKeptCommand);
+      POINT at{};
+      if (point) {
+        at = *point;
+      } else {
+        GetCursorPos(&at);
+      }
+      const auto chosen =
+          static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+      result = TRUE;
+      if (chosen) {
+        CMINVOKECOMMANDINFO command{};
+        command.cbSize = sizeof command;
+        command.hwnd = owner;
+        command.lpVerb = MAKEINTRESOURCEA(static_cast<WORD>(chosen - kFirstCommand));
+        command.nShow = SW_SHOWNORMAL;
+        result = SUCCEEDED(menu->InvokeCommand(&command));
+      }
+    }
+    if (popup) DestroyMenu(popup);
+    menu->Release();
+  }
+  if (desktop) desktop->Release();
+  return result;
 }

@@ -1,5 +1,6 @@
 // Operations on the shell's item-identifier lists for the center's folder
-// tree: measuring, joining and copying lists, display names and icons.
+// tree: measuring, joining and copying lists, display names, icons and
+// the context menu.
 // Every list made here comes from the shell's allocator; the caller frees
 // it with the same allocator.
 #pragma once
@@ -25,6 +26,11 @@ class CShellPidl {
   // The absolute list of an item of `folder`, through its parsing name;
   // null on any failure.
   LPITEMIDLIST GetFullyQualPidl(LPSHELLFOLDER folder, LPITEMIDLIST list);
+  // Shows the item's context menu cut to its Paste command at the screen
+  // point (the cursor's when null) and carries out what the user picks.
+  // FALSE when the menu cannot be had or the command fails; TRUE also
+  // when nothing was picked.
+  BOOL DoTheMenuThing(HWND owner, LPSHELLFOLDER folder, LPITEMIDLIST item, LPPOINT point);
   // The picture index the shell gives the absolute list (the caller's
   // flags with SHGFI_PIDL); -1 when the shell cannot tell.
   int GetItemIcon(LPITEMIDLIST list, UINT flags);

@@ -1,6 +1,8 @@
 #include "ui/util/CShellPidl.h"
 
 #include "platform/files/files.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/IconSize.h"
 #include "ui/util/CQZShell32Ext.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using platform::user::testing::iconWidth;
 
 // A list of items of the given sizes (each filled with its index + 'a').
 std::vector<BYTE> listOf(const std::vector<USHORT>& sizes) {
@@ -165,9 +169,64 @@ TEST(ShellPidl, AnItemsParsingNameGivesItsAbsoluteList) {
 // Reaches the protected name conversion.
 class Shell32Ext : public CQZShell32Ext {
  public:
+  using CQZShell32Ext::GetIconsForFolderNode;
   using CQZShell32Ext::InitializeEnvironment;
   using CQZShell32Ext::StrRetToBuf;
 };
+
+TEST(ShellFolders, ThePrintersComeWithTheirIconsInReverseAndASecondQueryAddsThemAgainInFront) {
+  for (const char* name : {"Office Printer", "Photo Printer", "Studio Printer"}) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                              (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + name).c_str(), 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  Shell32Ext shell;
+  ASSERT_NE(shell.GetPrintersOnNetwork(), nullptr);
+  auto* list = shell.GetPrintersOnNetwork();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> names;
+  for (POSITION at = list->GetHeadPosition(); at;) {
+    tagMYFOLDERITEM& item = list->GetNext(at);
+    names.push_back(item.name.str());
+    EXPECT_EQ(iconWidth(item.smallIcon), 16) << item.name.str();
+    EXPECT_EQ(iconWidth(item.largeIcon), 32) << item.name.str();
+    // The icons are the caller's.
+    DestroyIcon(item.smallIcon);
+    DestroyIcon(item.largeIcon);
+  }
+  const std::vector<std::string> once{"Studio Printer", "Photo Printer", "Office Printer"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(names, twice);
+}
+
+TEST(ShellFolders, AnItemsIconsComeAtBothSizesAndAnItemThatIsGoneHasNone) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
+  IShellFolder* desktop = nullptr;
+  ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
+  Shell32Ext shell;
+  for (const char* path : {"C:\\", "C:\\Scans"}) {
+    LPITEMIDLIST item = ILCreateFromPathA(path);
+    HICON small = nullptr, large = nullptr;
+    EXPECT_EQ(shell.GetIconsForFolderNode(desktop, item, small, large), S_OK) << path;
+    EXPECT_EQ(iconWidth(small), 16) << path;
+    EXPECT_EQ(iconWidth(large), 32) << path;
+    DestroyIcon(small);
+    DestroyIcon(large);
+    ILFree(item);
+  }
+  LPITEMIDLIST gone = ILCreateFromPathA("C:\\Scans");
+  ASSERT_TRUE(RemoveDirectoryA("C:\\Scans"));
+  HICON small = reinterpret_cast<HICON>(1), large = reinterpret_cast<HICON>(1);
+  EXPECT_TRUE(FAILED(shell.GetIconsForFolderNode(desktop, gone, small, large)));
+  EXPECT_EQ(small, nullptr);
+  EXPECT_EQ(large, nullptr);
+  ILFree(gone);
+  desktop->Release();
+}
 
 TEST(ShellFolders, TheSpecialFoldersAreListedAndTheDesktopGiven) {
   Shell32Ext shell;
@@ -175,7 +234,8 @@ TEST(ShellFolders, TheSpecialFoldersAreListedAndTheDesktopGiven) {
   EXPECT_EQ(shell.InitializeEnvironment(), 1);
   EXPECT_EQ(shell.InitializeEnvironment(), 0);
   EXPECT_EQ(shell.IsInitialized(), S_OK);
-  // Nothing is shared with this computer or deleted into the bin here.
+  // No printer is installed, nothing is shared with this computer and
+  // nothing is deleted into the bin here.
   for (auto* list : {shell.GetCompsOnNetwork(), shell.GetPrintersOnNetwork(), shell.GetRecycleBinItems()}) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 0);

@@ -530,17 +530,20 @@ LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_EDITLABELA:
     case TVM_GETEDITCONTROL:
       return 0;
+    case WM_RBUTTONUP: {
+      NMHDR header{};
+      notifyParent(window, header, NM_RCLICK);
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
       if (GetFocus() != window) SetFocus(window);
       UINT flags = 0;
       Node* node = hitTest(window, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, flags);
-      if (message == WM_RBUTTONDOWN) {
-        NMHDR header{};
-        notifyParent(window, header, NM_RCLICK);
-        return 0;
-      }
+      // The right click is told at its release (WM_RBUTTONUP), so that a
+      // menu the parent shows for it is not met by the release.
+      if (message == WM_RBUTTONDOWN) return 0;
       if (!node) return 0;
       if (flags == TVHT_ONITEMBUTTON && message == WM_LBUTTONDOWN) {
         expand(window, *state, node, TVE_TOGGLE);

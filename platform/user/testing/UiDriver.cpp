@@ -379,14 +379,16 @@ bool UiDriver::doubleClickAt(HWND window, POINT client) const {
 
 bool UiDriver::doubleClick(HWND window) const { return doubleClickAt(window, middleOf(factsOf(window))); }
 
-bool UiDriver::rightClick(HWND window) const {
+bool UiDriver::rightClickAt(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
-  const POINT screen = onScreen(facts, middleOf(facts));
+  const POINT screen = onScreen(facts, client);
   const bool down = mouseEvent(window, MouseAction::RightDown, screen, timeout_);
   mouseEvent(window, MouseAction::RightUp, screen, timeout_);
   return settle(window) && down;
 }
+
+bool UiDriver::rightClick(HWND window) const { return rightClickAt(window, middleOf(factsOf(window))); }
 
 bool UiDriver::moveTo(HWND window, POINT client) const {
   const Facts facts = factsOf(window);

@@ -118,6 +118,7 @@ class UiDriver {
   bool doubleClick(HWND window) const;
   bool doubleClickAt(HWND window, POINT client) const;
   bool rightClick(HWND window) const;
+  bool rightClickAt(HWND window, POINT client) const;
   // The pointer moves to the point (WM_MOUSEMOVE or WM_NCMOUSEMOVE).
   bool moveTo(HWND window, POINT client) const;
   // The pointer moves onto the point and rests there; what resting makes

@@ -569,6 +569,26 @@ BOOL CXKUTabDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+// The pages show only through the skin frame's transparent part: the
+// sheet's region is its rectangle (widened as the skin expects) less the
+// frame's opaque pixels, moved from the window's client coordinates to the
+// sheet's own. The frame and the logo are drawn by the window's background
+// step: their controls stay out of sight.
+void CXKUTabDlg::ShapeSheet() {
+  for (CTransStaticBmp* drawn : {&m_bmpFrame, &m_bmpLogo}) drawn->ShowWindow(SW_HIDE);
+  HRGN frame = m_bmpFrame.GetRgn();
+  if (!frame) return;
+  CRect sheet;
+  m_pTabSheet->GetWindowRect(&sheet);
+  ScreenToClient(&sheet);
+  m_hWindowRgn = ::CreateRectRgn(0, 0, 0, 0);
+  m_hSheetRgn = ::CreateRectRgn(sheet.left, sheet.top, sheet.right + 4, sheet.bottom + 25);
+  ::CombineRgn(m_hWindowRgn, frame, m_hSheetRgn, RGN_XOR);
+  ::OffsetRgn(m_hWindowRgn, -sheet.left, -sheet.top);
+  // The window system owns the region from here on.
+  if (m_pTabSheet->SetWindowRgn(m_hWindowRgn, TRUE)) m_hWindowRgn = nullptr;
+}
+
 // -------------------------------------------------------------- messages
 
 BOOL CXKUTabDlg::OnEraseBkgnd(CDC* pDC) {
@@ -705,6 +725,7 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   m_btnHome.GetWindowRect(&tabs);
   ScreenToClient(&tabs);
   m_pTabSheet->MoveWindow(0, tabs.bottom + 2, client.Width(), client.Height() - tabs.bottom - 2);
+  ShapeSheet();
   CenterWindow();
 
   // Every page once, so that each has its window.

@@ -283,6 +283,7 @@ class CXKUTabDlg : public CDialog {
  private:
   // Topics without an entry in the dispatcher's table.
   int BuildMainWindow(UINT templateId, CWnd* parent, int topic);
+  void ShapeSheet();
   int Dispatch(UINT templateId, CWnd* parent, int topic);
   int PostInstallEntry(int topic, bool silent);
   int PostInstallWithPreload(UINT templateId, CWnd* parent);

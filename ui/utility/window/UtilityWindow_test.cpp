@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -223,6 +224,56 @@ TEST_F(UtilityWindowTest, TheTabButtonsSwitchThePages) {
     const std::string wanted = page;
     EXPECT_TRUE(ui.waitUntil([&] { return shownPage(window) == wanted; })) << button << " " << shownPage(window);
   }
+}
+
+// The window that the last press of the host's thread went to.
+std::atomic<HWND> pressed{nullptr};
+LRESULT recordPress(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && message->message == WM_LBUTTONDOWN) pressed = message->hwnd;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(UtilityWindowTest, ThePagesTakeClicksOnlyThroughTheSkinFramesOpening) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  // The page sheet fills the window below the tab buttons, with a shape.
+  RECT client{};
+  GetClientRect(window, &client);
+  HWND sheet = ChildWindowFromPointEx(window, POINT{client.right / 2, client.bottom / 2}, CWP_SKIPINVISIBLE);
+  ASSERT_NE(sheet, nullptr);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(sheet, shape), ERROR);
+  DeleteObject(shape);
+  RECT place{};
+  GetWindowRect(sheet, &place);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+  HHOOK hook = nullptr;
+  host.onHostThread([&] {
+    hook = SetWindowsHookExA(WH_GETMESSAGE, &recordPress, nullptr, GetCurrentThreadId());
+    return 0;
+  });
+  ASSERT_NE(hook, nullptr);
+  // The frame's left edge and the rounded corner of its opening lie on the
+  // sheet's rectangle: clicks there reach the window, not the pages.
+  const struct {
+    POINT point;
+    bool toPages;
+  } clicks[] = {
+      {{place.left + 1, (place.top + place.bottom) / 2}, false},
+      {{place.left + 7, place.bottom - 8}, false},
+      {{(place.left + place.right) / 2, (place.top + place.bottom) / 2}, true},
+      {{place.left + 30, place.bottom - 30}, true},
+  };
+  for (const auto& each : clicks) {
+    pressed = nullptr;
+    ASSERT_TRUE(ui.clickAt(window, each.point));
+    HWND target = pressed;
+    EXPECT_EQ(target != window && (target == sheet || IsChild(sheet, target)), each.toPages)
+        << each.point.x << "," << each.point.y;
+  }
+  host.onHostThread([&] { return UnhookWindowsHookEx(hook); });
 }
 
 TEST_F(UtilityWindowTest, TheHomePageShowsTheStatusOfEachPrinterState) {
