@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform::spooler {
@@ -152,6 +153,25 @@ DWORD readDword(HKEY key, const char* name, DWORD fallback) {
       type != REG_DWORD)
     return fallback;
   return value;
+}
+
+std::size_t devmodeBytes(const void* devmode) {
+  // dmSize and dmDriverExtra follow the 32 wide characters of the device
+  // name and the two version words.
+  constexpr std::size_t kSizeAt = 68;
+  WORD sizes[2] = {};
+  std::memcpy(sizes, static_cast<const BYTE*>(devmode) + kSizeAt, sizeof sizes);
+  return static_cast<std::size_t>(sizes[0]) + sizes[1];
+}
+
+std::vector<BYTE> readBinary(HKEY key, const char* name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY) return {};
+  std::vector<BYTE> data(size);
+  if (size && RegQueryValueExA(key, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) return {};
+  data.resize(size);
+  return data;
 }
 
 LONG writeString(HKEY key, const char* name, const std::string& text) {

@@ -74,6 +74,13 @@ class RegistryKeyHandle {
 std::string readString(HKEY key, const char* name);
 DWORD readDword(HKEY key, const char* name, DWORD fallback = 0);
 LONG writeString(HKEY key, const char* name, const std::string& text);
+// A printer's own settings, its default devmode as its driver's record,
+// and the size of such a record as it states it (the wide public part and
+// the driver's private part).
+inline constexpr const char* kPrinterDevmodeValue = "Default DevMode";
+std::size_t devmodeBytes(const void* devmode);
+// A binary value; empty when missing or of another type.
+std::vector<BYTE> readBinary(HKEY key, const char* name);
 LONG writeDword(HKEY key, const char* name, DWORD value);
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
 

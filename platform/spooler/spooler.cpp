@@ -688,6 +688,10 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   const auto* record = reinterpret_cast<const PRINTER_INFO_2A*>(info);
   if (!record->pPortName || !*record->pPortName || !record->pDriverName || !*record->pDriverName)
     return fail(ERROR_INVALID_PARAMETER);
+  // A record too small to hold its own sizes is no devmode.
+  constexpr std::size_t kSmallestDevmode = 72;
+  const std::size_t devmodeSize = record->pDevMode ? devmodeBytes(record->pDevMode) : 0;
+  if (record->pDevMode && devmodeSize < kSmallestDevmode) return fail(ERROR_INVALID_PARAMETER);
   const LPCSTR texts[9] = {record->pShareName,      record->pPortName, record->pDriverName,
                            record->pComment,        record->pLocation, record->pSepFile,
                            record->pPrintProcessor, record->pDatatype, record->pParameters};
@@ -697,6 +701,10 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   const DWORD numbers[5] = {record->Attributes | PRINTER_ATTRIBUTE_LOCAL, record->Priority, record->DefaultPriority,
                             record->StartTime, record->UntilTime};
   for (int i = 0; i < 5 && result == ERROR_SUCCESS; ++i) result = writeDword(key.get(), kNumberValues[i], numbers[i]);
+  // None given keeps the printer's settings.
+  if (result == ERROR_SUCCESS && record->pDevMode)
+    result = RegSetValueExA(key.get(), kPrinterDevmodeValue, 0, REG_BINARY,
+                            reinterpret_cast<const BYTE*>(record->pDevMode), static_cast<DWORD>(devmodeSize));
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   return TRUE;
 }

@@ -36,7 +36,8 @@
 #include <functional>
 #include <string>
 
-// The device mode record of a printer; the spooler does not keep one yet.
+// The device mode record of a printer: the driver's record, which the
+// spooler keeps as the printer's own settings (SetPrinterA, GetPrinterA).
 struct DEVMODEA;
 
 // A printer's driver, device and port names as printing programs hand them
@@ -190,6 +191,8 @@ BOOL DeletePrinter(HANDLE printer);
 // Level 2: replaces the printer's settings (share, port, driver, comment,
 // location, separator, print processor, datatype, parameters, attributes,
 // priorities and times; the name stays; port and driver required:
+// ERROR_INVALID_PARAMETER; a devmode given is kept as the printer's own
+// settings, none keeps them, one too small to state its size:
 // ERROR_INVALID_PARAMETER). Level 7 (directory publishing) is accepted and
 // changes nothing. The handle needs PRINTER_ACCESS_ADMINISTER
 // (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
@@ -521,8 +524,8 @@ BOOL DeletePrinterDriverA(LPSTR serverName, LPSTR environment, LPSTR driverName)
 // ERROR_UNKNOWN_PRINTER_DRIVER.
 BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,
                        LPDWORD needed);
-// Levels 2 (names, port, driver, processor, datatype, attributes and status;
-// no devmode) and 4. Texts follow the record in the buffer; a short buffer:
+// Levels 2 (names, port, driver, processor, datatype, attributes, status and
+// the printer's own devmode, none when it has none) and 4. Texts follow the record in the buffer; a short buffer:
 // ERROR_INSUFFICIENT_BUFFER with *needed.
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
 
