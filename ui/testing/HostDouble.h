@@ -67,6 +67,11 @@ class HostDouble {
   void setStatusCode(std::int32_t code);
   void pushStatus(const ScriptedStatus& status);
   void setAnswer(std::int32_t code, std::int32_t answer);
+  // Carries out callbacks of `code`, as a host driving a device does: the
+  // action's answer is the callback's. It runs on the thread the library
+  // called from, outside the double's lock.
+  using Action = std::function<std::int32_t(void* data, std::int32_t value1, std::int32_t value2)>;
+  void setAction(std::int32_t code, Action action);
   // Error bytes the host writes when the alert library asks for the
   // current ones (code 5 of the alert callback), the last ones again once
   // the script is used up; none scripted leaves the buffer as it came.
@@ -110,6 +115,7 @@ class HostDouble {
   std::deque<ScriptedStatus> statuses_;
   ScriptedStatus lastStatus_;
   std::vector<std::pair<std::int32_t, std::int32_t>> answers_;
+  std::vector<std::pair<std::int32_t, Action>> actions_;
   std::deque<std::vector<BYTE>> errorBytes_;
   std::vector<BYTE> lastErrorBytes_;
 };
