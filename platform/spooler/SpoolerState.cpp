@@ -88,6 +88,10 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   job.controls = readDword(key.get(), "Controls");
   job.error = readDword(key.get(), "Error");
   job.stage = static_cast<DespoolStage>(readDword(key.get(), "Despool Stage"));
+  const std::vector<BYTE> ends = readBinary(key.get(), "Page Ends");
+  job.pageEnds.resize(ends.size() / sizeof(DWORD));
+  if (!job.pageEnds.empty()) std::memcpy(job.pageEnds.data(), ends.data(), job.pageEnds.size() * sizeof(DWORD));
+  job.pagesPrinted = readDword(key.get(), "Pages Printed");
   return true;
 }
 
@@ -111,12 +115,14 @@ LONG writeJob(const JobRecord& job) {
                                                    {"Size", job.size},
                                                    {"Controls", job.controls},
                                                    {"Error", job.error},
-                                                   {"Despool Stage", static_cast<DWORD>(job.stage)}};
+                                                   {"Despool Stage", static_cast<DWORD>(job.stage)},
+                                                   {"Pages Printed", job.pagesPrinted}};
   for (const auto& [name, value] : numbers) {
     result = writeDword(key.get(), name, value);
     if (result != ERROR_SUCCESS) return result;
   }
-  return ERROR_SUCCESS;
+  return RegSetValueExA(key.get(), "Page Ends", 0, REG_BINARY, reinterpret_cast<const BYTE*>(job.pageEnds.data()),
+                        static_cast<DWORD>(job.pageEnds.size() * sizeof(DWORD)));
 }
 
 std::string ensureFolder(const std::string& path) {

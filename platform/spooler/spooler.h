@@ -235,6 +235,12 @@ struct DOC_INFO_1W {
 DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo);
 // Appends to the job's spool file; *written is the whole size.
 BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written);
+// A page of the document open on the handle begins and ends (none open:
+// ERROR_SPL_NO_STARTDOC). The end is recorded where the data written so
+// far ends: the job's TotalPages counts the pages ended, and the spooler
+// process counts a page printed once the port has taken all of its data.
+BOOL StartPagePrinter(HANDLE printer);
+BOOL EndPagePrinter(HANDLE printer);
 // Queues the spooled job for the spooler process.
 BOOL EndDocPrinter(HANDLE printer);
 
@@ -302,10 +308,16 @@ struct JOB_INFO_2A {
   DWORD PagesPrinted;
 };
 
+// TotalPages: the pages ended while the job was spooled (0 when its writer
+// marked none); PagesPrinted: as the spooler process counted them or a
+// monitor or print processor reported them.
 // Levels 1 and 2 of a job of the handle's printer (a job of another
 // printer, or none: ERROR_INVALID_PARAMETER); a short buffer:
 // ERROR_INSUFFICIENT_BUFFER with *needed set.
 BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferSize, LPDWORD needed);
+// Levels 1 and 2 take the record's PagesPrinted, as a monitor or print
+// processor reports the pages the device has printed (its other members
+// are not kept), and then the command when one is given.
 // Level 0 with a command: CANCEL and DELETE end the job (a job being
 // despooled stops at its next write; one whose data went and that waits
 // for its last page ends at once), PAUSE and RESUME hold and free a
@@ -615,6 +627,10 @@ bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::fu
 // job's status; true with that status, false on time-out or for an unknown
 // job (the last status read).
 bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status);
+// Waits, at most the given time, until the job has printed at least
+// `pages` pages; true with the pages printed, false on time-out, once the
+// job ended short of them, or for an unknown job (the last count read).
+bool waitForJobPages(DWORD jobId, DWORD pages, DWORD milliseconds, DWORD& printed);
 // The status of a job; false when there is no such job.
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).

@@ -155,13 +155,22 @@ class EnginePrinter : public PrinterDriverSession {
     return true;
   }
 
+  // The spooler hears of each page, so that the job counts its pages and
+  // their printing.
   bool startPage() override {
     page_.clear();
     brushes_.clear();
+    if (inDoc_) StartPagePrinter(printer_);
     return startPage_ && startPage_(surfaceObject_);
   }
 
   bool endPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) override {
+    const bool sent = sendPage(pixels, width, height, stride);
+    if (sent && inDoc_) EndPagePrinter(printer_);
+    return sent;
+  }
+
+  bool sendPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) {
     if (!banding_) {
       if (pixels) copyBand(pixels, width, height, stride, POINTL{0, 0});
       return sendPage_ && sendPage_(surfaceObject_);
