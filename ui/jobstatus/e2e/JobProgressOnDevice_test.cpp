@@ -68,13 +68,7 @@ class JobProgressOnDeviceTest : public ::testing::Test {
   // Spools a document of that many pages (A6 in draft, to keep the data
   // small); its job.
   DWORD print(int pages) {
-    driver::DriverDevmode record = driver::testing::DefaultDevmode(driver::testing::kDriverName);
-    record.pub.dmPaperSize = 266;
-    record.tz.dmPaperSize = 266;
-    record.dmQualityId = 1;
-    record.dmResolution = 300;
-    record.dmSpoolMode = driver::SPOOL_RAW;
-    driver::ComputePageGeometry(record);
+    const driver::DriverDevmode record = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
     HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return 0;
