@@ -46,4 +46,17 @@ inline DriverDevmode DefaultDevmode(const char* driverName = "PNQT Test Driver")
   return record;
 }
 
+// The tests' record for pages whose data should stay small: A6 in draft
+// (300 dpi), spooled raw.
+inline DriverDevmode SmallPageDevmode(const char* driverName = "PNQT Test Driver") {
+  DriverDevmode record = DefaultDevmode(driverName);
+  record.pub.dmPaperSize = 266;
+  record.tz.dmPaperSize = 266;
+  record.dmQualityId = 1;
+  record.dmResolution = 300;
+  record.dmSpoolMode = SPOOL_RAW;
+  ComputePageGeometry(record);
+  return record;
+}
+
 }  // namespace driver::testing

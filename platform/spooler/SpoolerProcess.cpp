@@ -809,6 +809,20 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   std::vector<BYTE> buffer(kWriteChunk);
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
   unsigned long long lastProgress = now();
+  // Pages count as printed once the port has taken all of their data.
+  DWORD sent = 0;
+  DWORD pagesSent = job.pagesPrinted;
+  auto countPages = [&] {
+    const auto pages = static_cast<DWORD>(
+        std::count_if(job.pageEnds.begin(), job.pageEnds.end(), [sent](DWORD end) { return end <= sent; }));
+    if (pages <= pagesSent) return;
+    pagesSent = pages;
+    updateJob(jobId, [pages](JobRecord& record) {
+      if (record.pagesPrinted >= pages) return false;
+      record.pagesPrinted = pages;
+      return true;
+    });
+  };
   while (outcome == Outcome::Sent) {
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
@@ -850,7 +864,10 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
         continue;
       }
       lastProgress = now();
-      offset += std::min(written, size - offset);
+      const DWORD took = std::min(written, size - offset);
+      offset += took;
+      sent += took;
+      countPages();
     }
   }
   // A failure is recorded before the monitor ends the document, so that a

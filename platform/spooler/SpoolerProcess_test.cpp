@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -340,6 +341,91 @@ TEST_F(SpoolerProcessTest, AJobCancelledWhileItsDataGoToTheMonitorStopsBeforeThe
   const DWORD nextJob = print(next);
   EXPECT_NE(endOf(nextJob) & JOB_STATUS_PRINTED, 0u);
   EXPECT_EQ(output("TEST1:").substr(sent.size()), std::string(next.begin(), next.end()));
+}
+
+// The pages of a job: counted as they are spooled, and printed once the
+// port has taken all of a page's data, or as a monitor reports them.
+class JobPagesTest : public SpoolerProcessTest {
+ protected:
+  static constexpr DWORD kPageBytes = 150000;
+
+  // The job's pages as level 1 gives them: total and printed.
+  static std::pair<DWORD, DWORD> pagesOf(HANDLE printer, DWORD job) {
+    DWORD needed = 0;
+    GetJobA(printer, job, 1, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    if (!GetJobA(printer, job, 1, buffer.data(), needed, &needed)) return {~0u, ~0u};
+    const auto* info = reinterpret_cast<const JOB_INFO_1A*>(buffer.data());
+    return {info->TotalPages, info->PagesPrinted};
+  }
+};
+
+TEST_F(JobPagesTest, PagesCountAsSpooledAndPrintedOnceThePortTookAllOfTheirData) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  // Held once a page and a part of the second have gone.
+  setTestMonitor("HoldWriteAt", kPageBytes + 10000);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  DOC_INFO_1A doc{const_cast<LPSTR>("three pages"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  const Bytes page = pattern(kPageBytes, 21);
+  for (DWORD spooled = 1; spooled <= 3; ++spooled) {
+    ASSERT_TRUE(StartPagePrinter(printer));
+    DWORD written = 0;
+    ASSERT_TRUE(WritePrinter(printer, const_cast<BYTE*>(page.data()), kPageBytes, &written));
+    ASSERT_TRUE(EndPagePrinter(printer));
+    EXPECT_EQ(pagesOf(printer, job), std::make_pair(spooled, 0u));
+  }
+  ASSERT_TRUE(EndDocPrinter(printer));
+  EXPECT_FALSE(StartPagePrinter(printer));
+  EXPECT_EQ(GetLastError(), ERROR_SPL_NO_STARTDOC);
+  EXPECT_FALSE(EndPagePrinter(printer));
+  EXPECT_EQ(GetLastError(), ERROR_SPL_NO_STARTDOC);
+
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(pagesOf(printer, job), std::make_pair(3u, 1u));
+  setTestMonitor("HoldWriteAt", 0);
+  SetEvent(release.get());
+  DWORD printed = 0;
+  EXPECT_TRUE(platform::spooler::waitForJobPages(job, 3, kBound, printed));
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(pagesOf(printer, job), std::make_pair(3u, 3u));
+  ClosePrinter(printer);
+}
+
+TEST_F(JobPagesTest, AMonitorReportsThePagesPrintedThroughTheJobsRecord) {
+  setTestMonitor("HoldLastPage", 1);
+  const DWORD job = print(pattern(1000, 22));
+  ASSERT_NE(job, 0u);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobStatus(job, JOB_STATUS_COMPLETE, kBound, status));
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  // A job spooled without pages has none in total.
+  EXPECT_EQ(pagesOf(printer, job), std::make_pair(0u, 0u));
+  JOB_INFO_1A one{};
+  one.PagesPrinted = 2;
+  ASSERT_TRUE(SetJobA(printer, job, 1, reinterpret_cast<LPBYTE>(&one), 0));
+  EXPECT_EQ(pagesOf(printer, job).second, 2u);
+  JOB_INFO_2A two{};
+  two.PagesPrinted = 4;
+  ASSERT_TRUE(SetJobA(printer, job, 2, reinterpret_cast<LPBYTE>(&two), JOB_CONTROL_LAST_PAGE_EJECTED));
+  EXPECT_EQ(pagesOf(printer, job).second, 4u);
+  EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
+  // A wait for pages the ended job never printed ends at once.
+  DWORD printed = 0;
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(platform::spooler::waitForJobPages(job, 5, kBound, printed));
+  EXPECT_LT(GetTickCount() - start, kBound);
+  EXPECT_EQ(printed, 4u);
+  EXPECT_FALSE(SetJobA(printer, job, 3, reinterpret_cast<LPBYTE>(&two), 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  EXPECT_FALSE(SetJobA(printer, job, 1, nullptr, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  ClosePrinter(printer);
 }
 
 TEST_F(SpoolerProcessTest, ThePortsOfTheMonitorsAreListedAtBothLevelsAfterTheSizeQuery) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform::spooler {
@@ -87,6 +88,10 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   job.controls = readDword(key.get(), "Controls");
   job.error = readDword(key.get(), "Error");
   job.stage = static_cast<DespoolStage>(readDword(key.get(), "Despool Stage"));
+  const std::vector<BYTE> ends = readBinary(key.get(), "Page Ends");
+  job.pageEnds.resize(ends.size() / sizeof(DWORD));
+  if (!job.pageEnds.empty()) std::memcpy(job.pageEnds.data(), ends.data(), job.pageEnds.size() * sizeof(DWORD));
+  job.pagesPrinted = readDword(key.get(), "Pages Printed");
   return true;
 }
 
@@ -110,12 +115,14 @@ LONG writeJob(const JobRecord& job) {
                                                    {"Size", job.size},
                                                    {"Controls", job.controls},
                                                    {"Error", job.error},
-                                                   {"Despool Stage", static_cast<DWORD>(job.stage)}};
+                                                   {"Despool Stage", static_cast<DWORD>(job.stage)},
+                                                   {"Pages Printed", job.pagesPrinted}};
   for (const auto& [name, value] : numbers) {
     result = writeDword(key.get(), name, value);
     if (result != ERROR_SUCCESS) return result;
   }
-  return ERROR_SUCCESS;
+  return RegSetValueExA(key.get(), "Page Ends", 0, REG_BINARY, reinterpret_cast<const BYTE*>(job.pageEnds.data()),
+                        static_cast<DWORD>(job.pageEnds.size() * sizeof(DWORD)));
 }
 
 std::string ensureFolder(const std::string& path) {
@@ -152,6 +159,25 @@ DWORD readDword(HKEY key, const char* name, DWORD fallback) {
       type != REG_DWORD)
     return fallback;
   return value;
+}
+
+std::size_t devmodeBytes(const void* devmode) {
+  // dmSize and dmDriverExtra follow the 32 wide characters of the device
+  // name and the two version words.
+  constexpr std::size_t kSizeAt = 68;
+  WORD sizes[2] = {};
+  std::memcpy(sizes, static_cast<const BYTE*>(devmode) + kSizeAt, sizeof sizes);
+  return static_cast<std::size_t>(sizes[0]) + sizes[1];
+}
+
+std::vector<BYTE> readBinary(HKEY key, const char* name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY) return {};
+  std::vector<BYTE> data(size);
+  if (size && RegQueryValueExA(key, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) return {};
+  data.resize(size);
+  return data;
 }
 
 LONG writeString(HKEY key, const char* name, const std::string& text) {

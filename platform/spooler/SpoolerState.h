@@ -55,6 +55,11 @@ struct JobRecord {
   DWORD controls = 0;  // bit n: SetJob command n arrived
   DWORD error = 0;     // the Win32 number that failed the job
   DespoolStage stage = DespoolStage::None;
+  // Where each page spooled so far ends in the spool file (their count is
+  // the job's total), and the pages printed: counted by the spooler process
+  // as the port takes them, or reported by a monitor or print processor.
+  std::vector<DWORD> pageEnds;
+  DWORD pagesPrinted = 0;
 };
 
 // Closes a registry key once; the last error stays as the caller set it.
@@ -75,6 +80,13 @@ std::string readString(HKEY key, const char* name);
 DWORD readDword(HKEY key, const char* name, DWORD fallback = 0);
 LONG writeString(HKEY key, const char* name, const std::string& text);
 LONG writeDword(HKEY key, const char* name, DWORD value);
+// A printer's own settings, its default devmode as its driver's record,
+// and the size of such a record as it states it (the wide public part and
+// the driver's private part).
+inline constexpr const char* kPrinterDevmodeValue = "Default DevMode";
+std::size_t devmodeBytes(const void* devmode);
+// A binary value; empty when missing or of another type.
+std::vector<BYTE> readBinary(HKEY key, const char* name);
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
 
 // Sets the thread's last error and answers FALSE, as a failing spooler call.

@@ -191,8 +191,15 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPD
                                        readString(key.get(), "Datatype"),
                                        readString(key.get(), "Parameters")};
   Packer packer(sizeof(PRINTER_INFO_2A), texts);
-  if (!tooSmall(packer.size(), info, bufferSize, needed)) return FALSE;
+  // The printer's settings follow the texts, aligned for the record.
+  const std::vector<BYTE> devmode = readBinary(key.get(), kPrinterDevmodeValue);
+  const std::size_t devmodeAt = (packer.size() + 7) & ~static_cast<std::size_t>(7);
+  if (!tooSmall(devmode.empty() ? packer.size() : devmodeAt + devmode.size(), info, bufferSize, needed)) return FALSE;
   PRINTER_INFO_2A record{};
+  if (!devmode.empty()) {
+    std::memcpy(info + devmodeAt, devmode.data(), devmode.size());
+    record.pDevMode = reinterpret_cast<DEVMODEA*>(info + devmodeAt);
+  }
   record.pPrinterName = packer.place(info, texts[0]);
   record.pShareName = packer.place(info, texts[1]);
   record.pPortName = packer.place(info, texts[2]);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -223,6 +225,57 @@ TEST(SpoolerDrivers, SetPrinterLevelTwoChangesTheProcessorAndDatatype) {
   EXPECT_FALSE(SetPrinterA(user, 2, after.data(), 0));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   ClosePrinter(user);
+}
+
+// The printer's own settings: a devmode set with level 2 comes back whole
+// (public and driver's part, as its sizes state), a later change without
+// one keeps it, and one too small to state its sizes is refused.
+TEST(SpoolerDrivers, APrintersOwnSettingsAreKeptWholeUntilReplaced) {
+  HANDLE printer = addPrinter("Settled", "Any");
+  ASSERT_NE(printer, nullptr);
+  auto level2 = [&] {
+    DWORD needed = 0;
+    GetPrinterA(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    EXPECT_TRUE(GetPrinterA(printer, 2, buffer.data(), needed, &needed)) << GetLastError();
+    return buffer;
+  };
+  std::vector<BYTE> before = level2();
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_2A*>(before.data())->pDevMode, nullptr);
+  // A wide record of 220 public and 36 private bytes, each byte its offset.
+  std::vector<BYTE> devmode(256 + 8);
+  for (std::size_t i = 0; i < devmode.size(); ++i) devmode[i] = static_cast<BYTE>(i);
+  const WORD sizes[2] = {220, 36};
+  std::memcpy(devmode.data() + 68, sizes, sizeof sizes);
+  auto* info = reinterpret_cast<PRINTER_INFO_2A*>(before.data());
+  info->pDevMode = reinterpret_cast<DEVMODEA*>(devmode.data());
+  ASSERT_TRUE(SetPrinterA(printer, 2, before.data(), 0)) << GetLastError();
+
+  std::vector<BYTE> after = level2();
+  auto* kept = reinterpret_cast<PRINTER_INFO_2A*>(after.data());
+  ASSERT_NE(kept->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kept->pDevMode) % 8, 0u);
+  const auto* bytes = reinterpret_cast<const BYTE*>(kept->pDevMode);
+  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 256), std::vector<BYTE>(devmode.begin(), devmode.begin() + 256));
+  EXPECT_EQ(after.size(), static_cast<std::size_t>(bytes + 256 - after.data()));
+  EXPECT_STREQ(kept->pPrinterName, "Settled");
+
+  kept->pDevMode = nullptr;
+  kept->pComment = text("Second floor");
+  ASSERT_TRUE(SetPrinterA(printer, 2, after.data(), 0));
+  std::vector<BYTE> again = level2();
+  const auto* still = reinterpret_cast<const PRINTER_INFO_2A*>(again.data());
+  EXPECT_STREQ(still->pComment, "Second floor");
+  ASSERT_NE(still->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<const BYTE*>(still->pDevMode)[255], 255);
+
+  const WORD tiny[2] = {40, 0};
+  std::memcpy(devmode.data() + 68, tiny, sizeof tiny);
+  info = reinterpret_cast<PRINTER_INFO_2A*>(again.data());
+  info->pDevMode = reinterpret_cast<DEVMODEA*>(devmode.data());
+  EXPECT_FALSE(SetPrinterA(printer, 2, again.data(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  ClosePrinter(printer);
 }
 
 TEST(SpoolerDrivers, TheDefaultPrinterIsOneOfThePrintersAndGoesWithIt) {

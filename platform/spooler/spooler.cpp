@@ -247,7 +247,8 @@ Info jobInfo(const JobRecord& job, RecordPacker<Info, char>& packer) {
   info.pDocument = packer.place(job.document);
   info.pDatatype = packer.place(job.datatype);
   info.Status = job.status;
-  info.TotalPages = 1;
+  info.TotalPages = static_cast<DWORD>(job.pageEnds.size());
+  info.PagesPrinted = job.pagesPrinted;
   return info;
 }
 
@@ -688,6 +689,10 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   const auto* record = reinterpret_cast<const PRINTER_INFO_2A*>(info);
   if (!record->pPortName || !*record->pPortName || !record->pDriverName || !*record->pDriverName)
     return fail(ERROR_INVALID_PARAMETER);
+  // A record too small to hold its own sizes is no devmode.
+  constexpr std::size_t kSmallestDevmode = 72;
+  const std::size_t devmodeSize = record->pDevMode ? devmodeBytes(record->pDevMode) : 0;
+  if (record->pDevMode && devmodeSize < kSmallestDevmode) return fail(ERROR_INVALID_PARAMETER);
   const LPCSTR texts[9] = {record->pShareName,      record->pPortName, record->pDriverName,
                            record->pComment,        record->pLocation, record->pSepFile,
                            record->pPrintProcessor, record->pDatatype, record->pParameters};
@@ -697,6 +702,10 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   const DWORD numbers[5] = {record->Attributes | PRINTER_ATTRIBUTE_LOCAL, record->Priority, record->DefaultPriority,
                             record->StartTime, record->UntilTime};
   for (int i = 0; i < 5 && result == ERROR_SUCCESS; ++i) result = writeDword(key.get(), kNumberValues[i], numbers[i]);
+  // None given keeps the printer's settings.
+  if (result == ERROR_SUCCESS && record->pDevMode)
+    result = RegSetValueExA(key.get(), kPrinterDevmodeValue, 0, REG_BINARY,
+                            reinterpret_cast<const BYTE*>(record->pDevMode), static_cast<DWORD>(devmodeSize));
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   return TRUE;
 }
@@ -777,6 +786,27 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   return TRUE;
 }
 
+BOOL StartPagePrinter(HANDLE printer) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (handle->jobId == 0) return fail(ERROR_SPL_NO_STARTDOC);
+  return TRUE;
+}
+
+BOOL EndPagePrinter(HANDLE printer) {
+  PrinterHandle* handle = lookup(printer);
+  if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
+  if (handle->jobId == 0) return fail(ERROR_SPL_NO_STARTDOC);
+  const DWORD result = updateJob(
+      handle->jobId,
+      [](JobRecord& job, DWORD end) {
+        job.pageEnds.push_back(end);
+        return true;
+      },
+      handle->spooled);
+  return result == ERROR_SUCCESS ? TRUE : fail(result);
+}
+
 BOOL EndDocPrinter(HANDLE printer) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
@@ -830,13 +860,29 @@ BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE jobBuffer, DWORD b
   return TRUE;
 }
 
-BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
+BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE info, DWORD command) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
-  if (level != 0) return fail(ERROR_INVALID_LEVEL);
+  if (level > 2) return fail(ERROR_INVALID_LEVEL);
+  if (level != 0 && !info) return fail(ERROR_INVALID_PARAMETER);
   JobRecord job;
   if (!jobOfPrinter(*handle, jobId, job)) return fail(ERROR_INVALID_PARAMETER);
   DWORD result = ERROR_SUCCESS;
+  if (level != 0) {
+    // Of a record only the pages printed are taken: the report of a monitor
+    // or print processor that knows how far the device has come.
+    const DWORD printed = level == 1 ? reinterpret_cast<const JOB_INFO_1A*>(info)->PagesPrinted
+                                     : reinterpret_cast<const JOB_INFO_2A*>(info)->PagesPrinted;
+    result = updateJob(
+        jobId,
+        [](JobRecord& record, DWORD pages) {
+          if (record.pagesPrinted == pages) return false;
+          record.pagesPrinted = pages;
+          return true;
+        },
+        printed);
+    if (result != ERROR_SUCCESS || command == 0) return result == ERROR_SUCCESS ? TRUE : fail(result);
+  }
   bool wake = false;
   switch (command) {
     case JOB_CONTROL_CANCEL:
@@ -889,6 +935,7 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
         record.status &= ~(JOB_STATUS_ERROR | JOB_STATUS_COMPLETE);
         record.controls = 0;
         record.error = 0;
+        record.pagesPrinted = 0;
         return true;
       });
       if (result == ERROR_SUCCESS) result = refusal;
@@ -1111,18 +1158,40 @@ bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status) {
   return jobStatus(jobId, status) && jobHasEnded(status);
 }
 
-bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status) {
+namespace {
+
+// Waits, at most the given time, until the job's record satisfies `done`;
+// false on time-out or for an unknown job.
+bool waitForJob(DWORD jobId, DWORD milliseconds, const std::function<bool(const JobRecord&)>& done) {
   ScopedHandle changed(CreateEventA(nullptr, TRUE, FALSE, jobChangedEventName(jobId).c_str()));
   if (!changed) return false;
   const DWORD start = GetTickCount();
   for (;;) {
     ResetEvent(changed.get());
-    if (!jobStatus(jobId, status)) return false;
-    if ((status & bits) == bits) return true;
+    JobRecord job;
+    if (!readJob(jobId, job)) return false;
+    if (done(job)) return true;
     const DWORD elapsed = GetTickCount() - start;
     if (elapsed >= milliseconds) return false;
     WaitForSingleObject(changed.get(), milliseconds - elapsed);
   }
+}
+
+}  // namespace
+
+bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status) {
+  return waitForJob(jobId, milliseconds, [&](const JobRecord& job) {
+    status = job.status;
+    return (status & bits) == bits;
+  });
+}
+
+bool waitForJobPages(DWORD jobId, DWORD pages, DWORD milliseconds, DWORD& printed) {
+  waitForJob(jobId, milliseconds, [&](const JobRecord& job) {
+    printed = job.pagesPrinted;
+    return printed >= pages || jobHasEnded(job.status);
+  });
+  return printed >= pages;
 }
 
 namespace {

@@ -36,7 +36,8 @@
 #include <functional>
 #include <string>
 
-// The device mode record of a printer; the spooler does not keep one yet.
+// The device mode record of a printer: the driver's record, which the
+// spooler keeps as the printer's own settings (SetPrinterA, GetPrinterA).
 struct DEVMODEA;
 
 // A printer's driver, device and port names as printing programs hand them
@@ -190,6 +191,8 @@ BOOL DeletePrinter(HANDLE printer);
 // Level 2: replaces the printer's settings (share, port, driver, comment,
 // location, separator, print processor, datatype, parameters, attributes,
 // priorities and times; the name stays; port and driver required:
+// ERROR_INVALID_PARAMETER; a devmode given is kept as the printer's own
+// settings, none keeps them, one too small to state its size:
 // ERROR_INVALID_PARAMETER). Level 7 (directory publishing) is accepted and
 // changes nothing. The handle needs PRINTER_ACCESS_ADMINISTER
 // (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
@@ -232,6 +235,12 @@ struct DOC_INFO_1W {
 DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo);
 // Appends to the job's spool file; *written is the whole size.
 BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written);
+// A page of the document open on the handle begins and ends (none open:
+// ERROR_SPL_NO_STARTDOC). The end is recorded where the data written so
+// far ends: the job's TotalPages counts the pages ended, and the spooler
+// process counts a page printed once the port has taken all of its data.
+BOOL StartPagePrinter(HANDLE printer);
+BOOL EndPagePrinter(HANDLE printer);
 // Queues the spooled job for the spooler process.
 BOOL EndDocPrinter(HANDLE printer);
 
@@ -299,10 +308,16 @@ struct JOB_INFO_2A {
   DWORD PagesPrinted;
 };
 
+// TotalPages: the pages ended while the job was spooled (0 when its writer
+// marked none); PagesPrinted: as the spooler process counted them or a
+// monitor or print processor reported them.
 // Levels 1 and 2 of a job of the handle's printer (a job of another
 // printer, or none: ERROR_INVALID_PARAMETER); a short buffer:
 // ERROR_INSUFFICIENT_BUFFER with *needed set.
 BOOL GetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD bufferSize, LPDWORD needed);
+// Levels 1 and 2 take the record's PagesPrinted, as a monitor or print
+// processor reports the pages the device has printed (its other members
+// are not kept), and then the command when one is given.
 // Level 0 with a command: CANCEL and DELETE end the job (a job being
 // despooled stops at its next write; one whose data went and that waits
 // for its last page ends at once), PAUSE and RESUME hold and free a
@@ -521,8 +536,8 @@ BOOL DeletePrinterDriverA(LPSTR serverName, LPSTR environment, LPSTR driverName)
 // ERROR_UNKNOWN_PRINTER_DRIVER.
 BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,
                        LPDWORD needed);
-// Levels 2 (names, port, driver, processor, datatype, attributes and status;
-// no devmode) and 4. Texts follow the record in the buffer; a short buffer:
+// Levels 2 (names, port, driver, processor, datatype, attributes, status and
+// the printer's own devmode, none when it has none) and 4. Texts follow the record in the buffer; a short buffer:
 // ERROR_INSUFFICIENT_BUFFER with *needed.
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
 
@@ -612,6 +627,10 @@ bool waitForJobEnd(DWORD jobId, DWORD milliseconds, DWORD& status, const std::fu
 // job's status; true with that status, false on time-out or for an unknown
 // job (the last status read).
 bool waitForJobStatus(DWORD jobId, DWORD bits, DWORD milliseconds, DWORD& status);
+// Waits, at most the given time, until the job has printed at least
+// `pages` pages; true with the pages printed, false on time-out, once the
+// job ended short of them, or for an unknown job (the last count read).
+bool waitForJobPages(DWORD jobId, DWORD pages, DWORD milliseconds, DWORD& printed);
 // The status of a job; false when there is no such job.
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace ui::testing {
 namespace {
@@ -98,14 +99,14 @@ void HostDouble::pushStatus(const ScriptedStatus& status) {
   statuses_.push_back(status);
 }
 
-void HostDouble::setAction(std::int32_t code, Action action) {
-  std::lock_guard lock(mutex_);
-  actions_.emplace_back(code, std::move(action));
-}
-
 void HostDouble::setAnswer(std::int32_t code, std::int32_t answer) {
   std::lock_guard lock(mutex_);
   answers_.emplace_back(code, answer);
+}
+
+void HostDouble::setAction(std::int32_t code, Action action) {
+  std::lock_guard lock(mutex_);
+  actions_.emplace_back(code, std::move(action));
 }
 
 void HostDouble::pushErrorBytes(const std::vector<BYTE>& bytes) {
@@ -137,15 +138,17 @@ std::int32_t HostDouble::answer(std::int32_t code, void* data, std::int32_t valu
   Action action;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& [acted, what] : actions_)
-      if (acted == code) action = what;
+    for (const auto& [answered, value] : answers_)
+      if (answered == code) result = value;
+    for (const auto& [carried, each] : actions_)
+      if (carried == code) action = each;
   }
   if (action) result = action(data, value1, value2);
   {
+    // Recorded once carried out, so that a test waiting for the call sees
+    // what the action did.
     std::lock_guard lock(mutex_);
     calls_.push_back({code, value1, value2});
-    for (const auto& [answered, value] : answers_)
-      if (answered == code && !action) result = value;
     if (code == statusCode_ && data) {
       if (!statuses_.empty()) {
         lastStatus_ = statuses_.front();

@@ -67,9 +67,9 @@ class HostDouble {
   void setStatusCode(std::int32_t code);
   void pushStatus(const ScriptedStatus& status);
   void setAnswer(std::int32_t code, std::int32_t answer);
-  // Carries out callbacks of `code` as the host would (sending a file to
-  // the device, say): the action's result is the answer. It runs on the
-  // host's thread, outside the double's lock.
+  // Carries out callbacks of `code`, as a host driving a device does: the
+  // action's answer is the callback's. It runs on the thread the library
+  // called from, outside the double's lock.
   using Action = std::function<std::int32_t(void* data, std::int32_t value1, std::int32_t value2)>;
   void setAction(std::int32_t code, Action action);
   // Error bytes the host writes when the alert library asks for the

@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/modules/modules.h"
 #include "platform/resources/resources.h"
+#include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
 
 #include <algorithm>
@@ -115,6 +116,7 @@ class EnginePrinter : public PrinterDriverSession {
     const auto* driver = reinterpret_cast<const DRIVER_INFO_2A*>(info.data());
     const DEVMODEW* devmode = static_cast<const DEVMODEW*>(devMode);
     if (!session->makeDevmode(device, *driver, devmode)) return nullptr;
+    if (!devmode) session->printerDefaults(device, devmode);
     if (!session->enable(device, driver->pDriverPath, devmode)) return nullptr;
     std::lock_guard<std::mutex> guard(sessionsLock);
     sessions().insert(session.get());
@@ -153,13 +155,22 @@ class EnginePrinter : public PrinterDriverSession {
     return true;
   }
 
+  // The spooler hears of each page, so that the job counts its pages and
+  // their printing.
   bool startPage() override {
     page_.clear();
     brushes_.clear();
+    if (inDoc_) StartPagePrinter(printer_);
     return startPage_ && startPage_(surfaceObject_);
   }
 
   bool endPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) override {
+    const bool sent = sendPage(pixels, width, height, stride);
+    if (sent && inDoc_) EndPagePrinter(printer_);
+    return sent;
+  }
+
+  bool sendPage(const std::uint8_t* pixels, int width, int height, std::size_t stride) {
     if (!banding_) {
       if (pixels) copyBand(pixels, width, height, stride, POINTL{0, 0});
       return sendPage_ && sendPage_(surfaceObject_);
@@ -627,6 +638,23 @@ class EnginePrinter : public PrinterDriverSession {
       devmode = reinterpret_cast<const DEVMODEW*>(devmode_.data());
     }
     return true;
+  }
+
+  // A context asked for without settings prints with the printer's own, as
+  // the driver's interface library gives them (a driver is never enabled
+  // without a devmode). None when the library answers none: the driver
+  // then decides.
+  void printerDefaults(const std::string& device, const DEVMODEW*& devmode) {
+    LPSTR name = const_cast<LPSTR>(device.c_str());
+    const LONG size = DocumentPropertiesA(nullptr, printer_, name, nullptr, nullptr, 0);
+    if (size <= 0) return;
+    devmode_.assign(std::max<std::size_t>(static_cast<std::size_t>(size), sizeof(DEVMODEW)), 0);
+    if (DocumentPropertiesA(nullptr, printer_, name, reinterpret_cast<DEVMODEA*>(devmode_.data()), nullptr,
+                            DM_OUT_BUFFER) < 0) {
+      devmode_.clear();
+      return;
+    }
+    devmode = reinterpret_cast<const DEVMODEW*>(devmode_.data());
   }
 
   // CREATEDCPOST: the library gets back the devmode it made (null `dc`:

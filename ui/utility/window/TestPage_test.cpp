@@ -46,10 +46,12 @@ class TestPageTest : public ::testing::Test {
   HMODULE resources = LoadLibraryA("pnqtxkur.dll");
 };
 
-// A printer that gives no printing context (here the double refuses one
-// without a settings record) gets no document and no half-open job.
+// A printer that gives no printing context (here the double's interface
+// gives no settings, which its driver then refuses) gets no document and
+// no half-open job.
 TEST_F(TestPageTest, APrinterWithoutAContextGetsNoDocument) {
   ASSERT_TRUE(ui::testing::InstallDoublePrinter(kPrinter, {{1, 0, 2550, 3300, 75, 75, 2400, 3150}}, 300, 300));
+  ASSERT_TRUE(ui::testing::SetPrinterNumber(kPrinter, ui::testing::kDoubleRefuseSettings, 1));
   ASSERT_EQ(CreateDCA(nullptr, kPrinter, nullptr, nullptr), nullptr);
   PrintTestPage(kPrinter);
   EXPECT_EQ(documents(), std::vector<std::string>{});
