@@ -109,7 +109,10 @@ BOOL LayoutPropPage::OnInitDialog() {
     m_sheet.ModifyStyle(WS_POPUP, WS_TABSTOP);
     if (CTabCtrl* tabs = m_sheet.GetTabControl()) tabs->ShowWindow(SW_HIDE);
     const CRect place = PlaceOf(IDC_LAYOUT_SHEET_PLACE);
-    m_sheet.SetWindowPos(GetDlgItem(IDC_LAYOUT_SHEET_PLACE), place.left, place.top, place.Width(), place.Height(),
+    // Above the two statics of its place, which would take its clicks.
+    for (UINT placeholder : {IDC_LAYOUT_SHEET_PLACE, IDC_LAYOUT_SHEET_AREA})
+      if (CWnd* window = GetDlgItem(placeholder)) window->ShowWindow(SW_HIDE);
+    m_sheet.SetWindowPos(GetDlgItem(IDC_LAYOUT_SHEET_AREA), place.left, place.top, place.Width(), place.Height(),
                          SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Every sub-page window is made now; borderless only where offered.
     for (int index = 1; index < C::kChoiceCount; ++index)
