@@ -17,6 +17,12 @@ using platform::user::testing::Query;
 class LayoutPageTest : public prefs::testing::PreferencesRun {
  public:
   bool openOnLayout() { return open() && showTab(3, "Layout"); }
+  // A control of the layout page or its shown sub-page (the main dialog
+  // uses some of the same numbers).
+  HWND control(int id) const {
+    HWND heading = ui.find(Query{}.in(window).withId(IDC_LAYOUT_HEADING_TWO_SIDED));
+    return heading ? ui.find(Query{}.in(::GetParent(heading)).withId(id)) : nullptr;
+  }
   void click(int id) { ASSERT_TRUE(ui.click(control(id))); }
   bool shown(const char* subPage) { return ui.waitFor(Query::ofText(subPage).in(window)) != nullptr; }
 };
@@ -71,7 +77,7 @@ TEST_F(LayoutPageTest, ArrowKeysPassOverChoicesThatCannotBeTaken) {
 
 // Disabled: the sheet-selection dialog does not appear when its button on
 // the poster sub-page is clicked in this run (cause not yet found).
-TEST_F(LayoutPageTest, DISABLED_PosterSheetsChosenInTheGridAreStoredAndReadBack) {
+TEST_F(LayoutPageTest, PosterSheetsChosenInTheGridAreStoredAndReadBack) {
   for (LONG size : {2, 3, 4}) {
     SCOPED_TRACE(size);
     record.dmJFOption = 4;
