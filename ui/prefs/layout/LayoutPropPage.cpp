@@ -394,10 +394,7 @@ BOOL LayoutPropPage::HandleKey(UINT key) {
     case IDC_LAYOUT_TWO_SIDED:
     case IDC_LAYOUT_BINDING_A:
     case IDC_LAYOUT_BINDING_B:
-      if (!enabled) {
-        if (m_sheet.m_hWnd) m_sheet.ForwardKey(key);
-        return FALSE;
-      }
+      if (!enabled) return m_sheet.m_hWnd && m_sheet.ForwardKey(key);
       if (control == IDC_LAYOUT_NUP) OnNup();
       if (control == IDC_LAYOUT_POSTER) OnPoster();
       if (control == IDC_LAYOUT_BOOKLET) OnBooklet();
@@ -410,8 +407,9 @@ BOOL LayoutPropPage::HandleKey(UINT key) {
       OnBorderless();
       break;
     default:
-      if (m_sheet.m_hWnd) m_sheet.ForwardKey(key);
-      return FALSE;
+      // A key the sub-page used is taken: the dialog's own letter search
+      // would press the same labelled control a second time.
+      return m_sheet.m_hWnd && m_sheet.ForwardKey(key);
   }
   if (window) window->SetFocus();
   return TRUE;

@@ -22,8 +22,8 @@ void OptionsPropSheet::SetRadioExtent(LayoutChoiceRules::Choice choice, int top,
 
 BOOL OptionsPropSheet::ForwardKey(UINT key) {
   const int index = GetActiveIndex();
-  if (index >= 0 && index < LayoutChoiceRules::kChoiceCount && m_pages[index]->m_hWnd) m_pages[index]->HandleKey(key);
-  return TRUE;
+  return index >= 0 && index < LayoutChoiceRules::kChoiceCount && m_pages[index]->m_hWnd &&
+         m_pages[index]->HandleKey(key);
 }
 
 LayoutSubPage* OptionsPropSheet::Page(int index) {

@@ -24,7 +24,7 @@ class OptionsPropSheet : public CPropertySheet {
   // sheet, poster, booklet and borderless (0: not offered).
   void SetOverviewRows(const std::array<int, 6>& heights);
   void SetRadioExtent(LayoutChoiceRules::Choice choice, int top, int bottom);
-  // The active sub-page's letters; the key counts as taken.
+  // The active sub-page's letters; TRUE when the sub-page used the key.
   BOOL ForwardKey(UINT key);
   LayoutSubPage* Page(int index);
   BOOL PreTranslateMessage(MSG* message) override;
