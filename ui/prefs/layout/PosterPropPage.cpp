@@ -101,6 +101,7 @@ void PosterPropPage::ChooseSize(LONG size) {
   if (!m_pManager) return;
   PPSettingGroup& layout = m_pManager->Layout();
   m_lSize = size;
+  for (const SizeRadio& each : kSizes) CheckDlgButton(each.radio, each.size == size ? BST_CHECKED : BST_UNCHECKED);
   layout.SetPaperSize(size);
   m_pManager->CheckConflicts();
   layout.SetPosterColumns(size);
