@@ -1,6 +1,7 @@
 // The layout page on a real (virtual) display: a click at the X server on
-// the third tab shows the layout page, a click on the poster choice reaches
-// the settings, and OK keeps them. Its own program, since the presenter looks at DISPLAY once per
+// the third tab shows the layout page, a click on the poster choice shows
+// its sub-page, a click there on 3 x 3 reaches the settings, and OK keeps
+// them. Its own program, since the presenter looks at DISPLAY once per
 // process.
 #include "driver/common/TzDevMode.h"
 #include "platform/user/presenter/Presenter.h"
@@ -38,7 +39,7 @@ class LayoutDisplayTest : public prefs::testing::PreferencesRun {
   VirtualScreen* screen = nullptr;
 };
 
-TEST_F(LayoutDisplayTest, TheThirdTabAndThePosterChoiceTakeClicksAtTheDisplay) {
+TEST_F(LayoutDisplayTest, TheThirdTabThePosterChoiceAndItsSizeTakeClicksAtTheDisplay) {
   VirtualScreen display;
   ASSERT_EQ(display.failure(), "");
   screen = &display;
@@ -54,7 +55,12 @@ TEST_F(LayoutDisplayTest, TheThirdTabAndThePosterChoiceTakeClicksAtTheDisplay) {
   ASSERT_TRUE(waitForTextsOnScreen(display, window, {poster}));
   clickOnScreen(poster);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(poster) == BST_CHECKED; }));
-  EXPECT_TRUE(waitForTextsOnScreen(display, window, {poster}, "prefs-layout-page-display.png"));
+  ASSERT_TRUE(ui.waitUntil([&] { return layoutControl(IDC_POSTER_3X3) != nullptr; }));
+  HWND threeByThree = layoutControl(IDC_POSTER_3X3);
+  ASSERT_TRUE(waitForTextsOnScreen(display, window, {threeByThree}));
+  clickOnScreen(threeByThree);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(threeByThree) == BST_CHECKED; }));
+  EXPECT_TRUE(waitForTextsOnScreen(display, window, {poster, threeByThree}, "prefs-layout-page-display.png"));
   clickOnScreen(ui.child(window, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(window));
   worker.join();
@@ -62,6 +68,8 @@ TEST_F(LayoutDisplayTest, TheThirdTabAndThePosterChoiceTakeClicksAtTheDisplay) {
   EXPECT_EQ(record.dmJFOption, 4);
   EXPECT_EQ(record.dmCopies, 1);
   EXPECT_EQ(record.dmDuplex, 1);
+  EXPECT_EQ(record.dmPosterRows, 3);
+  EXPECT_EQ(record.dmPosterColumns, 3);
 }
 
 }  // namespace

@@ -100,5 +100,8 @@ BOOL LayoutOverviewPropPage::OnEraseBkgnd(CDC* target) {
     dc.LineTo(place.left + 20, start.y);
   }
   dc.SelectObject(previous);
+  // The buttons are drawn by their owner, in this order.
+  for (std::size_t i : {0u, 3u, 4u, 1u, 2u, 5u})
+    if (m_buttons[i].m_hWnd) m_buttons[i].DrawButton(&dc);
   return TRUE;
 }

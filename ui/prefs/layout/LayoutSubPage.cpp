@@ -28,6 +28,14 @@ void LayoutSubPage::SetManager(PPDevModeManager* manager, LayoutPropPage* page) 
   m_pLayout = page;
 }
 
+BOOL LayoutSubPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  // The frame static only gives the frame's place; the background painting
+  // draws the frame. Shown, it would cover the controls inside it.
+  if (CWnd* frame = GetDlgItem(IDC_SUBPAGE_FRAME)) frame->ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
 void LayoutSubPage::SetRadioExtent(int top, int bottom) {
   m_extentTop = top;
   m_extentBottom = bottom;

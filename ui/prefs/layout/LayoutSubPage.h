@@ -29,6 +29,7 @@ class LayoutSubPage : public CPropertyPage {
   // An Alt+letter of this page's labels; 1 when it was used.
   virtual BOOL HandleKey(UINT /*key*/) { return FALSE; }
   BOOL PreTranslateMessage(MSG* message) override;
+  BOOL OnInitDialog() override;
 
  protected:
   // Before each painting: the controls follow the settings.
