@@ -4,6 +4,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/util/CMemDC.h"
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-// The layout group's flags: the stored selection was made for 2x2, 3x3, 4x4.
-constexpr int kSizeFlags[3] = {15, 16, 17};
+using prefs::kPosterSizeFlagSlots;
+using prefs::PosterSizeFlagSlot;
 constexpr COLORREF kRed = 0x0000FF;
 
 struct Label {
@@ -61,7 +62,7 @@ BOOL CPosterPagesDlg::OnInitDialog() {
     m_savedPages[i] = m_pManager->Layout().GetPosterPage(i);
     m_savedPagesB[i] = m_pManager->Layout().GetPosterPageB(i);
   }
-  for (int i = 0; i < 3; ++i) m_savedFlags[i] = m_pManager->Layout().GetSlot(kSizeFlags[i]);
+  for (int i = 0; i < 3; ++i) m_savedFlags[i] = m_pManager->Layout().GetSlot(kPosterSizeFlagSlots[i]);
 
   CString text;
   text.LoadString(IDS_SHEETS_TITLE);
@@ -108,7 +109,7 @@ void CPosterPagesDlg::WriteArrays(const std::array<LONG, 16>& pages) {
 
 void CPosterPagesDlg::SetFlags(LONG size) {
   for (int i = 0; i < 3; ++i) {
-    m_pManager->Layout().SetSlot(kSizeFlags[i], size == i + 2 ? 1 : 0);
+    m_pManager->Layout().SetSlot(kPosterSizeFlagSlots[i], size == i + 2 ? 1 : 0);
     m_pManager->CheckConflicts();
   }
 }
@@ -128,7 +129,7 @@ void CPosterPagesDlg::UpdateSelection() {
     m_bAnyChosen = true;
   }
   m_cells = pages;
-  m_pManager->Layout().SetSlot(kSizeFlags[m_lRows - 2], 1);
+  m_pManager->Layout().SetSlot(PosterSizeFlagSlot(m_lRows), 1);
   m_pManager->CheckConflicts();
   WriteArrays(pages);
   CString text = list.c_str();
@@ -169,7 +170,7 @@ void CPosterPagesDlg::OnOK() {
 void CPosterPagesDlg::OnCancel() {
   if (m_pManager) {
     for (int i = 0; i < 3; ++i) {
-      m_pManager->Layout().SetSlot(kSizeFlags[i], m_savedFlags[i]);
+      m_pManager->Layout().SetSlot(kPosterSizeFlagSlots[i], m_savedFlags[i]);
       m_pManager->CheckConflicts();
     }
     bool anyChosen = false;

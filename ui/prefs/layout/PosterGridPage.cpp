@@ -4,6 +4,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/layout/CPosterPagesDlg.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/util/CMemDC.h"
 
 namespace {
@@ -46,7 +47,9 @@ void PosterGridPage::SetManager(PPDevModeManager* manager, CPosterPagesDlg* dial
   m_pDialog = dialog;
 }
 
-bool PosterGridPage::SizeFlag() const { return m_pManager && m_pManager->Layout().GetSlot(15 + m_size - 2) == 1; }
+bool PosterGridPage::SizeFlag() const {
+  return m_pManager && m_pManager->Layout().GetSlot(prefs::PosterSizeFlagSlot(m_size)) == 1;
+}
 
 BOOL PosterGridPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();

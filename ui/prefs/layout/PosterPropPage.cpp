@@ -4,13 +4,12 @@
 #include "ui/prefs/layout/CPosterPagesDlg.h"
 #include "ui/prefs/layout/LayoutPropPage.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/layout/PosterSizeFlags.h"
 
 #include <algorithm>
 
 namespace {
 
-// The layout group's flags: the stored selection was made for 2x2, 3x3, 4x4.
-constexpr int kSizeFlags[3] = {15, 16, 17};
 constexpr LONG kPosterJF = 4;
 
 struct SizeRadio {
@@ -111,7 +110,7 @@ void PosterPropPage::ChooseSize(LONG size) {
   if (layout.GetJFOption() == kPosterJF && std::find(m_pagesB.begin(), m_pagesB.end(), 1) == m_pagesB.end())
     layout.SetPosterPagesB(all);
   // A selection stored for another size does not fit: every sheet prints.
-  if (layout.GetSlot(kSizeFlags[size - 2]) == 1) layout.SetPosterPages(m_pages.data());
+  if (layout.GetSlot(prefs::PosterSizeFlagSlot(size)) == 1) layout.SetPosterPages(m_pages.data());
   else layout.SetPosterPages(all);
   if (m_pLayout) m_pLayout->RepaintSummary(LayoutPropPage::kR3);
 }
