@@ -7,6 +7,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/PrefsStrings.h"
+#include "ui/prefs/layout/LayoutPropPage.h"
 #include "ui/prefs/pages/PrinterPages.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@ namespace {
 
 // The main dialog shows the pages of this library.
 [[maybe_unused]] const bool g_pagesInstalled = (PPPageHost::SetFactory(&PrinterPages::Make), true);
+[[maybe_unused]] const bool g_layoutInstalled = (PrinterPropSheet::SetLayoutPageMaker(&LayoutPropPage::Make), true);
 
 // A failure inside an export is logged and the export returns its default.
 template <class Body>

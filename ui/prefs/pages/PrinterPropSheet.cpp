@@ -4,10 +4,18 @@
 #include "ui/prefs/pages/PaperPropPage.h"
 #include "ui/prefs/pages/QualityPropPage.h"
 
+namespace {
+
+PrinterPropSheet::PageMaker g_layoutPageMaker = nullptr;
+
+}  // namespace
+
+void PrinterPropSheet::SetLayoutPageMaker(PageMaker maker) { g_layoutPageMaker = maker; }
+
 PrinterPropSheet::PrinterPropSheet() {
   m_pages[kQuality] = std::make_unique<QualityPropPage>();
   m_pages[kPaper] = std::make_unique<PaperPropPage>();
-  m_pages[kLayout] = std::make_unique<PrefsPropPage>(IDD_PAGE_LAYOUT);
+  m_pages[kLayout] = g_layoutPageMaker ? g_layoutPageMaker() : std::make_unique<PrefsPropPage>(IDD_PAGE_LAYOUT);
   m_pages[kMediaPaper] = std::make_unique<PrefsPropPage>(IDD_PAGE_MEDIA_PAPER);
   m_pages[kQualityList] = std::make_unique<PrefsPropPage>(IDD_PAGE_QUALITY_LIST);
   for (auto& page : m_pages) AddPage(page.get());

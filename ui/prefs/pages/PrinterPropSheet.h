@@ -21,6 +21,11 @@ class PrinterPropSheet : public CPropertySheet {
 
   PrinterPropSheet();
 
+  // The layout page comes from a library of its own, which the entries
+  // install here; without one the layout tab stands empty.
+  using PageMaker = std::unique_ptr<PrefsPropPage> (*)();
+  static void SetLayoutPageMaker(PageMaker maker);
+
   // Before the container window is made.
   void SetManager(PPDevModeManager* manager);
   void SetManagerForLastPage(PPDevModeManager* manager);
