@@ -9,7 +9,7 @@ PrinterPropSheet::PrinterPropSheet() {
   m_pages[kPaper] = std::make_unique<PaperPropPage>();
   m_pages[kLayout] = std::make_unique<PrefsPropPage>(IDD_PAGE_LAYOUT);
   m_pages[kMediaPaper] = std::make_unique<PrefsPropPage>(IDD_PAGE_MEDIA_PAPER);
-  m_pages[kQualityList] = std::make_unique<PrefsPropPage>(IDD_PAGE_QUALITY_LIST);
+  m_pages[kQualityList] = std::make_unique<QualityPropPageNoMediaSense>();
   for (auto& page : m_pages) AddPage(page.get());
 }
 
