@@ -10,6 +10,7 @@
 #include "ui/prefs/core/SideMenuCommands.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/StatusTopic.h"
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/SharedConstants.h"
@@ -847,19 +848,8 @@ void QualityPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
   ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics);
 }
 
-// The status program takes the printer name as one argument of its own; a
-// name with a quote is refused all the same, as the program's own command
-// line reading would split it.
 void QualityPropPage::OnSensedLink() {
-  if (!m_pManager) return;
-  const std::string printer = static_cast<LPCSTR>(m_pManager->GetPrinterName());
-  CSpy& spy = PrefsLibrary::Instance().Spy();
-  if (printer.find('"') != std::string::npos) {
-    spy.OutputData(CString("Launch Program() refused: the printer name holds a quote"));
-    return;
-  }
-  const std::string folder = static_cast<LPCSTR>(m_pManager->GetProgramDirectory());
-  LaunchProgram(folder + "pnqtdiro.exe", StatusProgramArguments(printer, kPaperTypeTopic));
+  if (m_pManager) StartStatusTopic(*m_pManager, kPaperTypeTopic);
 }
 
 void QualityPropPage::OnHelpLink() {

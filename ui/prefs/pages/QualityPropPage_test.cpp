@@ -225,7 +225,15 @@ class QualityListPageTest : public QualityPageTest {
  public:
   HWND openListPage(LONG portType = 1) {
     if (!open(portType, 0)) return nullptr;
-    return ui.waitFor(platform::user::testing::Query::ofText("Paper Type").in(window)) ? window : nullptr;
+    if (!ui.waitFor(platform::user::testing::Query::ofText("Paper Type").in(window))) return nullptr;
+    // The quality radios follow the record from the page's first paint on,
+    // which also lets the copies edit take typing.
+    const LONG quality = record.dmPrintQuality;
+    const int radio = quality == -1   ? IDC_QUALITY_DRAFT
+                      : quality == -3 ? IDC_QUALITY_BEST
+                      : quality == -4 ? IDC_QUALITY_MAXIMUM
+                                      : IDC_QUALITY_NORMAL;
+    return ui.waitUntil([&] { return ui.checkState(control(radio)) == BST_CHECKED; }) ? window : nullptr;
   }
   OptionLibrary options{
       "pnqtjswr.dll",
@@ -244,9 +252,7 @@ TEST_F(QualityListPageTest, EachControlWritesItsRecordFieldsAndTheSavedQualitySt
   };
   const Row rows[] = {
       {"automatic quality shows as normal and stays", [](TZDEVMODE& r) { r.dmPrintQuality = -99; },
-       [](QualityPageTest& t) {
-         EXPECT_TRUE(t.ui.waitUntil([&] { return t.ui.checkState(t.control(IDC_QUALITY_NORMAL)) == BST_CHECKED; }));
-       },
+       [](QualityPageTest& t) { EXPECT_EQ(t.ui.checkState(t.control(IDC_QUALITY_NORMAL)), BST_CHECKED); },
        [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPrintQuality, -99); }},
       {"draft radio", plainChosen, click(IDC_QUALITY_DRAFT),
        [](const TZDEVMODE& r) {
