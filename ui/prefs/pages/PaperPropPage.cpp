@@ -1,6 +1,7 @@
 #include "ui/prefs/pages/PaperPropPage.h"
 
 #include "ui/prefs/core/EnvelopeSizes.h"
+#include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -24,9 +25,17 @@ constexpr WORD kPaperPageShownEvent = 24722;
 // The summary areas this page repaints, in the order the container gives them.
 enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2, kR8 = 3 };
 
-const std::vector<HelpTopic> kTopics = {{IDC_PAPER_PLAIN, 9},        {IDC_PAPER_ENVELOPE, 10},   {IDC_PAPER_BANNER, 11},
-                                        {IDC_PORTRAIT, 13},          {IDC_PORTRAIT_PICTURE, 13}, {IDC_LANDSCAPE, 14},
-                                        {IDC_LANDSCAPE_PICTURE, 14}, {IDC_PAPER_BORDERLESS, 153}};
+// The envelope choice's topic follows the page's state; the others are fixed.
+const std::vector<HelpTopic> kTopics = {
+    {IDC_PAPER_PLAIN, 9},    {IDC_PAPER_BANNER, 11},      {IDC_PORTRAIT, 13},         {IDC_PORTRAIT_PICTURE, 13},
+    {IDC_LANDSCAPE, 14},     {IDC_LANDSCAPE_PICTURE, 14}, {IDC_SOURCE_AUTO, 111},     {IDC_SOURCE_TRAY1, 109},
+    {IDC_SOURCE_TRAY2, 110}, {IDC_BOTH_TRAYS, 112},       {IDC_PAPER_BORDERLESS, 153}};
+constexpr UINT kSourceControls[] = {IDC_SOURCE_TRAY2, IDC_SOURCE_TRAY1, IDC_SOURCE_AUTO, IDC_BOTH_TRAYS,
+                                    IDC_SOURCE_TITLE};
+constexpr LONG kTray1 = 1;
+constexpr LONG kTray2 = 2;
+constexpr LONG kAutoSource = 7;
+constexpr LONG kIronOn = 258;
 const std::vector<UINT> kNoTopic = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
                                     IDC_SOURCE_TITLE};
 
@@ -62,6 +71,10 @@ ON_BN_CLICKED(IDC_PORTRAIT, OnPortrait)
 ON_BN_CLICKED(IDC_PORTRAIT_PICTURE, OnPortrait)
 ON_NOTIFY(NM_CLICK, IDC_PAPER_SIZES, OnListClick)
 ON_NOTIFY(NM_RCLICK, IDC_PAPER_SIZES, OnListClick)
+ON_BN_CLICKED(IDC_SOURCE_TRAY1, OnTray1)
+ON_BN_CLICKED(IDC_SOURCE_TRAY2, OnTray2)
+ON_BN_CLICKED(IDC_SOURCE_AUTO, OnAutoSource)
+ON_BN_CLICKED(IDC_BOTH_TRAYS, OnBothTrays)
 END_MESSAGE_MAP()
 
 PaperPropPage::PaperPropPage() : PrefsPropPage(IDD_PAGE_PAPER) {}
@@ -123,6 +136,20 @@ BOOL PaperPropPage::OnInitDialog() {
     radio->ShowWindow(borderless ? SW_SHOW : SW_HIDE);
     radio->EnableWindow(borderless);
   }
+  m_bTwoTrays = option("IDO_DUALPAPERTRAY", 1);
+  if (m_bTwoTrays) {
+    // Their texts are the template's own.
+    for (UINT id : kSourceControls) {
+      CWnd* control = GetDlgItem(id);
+      if (!control) continue;
+      control->ShowWindow(SW_SHOW);
+      control->EnableWindow(TRUE);
+      control->SetFont(id == IDC_SOURCE_TITLE ? m_boldFont.GetFont() : m_font.GetFont());
+      CString text;
+      control->GetWindowText(text);
+      if (const char letter = MnemonicOf(text); letter && id != IDC_SOURCE_TITLE) m_mnemonics.emplace_back(letter, id);
+    }
+  }
   const HINSTANCE resources = AfxGetResourceHandle();
   if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
   m_pictures[0].SubclassDlgItem(IDC_LANDSCAPE_PICTURE, this);
@@ -140,6 +167,19 @@ BOOL PaperPropPage::OnInitDialog() {
   CheckDlgButton(IDC_PAPER_BORDERLESS, (category & kBorderlessCategory) ? BST_CHECKED : BST_UNCHECKED);
   if (category & kBorderlessCategory) CheckDlgButton(IDC_PAPER_PLAIN, BST_UNCHECKED);
   RefreshList();
+  if (m_bTwoTrays) {
+    const LONG source = m_pManager->Paper().GetDefaultSource();
+    if (source == kTray2) {
+      for (UINT id : {IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
+        if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_HIDE);
+      m_bTray2Layout = true;
+    }
+    if (source == kTray1 || source == kTray2) {
+      CString title;
+      title.LoadString(IDS_SIZES_PLAIN);
+      SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    }
+  }
   return TRUE;
 }
 
@@ -153,7 +193,21 @@ BOOL PaperPropPage::OnSetActive() {
 }
 
 void PaperPropPage::Refresh() {
-  if (m_pManager && m_hWnd) RefreshList();
+  if (!m_pManager || !m_hWnd) return;
+  RefreshList();
+  if (!m_bTwoTrays) return;
+  const LONG source = m_pManager->Paper().GetDefaultSource();
+  if (source == kTray2) {
+    OnTray2();
+    EnterTray2Layout();
+  } else if (source == kTray1) {
+    OnTray1();
+    LeaveTray2Layout();
+  } else {
+    OnAutoSource();
+    if (m_pManager->Paper().GetExtraPaperValue1() == 1) EnterTray2Layout();
+    else LeaveTray2Layout();
+  }
 }
 
 void PaperPropPage::ShowList(ListShown list) {
@@ -228,16 +282,236 @@ void PaperPropPage::OnPlain() {
   ShowList(shortList ? kShortList : kPlainList);
   m_controller.SizeList().SelectCurrent();
   // The paper type of the tray in use becomes plain.
+  SetTrayMedia(1);
+  Invalidate();
+}
+
+void PaperPropPage::SetTrayMedia(LONG media) {
+  PPSettingGroup& paper = m_pManager->Paper();
   if (paper.GetExtraPaperValue1() == 1) {
-    paper.SetMediaType1(1);
-    paper.SetMediaType2(1);
-  } else if (paper.GetDefaultSource() == 2) {
-    paper.SetMediaType2(1);
+    paper.SetMediaType1(media);
+    paper.SetMediaType2(media);
+  } else if (paper.GetDefaultSource() == kTray2) {
+    paper.SetMediaType2(media);
   } else {
-    paper.SetMediaType1(1);
+    paper.SetMediaType1(media);
   }
   m_pManager->CheckConflicts();
-  Invalidate();
+}
+
+void PaperPropPage::EnterTray2Layout() {
+  if (m_bTray2Layout) return;
+  m_bTray2Layout = true;
+  for (UINT id : {IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
+    if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_HIDE);
+  if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
+  InvalidateSummary(kR8);
+}
+
+void PaperPropPage::LeaveTray2Layout() {
+  if (!m_bTray2Layout) return;
+  m_bTray2Layout = false;
+  for (UINT id : {IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER})
+    if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_SHOW);
+  if (option("IDO_SUPPORT_E2E", 1))
+    if (CWnd* radio = GetDlgItem(IDC_PAPER_BORDERLESS)) radio->ShowWindow(SW_SHOW);
+  CString text;
+  text.LoadString(IDS_PAPER_ENVELOPE);
+  SetDlgItemText(IDC_PAPER_ENVELOPE, text);
+  if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
+  InvalidateSummary(kR8);
+}
+
+void PaperPropPage::RestoreCategorySize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& quality = m_pManager->Quality();
+  PPSettingGroup& layout = m_pManager->Layout();
+  const LONG category = paper.GetPaperCategory();
+  if (category & kSpecialCategories) {
+    const LONG size = category & kEnvelopeCategory ? paper.GetDuplex()
+                      : category & kBannerCategory ? paper.GetNupPageBorders()
+                                                   : paper.GetBookletSheetsPerBundle();
+    paper.SetPaperSize(size);
+    quality.SetSlot(kOrientation, quality.GetSlot(kSaveOrientation));
+  } else if (paper.GetMediaType1() == kIronOn) {
+    layout.SetMirror(1);
+  } else if (paper.GetMediaType() != kIronOn) {
+    paper.SetPaperSize(paper.GetSavedPaperSize());
+  } else {
+    layout.SetMirror(0);
+    paper.SetPaperSize(paper.GetSavedPaperSize());
+  }
+  m_pManager->CheckConflicts();
+  for (COwnButton& picture : m_pictures)
+    if (picture.m_hWnd) picture.Invalidate();
+  for (std::size_t area : {kR6, kR3, kR7, kR8}) InvalidateSummary(area);
+}
+
+void PaperPropPage::StoreCategorySize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& layout = m_pManager->Layout();
+  const LONG category = paper.GetPaperCategory();
+  const LONG size = paper.GetPaperSize();
+  if (category & kEnvelopeCategory) {
+    paper.SetDuplex(size);
+  } else if (category & kBannerCategory) {
+    paper.SetNupPageBorders(size);
+  } else if (category & kBorderlessCategory) {
+    paper.SetBookletSheetsPerBundle(size);
+  } else if (paper.GetMediaType2() == kIronOn) {
+    layout.SetMirror(1);
+  } else {
+    paper.SetSavedPaperSize(size);
+    if (paper.GetMediaType() == kIronOn) layout.SetMirror(0);
+  }
+  m_pManager->CheckConflicts();
+}
+
+void PaperPropPage::ShowCategoryTexts() {
+  CString text;
+  text.LoadString(ListTitle(m_pManager->Paper().GetPaperCategory(), 0));
+  SetDlgItemText(IDC_PAPER_LIST_TITLE, text);
+  struct Label {
+    UINT control;
+    UINT text;
+  };
+  for (const Label& each :
+       {Label{IDC_PAPER_PLAIN, IDS_PAPER_PLAIN}, Label{IDC_PAPER_ENVELOPE, IDS_PAPER_ENVELOPE},
+        Label{IDC_PAPER_BANNER, IDS_PAPER_BANNER}, Label{IDC_PAPER_BORDERLESS, IDS_PAPER_BORDERLESS}}) {
+    if (each.control == IDC_PAPER_BORDERLESS && !option("IDO_SUPPORT_E2E", 1)) continue;
+    text.LoadString(each.text);
+    SetDlgItemText(static_cast<int>(each.control), text);
+  }
+}
+
+// Tray 1 from any other source (the automatic one included) makes tray 1 the
+// source.
+void PaperPropPage::OnTray1() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  if (source != kTray1) {
+    paper.SetDefaultSource(kTray1);
+    m_pManager->CheckConflicts();
+    if (source == kTray2 || paper.GetExtraPaperValue1() == 1) {
+      RestoreCategorySize();
+      LeaveTray2Layout();
+      if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+    }
+    ShowCategoryTexts();
+    paper.SetMediaType(paper.GetMediaType1());
+    m_pManager->CheckConflicts();
+    m_envelopeTopic = 10;
+  }
+  CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(FALSE);
+  paper.SetExtraPaperValue1(0);
+  m_pManager->CheckConflicts();
+  RefreshList();
+  ShowSources();
+}
+
+void PaperPropPage::OnTray2() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& quality = m_pManager->Quality();
+  if (paper.GetDefaultSource() != kTray2) {
+    paper.SetDefaultSource(kTray2);
+    m_pManager->CheckConflicts();
+    EnterTray2Layout();
+    CString text;
+    text.LoadString(IDS_SIZES_PLAIN);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, text);
+    text.LoadString(IDS_PAPER_PLAIN);
+    SetDlgItemText(IDC_PAPER_PLAIN, text);
+    StoreCategorySize();
+    if (paper.GetPaperCategory() & kSpecialCategories) {
+      quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
+      quality.SetSlot(kOrientation, 1);
+    }
+    const LONG size = paper.GetPaperSize();
+    if (size != 1 && size != 9) paper.SetPaperSize(m_pManager->GetDefaultPlainSize());
+    paper.SetMediaType(paper.GetMediaType2());
+    m_pManager->CheckConflicts();
+    RefreshList();
+    if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+    m_envelopeTopic = 12;
+  }
+  CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(FALSE);
+  paper.SetExtraPaperValue1(0);
+  m_pManager->CheckConflicts();
+  ShowSources();
+}
+
+void PaperPropPage::OnAutoSource() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  if (source == kAutoSource) return;
+  paper.SetDefaultSource(kAutoSource);
+  m_pManager->CheckConflicts();
+  if (source == kTray2) {
+    RestoreCategorySize();
+    LeaveTray2Layout();
+    if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+  }
+  ShowCategoryTexts();
+  paper.SetMediaType(paper.GetMediaType1());
+  m_pManager->CheckConflicts();
+  RefreshList();
+  m_envelopeTopic = 10;
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(paper.GetPaperCategory() == 0);
+  ShowSources();
+}
+
+void PaperPropPage::OnBothTrays() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  CString title;
+  if (paper.GetExtraPaperValue1() == 1) {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+    paper.SetExtraPaperValue1(0);
+    m_pManager->CheckConflicts();
+    title.LoadString(IDS_SIZES_PLAIN);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    OnAutoSource();
+    LeaveTray2Layout();
+  } else {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_CHECKED);
+    paper.SetExtraPaperValue1(1);
+    m_pManager->CheckConflicts();
+    title.LoadString(IDS_SIZES_BOTH_TRAYS);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    EnterTray2Layout();
+  }
+  if (paper.GetDefaultSource() == kTray2) {
+    paper.SetDefaultSource(kAutoSource);
+    RestoreCategorySize();
+  }
+  const LONG size = paper.GetPaperSize();
+  if (size != 1 && size != 9) paper.SetPaperSize(m_pManager->GetDefaultPlainSize());
+  paper.SetDefaultSource(kAutoSource);
+  m_pManager->CheckConflicts();
+  SetTrayMedia(paper.GetMediaType1());
+  RefreshList();
+  m_envelopeTopic = 10;
+  ShowSources();
+}
+
+// The source radios and the both-trays box follow the settings.
+void PaperPropPage::ShowSources() {
+  if (!m_bTwoTrays) return;
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  const UINT radio = source == kTray1 ? IDC_SOURCE_TRAY1 : source == kTray2 ? IDC_SOURCE_TRAY2 : IDC_SOURCE_AUTO;
+  for (UINT id : {IDC_SOURCE_TRAY1, IDC_SOURCE_TRAY2, IDC_SOURCE_AUTO})
+    CheckDlgButton(id, id == radio ? BST_CHECKED : BST_UNCHECKED);
+  CWnd* box = GetDlgItem(IDC_BOTH_TRAYS);
+  if (!box) return;
+  if (radio == IDC_SOURCE_AUTO) {
+    box->EnableWindow(paper.GetPaperCategory() == 0);
+    CheckDlgButton(IDC_BOTH_TRAYS, paper.GetExtraPaperValue1() == 1 ? BST_CHECKED : BST_UNCHECKED);
+  } else {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+    box->EnableWindow(FALSE);
+  }
 }
 
 void PaperPropPage::OnEnvelope() {
@@ -412,6 +686,7 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
     dc.SelectObject(previous);
   }
   ShowPictures();
+  ShowSources();
   for (UINT each : {IDC_PAPER_PLAIN, IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
     CheckDlgButton(each, each == radio ? BST_CHECKED : BST_UNCHECKED);
   CString title;
@@ -472,6 +747,18 @@ BOOL PaperPropPage::HandleKey(UINT key) {
     case IDC_PORTRAIT:
       OnPortrait();
       break;
+    case IDC_SOURCE_TRAY1:
+      OnTray1();
+      break;
+    case IDC_SOURCE_TRAY2:
+      OnTray2();
+      break;
+    case IDC_SOURCE_AUTO:
+      OnAutoSource();
+      break;
+    case IDC_BOTH_TRAYS:
+      OnBothTrays();
+      break;
     default:
       break;
   }
@@ -480,10 +767,14 @@ BOOL PaperPropPage::HandleKey(UINT key) {
 }
 
 BOOL PaperPropPage::OnHelpInfo(HELPINFO* info) {
-  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
+  std::vector<HelpTopic> topics = kTopics;
+  topics.push_back({IDC_PAPER_ENVELOPE, m_envelopeTopic});
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, topics, info->iCtrlId);
   return TRUE;
 }
 
 void PaperPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kNoTopic);
+  std::vector<HelpTopic> topics = kTopics;
+  topics.push_back({IDC_PAPER_ENVELOPE, m_envelopeTopic});
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics, kNoTopic);
 }
