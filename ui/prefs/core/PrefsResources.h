@@ -86,6 +86,9 @@
 #define IDS_WANT_SHOW_AT_START 282
 #define IDC_WANT_ENVELOPE 5052
 #define IDS_WANT_ENVELOPE 42
+// The print quality task: its command opens the print quality dialog.
+#define IDC_WANT_QUALITY 5049
+#define IDS_WANT_QUALITY 138
 
 // The envelope dialog: the size list, the orientation as radio buttons and
 // as pictures, the envelope's picture, three explaining panels.

@@ -13,7 +13,9 @@
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +184,30 @@ TEST_F(PrintQualityTest, TheTopicButtonsStartTheStatusProgramAndHelpOpensItsTopi
   EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_PQ_TIPS)));
   EXPECT_FALSE(ui.isEnabled(ui.child(window, IDC_PQ_DIAGNOSTICS)));
   close(IDOK);
+}
+
+// The dialog as the preferences window offers it: from the task menu, its
+// choice reaching the record the driver keeps.
+class PrintQualityTaskTest : public prefs::testing::PreferencesRun {};
+
+TEST_F(PrintQualityTaskTest, TheTaskMenuOpensTheDialogAndItsChoiceReachesTheRecord) {
+  record.dmPrintQuality = record.dmSavePrintQuality = -2;
+  ASSERT_NE(open(), nullptr);
+  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_QUALITY)));
+  HWND dialog = ui.waitFor(Query::ofText(kTitle));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDC_PQ_DRAFT_PICTURE)));
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(dialog));
+  // The quality page shows the new quality at once.
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_QUALITY_DRAFT)) == BST_CHECKED; }));
+  finish(IDOK);
+  EXPECT_EQ(record.dmPrintQuality, -1);
+  EXPECT_EQ(record.dmSavePrintQuality, -1);
 }
 
 }  // namespace
