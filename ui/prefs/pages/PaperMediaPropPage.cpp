@@ -93,7 +93,7 @@ const std::vector<UINT> kNoTopic = {IDC_MEDIA_PAGE_TITLE, IDC_PAPER_STATIC, IDC_
   {WM_COMMAND, static_cast<UINT>(BN_CLICKED),       static_cast<UINT>(id), static_cast<UINT>(id), \
    nullptr,    AFX_THUNK(self->OnPlainMedia(media))},
 
-BEGIN_MESSAGE_MAP(PaperMediaPropPage, PrefsPropPage)
+BEGIN_MESSAGE_MAP(PaperMediaPropPage, PaperListPage)
 ON_WM_ERASEBKGND()
 ON_WM_HELPINFO()
 ON_WM_CONTEXTMENU()
@@ -106,15 +106,9 @@ ON_BN_CLICKED(IDC_MEDIA_PAGE_IRON_ON, OnIronOn)
 ON_BN_CLICKED(IDC_MEDIA_PAGE_PHOTO_CARDS, OnPhotoCards)
 ON_BN_CLICKED(IDC_PAPER_ENVELOPE, OnEnvelope)
 ON_BN_CLICKED(IDC_PAPER_BANNER, OnBanner)
-ON_BN_CLICKED(IDC_LANDSCAPE, OnLandscape)
-ON_BN_CLICKED(IDC_LANDSCAPE_PICTURE, OnLandscape)
-ON_BN_CLICKED(IDC_PORTRAIT, OnPortrait)
-ON_BN_CLICKED(IDC_PORTRAIT_PICTURE, OnPortrait)
-ON_NOTIFY(NM_CLICK, IDC_PAPER_SIZES, OnListClick)
-ON_NOTIFY(NM_RCLICK, IDC_PAPER_SIZES, OnListClick)
 END_MESSAGE_MAP()
 
-PaperMediaPropPage::PaperMediaPropPage() : PrefsPropPage(IDD_PAGE_MEDIA_PAPER) {}
+PaperMediaPropPage::PaperMediaPropPage() : PaperListPage(IDD_PAGE_MEDIA_PAPER) {}
 
 UINT PaperMediaPropPage::ListTitle(LONG mediaType) {
   if (mediaType == kPlain) return IDS_SIZES_PLAIN;
@@ -128,25 +122,7 @@ void PaperMediaPropPage::Check() { m_pManager->CheckConflicts(); }
 BOOL PaperMediaPropPage::OnInitDialog() {
   PrefsPropPage::OnInitDialog();
   if (!m_pManager) return TRUE;
-  m_list.SubclassDlgItem(IDC_PAPER_SIZES, this);
-  const CPaperController::ImageLists images{
-      &m_images[kPlainLandscape],      &m_images[kPlainPortrait],   &m_images[kEnvelopes],
-      &m_images[kBannerPortrait],      &m_images[kBannerLandscape], &m_images[kBorderlessPortrait],
-      &m_images[kBorderlessLandscape], &m_images[kShortPortrait],   &m_images[kShortLandscape]};
-  CWnd* container = GetParent();
-  m_controller.Attach(m_pManager, images, &m_list, container ? container->GetParent() : nullptr, this);
-  auto placeOf = [this](UINT id) {
-    CRect rect;
-    if (CWnd* control = GetDlgItem(id)) {
-      control->GetWindowRect(&rect);
-      ScreenToClient(&rect);
-    }
-    return rect;
-  };
-  const CRect none;
-  m_controller.SetRects({m_rects.size() > kR6 ? m_rects[kR6] : none, m_rects.size() > kR3 ? m_rects[kR3] : none,
-                         m_rects.size() > kR7 ? m_rects[kR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
-                         placeOf(IDC_PORTRAIT_PICTURE), placeOf(IDC_PAPER_PREVIEW), placeOf(IDC_PAPER_SIZES)});
+  AttachController();
 
   m_boldFont.SetBold(TRUE);
   const LONG media = m_pManager->Paper().GetMediaType();
@@ -158,12 +134,7 @@ BOOL PaperMediaPropPage::OnInitDialog() {
   SetLabel(IDC_LANDSCAPE, IDS_LANDSCAPE, m_font.GetFont(), true);
   SetLabel(IDC_PORTRAIT, IDS_PORTRAIT, m_font.GetFont(), true);
 
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  m_pictures[0].SubclassDlgItem(IDC_LANDSCAPE_PICTURE, this);
-  m_pictures[1].SubclassDlgItem(IDC_PORTRAIT_PICTURE, this);
-  AfxSetResourceHandle(resources);
-  ShowPictures();
+  ShowMediaPictures();
 
   const UINT chosen = radioOf(media);
   for (const MediaChoice& each : kChoices) CheckDlgButton(each.control, each.control == chosen ? BST_CHECKED : 0);
@@ -197,40 +168,13 @@ void PaperMediaPropPage::Refresh() {
     ShowList(kNone);
   } else if (layout == 1 || layout == 4) {
     ShowList(kPlainList);
-    // These layouts cannot print a custom size: its entry goes, and only
-    // it, wherever it stands.
-    for (int item = m_list.GetItemCount() - 1; item >= 0; --item)
-      if (static_cast<LONG>(m_list.GetItemData(item)) == CPaperSizeList::kCustomSize) m_list.DeleteItem(item);
+    RemoveCustomEntry();
     m_shown = kNone;
   } else {
     m_shown = kNone;
     ShowList(kPlainList);
   }
   m_controller.SizeList().SelectCurrent();
-}
-
-void PaperMediaPropPage::ShowList(ListShown list) {
-  CPaperSizeList& sizes = m_controller.SizeList();
-  // A list already shown is not filled again; envelopes always are.
-  if (list == m_shown && list != kEnvelopeList && list != kNone) return;
-  switch (list) {
-    case kPlainList:
-      sizes.FillPaperSizes(&m_images[kPlainLandscape], &m_images[kPlainPortrait]);
-      break;
-    case kBannerList:
-      sizes.FillBannerSizes(&m_images[kBannerLandscape], &m_images[kBannerPortrait]);
-      break;
-    case kShortList:
-      sizes.FillShortList(&m_images[kShortLandscape], &m_images[kShortPortrait]);
-      break;
-    case kEnvelopeList:
-      sizes.FillEnvelopes(&m_images[kEnvelopes]);
-      break;
-    case kNone:
-      m_list.DeleteAllItems();
-      break;
-  }
-  m_shown = list;
 }
 
 void PaperMediaPropPage::LeaveMedia() {
@@ -350,25 +294,6 @@ void PaperMediaPropPage::OnBanner() {
   Invalidate();
 }
 
-void PaperMediaPropPage::OnLandscape() {
-  if (!m_pManager || m_pManager->Quality().GetSlot(kOrientation) == 2) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_LANDSCAPE);
-  m_controller.ToLandscape();
-}
-
-void PaperMediaPropPage::OnPortrait() {
-  if (!m_pManager || m_pManager->Quality().GetSlot(kOrientation) == 1) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_PORTRAIT);
-  m_controller.ToPortrait();
-}
-
-void PaperMediaPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
-  const DWORD position = ::GetMessagePos();
-  m_controller.OnListClick(CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))));
-  AfterListChoice();
-  *result = 0;
-}
-
 // An envelope's orientation follows its kind: Japanese envelopes portrait,
 // the others landscape.
 void PaperMediaPropPage::AfterListChoice() {
@@ -380,12 +305,7 @@ void PaperMediaPropPage::AfterListChoice() {
   Invalidate();
 }
 
-void PaperMediaPropPage::ShowOrientation() {
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
-                   m_pManager->Quality().GetSlot(kOrientation) == 1 ? IDC_PORTRAIT : IDC_LANDSCAPE);
-}
-
-void PaperMediaPropPage::ShowPictures() {
+void PaperMediaPropPage::ShowMediaPictures() {
   const LONG media = m_pManager->Paper().GetMediaType();
   UINT landscape = 5326;
   UINT portrait = 5331;
@@ -396,16 +316,7 @@ void PaperMediaPropPage::ShowPictures() {
     landscape = 5327;
     portrait = IsJapaneseEnvelope(m_pManager->Paper().GetPaperSize()) ? 5365 : 5330;
   }
-  if (landscape == m_shownLandscape && portrait == m_shownPortrait) return;
-  m_shownLandscape = landscape;
-  m_shownPortrait = portrait;
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  if (m_pictures[0].m_hWnd) m_pictures[0].Initialize(landscape, 0x00FF00);
-  if (m_pictures[1].m_hWnd) m_pictures[1].Initialize(portrait, 0x00FF00);
-  AfxSetResourceHandle(resources);
-  for (COwnButton& picture : m_pictures)
-    if (picture.m_hWnd) picture.Invalidate();
+  ShowPictures(landscape, portrait);
 }
 
 // Every paint also brings the controls in line with the settings.
@@ -418,47 +329,26 @@ BOOL PaperMediaPropPage::OnEraseBkgnd(CDC* target) {
   {
     CMemDC dc(target, client);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
-    CWnd* chosenRadio = radio ? GetDlgItem(radio) : nullptr;
-    if (chosenRadio) {
-      // The bracket around the chosen media type.
-      CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-      CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-      CRect chosen;
-      chosenRadio->GetWindowRect(&chosen);
-      ScreenToClient(&chosen);
-      CPen* previous = dc.SelectObject(&shadow);
-      dc.MoveTo(chosen.right + 10, chosen.top - 2);
-      dc.LineTo(chosen.left - 2, chosen.top - 2);
-      dc.LineTo(chosen.left - 2, chosen.bottom);
-      dc.SelectObject(&light);
-      dc.LineTo(chosen.right + 10, chosen.bottom);
-      dc.SelectObject(previous);
-    }
+    DrawBracket(&dc, radio);
   }
-  ShowPictures();
+  ShowMediaPictures();
   for (const MediaChoice& each : kChoices) CheckDlgButton(each.control, each.control == radio ? BST_CHECKED : 0);
   CString title;
   title.LoadString(ListTitle(media));
   CString shown;
   GetDlgItemText(IDC_PAPER_STATIC, shown);
   if (shown != title) SetDlgItemText(IDC_PAPER_STATIC, title);
-  if (media == kBanner)
-    m_list.SetImageList(
-        &m_images[m_pManager->Quality().GetSlot(kOrientation) == 1 ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
+  if (media == kBanner) ShowBannerPictures();
   ShowOrientation();
   return TRUE;
 }
 
 BOOL PaperMediaPropPage::PreTranslateMessage(MSG* message) {
+  if (HandleListKey(message)) return TRUE;
   if (m_pManager && message->message == WM_KEYDOWN) {
     const WPARAM key = message->wParam;
     CWnd* focus = CWnd::FromHandle(message->hwnd);
     const int id = focus ? focus->GetDlgCtrlID() : 0;
-    if (id == IDC_PAPER_SIZES && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)) {
-      m_controller.OnListKey(static_cast<UINT>(key));
-      AfterListChoice();
-      return TRUE;
-    }
     // The arrows step between the radios as the media choices lie.
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER)) OnEnvelope();
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_GLOSSY) || (key == VK_UP && id == IDC_MEDIA_PAGE_IRON_ON))

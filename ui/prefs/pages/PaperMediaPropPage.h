@@ -6,14 +6,9 @@
 // list go through its own paper controller, as on the paper page.
 #pragma once
 
-#include "ui/prefs/pages/CPaperController.h"
-#include "ui/prefs/pages/PrefsPropPage.h"
-#include "ui/util/CGUIFont.h"
-#include "ui/util/COwnButton.h"
+#include "ui/prefs/pages/PaperListPage.h"
 
-#include <array>
-
-class PaperMediaPropPage : public PrefsPropPage {
+class PaperMediaPropPage : public PaperListPage {
  public:
   PaperMediaPropPage();
 
@@ -37,41 +32,12 @@ class PaperMediaPropPage : public PrefsPropPage {
   void OnPhotoCards();
   void OnEnvelope();
   void OnBanner();
-  void OnLandscape();
-  void OnPortrait();
-  void OnListClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
-  enum ListShown { kNone, kPlainList, kBannerList, kShortList, kEnvelopeList };
-
   // Undoes what the media type in force set before another one is chosen.
   void LeaveMedia();
-  void ShowList(ListShown list);
-  void AfterListChoice();
-  void ShowPictures();
-  void ShowOrientation();
+  void AfterListChoice() override;
+  void ShowMediaPictures();
   void Check();
-
-  enum Image : std::size_t {
-    kPlainLandscape,
-    kPlainPortrait,
-    kEnvelopes,
-    kBannerPortrait,
-    kBannerLandscape,
-    kBorderlessPortrait,
-    kBorderlessLandscape,
-    kShortPortrait,
-    kShortLandscape,
-    kImageCount
-  };
-  std::array<CImageList, kImageCount> m_images;
-  CPaperController m_controller;
-  CListCtrl m_list;
-  ListShown m_shown = kNone;
-  std::array<COwnButton, 2> m_pictures;
-  UINT m_shownLandscape = 0;
-  UINT m_shownPortrait = 0;
-  CGUIFont m_font;
-  CGUIFont m_boldFont;
 };

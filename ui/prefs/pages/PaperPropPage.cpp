@@ -57,7 +57,7 @@ bool option(const char* name, DWORD value) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(PaperPropPage, PrefsPropPage)
+BEGIN_MESSAGE_MAP(PaperPropPage, PaperListPage)
 ON_WM_ERASEBKGND()
 ON_WM_HELPINFO()
 ON_WM_CONTEXTMENU()
@@ -65,19 +65,13 @@ ON_BN_CLICKED(IDC_PAPER_PLAIN, OnPlain)
 ON_BN_CLICKED(IDC_PAPER_ENVELOPE, OnEnvelope)
 ON_BN_CLICKED(IDC_PAPER_BANNER, OnBanner)
 ON_BN_CLICKED(IDC_PAPER_BORDERLESS, OnBorderless)
-ON_BN_CLICKED(IDC_LANDSCAPE, OnLandscape)
-ON_BN_CLICKED(IDC_LANDSCAPE_PICTURE, OnLandscape)
-ON_BN_CLICKED(IDC_PORTRAIT, OnPortrait)
-ON_BN_CLICKED(IDC_PORTRAIT_PICTURE, OnPortrait)
-ON_NOTIFY(NM_CLICK, IDC_PAPER_SIZES, OnListClick)
-ON_NOTIFY(NM_RCLICK, IDC_PAPER_SIZES, OnListClick)
 ON_BN_CLICKED(IDC_SOURCE_TRAY1, OnTray1)
 ON_BN_CLICKED(IDC_SOURCE_TRAY2, OnTray2)
 ON_BN_CLICKED(IDC_SOURCE_AUTO, OnAutoSource)
 ON_BN_CLICKED(IDC_BOTH_TRAYS, OnBothTrays)
 END_MESSAGE_MAP()
 
-PaperPropPage::PaperPropPage() : PrefsPropPage(IDD_PAGE_PAPER) {}
+PaperPropPage::PaperPropPage() : PaperListPage(IDD_PAGE_PAPER) {}
 
 UINT PaperPropPage::ListTitle(LONG category, LONG bothTrays) {
   if (category & kEnvelopeCategory) return IDS_SIZES_ENVELOPE;
@@ -91,25 +85,7 @@ CListCtrl& PaperPropPage::List() { return m_list; }
 BOOL PaperPropPage::OnInitDialog() {
   PrefsPropPage::OnInitDialog();
   if (!m_pManager) return TRUE;
-  m_list.SubclassDlgItem(IDC_PAPER_SIZES, this);
-  const CPaperController::ImageLists images{
-      &m_images[kPlainLandscape],      &m_images[kPlainPortrait],   &m_images[kEnvelopes],
-      &m_images[kBannerPortrait],      &m_images[kBannerLandscape], &m_images[kBorderlessPortrait],
-      &m_images[kBorderlessLandscape], &m_images[kShortPortrait],   &m_images[kShortLandscape]};
-  CWnd* container = GetParent();
-  m_controller.Attach(m_pManager, images, &m_list, container ? container->GetParent() : nullptr, this);
-  auto placeOf = [this](UINT id) {
-    CRect rect;
-    if (CWnd* control = GetDlgItem(id)) {
-      control->GetWindowRect(&rect);
-      ScreenToClient(&rect);
-    }
-    return rect;
-  };
-  const CRect none;
-  m_controller.SetRects({m_rects.size() > kR6 ? m_rects[kR6] : none, m_rects.size() > kR3 ? m_rects[kR3] : none,
-                         m_rects.size() > kR7 ? m_rects[kR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
-                         placeOf(IDC_PORTRAIT_PICTURE), placeOf(IDC_PAPER_PREVIEW), placeOf(IDC_PAPER_SIZES)});
+  AttachController();
 
   m_boldFont.SetBold(TRUE);
   const bool borderless = option("IDO_SUPPORT_E2E", 1);
@@ -150,12 +126,7 @@ BOOL PaperPropPage::OnInitDialog() {
       if (const char letter = MnemonicOf(text); letter && id != IDC_SOURCE_TITLE) m_mnemonics.emplace_back(letter, id);
     }
   }
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  m_pictures[0].SubclassDlgItem(IDC_LANDSCAPE_PICTURE, this);
-  m_pictures[1].SubclassDlgItem(IDC_PORTRAIT_PICTURE, this);
-  AfxSetResourceHandle(resources);
-  ShowPictures();
+  ShowCategoryPictures();
 
   m_pManager->Paper().SetWorkValue(0);
   m_pManager->CheckConflicts();
@@ -210,33 +181,6 @@ void PaperPropPage::Refresh() {
   }
 }
 
-void PaperPropPage::ShowList(ListShown list) {
-  CPaperSizeList& sizes = m_controller.SizeList();
-  // A list already shown is not filled again; envelopes always are.
-  if (list == m_shown && list != kEnvelopeList) return;
-  switch (list) {
-    case kPlainList:
-      sizes.FillPaperSizes(&m_images[kPlainLandscape], &m_images[kPlainPortrait]);
-      break;
-    case kBannerList:
-      sizes.FillBannerSizes(&m_images[kBannerLandscape], &m_images[kBannerPortrait]);
-      break;
-    case kBorderlessList:
-      sizes.FillBorderlessSizes(&m_images[kBorderlessLandscape], &m_images[kBorderlessPortrait]);
-      break;
-    case kShortList:
-      sizes.FillShortList(&m_images[kShortLandscape], &m_images[kShortPortrait]);
-      break;
-    case kEnvelopeList:
-      sizes.FillEnvelopes(&m_images[kEnvelopes]);
-      break;
-    case kNone:
-      m_list.DeleteAllItems();
-      break;
-  }
-  m_shown = list;
-}
-
 void PaperPropPage::RefreshList() {
   PPSettingGroup& paper = m_pManager->Paper();
   const LONG category = paper.GetPaperCategory();
@@ -252,10 +196,7 @@ void PaperPropPage::RefreshList() {
     ShowList(kEnvelopeList);
   } else if (layout == 1 || layout == 4 || duplex == 2 || duplex == 3) {
     ShowList(kPlainList);
-    // These layouts cannot print a custom size: its entry goes, and only
-    // it, wherever it stands.
-    for (int item = m_list.GetItemCount() - 1; item >= 0; --item)
-      if (static_cast<LONG>(m_list.GetItemData(item)) == CPaperSizeList::kCustomSize) m_list.DeleteItem(item);
+    RemoveCustomEntry();
     m_shown = kNone;
   } else if (category & kBorderlessCategory) {
     ShowList(kBorderlessList);
@@ -578,25 +519,6 @@ void PaperPropPage::OnBorderless() {
   }
 }
 
-void PaperPropPage::OnLandscape() {
-  if (m_pManager->Quality().GetSlot(kOrientation) == 2) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_LANDSCAPE);
-  m_controller.ToLandscape();
-}
-
-void PaperPropPage::OnPortrait() {
-  if (m_pManager->Quality().GetSlot(kOrientation) == 1) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_PORTRAIT);
-  m_controller.ToPortrait();
-}
-
-void PaperPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
-  const DWORD position = ::GetMessagePos();
-  m_controller.OnListClick(CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))));
-  AfterListChoice();
-  *result = 0;
-}
-
 // An envelope's orientation follows its kind: Japanese envelopes portrait,
 // the others landscape.
 void PaperPropPage::AfterListChoice() {
@@ -609,27 +531,9 @@ void PaperPropPage::AfterListChoice() {
   Invalidate();
 }
 
-void PaperPropPage::ShowOrientation() {
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
-                   m_pManager->Quality().GetSlot(kOrientation) == 1 ? IDC_PORTRAIT : IDC_LANDSCAPE);
-}
-
-void PaperPropPage::ShowPictures() {
-  const LONG category = m_pManager->Paper().GetPaperCategory();
-  const LONG size = m_pManager->Paper().GetPaperSize();
-  const Pictures pictures = picturesOf(category, size);
-  if (picturesOf(m_lPicturesCategory, m_lPicturesSize).portrait == pictures.portrait &&
-      picturesOf(m_lPicturesCategory, m_lPicturesSize).landscape == pictures.landscape && m_lPicturesCategory != -1)
-    return;
-  m_lPicturesCategory = category;
-  m_lPicturesSize = size;
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  if (m_pictures[0].m_hWnd) m_pictures[0].Initialize(pictures.landscape, 0x00FF00);
-  if (m_pictures[1].m_hWnd) m_pictures[1].Initialize(pictures.portrait, 0x00FF00);
-  AfxSetResourceHandle(resources);
-  for (COwnButton& picture : m_pictures)
-    if (picture.m_hWnd) picture.Invalidate();
+void PaperPropPage::ShowCategoryPictures() {
+  const Pictures pictures = picturesOf(m_pManager->Paper().GetPaperCategory(), m_pManager->Paper().GetPaperSize());
+  ShowPictures(pictures.landscape, pictures.portrait);
 }
 
 BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
@@ -673,19 +577,9 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
       dc.LineTo(client.right - 10, y - 2);
       dc.SelectObject(previous);
     }
-    // The bracket around the chosen category.
-    CRect chosen;
-    GetDlgItem(radio)->GetWindowRect(&chosen);
-    ScreenToClient(&chosen);
-    CPen* previous = dc.SelectObject(&shadow);
-    dc.MoveTo(chosen.right + 10, chosen.top - 2);
-    dc.LineTo(chosen.left - 2, chosen.top - 2);
-    dc.LineTo(chosen.left - 2, chosen.bottom);
-    dc.SelectObject(&light);
-    dc.LineTo(chosen.right + 10, chosen.bottom);
-    dc.SelectObject(previous);
+    DrawBracket(&dc, radio);
   }
-  ShowPictures();
+  ShowCategoryPictures();
   ShowSources();
   for (UINT each : {IDC_PAPER_PLAIN, IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
     CheckDlgButton(each, each == radio ? BST_CHECKED : BST_UNCHECKED);
@@ -694,23 +588,17 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
   CString shown;
   GetDlgItemText(IDC_PAPER_LIST_TITLE, shown);
   if (shown != title) SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
-  if (category & kBannerCategory)
-    m_list.SetImageList(
-        &m_images[m_pManager->Quality().GetSlot(kOrientation) == 1 ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
+  if (category & kBannerCategory) ShowBannerPictures();
   ShowOrientation();
   return TRUE;
 }
 
 BOOL PaperPropPage::PreTranslateMessage(MSG* message) {
+  if (HandleListKey(message)) return TRUE;
   if (m_pManager && message->message == WM_KEYDOWN) {
     const WPARAM key = message->wParam;
     CWnd* focus = CWnd::FromHandle(message->hwnd);
     const int id = focus ? focus->GetDlgCtrlID() : 0;
-    if (id == IDC_PAPER_SIZES && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)) {
-      m_controller.OnListKey(static_cast<UINT>(key));
-      AfterListChoice();
-      return TRUE;
-    }
     if ((key == VK_DOWN && id == IDC_PAPER_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER)) OnEnvelope();
     if (((key == VK_DOWN && id == IDC_PAPER_BANNER) || (key == VK_UP && id == IDC_PAPER_PLAIN)) &&
         option("IDO_SUPPORT_E2E", 1))

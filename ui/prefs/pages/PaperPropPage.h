@@ -8,16 +8,13 @@
 // trays are in force, plain paper is the only category.
 #pragma once
 
-#include "ui/prefs/pages/CPaperController.h"
-#include "ui/prefs/pages/PrefsPropPage.h"
-#include "ui/util/CGUIFont.h"
-#include "ui/util/COwnButton.h"
+#include "ui/prefs/pages/PaperListPage.h"
 
 #include <array>
 #include <utility>
 #include <vector>
 
-class PaperPropPage : public PrefsPropPage {
+class PaperPropPage : public PaperListPage {
  public:
   PaperPropPage();
 
@@ -38,9 +35,6 @@ class PaperPropPage : public PrefsPropPage {
   void OnEnvelope();
   void OnBanner();
   void OnBorderless();
-  void OnLandscape();
-  void OnPortrait();
-  void OnListClick(NMHDR* header, LRESULT* result);
   void OnTray1();
   void OnTray2();
   void OnAutoSource();
@@ -48,13 +42,9 @@ class PaperPropPage : public PrefsPropPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  enum ListShown { kNone, kPlainList, kBannerList, kBorderlessList, kShortList, kEnvelopeList };
-
   void RefreshList();
-  void ShowList(ListShown list);
-  void AfterListChoice();
-  void ShowPictures();
-  void ShowOrientation();
+  void AfterListChoice() override;
+  void ShowCategoryPictures();
   CListCtrl& List();
   // The two-tray layout hides every category but plain paper.
   void EnterTray2Layout();
@@ -68,27 +58,6 @@ class PaperPropPage : public PrefsPropPage {
   void ShowCategoryTexts();
   void ShowSources();
 
-  enum Image : std::size_t {
-    kPlainLandscape,
-    kPlainPortrait,
-    kEnvelopes,
-    kBannerPortrait,
-    kBannerLandscape,
-    kBorderlessPortrait,
-    kBorderlessLandscape,
-    kShortPortrait,
-    kShortLandscape,
-    kImageCount
-  };
-  std::array<CImageList, kImageCount> m_images;
-  CPaperController m_controller;
-  CListCtrl m_list;
-  ListShown m_shown = kNone;
-  std::array<COwnButton, 2> m_pictures;
-  LONG m_lPicturesCategory = -1;
-  LONG m_lPicturesSize = -1;
-  CGUIFont m_font;
-  CGUIFont m_boldFont;
   bool m_bTwoTrays = false;
   bool m_bTray2Layout = false;
   // The envelope choice's help topic: another after tray 2 was chosen.
