@@ -88,10 +88,12 @@ const std::vector<UINT> kNoTopic = {IDC_MEDIA_PAGE_TITLE, IDC_PAPER_STATIC, IDC_
 
 }  // namespace
 
-// A media radio: the command carries its media type.
-#define ON_MEDIA_CHOICE(id, media)                                                                \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED),       static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->OnPlainMedia(media))},
+// A media radio: the command carries its media type to the handler of its
+// kind.
+#define ON_MEDIA_COMMAND(id, handler, media)                                                 \
+  {WM_COMMAND, static_cast<UINT>(BN_CLICKED),  static_cast<UINT>(id), static_cast<UINT>(id), \
+   nullptr,    AFX_THUNK(self->handler(media))},
+#define ON_MEDIA_CHOICE(id, media) ON_MEDIA_COMMAND(id, OnPlainMedia, media)
 
 BEGIN_MESSAGE_MAP(PaperMediaPropPage, PaperListPage)
 ON_WM_ERASEBKGND()
@@ -102,10 +104,10 @@ ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_GLOSSY, kGlossy)
 ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_COATED, kCoated)
 ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_TRANSPARENCY, kTransparency)
 ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_CARD_STOCK, kCardStock)
-ON_BN_CLICKED(IDC_MEDIA_PAGE_IRON_ON, OnIronOn)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_IRON_ON, kIronOn)
 ON_BN_CLICKED(IDC_MEDIA_PAGE_PHOTO_CARDS, OnPhotoCards)
-ON_BN_CLICKED(IDC_PAPER_ENVELOPE, OnEnvelope)
-ON_BN_CLICKED(IDC_PAPER_BANNER, OnBanner)
+ON_MEDIA_COMMAND(IDC_PAPER_ENVELOPE, OnWideMedia, kEnvelope)
+ON_MEDIA_COMMAND(IDC_PAPER_BANNER, OnWideMedia, kBanner)
 END_MESSAGE_MAP()
 
 PaperMediaPropPage::PaperMediaPropPage() : PaperListPage(IDD_PAGE_MEDIA_PAPER) {}
@@ -225,27 +227,40 @@ void PaperMediaPropPage::LeaveMedia() {
   if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
 }
 
+// Iron-on transfers end a booklet and print mirrored.
 void PaperMediaPropPage::OnPlainMedia(LONG media) {
   if (!m_pManager || m_pManager->Paper().GetMediaType() == media) return;
+  PPSettingGroup& layout = m_pManager->Layout();
+  if (media == kIronOn) {
+    if (layout.GetJFOption() == kBooklet) layout.SetDuplex(1);
+    layout.SetJFOption(0);
+    Check();
+  }
   LeaveMedia();
   m_pManager->Paper().SetMediaType(media);
+  if (media == kIronOn) layout.SetMirror(1);
   Check();
   ShowList(kPlainList);
   m_controller.SizeList().SelectCurrent();
   Invalidate();
 }
 
-void PaperMediaPropPage::OnIronOn() {
-  if (!m_pManager || m_pManager->Paper().GetMediaType() == kIronOn) return;
-  PPSettingGroup& layout = m_pManager->Layout();
-  if (layout.GetJFOption() == kBooklet) layout.SetDuplex(1);
-  layout.SetJFOption(0);
+// Envelopes and banners switch the paper category through the controller.
+void PaperMediaPropPage::OnWideMedia(LONG media) {
+  if (!m_pManager || m_pManager->Paper().GetMediaType() == media) return;
+  m_pManager->Quality().SetSlot(kAutoMedia, 0);
+  m_pManager->Quality().SetSlot(kAutoMediaWork, 0);
   Check();
-  LeaveMedia();
-  m_pManager->Paper().SetMediaType(kIronOn);
-  layout.SetMirror(1);
+  if (media == kEnvelope) {
+    m_controller.ToEnvelope();
+  } else {
+    // The controller fills the banner list.
+    m_controller.ToBanner();
+    m_shown = kBannerList;
+  }
+  m_pManager->Paper().SetMediaType(media);
   Check();
-  ShowList(kPlainList);
+  if (media == kEnvelope) ShowList(kEnvelopeList);
   m_controller.SizeList().SelectCurrent();
   Invalidate();
 }
@@ -265,32 +280,6 @@ void PaperMediaPropPage::OnPhotoCards() {
   }
   paper.SetMediaType(kPhotoCards);
   Check();
-  Invalidate();
-}
-
-void PaperMediaPropPage::OnEnvelope() {
-  if (!m_pManager || m_pManager->Paper().GetMediaType() == kEnvelope) return;
-  m_pManager->Quality().SetSlot(kAutoMedia, 0);
-  m_pManager->Quality().SetSlot(kAutoMediaWork, 0);
-  Check();
-  m_controller.ToEnvelope();
-  m_pManager->Paper().SetMediaType(kEnvelope);
-  Check();
-  ShowList(kEnvelopeList);
-  m_controller.SizeList().SelectCurrent();
-  Invalidate();
-}
-
-void PaperMediaPropPage::OnBanner() {
-  if (!m_pManager || m_pManager->Paper().GetMediaType() == kBanner) return;
-  m_pManager->Quality().SetSlot(kAutoMedia, 0);
-  m_pManager->Quality().SetSlot(kAutoMediaWork, 0);
-  Check();
-  m_controller.ToBanner();
-  m_shown = kBannerList;
-  m_pManager->Paper().SetMediaType(kBanner);
-  Check();
-  m_controller.SizeList().SelectCurrent();
   Invalidate();
 }
 
@@ -350,11 +339,12 @@ BOOL PaperMediaPropPage::PreTranslateMessage(MSG* message) {
     CWnd* focus = CWnd::FromHandle(message->hwnd);
     const int id = focus ? focus->GetDlgCtrlID() : 0;
     // The arrows step between the radios as the media choices lie.
-    if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER)) OnEnvelope();
+    if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER))
+      OnWideMedia(kEnvelope);
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_GLOSSY) || (key == VK_UP && id == IDC_MEDIA_PAGE_IRON_ON))
       OnPlainMedia(kTransparency);
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_TRANSPARENCY) || (key == VK_UP && id == IDC_MEDIA_PAGE_CARD_STOCK))
-      OnIronOn();
+      OnPlainMedia(kIronOn);
   }
   if (message->message == WM_SYSKEYDOWN && message->wParam > 0x20) {
     if (HandleKey(static_cast<UINT>(message->wParam))) return TRUE;
@@ -370,14 +360,9 @@ BOOL PaperMediaPropPage::HandleKey(UINT key) {
     case IDC_MEDIA_PAGE_PHOTO_CARDS:
       // Its letter is taken without an action.
       return TRUE;
-    case IDC_MEDIA_PAGE_IRON_ON:
-      OnIronOn();
-      break;
     case IDC_PAPER_ENVELOPE:
-      OnEnvelope();
-      break;
     case IDC_PAPER_BANNER:
-      OnBanner();
+      OnWideMedia(control == IDC_PAPER_ENVELOPE ? kEnvelope : kBanner);
       break;
     case IDC_LANDSCAPE:
       OnLandscape();

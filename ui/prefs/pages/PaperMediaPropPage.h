@@ -25,13 +25,12 @@ class PaperMediaPropPage : public PaperListPage {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
-  // A media choice of the plain list (plain, glossy, coated, transparency,
-  // card stock).
+  // A media choice of the plain size list (plain, glossy, coated,
+  // transparency, iron-on, card stock).
   void OnPlainMedia(LONG media);
-  void OnIronOn();
+  // Envelopes or banners.
+  void OnWideMedia(LONG media);
   void OnPhotoCards();
-  void OnEnvelope();
-  void OnBanner();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ struct Row {
   std::function<void(QualityPageTest&)> act;
   std::function<void(const TZDEVMODE&)> check;
 };
+
+// Each row from the same record: its changes, the page opened, its action,
+// OK, and its fields checked.
+void runRows(QualityPageTest& test, std::span<const Row> rows, const std::function<HWND()>& open) {
+  const TZDEVMODE start = test.record;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    test.record = start;
+    row.before(test.record);
+    ASSERT_NE(open(), nullptr);
+    row.act(test);
+    test.finish(IDOK);
+    EXPECT_EQ(test.record.dmReturnState, 1);
+    row.check(test.record);
+  }
+}
 
 TEST_F(QualityPageTest, EachControlWritesItsRecordFields) {
   const auto click = [](int id) { return [id](QualityPageTest& t) { ASSERT_TRUE(t.ui.click(t.control(id))); }; };
@@ -133,17 +150,7 @@ TEST_F(QualityPageTest, EachControlWritesItsRecordFields) {
          EXPECT_EQ(r.dmMirror, 0);
        }},
   };
-  const TZDEVMODE start = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.action);
-    record = start;
-    row.before(record);
-    ASSERT_NE(openOnPage(), nullptr);
-    row.act(*this);
-    finish(IDOK);
-    EXPECT_EQ(record.dmReturnState, 1);
-    row.check(record);
-  }
+  runRows(*this, rows, [this] { return openOnPage(); });
 }
 
 TEST_F(QualityPageTest, ACopyCountOfZeroOrNothingBecomesOneAndOneCopyCannotCollate) {
@@ -314,17 +321,7 @@ TEST_F(QualityListPageTest, EachControlWritesItsRecordFieldsAndTheSavedQualitySt
          EXPECT_EQ(r.dmMirror, 0);
        }},
   };
-  const TZDEVMODE start = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.action);
-    record = start;
-    row.before(record);
-    ASSERT_NE(openListPage(), nullptr);
-    row.act(*this);
-    finish(IDOK);
-    EXPECT_EQ(record.dmReturnState, 1);
-    row.check(record);
-  }
+  runRows(*this, rows, [this] { return openListPage(); });
 }
 
 // With every paper type and regional media the list holds ten entries,
