@@ -1,5 +1,6 @@
 #include "ui/prefs/pages/CPrintQualityDlg.h"
 
+#include "ui/prefs/core/DialogPanels.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -175,22 +176,13 @@ void CPrintQualityDlg::OnHelpButton() {
   PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kHelpTopic, kHowToWindow, m_pManager->GetSerialNumber());
 }
 
-CRect CPrintQualityDlg::ItemRect(UINT id) const {
-  CRect rect;
-  if (CWnd* item = GetDlgItem(static_cast<int>(id))) {
-    item->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-  }
-  return rect;
-}
-
 // The shadow-coloured dialog with the choices on a raised face-coloured panel.
 BOOL CPrintQualityDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   CMemDC memory(dc, client);
   memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNSHADOW));
-  const CRect panel = ItemRect(IDC_PQ_PANEL);
+  const CRect panel = DialogItemRect(*this, IDC_PQ_PANEL);
   memory->FillSolidRect(&panel, ::GetSysColor(COLOR_BTNFACE));
   ui::util::drawRaisedFrame(&memory, panel);
   return FALSE;
@@ -199,11 +191,6 @@ BOOL CPrintQualityDlg::OnEraseBkgnd(CDC* dc) {
 // The panel under the pointer is highlighted, the others not; each is
 // repainted only when its state changes.
 void CPrintQualityDlg::OnMouseMove(UINT flags, CPoint point) {
-  for (std::size_t i = 0; i < m_panels.size(); ++i) {
-    if (!m_panels[i].m_hWnd) continue;
-    const bool over = ItemRect(kPanelIds[i]).PtInRect(point) != FALSE;
-    if (over && !m_panels[i].IsHighlighted()) m_panels[i].Highlight();
-    if (!over && m_panels[i].IsHighlighted()) m_panels[i].UnHighlight();
-  }
+  HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
 }

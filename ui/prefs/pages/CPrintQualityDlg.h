@@ -35,8 +35,6 @@ class CPrintQualityDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CRect ItemRect(UINT id) const;
-
   PPDevModeManager* m_pManager = nullptr;
   PPMainSheetView* m_pMainDialog = nullptr;
   // The quality OK writes: the current one until a radio is chosen, so that

@@ -17,6 +17,7 @@
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
+using ui::util::testing::windowPixel;
 
 constexpr const char* kTitle = "Print Quality";
 
@@ -149,6 +151,21 @@ TEST_F(PrintQualityTest, WithoutTheMaximumQualityItCannotBeChosenAndACurrentMaxi
   EXPECT_EQ(ui.text(ui.child(window, IDC_PQ_HEADING_ABOUT)), "About the three qualities");
   close(IDOK);
   EXPECT_EQ(quality(), -4);
+}
+
+// The panel under the pointer takes the highlight colour across its bar;
+// pointing elsewhere gives it back.
+TEST_F(PrintQualityTest, PointingAtAnExplainingPanelHighlightsItAndPointingElsewhereDoesNot) {
+  ASSERT_NE(open(-2), nullptr);
+  HWND panel = ui.child(window, IDC_PQ_PANEL1);
+  const RECT place = ui.clientScreenRect(panel);
+  const RECT dialog = ui.clientScreenRect(window);
+  const int barX = place.right - place.left - 10;
+  ASSERT_TRUE(ui.moveTo(window, POINT{(place.left + place.right) / 2 - dialog.left, place.top + 4 - dialog.top}));
+  EXPECT_TRUE(ui.waitUntil([&] { return windowPixel(panel, barX, 3) == ::GetSysColor(COLOR_HIGHLIGHT); }));
+  ASSERT_TRUE(ui.moveTo(window, POINT{4, 4}));
+  EXPECT_TRUE(ui.waitUntil([&] { return windowPixel(panel, barX, 3) == ::GetSysColor(COLOR_BTNSHADOW); }));
+  close(IDCANCEL);
 }
 
 // The status program takes the printer name as an argument of its own; the
