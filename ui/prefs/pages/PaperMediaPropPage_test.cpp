@@ -195,4 +195,16 @@ TEST_F(MediaPageTest, TheListLosesOnlyTheCustomEntryForPagesPerSheetAndPhotoCard
   EXPECT_EQ(record.dmPaperSize, 291);
 }
 
+// F1 on a control shows its pop-up topic; photo cards have a topic only in
+// the context menu.
+TEST_F(MediaPageTest, HelpOnEachChoiceShowsItsTopic) {
+  record.dmMediaType = 1;
+  ASSERT_TRUE(openOnMedia());
+  EXPECT_EQ(popupTopics({IDC_MEDIA_PAGE_PLAIN, IDC_MEDIA_PAGE_GLOSSY, IDC_MEDIA_PAGE_COATED,
+                         IDC_MEDIA_PAGE_TRANSPARENCY, IDC_MEDIA_PAGE_IRON_ON, IDC_MEDIA_PAGE_CARD_STOCK,
+                         IDC_MEDIA_PAGE_PHOTO_CARDS, IDC_PORTRAIT, IDC_LANDSCAPE}),
+            (std::vector<DWORD>{9, 105, 104, 106, 107, 108, 0, 13, 14}));
+  finish(IDCANCEL);
+}
+
 }  // namespace

@@ -309,10 +309,11 @@ TEST_F(TwoTrayPaperPageTest, EachSourceControlWritesItsRecordFieldsAndTrayTwoTak
   }
 }
 
-TEST_F(TwoTrayPaperPageTest, TheSourcesShowOnlyOnTwoTrayEditionsAndTheGalleryHasTheirPage) {
+TEST_F(TwoTrayPaperPageTest, TheSourcesHaveTheirHelpTopicsAndTheGalleryTheirPage) {
   ASSERT_TRUE(openOnPaper());
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_SOURCE_TRAY1)) == BST_CHECKED; }));
   EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page-two-trays"), std::vector<std::string>{});
+  EXPECT_EQ(popupTopics({IDC_SOURCE_TRAY1, IDC_SOURCE_AUTO, IDC_PAPER_ENVELOPE}), (std::vector<DWORD>{109, 111, 10}));
   finish(IDCANCEL);
 }
 

@@ -365,6 +365,15 @@ TEST_F(QualityListPageTest, TheLettersChooseQualitiesAndPortsWithoutSensingTakeP
   EXPECT_EQ(record.dmAutoMedia, 0);
 }
 
+// F1 shows the quality topics; the sharpening box has none on this page.
+TEST_F(QualityListPageTest, HelpOnTheQualitiesShowsTheirTopicsAndSharpeningHasNone) {
+  ASSERT_NE(openListPage(), nullptr);
+  EXPECT_EQ(popupTopics({IDC_QUALITY_DRAFT, IDC_QUALITY_NORMAL, IDC_QUALITY_BEST, IDC_QUALITY_MAXIMUM, IDC_GRAYSCALE,
+                         IDC_COLLATE, IDC_PAGE_ORDER, IDC_SHARPENING, IDC_MEDIA_LIST}),
+            (std::vector<DWORD>{3, 2, 1, 73, 4, 6, 7, 0, 0}));
+  finish(IDCANCEL);
+}
+
 class StatusProgramTest : public QualityPageTest {
  protected:
   void SetUp() override {
