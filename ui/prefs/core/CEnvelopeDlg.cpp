@@ -1,5 +1,6 @@
 #include "ui/prefs/core/CEnvelopeDlg.h"
 
+#include "ui/prefs/core/DialogPanels.h"
 #include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
@@ -244,26 +245,17 @@ void CEnvelopeDlg::OnHelpButton() {
   PPLaunchHelp(nullptr, helpFile, 1, kHelpTopic, g_strHelpWindowHowTo, m_pManager->GetSerialNumber());
 }
 
-CRect CEnvelopeDlg::ItemRect(int id) const {
-  CRect rect;
-  if (CWnd* item = GetDlgItem(id)) {
-    item->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-  }
-  return rect;
-}
-
 BOOL CEnvelopeDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   CMemDC memory(dc, client);
   memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNSHADOW));
-  const CRect frame = ItemRect(IDC_ENV_FRAME);
+  const CRect frame = DialogItemRect(*this, IDC_ENV_FRAME);
   memory->FillSolidRect(&frame, ::GetSysColor(COLOR_BTNFACE));
   ui::util::drawRaisedFrame(&memory, frame);
   if (m_fixedPicture.m_hWnd) m_fixedPicture.DrawBmp(memory);
   // A size without a picture leaves its place in the face colour.
-  const CRect place = ItemRect(IDC_ENV_PICTURE);
+  const CRect place = DialogItemRect(*this, IDC_ENV_PICTURE);
   memory->FillSolidRect(&place, ::GetSysColor(COLOR_BTNFACE));
   if (m_bHasPicture) m_picture.DrawBmp(memory);
   if (m_landscapeButton.m_hWnd) m_landscapeButton.DrawButton(&memory);
@@ -273,14 +265,7 @@ BOOL CEnvelopeDlg::OnEraseBkgnd(CDC* dc) {
 
 // The panel under the pointer is highlighted, the others not; each is
 // repainted only when its state changes.
-void CEnvelopeDlg::OnMouseMove(UINT, CPoint point) {
-  for (int i = 0; i < 3; ++i) {
-    if (!m_panels[i].m_hWnd) continue;
-    const bool over = ItemRect(static_cast<int>(kPanelIds[i])).PtInRect(point) != FALSE;
-    if (over && !m_panels[i].IsHighlighted()) m_panels[i].Highlight();
-    if (!over && m_panels[i].IsHighlighted()) m_panels[i].UnHighlight();
-  }
-}
+void CEnvelopeDlg::OnMouseMove(UINT, CPoint point) { HighlightPanelUnder(*this, m_panels, kPanelIds, point); }
 
 HBRUSH CEnvelopeDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
   if (kind == CTLCOLOR_STATIC && window) {

@@ -53,7 +53,6 @@ class CEnvelopeDlg : public CDialog {
   void SetOrientation(LONG orientation);
   void ShowOrientation();
   void ShowPictures();
-  CRect ItemRect(int id) const;
 
   PPDevModeManager* m_pManager = nullptr;
   PPMainSheetView* m_pMainDialog = nullptr;

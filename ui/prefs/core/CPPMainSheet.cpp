@@ -347,6 +347,10 @@ void CPPMainSheet::RepaintAll() {
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
+void CPPMainSheet::RunPrintQualityDialog() {
+  if (m_pages) m_pages->RunPrintQualityDialog(this);
+}
+
 void CPPMainSheet::UpdateMediaButton() {
   if (m_pages) m_pages->UpdateMediaButton();
   if (m_hWnd) InvalidateRect(nullptr, TRUE);

@@ -39,6 +39,8 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void UpdateMediaButton() override;
 
   LONG AutoMediaDefault() const { return m_lAutoMediaDefault; }
+  // The task menu's dialog that lives with the pages; nothing without them.
+  void RunPrintQualityDialog();
   bool FirstPaintDone() const { return !m_bFirstPaint; }
 
  protected:

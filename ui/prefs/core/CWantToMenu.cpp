@@ -18,6 +18,7 @@ constexpr const char* kHowToWindow = ">howtos";
 BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
 ON_CONTROL(STN_CLICKED, IDC_WANT_ENVELOPE, OnEnvelopeEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_QUALITY, OnQualityEntry)
 ON_BN_CLICKED(IDC_WANT_SHOW_AT_START, OnShowAtStart)
 END_MESSAGE_MAP()
 
@@ -37,8 +38,10 @@ BOOL CWantToMenu::OnInitDialog() {
     AddLetter(value, id);
   };
   m_items[0].SubclassDlgItem(IDC_WANT_ENVELOPE, this);
-  m_items[1].SubclassDlgItem(IDC_WANT_HELP, this);
+  m_items[1].SubclassDlgItem(IDC_WANT_QUALITY, this);
+  m_items[2].SubclassDlgItem(IDC_WANT_HELP, this);
   caption(IDC_WANT_ENVELOPE, IDS_WANT_ENVELOPE);
+  caption(IDC_WANT_QUALITY, IDS_WANT_QUALITY);
   caption(IDC_WANT_HELP, IDS_WANT_HELP);
   caption(IDC_WANT_SHOW_AT_START, IDS_WANT_SHOW_AT_START);
   caption(IDCANCEL, IDS_SIDE_CLOSE);
@@ -63,7 +66,8 @@ BOOL CWantToMenu::PreTranslateMessage(MSG* message) {
 
 void CWantToMenu::RunEntry(int index) {
   if (index == 0) OnEnvelopeEntry();
-  if (index == 1) OnHelpEntry();
+  if (index == 1) OnQualityEntry();
+  if (index == 2) OnHelpEntry();
 }
 
 bool CWantToMenu::OnMenuKey(UINT key) {
@@ -75,6 +79,9 @@ bool CWantToMenu::OnMenuKey(UINT key) {
       break;
     case IDC_WANT_HELP:
       OnHelpEntry();
+      break;
+    case IDC_WANT_QUALITY:
+      OnQualityEntry();
       break;
     case IDC_WANT_SHOW_AT_START:
       OnShowAtStart();
@@ -92,6 +99,11 @@ void CWantToMenu::OnEnvelopeEntry() {
   CEnvelopeDlg dialog;
   dialog.SetOwner(m_pManager, m_pMainDialog, m_pMainDialog);
   dialog.DoModal();
+}
+
+void CWantToMenu::OnQualityEntry() {
+  CloseForCommand();
+  if (m_pMainDialog) m_pMainDialog->RunPrintQualityDialog();
 }
 
 void CWantToMenu::OnHelpEntry() {

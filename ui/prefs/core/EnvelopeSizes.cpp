@@ -7,23 +7,23 @@
 namespace {
 
 constexpr EnvelopeSize kEnvelopes[] = {
-    {"IDO_ES_634", 74, 38},
-    {"IDO_ES_NUM9", 75, 19},
-    {"IDO_ES_NUM10", 76, 20},
-    {"IDO_ES_DL", 77, 27},
-    {"IDO_ES_C5", 78, 28},
-    {"IDO_ES_C6", 79, 31},
-    {"IDO_ES_B5", 80, 34},
-    {"IDO_ES_734", 81, 37},
-    {"IDO_ES_BARONIAL", 82, 264},
-    {"IDO_ES_CHOKEI3", 403, 284},
-    {"IDO_ES_CHOKEI4", 405, 285},
-    {"IDO_ES_CHOKEI40", 407, 286},
-    {"IDO_ES_KAKUGATA3", 409, 287},
-    {"IDO_ES_KAKUGATA4", 410, 288},
-    {"IDO_ES_KAKUGATA5", 413, 289},
-    {"IDO_ES_KAKUGATA6", 415, 290},
-    {"IDO_ES_CUSTOMSIZE", 73, kCustomPaperSize},
+    {"IDO_ES_634", 74, 38, 5101},
+    {"IDO_ES_NUM9", 75, 19, 5100},
+    {"IDO_ES_NUM10", 76, 20, 5103},
+    {"IDO_ES_DL", 77, 27, 5108},
+    {"IDO_ES_C5", 78, 28, 5106},
+    {"IDO_ES_C6", 79, 31, 5107},
+    {"IDO_ES_B5", 80, 34, 5104},
+    {"IDO_ES_734", 81, 37, 5102},
+    {"IDO_ES_BARONIAL", 82, 264, 5105},
+    {"IDO_ES_CHOKEI3", 403, 284, 5353},
+    {"IDO_ES_CHOKEI4", 405, 285, 5351},
+    {"IDO_ES_CHOKEI40", 407, 286, 5352},
+    {"IDO_ES_KAKUGATA3", 409, 287, 5350},
+    {"IDO_ES_KAKUGATA4", 410, 288, 5354},
+    {"IDO_ES_KAKUGATA5", 413, 289, 5355},
+    {"IDO_ES_KAKUGATA6", 415, 290, 5356},
+    {"IDO_ES_CUSTOMSIZE", 73, kCustomPaperSize, 5081},
 };
 
 struct Picture {
@@ -49,6 +49,13 @@ std::vector<EnvelopeSize> OfferedEnvelopes() {
 }
 
 bool IsJapaneseEnvelope(LONG paperSize) { return paperSize >= 284 && paperSize <= 290; }
+
+bool IsWesternEnvelope(LONG paperSize) {
+  if (paperSize == kCustomPaperSize || IsJapaneseEnvelope(paperSize)) return false;
+  for (const EnvelopeSize& size : kEnvelopes)
+    if (size.paperSize == paperSize) return true;
+  return false;
+}
 
 LONG EnvelopeOrientation(LONG paperSize) { return IsJapaneseEnvelope(paperSize) ? kPortrait : kLandscape; }
 

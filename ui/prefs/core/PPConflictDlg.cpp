@@ -1,6 +1,8 @@
 #include "ui/prefs/core/PPConflictDlg.h"
 
+#include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
 
 #include <string>
@@ -13,6 +15,10 @@ bool shortensMnemonic(int languageNumber) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(PPConflictDlg, CDialog)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
 PPConflictDlg::PPConflictDlg() : CDialog(IDD_CONFLICT) {}
 
 void PPConflictDlg::SetTexts(const CString& first, const CString& second, const CString& third, const CString& fourth) {
@@ -23,7 +29,7 @@ void PPConflictDlg::SetTexts(const CString& first, const CString& second, const 
   m_nArrangement = 0;
 }
 
-void PPConflictDlg::SetIcon(int arrangement) { m_nArrangement = arrangement == 1 ? 1 : 0; }
+void PPConflictDlg::SetKind(int arrangement) { m_nArrangement = arrangement == 1 ? 1 : 0; }
 
 CString PPConflictDlg::ChoiceLabel(const CString& text, int languageNumber) {
   const std::string source = static_cast<LPCSTR>(text);
@@ -45,6 +51,24 @@ INT_PTR PPConflictDlg::DoModal() {
 
 BOOL PPConflictDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  CString text;
+  text.LoadString(IDS_CONFLICT_TITLE);
+  SetWindowText(text);
+  struct Label {
+    UINT control;
+    UINT text;
+  };
+  for (const Label& each :
+       {Label{IDC_CONFLICT_HEADING1, IDS_CONFLICT_HEADING1}, Label{IDC_CONFLICT_HEADING2, IDS_CONFLICT_HEADING2},
+        Label{IDC_CONFLICT_HEADING3, IDS_CONFLICT_HEADING3}, Label{IDC_CONFLICT_BOTH, IDS_CONFLICT_BOTH},
+        Label{IDC_CONFLICT_INTRO, IDS_CONFLICT_INTRO}}) {
+    text.LoadString(each.text);
+    SetDlgItemText(static_cast<int>(each.control), text);
+    if (CWnd* control = GetDlgItem(static_cast<int>(each.control))) control->SetFont(m_font.GetFont());
+  }
+  for (int id : {IDC_CONFLICT_FIRST, IDC_CONFLICT_SECOND, IDC_CONFLICT_TEXT1, IDC_CONFLICT_TEXT2, IDOK,
+                 IDC_CONFLICT_NAME1, IDC_CONFLICT_NAME2})
+    if (CWnd* control = GetDlgItem(id)) control->SetFont(m_font.GetFont(), FALSE);
   char locale[12] = {};
   char language[32] = {};
   const int languageNumber = Get32CountryLanguage(locale, language);
@@ -59,7 +83,20 @@ BOOL PPConflictDlg::OnInitDialog() {
   SetDlgItemText(IDC_CONFLICT_TEXT1, m_texts[explanations]);
   SetDlgItemText(IDC_CONFLICT_TEXT2, m_texts[explanations + 1]);
   CheckRadioButton(IDC_CONFLICT_FIRST, IDC_CONFLICT_BOTH, IDC_CONFLICT_FIRST);
+  // Without the bitmap library the place stays empty.
+  const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary();
+  if (bitmaps && m_picture.SubclassDlgItem(IDC_CONFLICT_PICTURE, this))
+    m_picture.Initialize(IDB_CONFLICT, RGB(0, 255, 0), CTransStaticBmp::InParent, bitmaps);
   return TRUE;
+}
+
+BOOL PPConflictDlg::OnEraseBkgnd(CDC* target) {
+  CRect client;
+  GetClientRect(&client);
+  CMemDC dc(target, client);
+  dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  if (m_picture.m_hWnd) m_picture.DrawBmp(&dc);
+  return FALSE;
 }
 
 void PPConflictDlg::OnOK() {

@@ -3,13 +3,15 @@
 // one for its run and reuses it for every question. The first two texts
 // name the conflicting settings; in the normal arrangement they also label
 // the choices and the last two explain them; in the second arrangement
-// (SetIcon(1)) it is the other way round. The modal run starts on the first
+// (SetKind(1)) it is the other way round. The modal run starts on the first
 // choice and answers 1, 2 or 3 for the chosen radio button after OK, and
 // kDismissed after Escape or the close box: a question put away changes
 // nothing.
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/util/CGUIFont.h"
+#include "ui/util/CTransStaticBmp.h"
 
 class PPConflictDlg : public CDialog {
  public:
@@ -18,7 +20,7 @@ class PPConflictDlg : public CDialog {
   PPConflictDlg();
 
   void SetTexts(const CString& first, const CString& second, const CString& third, const CString& fourth);
-  void SetIcon(int arrangement);
+  void SetKind(int arrangement);
 
   INT_PTR DoModal() override;
 
@@ -31,9 +33,13 @@ class PPConflictDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
 
  private:
   CString m_texts[4];
   int m_nArrangement = 0;
   int m_nResult = kDismissed;
+  CGUIFont m_font;
+  CTransStaticBmp m_picture;
 };

@@ -77,6 +77,9 @@ TEST_F(ConflictQuestionTest, TheQuestionNamesBothSettingsStartsOnTheFirstChoiceA
     EXPECT_EQ(ui.text(ui.child(dialog, IDC_CONFLICT_SECOND)), "Print as a &poster") << c.name;
     EXPECT_EQ(ui.checkState(ui.child(dialog, IDC_CONFLICT_FIRST)), static_cast<UINT>(BST_CHECKED)) << c.name;
     EXPECT_NE(ui.text(ui.child(dialog, IDC_CONFLICT_TEXT1)), "") << c.name;
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_CONFLICT_INTRO)), "Two of the settings you chose do not work together.");
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_CONFLICT_HEADING1)), "These settings cannot be printed together:");
+    EXPECT_EQ(ui.text(ui.child(dialog, IDC_CONFLICT_BOTH)), "&Keep both settings as they are");
     if (c.click == IDC_CONFLICT_SECOND) {
       EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "prefs-conflict"), std::vector<std::string>{});
     }

@@ -232,7 +232,7 @@ int PPDevModeManager::Ask(const PPConflictQuestion& question) {
   CString texts[4];
   for (int i = 0; i < 4; ++i) texts[i].LoadString(question.texts[i]);
   m_conflictDlg.SetTexts(texts[0], texts[1], texts[2], texts[3]);
-  if (question.secondArrangement) m_conflictDlg.SetIcon(1);
+  if (question.secondArrangement) m_conflictDlg.SetKind(1);
   return static_cast<int>(m_conflictDlg.DoModal());
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class PPDevModeManager;
+class PPMainSheetView;
 
 class PPPageHost {
  public:
@@ -25,6 +26,8 @@ class PPPageHost {
   // The main dialog paints: the page of the first tab is settled there.
   virtual void OnDialogPaint() = 0;
   virtual int ActiveIndex() const = 0;
+  // The task menu's print quality dialog, run modally over `mainDialog`.
+  virtual void RunPrintQualityDialog(PPMainSheetView* mainDialog) = 0;
 
   using Factory = std::unique_ptr<PPPageHost> (*)();
   static void SetFactory(Factory factory) { factory_ = factory; }

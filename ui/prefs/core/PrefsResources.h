@@ -12,6 +12,19 @@
 #define IDC_CONFLICT_NAME2 5257
 #define IDC_CONFLICT_TEXT1 5259
 #define IDC_CONFLICT_TEXT2 5260
+// The question's fixed texts and its picture.
+#define IDC_CONFLICT_INTRO 5255
+#define IDC_CONFLICT_HEADING1 5250
+#define IDC_CONFLICT_HEADING2 5258
+#define IDC_CONFLICT_HEADING3 5251
+#define IDC_CONFLICT_PICTURE 5249
+#define IDS_CONFLICT_TITLE 204
+#define IDS_CONFLICT_HEADING1 205
+#define IDS_CONFLICT_HEADING2 206
+#define IDS_CONFLICT_HEADING3 207
+#define IDS_CONFLICT_BOTH 208
+#define IDS_CONFLICT_INTRO 218
+#define IDB_CONFLICT 5307
 
 // The text of a custom paper size and its two units.
 #define IDS_CUSTOM_SIZE 73
@@ -73,6 +86,9 @@
 #define IDS_WANT_SHOW_AT_START 282
 #define IDC_WANT_ENVELOPE 5052
 #define IDS_WANT_ENVELOPE 42
+// The print quality task: its command opens the print quality dialog.
+#define IDC_WANT_QUALITY 5049
+#define IDS_WANT_QUALITY 138
 
 // The envelope dialog: the size list, the orientation as radio buttons and
 // as pictures, the envelope's picture, three explaining panels.

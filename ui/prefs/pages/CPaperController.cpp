@@ -15,12 +15,6 @@ constexpr int kSavedDuplexSlot = 7;
 
 enum Rect : std::size_t { kR6, kR3, kR7, kLandscapePicture, kPortraitPicture, kPreview, kList };
 
-bool westernEnvelope(LONG size) {
-  for (LONG each : {19, 20, 27, 28, 31, 34, 37, 38, 264})
-    if (size == each) return true;
-  return false;
-}
-
 }  // namespace
 
 void CPaperController::Attach(PPDevModeManager* manager, const ImageLists& images, CListCtrl* list, CWnd* mainDialog,
@@ -194,11 +188,11 @@ void CPaperController::AfterListChoice() {
   if (m_pManager->Paper().GetPaperCategory() & kEnvelopeCategory) {
     const LONG size = m_pManager->Paper().GetPaperSize();
     if (IsJapaneseEnvelope(size) &&
-        (westernEnvelope(m_lPreviousSize) || m_lPreviousSize == CPaperSizeList::kCustomSize)) {
+        (IsWesternEnvelope(m_lPreviousSize) || m_lPreviousSize == CPaperSizeList::kCustomSize)) {
       InvalidatePage(m_rects[kLandscapePicture]);
       InvalidatePage(m_rects[kPortraitPicture]);
       ToPortrait();
-    } else if (IsJapaneseEnvelope(m_lPreviousSize) && westernEnvelope(size)) {
+    } else if (IsJapaneseEnvelope(m_lPreviousSize) && IsWesternEnvelope(size)) {
       InvalidatePage(m_rects[kLandscapePicture]);
       InvalidatePage(m_rects[kPortraitPicture]);
       ToLandscape();

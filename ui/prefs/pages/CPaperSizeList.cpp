@@ -1,5 +1,6 @@
 #include "ui/prefs/pages/CPaperSizeList.h"
 
+#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsLibrary.h"
@@ -30,16 +31,6 @@ constexpr Size kBorderlessSizes[] = {
     {"IDO_E2ES_L", 478, 304, 5369, 5368},      {"IDO_E2ES_2L", 480, 305, 5373, 5370},
     {"IDO_E2ES_HAGAKI", 470, 271, 5087, 5095}};
 constexpr Size kShortSizes[] = {{"IDO_PS_LETTER", 63, 1, 5079, 5098}, {"IDO_PS_A4", 68, 9, 5082, 5099}};
-// Envelopes have one picture for both orientations.
-constexpr Size kEnvelopes[] = {{"IDO_ES_634", 74, 38, 5101, 5101},         {"IDO_ES_NUM9", 75, 19, 5100, 5100},
-                               {"IDO_ES_NUM10", 76, 20, 5103, 5103},       {"IDO_ES_DL", 77, 27, 5108, 5108},
-                               {"IDO_ES_C5", 78, 28, 5106, 5106},          {"IDO_ES_C6", 79, 31, 5107, 5107},
-                               {"IDO_ES_B5", 80, 34, 5104, 5104},          {"IDO_ES_734", 81, 37, 5102, 5102},
-                               {"IDO_ES_BARONIAL", 82, 264, 5105, 5105},   {"IDO_ES_CHOKEI3", 403, 284, 5353, 5353},
-                               {"IDO_ES_CHOKEI4", 405, 285, 5351, 5351},   {"IDO_ES_CHOKEI40", 407, 286, 5352, 5352},
-                               {"IDO_ES_KAKUGATA3", 409, 287, 5350, 5350}, {"IDO_ES_KAKUGATA4", 410, 288, 5354, 5354},
-                               {"IDO_ES_KAKUGATA5", 413, 289, 5355, 5355}, {"IDO_ES_KAKUGATA6", 415, 290, 5356, 5356},
-                               {"IDO_ES_CUSTOMSIZE", 73, 256, 5081, 5081}};
 
 constexpr LONG kCardStock = 262;
 
@@ -77,7 +68,10 @@ std::vector<Size> CPaperSizeList::Offered(Table table, LONG mediaType) {
       take(kShortSizes);
       break;
     case Table::kEnvelope:
-      take(kEnvelopes);
+      // The envelope dialog's table; an envelope has one picture for both
+      // orientations.
+      for (const EnvelopeSize& size : OfferedEnvelopes())
+        offered.push_back({size.option, size.text, size.paperSize, size.listPicture, size.listPicture});
       break;
   }
   return offered;

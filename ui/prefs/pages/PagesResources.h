@@ -156,3 +156,62 @@
 #define IDS_ORIENTATION 19
 #define IDS_PORTRAIT 21
 #define IDS_LANDSCAPE 20
+
+// The print quality dialog of the task menu.
+#define IDD_PRINT_QUALITY 5210
+#define IDC_PQ_DRAFT 5113
+#define IDC_PQ_DRAFT_PICTURE 5117
+#define IDC_PQ_NORMAL 5112
+#define IDC_PQ_NORMAL_PICTURE 5116
+#define IDC_PQ_BEST 5111
+#define IDC_PQ_BEST_PICTURE 5114
+#define IDC_PQ_MAXIMUM 5350
+#define IDC_PQ_MAXIMUM_PICTURE 5351
+#define IDC_PQ_HEADING_CHOOSE 5352
+#define IDC_PQ_HEADING_ABOUT 5353
+// The status program's tips (topic 305) and diagnostics (topic 304).
+#define IDC_PQ_TIPS 5115
+#define IDC_PQ_DIAGNOSTICS 5119
+#define IDC_PQ_HELP_TEXT 5122
+#define IDC_PQ_HELP 5121
+// Two panels with a bubble and one with a text only, on the framed panel.
+#define IDC_PQ_PANEL1 5123
+#define IDC_PQ_PANEL2 5126
+#define IDC_PQ_PANEL3 5124
+#define IDC_PQ_PANEL 5110
+#define IDS_PQ_TITLE 138
+#define IDS_PQ_HEADING_CHOOSE 379
+#define IDS_PQ_HEADING_ABOUT 380
+#define IDS_PQ_HEADING_ABOUT_NO_BEST 515
+#define IDS_PQ_TIPS 140
+#define IDS_PQ_DIAGNOSTICS 141
+#define IDS_PQ_HELP_TEXT 142
+#define IDS_PQ_HELP 143
+#define IDS_PQ_PANEL1_CAPTION 232
+#define IDS_PQ_PANEL1_TITLE 238
+#define IDS_PQ_PANEL1_TEXT 235
+#define IDS_PQ_PANEL1_TEXT_PHOTO 539
+#define IDS_PQ_PANEL2_CAPTION 234
+#define IDS_PQ_PANEL2_TITLE 240
+#define IDS_PQ_PANEL2_TEXT 237
+#define IDS_PQ_PANEL3_TEXT 241
+
+// The media paper page: its media choices beside the paper page's size
+// list (5027, titled by 5211) and orientation controls.
+#define IDC_MEDIA_PAGE_TITLE 5028
+#define IDC_MEDIA_PAGE_PLAIN 5315
+#define IDC_MEDIA_PAGE_GLOSSY 5310
+#define IDC_MEDIA_PAGE_COATED 5314
+#define IDC_MEDIA_PAGE_TRANSPARENCY 5311
+#define IDC_MEDIA_PAGE_IRON_ON 5312
+#define IDC_MEDIA_PAGE_CARD_STOCK 5313
+#define IDC_MEDIA_PAGE_PHOTO_CARDS 5379
+#define IDS_MEDIA_PAGE_TITLE 444
+#define IDS_MEDIA_PAGE_PLAIN 22
+#define IDS_MEDIA_PAGE_GLOSSY 308
+#define IDS_MEDIA_PAGE_COATED 309
+#define IDS_MEDIA_PAGE_TRANSPARENCY 110
+#define IDS_MEDIA_PAGE_IRON_ON 111
+#define IDS_MEDIA_PAGE_CARD_STOCK 112
+#define IDS_MEDIA_PAGE_PHOTO_CARDS 423
+#define IDS_SIZES_MEDIA 488

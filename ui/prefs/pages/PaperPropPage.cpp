@@ -1,6 +1,7 @@
 #include "ui/prefs/pages/PaperPropPage.h"
 
 #include "ui/prefs/core/EnvelopeSizes.h"
+#include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -24,9 +25,17 @@ constexpr WORD kPaperPageShownEvent = 24722;
 // The summary areas this page repaints, in the order the container gives them.
 enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2, kR8 = 3 };
 
-const std::vector<HelpTopic> kTopics = {{IDC_PAPER_PLAIN, 9},        {IDC_PAPER_ENVELOPE, 10},   {IDC_PAPER_BANNER, 11},
-                                        {IDC_PORTRAIT, 13},          {IDC_PORTRAIT_PICTURE, 13}, {IDC_LANDSCAPE, 14},
-                                        {IDC_LANDSCAPE_PICTURE, 14}, {IDC_PAPER_BORDERLESS, 153}};
+// The envelope choice's topic follows the page's state; the others are fixed.
+const std::vector<HelpTopic> kTopics = {
+    {IDC_PAPER_PLAIN, 9},    {IDC_PAPER_BANNER, 11},      {IDC_PORTRAIT, 13},         {IDC_PORTRAIT_PICTURE, 13},
+    {IDC_LANDSCAPE, 14},     {IDC_LANDSCAPE_PICTURE, 14}, {IDC_SOURCE_AUTO, 111},     {IDC_SOURCE_TRAY1, 109},
+    {IDC_SOURCE_TRAY2, 110}, {IDC_BOTH_TRAYS, 112},       {IDC_PAPER_BORDERLESS, 153}};
+constexpr UINT kSourceControls[] = {IDC_SOURCE_TRAY2, IDC_SOURCE_TRAY1, IDC_SOURCE_AUTO, IDC_BOTH_TRAYS,
+                                    IDC_SOURCE_TITLE};
+constexpr LONG kTray1 = 1;
+constexpr LONG kTray2 = 2;
+constexpr LONG kAutoSource = 7;
+constexpr LONG kIronOn = 258;
 const std::vector<UINT> kNoTopic = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
                                     IDC_SOURCE_TITLE};
 
@@ -48,7 +57,7 @@ bool option(const char* name, DWORD value) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(PaperPropPage, PrefsPropPage)
+BEGIN_MESSAGE_MAP(PaperPropPage, PaperListPage)
 ON_WM_ERASEBKGND()
 ON_WM_HELPINFO()
 ON_WM_CONTEXTMENU()
@@ -56,15 +65,13 @@ ON_BN_CLICKED(IDC_PAPER_PLAIN, OnPlain)
 ON_BN_CLICKED(IDC_PAPER_ENVELOPE, OnEnvelope)
 ON_BN_CLICKED(IDC_PAPER_BANNER, OnBanner)
 ON_BN_CLICKED(IDC_PAPER_BORDERLESS, OnBorderless)
-ON_BN_CLICKED(IDC_LANDSCAPE, OnLandscape)
-ON_BN_CLICKED(IDC_LANDSCAPE_PICTURE, OnLandscape)
-ON_BN_CLICKED(IDC_PORTRAIT, OnPortrait)
-ON_BN_CLICKED(IDC_PORTRAIT_PICTURE, OnPortrait)
-ON_NOTIFY(NM_CLICK, IDC_PAPER_SIZES, OnListClick)
-ON_NOTIFY(NM_RCLICK, IDC_PAPER_SIZES, OnListClick)
+ON_BN_CLICKED(IDC_SOURCE_TRAY1, OnTray1)
+ON_BN_CLICKED(IDC_SOURCE_TRAY2, OnTray2)
+ON_BN_CLICKED(IDC_SOURCE_AUTO, OnAutoSource)
+ON_BN_CLICKED(IDC_BOTH_TRAYS, OnBothTrays)
 END_MESSAGE_MAP()
 
-PaperPropPage::PaperPropPage() : PrefsPropPage(IDD_PAGE_PAPER) {}
+PaperPropPage::PaperPropPage() : PaperListPage(IDD_PAGE_PAPER) {}
 
 UINT PaperPropPage::ListTitle(LONG category, LONG bothTrays) {
   if (category & kEnvelopeCategory) return IDS_SIZES_ENVELOPE;
@@ -78,25 +85,7 @@ CListCtrl& PaperPropPage::List() { return m_list; }
 BOOL PaperPropPage::OnInitDialog() {
   PrefsPropPage::OnInitDialog();
   if (!m_pManager) return TRUE;
-  m_list.SubclassDlgItem(IDC_PAPER_SIZES, this);
-  const CPaperController::ImageLists images{
-      &m_images[kPlainLandscape],      &m_images[kPlainPortrait],   &m_images[kEnvelopes],
-      &m_images[kBannerPortrait],      &m_images[kBannerLandscape], &m_images[kBorderlessPortrait],
-      &m_images[kBorderlessLandscape], &m_images[kShortPortrait],   &m_images[kShortLandscape]};
-  CWnd* container = GetParent();
-  m_controller.Attach(m_pManager, images, &m_list, container ? container->GetParent() : nullptr, this);
-  auto placeOf = [this](UINT id) {
-    CRect rect;
-    if (CWnd* control = GetDlgItem(id)) {
-      control->GetWindowRect(&rect);
-      ScreenToClient(&rect);
-    }
-    return rect;
-  };
-  const CRect none;
-  m_controller.SetRects({m_rects.size() > kR6 ? m_rects[kR6] : none, m_rects.size() > kR3 ? m_rects[kR3] : none,
-                         m_rects.size() > kR7 ? m_rects[kR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
-                         placeOf(IDC_PORTRAIT_PICTURE), placeOf(IDC_PAPER_PREVIEW), placeOf(IDC_PAPER_SIZES)});
+  AttachController();
 
   m_boldFont.SetBold(TRUE);
   const bool borderless = option("IDO_SUPPORT_E2E", 1);
@@ -123,12 +112,21 @@ BOOL PaperPropPage::OnInitDialog() {
     radio->ShowWindow(borderless ? SW_SHOW : SW_HIDE);
     radio->EnableWindow(borderless);
   }
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  m_pictures[0].SubclassDlgItem(IDC_LANDSCAPE_PICTURE, this);
-  m_pictures[1].SubclassDlgItem(IDC_PORTRAIT_PICTURE, this);
-  AfxSetResourceHandle(resources);
-  ShowPictures();
+  m_bTwoTrays = option("IDO_DUALPAPERTRAY", 1);
+  if (m_bTwoTrays) {
+    // Their texts are the template's own.
+    for (UINT id : kSourceControls) {
+      CWnd* control = GetDlgItem(id);
+      if (!control) continue;
+      control->ShowWindow(SW_SHOW);
+      control->EnableWindow(TRUE);
+      control->SetFont(id == IDC_SOURCE_TITLE ? m_boldFont.GetFont() : m_font.GetFont());
+      CString text;
+      control->GetWindowText(text);
+      if (const char letter = MnemonicOf(text); letter && id != IDC_SOURCE_TITLE) m_mnemonics.emplace_back(letter, id);
+    }
+  }
+  ShowCategoryPictures();
 
   m_pManager->Paper().SetWorkValue(0);
   m_pManager->CheckConflicts();
@@ -140,6 +138,19 @@ BOOL PaperPropPage::OnInitDialog() {
   CheckDlgButton(IDC_PAPER_BORDERLESS, (category & kBorderlessCategory) ? BST_CHECKED : BST_UNCHECKED);
   if (category & kBorderlessCategory) CheckDlgButton(IDC_PAPER_PLAIN, BST_UNCHECKED);
   RefreshList();
+  if (m_bTwoTrays) {
+    const LONG source = m_pManager->Paper().GetDefaultSource();
+    if (source == kTray2) {
+      for (UINT id : {IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
+        if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_HIDE);
+      m_bTray2Layout = true;
+    }
+    if (source == kTray1 || source == kTray2) {
+      CString title;
+      title.LoadString(IDS_SIZES_PLAIN);
+      SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    }
+  }
   return TRUE;
 }
 
@@ -153,34 +164,21 @@ BOOL PaperPropPage::OnSetActive() {
 }
 
 void PaperPropPage::Refresh() {
-  if (m_pManager && m_hWnd) RefreshList();
-}
-
-void PaperPropPage::ShowList(ListShown list) {
-  CPaperSizeList& sizes = m_controller.SizeList();
-  // A list already shown is not filled again; envelopes always are.
-  if (list == m_shown && list != kEnvelopeList) return;
-  switch (list) {
-    case kPlainList:
-      sizes.FillPaperSizes(&m_images[kPlainLandscape], &m_images[kPlainPortrait]);
-      break;
-    case kBannerList:
-      sizes.FillBannerSizes(&m_images[kBannerLandscape], &m_images[kBannerPortrait]);
-      break;
-    case kBorderlessList:
-      sizes.FillBorderlessSizes(&m_images[kBorderlessLandscape], &m_images[kBorderlessPortrait]);
-      break;
-    case kShortList:
-      sizes.FillShortList(&m_images[kShortLandscape], &m_images[kShortPortrait]);
-      break;
-    case kEnvelopeList:
-      sizes.FillEnvelopes(&m_images[kEnvelopes]);
-      break;
-    case kNone:
-      m_list.DeleteAllItems();
-      break;
+  if (!m_pManager || !m_hWnd) return;
+  RefreshList();
+  if (!m_bTwoTrays) return;
+  const LONG source = m_pManager->Paper().GetDefaultSource();
+  if (source == kTray2) {
+    OnTray2();
+    EnterTray2Layout();
+  } else if (source == kTray1) {
+    OnTray1();
+    LeaveTray2Layout();
+  } else {
+    OnAutoSource();
+    if (m_pManager->Paper().GetExtraPaperValue1() == 1) EnterTray2Layout();
+    else LeaveTray2Layout();
   }
-  m_shown = list;
 }
 
 void PaperPropPage::RefreshList() {
@@ -198,10 +196,7 @@ void PaperPropPage::RefreshList() {
     ShowList(kEnvelopeList);
   } else if (layout == 1 || layout == 4 || duplex == 2 || duplex == 3) {
     ShowList(kPlainList);
-    // These layouts cannot print a custom size: its entry goes, and only
-    // it, wherever it stands.
-    for (int item = m_list.GetItemCount() - 1; item >= 0; --item)
-      if (static_cast<LONG>(m_list.GetItemData(item)) == CPaperSizeList::kCustomSize) m_list.DeleteItem(item);
+    RemoveCustomEntry();
     m_shown = kNone;
   } else if (category & kBorderlessCategory) {
     ShowList(kBorderlessList);
@@ -228,16 +223,236 @@ void PaperPropPage::OnPlain() {
   ShowList(shortList ? kShortList : kPlainList);
   m_controller.SizeList().SelectCurrent();
   // The paper type of the tray in use becomes plain.
+  SetTrayMedia(1);
+  Invalidate();
+}
+
+void PaperPropPage::SetTrayMedia(LONG media) {
+  PPSettingGroup& paper = m_pManager->Paper();
   if (paper.GetExtraPaperValue1() == 1) {
-    paper.SetMediaType1(1);
-    paper.SetMediaType2(1);
-  } else if (paper.GetDefaultSource() == 2) {
-    paper.SetMediaType2(1);
+    paper.SetMediaType1(media);
+    paper.SetMediaType2(media);
+  } else if (paper.GetDefaultSource() == kTray2) {
+    paper.SetMediaType2(media);
   } else {
-    paper.SetMediaType1(1);
+    paper.SetMediaType1(media);
   }
   m_pManager->CheckConflicts();
-  Invalidate();
+}
+
+void PaperPropPage::EnterTray2Layout() {
+  if (m_bTray2Layout) return;
+  m_bTray2Layout = true;
+  for (UINT id : {IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
+    if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_HIDE);
+  if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
+  InvalidateSummary(kR8);
+}
+
+void PaperPropPage::LeaveTray2Layout() {
+  if (!m_bTray2Layout) return;
+  m_bTray2Layout = false;
+  for (UINT id : {IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER})
+    if (CWnd* radio = GetDlgItem(id)) radio->ShowWindow(SW_SHOW);
+  if (option("IDO_SUPPORT_E2E", 1))
+    if (CWnd* radio = GetDlgItem(IDC_PAPER_BORDERLESS)) radio->ShowWindow(SW_SHOW);
+  CString text;
+  text.LoadString(IDS_PAPER_ENVELOPE);
+  SetDlgItemText(IDC_PAPER_ENVELOPE, text);
+  if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
+  InvalidateSummary(kR8);
+}
+
+void PaperPropPage::RestoreCategorySize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& quality = m_pManager->Quality();
+  PPSettingGroup& layout = m_pManager->Layout();
+  const LONG category = paper.GetPaperCategory();
+  if (category & kSpecialCategories) {
+    const LONG size = category & kEnvelopeCategory ? paper.GetDuplex()
+                      : category & kBannerCategory ? paper.GetNupPageBorders()
+                                                   : paper.GetBookletSheetsPerBundle();
+    paper.SetPaperSize(size);
+    quality.SetSlot(kOrientation, quality.GetSlot(kSaveOrientation));
+  } else if (paper.GetMediaType1() == kIronOn) {
+    layout.SetMirror(1);
+  } else if (paper.GetMediaType() != kIronOn) {
+    paper.SetPaperSize(paper.GetSavedPaperSize());
+  } else {
+    layout.SetMirror(0);
+    paper.SetPaperSize(paper.GetSavedPaperSize());
+  }
+  m_pManager->CheckConflicts();
+  for (COwnButton& picture : m_pictures)
+    if (picture.m_hWnd) picture.Invalidate();
+  for (std::size_t area : {kR6, kR3, kR7, kR8}) InvalidateSummary(area);
+}
+
+void PaperPropPage::StoreCategorySize() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& layout = m_pManager->Layout();
+  const LONG category = paper.GetPaperCategory();
+  const LONG size = paper.GetPaperSize();
+  if (category & kEnvelopeCategory) {
+    paper.SetDuplex(size);
+  } else if (category & kBannerCategory) {
+    paper.SetNupPageBorders(size);
+  } else if (category & kBorderlessCategory) {
+    paper.SetBookletSheetsPerBundle(size);
+  } else if (paper.GetMediaType2() == kIronOn) {
+    layout.SetMirror(1);
+  } else {
+    paper.SetSavedPaperSize(size);
+    if (paper.GetMediaType() == kIronOn) layout.SetMirror(0);
+  }
+  m_pManager->CheckConflicts();
+}
+
+void PaperPropPage::ShowCategoryTexts() {
+  CString text;
+  text.LoadString(ListTitle(m_pManager->Paper().GetPaperCategory(), 0));
+  SetDlgItemText(IDC_PAPER_LIST_TITLE, text);
+  struct Label {
+    UINT control;
+    UINT text;
+  };
+  for (const Label& each :
+       {Label{IDC_PAPER_PLAIN, IDS_PAPER_PLAIN}, Label{IDC_PAPER_ENVELOPE, IDS_PAPER_ENVELOPE},
+        Label{IDC_PAPER_BANNER, IDS_PAPER_BANNER}, Label{IDC_PAPER_BORDERLESS, IDS_PAPER_BORDERLESS}}) {
+    if (each.control == IDC_PAPER_BORDERLESS && !option("IDO_SUPPORT_E2E", 1)) continue;
+    text.LoadString(each.text);
+    SetDlgItemText(static_cast<int>(each.control), text);
+  }
+}
+
+// Tray 1 from any other source (the automatic one included) makes tray 1 the
+// source.
+void PaperPropPage::OnTray1() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  if (source != kTray1) {
+    paper.SetDefaultSource(kTray1);
+    m_pManager->CheckConflicts();
+    if (source == kTray2 || paper.GetExtraPaperValue1() == 1) {
+      RestoreCategorySize();
+      LeaveTray2Layout();
+      if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+    }
+    ShowCategoryTexts();
+    paper.SetMediaType(paper.GetMediaType1());
+    m_pManager->CheckConflicts();
+    m_envelopeTopic = 10;
+  }
+  CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(FALSE);
+  paper.SetExtraPaperValue1(0);
+  m_pManager->CheckConflicts();
+  RefreshList();
+  ShowSources();
+}
+
+void PaperPropPage::OnTray2() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  PPSettingGroup& quality = m_pManager->Quality();
+  if (paper.GetDefaultSource() != kTray2) {
+    paper.SetDefaultSource(kTray2);
+    m_pManager->CheckConflicts();
+    EnterTray2Layout();
+    CString text;
+    text.LoadString(IDS_SIZES_PLAIN);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, text);
+    text.LoadString(IDS_PAPER_PLAIN);
+    SetDlgItemText(IDC_PAPER_PLAIN, text);
+    StoreCategorySize();
+    if (paper.GetPaperCategory() & kSpecialCategories) {
+      quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
+      quality.SetSlot(kOrientation, 1);
+    }
+    const LONG size = paper.GetPaperSize();
+    if (size != 1 && size != 9) paper.SetPaperSize(m_pManager->GetDefaultPlainSize());
+    paper.SetMediaType(paper.GetMediaType2());
+    m_pManager->CheckConflicts();
+    RefreshList();
+    if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+    m_envelopeTopic = 12;
+  }
+  CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(FALSE);
+  paper.SetExtraPaperValue1(0);
+  m_pManager->CheckConflicts();
+  ShowSources();
+}
+
+void PaperPropPage::OnAutoSource() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  if (source == kAutoSource) return;
+  paper.SetDefaultSource(kAutoSource);
+  m_pManager->CheckConflicts();
+  if (source == kTray2) {
+    RestoreCategorySize();
+    LeaveTray2Layout();
+    if (CWnd* main = GetParent() ? GetParent()->GetParent() : nullptr) main->Invalidate();
+  }
+  ShowCategoryTexts();
+  paper.SetMediaType(paper.GetMediaType1());
+  m_pManager->CheckConflicts();
+  RefreshList();
+  m_envelopeTopic = 10;
+  if (CWnd* box = GetDlgItem(IDC_BOTH_TRAYS)) box->EnableWindow(paper.GetPaperCategory() == 0);
+  ShowSources();
+}
+
+void PaperPropPage::OnBothTrays() {
+  PPSettingGroup& paper = m_pManager->Paper();
+  CString title;
+  if (paper.GetExtraPaperValue1() == 1) {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+    paper.SetExtraPaperValue1(0);
+    m_pManager->CheckConflicts();
+    title.LoadString(IDS_SIZES_PLAIN);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    OnAutoSource();
+    LeaveTray2Layout();
+  } else {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_CHECKED);
+    paper.SetExtraPaperValue1(1);
+    m_pManager->CheckConflicts();
+    title.LoadString(IDS_SIZES_BOTH_TRAYS);
+    SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+    EnterTray2Layout();
+  }
+  if (paper.GetDefaultSource() == kTray2) {
+    paper.SetDefaultSource(kAutoSource);
+    RestoreCategorySize();
+  }
+  const LONG size = paper.GetPaperSize();
+  if (size != 1 && size != 9) paper.SetPaperSize(m_pManager->GetDefaultPlainSize());
+  paper.SetDefaultSource(kAutoSource);
+  m_pManager->CheckConflicts();
+  SetTrayMedia(paper.GetMediaType1());
+  RefreshList();
+  m_envelopeTopic = 10;
+  ShowSources();
+}
+
+// The source radios and the both-trays box follow the settings.
+void PaperPropPage::ShowSources() {
+  if (!m_bTwoTrays) return;
+  PPSettingGroup& paper = m_pManager->Paper();
+  const LONG source = paper.GetDefaultSource();
+  const UINT radio = source == kTray1 ? IDC_SOURCE_TRAY1 : source == kTray2 ? IDC_SOURCE_TRAY2 : IDC_SOURCE_AUTO;
+  for (UINT id : {IDC_SOURCE_TRAY1, IDC_SOURCE_TRAY2, IDC_SOURCE_AUTO})
+    CheckDlgButton(id, id == radio ? BST_CHECKED : BST_UNCHECKED);
+  CWnd* box = GetDlgItem(IDC_BOTH_TRAYS);
+  if (!box) return;
+  if (radio == IDC_SOURCE_AUTO) {
+    box->EnableWindow(paper.GetPaperCategory() == 0);
+    CheckDlgButton(IDC_BOTH_TRAYS, paper.GetExtraPaperValue1() == 1 ? BST_CHECKED : BST_UNCHECKED);
+  } else {
+    CheckDlgButton(IDC_BOTH_TRAYS, BST_UNCHECKED);
+    box->EnableWindow(FALSE);
+  }
 }
 
 void PaperPropPage::OnEnvelope() {
@@ -304,25 +519,6 @@ void PaperPropPage::OnBorderless() {
   }
 }
 
-void PaperPropPage::OnLandscape() {
-  if (m_pManager->Quality().GetSlot(kOrientation) == 2) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_LANDSCAPE);
-  m_controller.ToLandscape();
-}
-
-void PaperPropPage::OnPortrait() {
-  if (m_pManager->Quality().GetSlot(kOrientation) == 1) return;
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, IDC_PORTRAIT);
-  m_controller.ToPortrait();
-}
-
-void PaperPropPage::OnListClick(NMHDR* /*header*/, LRESULT* result) {
-  const DWORD position = ::GetMessagePos();
-  m_controller.OnListClick(CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))));
-  AfterListChoice();
-  *result = 0;
-}
-
 // An envelope's orientation follows its kind: Japanese envelopes portrait,
 // the others landscape.
 void PaperPropPage::AfterListChoice() {
@@ -335,27 +531,9 @@ void PaperPropPage::AfterListChoice() {
   Invalidate();
 }
 
-void PaperPropPage::ShowOrientation() {
-  CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
-                   m_pManager->Quality().GetSlot(kOrientation) == 1 ? IDC_PORTRAIT : IDC_LANDSCAPE);
-}
-
-void PaperPropPage::ShowPictures() {
-  const LONG category = m_pManager->Paper().GetPaperCategory();
-  const LONG size = m_pManager->Paper().GetPaperSize();
-  const Pictures pictures = picturesOf(category, size);
-  if (picturesOf(m_lPicturesCategory, m_lPicturesSize).portrait == pictures.portrait &&
-      picturesOf(m_lPicturesCategory, m_lPicturesSize).landscape == pictures.landscape && m_lPicturesCategory != -1)
-    return;
-  m_lPicturesCategory = category;
-  m_lPicturesSize = size;
-  const HINSTANCE resources = AfxGetResourceHandle();
-  if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-  if (m_pictures[0].m_hWnd) m_pictures[0].Initialize(pictures.landscape, 0x00FF00);
-  if (m_pictures[1].m_hWnd) m_pictures[1].Initialize(pictures.portrait, 0x00FF00);
-  AfxSetResourceHandle(resources);
-  for (COwnButton& picture : m_pictures)
-    if (picture.m_hWnd) picture.Invalidate();
+void PaperPropPage::ShowCategoryPictures() {
+  const Pictures pictures = picturesOf(m_pManager->Paper().GetPaperCategory(), m_pManager->Paper().GetPaperSize());
+  ShowPictures(pictures.landscape, pictures.portrait);
 }
 
 BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
@@ -399,19 +577,10 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
       dc.LineTo(client.right - 10, y - 2);
       dc.SelectObject(previous);
     }
-    // The bracket around the chosen category.
-    CRect chosen;
-    GetDlgItem(radio)->GetWindowRect(&chosen);
-    ScreenToClient(&chosen);
-    CPen* previous = dc.SelectObject(&shadow);
-    dc.MoveTo(chosen.right + 10, chosen.top - 2);
-    dc.LineTo(chosen.left - 2, chosen.top - 2);
-    dc.LineTo(chosen.left - 2, chosen.bottom);
-    dc.SelectObject(&light);
-    dc.LineTo(chosen.right + 10, chosen.bottom);
-    dc.SelectObject(previous);
+    DrawBracket(&dc, radio);
   }
-  ShowPictures();
+  ShowCategoryPictures();
+  ShowSources();
   for (UINT each : {IDC_PAPER_PLAIN, IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
     CheckDlgButton(each, each == radio ? BST_CHECKED : BST_UNCHECKED);
   CString title;
@@ -419,23 +588,17 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
   CString shown;
   GetDlgItemText(IDC_PAPER_LIST_TITLE, shown);
   if (shown != title) SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
-  if (category & kBannerCategory)
-    m_list.SetImageList(
-        &m_images[m_pManager->Quality().GetSlot(kOrientation) == 1 ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
+  if (category & kBannerCategory) ShowBannerPictures();
   ShowOrientation();
   return TRUE;
 }
 
 BOOL PaperPropPage::PreTranslateMessage(MSG* message) {
+  if (HandleListKey(message)) return TRUE;
   if (m_pManager && message->message == WM_KEYDOWN) {
     const WPARAM key = message->wParam;
     CWnd* focus = CWnd::FromHandle(message->hwnd);
     const int id = focus ? focus->GetDlgCtrlID() : 0;
-    if (id == IDC_PAPER_SIZES && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)) {
-      m_controller.OnListKey(static_cast<UINT>(key));
-      AfterListChoice();
-      return TRUE;
-    }
     if ((key == VK_DOWN && id == IDC_PAPER_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER)) OnEnvelope();
     if (((key == VK_DOWN && id == IDC_PAPER_BANNER) || (key == VK_UP && id == IDC_PAPER_PLAIN)) &&
         option("IDO_SUPPORT_E2E", 1))
@@ -472,6 +635,18 @@ BOOL PaperPropPage::HandleKey(UINT key) {
     case IDC_PORTRAIT:
       OnPortrait();
       break;
+    case IDC_SOURCE_TRAY1:
+      OnTray1();
+      break;
+    case IDC_SOURCE_TRAY2:
+      OnTray2();
+      break;
+    case IDC_SOURCE_AUTO:
+      OnAutoSource();
+      break;
+    case IDC_BOTH_TRAYS:
+      OnBothTrays();
+      break;
     default:
       break;
   }
@@ -480,10 +655,14 @@ BOOL PaperPropPage::HandleKey(UINT key) {
 }
 
 BOOL PaperPropPage::OnHelpInfo(HELPINFO* info) {
-  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
+  std::vector<HelpTopic> topics = kTopics;
+  topics.push_back({IDC_PAPER_ENVELOPE, m_envelopeTopic});
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, topics, info->iCtrlId);
   return TRUE;
 }
 
 void PaperPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kNoTopic);
+  std::vector<HelpTopic> topics = kTopics;
+  topics.push_back({IDC_PAPER_ENVELOPE, m_envelopeTopic});
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics, kNoTopic);
 }

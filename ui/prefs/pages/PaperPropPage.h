@@ -3,18 +3,18 @@
 // orientation. The category switches and the list belong to the paper
 // controller; choosing borderless shows the borderless notice until the
 // printer's user declines it. Every choice goes at once into the settings.
+// Editions with two trays add the paper source (tray 1, tray 2, automatic)
+// and the flag that loads one paper in both trays; while tray 2 or both
+// trays are in force, plain paper is the only category.
 #pragma once
 
-#include "ui/prefs/pages/CPaperController.h"
-#include "ui/prefs/pages/PrefsPropPage.h"
-#include "ui/util/CGUIFont.h"
-#include "ui/util/COwnButton.h"
+#include "ui/prefs/pages/PaperListPage.h"
 
 #include <array>
 #include <utility>
 #include <vector>
 
-class PaperPropPage : public PrefsPropPage {
+class PaperPropPage : public PaperListPage {
  public:
   PaperPropPage();
 
@@ -35,40 +35,31 @@ class PaperPropPage : public PrefsPropPage {
   void OnEnvelope();
   void OnBanner();
   void OnBorderless();
-  void OnLandscape();
-  void OnPortrait();
-  void OnListClick(NMHDR* header, LRESULT* result);
+  void OnTray1();
+  void OnTray2();
+  void OnAutoSource();
+  void OnBothTrays();
   DECLARE_MESSAGE_MAP()
 
  private:
-  enum ListShown { kNone, kPlainList, kBannerList, kBorderlessList, kShortList, kEnvelopeList };
-
   void RefreshList();
-  void ShowList(ListShown list);
-  void AfterListChoice();
-  void ShowPictures();
-  void ShowOrientation();
+  void AfterListChoice() override;
+  void ShowCategoryPictures();
   CListCtrl& List();
+  // The two-tray layout hides every category but plain paper.
+  void EnterTray2Layout();
+  void LeaveTray2Layout();
+  // The size of the category when tray 2 is left, and kept when it is chosen.
+  void RestoreCategorySize();
+  void StoreCategorySize();
+  // The media type of the tray in use (or of both trays).
+  void SetTrayMedia(LONG media);
+  // The list title by category and the category texts, after tray 2.
+  void ShowCategoryTexts();
+  void ShowSources();
 
-  enum Image : std::size_t {
-    kPlainLandscape,
-    kPlainPortrait,
-    kEnvelopes,
-    kBannerPortrait,
-    kBannerLandscape,
-    kBorderlessPortrait,
-    kBorderlessLandscape,
-    kShortPortrait,
-    kShortLandscape,
-    kImageCount
-  };
-  std::array<CImageList, kImageCount> m_images;
-  CPaperController m_controller;
-  CListCtrl m_list;
-  ListShown m_shown = kNone;
-  std::array<COwnButton, 2> m_pictures;
-  LONG m_lPicturesCategory = -1;
-  LONG m_lPicturesSize = -1;
-  CGUIFont m_font;
-  CGUIFont m_boldFont;
+  bool m_bTwoTrays = false;
+  bool m_bTray2Layout = false;
+  // The envelope choice's help topic: another after tray 2 was chosen.
+  DWORD m_envelopeTopic = 10;
 };

@@ -179,4 +179,149 @@ TEST_F(PaperPageTest, ALayoutWithoutCustomSizesListsEverySizeButTheCustomOne) {
   }
 }
 
+// An edition with two trays: the paper source, the both-trays box, and the
+// categories tray 2 leaves out.
+class TwoTrayPaperPageTest : public PaperPageTest {
+ public:
+  ui::testing::OptionLibrary options{
+      "pnqtjswr.dll",
+      {ui::testing::number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), ui::testing::number("IDO_DUALPAPERTRAY", 1),
+       ui::testing::number("IDO_SUPPORT_E2E", 1), ui::testing::number("IDO_PS_LETTER", 1),
+       ui::testing::number("IDO_PS_A4", 1), ui::testing::number("IDO_PS_A5", 1), ui::testing::number("IDO_ES_NUM10", 1),
+       ui::testing::number("IDO_ES_DL", 1), ui::testing::number("IDO_BS_LETTER", 1),
+       ui::testing::number("IDO_BS_A4", 1)}};
+  bool shows(int id) { return control(id) != nullptr; }
+};
+
+struct TrayRow {
+  const char* action;
+  std::function<void(TZDEVMODE&)> before;
+  std::function<void(TwoTrayPaperPageTest&)> act;
+  std::function<void(const TZDEVMODE&)> check;
+};
+
+TEST_F(TwoTrayPaperPageTest, EachSourceControlWritesItsRecordFieldsAndTrayTwoTakesOnlyPlainPaper) {
+  const auto nothing = [](TZDEVMODE&) {};
+  const auto automatic = [](TZDEVMODE& r) { r.dmDefaultSource = 7; };
+  const TrayRow rows[] = {
+      {"tray 2 with A5", nothing,
+       [](TwoTrayPaperPageTest& t) {
+         t.click(IDC_SOURCE_TRAY2);
+         ASSERT_TRUE(t.ui.waitUntil([&] { return !t.shows(IDC_PAPER_BANNER); }));
+         EXPECT_FALSE(t.shows(IDC_PAPER_ENVELOPE));
+         EXPECT_FALSE(t.shows(IDC_PAPER_BORDERLESS));
+         EXPECT_FALSE(t.ui.isEnabled(t.control(IDC_BOTH_TRAYS)));
+         // The letter of the banner choice is not taken while tray 2 is in use.
+         ASSERT_TRUE(t.ui.pressKey(t.control(IDC_PAPER_PLAIN), 'B', {VK_MENU}));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmDefaultSource, 2);
+         EXPECT_EQ(r.dmMediaType, 3);
+         EXPECT_TRUE(r.dmPaperSize == 1 || r.dmPaperSize == 9) << r.dmPaperSize;
+         EXPECT_EQ(r.dmSavePaperSize1, 11);
+         EXPECT_EQ(r.dmPaperCategory, 0);
+       }},
+      {"tray 2 and back to tray 1", nothing,
+       [](TwoTrayPaperPageTest& t) {
+         t.click(IDC_SOURCE_TRAY2);
+         t.click(IDC_SOURCE_TRAY1);
+         ASSERT_TRUE(t.ui.waitUntil([&] { return t.shows(IDC_PAPER_BANNER); }));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmDefaultSource, 1);
+         EXPECT_EQ(r.dmPaperSize, 11);
+         EXPECT_EQ(r.dmMediaType, 1);
+       }},
+      {"tray 2 by its letter, then automatic", nothing,
+       [](TwoTrayPaperPageTest& t) {
+         ASSERT_TRUE(t.ui.pressKey(t.control(IDC_PAPER_PLAIN), '2', {VK_MENU}));
+         ASSERT_TRUE(t.ui.waitUntil([&] { return t.ui.checkState(t.control(IDC_SOURCE_TRAY2)) == BST_CHECKED; }));
+         t.click(IDC_SOURCE_AUTO);
+         ASSERT_TRUE(t.ui.waitUntil([&] { return t.ui.isEnabled(t.control(IDC_BOTH_TRAYS)); }));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmDefaultSource, 7);
+         EXPECT_EQ(r.dmPaperSize, 11);
+       }},
+      {"tray 1 from automatic", automatic, [](TwoTrayPaperPageTest& t) { t.click(IDC_SOURCE_TRAY1); },
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmDefaultSource, 1); }},
+      {"both trays", automatic,
+       [](TwoTrayPaperPageTest& t) {
+         t.click(IDC_BOTH_TRAYS);
+         ASSERT_TRUE(
+             t.ui.waitUntil([&] { return t.ui.text(t.control(IDC_PAPER_LIST_TITLE)) == "Paper size (both trays)"; }));
+         EXPECT_FALSE(t.shows(IDC_PAPER_ENVELOPE));
+         EXPECT_EQ(t.ui.items(t.control(IDC_PAPER_SIZES)), (std::vector<std::string>{"Letter", "A4"}));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmExtraPaperValue1, 1);
+         EXPECT_EQ(r.dmDefaultSource, 7);
+         EXPECT_TRUE(r.dmPaperSize == 1 || r.dmPaperSize == 9) << r.dmPaperSize;
+         EXPECT_EQ(r.dmMediaType2, r.dmMediaType1);
+       }},
+      {"both trays and off again", automatic,
+       [](TwoTrayPaperPageTest& t) {
+         t.click(IDC_BOTH_TRAYS);
+         t.click(IDC_BOTH_TRAYS);
+         ASSERT_TRUE(t.ui.waitUntil([&] { return t.shows(IDC_PAPER_ENVELOPE); }));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmExtraPaperValue1, 0);
+         EXPECT_EQ(r.dmDefaultSource, 7);
+       }},
+      {"plain paper on both trays", [](TZDEVMODE& r) { r.dmDefaultSource = 7, r.dmExtraPaperValue1 = 1; },
+       [](TwoTrayPaperPageTest& t) {
+         ASSERT_TRUE(t.ui.waitUntil([&] { return t.ui.checkState(t.control(IDC_BOTH_TRAYS)) == BST_CHECKED; }));
+         t.click(IDC_PAPER_PLAIN);
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType1, 1);
+         EXPECT_EQ(r.dmMediaType2, 1);
+       }},
+      {"an envelope in tray 1 comes back after tray 2",
+       [](TZDEVMODE& r) { r.dmPaperCategory = kEnvelope, r.dmPaperSize = 27, r.dmOrientation = 2; },
+       [](TwoTrayPaperPageTest& t) {
+         t.click(IDC_SOURCE_TRAY2);
+         t.click(IDC_SOURCE_TRAY1);
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmPaperCategory, kEnvelope);
+         EXPECT_EQ(r.dmPaperSize, 27);
+         EXPECT_EQ(r.dmOrientation, 2);
+       }},
+  };
+  const TZDEVMODE start = record;
+  for (const TrayRow& row : rows) {
+    SCOPED_TRACE(row.action);
+    record = start;
+    record.dmDefaultSource = 1;
+    record.dmPaperSize = record.dmSavePaperSize1 = 11;
+    record.dmMediaType = record.dmMediaType1 = 1;
+    record.dmMediaType2 = 3;
+    record.dmAutoMedia = 0;
+    row.before(record);
+    ASSERT_TRUE(openOnPaper());
+    ASSERT_TRUE(shows(IDC_SOURCE_TRAY1));
+    row.act(*this);
+    finish(IDOK);
+    EXPECT_EQ(record.dmReturnState, 1);
+    row.check(record);
+  }
+}
+
+TEST_F(TwoTrayPaperPageTest, TheSourcesHaveTheirHelpTopicsAndTheGalleryTheirPage) {
+  ASSERT_TRUE(openOnPaper());
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_SOURCE_TRAY1)) == BST_CHECKED; }));
+  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page-two-trays"), std::vector<std::string>{});
+  EXPECT_EQ(popupTopics({IDC_SOURCE_TRAY1, IDC_SOURCE_AUTO, IDC_PAPER_ENVELOPE}), (std::vector<DWORD>{109, 111, 10}));
+  finish(IDCANCEL);
+}
+
+TEST_F(PaperPageTest, AnEditionWithOneTrayShowsNoSource) {
+  ASSERT_TRUE(openOnPaper());
+  for (int id : {IDC_SOURCE_TITLE, IDC_SOURCE_TRAY1, IDC_SOURCE_TRAY2, IDC_SOURCE_AUTO, IDC_BOTH_TRAYS})
+    EXPECT_EQ(control(id), nullptr) << id;
+  finish(IDCANCEL);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/pages/CPrintQualityDlg.h"
 #include "ui/prefs/pages/PagesResources.h"
 
 namespace {
@@ -45,6 +46,12 @@ bool PrinterPages::Create(CDialog* dialog, PPDevModeManager* manager, LONG autoM
   if (labels[0] && labels[1] && labels[2]) m_tabButton.SetTabLabels(labels, 3);
   for (int i = 0; i < PrinterPropSheet::kPageCount; ++i) m_sheet.Page(i)->SetActivationLogging(TRUE);
   return true;
+}
+
+void PrinterPages::RunPrintQualityDialog(PPMainSheetView* mainDialog) {
+  auto dialog = std::make_unique<CPrintQualityDlg>();
+  dialog->SetOwner(m_pManager, mainDialog);
+  dialog->DoModal();
 }
 
 void PrinterPages::UpdateMediaButton() {

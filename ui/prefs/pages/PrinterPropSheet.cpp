@@ -1,6 +1,7 @@
 #include "ui/prefs/pages/PrinterPropSheet.h"
 
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperMediaPropPage.h"
 #include "ui/prefs/pages/PaperPropPage.h"
 #include "ui/prefs/pages/QualityPropPage.h"
 
@@ -16,8 +17,8 @@ PrinterPropSheet::PrinterPropSheet() {
   m_pages[kQuality] = std::make_unique<QualityPropPage>();
   m_pages[kPaper] = std::make_unique<PaperPropPage>();
   m_pages[kLayout] = g_layoutPageMaker ? g_layoutPageMaker() : std::make_unique<PrefsPropPage>(IDD_PAGE_LAYOUT);
-  m_pages[kMediaPaper] = std::make_unique<PrefsPropPage>(IDD_PAGE_MEDIA_PAPER);
-  m_pages[kQualityList] = std::make_unique<PrefsPropPage>(IDD_PAGE_QUALITY_LIST);
+  m_pages[kMediaPaper] = std::make_unique<PaperMediaPropPage>();
+  m_pages[kQualityList] = std::make_unique<QualityPropPageNoMediaSense>();
   for (auto& page : m_pages) AddPage(page.get());
 }
 

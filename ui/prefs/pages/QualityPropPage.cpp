@@ -10,6 +10,7 @@
 #include "ui/prefs/core/SideMenuCommands.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/StatusTopic.h"
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/SharedConstants.h"
@@ -52,13 +53,6 @@ constexpr QualityRadio kQualityRadios[] = {{IDC_QUALITY_AUTO, IDC_QUALITY_AUTO_P
                                            {IDC_QUALITY_BEST, IDC_QUALITY_BEST_PICTURE, -3},
                                            {IDC_QUALITY_MAXIMUM, IDC_QUALITY_MAXIMUM_PICTURE, -4}};
 
-// The radio that shows a quality; the automatic one for any other value.
-UINT radioOf(LONG quality) {
-  for (const QualityRadio& each : kQualityRadios)
-    if (each.quality == quality) return each.radio;
-  return IDC_QUALITY_AUTO;
-}
-
 struct Picture {
   UINT control;
   UINT bitmap;
@@ -83,6 +77,17 @@ const std::vector<HelpTopic> kMenuTopics = {
     {5019, 7},   {5044, ~0u}, {5021, ~0u}, {5022, ~0u}, {5026, ~0u}, {5025, ~0u}, {5408, ~0u},
     {5409, ~0u}, {5410, ~0u}, {5402, 151}, {5405, ~0u}, {5404, 151}, {5403, ~0u}, {5406, 150}};
 const std::vector<HelpTopic> kSharpeningMenuTopics = {{5417, 175}, {5418, ~0u}, {5427, ~0u}};
+
+// The variant with the paper-type list: no automatic quality, no paper-type
+// radios, no links, and its sharpening controls without a topic.
+const std::vector<HelpTopic> kListPopupTopics = {{5015, 1}, {5040, 1}, {5016, 2},  {5041, 2}, {5017, 3},
+                                                 {5042, 3}, {5020, 4}, {5043, 4},  {5023, 5}, {5025, 5},
+                                                 {5018, 6}, {5019, 7}, {5328, 73}, {5329, 73}};
+const std::vector<HelpTopic> kListMenuTopics = {
+    {5015, 1},   {5040, ~0u}, {5016, 2},   {5041, ~0u}, {5017, 3},   {5042, ~0u}, {5328, 73},
+    {5329, ~0u}, {5020, 4},   {5043, ~0u}, {5023, 5},   {5018, 6},   {5019, 7},   {5044, ~0u},
+    {5021, ~0u}, {5022, ~0u}, {5026, ~0u}, {5025, ~0u}, {5408, ~0u}, {5409, ~0u}, {5410, ~0u}};
+const std::vector<HelpTopic> kListSharpeningMenuTopics = {{5427, ~0u}, {5418, ~0u}, {5417, ~0u}};
 
 bool option(const char* name, DWORD value) {
   return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
@@ -125,7 +130,13 @@ ON_EN_KILLFOCUS(IDC_COPIES, OnCopiesKillFocus)
 ON_CBN_SELCHANGE(IDC_MEDIA_LIST, OnMediaListChange)
 END_MESSAGE_MAP()
 
-QualityPropPage::QualityPropPage() : PrefsPropPage(IDD_PAGE_QUALITY) {}
+QualityPropPage::QualityPropPage(UINT templateId, bool sensing) : PrefsPropPage(templateId), m_bSensing(sensing) {}
+
+UINT QualityPropPage::RadioOf(LONG quality) const {
+  for (const QualityRadio& each : kQualityRadios)
+    if (each.quality == quality && (m_bSensing || each.quality != kAutoQuality)) return each.radio;
+  return m_bSensing ? IDC_QUALITY_AUTO : IDC_QUALITY_NORMAL;
+}
 
 PPSettingGroup& QualityPropPage::Quality() { return m_pManager->Quality(); }
 PPSettingGroup& QualityPropPage::Paper() { return m_pManager->Paper(); }
@@ -188,7 +199,7 @@ BOOL QualityPropPage::OnInitDialog() {
   };
   UINT bestText = IDS_QUALITY_BEST;
   if (option("IDO_SUPPORT_BESTPRINTQUALITY", 0))
-    bestText = option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
+    bestText = !m_bSensing || option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
   const Label labels[] = {{IDC_QUALITY_AUTO, IDS_QUALITY_AUTO, true},
                           {IDC_QUALITY_DRAFT, IDS_QUALITY_DRAFT, true},
                           {IDC_QUALITY_BEST, bestText, true},
@@ -206,6 +217,9 @@ BOOL QualityPropPage::OnInitDialog() {
                           {IDC_HEADING_MEDIA, IDS_HEADING_MEDIA, false}};
   m_mnemonics.clear();
   for (const Label& each : labels) {
+    const bool sensingOnly =
+        each.control == IDC_QUALITY_AUTO || each.control == IDC_MEDIA_AUTO || each.control == IDC_MEDIA_CHOSEN;
+    if (sensingOnly && !m_bSensing) continue;
     const bool heading =
         each.control == IDC_HEADING_QUALITY || each.control == IDC_HEADING_COPIES || each.control == IDC_HEADING_MEDIA;
     SetLabel(each.control, each.text, heading ? m_boldFont.GetFont() : m_regularFont.GetFont(), each.letter);
@@ -220,15 +234,10 @@ BOOL QualityPropPage::OnInitDialog() {
                     : region == 2 ? IDS_REGION2_PHOTO
                     : region == 3 ? IDS_REGION3_PHOTO
                                   : -1;
-  m_mediaList.SubclassDlgItem(IDC_MEDIA_LIST, this);
   m_copiesEdit.SubclassDlgItem(IDC_COPIES, this);
-  CComboBox* list = &m_mediaList;
-  for (const auto& [text, media] : PaperTypes(region)) {
-    CString name;
-    name.LoadString(text);
-    const int at = list->AddString(name);
-    list->SetItemData(at, static_cast<DWORD_PTR>(media));
-  }
+  if (!m_bSensing)
+    if (CWnd* list = GetDlgItem(IDC_MEDIA_LIST)) list->SetFont(m_regularFont.GetFont(), FALSE);
+  FillMediaList(region);
 
   // The pictures come from the bitmap library.
   const HINSTANCE resources = AfxGetResourceHandle();
@@ -250,33 +259,53 @@ BOOL QualityPropPage::OnInitDialog() {
   // draws.
   for (UINT id : {IDC_SEPARATOR_VERTICAL, IDC_SEPARATOR_COPIES, IDC_SEPARATOR_SHARPENING, IDC_COPIES_PICTURE})
     if (CWnd* place = GetDlgItem(id)) place->ShowWindow(SW_HIDE);
-  CString text;
-  if (PrefsLibrary::Instance().Product().CompareSetting("IDO_AUTOPAPERTYPE_LINK", "1") ||
-      option("IDO_AUTOMEDIASENSE_AUTOQUALITY", 2)) {
-    m_sensedLink.ShowWindow(SW_HIDE);
-  } else {
-    text.LoadString(IDS_SENSED_LINK);
-    m_sensedLink.SetWindowText(text);
+  // The variant with the paper-type list has no links.
+  if (m_bSensing) {
+    CString text;
+    if (PrefsLibrary::Instance().Product().CompareSetting("IDO_AUTOPAPERTYPE_LINK", "1") ||
+        option("IDO_AUTOMEDIASENSE_AUTOQUALITY", 2)) {
+      m_sensedLink.ShowWindow(SW_HIDE);
+    } else {
+      text.LoadString(IDS_SENSED_LINK);
+      m_sensedLink.SetWindowText(text);
+    }
+    text.LoadString(IDS_QUALITY_HELP_LINK);
+    m_helpLink.SetWindowText(text);
   }
-  text.LoadString(IDS_QUALITY_HELP_LINK);
-  m_helpLink.SetWindowText(text);
 
   SendDlgItemMessage(IDC_COPIES, EM_LIMITTEXT, 2);
   ShowCopies();
 
   const LONG quality = Quality().GetSlot(kPrintQuality);
-  if (CWnd* radio = GetDlgItem(radioOf(quality))) radio->SetFocus();
-  Quality().SetSlot(kSavePrintQuality, quality);
-  Check();
+  if (CWnd* radio = GetDlgItem(RadioOf(quality))) radio->SetFocus();
+  // Only the sensing page settles the quality it shows as the saved one.
+  if (m_bSensing) {
+    Quality().SetSlot(kSavePrintQuality, quality);
+    Check();
+  }
   if (option("IDO_SUPPORT_BESTPRINTQUALITY", 0))
     for (UINT id : {IDC_QUALITY_MAXIMUM_PICTURE, IDC_QUALITY_MAXIMUM})
       if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
 
-  list->SetCurSel(0);
-  ShowMediaControls();
+  SelectMediaAt(0);
+  if (m_bSensing) ShowMediaControls();
+  else SelectMediaEntry(Paper().GetMediaType());
 
   const LONG port = m_pManager->GetPortType();
-  if (port == 5 || port == 6 || port == 7 || port == 10) {
+  const bool noSensingPort = port == 5 || port == 6 || port == 7 || port == 10;
+  if (noSensingPort && !m_bSensing) {
+    // The list keeps its selection; the settings lose automatic media.
+    Paper().SetMediaType(kMediaPlain);
+    Check();
+    CGUIInkDisplay display;
+    if (display.IsItKCM(static_cast<int>(m_pManager->GetFirstCartridge())) ||
+        display.IsItKCM(static_cast<int>(m_pManager->GetSecondCartridge())))
+      Enable(IDC_GRAYSCALE, false);
+    Quality().SetSlot(kAutoMedia, 0);
+    Quality().SetSlot(kAutoMediaWork, 0);
+    Check();
+    InvalidateSummary(kR2);
+  } else if (noSensingPort) {
     SetCheck(IDC_MEDIA_AUTO, false);
     SetCheck(IDC_QUALITY_AUTO, false);
     Enable(IDC_MEDIA_AUTO, false);
@@ -297,7 +326,7 @@ BOOL QualityPropPage::OnInitDialog() {
     Check();
     InvalidateSummary(kR2);
   }
-  if (port == 12) {
+  if (port == 12 && m_bSensing) {
     for (CGUILink* link : {&m_sensedLink, &m_helpLink}) {
       link->SetLinkTextColor(::GetSysColor(COLOR_GRAYTEXT));
       link->EnableWindow(FALSE);
@@ -319,12 +348,19 @@ BOOL QualityPropPage::OnSetActive() {
 
 void QualityPropPage::Refresh() {
   if (!m_pManager || !m_hWnd) return;
-  LONG quality = Quality().GetSlot(kSavePrintQuality);
-  if (quality < -4 || quality > -1) quality = kAutoQuality;
-  if (CWnd* radio = GetDlgItem(radioOf(quality))) radio->SetFocus();
-  Quality().SetSlot(kPrintQuality, quality);
-  Check();
-  ShowCopies();
+  if (m_bSensing) {
+    LONG quality = Quality().GetSlot(kSavePrintQuality);
+    if (quality < -4 || quality > -1) quality = kAutoQuality;
+    if (CWnd* radio = GetDlgItem(RadioOf(quality))) radio->SetFocus();
+    Quality().SetSlot(kPrintQuality, quality);
+    Check();
+    ShowCopies();
+  } else {
+    // The quality is shown as it stands; an automatic one written by the
+    // other page stays until the user picks one here.
+    ShowCopies();
+    if (CWnd* radio = GetDlgItem(RadioOf(Quality().GetSlot(kPrintQuality)))) radio->SetFocus();
+  }
   const LONG color = Layout().GetColor();
   if (color == 2 || color == 1) {
     SetCheck(IDC_GRAYSCALE, color == 1);
@@ -338,6 +374,30 @@ void QualityPropPage::Refresh() {
   Enable(IDC_GRAYSCALE, m_nCartridgeState == 0);
   Enable(IDC_GRAYSCALE_PICTURE, m_nCartridgeState == 0);
   if (m_nCartridgeState != 0) InvalidateSummary(kR1);
+  FillMediaList(Paper().GetSlot(kPaperRegionSlot));
+}
+
+void QualityPropPage::FillMediaList(LONG region) {
+  if (m_bListFilled || !GetDlgItem(IDC_MEDIA_LIST)) return;
+  m_bListFilled = TRUE;
+  for (const auto& [text, media] : PaperTypes(region)) {
+    CString name;
+    name.LoadString(text);
+    const LRESULT at = MediaMessage(CB_ADDSTRING, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    MediaMessage(CB_SETITEMDATA, LB_SETITEMDATA, static_cast<WPARAM>(at), media);
+  }
+}
+
+LRESULT QualityPropPage::MediaMessage(UINT comboMessage, UINT listMessage, WPARAM wParam, LPARAM lParam) {
+  return SendDlgItemMessage(IDC_MEDIA_LIST, m_bSensing ? comboMessage : listMessage, wParam, lParam);
+}
+
+int QualityPropPage::MediaSelection() { return static_cast<int>(MediaMessage(CB_GETCURSEL, LB_GETCURSEL)); }
+
+void QualityPropPage::SelectMediaAt(int index) { MediaMessage(CB_SETCURSEL, LB_SETCURSEL, index); }
+
+LONG QualityPropPage::MediaData(int index) {
+  return static_cast<LONG>(MediaMessage(CB_GETITEMDATA, LB_GETITEMDATA, index));
 }
 
 void QualityPropPage::ShowCopies() {
@@ -358,13 +418,14 @@ void QualityPropPage::OnQuality(LONG quality) {
   InvalidateSummary(kR1);
   Quality().SetSlot(kPrintQuality, quality);
   Check();
+  if (!m_bSensing) return;
   Quality().SetSlot(kSavePrintQuality, Quality().GetSlot(kPrintQuality));
   Check();
 }
 
 // Checks the radio of `quality` and clears the other four.
 void QualityPropPage::ShowQuality(LONG quality, bool focus) {
-  const UINT chosen = radioOf(quality);
+  const UINT chosen = RadioOf(quality);
   for (const QualityRadio& each : kQualityRadios) SetCheck(each.radio, each.radio == chosen);
   if (focus)
     if (CWnd* radio = GetDlgItem(chosen)) radio->SetFocus();
@@ -469,7 +530,7 @@ void QualityPropPage::SetMediaWithTrays(LONG media) {
 
 void QualityPropPage::OnMediaAuto() {
   SetMediaWithTrays(kMediaAuto);
-  m_mediaList.SetCurSel(0);
+  SelectMediaAt(0);
   Layout().SetMirror(0);
   Check();
   SetCheck(IDC_MEDIA_AUTO, true);
@@ -497,9 +558,8 @@ void QualityPropPage::OnMediaChosen() {
 }
 
 void QualityPropPage::OnMediaListChange() {
-  CComboBox* list = &m_mediaList;
-  const int at = list->GetCurSel();
-  const LONG d = at < 0 ? 0 : static_cast<LONG>(list->GetItemData(at));
+  const int at = MediaSelection();
+  const LONG d = at < 0 ? 0 : MediaData(at);
   if (Paper().GetMediaType() == kMediaIronOn) {
     Layout().SetMirror(0);
     Check();
@@ -532,8 +592,10 @@ void QualityPropPage::OnMediaListChange() {
   if (Layout().GetJFOption() == kLayoutBooklet && size != kPaperLetter && size != kPaperA4)
     Paper().SetPaperSize(m_pManager->GetDefaultPlainSize());
   InvalidateSummary(kR2);
-  Quality().SetSlot(kSavePrintQuality, Quality().GetSlot(kPrintQuality));
-  Check();
+  if (m_bSensing) {
+    Quality().SetSlot(kSavePrintQuality, Quality().GetSlot(kPrintQuality));
+    Check();
+  }
   Invalidate();
 }
 
@@ -567,17 +629,18 @@ void QualityPropPage::MediaRules() {
   }
   if (media == kMediaIronOn && (category & kBorderlessCategory)) {
     Paper().SetMediaType(kMediaPlain);
-    m_mediaList.SetCurSel(0);
+    if (m_bSensing) SelectMediaAt(0);
+    else SelectMediaEntry(kMediaPlain);
   }
 }
 
 // The list entry of a media type is found by its item data, so that an
 // edition without some entries still selects the right one.
 void QualityPropPage::SelectMediaEntry(LONG media) {
-  CComboBox* list = &m_mediaList;
-  for (int i = 0; i < list->GetCount(); ++i) {
-    if (static_cast<LONG>(list->GetItemData(i)) == media) {
-      list->SetCurSel(i);
+  const int count = static_cast<int>(MediaMessage(CB_GETCOUNT, LB_GETCOUNT));
+  for (int i = 0; i < count; ++i) {
+    if (MediaData(i) == media) {
+      SelectMediaAt(i);
       return;
     }
   }
@@ -589,7 +652,7 @@ void QualityPropPage::ShowMediaControls() {
   SetCheck(IDC_MEDIA_AUTO, automatic);
   SetCheck(IDC_MEDIA_CHOSEN, !automatic);
   Enable(IDC_MEDIA_LIST, !automatic);
-  if (automatic) m_mediaList.SetCurSel(0);
+  if (automatic) SelectMediaAt(0);
   else SelectMediaEntry(media);
 }
 
@@ -712,7 +775,8 @@ void QualityPropPage::UpdateControls() {
   SetCheck(IDC_GRAYSCALE, Paper().GetExtraPaperValue2() == 1);
   SetCheck(IDC_SHARPENING, Quality().GetSlot(kAutoImageSharpening) == 1);
   ShowQuality(Quality().GetSlot(kPrintQuality), false);
-  ShowMediaControls();
+  if (m_bSensing) ShowMediaControls();
+  else SelectMediaEntry(Paper().GetMediaType());
 }
 
 BOOL QualityPropPage::PreTranslateMessage(MSG* message) {
@@ -772,31 +836,20 @@ BOOL QualityPropPage::HandleKey(UINT key) {
 }
 
 BOOL QualityPropPage::OnHelpInfo(HELPINFO* info) {
-  if (m_pManager && info) PopupHelp(m_hWnd, *m_pManager, kPopupTopics, info->iCtrlId);
+  if (m_pManager && info) PopupHelp(m_hWnd, *m_pManager, m_bSensing ? kPopupTopics : kListPopupTopics, info->iCtrlId);
   return TRUE;
 }
 
 void QualityPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
   if (!m_pManager) return;
-  std::vector<HelpTopic> topics = kMenuTopics;
-  if (!option("IDO_IMAGE_SHARPENING", 0))
-    topics.insert(topics.end(), kSharpeningMenuTopics.begin(), kSharpeningMenuTopics.end());
+  std::vector<HelpTopic> topics = m_bSensing ? kMenuTopics : kListMenuTopics;
+  const std::vector<HelpTopic>& sharpening = m_bSensing ? kSharpeningMenuTopics : kListSharpeningMenuTopics;
+  if (!option("IDO_IMAGE_SHARPENING", 0)) topics.insert(topics.end(), sharpening.begin(), sharpening.end());
   ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics);
 }
 
-// The status program takes the printer name as one argument of its own; a
-// name with a quote is refused all the same, as the program's own command
-// line reading would split it.
 void QualityPropPage::OnSensedLink() {
-  if (!m_pManager) return;
-  const std::string printer = static_cast<LPCSTR>(m_pManager->GetPrinterName());
-  CSpy& spy = PrefsLibrary::Instance().Spy();
-  if (printer.find('"') != std::string::npos) {
-    spy.OutputData(CString("Launch Program() refused: the printer name holds a quote"));
-    return;
-  }
-  const std::string folder = static_cast<LPCSTR>(m_pManager->GetProgramDirectory());
-  LaunchProgram(folder + "pnqtdiro.exe", StatusProgramArguments(printer, kPaperTypeTopic));
+  if (m_pManager) StartStatusTopic(*m_pManager, kPaperTypeTopic);
 }
 
 void QualityPropPage::OnHelpLink() {

@@ -5,8 +5,15 @@
 // manager, followed by its conflict check; the page keeps only the copy
 // count it shows. Two links start the status program on its paper-type
 // topic and open the quality help topic.
+//
+// Editions without paper-type sensing show the variant
+// QualityPropPageNoMediaSense in its place: a fixed quality (no automatic
+// one, and the saved quality is left alone), the paper type always chosen
+// from a list box, no links. The two share this class; `m_bSensing` tells
+// them apart where they differ.
 #pragma once
 
+#include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/PrefsPropPage.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/CGUILink.h"
@@ -22,7 +29,7 @@ class PPSettingGroup;
 
 class QualityPropPage : public PrefsPropPage {
  public:
-  QualityPropPage();
+  QualityPropPage() : QualityPropPage(IDD_PAGE_QUALITY, true) {}
 
   void SetManager(PPDevModeManager* manager) override;
   void Refresh() override;
@@ -40,6 +47,8 @@ class QualityPropPage : public PrefsPropPage {
   static std::vector<std::pair<UINT, LONG>> PaperTypes(LONG region);
 
  protected:
+  QualityPropPage(UINT templateId, bool sensing);
+
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
@@ -65,10 +74,21 @@ class QualityPropPage : public PrefsPropPage {
   void Check();
   // Every control command starts by giving an empty copy count one copy.
   void CommonStart();
+  // The radio that shows `quality`: the automatic one, or on the variant
+  // without it the normal one, for any value but -1 to -4.
+  UINT RadioOf(LONG quality) const;
   void ShowQuality(LONG quality, bool focus);
   void SetMediaWithTrays(LONG media);
   void MediaRules();
   void SelectMediaEntry(LONG media);
+  // The paper types, filled once per page object.
+  void FillMediaList(LONG region);
+  // The paper-type control is a drop-down list on the sensing page and a
+  // list box on the other; these reach either through its own messages.
+  LRESULT MediaMessage(UINT comboMessage, UINT listMessage, WPARAM wParam = 0, LPARAM lParam = 0);
+  int MediaSelection();
+  void SelectMediaAt(int index);
+  LONG MediaData(int index);
   void ShowMediaControls();
   void ShowCopies();
   void UpdateControls();
@@ -84,14 +104,20 @@ class QualityPropPage : public PrefsPropPage {
   BOOL m_bFirstPaint = TRUE;
   BOOL m_bInitialised = FALSE;
   LONG m_lRegionBase = -1;
+  const bool m_bSensing;
+  BOOL m_bListFilled = FALSE;
   std::array<COwnButton, 7> m_pictures;
   // Attached at initialisation, so that their calls reach a control object
   // of their own class rather than a temporary window object.
-  CComboBox m_mediaList;
   CEdit m_copiesEdit;
   CGUILink m_sensedLink;
   CGUILink m_helpLink;
   CGUIFont m_boldFont;
   CGUIFont m_regularFont;
   std::array<CTransparentBmp, 6> m_copiesPictures;
+};
+
+class QualityPropPageNoMediaSense : public QualityPropPage {
+ public:
+  QualityPropPageNoMediaSense() : QualityPropPage(IDD_PAGE_QUALITY_LIST, false) {}
 };

@@ -6,12 +6,14 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/testing/Gallery.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,13 @@ class QualityPageTest : public prefs::testing::PreferencesRun {
     }
   }
   void chooseMedia(const std::string& name) { ASSERT_TRUE(ui.selectText(control(IDC_MEDIA_LIST), name)); }
+  // The selected paper type of the drop-down list or the list box.
+  std::string chosenMedia() {
+    HWND list = control(IDC_MEDIA_LIST);
+    const std::vector<std::string> items = ui.items(list);
+    const int at = ui.selection(list);
+    return at >= 0 && at < static_cast<int>(items.size()) ? items[at] : std::string();
+  }
 };
 
 // What one person's action on the page leaves in the record after OK.
@@ -46,6 +55,22 @@ struct Row {
   std::function<void(QualityPageTest&)> act;
   std::function<void(const TZDEVMODE&)> check;
 };
+
+// Each row from the same record: its changes, the page opened, its action,
+// OK, and its fields checked.
+void runRows(QualityPageTest& test, std::span<const Row> rows, const std::function<HWND()>& open) {
+  const TZDEVMODE start = test.record;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    test.record = start;
+    row.before(test.record);
+    ASSERT_NE(open(), nullptr);
+    row.act(test);
+    test.finish(IDOK);
+    EXPECT_EQ(test.record.dmReturnState, 1);
+    row.check(test.record);
+  }
+}
 
 TEST_F(QualityPageTest, EachControlWritesItsRecordFields) {
   const auto click = [](int id) { return [id](QualityPageTest& t) { ASSERT_TRUE(t.ui.click(t.control(id))); }; };
@@ -125,17 +150,7 @@ TEST_F(QualityPageTest, EachControlWritesItsRecordFields) {
          EXPECT_EQ(r.dmMirror, 0);
        }},
   };
-  const TZDEVMODE start = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.action);
-    record = start;
-    row.before(record);
-    ASSERT_NE(openOnPage(), nullptr);
-    row.act(*this);
-    finish(IDOK);
-    EXPECT_EQ(record.dmReturnState, 1);
-    row.check(record);
-  }
+  runRows(*this, rows, [this] { return openOnPage(); });
 }
 
 TEST_F(QualityPageTest, ACopyCountOfZeroOrNothingBecomesOneAndOneCopyCannotCollate) {
@@ -208,6 +223,155 @@ TEST_F(QualityPageTest, RegionalPhotoMediaAreFoundByTheirMediaTypeWhateverTheLis
     EXPECT_EQ(ui.text(control(IDC_MEDIA_LIST)), c.shown);
     finish(IDCANCEL);
   }
+}
+
+// The page with the paper-type list, on an edition that senses no paper:
+// every paper type offered, regional photo media for region 1, sharpening
+// and the maximum quality.
+class QualityListPageTest : public QualityPageTest {
+ public:
+  HWND openListPage(LONG portType = 1) {
+    if (!open(portType, 0)) return nullptr;
+    if (!ui.waitFor(platform::user::testing::Query::ofText("Paper Type").in(window))) return nullptr;
+    // The quality radios follow the record from the page's first paint on,
+    // which also lets the copies edit take typing.
+    const LONG quality = record.dmPrintQuality;
+    const int radio = quality == -1   ? IDC_QUALITY_DRAFT
+                      : quality == -3 ? IDC_QUALITY_BEST
+                      : quality == -4 ? IDC_QUALITY_MAXIMUM
+                                      : IDC_QUALITY_NORMAL;
+    return ui.waitUntil([&] { return ui.checkState(control(radio)) == BST_CHECKED; }) ? window : nullptr;
+  }
+  OptionLibrary options{
+      "pnqtjswr.dll",
+      {number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 0), number("IDO_PLAIN_PAPER", 1), number("IDO_COATED_PAPER", 1),
+       number("IDO_GLOSSY_PAPER", 1), number("IDO_REGION_PHOTO_MEDIA", 1), number("IDO_TRANSPARENCY", 1),
+       number("IDO_CARD_STOCK", 1), number("IDO_IRONON_TRANSFER", 1), number("IDO_IMAGE_SHARPENING", 1),
+       number("IDO_SUPPORT_BESTPRINTQUALITY", 1), number("IDO_SUPPORT_E2E", 1)}};
+};
+
+TEST_F(QualityListPageTest, EachControlWritesItsRecordFieldsAndTheSavedQualityStaysAsItWas) {
+  const auto click = [](int id) { return [id](QualityPageTest& t) { ASSERT_TRUE(t.ui.click(t.control(id))); }; };
+  const auto nothing = [](TZDEVMODE&) {};
+  // The sensing page, made beside this one, settles the saved quality at start.
+  const auto plainChosen = [](TZDEVMODE& r) {
+    r.dmMediaType = 1, r.dmAutoMedia = 0, r.dmPrintQuality = -3, r.dmSavePrintQuality = -3, r.dmRegion = 1;
+  };
+  const Row rows[] = {
+      {"automatic quality shows as normal and stays", [](TZDEVMODE& r) { r.dmPrintQuality = -99; },
+       [](QualityPageTest& t) { EXPECT_EQ(t.ui.checkState(t.control(IDC_QUALITY_NORMAL)), BST_CHECKED); },
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPrintQuality, -99); }},
+      {"draft radio", plainChosen, click(IDC_QUALITY_DRAFT),
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmPrintQuality, -1);
+         EXPECT_EQ(r.dmSavePrintQuality, -3);
+       }},
+      {"best picture", nothing, click(IDC_QUALITY_BEST_PICTURE),
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPrintQuality, -3); }},
+      {"maximum radio", nothing, click(IDC_QUALITY_MAXIMUM),
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPrintQuality, -4); }},
+      {"normal after draft", [](TZDEVMODE& r) { r.dmPrintQuality = -1; }, click(IDC_QUALITY_NORMAL_PICTURE),
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPrintQuality, -2); }},
+      {"grayscale on", nothing, click(IDC_GRAYSCALE),
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmColor, 1);
+         EXPECT_EQ(r.dmExtraPaperValue2, 1);
+       }},
+      {"copies typed", nothing, [](QualityPageTest& t) { t.typeCopies("5"); },
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmCopies, 5); }},
+      {"page order", nothing, click(IDC_PAGE_ORDER), [](const TZDEVMODE& r) { EXPECT_EQ(r.dmPageOrder, 1); }},
+      {"sharpening off", nothing, click(IDC_SHARPENING),
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmAutoImageSharpening, 0); }},
+      {"transparency", plainChosen, [](QualityPageTest& t) { t.chooseMedia("Transparency"); },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType, 2);
+         EXPECT_EQ(r.dmMediaType1, 2);
+         EXPECT_EQ(r.dmSavePrintQuality, -3);
+       }},
+      {"regional photo paper", plainChosen, [](QualityPageTest& t) { t.chooseMedia("Photo Cards (Region 1)"); },
+       [](const TZDEVMODE& r) { EXPECT_EQ(r.dmMediaType, 268); }},
+      {"tray two takes card stock", [](TZDEVMODE& r) { r.dmMediaType = 1, r.dmDefaultSource = 2; },
+       [](QualityPageTest& t) { t.chooseMedia("Card Stock"); },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType2, 262);
+         EXPECT_NE(r.dmMediaType1, 262);
+       }},
+      {"iron-on mirrors and ends the booklet", [](TZDEVMODE& r) { r.dmMediaType = 1, r.dmJFOption = 2; },
+       [](QualityPageTest& t) { t.chooseMedia("Iron-on Transfer"); },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType, 258);
+         EXPECT_EQ(r.dmMirror, 1);
+         EXPECT_EQ(r.dmJFOption, 0);
+         EXPECT_EQ(r.dmDuplex, 1);
+       }},
+      {"iron-on on borderless paper falls back to plain",
+       [](TZDEVMODE& r) { r.dmMediaType = 3, r.dmPaperCategory = 0x10000000, r.dmPaperSize = 296; },
+       [](QualityPageTest& t) {
+         t.chooseMedia("Iron-on Transfer");
+         EXPECT_TRUE(t.ui.waitUntil([&] { return t.chosenMedia() == "Plain Paper"; }));
+       },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType, 1);
+         EXPECT_EQ(r.dmMirror, 0);
+       }},
+      {"leaving iron-on clears the mirror", [](TZDEVMODE& r) { r.dmMediaType = 258, r.dmMirror = 1; },
+       [](QualityPageTest& t) { t.chooseMedia("Glossy Photo Paper"); },
+       [](const TZDEVMODE& r) {
+         EXPECT_EQ(r.dmMediaType, 3);
+         EXPECT_EQ(r.dmMirror, 0);
+       }},
+  };
+  runRows(*this, rows, [this] { return openListPage(); });
+}
+
+// With every paper type and regional media the list holds ten entries,
+// iron-on last; it is filled once, however often the page comes back.
+TEST_F(QualityListPageTest, TheListIsFilledOnceWithIronOnTenthAndShowsTheRecordsMedium) {
+  record.dmRegion = 1;
+  record.dmMediaType = 267;
+  ASSERT_NE(openListPage(), nullptr);
+  HWND list = control(IDC_MEDIA_LIST);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ui.className(list), "ListBox");
+  std::vector<std::string> items = ui.items(list);
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[9], "Iron-on Transfer");
+  EXPECT_EQ(chosenMedia(), "Matte Photo Paper (Region 1)");
+  // The automatic controls and the links are not on this page.
+  for (int id : {IDC_QUALITY_AUTO, IDC_MEDIA_AUTO, IDC_MEDIA_CHOSEN, IDC_SENSED_LINK, IDC_QUALITY_HELP_LINK})
+    EXPECT_EQ(control(id), nullptr) << id;
+  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-quality-list-page"), std::vector<std::string>{});
+  ASSERT_TRUE(showTab(2, "Paper"));
+  ASSERT_TRUE(showTab(1, "Paper Type"));
+  EXPECT_EQ(ui.items(control(IDC_MEDIA_LIST)).size(), 10u);
+  finish(IDCANCEL);
+}
+
+TEST_F(QualityListPageTest, TheLettersChooseQualitiesAndPortsWithoutSensingTakePlainPaper) {
+  record.dmMediaType = 3;
+  record.dmAutoMedia = 1;
+  ASSERT_NE(openListPage(6), nullptr);
+  HWND radio = control(IDC_QUALITY_NORMAL);
+  ASSERT_TRUE(ui.pressKey(radio, 'M', {VK_MENU}));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_QUALITY_MAXIMUM)) == BST_CHECKED; }));
+  EXPECT_EQ(ui.focus(window), control(IDC_QUALITY_MAXIMUM));
+  // "Automatic &image sharpening".
+  ASSERT_TRUE(ui.pressKey(radio, 'I', {VK_MENU}));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_SHARPENING)) == BST_UNCHECKED; }));
+  finish(IDOK);
+  EXPECT_EQ(record.dmPrintQuality, -4);
+  EXPECT_EQ(record.dmAutoImageSharpening, 0);
+  EXPECT_EQ(record.dmMediaType, 1);
+  EXPECT_EQ(record.dmAutoMedia, 0);
+}
+
+// F1 shows the quality topics; the sharpening box has none on this page.
+TEST_F(QualityListPageTest, HelpOnTheQualitiesShowsTheirTopicsAndSharpeningHasNone) {
+  ASSERT_NE(openListPage(), nullptr);
+  EXPECT_EQ(popupTopics({IDC_QUALITY_DRAFT, IDC_QUALITY_NORMAL, IDC_QUALITY_BEST, IDC_QUALITY_MAXIMUM, IDC_GRAYSCALE,
+                         IDC_COLLATE, IDC_PAGE_ORDER, IDC_SHARPENING, IDC_MEDIA_LIST}),
+            (std::vector<DWORD>{3, 2, 1, 73, 4, 6, 7, 0, 0}));
+  finish(IDCANCEL);
 }
 
 class StatusProgramTest : public QualityPageTest {

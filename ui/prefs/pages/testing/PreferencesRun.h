@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/common/TzDevMode.h"
+#include "platform/base/base.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PrefsStart.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace prefs::testing {
 
@@ -87,6 +90,37 @@ class PreferencesRun : public ::testing::Test {
   }
   // A shown control of the pages.
   HWND control(int id) const { return ui.find(platform::user::testing::Query{}.in(window).withId(id)); }
+  // The pop-up help topics shown for each control of `controls` that F1
+  // asks about, in order; 0 for a control that shows none.
+  std::vector<DWORD> popupTopics(const std::vector<int>& controls) const {
+    std::vector<DWORD> topics;
+    for (int id : controls) {
+      const std::size_t before = helpLines().size();
+      HWND each = control(id);
+      // The driver lets the window's thread handle the key before it
+      // answers, so the request is logged by then.
+      if (!each || !ui.focusOn(each) || !ui.pressKey(each, VK_F1)) {
+        topics.push_back(~0u);
+        continue;
+      }
+      const std::vector<std::string> lines = helpLines();
+      DWORD topic = 0;
+      if (lines.size() > before) {
+        const std::string& line = lines.back();
+        const std::size_t tab = line.rfind('\t');
+        if (line.find("\t8\t") != std::string::npos) topic = static_cast<DWORD>(std::stoul(line.substr(tab + 1)));
+      }
+      topics.push_back(topic);
+    }
+    return topics;
+  }
+  // The help requests of the run, one a line.
+  static std::vector<std::string> helpLines() {
+    std::ifstream in(platform::rootPath() + "/user/help.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
 
   HMODULE library = nullptr;
   PPVoidFunction init = nullptr;
