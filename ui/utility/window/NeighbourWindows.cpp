@@ -109,9 +109,6 @@ CAlignWizardSheet::CAlignWizardSheet(CWnd*) : CXKUChildSheet(6903, 1, kCloserAli
 
 CCleanAndTestCartWizardSheet::CCleanAndTestCartWizardSheet(CWnd*) : CXKUChildSheet(6905, 1, kCloserCleanAndTest) {}
 
-CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
-    : CXKUChildSheet(6907, 1, kCloserPostInstall), m_nTopic(topic) {}
-
 CCatsWizardSheet::CCatsWizardSheet() : CXKUChildSheet(6909, 2, kCloserCatsWizard) {}
 
 CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(6084, kCloserServiceTag) {}

@@ -1,0 +1,32 @@
+#include "ui/utility/postinstall/CSelectLanguage.h"
+
+#include "ui/utility/postinstall/PostInstallState.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+namespace {
+
+bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
+
+}  // namespace
+
+int CSelectLanguage::AreAppsInstalled() {
+  g_XkuSpy.OutputData(CString("CSelectLanguage::AreAppsInstalled()"));
+  BOOL all = TRUE;
+  for (int n = 1; n <= kApplicationCount; ++n) {
+    CString option;
+    option.Format("IDO_APP%d", n);
+    const BOOL installed = IsOne(option) && g_PostInstall.appAvailable[n] ? g_bAppInstalled[n] : TRUE;
+    CString line;
+    line.Format("bApp%dInstalled:%d", n, installed);
+    g_XkuSpy.OutputData(line);
+    if (!installed) all = FALSE;
+  }
+  CString line;
+  line.Format("bAppsInstalled:%d", all);
+  g_XkuSpy.OutputData(line);
+  return all ? 1 : 0;
+}
+
+void CSelectLanguage::InstallBundledApplications() {
+  g_XkuSpy.OutputData(CString("CSelectLanguage::InstallBundledApplications()"));
+}

@@ -1,0 +1,116 @@
+// The frame of the post-install wizard's tests: a utility window object of
+// the session, the utility library's resources, an edition of options from
+// a table, drives of the root with the installation media and the computer
+// maker's preload file.
+#pragma once
+
+#include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "platform/modules/modules.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/utility/postinstall/PostInstallState.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace postinstall::testing {
+
+using ui::testing::number;
+using ui::testing::Option;
+using ui::testing::text;
+
+// The options every post-install test starts from; a test adds or
+// replaces entries (a later entry of the same name wins).
+inline std::vector<Option> BaseOptions() {
+  return {text("IDO_DEFAULTSTRING", "Default"),
+          text("IDO_NULLSTRING", "None"),
+          text("IDO_PLC_FILENAME", "pnqtplc.ini"),
+          text("IDO_PLC_SECTION_NAME", "Preload"),
+          text("IDO_SECTIONNAME", "Apps"),
+          text("IDO_CD1_FILENAME", "pnqtcd1.tag"),
+          text("IDO_INSTALL_MUTEX", "PnqtInstallMutex")};
+}
+
+class PostInstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resources_ = LoadLibraryA("pnqtxkur.dll");
+    ASSERT_NE(resources_, nullptr);
+    AfxSetResourceHandle(resources_);
+    window = std::make_unique<CXKUTabDlg>();
+    theCXKUTabDlg = window.get();
+    window->m_sPrinterName = "Test Printer";
+    ResetPostInstallState();
+  }
+  void TearDown() override {
+    language_.reset();
+    options_.reset();
+    theCXKUTabDlg = nullptr;
+    window.reset();
+    g_pXKUTabDlg = nullptr;
+    if (resources_) FreeLibrary(resources_);
+  }
+
+  // The edition: the base options with `extra` over them.
+  void Edition(std::vector<Option> extra) {
+    std::vector<Option> all = BaseOptions();
+    for (auto& option : extra) {
+      std::erase_if(all, [&](const Option& each) { return each.name == option.name; });
+      all.push_back(option);
+    }
+    options_.reset();
+    options_ = std::make_unique<ui::testing::OptionLibrary>("pnqtjswr.dll", all);
+  }
+  // The resource library's user-interface language and the language names
+  // the rules compare it with.
+  void Language(const std::string& name) {
+    language_.reset();
+    language_ = std::make_unique<ui::testing::OptionLibrary>("pnqtxkur.dll", std::vector<Option>{},
+                                                             std::vector<ui::testing::StringEntry>{{8003, name},
+                                                                                                   {10007, "japanese"},
+                                                                                                   {10019, "chinese_t"},
+                                                                                                   {10020, "chinese_s"},
+                                                                                                   {10045, "chinese"},
+                                                                                                   {10056, "korean"}});
+  }
+  // Every drive but C and every file of C go, and the run's values with
+  // them: the next case of a table starts afresh.
+  void Afresh() {
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+      if (letter != 'c') std::filesystem::remove_all(platform::rootPath() + "/drive_" + letter);
+    std::filesystem::remove_all(platform::rootPath() + "/drive_c");
+    std::filesystem::create_directory(platform::rootPath() + "/drive_c");
+    ResetPostInstallState();
+  }
+  // A drive of the root ("d"), made when missing.
+  static void Drive(char letter) { ::mkdir((platform::rootPath() + "/drive_" + letter).c_str(), 0700); }
+  // A file at a Windows path, its folders made first.
+  static void File(const std::string& path, const std::string& content = "x") {
+    for (std::size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+      CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    ASSERT_TRUE(platform::testing::writeText(path, content)) << path;
+  }
+  // The computer maker's preload file in the system folder.
+  static void Preload(const std::string& lines) {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, sizeof folder);
+    File(std::string(folder) + "\\pnqtplc.ini", lines);
+  }
+
+  std::unique_ptr<CXKUTabDlg> window;
+
+ private:
+  HMODULE resources_ = nullptr;
+  std::unique_ptr<ui::testing::OptionLibrary> options_;
+  std::unique_ptr<ui::testing::OptionLibrary> language_;
+};
+
+}  // namespace postinstall::testing
