@@ -28,7 +28,7 @@ ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd* parent)
-    : CWizardSheet(parent), m_nTopic(topic) {
+    : CWizardSheet(parent), m_nTopic(topic), m_sPrinterName(theCXKUTabDlg ? theCXKUTabDlg->m_sPrinterName : CString()) {
   // Each run starts from what this run finds: an earlier sheet of the
   // process must not leave its media or applications behind.
   ResetPostInstallState();
@@ -160,7 +160,7 @@ void CInstallBackendWizardSheet::WriteInstallRunning(DWORD value) {
   // registry refuses (a second try first: the write can fail once while
   // another program holds the database).
   CRegistry registry;
-  registry.SetFriendlyName(PrinterKeyName(theCXKUTabDlg ? theCXKUTabDlg->m_sPrinterName : CString()));
+  registry.SetFriendlyName(PrinterKeyName(m_sPrinterName));
   try {
     DWORD disposition = 0;
     registry.Create(disposition, nullptr, "XKU", 0, KEY_ALL_ACCESS, nullptr);

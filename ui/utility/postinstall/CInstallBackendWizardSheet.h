@@ -131,6 +131,9 @@ class CInstallBackendWizardSheet : public CWizardSheet {
   // yes or absent.
   BOOL PreloadAllows(LPCSTR keyOption);
 
+  // The printer whose "Install Running" the wizard marks: the destructor
+  // may run after the utility window has let go of the session.
+  CString m_sPrinterName;
   std::vector<PageKind> m_pageKinds;
   int m_nStartPosition = 0;
   std::function<void()> m_forget;
