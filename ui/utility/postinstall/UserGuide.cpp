@@ -37,6 +37,14 @@ bool NamesAGuide(const CString& value) {
   return value != Option("IDO_DEFAULTSTRING") && value != "0" && value != Option("IDO_NULLSTRING");
 }
 
+// Copies over an older copy; a first copy that fails for want of the
+// guide's folder makes the folder (one level) and tries once more.
+void CopyWithFolder(const CString& source, const CString& folder, const CString& destination) {
+  if (CopyFileA(source, destination, FALSE)) return;
+  CreateDirectoryA(folder, nullptr);
+  CopyFileA(source, destination, FALSE);
+}
+
 }  // namespace
 
 void CInstallBackendWizardSheet::InstallOwnUserGuide() {
@@ -53,16 +61,14 @@ void CInstallBackendWizardSheet::InstallOwnUserGuide() {
     if (!NamesAGuide(value)) return;
     g_XkuSpy.OutputData(CString("Got correct key in Preload  file"));
     g_XkuSpy.OutputData(value);
-    CopyFileA(value, destination, FALSE);
+    CopyWithFolder(value, folder, destination);
     return;
   }
   const CString source =
       CString(g_szMediaRootPath) + "pubs\\" + g_PostInstall.languageName + "\\" + Option("IDO_OWN_USERGUIDE_NAME");
   g_XkuSpy.OutputData(CString("Install other than preload and source path"));
   g_XkuSpy.OutputData(source);
-  if (CopyFileA(source, destination, FALSE)) return;
-  CreateDirectoryA(folder, nullptr);
-  CopyFileA(source, destination, FALSE);
+  CopyWithFolder(source, folder, destination);
 }
 
 void CInstallBackendWizardSheet::CreateUserGuideShortcut() {
@@ -76,6 +82,9 @@ void CInstallBackendWizardSheet::CreateUserGuideShortcut() {
   if (!Exists(target)) return;
   g_XkuSpy.OutputData(CString("User Guide file has been found"));
   ShortcutCreation shortcuts;
+  // The program group is made first: a link cannot be saved into a group
+  // that is not there yet (an existing one stays).
+  shortcuts.CreateShortcut(target, " ", group, " ", 0, false, true, ShortcutCreation::kPrograms);
   shortcuts.CreateShortcut(target, " ", ResourceString(7117), " ", 0, false, false, ShortcutCreation::kPrograms, group);
 }
 

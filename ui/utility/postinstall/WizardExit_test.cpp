@@ -29,15 +29,6 @@ std::int32_t RecordCall(std::int32_t code, void*, std::int32_t, std::int32_t) {
   return 1;
 }
 
-void SetMachineText(const char* key, const char* name, const std::string& value) {
-  HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(handle);
-}
-
 constexpr const char* kPrinterValues = "SOFTWARE\\Nuvela\\Test Printer";
 
 class WizardExitTest : public postinstall::testing::PostInstallTest {
@@ -46,10 +37,12 @@ class WizardExitTest : public postinstall::testing::PostInstallTest {
     PostInstallTest::SetUp();
     g_calls.clear();
     window->m_pfnHostCallback = &RecordCall;
-    SetMachineText("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
-    SetMachineText("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Test Printer\\PrinterDriverData",
-                   "OriginalFriendlyName", "Test Printer");
-    SetMachineText(kPrinterValues, "Probe", "x");
+    postinstall::testing::SetMachineText("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                                         "C:\\Program Files");
+    postinstall::testing::SetMachineText(
+        "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Test Printer\\PrinterDriverData", "OriginalFriendlyName",
+        "Test Printer");
+    postinstall::testing::SetMachineText(kPrinterValues, "Probe", "x");
     HKEY values = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterValues, 0, KEY_ALL_ACCESS, &values) == ERROR_SUCCESS) {
       RegDeleteValueA(values, "RegistrationInstallTime");
@@ -112,18 +105,6 @@ class WizardExitTest : public postinstall::testing::PostInstallTest {
       runs.push_back(line);
     }
     return runs;
-  }
-  static std::string DesktopLinks() {
-    char folder[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, folder, CSIDL_COMMON_DESKTOPDIRECTORY, TRUE);
-    std::string names;
-    WIN32_FIND_DATAA found{};
-    HANDLE find = FindFirstFileA((std::string(folder) + "\\*.lnk").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names += std::string(names.empty() ? "" : ",") + found.cFileName;
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
   }
   static bool InstallTimeWritten() {
     HKEY key = nullptr;
@@ -217,7 +198,7 @@ TEST_F(WizardExitTest, TheExitPlacesTheIconsAndStartsTheProgramsThePagesOrThePre
     if (c.center) File(kCenter);
     if (c.pad) File(kPad);
     Exit(c.icon, c.launch, c.last);
-    EXPECT_EQ(DesktopLinks(), c.links);
+    EXPECT_EQ(postinstall::testing::LinksIn(CSIDL_COMMON_DESKTOPDIRECTORY), c.links);
     std::vector<std::string> runs = Runs(c.runs.size());
     std::sort(runs.begin(), runs.end());
     EXPECT_EQ(runs, c.runs);
@@ -230,7 +211,7 @@ TEST_F(WizardExitTest, TheExitPlacesTheIconsAndStartsTheProgramsThePagesOrThePre
 
 TEST_F(WizardExitTest, AReminderDeclinedBeforeLosesItsInstallTimeAtAnEarlyExitOnly) {
   Edition(EditionOptions({}));
-  SetMachineText(kPrinterValues, "RegistrationInstallTime", "01012026");
+  postinstall::testing::SetMachineText(kPrinterValues, "RegistrationInstallTime", "01012026");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterValues, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
   const DWORD declined = 0;

@@ -7,6 +7,8 @@
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CXKUTabDlg.h"
@@ -37,6 +39,30 @@ inline std::vector<Option> BaseOptions() {
           text("IDO_SECTIONNAME", "Apps"),
           text("IDO_CD1_FILENAME", "pnqtcd1.tag"),
           text("IDO_INSTALL_MUTEX", "PnqtInstallMutex")};
+}
+
+// A text value below HKEY_LOCAL_MACHINE, its key made when missing.
+inline void SetMachineText(const char* key, const char* name, const std::string& value) {
+  HKEY handle = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+// The names of the shortcuts in a shell folder, joined by commas.
+inline std::string LinksIn(int csidl) {
+  char folder[MAX_PATH] = {};
+  SHGetSpecialFolderPathA(nullptr, folder, csidl, TRUE);
+  std::string names;
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA((std::string(folder) + "\\*.lnk").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names += std::string(names.empty() ? "" : ",") + found.cFileName;
+  while (FindNextFileA(find, &found));
+  FindClose(find);
+  return names;
 }
 
 class PostInstallTest : public ::testing::Test {
