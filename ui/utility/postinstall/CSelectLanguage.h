@@ -4,6 +4,7 @@
 // as empty, so each application takes the user-interface language.
 #pragma once
 
+#include "platform/classlib/classlib.h"
 #include "ui/utility/postinstall/PostInstallPages.h"
 
 class CSelectLanguage : public CPostInstallPage {
@@ -12,6 +13,16 @@ class CSelectLanguage : public CPostInstallPage {
 
   void InstallBundledApplications();
   int AreAppsInstalled();
+
+  // The language tables: a display name becomes its folder name in place
+  // (other texts stay); a folder's LCID, OCR LCID and OCR language number
+  // go to `out`, which a folder without a row leaves as it was.
+  void LanguageNameToFolder(CString& text, int ocrMode);
+  static void FolderToLcid(CString folder, CString& out);
+  static void FolderToOcrLcid(CString folder, CString& out);
+  static void FolderToOcrLanguage(CString folder, CString& out);
+  // Records the language an application was installed in.
+  void WriteLangIDToRegistry(CString languageFolder, CString applicationFolder);
 
   // 1: the page works for a topic of the topic list and offers every
   // language.
