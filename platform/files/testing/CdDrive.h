@@ -7,6 +7,7 @@
 #include "platform/base/base.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>

@@ -26,7 +26,3 @@ int CSelectLanguage::AreAppsInstalled() {
   g_XkuSpy.OutputData(line);
   return all ? 1 : 0;
 }
-
-void CSelectLanguage::InstallBundledApplications() {
-  g_XkuSpy.OutputData(CString("CSelectLanguage::InstallBundledApplications()"));
-}
