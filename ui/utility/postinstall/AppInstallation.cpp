@@ -10,6 +10,7 @@
 #include "ui/utility/postinstall/CInstallApp.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/postinstall/CSelectLanguage.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/postinstall/ProgramLaunch.h"
 #include "ui/utility/window/UtilityLibrary.h"
@@ -19,33 +20,14 @@
 
 namespace {
 
-bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
-bool IsZero(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(0)) != FALSE; }
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-CString SlotOption(LPCSTR prefix, int n, LPCSTR suffix) {
-  CString name;
-  name.Format("%s%d%s", prefix, n, suffix);
-  return Option(name);
-}
-bool SlotIsOne(LPCSTR prefix, int n, LPCSTR suffix) {
-  CString name;
-  name.Format("%s%d%s", prefix, n, suffix);
-  return IsOne(name);
-}
-bool SlotIsZero(LPCSTR prefix, int n, LPCSTR suffix) {
-  CString name;
-  name.Format("%s%d%s", prefix, n, suffix);
-  return IsZero(name);
-}
-CString ResourceString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
+
+CString SlotOption(LPCSTR prefix, int n, LPCSTR suffix) { return Option(postinstall::SlotName(prefix, n, suffix)); }
+bool SlotIsOne(LPCSTR prefix, int n, LPCSTR suffix) { return IsOne(postinstall::SlotName(prefix, n, suffix)); }
+bool SlotIsZero(LPCSTR prefix, int n, LPCSTR suffix) { return IsZero(postinstall::SlotName(prefix, n, suffix)); }
 
 constexpr int kSlotBit[kApplicationCount + 1] = {0, 4, 8, 16, 32, 64};
 
@@ -146,12 +128,7 @@ int CSelectLanguage::IsCDInstalled(CString fileName) {
   g_XkuSpy.OutputData(CString("Drive is CD_ROM DRIVE"));
   int found = 0;
   for (int pass = 0; !found && pass < kMostDiscPrompts; ++pass) {
-    char volume[260] = {};
-    char fileSystem[80] = {};
-    const BOOL read = GetVolumeInformationA(g_szMediaRootPath, volume, sizeof volume, nullptr, nullptr, nullptr,
-                                            fileSystem, sizeof fileSystem);
-    SetErrorMode(SEM_FAILCRITICALERRORS);
-    if (read) {
+    if (postinstall::DiscReadable(g_szMediaRootPath)) {
       g_XkuSpy.OutputData(CString("CD in the Drive"));
       found = CInstallBackendWizardSheet::SearchDirectory(fileName, g_szMediaRootPath);
       if (found) {

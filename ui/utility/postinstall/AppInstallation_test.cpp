@@ -34,25 +34,17 @@ class AppInstallationTest : public postinstall::testing::PostInstallTest {
     for (BOOL& installed : g_bAppInstalled) installed = FALSE;
     ASSERT_TRUE(
         platform::registerProgram("setup.exe", platform::testing::programFolder() + "/postinstall_program_double"));
-    std::vector<Option> options{number("IDO_BUNDLED_APPS", 1),
-                                number("IDO_FORCE_INSTALL_APP1", 1),
-                                number("IDO_APP5_FIRST", 1),
-                                number("IDO_APP5_IN_ROOT", 1),
-                                text("IDO_CD2_FILENAME", "pnqtcd2.tag"),
-                                text("IDO_CD2_VOLUME", "PNQT_CD2"),
-                                text("IDO_OEM_INKJET_IDENT", "Nuvela"),
-                                text("IDO_PRODUCT_PREFIX", "K470"),
-                                text("IDO_REGISTRY_INSTALL_KEYNAME", "Install")};
+    std::vector<Option> options = postinstall::testing::FiveApplications();
+    for (Option option : {number("IDO_FORCE_INSTALL_APP1", 1), number("IDO_APP5_FIRST", 1),
+                          number("IDO_APP5_IN_ROOT", 1), text("IDO_CD2_FILENAME", "pnqtcd2.tag"),
+                          text("IDO_CD2_VOLUME", "PNQT_CD2"), text("IDO_OEM_INKJET_IDENT", "Nuvela"),
+                          text("IDO_PRODUCT_PREFIX", "K470"), text("IDO_REGISTRY_INSTALL_KEYNAME", "Install")})
+      options.push_back(option);
     for (int n = 1; n <= 5; ++n) {
       const std::string k = std::to_string(n);
-      options.push_back(number("IDO_APP" + k, 1));
-      options.push_back(text("IDO_APP" + k + "KEYNAME", "App" + k));
-      options.push_back(text("IDO_BUNDLED_APP" + k + "_PATH", "Apps\\App" + k + "\\"));
-      options.push_back(text("IDO_BUNDLED_APP" + k + "_DIRNAME", "App" + k + "Mark"));
       options.push_back(text("IDO_BUNDLED_APP" + k + "_NAME", "setup.exe"));
       options.push_back(text("IDO_BUNDLED_APP" + k + "_PARAMETER", " /s"));
       options.push_back(text("IDO_APP" + k + "_CD", "pnqtcd1.tag"));
-      if (n < 5) options.push_back(number("IDO_APP" + k + "_JAPANESE", 1));
     }
     options_ = options;
   }
@@ -67,17 +59,6 @@ class AppInstallationTest : public postinstall::testing::PostInstallTest {
       std::filesystem::create_directories(folder);
       std::ofstream(folder + "/setup.exe") << "1";
     }
-  }
-  // The runs of the installers, "program|arguments".
-  static std::vector<std::string> Runs() {
-    std::vector<std::string> runs;
-    std::ifstream log(platform::rootPath() + "/program-runs.log");
-    for (std::string line; std::getline(log, line);) {
-      for (char& c : line)
-        if (c == '\t') c = '|';
-      runs.push_back(line);
-    }
-    return runs;
   }
   static std::string Record(const char* application) {
     HKEY key = nullptr;
@@ -104,7 +85,7 @@ TEST_F(AppInstallationTest, EveryApplicationIsInstalledInItsLanguageOnceAndOneAf
   CSelectLanguage installer;
   EXPECT_EQ(installer.AreAppsInstalled(), 0);
   installer.InstallBundledApplications();
-  EXPECT_EQ(Runs(),
+  EXPECT_EQ(postinstall::testing::ProgramRuns(),
             (std::vector<std::string>{"D:\\Apps\\App5\\setup.exe|/s", "D:\\Apps\\App1\\english\\setup.exe|/s",
                                       "D:\\Apps\\App2\\english\\setup.exe|/s", "D:\\Apps\\App3\\english\\setup.exe|/s",
                                       "D:\\Apps\\App4\\english\\setup.exe|/s"}));
@@ -114,8 +95,8 @@ TEST_F(AppInstallationTest, EveryApplicationIsInstalledInItsLanguageOnceAndOneAf
   for (int n = 1; n <= 5; ++n) EXPECT_FALSE(g_bProgramMarker[n]) << n;
   // Once installed, only the forced application 1 runs again.
   installer.InstallBundledApplications();
-  EXPECT_EQ(Runs().size(), 6u);
-  EXPECT_EQ(Runs().back(), "D:\\Apps\\App1\\english\\setup.exe|/s");
+  EXPECT_EQ(postinstall::testing::ProgramRuns().size(), 6u);
+  EXPECT_EQ(postinstall::testing::ProgramRuns().back(), "D:\\Apps\\App1\\english\\setup.exe|/s");
 }
 
 TEST_F(AppInstallationTest, AnInstallerThatCannotBeStartedIsNotCountedAsInstalled) {
@@ -125,7 +106,7 @@ TEST_F(AppInstallationTest, AnInstallerThatCannotBeStartedIsNotCountedAsInstalle
   FindMedia();
   CSelectLanguage installer;
   installer.InstallBundledApplications();
-  EXPECT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(postinstall::testing::ProgramRuns().size(), 2u);
   EXPECT_TRUE(g_bAppInstalled[1]);
   EXPECT_FALSE(g_bAppInstalled[2]);
   EXPECT_TRUE(g_bAppInstalled[3]);
@@ -193,8 +174,8 @@ TEST_F(AppInstallationTest, TheSecondDiscIsAskedForAndItsApplicationsInstalledFr
         ui.click(ui.child(prompt, IDOK));
         ASSERT_TRUE(ui.waitUntilGone(prompt));
       });
-  EXPECT_EQ(Runs(), (std::vector<std::string>{"D:\\Apps\\App1\\english\\setup.exe|/s",
-                                              "D:\\Apps\\App2\\english\\setup.exe|/s"}));
+  EXPECT_EQ(postinstall::testing::ProgramRuns(), (std::vector<std::string>{"D:\\Apps\\App1\\english\\setup.exe|/s",
+                                                                           "D:\\Apps\\App2\\english\\setup.exe|/s"}));
   EXPECT_TRUE(g_bAppInstalled[2]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 int g_nFaxConfirmationResult = 0;
@@ -27,12 +28,7 @@ BOOL CFaxConfirmation::OnInitDialog() {
 void CFaxConfirmation::OnContinueButton() {
   int result = 0;
   if (GetDriveTypeA(g_szMediaRootPath) == DRIVE_CDROM) {
-    char volume[260] = {};
-    char fileSystem[80] = {};
-    const BOOL read = GetVolumeInformationA(g_szMediaRootPath, volume, sizeof volume, nullptr, nullptr, nullptr,
-                                            fileSystem, sizeof fileSystem);
-    SetErrorMode(SEM_FAILCRITICALERRORS);
-    if (read) {
+    if (postinstall::DiscReadable(g_szMediaRootPath)) {
       // Application 1's installer folder on the media: the disc that holds
       // the application holds its installer there.
       CString name, folder;

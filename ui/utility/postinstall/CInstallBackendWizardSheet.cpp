@@ -3,14 +3,17 @@
 #include "platform/kernel/kernel.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/CSelectLanguage.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 namespace {
 
-bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
-bool IsZero(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(0)) != FALSE; }
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
 
 bool IsTopicListTopic(int topic) { return topic == 410 || (topic >= 412 && topic <= 416); }
 

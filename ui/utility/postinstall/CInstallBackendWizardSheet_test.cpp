@@ -19,27 +19,6 @@ using enum CInstallBackendWizardSheet::PageKind;
 
 class WizardSheetTest : public postinstall::testing::PostInstallTest {
  protected:
-  // "Install Running" of the printer's key; 2 when it cannot be read.
-  static DWORD InstallRunning() {
-    CRegistry registry;
-    registry.SetFriendlyName("Test Printer");
-    if (!registry.Open(nullptr, "XKU", 0, KEY_READ)) return 2;
-    DWORD value = 2;
-    DWORD size = sizeof value;
-    DWORD type = REG_DWORD;
-    try {
-      registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "Install Running");
-    } catch (CRegistryException* error) {
-      error->Delete();
-    }
-    return value;
-  }
-  static bool MutexExists() {
-    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "PnqtInstallMutex");
-    if (!mutex) return false;
-    CloseHandle(mutex);
-    return true;
-  }
   // Application 1 on the media, in need of a language choice.
   void OneApplicationOnTheMedia() {
     Drive('d');
@@ -187,16 +166,16 @@ TEST_F(WizardSheetTest, EachRunStartsFromWhatItFindsNotFromTheRunBefore) {
 
 TEST_F(WizardSheetTest, TheRunningMarksLastAsLongAsTheWizard) {
   Edition({number("IDO_SUPPORT_AUTOALIGNMENT", 1)});
-  EXPECT_EQ(InstallRunning(), 2u);
+  EXPECT_EQ(postinstall::testing::InstallRunning("Test Printer"), 2u);
   {
     CInstallBackendWizardSheet sheet(400, nullptr);
-    EXPECT_EQ(InstallRunning(), 1u);
-    EXPECT_FALSE(MutexExists());
+    EXPECT_EQ(postinstall::testing::InstallRunning("Test Printer"), 1u);
+    EXPECT_FALSE(postinstall::testing::InstallMutexHeld());
     ASSERT_TRUE(sheet.CreateModeless(false));
-    EXPECT_TRUE(MutexExists());
+    EXPECT_TRUE(postinstall::testing::InstallMutexHeld());
   }
-  EXPECT_EQ(InstallRunning(), 0u);
-  EXPECT_FALSE(MutexExists());
+  EXPECT_EQ(postinstall::testing::InstallRunning("Test Printer"), 0u);
+  EXPECT_FALSE(postinstall::testing::InstallMutexHeld());
 }
 
 }  // namespace

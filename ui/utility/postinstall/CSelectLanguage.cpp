@@ -1,11 +1,15 @@
 #include "ui/utility/postinstall/CSelectLanguage.h"
 
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 namespace {
 
-bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
 
 }  // namespace
 

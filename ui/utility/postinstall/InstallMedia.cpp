@@ -3,6 +3,7 @@
 // maker's preload file.
 #include "platform/files/files.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
@@ -13,23 +14,10 @@
 
 namespace {
 
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
-bool IsZero(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(0)) != FALSE; }
-CString Numbered(LPCSTR prefix, int n, LPCSTR suffix) {
-  CString name;
-  name.Format("%s%d%s", prefix, n, suffix);
-  return name;
-}
-CString ResourceString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
 
 // Walks a drive list ("C:\<NUL>D:\<NUL><NUL>") of `length` characters:
 // each entry but A: and B: is searched for `fileName`; the media root is
@@ -102,7 +90,7 @@ int CInstallBackendWizardSheet::CheckPreloadedApplication(CString keyName, CStri
   // The applications by key name, application 2 first.
   static const int order[] = {2, 1, 3, 4, 5};
   for (int n : order) {
-    if (keyName != Option(Numbered("IDO_APP", n, "KEYNAME"))) continue;
+    if (keyName != Option(postinstall::SlotName("IDO_APP", n, "KEYNAME"))) continue;
     if (n == 2 && Option("IDO_BUNDLED_APP2_DIRNAME") == "OCR" && IsOne("IDO_USE_BUNDLED_APP2_DIRECTORY_FOR_CHINESE") &&
         (state.languageName.CompareNoCase(ResourceString(10019)) == 0 ||
          state.languageName.CompareNoCase(ResourceString(10020)) == 0))
@@ -127,15 +115,15 @@ void CInstallBackendWizardSheet::FindApplications(BOOL mediaFound) {
   BOOL onMedia[kApplicationCount + 1] = {};
   BOOL preloaded[kApplicationCount + 1] = {};
   for (int n = 1; n <= kApplicationCount; ++n) {
-    if (!IsOne(Numbered("IDO_APP", n, ""))) continue;
-    const CString keyName = Option(Numbered("IDO_APP", n, "KEYNAME"));
-    const CString installerFolder = Option(Numbered("IDO_BUNDLED_APP", n, "_PATH"));
-    const CString marker = Option(Numbered("IDO_BUNDLED_APP", n, "_DIRNAME"));
+    if (!IsOne(postinstall::SlotName("IDO_APP", n, ""))) continue;
+    const CString keyName = Option(postinstall::SlotName("IDO_APP", n, "KEYNAME"));
+    const CString installerFolder = Option(postinstall::SlotName("IDO_BUNDLED_APP", n, "_PATH"));
+    const CString marker = Option(postinstall::SlotName("IDO_BUNDLED_APP", n, "_DIRNAME"));
     CheckPreloadedApplication(keyName, installerFolder);
     preloaded[n] = state.preloadedResult;
     if (n == 1 && preloaded[1]) state.app1Preloaded = TRUE;
     onMedia[n] = mediaFound ? SearchDirectory(marker, g_szMediaRootPath) : FALSE;
-    g_XkuSpy.OutputData(Numbered("App", n, "onCD"));
+    g_XkuSpy.OutputData(postinstall::SlotName("App", n, "onCD"));
     g_XkuSpy.OutputData(static_cast<int>(onMedia[n]));
   }
   for (int n = 1; n <= kApplicationCount; ++n) {
@@ -150,9 +138,9 @@ void CInstallBackendWizardSheet::FindApplications(BOOL mediaFound) {
     BOOL& skip = state.skip[n];
     if (!onMedia[n] && !preloaded[n]) skip = TRUE;
     else if (n == 5) skip = preloaded[5] || state.languageFolder[5];
-    else if (IsZero(Numbered("IDO_APP", n, "_JAPANESE")) && language == japanese) skip = TRUE;
+    else if (IsZero(postinstall::SlotName("IDO_APP", n, "_JAPANESE")) && language == japanese) skip = TRUE;
     else if (n == 2 && IsZero("IDO_APP2_KOREAN") && language == korean) skip = TRUE;
-    else if (IsOne(Numbered("IDO_APP", n, "_COMBO_SHOW_ALL_TIME")))
+    else if (IsOne(postinstall::SlotName("IDO_APP", n, "_COMBO_SHOW_ALL_TIME")))
       skip = n == 1 ? preloaded[1] && (IsZero("IDO_BUNDLED_APPS_DIALOGS_FOR_PRELOAD") || IsOne("IDO_FOURINONE"))
                     : preloaded[n];
     else skip = state.languageFolder[n] || preloaded[n];

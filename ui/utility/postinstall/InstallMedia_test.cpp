@@ -46,21 +46,6 @@ TEST_F(InstallMediaTest, APathLongerThanTheSystemsLimitNamesNothing) {
   EXPECT_FALSE(CInstallBackendWizardSheet::SearchDirectory("missing.tag", "C:\\short\\"));
 }
 
-// The edition of five applications, all on the media's drive D.
-std::vector<Option> FiveApplications() {
-  std::vector<Option> options{number("IDO_BUNDLED_APPS", 1)};
-  for (int n = 1; n <= 5; ++n) {
-    const std::string k = std::to_string(n);
-    options.push_back(number("IDO_APP" + k, 1));
-    options.push_back(text("IDO_APP" + k + "KEYNAME", "App" + k));
-    options.push_back(text("IDO_BUNDLED_APP" + k + "_PATH", "Apps\\App" + k + "\\"));
-    options.push_back(text("IDO_BUNDLED_APP" + k + "_DIRNAME", "App" + k + "Mark"));
-    if (n < 5) options.push_back(number("IDO_APP" + k + "_JAPANESE", 1));
-  }
-  options.push_back(number("IDO_APP2_KOREAN", 1));
-  return options;
-}
-
 TEST_F(InstallMediaTest, EachApplicationIsOnTheMediaPreloadedOrSkipped) {
   struct Case {
     const char* what;
@@ -135,7 +120,7 @@ TEST_F(InstallMediaTest, EachApplicationIsOnTheMediaPreloadedOrSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Afresh();
-    std::vector<Option> options = FiveApplications();
+    std::vector<Option> options = postinstall::testing::FiveApplications();
     options.insert(options.end(), c.extra.begin(), c.extra.end());
     Edition(options);
     Language(c.language);

@@ -6,15 +6,15 @@
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/CSelectLanguage.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 namespace {
 
-CString ResourceString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
 
 struct NameRule {
   UINT display;

@@ -5,6 +5,7 @@
 #include "platform/files/files.h"
 #include "ui/util/ShortcutCreation.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/postinstall/ProgramLaunch.h"
 #include "ui/utility/window/CXKUTabDlg.h"
@@ -12,16 +13,11 @@
 
 namespace {
 
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-CString ResourceString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
+
 CString SystemFolder() {
   char folder[MAX_PATH] = {};
   GetSystemDirectoryA(folder, sizeof folder);

@@ -4,24 +4,17 @@
 // answers say, and the registration reminders learn the install date.
 #include "ui/util/ShortcutCreation.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
+#include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/ProgramLaunch.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 namespace {
 
-bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
-bool IsZero(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(0)) != FALSE; }
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-CString ResourceString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+using postinstall::IsOne;
+using postinstall::IsZero;
+using postinstall::Option;
+using postinstall::ResourceString;
 
 // Starts `program` with the arguments of `argumentText` (split as the
 // program would split them).

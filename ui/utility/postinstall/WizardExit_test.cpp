@@ -97,14 +97,7 @@ class WizardExitTest : public postinstall::testing::PostInstallTest {
   // of them are recorded.
   std::vector<std::string> Runs(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(WaitForSingleObject(runs_, 20000), WAIT_OBJECT_0);
-    std::vector<std::string> runs;
-    std::ifstream log(platform::rootPath() + "/program-runs.log");
-    for (std::string line; std::getline(log, line);) {
-      for (char& c : line)
-        if (c == '\t') c = '|';
-      runs.push_back(line);
-    }
-    return runs;
+    return postinstall::testing::ProgramRuns();
   }
   static bool InstallTimeWritten() {
     HKEY key = nullptr;

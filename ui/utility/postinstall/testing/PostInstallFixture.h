@@ -6,10 +6,13 @@
 
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +67,57 @@ inline std::string LinksIn(int csidl) {
   while (FindNextFileA(find, &found));
   FindClose(find);
   return names;
+}
+
+// The edition of five applications, each with its key name, installer
+// folder "Apps\AppN\" and marker "AppNMark", none barred by the Japanese
+// or Korean rules.
+inline std::vector<Option> FiveApplications() {
+  std::vector<Option> options{number("IDO_BUNDLED_APPS", 1), number("IDO_APP2_KOREAN", 1)};
+  for (int n = 1; n <= 5; ++n) {
+    const std::string k = std::to_string(n);
+    options.push_back(number("IDO_APP" + k, 1));
+    options.push_back(text("IDO_APP" + k + "KEYNAME", "App" + k));
+    options.push_back(text("IDO_BUNDLED_APP" + k + "_PATH", "Apps\\App" + k + "\\"));
+    options.push_back(text("IDO_BUNDLED_APP" + k + "_DIRNAME", "App" + k + "Mark"));
+    if (n < 5) options.push_back(number("IDO_APP" + k + "_JAPANESE", 1));
+  }
+  return options;
+}
+
+// The runs of the program double, "program|argument|...", oldest first.
+inline std::vector<std::string> ProgramRuns() {
+  std::vector<std::string> runs;
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    for (char& c : line)
+      if (c == '\t') c = '|';
+    runs.push_back(line);
+  }
+  return runs;
+}
+
+// The marks of a running wizard: its mutex, and "Install Running" of the
+// printer's settings (2 when it cannot be read).
+inline bool InstallMutexHeld() {
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "PnqtInstallMutex");
+  if (!mutex) return false;
+  CloseHandle(mutex);
+  return true;
+}
+inline DWORD InstallRunning(const char* printer) {
+  CRegistry registry;
+  registry.SetFriendlyName(printer);
+  if (!registry.Open(nullptr, "XKU", 0, KEY_READ)) return 2;
+  DWORD value = 2;
+  DWORD size = sizeof value;
+  DWORD type = REG_DWORD;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "Install Running");
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  return value;
 }
 
 class PostInstallTest : public ::testing::Test {
