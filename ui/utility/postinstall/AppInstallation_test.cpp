@@ -13,6 +13,7 @@
 #include "ui/utility/postinstall/CSelectLanguage.h"
 #include "ui/utility/postinstall/testing/PostInstallFixture.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,47 @@ TEST_F(AppInstallationTest, TheSecondDiscIsAskedForAndItsApplicationsInstalledFr
   EXPECT_EQ(postinstall::testing::ProgramRuns(), (std::vector<std::string>{"D:\\Apps\\App1\\english\\setup.exe|/s",
                                                                            "D:\\Apps\\App2\\english\\setup.exe|/s"}));
   EXPECT_TRUE(g_bAppInstalled[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppInstallationTest, PreloadedApplicationsRunTheMakersCommandFromTheProductFolderOnly) {
+  Edition(options_);
+  postinstall::testing::SetMachineText("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                                       "C:\\Program Files");
+  File("C:\\Program Files\\Maker\\setup.exe");
+  File("C:\\Maker\\setup.exe");
+  Preload("[Apps]\nApp3=C:\\Program Files\\Maker\\setup.exe /q\nApp4=C:\\Maker\\setup.exe /q\n");
+  FindMedia();
+  ASSERT_TRUE(g_PostInstall.preloadedApps);
+  CSelectLanguage installer;
+  installer.InstallBundledApplications();
+  EXPECT_EQ(postinstall::testing::ProgramRuns(), std::vector<std::string>{"C:\\Program Files\\Maker\\setup.exe|/q"});
+  EXPECT_TRUE(g_bAppInstalled[3]);
+  EXPECT_FALSE(g_bAppInstalled[4]);
+  EXPECT_EQ(Record("App3Mark"), "");
+}
+
+TEST_F(AppInstallationTest, KoreanTextRecognitionWithoutItsPackageLaunchesNothing) {
+  std::vector<Option> options = options_;
+  for (Option option :
+       {number("IDO_AIO_FAMILY", 1), number("IDO_BUNDLED_APP2_SPECIALPARAMS", 1),
+        text("IDO_BUNDLED_APP2_DIRECTORY_FOR_KOREAN", "Kor"), text("IDO_BUNDLED_APP2_NAME_FOR_KOREAN", "setup.exe")})
+    options.push_back(option);
+  Edition(options);
+  Language("korean");
+  FirstDisc("2");
+  ASSERT_TRUE(cd.insert("PNQT_CD1"));
+  std::strcpy(g_szMediaRootPath, "D:\\");
+  g_PostInstall.languageName = "korean";
+  g_PostInstall.appAvailable[2] = TRUE;
+  g_PostInstall.appsOnMedia = TRUE;
+  CSelectLanguage installer;
+  EXPECT_EQ(installer.InstallApp2(), 0);
+  EXPECT_TRUE(postinstall::testing::ProgramRuns().empty());
+  EXPECT_FALSE(g_bAppInstalled[2]);
 }
 
 }  // namespace
