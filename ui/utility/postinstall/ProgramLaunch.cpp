@@ -33,10 +33,14 @@ bool IsFile(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Keeps the thread's windows answering while the program runs.
+// Keeps the thread's windows answering while the program runs, their
+// dialog keys included (the library's pre-translation, as the host's loop
+// reaches it).
 void PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->PreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
