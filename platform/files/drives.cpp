@@ -1,13 +1,17 @@
 // The drives of the root: each folder "drive_<letter>" of the root is a
 // drive (drive C always is). What kind of drive a letter is comes from the
 // root's setting "drivetypes" ("d=cdrom,e=removable,f=remote"); a drive
-// not named there is a fixed disk.
+// not named there is a fixed disk. A CD drive holds a disc while the
+// setting "volumes" names its volume ("d=PNQT_CD1"); tests put the disc's
+// files into the folder with it and take them out again when it goes.
 #include "platform/files/files.h"
 #include "platform/files/paths.h"
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -55,3 +59,69 @@ UINT GetDriveTypeA(LPCSTR rootPathName) {
   }
   return DRIVE_FIXED;
 }
+
+namespace {
+
+// The name the root's setting "volumes" gives the drive of `letter` (lower
+// case), empty when it names none.
+std::string volumeName(char letter) {
+  std::istringstream volumes(platform::rootSetting("volumes"));
+  for (std::string each; std::getline(volumes, each, ',');)
+    if (each.size() >= 2 && std::tolower(static_cast<unsigned char>(each[0])) == letter && each[1] == '=')
+      return each.substr(2);
+  return {};
+}
+
+// Copies `text` with its NUL into a buffer of `size`; false when it does
+// not fit. A null buffer asks for nothing.
+bool copyOut(const std::string& text, LPSTR buffer, DWORD size) {
+  if (!buffer) return true;
+  if (size < text.size() + 1) return false;
+  text.copy(buffer, text.size());
+  buffer[text.size()] = '\0';
+  return true;
+}
+
+std::atomic<UINT> g_errorMode{0};
+
+}  // namespace
+
+BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
+                           LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength, LPDWORD fileSystemFlags,
+                           LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize) {
+  if (!rootPathName || std::strlen(rootPathName) != 3 || rootPathName[1] != ':' || rootPathName[2] != '\\' ||
+      !std::isalpha(static_cast<unsigned char>(rootPathName[0]))) {
+    SetLastError(ERROR_INVALID_NAME);
+    return FALSE;
+  }
+  const UINT type = GetDriveTypeA(rootPathName);
+  if (type == DRIVE_NO_ROOT_DIR) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(rootPathName[0])));
+  const std::string name = volumeName(letter);
+  if (type == DRIVE_CDROM && name.empty()) {
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  const std::string fileSystem = type == DRIVE_CDROM ? "CDFS" : "NTFS";
+  if (!copyOut(name, volumeNameBuffer, volumeNameSize) ||
+      !copyOut(fileSystem, fileSystemNameBuffer, fileSystemNameSize)) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return FALSE;
+  }
+  if (volumeSerialNumber) {
+    // FNV-1a of the letter and the name: a new disc in the drive gives a
+    // new number, the same disc the same one.
+    DWORD hash = 2166136261u;
+    for (char c : std::string(1, letter) + name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    *volumeSerialNumber = hash;
+  }
+  if (maximumComponentLength) *maximumComponentLength = 255;
+  if (fileSystemFlags) *fileSystemFlags = type == DRIVE_CDROM ? 0x00080000u /* read-only volume */ : 0x00000003u;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+UINT SetErrorMode(UINT mode) { return g_errorMode.exchange(mode); }

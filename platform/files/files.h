@@ -138,8 +138,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_AT
 // the file pointer moves past the bytes transferred.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped);
-BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inSize, LPVOID outBuffer,
-                     DWORD outSize, LPDWORD bytesReturned, LPOVERLAPPED overlapped);
+BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inSize, LPVOID outBuffer, DWORD outSize,
+                     LPDWORD bytesReturned, LPOVERLAPPED overlapped);
 // Cancels the pending operations the calling thread started on the handle.
 BOOL CancelIo(HANDLE file);
 // Pending and not waiting: ERROR_IO_INCOMPLETE.
@@ -225,6 +225,25 @@ inline constexpr UINT DRIVE_FIXED = 3;
 inline constexpr UINT DRIVE_REMOTE = 4;
 inline constexpr UINT DRIVE_CDROM = 5;
 inline constexpr UINT DRIVE_RAMDISK = 6;
+
+// The volume of a drive root ("X:\\"): its name from the root's setting
+// "volumes" ("d=PNQT_CD1,c=SYSTEM"), a serial number made from the letter
+// and the name, 255 as the longest name part, and "CDFS" on a CD drive,
+// "NTFS" elsewhere. A CD drive whose volume has no name holds no disc:
+// ERROR_NOT_READY. A letter that is no drive: ERROR_PATH_NOT_FOUND; a
+// root that is not "X:\\": ERROR_INVALID_NAME; a buffer too small for its
+// text: ERROR_BAD_LENGTH. Null outputs are skipped.
+BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
+                           LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength, LPDWORD fileSystemFlags,
+                           LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
+
+// The process's error mode (which system error boxes are not shown); the
+// layer shows none either way, the value is kept for callers that read it
+// back. Answers the mode before.
+UINT SetErrorMode(UINT mode);
+inline constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
+inline constexpr UINT SEM_NOGPFAULTERRORBOX = 0x0002;
+inline constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
 
 // --------------------------------------------------------- INI profiles
 

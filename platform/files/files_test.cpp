@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/io.h"
+#include "platform/files/testing/CdDrive.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 
@@ -428,7 +429,8 @@ TEST(FileSharing, DeleteOnClose) {
   HANDLE file = open("C:\\gone.tmp", GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   HANDLE duplicate = nullptr;
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS));
+  ASSERT_TRUE(
+      DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS));
   CloseHandle(file);
   EXPECT_NE(GetFileAttributesA("C:\\gone.tmp"), INVALID_FILE_ATTRIBUTES);  // one handle still open
   CloseHandle(duplicate);
@@ -588,8 +590,9 @@ TEST(CopyMoveDelete, ARestartReplaysTheRecordedMovesAndTheRenameLinesOfWinInit) 
   ASSERT_TRUE(MoveFileExA("C:\\kept", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
   ASSERT_TRUE(MoveFileExA("C:\\new.dll", "C:\\installed.dll", MOVEFILE_DELAY_UNTIL_REBOOT));
   ASSERT_TRUE(MoveFileExA("C:\\missing.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
-  ASSERT_TRUE(writeText("C:\\WINDOWS\\WinInit.Ini",
-                        "[Settings]\r\nkeep=1\r\n[rename]\r\nNUL=C:\\old9x.dll\r\nC:\\target9x.dll=C:\\moved9x.dll\r\n"));
+  ASSERT_TRUE(
+      writeText("C:\\WINDOWS\\WinInit.Ini",
+                "[Settings]\r\nkeep=1\r\n[rename]\r\nNUL=C:\\old9x.dll\r\nC:\\target9x.dll=C:\\moved9x.dll\r\n"));
 
   EXPECT_EQ(platform::replayRestartFileOperations(), 5);
   EXPECT_EQ(GetFileAttributesA("C:\\gone"), INVALID_FILE_ATTRIBUTES);
@@ -635,14 +638,10 @@ TEST(CopyMoveDelete, DeleteAndFolders) {
     const char* path;
     DWORD error;
   } const refused[] = {
-      {RemoveDirectoryA, "C:\\d", ERROR_DIR_NOT_EMPTY},
-      {RemoveDirectoryA, "C:\\none", ERROR_FILE_NOT_FOUND},
-      {RemoveDirectoryA, "C:\\d\\f.txt", ERROR_DIRECTORY},
-      {RemoveDirectoryA, "C:\\", ERROR_ACCESS_DENIED},
-      {DeleteFileA, "C:\\d", ERROR_ACCESS_DENIED},
-      {DeleteFileA, "C:\\d\\none", ERROR_FILE_NOT_FOUND},
-      {DeleteFileA, "C:\\none\\none", ERROR_PATH_NOT_FOUND},
-      {DeleteFileA, nullptr, ERROR_INVALID_PARAMETER},
+      {RemoveDirectoryA, "C:\\d", ERROR_DIR_NOT_EMPTY},      {RemoveDirectoryA, "C:\\none", ERROR_FILE_NOT_FOUND},
+      {RemoveDirectoryA, "C:\\d\\f.txt", ERROR_DIRECTORY},   {RemoveDirectoryA, "C:\\", ERROR_ACCESS_DENIED},
+      {DeleteFileA, "C:\\d", ERROR_ACCESS_DENIED},           {DeleteFileA, "C:\\d\\none", ERROR_FILE_NOT_FOUND},
+      {DeleteFileA, "C:\\none\\none", ERROR_PATH_NOT_FOUND}, {DeleteFileA, nullptr, ERROR_INVALID_PARAMETER},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(c.call(c.path)) << (c.path ? c.path : "null");
@@ -808,9 +807,9 @@ TEST(Devices, DevicePathsAreToldFromLongFilePaths) {
   struct {
     const char* path;
     bool device;
-  } const cases[] = {{"\\\\.\\COM1", true},           {"\\\\?\\usb#vid_04b8&pid_0001#1#{a5dcbf10}", true},
-                     {"//./pipe/x", true},            {"\\\\?\\C:\\x", false},
-                     {"C:\\x", false},                {"\\\\server\\share", false},
+  } const cases[] = {{"\\\\.\\COM1", true}, {"\\\\?\\usb#vid_04b8&pid_0001#1#{a5dcbf10}", true},
+                     {"//./pipe/x", true},  {"\\\\?\\C:\\x", false},
+                     {"C:\\x", false},      {"\\\\server\\share", false},
                      {"\\\\.", false}};
   for (const auto& c : cases) EXPECT_EQ(platform::isDevicePath(c.path), c.device) << c.path;
 }
@@ -836,4 +835,92 @@ TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
                {"F:\\", DRIVE_NO_ROOT_DIR},
                {"\\\\server\\share\\", DRIVE_NO_ROOT_DIR}};
   for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
+}
+
+namespace {
+
+struct Volume {
+  BOOL ok = FALSE;
+  DWORD error = 0;
+  std::string name;
+  std::string fileSystem;
+  DWORD serial = 0;
+};
+
+Volume volumeOf(const char* root, DWORD nameSize = 64, DWORD fileSystemSize = 16) {
+  Volume result;
+  char name[64] = "unchanged";
+  char fileSystem[16] = "unchanged";
+  DWORD longest = 0;
+  DWORD flags = 0;
+  result.ok = GetVolumeInformationA(root, name, nameSize, &result.serial, &longest, &flags, fileSystem, fileSystemSize);
+  result.error = GetLastError();
+  if (result.ok) {
+    result.name = name;
+    result.fileSystem = fileSystem;
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(Drives, ACdDriveIsNotReadyUntilADiscIsInsertedAndShowsThatDiscsNameAndFiles) {
+  platform::testing::CdDrive cd('d');
+  {
+    std::FILE* file = std::fopen((cd.discFolder("PNQT_CD1") + "/setup.ini").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  EXPECT_EQ(GetDriveTypeA("D:\\"), DRIVE_CDROM);
+  Volume empty = volumeOf("D:\\");
+  EXPECT_FALSE(empty.ok);
+  EXPECT_EQ(empty.error, ERROR_NOT_READY);
+  EXPECT_EQ(GetFileAttributesA("D:\\setup.ini"), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_TRUE(cd.insert("PNQT_CD1"));
+  Volume first = volumeOf("d:\\");
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.name, "PNQT_CD1");
+  EXPECT_EQ(first.fileSystem, "CDFS");
+  EXPECT_NE(GetFileAttributesA("D:\\setup.ini"), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_TRUE(cd.insert("PNQT_CD2"));
+  Volume second = volumeOf("D:\\");
+  ASSERT_TRUE(second.ok);
+  EXPECT_EQ(second.name, "PNQT_CD2");
+  EXPECT_NE(second.serial, first.serial);
+  EXPECT_EQ(GetFileAttributesA("D:\\setup.ini"), INVALID_FILE_ATTRIBUTES);
+
+  cd.eject();
+  EXPECT_EQ(volumeOf("D:\\").error, ERROR_NOT_READY);
+  ASSERT_TRUE(cd.insert("PNQT_CD1"));
+  EXPECT_EQ(volumeOf("D:\\").serial, first.serial);
+}
+
+TEST(Drives, VolumeInformationRefusesBadRootsAndShortBuffers) {
+  Volume fixed = volumeOf("C:\\");
+  ASSERT_TRUE(fixed.ok);
+  EXPECT_EQ(fixed.name, "");
+  EXPECT_EQ(fixed.fileSystem, "NTFS");
+  const struct {
+    const char* root;
+    DWORD nameSize;
+    DWORD fileSystemSize;
+    DWORD error;
+  } cases[] = {
+      {"Q:\\", 64, 16, ERROR_PATH_NOT_FOUND},  {"C:", 64, 16, ERROR_INVALID_NAME},
+      {"C:\\x\\", 64, 16, ERROR_INVALID_NAME}, {"", 64, 16, ERROR_INVALID_NAME},
+      {"C:\\", 64, 4, ERROR_BAD_LENGTH},
+  };
+  for (const auto& c : cases) {
+    Volume result = volumeOf(c.root, c.nameSize, c.fileSystemSize);
+    EXPECT_FALSE(result.ok) << c.root;
+    EXPECT_EQ(result.error, c.error) << c.root;
+  }
+  EXPECT_FALSE(GetVolumeInformationA(nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0));
+}
+
+TEST(Drives, TheErrorModeAnswersTheModeBefore) {
+  const UINT before = SetErrorMode(SEM_FAILCRITICALERRORS);
+  EXPECT_EQ(SetErrorMode(before), SEM_FAILCRITICALERRORS);
 }

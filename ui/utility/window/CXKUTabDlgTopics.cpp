@@ -120,20 +120,25 @@ void CXKUTabDlg::NotReadyCheck() {
 }
 
 int CXKUTabDlg::PostInstallEntry(int topic, bool silent) {
+  // The wizard reads the suppression while it is made.
+  if (silent && topic == 400) m_bShowPostInstallDialogs = 0;
   auto* wizard = new CInstallBackendWizardSheet(topic, nullptr);
   m_pInstallWizard = wizard;
   wizard->Track(m_pInstallWizard);
   wizard->NoTabs();
+  if (!wizard->CreateModeless(!silent)) {
+    // No page for this printer: the topic ends without a window.
+    delete wizard;
+    ExitXKU(kCloserPostInstall);
+    return 0;
+  }
+  wizard->SaveJobStatusDefaults();
   if (silent) {
-    m_bShowPostInstallDialogs = topic == 400 ? 0 : m_bShowPostInstallDialogs;
-    wizard->CreateModeless(false);
-    wizard->SaveJobStatusDefaults();
     m_bSilentPostInstall = 1;
+    // The closing page's finish ends the hidden wizard.
     wizard->OnCheckChanged();
     return 0;
   }
-  wizard->CreateModeless(true);
-  wizard->SaveJobStatusDefaults();
   return 1;
 }
 

@@ -105,9 +105,6 @@ void CXKUChildSheet::PostNcDestroy() {
 CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
     : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
 
-CInstallBackendWizardSheet::CInstallBackendWizardSheet(int topic, CWnd*)
-    : CXKUChildSheet(6907, 1, kCloserPostInstall), m_nTopic(topic) {}
-
 CCatsWizardSheet::CCatsWizardSheet() : CXKUChildSheet(6909, 2, kCloserCatsWizard) {}
 
 CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(6084, kCloserServiceTag) {}

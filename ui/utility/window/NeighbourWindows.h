@@ -1,7 +1,8 @@
 // The least forms of the wizards and dialogs that the utility window
 // starts but that come with later work: the cartridge and alignment
-// wizards and their dialogs, the post-install wizard and its notices, and
-// the window's own reminder, DIZO, media and printer-chooser dialogs. Each
+// wizards and their dialogs, the post-install wizard's notices, and
+// the window's own reminder, DIZO, media and printer-chooser dialogs (the
+// post-install wizard itself lives in ui/utility/postinstall). Each
 // is a window of its own template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work;
@@ -13,6 +14,7 @@
 #include "ui/util/CWizardSheet.h"
 #include "ui/utility/wizards/CAlignWizardSheet.h"
 #include "ui/utility/wizards/CCartInstallDlg.h"
+#include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 
 #include <functional>
 
@@ -90,16 +92,6 @@ class CCartVerificationSheet : public CXKUChildSheet {
   // The first-page flags of the standard and the all-in-one first page.
   BYTE m_bFirstPageFlag = 1;
   BYTE m_bAioFirstPageFlag = 1;
-};
-
-class CInstallBackendWizardSheet : public CXKUChildSheet {
- public:
-  CInstallBackendWizardSheet(int topic, CWnd* parent);
-  void SaveJobStatusDefaults() { m_bJobStatusDefaultsSaved = TRUE; }
-  void OnCheckChanged() { m_bChecksPassed = TRUE; }
-  int m_nTopic;
-  BOOL m_bJobStatusDefaultsSaved = FALSE;
-  BOOL m_bChecksPassed = FALSE;
 };
 
 class CCatsWizardSheet : public CXKUChildSheet {

@@ -161,7 +161,7 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       {201, 2, "", 0, {6}},
       {304, 2, "Align the cartridges", 1, {1, 7}},
       {305, 2, "Clean and test", 1, {1, 7}},
-      {412, 2, "Finish the installation", 1, {}},
+      {412, 2, "Printer software setup", 1, {}},
       {600, 2, "Registration", 1, {}},
       {601, 2, "Registration reminder", 1, {}},
       {651, 2, "Usage data", 1, {}},

@@ -1,0 +1,189 @@
+#include "ui/utility/postinstall/ProgramLaunch.h"
+
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace postinstall {
+
+namespace {
+
+// An installer may run for a long while; a wait never outlasts half an
+// hour.
+DWORD g_waitBound = 30 * 60 * 1000;
+
+HANDLE CancelEvent() {
+  static HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Keeps the thread's windows answering while the program runs, their
+// dialog keys included (the library's pre-translation, as the host's loop
+// reaches it).
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace
+
+CString ProgramFilesFolder() {
+  // Read only: a user without administrator rights reads it all the same.
+  CRegistry registry;
+  if (!registry.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ)) return {};
+  char folder[MAX_PATH] = {};
+  DWORD size = sizeof folder - 1;
+  DWORD type = REG_SZ;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(folder), &size, &type, "ProgramFilesDir");
+  } catch (CRegistryException* error) {
+    g_XkuSpy.OutputData(CString("Could not read ProgramFilesDir from registry"));
+    error->Delete();
+    folder[0] = '\0';
+  }
+  try {
+    registry.Close();
+  } catch (CRegistryException* error) {
+    g_XkuSpy.OutputData(CString("Could not close registry"));
+    error->Delete();
+  }
+  return type == REG_SZ || type == REG_EXPAND_SZ ? CString(folder) : CString();
+}
+
+std::vector<std::string> AllowedProgramFolders() {
+  std::vector<std::string> folders;
+  const CString programFiles = ProgramFilesFolder();
+  if (!programFiles.IsEmpty()) folders.emplace_back(static_cast<LPCSTR>(programFiles));
+  if (g_szMediaRootPath[0] != '\0') folders.emplace_back(g_szMediaRootPath);
+  return folders;
+}
+
+bool LiesBelow(const std::string& path, const std::vector<std::string>& folders) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+  // No part may step out of its folder.
+  std::string part;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      if (part == "." || part == "..") return false;
+      part.clear();
+    } else {
+      part += path[i];
+    }
+  }
+  const std::string lowered = Lower(path);
+  for (std::string folder : folders) {
+    if (folder.empty()) continue;
+    if (folder.back() != '\\') folder += '\\';
+    folder = Lower(folder);
+    if (lowered.size() > folder.size() && lowered.compare(0, folder.size(), folder) == 0) return true;
+  }
+  return false;
+}
+
+bool SplitProgramLine(const std::string& line, ProgramCommand& command) {
+  const std::vector<std::string> folders = AllowedProgramFolders();
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  std::string rest;
+  if (line[start] == '"') {
+    const std::size_t end = line.find('"', start + 1);
+    if (end == std::string::npos) return false;
+    command.program = line.substr(start + 1, end - start - 1);
+    rest = line.substr(end + 1);
+    if (!IsFile(command.program) || !LiesBelow(command.program, folders)) return false;
+  } else {
+    bool found = false;
+    for (std::size_t end = line.find_first_of(" \t", start);; end = line.find_first_of(" \t", end + 1)) {
+      const std::string candidate = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (IsFile(candidate) && LiesBelow(candidate, folders)) {
+        command.program = candidate;
+        rest = end == std::string::npos ? std::string() : line.substr(end);
+        found = true;
+        break;
+      }
+      if (end == std::string::npos) break;
+    }
+    if (!found) return false;
+  }
+  // The arguments by the rules the started program splits them with.
+  command.arguments = platform::splitCommandLine("x " + rest);
+  command.arguments.erase(command.arguments.begin());
+  return true;
+}
+
+int Launch(const ProgramCommand& command, bool wait) {
+  std::string line = platform::quoteArgument(command.program);
+  for (const std::string& argument : command.arguments) line += " " + platform::quoteArgument(argument);
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(command.program.c_str(), buffer.data(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
+    g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
+    g_XkuSpy.OutputData(0);
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  if (!wait) {
+    CloseHandle(process.hProcess);
+    g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
+    g_XkuSpy.OutputData(1);
+    return -1;
+  }
+  HANDLE cancel = CancelEvent();
+  ResetEvent(cancel);
+  const HANDLE handles[] = {process.hProcess, cancel};
+  const DWORD started = GetTickCount();
+  int result = 0;
+  for (;;) {
+    const DWORD spent = GetTickCount() - started;
+    if (spent >= g_waitBound) {
+      g_XkuSpy.OutputData(CString("Launch Program(): the program outlived the wait"));
+      break;
+    }
+    const DWORD answer = MsgWaitForMultipleObjects(2, handles, FALSE, g_waitBound - spent, QS_ALLINPUT);
+    if (answer == WAIT_OBJECT_0) {
+      result = 1;
+      break;
+    }
+    if (answer == WAIT_OBJECT_0 + 1) {
+      g_XkuSpy.OutputData(CString("Launch Program(): the wait was cancelled"));
+      break;
+    }
+    if (answer == WAIT_OBJECT_0 + 2) PumpMessages();
+    else if (answer != WAIT_TIMEOUT) break;
+  }
+  CloseHandle(process.hProcess);
+  g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
+  g_XkuSpy.OutputData(result);
+  return result;
+}
+
+DWORD ProgramWaitBound() { return g_waitBound; }
+void SetProgramWaitBound(DWORD milliseconds) { g_waitBound = milliseconds; }
+void CancelProgramWait() { SetEvent(CancelEvent()); }
+
+}  // namespace postinstall
