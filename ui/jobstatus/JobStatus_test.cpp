@@ -5,8 +5,10 @@
 // person sees and answers them.
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/shell/shell.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -113,7 +115,7 @@ class JobStatusTest : public ::testing::Test {
   int init(INT jobType = 1, INT totalPages = 10, INT totalCopies = 2, INT labelKind = 1, LPCSTR doc = "Report.doc",
            INKINFO* inkRecord = nullptr, INT seconds = 0) {
     return host.onHostThread([&] {
-      return host.entry<Init>("JSWInit")(kPrinter, doc, jobType, 1, totalPages, 1, totalCopies,
+      return host.entry<Init>("JSWInit")(printer.c_str(), doc, jobType, 1, totalPages, 1, totalCopies,
                                          inkRecord ? inkRecord : &ink, labelKind, seconds,
                                          &HostDouble::callbackWithCode);
     });
@@ -156,6 +158,7 @@ class JobStatusTest : public ::testing::Test {
 
   HostDouble host{"pnqtjsw.dll", "JSWFilterDllMsg"};
   UiDriver ui;
+  std::string printer = kPrinter;
   INKINFO ink = fullInk();
   std::thread runner;
 };
@@ -713,6 +716,96 @@ TEST_F(JobStatusTest, TheInkPromptEndsInOneOfThreeWaysAndOnlyClosingItTellsTheHo
     EXPECT_TRUE(ui.waitUntilGone(prompt));
     EXPECT_EQ(callsSince(before), c.callbacks) << c.code << " " << c.answer;
   }
+}
+
+// The ink prompt's two choices start the status alert program, which here
+// records how it was started.
+class StatusProgramStartTest : public JobStatusTest {
+ protected:
+  void SetUp() override {
+    JobStatusTest::SetUp();
+    ASSERT_TRUE(
+        platform::registerProgram("pnqtpswx.exe", platform::testing::programFolder() + "/jobstatus_start_recorder"));
+    ran_ = CreateSemaphoreA(nullptr, 0, 100, "JobStatusStartRecorder");
+    ASSERT_NE(ran_, nullptr);
+  }
+  void TearDown() override {
+    JobStatusTest::TearDown();
+    CloseHandle(ran_);
+  }
+
+  // Opens the ink prompt of `code` and answers it by `choice` as a person does.
+  void answerInkPrompt(INT code, int choice) {
+    promptInBackground(code);
+    HWND prompt = ui.waitFor(Query::ofText("Ink levels"));
+    ASSERT_NE(prompt, nullptr) << code;
+    ASSERT_TRUE(ui.click(ui.child(prompt, choice))) << code << " " << choice;
+    finishPrompt();
+    EXPECT_TRUE(ui.waitUntilGone(prompt));
+  }
+  // Every start recorded so far: the path, then each argument.
+  static std::vector<std::vector<std::string>> recordedStarts() {
+    std::ifstream in(platform::rootPath() + "/started.log");
+    std::vector<std::vector<std::string>> starts(1);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) starts.emplace_back();
+      else starts.back().push_back(line);
+    }
+    starts.pop_back();
+    return starts;
+  }
+  // The program beside the library, where the status alert program lies.
+  std::string programBesideLibrary() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(host.library(), path, sizeof path);
+    const std::string full(path, length);
+    return full.substr(0, full.find_last_of('\\') + 1) + "pnqtpswx.exe";
+  }
+
+  HANDLE ran_ = nullptr;
+};
+
+// Kind, choice and printer -> the page the status program opens, the printer
+// name reaching it as one argument whatever switches it seems to hold.
+TEST_F(StatusProgramStartTest, EachInkPromptChoiceStartsTheStatusProgramBesideTheLibraryOnItsPageForThePrinter) {
+  struct Case {
+    INT code;
+    int choice;
+    const char* printer;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {7, IDOK, "Office Printer", "/T=316"},
+      {7, 1051, "Office Printer", "/T=314"},
+      {8, IDOK, "Lab 2 /T=999 /L=x", "/T=315"},
+      {8, 1007, "Desk 'B' 100% & co", "/T=313"},
+  };
+  std::vector<std::vector<std::string>> expected;
+  for (const Case& c : cases) {
+    printer = c.printer;
+    ASSERT_EQ(init(), 1) << c.printer;
+    answerInkPrompt(c.code, c.choice);
+    ASSERT_EQ(WaitForSingleObject(ran_, 30000), WAIT_OBJECT_0) << c.code << " " << c.choice;
+    expected.push_back({programBesideLibrary(), std::string("/F=") + c.printer, c.topic, "/L=a"});
+    EXPECT_EQ(recordedStarts(), expected) << c.code << " " << c.choice;
+  }
+}
+
+TEST_F(StatusProgramStartTest, APrinterNameWithAQuoteStartsNothingAndTheNextJobsPrinterStillStarts) {
+  printer = "Lab \"B\" /T=999";
+  ASSERT_EQ(init(), 1);
+  answerInkPrompt(7, IDOK);
+  answerInkPrompt(8, 1007);
+  EXPECT_TRUE(host.calls().empty());
+  // A job of a plain printer afterwards starts the program once: the
+  // refused answers left no start behind it.
+  printer = kPrinter;
+  ASSERT_EQ(init(), 1);
+  answerInkPrompt(7, IDOK);
+  ASSERT_EQ(WaitForSingleObject(ran_, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(recordedStarts(),
+            (std::vector<std::vector<std::string>>{{programBesideLibrary(), "/F=Office Printer", "/T=316", "/L=a"}}));
+  EXPECT_EQ(WaitForSingleObject(ran_, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
 TEST_F(JobStatusTest, PromptCodesWithoutAPromptShowOnlyTheirErrorOrNothing) {
