@@ -1,6 +1,6 @@
 // The least form of the utility window's pages whose content comes with
 // later work (printer features, troubleshooting, ink cartridges or tanks,
-// contact information, advanced): the page's template with its title, the
+// advanced): the page's template with its title, the
 // white skin, and the keys every utility page shares.
 #pragma once
 
@@ -37,10 +37,6 @@ class CXKUInkCartridgePage : public CXKUPendingPage {
 class CXKUInkTanksPage : public CXKUPendingPage {
  public:
   CXKUInkTanksPage() : CXKUPendingPage(6075) {}
-};
-class CXKUContactInfoPage : public CXKUPendingPage {
- public:
-  CXKUContactInfoPage() : CXKUPendingPage(6076) {}
 };
 class CXKUAdvancedPage : public CXKUPendingPage {
  public:

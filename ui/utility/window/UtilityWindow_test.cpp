@@ -92,13 +92,18 @@ class UtilityWindowTest : public ::testing::Test {
   }
   HWND utilityWindow() { return ui.waitFor(Query::ofText(kCaption)); }
   HWND windowOf(const std::string& caption) { return ui.waitFor(Query::ofText(caption)); }
-  // The text of a control of the visible page that holds it.
+  // A control of the home page (other pages use the same numbers).
+  HWND homeControl(HWND window, int id) {
+    HWND status = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
+    HWND page = status ? GetParent(status) : window;
+    return ui.find(Query::ofClass("Static").in(page).withId(id).includingHidden());
+  }
   std::string homeText(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    HWND control = homeControl(window, id);
     return control ? ui.text(control) : std::string("<none>");
   }
   bool homeShows(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(window).withId(id).includingHidden());
+    HWND control = homeControl(window, id);
     return control && ui.isVisible(control);
   }
   // The title of the page shown: each page's first text.
@@ -436,7 +441,7 @@ TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow)
       EXPECT_EQ(galleryPicture(window, "utility-home-order-buttons"), std::vector<std::string>{});
     }
     const std::size_t before = host.calls().size();
-    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(window).withId(c.close))));
+    ASSERT_TRUE(ui.click(homeControl(window, c.close)));
     EXPECT_TRUE(ui.waitUntilGone(window)) << c.option;
     EXPECT_TRUE(host.waitForCalls(before + 1));
     EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << c.option;

@@ -1,0 +1,264 @@
+// The utility window's contact and advanced pages as a person uses them:
+// the library loaded by name by a host double, the window opened on the
+// page by its topic, links and buttons clicked; what the shell was asked to
+// open, what the registry holds and which programs started are checked.
+#include "platform/files/files.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/HostRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using NoArguments = INT (*)();
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kCaption = "Printer Utility - Office Printer";
+constexpr int kContactTopic = 104;
+constexpr int kAdvancedTopic = 105;
+
+void SetLocale(const char* locale) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                 static_cast<DWORD>(std::strlen(locale) + 1));
+  RegCloseKey(key);
+}
+
+std::string SystemFolder() {
+  char system[MAX_PATH] = {};
+  ::GetSystemDirectoryA(system, sizeof system);
+  return system;
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t end = folder.find('\\', 3); end != std::string::npos; end = folder.find('\\', end + 1))
+    ::CreateDirectoryA(folder.substr(0, end).c_str(), nullptr);
+}
+
+class SettingsPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.loaded());
+    SetLocale("00000409");
+    port.iPortType = 3;
+    std::strcpy(port.SerialNumber, "SN-0042");
+    ink.InkStyle = 2;
+    ink.InkPercent1 = 60;
+    ink.InkPercent2 = 40;
+    ink.iLogCartID1 = 48;
+    ink.iLogCartID2 = 80;
+    status.iStatus = 1;
+    status.lpInk = &ink;
+    status.lpAlign = &align;
+    status.lpStatusError = &error;
+    platform::shell::clearRequests();
+  }
+  void TearDown() override { terminate(); }
+  int init(int topic) {
+    return host.onHostThread(
+        [&] { return host.entry<InitFunction>("XKUInit")(kPrinter, topic, &status, &port, &HostDouble::callback); });
+  }
+  int terminate() {
+    return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
+  HWND openOn(int topic) {
+    if (init(topic) != 1) return nullptr;
+    return ui.waitFor(Query::ofText(kCaption));
+  }
+  // A control of the page that shows (pages share control numbers).
+  HWND control(HWND window, int id) {
+    for (HWND found : ui.children(window)) {
+      if (!ui.isVisible(found)) continue;
+      if (HWND inner = ui.find(Query::ofClass("Static").in(found).withId(id).includingHidden())) return inner;
+    }
+    return nullptr;
+  }
+  bool shows(HWND window, int id) {
+    HWND found = control(window, id);
+    return found && ui.isVisible(found);
+  }
+  std::string textOf(HWND window, int id) {
+    HWND found = control(window, id);
+    return found ? ui.text(found) : std::string("<none>");
+  }
+  // A link counts clicks on its picture and its text, which starts after
+  // the picture: a click at the text's start.
+  bool clickLink(HWND window, int id) { return ui.clickAt(control(window, id), {34, 8}); }
+  // The files the shell was asked to open since the last look.
+  std::vector<std::string> opened() {
+    std::vector<std::string> files;
+    for (const auto& request : platform::shell::requests()) files.push_back(request.file);
+    platform::shell::clearRequests();
+    return files;
+  }
+
+  HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
+  UiDriver ui;
+  PORTINFO port{};
+  INKINFO ink{};
+  ALIGNINFO align{};
+  STATUSERROR error{};
+  STATUSINFO status{};
+};
+
+// Which links show by the user's locale (the special offer only in North
+// America), the override options and the order-buttons option.
+TEST_F(SettingsPagesTest, TheContactPageShowsItsLinksByLocaleAndTheEditionsOptions) {
+  const struct {
+    const char* locale;
+    DWORD orderButtons;
+    DWORD numbersButton;
+    const char* overridden;  // an override option set to "1", or null
+    std::vector<int> shown;
+    std::vector<int> hidden;
+  } cases[] = {
+      {"00000409", 0, 1, nullptr, {6070, 6071, 6072, 6073, 6074, 6075, 6076, 6016, 6040, 6044, 6043}, {6030, 6003}},
+      {"00001009", 0, 1, nullptr, {6076}, {}},
+      {"00001009", 0, 1, "IDO_SPECIALOFFER_URL_OVERRIDE", {6070}, {6076}},
+      {"00000407", 0, 1, nullptr, {6070}, {6076}},
+      {"00000809", 0, 0, nullptr, {6075}, {6076, 6074}},
+      {"00000409", 1, 1, nullptr, {6030, 6003, 6045, 6042, 6043}, {6074, 6075, 6044}},
+      {"00000409", 0, 1, "IDO_SUPPLIES_URL_OVERRIDE", {6071}, {6070}},
+      {"00000409", 0, 1, "IDO_SUPPORT_URL_OVERRIDE", {6070}, {6071}},
+      {"00000409", 0, 1, "IDO_REGISTRATION_URL_OVERRIDE", {6070}, {6072}},
+      {"00000409", 0, 1, "IDO_SOFTWARE_URL_OVERRIDE", {6070}, {6073}},
+      {"00000409", 0, 1, "IDO_MORECONTACT_URL_OVERRIDE", {6070}, {6016, 6040}},
+  };
+  for (const auto& c : cases) {
+    SetLocale(c.locale);
+    std::vector<ui::testing::Option> options = {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
+                                                number("IDO_CONTACT_SUPPLIES_NUMBERS_BUTTON", c.numbersButton)};
+    if (c.overridden) options.push_back(text(c.overridden, "1"));
+    OptionLibrary edition("pnqtjswr.dll", options);
+    HWND window = openOn(kContactTopic);
+    ASSERT_NE(window, nullptr);
+    const std::string label = std::string(c.locale) + " " + (c.overridden ? c.overridden : "-");
+    for (int id : c.shown) EXPECT_TRUE(ui.waitUntil([&] { return shows(window, id); })) << label << " " << id;
+    for (int id : c.hidden) EXPECT_FALSE(shows(window, id)) << label << " " << id;
+    EXPECT_EQ(textOf(window, 6077), "Contact information");
+    if (&c == &cases[0]) {
+      EXPECT_EQ(galleryPicture(window, "utility-contact"), std::vector<std::string>{});
+    }
+    if (c.orderButtons == 1) {
+      EXPECT_EQ(textOf(window, 6045), "Close");
+      EXPECT_EQ(textOf(window, 6043), "Order ink");
+      EXPECT_EQ(galleryPicture(window, "utility-contact-order-buttons"), std::vector<std::string>{});
+    }
+    terminate();
+  }
+}
+
+// Each web link opens its page's address: the edition's address of the
+// page, or the PC maker's support address when the order buttons are on.
+TEST_F(SettingsPagesTest, EachContactLinkOpensItsPagesAddress) {
+  const std::string site = "https://www.example.com/k470/";
+  const struct {
+    DWORD orderButtons;
+    int link;
+    std::string address;
+  } cases[] = {{1, 6070, site + "supplies/"},    {1, 6071, "https://support.example.com/"},
+               {0, 6071, site + "support/"},     {1, 6072, site + "registration/"},
+               {1, 6073, site + "software/"},    {1, 6016, site + "homepage/"},
+               {1, 6076, site + "specialoffer/"}};
+  for (const auto& c : cases) {
+    std::unique_ptr<OptionLibrary> edition;
+    if (c.orderButtons == 0)
+      edition = std::make_unique<OptionLibrary>(
+          "pnqtjswr.dll", std::vector<ui::testing::Option>{number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0),
+                                                           text("IDO_SUPPORT_SUBURL", "support.html"),
+                                                           text("IDO_SUPPORT_URL_OVERRIDE", site + "support/")});
+    HWND window = openOn(kContactTopic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return control(window, c.link) != nullptr; })) << c.link;
+    ASSERT_TRUE(clickLink(window, c.link)) << c.link;
+    ASSERT_TRUE(ui.waitUntil([&] { return !platform::shell::requests().empty(); })) << c.link;
+    EXPECT_EQ(opened(), std::vector<std::string>{c.address}) << c.link;
+    terminate();
+  }
+}
+
+TEST_F(SettingsPagesTest, TheContactPagesLocalPagesOpenFromTheLibrarysFolder) {
+  OptionLibrary edition("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0),
+                                         number("IDO_CONTACT_SUPPLIES_NUMBERS_BUTTON", 1)});
+  HWND window = openOn(kContactTopic);
+  ASSERT_NE(window, nullptr);
+  for (const auto& [link, name] : {std::pair{6074, "pnqtsply.htm"}, std::pair{6075, "pnqttcsp.htm"}}) {
+    ASSERT_TRUE(clickLink(window, link)) << link;
+    ASSERT_TRUE(ui.waitUntil([&] { return !platform::shell::requests().empty(); })) << link;
+    const auto files = opened();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string file = files[0];
+    EXPECT_EQ(file.substr(file.size() - std::strlen(name) - 1), std::string("\\") + name) << file;
+    EXPECT_EQ(file.find(".."), std::string::npos) << file;
+  }
+}
+
+// The supplies number by the locale's key in the driver's INI file, else
+// the fallback key; a name with a folder in it reads nothing.
+TEST_F(SettingsPagesTest, TheSuppliesNumberIsReadByTheLocalesKeyOrTheFallback) {
+  const std::string folder = SystemFolder() + "\\spool\\drivers\\w32x86\\3\\";
+  MakeFolders(folder);
+  const std::string file = folder + "pnqtphon.ini";
+  ::WritePrivateProfileStringA("Phone", "0x0407", "555-0407", file.c_str());
+  ::WritePrivateProfileStringA("Phone", "Default", "555-0100", file.c_str());
+  const struct {
+    const char* locale;
+    const char* fileName;
+    const char* number;
+  } cases[] = {{"00000407", "pnqtphon.ini", "555-0407"},
+               {"0000040C", "pnqtphon.ini", "555-0100"},
+               {"00000407", "..\\3\\pnqtphon.ini", ""}};
+  for (const auto& c : cases) {
+    SetLocale(c.locale);
+    OptionLibrary edition(
+        "pnqtjswr.dll",
+        {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_PHONENUMBER_INIFILE_NAME", c.fileName),
+         text("IDO_PHONENUMBER_SECTION_NAME", "Phone"), text("IDO_PHONENNUMBER_DEFAULT_KEY_NAME", "Default"),
+         text("IDO_DEFAULTSTRING", "Default")});
+    HWND window = openOn(kContactTopic);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ui.waitUntil([&] { return shows(window, 6003); })) << c.locale;
+    EXPECT_EQ(textOf(window, 6003), c.number) << c.locale << " " << c.fileName;
+    terminate();
+  }
+}
+
+// The footer's Close ends the session; with the order buttons "Close" is
+// the second button.
+TEST_F(SettingsPagesTest, TheContactFootersCloseEndsTheSession) {
+  for (const auto& [option, close] : {std::pair{0u, 6044}, std::pair{1u, 6045}}) {
+    OptionLibrary edition("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", option)});
+    HWND window = openOn(kContactTopic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return shows(window, close); }));
+    ASSERT_TRUE(ui.click(control(window, close)));
+    EXPECT_TRUE(ui.waitUntilGone(window)) << option;
+    EXPECT_TRUE(host.waitForCall(6)) << option;
+  }
+}
+
+}  // namespace
