@@ -2,9 +2,12 @@
 // the library loaded by name by a host double, the window opened on the
 // page by its topic, links and buttons clicked; what the shell was asked to
 // open, what the registry holds and which programs started are checked.
+#include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +63,37 @@ void MakeFolders(const std::string& folder) {
     ::CreateDirectoryA(folder.substr(0, end).c_str(), nullptr);
 }
 
+// A printer value under the printer's key of the Windows 9x line.
+DWORD PrinterNumber(const char* subkey, const char* name, DWORD fallback) {
+  const std::string path =
+      std::string("System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\") + subkey;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return fallback;
+  DWORD value = fallback;
+  DWORD size = sizeof value;
+  if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+    value = fallback;
+  RegCloseKey(key);
+  return value;
+}
+
+// The runs of the program recorder: each its command line, then its
+// arguments.
+std::vector<std::vector<std::string>> RecordedRuns() {
+  std::vector<std::vector<std::string>> runs;
+  std::ifstream in(platform::rootPath() + "/programs.log");
+  std::vector<std::string> run;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) {
+      run.push_back(line);
+      continue;
+    }
+    runs.push_back(run);
+    run.clear();
+  }
+  return runs;
+}
+
 class SettingsPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +111,7 @@ class SettingsPagesTest : public ::testing::Test {
     status.lpAlign = &align;
     status.lpStatusError = &error;
     platform::shell::clearRequests();
+    platform::setRootSetting("os", "98");
   }
   void TearDown() override { terminate(); }
   int init(int topic) {
@@ -89,11 +125,13 @@ class SettingsPagesTest : public ::testing::Test {
     if (init(topic) != 1) return nullptr;
     return ui.waitFor(Query::ofText(kCaption));
   }
-  // A control of the page that shows (pages share control numbers).
+  // A control of the page that shows (pages share control numbers): the
+  // contact page has its title 6077, the advanced page its label 6180.
   HWND control(HWND window, int id) {
-    for (HWND found : ui.children(window)) {
-      if (!ui.isVisible(found)) continue;
-      if (HWND inner = ui.find(Query::ofClass("Static").in(found).withId(id).includingHidden())) return inner;
+    for (int mark : {6077, 6180}) {
+      HWND marked = ui.find(Query::ofClass("Static").in(window).withId(mark).includingHidden());
+      if (marked && IsWindowVisible(GetParent(marked)))
+        return ui.find(Query::ofClass("Static").in(GetParent(marked)).withId(id).includingHidden());
     }
     return nullptr;
   }
@@ -258,6 +296,200 @@ TEST_F(SettingsPagesTest, TheContactFootersCloseEndsTheSession) {
     ASSERT_TRUE(ui.click(control(window, close)));
     EXPECT_TRUE(ui.waitUntilGone(window)) << option;
     EXPECT_TRUE(host.waitForCall(6)) << option;
+  }
+}
+
+// The options the advanced page reads, each entry shown.
+std::vector<ui::testing::Option> AdvancedEdition(std::vector<ui::testing::Option> changed = {}) {
+  std::vector<ui::testing::Option> options = {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0),
+                                              number("IDO_PARALLELPORT", 1),
+                                              number("IDO_PRINTERSUPPORTSTDOS", 1),
+                                              number("IDO_SUPPORT_WEBUPDATE", 1),
+                                              number("IDO_CORVEXAP2PFIGURATION", 1),
+                                              number("IDO_CATS_GUI_SUPPORTED", 1),
+                                              text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll"),
+                                              text("IDO_WEBUPDATE_EXE", "pnqtupdx.exe")};
+  for (auto& option : changed) {
+    bool replaced = false;
+    for (auto& existing : options)
+      if (existing.name == option.name) existing = option, replaced = true;
+    if (!replaced) options.push_back(option);
+  }
+  return options;
+}
+
+// The DOS entry only for a local printer on the Windows 9x line outside
+// Japan in an edition that supports it; the two-way box only on a local
+// port of a parallel-port edition; web update and network by the options.
+TEST_F(SettingsPagesTest, TheAdvancedPageShowsItsEntriesByPortLocaleSystemAndOptions) {
+  const struct {
+    DWORD portType;
+    const char* locale;
+    const char* os;
+    std::vector<ui::testing::Option> options;
+    bool dos, twoWay, webUpdate, network;
+  } cases[] = {
+      {1, "00000409", "98", {}, true, true, true, true},
+      {3, "00000409", "98", {}, false, false, true, true},
+      {5, "00000409", "98", {}, false, false, true, true},
+      {9, "00000409", "98", {}, false, false, true, true},
+      {1, "00000411", "98", {}, false, true, true, true},
+      {1, "00000409", "xp", {}, false, true, true, true},
+      {1, "00000409", "98", {number("IDO_PRINTERSUPPORTSTDOS", 0)}, false, true, true, true},
+      {1, "00000409", "98", {number("IDO_PARALLELPORT", 0)}, true, false, true, true},
+      {1, "00000409", "98", {number("IDO_SUPPORT_WEBUPDATE", 0)}, true, true, false, true},
+      {1, "00000409", "98", {number("IDO_CORVEXAP2PFIGURATION", 0)}, true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    port.iPortType = c.portType;
+    SetLocale(c.locale);
+    platform::setRootSetting("os", c.os);
+    OptionLibrary edition("pnqtjswr.dll", AdvancedEdition(c.options));
+    HWND window = openOn(kAdvancedTopic);
+    ASSERT_NE(window, nullptr);
+    const std::string label =
+        std::to_string(c.portType) + " " + c.locale + " " + c.os + " " + (c.options.empty() ? "-" : c.options[0].name);
+    ASSERT_TRUE(ui.waitUntil([&] { return shows(window, 6039); })) << label;
+    EXPECT_EQ(textOf(window, 6041), "Advanced");
+    EXPECT_EQ(shows(window, 6035), c.dos) << label;
+    EXPECT_EQ(shows(window, 6178), c.dos) << label;
+    HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099).includingHidden());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ui.isVisible(box), c.twoWay) << label;
+    EXPECT_EQ(shows(window, 6037), c.webUpdate) << label;
+    EXPECT_EQ(shows(window, 6038), c.network) << label;
+    if (&c == &cases[0]) {
+      EXPECT_EQ(galleryPicture(window, "utility-advanced"), std::vector<std::string>{});
+    }
+    terminate();
+  }
+}
+
+// Turning two-way communication off asks first: Cancel leaves it on and
+// the footer as it was; OK makes the footer offer apply and discard, and
+// apply stores the choice.
+TEST_F(SettingsPagesTest, TurningTwoWayCommunicationOffAsksAndApplyStoresIt) {
+  port.iPortType = 1;
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.checkState(box), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_TRUE(shows(window, 6043));
+
+  ASSERT_TRUE(ui.click(box));
+  HWND question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(ui.messageBoxText(question).find("Turn it off?"), std::string::npos);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDCANCEL));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+  EXPECT_TRUE(shows(window, 6043));
+  EXPECT_FALSE(shows(window, 6044));
+
+  ASSERT_TRUE(ui.click(box));
+  question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; }));
+  EXPECT_TRUE(ui.waitUntil([&] { return shows(window, 6044) && shows(window, 6045); }));
+  EXPECT_FALSE(shows(window, 6043));
+  EXPECT_EQ(galleryPicture(window, "utility-advanced-changed"), std::vector<std::string>{});
+
+  ASSERT_TRUE(ui.click(control(window, 6044)));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
+}
+
+// Web update starts the edition's program by its path with its arguments
+// apart; exit code 1 closes the window, any other leaves it open. A name
+// that is no bare file name starts nothing.
+TEST_F(SettingsPagesTest, WebUpdateStartsTheEditionsProgramAndItsExitCodeOneClosesTheWindow) {
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtupdx.exe", platform::testing::programFolder() + "/utility_program_recorder"));
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "UtilityProgramRecorder");
+  ASSERT_NE(ran, nullptr);
+  const struct {
+    const char* exitCode;
+    bool closes;
+  } cases[] = {{"0", false}, {"1", true}, {"2", false}};
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  for (const auto& c : cases) {
+    platform::setRootSetting("recorder-exit", c.exitCode);
+    HWND window = openOn(kAdvancedTopic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.click(control(window, 6037)));
+    ASSERT_EQ(WaitForSingleObject(ran, 20000), WAIT_OBJECT_0) << c.exitCode;
+    if (c.closes) {
+      EXPECT_TRUE(ui.waitUntilGone(window)) << c.exitCode;
+    } else {
+      // The window answers once the wait is over and stays.
+      EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(window) ? 1 : 0; }), 1) << c.exitCode;
+    }
+    terminate();
+  }
+  const auto runs = RecordedRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.size(), 2u);
+    EXPECT_EQ(run[0].front(), '"') << run[0];
+    EXPECT_NE(run[0].find("\\pnqtupdx.exe\" enu"), std::string::npos) << run[0];
+    EXPECT_EQ(run[1], "enu");
+  }
+  CloseHandle(ran);
+}
+
+TEST_F(SettingsPagesTest, AWebUpdateProgramNamedWithAFolderIsNotStarted) {
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtupdx.exe", platform::testing::programFolder() + "/utility_program_recorder"));
+  for (const char* name : {"..\\pnqtupdx.exe", "C:\\Temp\\pnqtupdx.exe", ""}) {
+    OptionLibrary edition("pnqtjswr.dll", AdvancedEdition({text("IDO_WEBUPDATE_EXE", name)}));
+    HWND window = openOn(kAdvancedTopic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.click(control(window, 6037)));
+    EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(window) ? 1 : 0; }), 1) << name;
+    terminate();
+  }
+  EXPECT_TRUE(RecordedRuns().empty());
+}
+
+// The job status options and the version dialog open from their buttons
+// and close again.
+TEST_F(SettingsPagesTest, TheJobStatusAndVersionButtonsOpenTheirDialogs) {
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  for (const auto& [button, caption] : {std::pair{6036, kPrinter}, std::pair{6039, "About"}}) {
+    ASSERT_TRUE(ui.click(control(window, button))) << button;
+    HWND dialog = ui.waitFor(Query::ofText(caption));
+    ASSERT_NE(dialog, nullptr) << caption;
+    EXPECT_EQ(galleryPicture(dialog, std::string("utility-advanced-") + std::to_string(button)),
+              std::vector<std::string>{});
+    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Button").in(dialog).withId(IDCANCEL))));
+    EXPECT_TRUE(ui.waitUntilGone(dialog)) << caption;
+  }
+  EXPECT_TRUE(ui.isVisible(window));
+}
+
+// The participation entry follows the retriever's level: 2 and 3 enable
+// the button (with their texts), anything else disables it.
+TEST_F(SettingsPagesTest, TheParticipationEntryFollowsTheRetrieversLevel) {
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  const struct {
+    const char* level;
+    bool enabled;
+    const char* label;
+  } cases[] = {{"2", true, "You take part in improving the printer."},
+               {"3", true, "You do not take part in improving the printer."},
+               {"0", false, "You do not take part in improving the printer."}};
+  for (const auto& c : cases) {
+    platform::setRootSetting("participation", c.level);
+    HWND window = openOn(kAdvancedTopic);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(textOf(window, 7108), c.label) << c.level;
+    EXPECT_EQ(ui.isEnabled(control(window, 7107)), c.enabled) << c.level;
+    EXPECT_EQ(textOf(window, 7107), "Usage data");
+    terminate();
   }
 }
 

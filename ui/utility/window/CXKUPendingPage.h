@@ -1,7 +1,7 @@
 // The least form of the utility window's pages whose content comes with
-// later work (printer features, troubleshooting, ink cartridges or tanks,
-// advanced): the page's template with its title, the
-// white skin, and the keys every utility page shares.
+// later work (printer features, troubleshooting, ink cartridges or
+// tanks): the page's template with its title, the white skin, and the
+// keys every utility page shares.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -37,8 +37,4 @@ class CXKUInkCartridgePage : public CXKUPendingPage {
 class CXKUInkTanksPage : public CXKUPendingPage {
  public:
   CXKUInkTanksPage() : CXKUPendingPage(6075) {}
-};
-class CXKUAdvancedPage : public CXKUPendingPage {
- public:
-  CXKUAdvancedPage() : CXKUPendingPage(6077) {}
 };

@@ -1,5 +1,6 @@
 #include "ui/utility/window/CXKUTabSheet.h"
 
+#include "ui/utility/settings/CXKUAdvancedPage.h"
 #include "ui/utility/settings/CXKUContactInfoPage.h"
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUPendingPage.h"
