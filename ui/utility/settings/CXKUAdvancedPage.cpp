@@ -5,6 +5,7 @@
 #include "ui/util/CRegistry.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/util/VersionDlg.h"
+#include "ui/utility/settings/CDosSettingsDlg.h"
 #include "ui/utility/settings/UtilityPrograms.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/NeighbourWindows.h"
@@ -281,6 +282,10 @@ void CXKUAdvancedPage::OnParticipation() {
   ShowParticipation(m_nPaintedParticipation);
 }
 
-void CXKUAdvancedPage::OnDosSettings() {}
+void CXKUAdvancedPage::OnDosSettings() {
+  CDosSettingsDlg dialog(nullptr);
+  const utility::LoopScope loop;
+  dialog.DoModal();
+}
 
 void CXKUAdvancedPage::OnNetworkSettings() {}

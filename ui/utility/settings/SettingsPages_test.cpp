@@ -77,6 +77,32 @@ DWORD PrinterNumber(const char* subkey, const char* name, DWORD fallback) {
   return value;
 }
 
+// A text value under the printer's key of the Windows 9x line and its
+// stored size; "<none>" when missing.
+std::pair<std::string, DWORD> PrinterText(const char* subkey, const char* name) {
+  const std::string path =
+      std::string("System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\") + subkey;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {"<none>", 0};
+  char value[64] = {};
+  DWORD size = sizeof value - 1;
+  const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return {"<none>", 0};
+  return {value, size};
+}
+
+void SetPrinterText(const char* subkey, const char* name, const char* value) {
+  const std::string path =
+      std::string("System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\") + subkey;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                 static_cast<DWORD>(std::strlen(value) + 1));
+  RegCloseKey(key);
+}
+
 // The runs of the program recorder: each its command line, then its
 // arguments.
 std::vector<std::vector<std::string>> RecordedRuns() {
@@ -489,6 +515,128 @@ TEST_F(SettingsPagesTest, TheParticipationEntryFollowsTheRetrieversLevel) {
     EXPECT_EQ(textOf(window, 7108), c.label) << c.level;
     EXPECT_EQ(ui.isEnabled(control(window, 7107)), c.enabled) << c.level;
     EXPECT_EQ(textOf(window, 7107), "Usage data");
+    terminate();
+  }
+}
+
+// The DOS printing settings, opened from the advanced page of a local
+// printer on the Windows 9x line.
+class DosSettingsTest : public SettingsPagesTest {
+ protected:
+  void SetUp() override {
+    SettingsPagesTest::SetUp();
+    port.iPortType = 1;
+  }
+  HWND openDialog() {
+    HWND window = openOn(kAdvancedTopic);
+    if (!window || !ui.click(control(window, 6035))) return nullptr;
+    return ui.waitFor(Query::ofText("DOS printing settings"));
+  }
+  HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+  std::string typeface(HWND dialog) { return ui.items(item(dialog, 6075)).at(ui.selection(item(dialog, 6075))); }
+  std::string characterSet(HWND dialog) { return ui.items(item(dialog, 6074)).at(ui.selection(item(dialog, 6074))); }
+  static std::string Value(const char* name) { return PrinterText("PrinterDriverData", name).first; }
+  OptionLibrary edition{"pnqtjswr.dll", AdvancedEdition()};
+};
+
+// A printer without the settings gets the locale's defaults, each text
+// stored with its end and no more.
+TEST_F(DosSettingsTest, APrinterWithoutSettingsGetsTheLocalesDefaults) {
+  const struct {
+    const char* locale;
+    const char* charSet;
+    const char* shown;
+  } cases[] = {{"00000409", "341", "Symbol set 10U"},
+               {"00000419", "114", "Symbol set 3R"},
+               {"0000040E", "565", "Symbol set 17U"},
+               {"0000040C", "437", "Symbol set 13U"}};
+  for (const auto& c : cases) {
+    SetLocale(c.locale);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\PrinterDriverData");
+    HWND dialog = openDialog();
+    ASSERT_NE(dialog, nullptr) << c.locale;
+    EXPECT_EQ(ui.items(item(dialog, 6075)).size(), 5u);
+    EXPECT_EQ(ui.items(item(dialog, 6074)).size(), 52u);
+    EXPECT_EQ(typeface(dialog), "Courier 10 cpi");
+    EXPECT_EQ(characterSet(dialog), c.shown) << c.locale;
+    EXPECT_EQ(ui.checkState(item(dialog, 6099)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.checkState(item(dialog, 6052)), static_cast<UINT>(BST_UNCHECKED));
+    if (&c == &cases[0]) {
+      EXPECT_EQ(galleryPicture(dialog, "utility-dos-settings"), std::vector<std::string>{});
+    }
+    const std::pair<const char*, std::string> stored[] = {
+        {"CharSet", c.charSet}, {"TypeFace", "3"}, {"Pitch", "1000"}, {"CarriageDef", "0"}, {"DisableDOS", "0"}};
+    for (const auto& [name, value] : stored) {
+      EXPECT_EQ(PrinterText("PrinterDriverData", name), std::make_pair(value, static_cast<DWORD>(value.size() + 1)))
+          << c.locale << " " << name;
+    }
+    ASSERT_TRUE(ui.click(item(dialog, 6002)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+    terminate();
+  }
+}
+
+// Save writes the chosen rows; with DOS printing off its controls look
+// and act disabled, and their values are still written.
+TEST_F(DosSettingsTest, SaveWritesTheChosenRowsAndDosOffDisablesItsControls) {
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.select(item(dialog, 6075), 4));
+  ASSERT_TRUE(ui.selectText(item(dialog, 6074), "Symbol set 0N"));
+  ASSERT_TRUE(ui.click(item(dialog, 6052)));
+  ASSERT_TRUE(ui.click(item(dialog, 6099)));
+  EXPECT_TRUE(ui.waitUntil([&] { return !ui.isEnabled(item(dialog, 6075)); }));
+  for (int id : {6074, 6052, 6000, 6076, 6077}) EXPECT_FALSE(ui.isEnabled(item(dialog, id))) << id;
+  EXPECT_TRUE(ui.isEnabled(item(dialog, 6078)));
+  ASSERT_TRUE(ui.click(item(dialog, 6078)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(Value("Pitch"), "1200");
+  EXPECT_EQ(Value("TypeFace"), "6");
+  EXPECT_EQ(Value("CharSet"), "14");
+  EXPECT_EQ(Value("CarriageDef"), "1");
+  EXPECT_EQ(Value("DisableDOS"), "1");
+}
+
+// Stored values choose their rows; Defaults shows the locale's choices and
+// Cancel afterwards keeps what was stored. Values outside the tables show
+// the first rows.
+TEST_F(DosSettingsTest, StoredValuesChooseTheRowsAndDefaultsThenCancelKeepThem) {
+  const struct {
+    const char* typeface;
+    const char* pitch;
+    const char* charSet;
+    const char* shownTypeface;
+    const char* shownSet;
+  } cases[] = {{"6", "1200", "14", "Letter Gothic 12 cpi", "Symbol set 0N"},
+               {"4101", "2000", "757", "Times 20 cpi", "Symbol set 23U"},
+               {"77", "1000", "9999", "Times (proportional)", "Symbol set 10U"}};
+  for (const auto& c : cases) {
+    SetPrinterText("PrinterDriverData", "TypeFace", c.typeface);
+    SetPrinterText("PrinterDriverData", "Pitch", c.pitch);
+    SetPrinterText("PrinterDriverData", "CharSet", c.charSet);
+    SetPrinterText("PrinterDriverData", "CarriageDef", "1");
+    SetPrinterText("PrinterDriverData", "DisableDOS", "1");
+    HWND dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(typeface(dialog), c.shownTypeface) << c.typeface;
+    EXPECT_EQ(characterSet(dialog), c.shownSet) << c.charSet;
+    EXPECT_EQ(ui.checkState(item(dialog, 6052)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.checkState(item(dialog, 6099)), static_cast<UINT>(BST_UNCHECKED));
+    // Defaults are offered only while DOS printing is on.
+    ASSERT_TRUE(ui.click(item(dialog, 6099)));
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(item(dialog, 6000)); }));
+    ASSERT_TRUE(ui.click(item(dialog, 6000)));
+    EXPECT_TRUE(ui.waitUntil([&] { return typeface(dialog) == "Courier 10 cpi"; }));
+    EXPECT_EQ(characterSet(dialog), "Symbol set 10U");
+    EXPECT_EQ(ui.checkState(item(dialog, 6052)), static_cast<UINT>(BST_UNCHECKED));
+    ASSERT_TRUE(ui.click(item(dialog, 6002)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+    EXPECT_EQ(Value("TypeFace"), c.typeface);
+    EXPECT_EQ(Value("Pitch"), c.pitch);
+    EXPECT_EQ(Value("CharSet"), c.charSet);
+    EXPECT_EQ(Value("CarriageDef"), "1");
+    EXPECT_EQ(Value("DisableDOS"), "1");
     terminate();
   }
 }
