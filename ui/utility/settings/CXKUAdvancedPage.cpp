@@ -6,6 +6,7 @@
 #include "ui/util/UtilityExports.h"
 #include "ui/util/VersionDlg.h"
 #include "ui/utility/settings/CDosSettingsDlg.h"
+#include "ui/utility/settings/CXKUNetworkSettingsDlg.h"
 #include "ui/utility/settings/UtilityPrograms.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/NeighbourWindows.h"
@@ -288,4 +289,8 @@ void CXKUAdvancedPage::OnDosSettings() {
   dialog.DoModal();
 }
 
-void CXKUAdvancedPage::OnNetworkSettings() {}
+void CXKUAdvancedPage::OnNetworkSettings() {
+  CXKUNetworkSettingsDlg dialog(nullptr);
+  const utility::LoopScope loop;
+  dialog.DoModal();
+}

@@ -120,6 +120,12 @@ std::vector<std::vector<std::string>> RecordedRuns() {
   return runs;
 }
 
+// The program of a recorded command line: its first argument, unquoted.
+std::string ProgramOf(const std::string& line) {
+  if (!line.empty() && line[0] == '"') return line.substr(1, line.find('"', 1) - 1);
+  return line.substr(0, line.find(' '));
+}
+
 class SettingsPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -458,8 +464,9 @@ TEST_F(SettingsPagesTest, WebUpdateStartsTheEditionsProgramAndItsExitCodeOneClos
   ASSERT_EQ(runs.size(), 3u);
   for (const auto& run : runs) {
     ASSERT_EQ(run.size(), 2u);
-    EXPECT_EQ(run[0].front(), '"') << run[0];
-    EXPECT_NE(run[0].find("\\pnqtupdx.exe\" enu"), std::string::npos) << run[0];
+    const std::string program = ProgramOf(run[0]);
+    EXPECT_EQ(program.substr(program.size() - 13), "\\pnqtupdx.exe") << run[0];
+    EXPECT_EQ(program.find(".."), std::string::npos) << run[0];
     EXPECT_EQ(run[1], "enu");
   }
   CloseHandle(ran);
@@ -639,6 +646,161 @@ TEST_F(DosSettingsTest, StoredValuesChooseTheRowsAndDefaultsThenCancelKeepThem) 
     EXPECT_EQ(Value("DisableDOS"), "1");
     terminate();
   }
+}
+
+// The network settings, opened from the advanced page.
+class NetworkSettingsTest : public SettingsPagesTest {
+ protected:
+  void SetUp() override {
+    SettingsPagesTest::SetUp();
+    port.iPortType = 5;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\NuvelaInkjet", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD one = 1;
+    RegSetValueExA(key, "Enable P2P", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    RegCloseKey(key);
+    for (const char* program : {"pnqtnetc.exe", "pnqtinsh.exe"})
+      ASSERT_TRUE(platform::registerProgram(program, platform::testing::programFolder() + "/utility_program_recorder"));
+    ran = CreateSemaphoreA(nullptr, 0, 100, "UtilityProgramRecorder");
+    ASSERT_NE(ran, nullptr);
+  }
+  void TearDown() override {
+    SettingsPagesTest::TearDown();
+    CloseHandle(ran);
+  }
+  static std::vector<ui::testing::Option> Edition(std::vector<ui::testing::Option> changed = {}) {
+    std::vector<ui::testing::Option> options = {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\NuvelaInkjet"),
+                                                number("IDO_NETWORKCONFIGURATION", 1),
+                                                number("IDO_PCNAMEPIN_DIALOG", 1),
+                                                text("IDO_NETWORKCONFIGUTIL_EXE", "pnqtnetc.exe"),
+                                                text("IDO_INSTALLHELPER_EXE", "pnqtinsh.exe"),
+                                                text("IDO_INSTALLHELPER_PARAM", "/s"),
+                                                text("IDO_XKU_HELPFILE", "pnqtxku.hlp"),
+                                                text("IDO_HELPFILEMAINWND", ">main2"),
+                                                text("IDO_HELPFILEHOWTOWND", ">howtos")};
+    for (auto& option : changed) options.push_back(option);
+    return AdvancedEdition(options);
+  }
+  HWND openDialog() {
+    HWND window = openOn(kAdvancedTopic);
+    if (!window || !ui.click(control(window, 6038))) return nullptr;
+    return ui.waitFor(Query::ofText("Network settings"));
+  }
+  // Clicks the peer-to-peer box and answers its notice; the notice's text.
+  std::string togglePeerToPeer(HWND dialog) {
+    if (!ui.click(GetDlgItem(dialog, 6265))) return "<no click>";
+    HWND notice = ui.waitForMessageBox();
+    if (!notice) return "<no notice>";
+    const std::string said = ui.messageBoxText(notice);
+    ui.answerMessageBox(notice, IDOK);
+    return said;
+  }
+  static DWORD MakerNumber() {
+    HKEY key = nullptr;
+    DWORD value = 7;
+    DWORD size = sizeof value;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\NuvelaInkjet", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      RegQueryValueExA(key, "Enable P2P", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+      RegCloseKey(key);
+    }
+    return value;
+  }
+  HANDLE ran = nullptr;
+};
+
+// Cancel after toggling keeps everything; OK stores both switches.
+TEST_F(NetworkSettingsTest, OkStoresBothSwitchesAndCancelAfterTogglingKeepsThem) {
+  OptionLibrary edition("pnqtjswr.dll", Edition());
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ui.checkState(GetDlgItem(dialog, 6176)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.checkState(GetDlgItem(dialog, 6265)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(galleryPicture(dialog, "utility-network-settings"), std::vector<std::string>{});
+  EXPECT_NE(togglePeerToPeer(dialog).find("no longer"), std::string::npos);
+  EXPECT_NE(togglePeerToPeer(dialog).find("can print"), std::string::npos);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6176)));
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6000)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Show Network Errors", 7), 1u);
+  EXPECT_EQ(MakerNumber(), 1u);
+
+  HWND window = ui.waitFor(Query::ofText(kCaption));
+  ASSERT_TRUE(ui.click(control(window, 6038)));
+  dialog = ui.waitFor(Query::ofText("Network settings"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6176)));
+  EXPECT_NE(togglePeerToPeer(dialog).find("no longer"), std::string::npos);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6024)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Show Network Errors", 7), 0u);
+  EXPECT_EQ(MakerNumber(), 0u);
+}
+
+// The configuration program and the install helper start from the system
+// folder by path, the helper with its edition's argument; a name with a
+// folder in it starts nothing.
+TEST_F(NetworkSettingsTest, TheProgramsStartFromTheSystemFolderByPathWithTheirArguments) {
+  const struct {
+    int command;
+    const char* parameter;
+    std::vector<std::string> arguments;
+  } cases[] = {{6100, "/s", {}}, {7121, "/s", {"/s"}}, {7121, "", {}}, {7121, "/s /pin", {"/s", "/pin"}}};
+  for (const auto& c : cases) {
+    OptionLibrary edition("pnqtjswr.dll", Edition({text("IDO_INSTALLHELPER_PARAM", c.parameter)}));
+    HWND dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND target = GetDlgItem(dialog, c.command);
+    ASSERT_TRUE(c.command == 7121 ? ui.clickAt(target, {34, 8}) : ui.click(target)) << c.command;
+    ASSERT_EQ(WaitForSingleObject(ran, 20000), WAIT_OBJECT_0) << c.command;
+    EXPECT_TRUE(ui.isVisible(dialog));
+    terminate();
+  }
+  const auto runs = RecordedRuns();
+  ASSERT_EQ(runs.size(), std::size(cases));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string program = cases[i].command == 6100 ? "pnqtnetc.exe" : "pnqtinsh.exe";
+    EXPECT_EQ(ProgramOf(runs[i][0]), SystemFolder() + "\\" + program);
+    EXPECT_EQ(std::vector<std::string>(runs[i].begin() + 1, runs[i].end()), cases[i].arguments) << runs[i][0];
+  }
+
+  OptionLibrary edition("pnqtjswr.dll", Edition({text("IDO_NETWORKCONFIGUTIL_EXE", "..\\pnqtnetc.exe")}));
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6100)));
+  EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(dialog) ? 1 : 0; }), 1);
+  EXPECT_EQ(RecordedRuns().size(), std::size(cases));
+}
+
+// Without the configuration option the configure and main help buttons
+// are hidden; help opens the utility's help file in its window.
+TEST_F(NetworkSettingsTest, TheOptionsChooseTheEntriesAndHelpOpensItsTopic) {
+  for (DWORD option : {0u, 1u}) {
+    OptionLibrary edition("pnqtjswr.dll", Edition({number("IDO_NETWORKCONFIGURATION", option)}));
+    HWND dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ui.isVisible(GetDlgItem(dialog, 6100)), option == 1) << option;
+    EXPECT_EQ(ui.isVisible(GetDlgItem(dialog, 6177)), option == 1) << option;
+    terminate();
+  }
+  OptionLibrary edition("pnqtjswr.dll", Edition());
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6177)));
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6175)));
+  const std::string log = platform::rootPath() + "/user/help.log";
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    std::ifstream in(log);
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines.size() >= 2;
+  }));
+  EXPECT_NE(lines[0].find("pnqtxku.hlp>main2"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("999"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("pnqtxku.hlp>howtos"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("223"), std::string::npos) << lines[1];
 }
 
 }  // namespace
