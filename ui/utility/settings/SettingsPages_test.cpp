@@ -7,12 +7,14 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterDouble.h"
 #include "ui/util/HostRecords.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -801,6 +804,127 @@ TEST_F(NetworkSettingsTest, TheOptionsChooseTheEntriesAndHelpOpensItsTopic) {
   EXPECT_NE(lines[0].find("999"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("pnqtxku.hlp>howtos"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("223"), std::string::npos) << lines[1];
+}
+
+// The printer chooser behind the host's XKUChoosePrinter, with the host's
+// list of names.
+class PrinterChooserTest : public SettingsPagesTest {
+ protected:
+  using ChooseFunction = INT (*)(LPCSTR);
+  void TearDown() override {
+    if (runner.joinable()) runner.join();
+    SettingsPagesTest::TearDown();
+  }
+  // Opens the chooser on `list` from the host's thread; the dialog.
+  HWND choose(const std::string& list) {
+    hostList = list;
+    runner = std::thread([this] {
+      result = host.onHostThread([this] { return host.entry<ChooseFunction>("XKUChoosePrinter")(hostList.data()); });
+    });
+    return ui.waitFor(Query::ofText("Printer Utility"));
+  }
+  int answer() {
+    runner.join();
+    return result;
+  }
+  // The names one after another, each ended, and the empty name.
+  static std::string HostList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& name : names) list += name + std::string(1, '\0');
+    return list + std::string(1, '\0');
+  }
+  std::string hostList;
+  std::thread runner;
+  int result = -2;
+};
+
+// Each name answers where it starts in the host's list; Cancel and the
+// close box answer -1; a double click accepts the entry under it.
+TEST_F(PrinterChooserTest, TheChosenNameAnswersItsPlaceInTheHostsList) {
+  const struct {
+    int entry;  // -1: no choice
+    int how;    // 0 OK, 1 double click, 2 Cancel, 3 close box
+    int place;
+  } cases[] = {{0, 0, 0}, {1, 0, 2}, {2, 0, 4}, {2, 1, 4}, {1, 2, -1}, {1, 3, -1}};
+  for (const auto& c : cases) {
+    HWND dialog = choose(HostList({"A", "B", "C"}));
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetDlgItem(dialog, 6093);
+    EXPECT_EQ(ui.items(list), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ui.selection(list), 0);
+    if (&c == &cases[0]) {
+      EXPECT_EQ(galleryPicture(dialog, "utility-choose-printer"), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(ui.select(list, c.entry));
+    if (c.how == 0) {
+      ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6000)));
+    } else if (c.how == 1) {
+      RECT item{};
+      SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(c.entry), reinterpret_cast<LPARAM>(&item));
+      ASSERT_TRUE(ui.doubleClickAt(list, {item.left + 5, (item.top + item.bottom) / 2}));
+    } else if (c.how == 2) {
+      ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6092)));
+    } else {
+      PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(answer(), c.place) << c.entry << " " << c.how;
+  }
+}
+
+// Enter in the list does not end the dialog.
+TEST_F(PrinterChooserTest, EnterInTheListKeepsTheDialogOpen) {
+  HWND dialog = choose(HostList({"A", "B"}));
+  ASSERT_NE(dialog, nullptr);
+  HWND list = GetDlgItem(dialog, 6093);
+  ASSERT_TRUE(ui.select(list, 1));
+  ASSERT_TRUE(ui.pressKey(list, VK_RETURN));
+  EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(dialog) ? 1 : 0; }), 1);
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6000)));
+  EXPECT_EQ(answer(), 2);
+}
+
+// Thirty printers of the spooler: the host hands their names; the first
+// 24 are listed in a scrolling list and each answers its place; the rest
+// are not read past the table's end.
+TEST_F(PrinterChooserTest, ThirtyPrintersOfTheSpoolerListTheFirst24InAScrollingList) {
+  for (int i = 1; i <= 30; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Office Printer %02d", i);
+    ASSERT_TRUE(ui::testing::InstallDoublePrinter(name, {{9, 0, 4960, 7015, 100, 100, 4760, 6815}}, 600, 600)) << name;
+  }
+  DWORD needed = 0;
+  DWORD count = 0;
+  EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count));
+  ASSERT_EQ(count, 30u);
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < count; ++i) names.push_back(reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())[i].pPrinterName);
+  const std::string list = HostList(names);
+
+  HWND dialog = choose(list);
+  ASSERT_NE(dialog, nullptr);
+  HWND box = GetDlgItem(dialog, 6093);
+  const auto shown = ui.items(box);
+  EXPECT_EQ(shown, std::vector<std::string>(names.begin(), names.begin() + 24));
+  EXPECT_NE(GetWindowLongA(box, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(galleryPicture(dialog, "utility-choose-printer-30"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.select(box, 23));
+  ASSERT_TRUE(ui.click(GetDlgItem(dialog, 6000)));
+  EXPECT_EQ(answer(), static_cast<int>(list.find(names[23])));
+}
+
+// A list whose first name is empty shows the window's notice instead.
+TEST_F(PrinterChooserTest, AnEmptyListShowsTheNoPrinterNotice) {
+  hostList = std::string(2, '\0');
+  runner = std::thread([this] {
+    result = host.onHostThread([this] { return host.entry<ChooseFunction>("XKUChoosePrinter")(hostList.data()); });
+  });
+  HWND notice = ui.waitForMessageBox();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(ui.messageBoxText(notice), "No printer of this kind is installed.");
+  ASSERT_TRUE(ui.answerMessageBox(notice, IDOK));
+  EXPECT_EQ(answer(), 0);
 }
 
 }  // namespace

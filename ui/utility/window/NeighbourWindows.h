@@ -1,7 +1,7 @@
 // The least forms of the wizards and dialogs that the utility window
 // starts but that come with later work: the cartridge and alignment
 // wizards and their dialogs, the post-install wizard and its notices, and
-// the window's own reminder, DIZO, media and printer-chooser dialogs. Each
+// the window's own reminder, DIZO, and media dialogs. Each
 // is a window of its own template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work.
@@ -165,15 +165,6 @@ class CCleanRollerDlg : public CXKUChildDlg {
  public:
   CCleanRollerDlg();
   INT_PTR RunModal() { return DoModal(); }
-};
-
-// Lists the printers of the computer and lets the user choose one.
-class CChoosePrinterDlg : public CXKUChildDlg {
- public:
-  CChoosePrinterDlg();
-  // The number of printers listed.
-  int FillList(LPCSTR firstName);
-  int m_NumPrinters = 0;
 };
 
 // The module flags the post-install wizard reads: topic 410 and the
