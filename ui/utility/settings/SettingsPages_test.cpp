@@ -106,6 +106,15 @@ void SetPrinterText(const char* subkey, const char* name, const char* value) {
   RegCloseKey(key);
 }
 
+void SetClassText(const char* path, const char* value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                 static_cast<DWORD>(std::strlen(value) + 1));
+  RegCloseKey(key);
+}
+
 // The runs of the program recorder: each its command line, then its
 // arguments.
 std::vector<std::vector<std::string>> RecordedRuns() {
@@ -925,6 +934,134 @@ TEST_F(PrinterChooserTest, AnEmptyListShowsTheNoPrinterNotice) {
   EXPECT_EQ(ui.messageBoxText(notice), "No printer of this kind is installed.");
   ASSERT_TRUE(ui.answerMessageBox(notice, IDOK));
   EXPECT_EQ(answer(), 0);
+}
+
+// The registration reminder of topic 600 and its choice, on a printer
+// whose driver data names its original name.
+class RegistrationReminderTest : public SettingsPagesTest {
+ protected:
+  static constexpr const char* kPrinterKey = "SOFTWARE\\Nuvela\\Printers\\Office Printer";
+  void SetUp() override {
+    SettingsPagesTest::SetUp();
+    SetPrinterText("PrinterDriverData", "OriginalFriendlyName", "Office Printer");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "RegistrationInstallTime", 0, REG_SZ, reinterpret_cast<const BYTE*>("01022026"), 9);
+    RegCloseKey(key);
+  }
+  static std::vector<ui::testing::Option> Edition() {
+    return {number("IDO_CATS_GUI_SUPPORTED", 1),
+            text("IDO_WINNT_SUBKEY", "SOFTWARE\\Nuvela\\Printers\\"),
+            text("IDO_SHOWREGISTRATIONREMINDER_KEYNAME", "ShowRegistrationReminder"),
+            text("IDO_REGISTRATIONINSTALLTIME_KEYNAME", "RegistrationInstallTime"),
+            text("IDO_REGISTRATION_SUBURL", "registration.html"),
+            text("IDO_REGISTRATION_URL_OVERRIDE", "https://www.example.com/k470/registration/"),
+            text("IDO_PLC_FILENAME", "pnqtplc.ini"),
+            text("IDO_PLC_SECTION_NAME", "Preload"),
+            text("IDO_PRELOAD_KEY_REMINDME", "RemindMe"),
+            text("IDO_DEFAULTSTRING", "Default")};
+  }
+  // A value of the printer key: its text or number, "<none>" when absent.
+  static std::string Stored(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+    BYTE data[64] = {};
+    DWORD size = sizeof data - 1;
+    DWORD type = 0;
+    const LONG result = RegQueryValueExA(key, name, nullptr, &type, data, &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return "<none>";
+    if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(data));
+    return reinterpret_cast<char*>(data);
+  }
+  static std::string Today() {
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u%02u%04u", now.wMonth, now.wDay, now.wYear);
+    return text;
+  }
+  OptionLibrary edition{"pnqtjswr.dll", Edition()};
+};
+
+// Register opens the registration page, forgets the reminder's date and
+// ends the session.
+TEST_F(RegistrationReminderTest, RegisterOpensThePageForgetsTheDateAndEndsTheSession) {
+  // The page opens in the registered browser, the address one argument.
+  SetClassText(".htm", "htmlfile");
+  SetClassText("htmlfile\\shell\\open\\command", "\"C:\\Browser\\browser.exe\" -nohome \"%1\"");
+  ASSERT_TRUE(
+      platform::registerProgram("browser.exe", platform::testing::programFolder() + "/utility_program_recorder"));
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "UtilityProgramRecorder");
+  ASSERT_NE(ran, nullptr);
+  ASSERT_EQ(init(600), 1);
+  HWND reminder = ui.waitFor(Query::ofText("Registration"));
+  ASSERT_NE(reminder, nullptr);
+  EXPECT_EQ(galleryPicture(reminder, "utility-registration-reminder"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7065)));
+  EXPECT_TRUE(ui.waitUntilGone(reminder));
+  EXPECT_TRUE(host.waitForCall(6));
+  ASSERT_EQ(WaitForSingleObject(ran, 20000), WAIT_OBJECT_0);
+  CloseHandle(ran);
+  const auto runs = RecordedRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>(runs[0].begin() + 1, runs[0].end()),
+            (std::vector<std::string>{"-nohome", "https://www.example.com/k470/registration/"}));
+  EXPECT_EQ(Stored("RegistrationInstallTime"), "<none>");
+  EXPECT_EQ(Stored("ShowRegistrationReminder"), "<none>");
+  std::vector<std::int32_t> codes;
+  for (const auto& call : host.calls()) codes.push_back(call.code);
+  EXPECT_EQ(codes, (std::vector<std::int32_t>{8, 6}));
+}
+
+// Later asks whether to remind again; the box starts as the preload file
+// says, and OK stores the flag with today's date, or 0 without a date.
+// The close box acts as Later.
+TEST_F(RegistrationReminderTest, LaterAsksAndOkRemembersTheChoice) {
+  const struct {
+    const char* preload;  // null: no preload file
+    bool checked;
+    bool toggle;  // the person changes the box
+    bool closeBox;
+  } cases[] = {{nullptr, true, false, false},
+               {"0", false, false, false},
+               {"1", true, true, true},
+               {"maybe", false, false, false},
+               {"Default", true, false, true}};
+  const std::string preload = SystemFolder() + "\\pnqtplc.ini";
+  for (const auto& c : cases) {
+    DeleteFileA(preload.c_str());
+    if (c.preload) WritePrivateProfileStringA("Preload", "RemindMe", c.preload, preload.c_str());
+    const std::string label = c.preload ? c.preload : "<no file>";
+    ASSERT_EQ(init(600), 1);
+    HWND reminder = ui.waitFor(Query::ofText("Registration"));
+    ASSERT_NE(reminder, nullptr);
+    if (c.closeBox) {
+      PostMessageA(reminder, WM_CLOSE, 0, 0);
+    } else {
+      ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7066)));
+    }
+    HWND choice = ui.waitFor(Query::ofText("Registration reminder"));
+    ASSERT_NE(choice, nullptr) << label;
+    HWND box = GetDlgItem(choice, 7089);
+    EXPECT_EQ(ui.checkState(box), static_cast<UINT>(c.checked ? BST_CHECKED : BST_UNCHECKED)) << label;
+    if (!c.preload) {
+      EXPECT_EQ(galleryPicture(choice, "utility-reminder-choice"), std::vector<std::string>{});
+    }
+    if (c.toggle) {
+      ASSERT_TRUE(ui.click(box));
+    }
+    const bool remind = c.checked != c.toggle;
+    ASSERT_TRUE(ui.click(GetDlgItem(choice, 7075)));
+    EXPECT_TRUE(ui.waitUntilGone(choice)) << label;
+    EXPECT_TRUE(ui.waitUntilGone(reminder)) << label;
+    EXPECT_TRUE(host.waitForCall(6)) << label;
+    EXPECT_EQ(Stored("ShowRegistrationReminder"), remind ? "1" : "0") << label;
+    EXPECT_EQ(Stored("RegistrationInstallTime"), remind ? Today() : "<none>") << label;
+    EXPECT_TRUE(opened().empty()) << label;
+    terminate();
+  }
 }
 
 }  // namespace

@@ -130,10 +130,6 @@ CCartInstallDlg::CCartInstallDlg(CWnd*) : CXKUChildDlg(6372, kCloserCartInstall)
 
 CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
 
-CRegistrationReminderDlg::CRegistrationReminderDlg() : CXKUChildDlg(7040, kCloserReminder) {}
-
-CReminderChoiceDlg::CReminderChoiceDlg() : CXKUChildDlg(7085, kCloserReminderChoice) {}
-
 CCatsReminderDlg::CCatsReminderDlg() : CXKUChildDlg(7093, kCloserCatsReminder) {}
 
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}

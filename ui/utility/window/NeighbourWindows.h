@@ -33,9 +33,10 @@ class CXKUChildDlg : public CDialog {
   void OnOK() override { End(IDOK); }
   void OnCancel() override { End(IDCANCEL); }
   void PostNcDestroy() override;
+  // Ends a modal run, or destroys a modeless window.
+  void End(int result);
 
  private:
-  void End(int result);
   UINT m_nTemplate;
   int m_nCloser;
   bool m_bModeless = false;
@@ -137,18 +138,6 @@ class CXKUMediaQualityDlg : public CXKUChildDlg {
   explicit CXKUMediaQualityDlg(CWnd* parent);
 };
 
-class CRegistrationReminderDlg : public CXKUChildDlg {
- public:
-  CRegistrationReminderDlg();
-  BOOL m_bModal = 1;
-};
-
-class CReminderChoiceDlg : public CXKUChildDlg {
- public:
-  CReminderChoiceDlg();
-  BOOL m_bModal = 1;
-};
-
 class CCatsReminderDlg : public CXKUChildDlg {
  public:
   CCatsReminderDlg();
@@ -175,3 +164,7 @@ extern BOOL g_bAppNoticeRequest[6];
 // Sets the window's prompt flags from its ink record before a cartridge
 // verification sheet is made.
 void CartChangePathDetermination();
+
+// The windows of the settings side that the dispatcher opens.
+#include "ui/utility/settings/CRegistrationReminderDlg.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"
