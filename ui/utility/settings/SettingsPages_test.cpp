@@ -960,7 +960,11 @@ class RegistrationReminderTest : public SettingsPagesTest {
             text("IDO_PLC_FILENAME", "pnqtplc.ini"),
             text("IDO_PLC_SECTION_NAME", "Preload"),
             text("IDO_PRELOAD_KEY_REMINDME", "RemindMe"),
-            text("IDO_DEFAULTSTRING", "Default")};
+            text("IDO_DEFAULTSTRING", "Default"),
+            text("IDO_SHOWCATSREMINDER_KEYNAME", "ShowCatsReminder"),
+            text("IDO_CATSINSTALLTIME_KEYNAME", "CatsInstallTime"),
+            text("IDO_CATS_HELPFILE", "pnqtcats.hlp"),
+            text("IDO_HELPFILEMAINWND", ">main2")};
   }
   // A value of the printer key: its text or number, "<none>" when absent.
   static std::string Stored(const char* name) {
@@ -1042,7 +1046,7 @@ TEST_F(RegistrationReminderTest, LaterAsksAndOkRemembersTheChoice) {
     } else {
       ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7066)));
     }
-    HWND choice = ui.waitFor(Query::ofText("Registration reminder"));
+    HWND choice = ui.waitFor(Query::ofText("Reminder"));
     ASSERT_NE(choice, nullptr) << label;
     HWND box = GetDlgItem(choice, 7089);
     EXPECT_EQ(ui.checkState(box), static_cast<UINT>(c.checked ? BST_CHECKED : BST_UNCHECKED)) << label;
@@ -1060,6 +1064,54 @@ TEST_F(RegistrationReminderTest, LaterAsksAndOkRemembersTheChoice) {
     EXPECT_EQ(Stored("ShowRegistrationReminder"), remind ? "1" : "0") << label;
     EXPECT_EQ(Stored("RegistrationInstallTime"), remind ? Today() : "<none>") << label;
     EXPECT_TRUE(opened().empty()) << label;
+    terminate();
+  }
+}
+
+// The usage-data reminder of topics 649 (captioned with the printer) and
+// 650: closing it by its button or its close box records whether to remind
+// again and since when; its help opens the programme's topic.
+TEST_F(RegistrationReminderTest, TheUsageDataReminderRemembersTheChoiceWhenClosed) {
+  const struct {
+    int topic;
+    const char* caption;
+    bool untick;
+    bool closeBox;
+  } cases[] = {{649, kPrinter, false, false}, {650, "Reminder", true, false}, {650, "Reminder", false, true}};
+  for (const auto& c : cases) {
+    const std::size_t before = host.calls().size();
+    ASSERT_EQ(init(c.topic), 1);
+    HWND reminder = ui.waitFor(Query::ofText(c.caption));
+    ASSERT_NE(reminder, nullptr) << c.topic;
+    EXPECT_EQ(ui.checkState(GetDlgItem(reminder, 7098)), static_cast<UINT>(BST_CHECKED));
+    if (&c == &cases[0]) {
+      EXPECT_EQ(galleryPicture(reminder, "utility-usage-data-reminder"), std::vector<std::string>{});
+      ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7096)));
+      std::vector<std::string> lines;
+      ASSERT_TRUE(ui.waitUntil([&] {
+        std::ifstream in(platform::rootPath() + "/user/help.log");
+        lines.clear();
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return !lines.empty();
+      }));
+      EXPECT_NE(lines[0].find("pnqtcats.hlp>main2"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("577"), std::string::npos) << lines[0];
+    }
+    if (c.untick) {
+      ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7098)));
+    }
+    if (c.closeBox) {
+      PostMessageA(reminder, WM_CLOSE, 0, 0);
+    } else {
+      ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7075)));
+    }
+    EXPECT_TRUE(ui.waitUntilGone(reminder)) << c.topic;
+    EXPECT_TRUE(host.waitForCalls(before + 2)) << c.topic;
+    std::vector<std::int32_t> codes;
+    for (std::size_t i = before; i < host.calls().size(); ++i) codes.push_back(host.calls()[i].code);
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{8, 6})) << c.topic;
+    EXPECT_EQ(Stored("ShowCatsReminder"), c.untick ? "0" : "1") << c.topic;
+    EXPECT_EQ(Stored("CatsInstallTime"), c.untick ? "<none>" : Today()) << c.topic;
     terminate();
   }
 }

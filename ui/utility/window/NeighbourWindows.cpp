@@ -130,8 +130,6 @@ CCartInstallDlg::CCartInstallDlg(CWnd*) : CXKUChildDlg(6372, kCloserCartInstall)
 
 CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
 
-CCatsReminderDlg::CCatsReminderDlg() : CXKUChildDlg(7093, kCloserCatsReminder) {}
-
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

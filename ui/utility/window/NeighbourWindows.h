@@ -138,13 +138,6 @@ class CXKUMediaQualityDlg : public CXKUChildDlg {
   explicit CXKUMediaQualityDlg(CWnd* parent);
 };
 
-class CCatsReminderDlg : public CXKUChildDlg {
- public:
-  CCatsReminderDlg();
-  BOOL m_bModal = 1;
-  BOOL m_bResourceTitle = 0;
-};
-
 class CBundledAppPage : public CXKUChildDlg {
  public:
   CBundledAppPage();
@@ -166,5 +159,6 @@ extern BOOL g_bAppNoticeRequest[6];
 void CartChangePathDetermination();
 
 // The windows of the settings side that the dispatcher opens.
+#include "ui/utility/settings/CCatsReminderDlg.h"
 #include "ui/utility/settings/CRegistrationReminderDlg.h"
 #include "ui/utility/settings/CReminderChoiceDlg.h"

@@ -161,7 +161,7 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       {305, 2, "Clean and test", 1, {1, 7}},
       {412, 2, "Finish the installation", 1, {}},
       {600, 2, "Registration", 1, {}},
-      {601, 2, "Registration reminder", 1, {}},
+      {601, 2, "Reminder", 1, {}},
       {651, 2, "Usage data", 1, {}},
       {700, 2, "Reorder ink", 1, {}},
       {500, 2, "", 1, {6}},
@@ -461,8 +461,10 @@ TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
 // Dialogs the session counts by their pointer alone end the session too
 // once their window is gone.
 TEST_F(UtilityWindowTest, ClosingADialogCountedByItsPointerEndsTheSession) {
-  for (const auto& [topic, caption] : {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"},
-                                       std::pair{601, "Registration reminder"}, std::pair{649, "Usage data"}}) {
+  // (The usage-data reminder also closes the host's session first; its
+  // own tests show it.)
+  for (const auto& [topic, caption] :
+       {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"}, std::pair{601, "Reminder"}}) {
     ASSERT_EQ(init(topic), 1) << topic;
     HWND dialog = windowOf(caption);
     ASSERT_NE(dialog, nullptr) << topic;
