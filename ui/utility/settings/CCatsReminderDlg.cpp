@@ -1,7 +1,7 @@
 #include "ui/utility/settings/CCatsReminderDlg.h"
 
-#include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -85,19 +85,8 @@ void CCatsReminderDlg::OnCloseReminder() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   if (window) {
     window->DoCallback(CBCloseSession, nullptr, 0, 0);
-    const CString flagName = Option("IDO_SHOWCATSREMINDER_KEYNAME");
-    const bool remind = m_RemindBox.GetCheck() == BST_CHECKED;
-    // A flag that cannot be written (a user who may not write the
-    // machine's keys) is logged; the dialog still ends.
-    try {
-      window->SetPrinterRegValue(flagName, remind ? 1 : 0, window->m_sPrinterName);
-    } catch (CRegistryException* error) {
-      g_XkuSpy.OutputData(CString("CCatsReminderDlg: the reminder flag was not stored"));
-      error->Delete();
-    }
-    const CString dateName = Option("IDO_CATSINSTALLTIME_KEYNAME");
-    if (remind) window->SetSystemDateValue(dateName, window->m_sPrinterName);
-    else window->DeletePrinterRegValue(dateName, window->m_sPrinterName);
+    StoreReminderChoice("IDO_SHOWCATSREMINDER_KEYNAME", "IDO_CATSINSTALLTIME_KEYNAME",
+                        m_RemindBox.GetCheck() == BST_CHECKED);
   }
   const bool modal = m_bModal != 0;
   End(0);

@@ -59,24 +59,26 @@ BOOL CReminderChoiceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+void StoreReminderChoice(LPCSTR flagOption, LPCSTR dateOption, bool remind) {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  if (!window) return;
+  CString flagName, dateName;
+  g_XkuProduct.GetSetting(flagOption, flagName);
+  g_XkuProduct.GetSetting(dateOption, dateName);
+  try {
+    window->SetPrinterRegValue(flagName, remind ? 1 : 0, window->m_sPrinterName);
+  } catch (CRegistryException* error) {
+    g_XkuSpy.OutputData(CString("the reminder flag was not stored: ") + flagName);
+    error->Delete();
+  }
+  if (remind) window->SetSystemDateValue(dateName, window->m_sPrinterName);
+  else window->DeletePrinterRegValue(dateName, window->m_sPrinterName);
+}
+
 void CReminderChoiceDlg::OnRemember() {
   CXKUTabDlg* window = g_pXKUTabDlg;
-  if (window) {
-    CString flagName, dateName;
-    g_XkuProduct.GetSetting("IDO_SHOWREGISTRATIONREMINDER_KEYNAME", flagName);
-    g_XkuProduct.GetSetting("IDO_REGISTRATIONINSTALLTIME_KEYNAME", dateName);
-    const bool remind = m_RemindBox.GetCheck() == BST_CHECKED;
-    // A flag that cannot be written (a user who may not write the
-    // machine's keys) is logged; the dialog still ends.
-    try {
-      window->SetPrinterRegValue(flagName, remind ? 1 : 0, window->m_sPrinterName);
-    } catch (CRegistryException* error) {
-      g_XkuSpy.OutputData(CString("CReminderChoiceDlg: the reminder flag was not stored"));
-      error->Delete();
-    }
-    if (remind) window->SetSystemDateValue(dateName, window->m_sPrinterName);
-    else window->DeletePrinterRegValue(dateName, window->m_sPrinterName);
-  }
+  StoreReminderChoice("IDO_SHOWREGISTRATIONREMINDER_KEYNAME", "IDO_REGISTRATIONINSTALLTIME_KEYNAME",
+                      m_RemindBox.GetCheck() == BST_CHECKED);
   const bool modal = m_bModal != 0;
   End(0);
   // A modeless one reports its end when its window has gone.

@@ -7,6 +7,12 @@
 #include "ui/util/transbkstatic.h"
 #include "ui/utility/window/NeighbourWindows.h"
 
+// Stores a reminder's choice under the window printer's key: the flag
+// named by `flagOption` (1 or 0) and, when reminding, today's date under
+// the name of `dateOption`, else that value removed. A flag that cannot
+// be written (a user who may not write the machine's keys) is logged.
+void StoreReminderChoice(LPCSTR flagOption, LPCSTR dateOption, bool remind);
+
 class CReminderChoiceDlg : public CXKUChildDlg {
  public:
   static constexpr UINT kTemplate = 7085;

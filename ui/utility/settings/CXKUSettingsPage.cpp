@@ -1,5 +1,6 @@
 #include "ui/utility/settings/CXKUSettingsPage.h"
 
+#include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/UtilityLibrary.h"
@@ -13,11 +14,6 @@ ON_WM_DRAWITEM()
 ON_WM_HELPINFO()
 ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
-
-FooterShown FooterShownFor(bool orderButtonsOption, bool settingsChanged) {
-  if (orderButtonsOption || settingsChanged) return {false, true};
-  return {true, false};
-}
 
 CXKUSettingsPage::CXKUSettingsPage(UINT templateId, FooterIds footer) : CPropertyPage(templateId), m_Footer(footer) {}
 
@@ -92,13 +88,13 @@ BOOL CXKUSettingsPage::OnInitDialog() {
 
 void CXKUSettingsPage::ArrangeFooter(CDC* memory) {
   const bool changed = g_pXKUTabDlg && g_pXKUTabDlg->m_bSettingsChanged;
-  const FooterShown shown = FooterShownFor(OrderButtons(), changed);
-  m_btnClose.ShowWindow(shown.close ? SW_SHOW : SW_HIDE);
-  m_btnApplyOrClose.ShowWindow(shown.applyAndDiscard ? SW_SHOW : SW_HIDE);
-  m_btnHelpOrDiscard.ShowWindow(shown.applyAndDiscard ? SW_SHOW : SW_HIDE);
+  const FooterLayout shown = FooterFor(OrderButtons(), changed);
+  m_btnClose.ShowWindow(shown.closeShown ? SW_SHOW : SW_HIDE);
+  m_btnApplyOrClose.ShowWindow(shown.applyShown ? SW_SHOW : SW_HIDE);
+  m_btnHelpOrDiscard.ShowWindow(shown.applyShown ? SW_SHOW : SW_HIDE);
   if (!memory) return;
-  if (shown.close) m_btnClose.DrawButton(memory);
-  if (shown.applyAndDiscard) {
+  if (shown.closeShown) m_btnClose.DrawButton(memory);
+  if (shown.applyShown) {
     m_btnApplyOrClose.DrawButton(memory);
     m_btnHelpOrDiscard.DrawButton(memory);
   }

@@ -22,13 +22,6 @@ struct FooterIds {
   int helpOrDiscard;
 };
 
-// Which footer buttons show.
-struct FooterShown {
-  bool close;
-  bool applyAndDiscard;
-};
-FooterShown FooterShownFor(bool orderButtonsOption, bool settingsChanged);
-
 class CXKUSettingsPage : public CPropertyPage {
  public:
   CXKUSettingsPage(UINT templateId, FooterIds footer);
