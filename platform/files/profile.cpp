@@ -1,14 +1,13 @@
 // INI profile files with the system's semantics. A file is read whole for
 // every query and written back whole through a fresh file renamed over it;
 // writers of all processes of the root take one lock file in turn.
-#include "platform/files/files.h"
-
-#include "platform/files/paths.h"
 #include "platform/base/scoped.h"
+#include "platform/files/files.h"
+#include "platform/files/paths.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,10 +69,12 @@ struct Profile {
     return {std::string::npos, std::string::npos};
   }
 
+  // Blanks around a key's name are no part of it, in the file nor asked.
   std::size_t key(std::pair<std::size_t, std::size_t> range, const std::string& name) const {
+    const std::string wanted = trim(name);
     for (std::size_t i = range.first + 1; i < range.second; ++i) {
       const std::string line = trim(lines[i]);
-      if (isKeyLine(line) && platform::equalsIgnoreCase(keyNameOf(line), name)) return i;
+      if (isKeyLine(line) && platform::equalsIgnoreCase(keyNameOf(line), wanted)) return i;
     }
     return std::string::npos;
   }
@@ -114,11 +115,12 @@ DWORD save(const std::string& host, const Profile& profile) {
   std::string temporary = host.substr(0, slash + 1) + ".pnqt-ini-XXXXXX";
   platform::ScopedFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::win32ErrorFromErrno(errno);
-  ::fchmod(fd.get(), 0666 & ~[] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-  }());
+  ::fchmod(
+      fd.get(), 0666 & ~[] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+      }());
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
@@ -256,10 +258,12 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
   long long number = 0;
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (text += 2; std::isxdigit(static_cast<unsigned char>(*text)); ++text)
-      number = (number * 16 + (std::isdigit(static_cast<unsigned char>(*text)) ? *text - '0' : (*text | 0x20) - 'a' + 10)) &
-               0xFFFFFFFFll;
+      number =
+          (number * 16 + (std::isdigit(static_cast<unsigned char>(*text)) ? *text - '0' : (*text | 0x20) - 'a' + 10)) &
+          0xFFFFFFFFll;
   } else {
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) number = (number * 10 + (*text - '0')) & 0xFFFFFFFFll;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text)
+      number = (number * 10 + (*text - '0')) & 0xFFFFFFFFll;
   }
   return static_cast<UINT>(negative ? -number : number);
 }

@@ -53,6 +53,7 @@ TEST_F(Profiles, ValuesAndDefaults) {
   } const cases[] = {
       {"Main", "Name", "d", "Value with blanks"},
       {"MAIN", "NAME", "d", "Value with blanks"},
+      {"Main", "  Name ", "d", "Value with blanks"},  // blanks around an asked name are dropped
       {"main", "quoted", "d", "  quoted  "},
       {"Main", "Single", "d", "x"},
       {"Main", "Empty", "d", ""},
@@ -63,8 +64,7 @@ TEST_F(Profiles, ValuesAndDefaults) {
       {"Main", "; a comment", "d", "d"},
       {"Other", "A", "d", "1"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(get(c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;
+  for (const auto& c : cases) EXPECT_EQ(get(c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;
   EXPECT_EQ(get("Main", "Name", "d", 256, nullptr, "C:\\cfg\\none.ini"), "d");
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
@@ -75,9 +75,14 @@ TEST_F(Profiles, Numbers) {
     INT fallback;
     UINT expected;
   } const cases[] = {
-      {"Number", 5, 42u}, {"Hex", 5, 31u},     {"Neg", 5, static_cast<UINT>(-7)},
-      {"Partial", 5, 55u}, {"Name", 5, 0u},    {"Missing", 5, 5u},
-      {"Empty", 5, 0u},    {"Missing", -1, static_cast<UINT>(-1)},
+      {"Number", 5, 42u},
+      {"Hex", 5, 31u},
+      {"Neg", 5, static_cast<UINT>(-7)},
+      {"Partial", 5, 55u},
+      {"Name", 5, 0u},
+      {"Missing", 5, 5u},
+      {"Empty", 5, 0u},
+      {"Missing", -1, static_cast<UINT>(-1)},
   };
   for (const auto& c : cases) EXPECT_EQ(GetPrivateProfileIntA("Main", c.key, c.fallback, kIni), c.expected) << c.key;
   EXPECT_EQ(GetPrivateProfileIntA("Main", "Number", 5, "C:\\cfg\\none.ini"), 5u);
@@ -110,8 +115,8 @@ TEST_F(Profiles, ShortBuffersAreCutAsTheSystemCutsThem) {
 }
 
 TEST_F(Profiles, WritingKeepsTheRestOfTheFile) {
-  ASSERT_TRUE(WritePrivateProfileStringA("MAIN", "name", "new", kIni));     // replaced, spelling kept
-  ASSERT_TRUE(WritePrivateProfileStringA("Main", "Added", "1", kIni));      // before the blank line
+  ASSERT_TRUE(WritePrivateProfileStringA("MAIN", "name", "new", kIni));      // replaced, spelling kept
+  ASSERT_TRUE(WritePrivateProfileStringA("Main", "Added", "1", kIni));       // before the blank line
   ASSERT_TRUE(WritePrivateProfileStringA("Main", "Single", nullptr, kIni));  // deleted
   ASSERT_TRUE(WritePrivateProfileStringA("Other", nullptr, nullptr, kIni));  // section deleted
   ASSERT_TRUE(WritePrivateProfileStringA("Fresh", "k", "v", kIni));          // appended

@@ -151,21 +151,10 @@ BOOL CLowInkWarningDlg::OnInitDialog() {
   SetWindowText(m_title);
 
   // The ordering telephone number of the user's locale, from the driver's
-  // INI file: a bare file name in the driver's folder.
-  const std::string file = static_cast<LPCSTR>(option("IDO_PHONENUMBER_INIFILE_NAME"));
-  char system[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryA(system, sizeof system);
-  if (IsBareFileName(file) && length > 0 && length < sizeof system) {
-    char locale[16] = {};
-    char language[64] = {};
-    Get32CountryLanguage(locale, language);
-    const std::string key = std::string("  0x") + (std::strlen(locale) >= 8 ? locale + 4 : "");
-    QzvIniFile ini;
-    const CString number = ini.ReadINI(
-        CString((std::string(system, length) + "\\spool\\drivers\\w32x86\\3\\" + file).c_str()), CString(key.c_str()),
-        option("IDO_PHONENUMBER_SECTION_NAME"), option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME"));
-    SetDlgItemText(1052, number);
-  }
+  // INI file.
+  SetDlgItemText(1052,
+                 SuppliesPhoneNumber(option("IDO_PHONENUMBER_INIFILE_NAME"), option("IDO_PHONENUMBER_SECTION_NAME"),
+                                     option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME")));
   CheckDlgButton(kAlreadyOrdered, BST_UNCHECKED);
   Place();
   if (m_nGroup == kBlackGroup || m_nGroup == kColourGroup) {

@@ -2,8 +2,10 @@
 
 #include "platform/files/files.h"
 #include "ui/util/QzvProduct.h"
+#include "ui/util/UtilityExports.h"
 
 #include <cstring>
+#include <string>
 
 QzvIniFile::QzvIniFile() {
   QzvProduct product;
@@ -28,4 +30,21 @@ CString QzvIniFile::ReadINI(CString file, CString key, CString section, CString 
   ReadINI(file, key, section);
   if (m_bFileExists && m_strValue == m_strDefault) m_strValue = ReadKey(file, secondKey, section);
   return m_strValue;
+}
+
+CString SuppliesPhoneNumber(const CString& fileName, const CString& section, const CString& fallbackKey) {
+  // A name from the edition must not walk out of the driver's folder.
+  const std::string name = static_cast<LPCSTR>(fileName);
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos)
+    return CString();
+  char system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryA(system, sizeof system);
+  if (length == 0 || length >= sizeof system) return CString();
+  char locale[16] = {};
+  char language[64] = {};
+  Get32CountryLanguage(locale, language);
+  const std::string key = std::string("  0x") + (std::strlen(locale) >= 8 ? locale + 4 : "");
+  QzvIniFile ini;
+  return ini.ReadINI(CString((std::string(system, length) + "\\spool\\drivers\\w32x86\\3\\" + name).c_str()),
+                     CString(key.c_str()), section, fallbackKey);
 }

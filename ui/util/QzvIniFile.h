@@ -28,3 +28,10 @@ class QzvIniFile {
   CFileFind m_FileFind;
   BOOL m_bFileExists = FALSE;
 };
+
+// The supplies telephone number of the user's locale from the printer
+// driver's INI file `fileName` (a bare name in the driver's folder of the
+// system directory): the key of two blanks, "0x" and the locale's last four
+// hexadecimal digits in `section`, else `fallbackKey`. Empty when the name
+// is not bare or the file is missing.
+CString SuppliesPhoneNumber(const CString& fileName, const CString& section, const CString& fallbackKey);

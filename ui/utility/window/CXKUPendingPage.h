@@ -1,6 +1,5 @@
 // The least form of the utility window's pages whose content comes with
-// later work (printer features, troubleshooting, ink cartridges or tanks,
-// contact information, advanced): the page's template with its title, the
+// later work (printer features): the page's template with its title, the
 // white skin, and the keys every utility page shares.
 #pragma once
 
@@ -25,12 +24,4 @@ class CXKUPrinterFeaturesPage : public CXKUPendingPage {
   // Opens one of the page's drop-down lists (1 to 3).
   void DropDownCombo(int combo) { m_nLastDropDown = combo; }
   int m_nLastDropDown = 0;
-};
-class CXKUContactInfoPage : public CXKUPendingPage {
- public:
-  CXKUContactInfoPage() : CXKUPendingPage(6076) {}
-};
-class CXKUAdvancedPage : public CXKUPendingPage {
- public:
-  CXKUAdvancedPage() : CXKUPendingPage(6077) {}
 };

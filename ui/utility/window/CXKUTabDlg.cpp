@@ -3,6 +3,7 @@
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
+#include "ui/utility/settings/CChoosePrinterDlg.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -485,8 +486,10 @@ BOOL CXKUTabDlg::EnsurePrinterReady() {
 // ----------------------------------------------------------- chooser, help
 
 int CXKUTabDlg::ChoosePrinter(LPCSTR printerName) {
-  CChoosePrinterDlg chooser;
-  const int count = chooser.FillList(printerName);
+  CChoosePrinterDlg chooser(nullptr);
+  chooser.m_pPrinterList = printerName;
+  chooser.FillPrinterList(printerName);
+  const int count = chooser.m_NumPrinters;
   g_XkuSpy.OutputData(CString(printerName ? printerName : ""));
   g_XkuSpy.OutputData(CString("NormalDlg->m_NumPrinters"));
   g_XkuSpy.OutputData(count);

@@ -3,6 +3,8 @@
 #include "ui/utility/ink/CXKUInkCartridgePage.h"
 #include "ui/utility/ink/CXKUInkTanksPage.h"
 #include "ui/utility/ink/CXKUTroubleshootingPage.h"
+#include "ui/utility/settings/CXKUAdvancedPage.h"
+#include "ui/utility/settings/CXKUContactInfoPage.h"
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUPendingPage.h"
 #include "ui/utility/window/SkinPainting.h"

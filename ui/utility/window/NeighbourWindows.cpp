@@ -121,24 +121,6 @@ void CInkReorderDlg::BuildSuppliesLink() {
 
 CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
 
-CRegistrationReminderDlg::CRegistrationReminderDlg() : CXKUChildDlg(7040, kCloserReminder) {}
-
-CReminderChoiceDlg::CReminderChoiceDlg() : CXKUChildDlg(7085, kCloserReminderChoice) {}
-
-CCatsReminderDlg::CCatsReminderDlg() : CXKUChildDlg(7093, kCloserCatsReminder) {}
-
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}
-
-CChoosePrinterDlg::CChoosePrinterDlg() : CXKUChildDlg(6153, kNoReport) {}
-
-int CChoosePrinterDlg::FillList(LPCSTR) {
-  DWORD needed = 0;
-  DWORD count = 0;
-  EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
-  std::vector<BYTE> buffer(needed);
-  if (needed == 0 || !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) count = 0;
-  m_NumPrinters = static_cast<int>(count);
-  return m_NumPrinters;
-}

@@ -1,8 +1,9 @@
 // The least forms of the wizards and dialogs that the utility window
 // starts but that come with later work: the cartridge and alignment
 // wizards and their dialogs, the post-install wizard's notices, and
-// the window's own reminder, DIZO, media and printer-chooser dialogs (the
-// post-install wizard itself lives in ui/utility/postinstall). Each
+// the window's own DIZO and media dialogs (the post-install wizard itself
+// lives in ui/utility/postinstall, the settings dialogs and reminders in
+// ui/utility/settings). Each
 // is a window of its own template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work;
@@ -39,9 +40,10 @@ class CXKUChildDlg : public CDialog {
   void OnOK() override { End(IDOK); }
   void OnCancel() override { End(IDCANCEL); }
   void PostNcDestroy() override;
+  // Ends a modal run, or destroys a modeless window.
+  void End(int result);
 
  private:
-  void End(int result);
   UINT m_nTemplate;
   int m_nCloser;
   bool m_bModeless = false;
@@ -118,25 +120,6 @@ class CXKUMediaQualityDlg : public CXKUChildDlg {
   explicit CXKUMediaQualityDlg(CWnd* parent);
 };
 
-class CRegistrationReminderDlg : public CXKUChildDlg {
- public:
-  CRegistrationReminderDlg();
-  BOOL m_bModal = 1;
-};
-
-class CReminderChoiceDlg : public CXKUChildDlg {
- public:
-  CReminderChoiceDlg();
-  BOOL m_bModal = 1;
-};
-
-class CCatsReminderDlg : public CXKUChildDlg {
- public:
-  CCatsReminderDlg();
-  BOOL m_bModal = 1;
-  BOOL m_bResourceTitle = 0;
-};
-
 class CBundledAppPage : public CXKUChildDlg {
  public:
   CBundledAppPage();
@@ -148,15 +131,6 @@ class CCleanRollerDlg : public CXKUChildDlg {
   INT_PTR RunModal() { return DoModal(); }
 };
 
-// Lists the printers of the computer and lets the user choose one.
-class CChoosePrinterDlg : public CXKUChildDlg {
- public:
-  CChoosePrinterDlg();
-  // The number of printers listed.
-  int FillList(LPCSTR firstName);
-  int m_NumPrinters = 0;
-};
-
 // The module flags the post-install wizard reads: topic 410 and the
 // additional-application requests 1 to 5.
 extern BOOL g_bPostInstallTopic410;
@@ -165,3 +139,8 @@ extern BOOL g_bAppNoticeRequest[6];
 // Sets the window's prompt flags from its ink record before a cartridge
 // verification sheet is made.
 void CartChangePathDetermination();
+
+// The windows of the settings side that the dispatcher opens.
+#include "ui/utility/settings/CCatsReminderDlg.h"
+#include "ui/utility/settings/CRegistrationReminderDlg.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"

@@ -136,4 +136,10 @@ CallScope::~CallScope() {
   if (--callDepth == 0) CollectRetiredSessions();
 }
 
+LoopScope::LoopScope() { ++callDepth; }
+
+// The thread message that RetireSession posted brings the filter, which
+// collects.
+LoopScope::~LoopScope() { --callDepth; }
+
 }  // namespace utility

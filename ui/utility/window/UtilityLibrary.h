@@ -63,6 +63,17 @@ class CallScope {
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
 };
+// A loop of the library's own below a message handler (a modal dialog, a
+// wait for a program): a session ended inside it is deleted by the next
+// export or filter call, once the handler has returned, not when the loop
+// ends.
+class LoopScope {
+ public:
+  LoopScope();
+  ~LoopScope();
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+};
 // Deletes retired sessions now (the library's unloading, the host's end).
 void CollectRetiredSessions();
 // True inside the outermost export or filter call: no window of the

@@ -99,6 +99,9 @@ class UtilityWindowTest : public ::testing::Test {
     HWND status = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
     return status ? ::GetParent(status) : window;
   }
+  HWND homeControl(HWND window, int id) {
+    return ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+  }
   // The text of a control of the home page.
   std::string homeText(HWND window, int id) {
     HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
@@ -163,7 +166,7 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       {305, 2, "Clean and test", 1, {1, 7}},
       {412, 2, "Printer software setup", 1, {}},
       {600, 2, "Registration", 1, {}},
-      {601, 2, "Registration reminder", 1, {}},
+      {601, 2, "Reminder", 1, {}},
       {651, 2, "Usage data", 1, {}},
       {700, 2, "Reorder ink", 1, {}},
       {500, 2, "", 1, {6}},
@@ -495,7 +498,7 @@ TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow)
       EXPECT_EQ(galleryPicture(window, "utility-home-order-buttons"), std::vector<std::string>{});
     }
     const std::size_t before = host.calls().size();
-    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(window).withId(c.close))));
+    ASSERT_TRUE(ui.click(homeControl(window, c.close)));
     EXPECT_TRUE(ui.waitUntilGone(window)) << c.option;
     EXPECT_TRUE(host.waitForCalls(before + 1));
     EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << c.option;
@@ -515,8 +518,10 @@ TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
 // Dialogs the session counts by their pointer alone end the session too
 // once their window is gone.
 TEST_F(UtilityWindowTest, ClosingADialogCountedByItsPointerEndsTheSession) {
-  for (const auto& [topic, caption] : {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"},
-                                       std::pair{601, "Registration reminder"}, std::pair{649, "Usage data"}}) {
+  // (The usage-data reminder also closes the host's session first; its
+  // own tests show it.)
+  for (const auto& [topic, caption] :
+       {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"}, std::pair{601, "Reminder"}}) {
     ASSERT_EQ(init(topic), 1) << topic;
     HWND dialog = windowOf(caption);
     ASSERT_NE(dialog, nullptr) << topic;

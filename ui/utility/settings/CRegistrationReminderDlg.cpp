@@ -1,0 +1,159 @@
+#include "ui/utility/settings/CRegistrationReminderDlg.h"
+
+#include "ui/util/CGUIUrlLink.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/SkinPainting.h"
+#include "ui/utility/window/UtilityLibrary.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CRegistrationReminderDlg, CXKUChildDlg)
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
+ON_WM_DRAWITEM()
+ON_WM_SYSCOLORCHANGE()
+ON_WM_PALETTECHANGED()
+ON_WM_QUERYNEWPALETTE()
+END_MESSAGE_MAP()
+
+CRegistrationReminderDlg::CRegistrationReminderDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserReminder) {}
+
+CRegistrationReminderDlg::~CRegistrationReminderDlg() = default;
+
+LRESULT CRegistrationReminderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CXKUChildDlg::WindowProc(message, wParam, lParam);
+}
+
+void CRegistrationReminderDlg::DoDataExchange(CDataExchange* pDX) {
+  CXKUChildDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, 7043, m_Heading);
+  DDX_Control(pDX, 7045, m_Body7045);
+  DDX_Control(pDX, 7046, m_Body7046);
+  DDX_Control(pDX, 7048, m_Body7048);
+  DDX_Control(pDX, 7050, m_Body7050);
+  DDX_Control(pDX, 7052, m_Closing);
+  DDX_Control(pDX, 7065, m_btnRegister);
+  DDX_Control(pDX, 7066, m_btnLater);
+  DDX_Control(pDX, 6050, m_Picture6050);
+  DDX_Control(pDX, 7102, m_Picture7102);
+}
+
+BOOL CRegistrationReminderDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->wParam == VK_RETURN) pMsg->wParam = VK_SPACE;
+  return CXKUChildDlg::PreTranslateMessage(pMsg);
+}
+
+BOOL CRegistrationReminderDlg::OnInitDialog() {
+  CXKUChildDlg::OnInitDialog();
+  m_Palette.CreatePalette256(6025);
+  m_Picture6050.Initialize(8055, kGreen, CTransStaticBmp::Position(0));
+  m_Picture7102.Initialize(8056, kGreen, CTransStaticBmp::Position(0));
+  CString text;
+  text.LoadString(7041);
+  SetWindowText(text);
+  for (auto [button, id] : {std::pair{&m_btnRegister, 6095u}, std::pair{&m_btnLater, 61u}}) {
+    button->Initialize(6067, 6068, kGreen, 0);
+    text.LoadString(id);
+    button->SetWindowText(text);
+  }
+  text.LoadString(8006);
+  const int size = std::atoi(static_cast<LPCSTR>(text)) * 10;
+  const std::pair<transbkstatic*, UINT> texts[] = {{&m_Heading, 7042},  {&m_Body7045, 7044}, {&m_Body7046, 7047},
+                                                   {&m_Body7048, 7049}, {&m_Body7050, 7051}, {&m_Closing, 7053}};
+  for (const auto& [label, id] : texts) {
+    text.LoadString(id);
+    label->SetWindowText(text);
+  }
+  m_Heading.SetBold();
+  if (size > 0) m_Heading.SetSize(size);
+  m_Closing.SetBold();
+  CenterWindow();
+  return TRUE;
+}
+
+BOOL CRegistrationReminderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case 7065:
+      OnRegister();
+      return TRUE;
+    case 7066:
+      OnLater();
+      return TRUE;
+    default:
+      return CXKUChildDlg::OnCommand(wParam, lParam);
+  }
+}
+
+void CRegistrationReminderDlg::OnRegister() {
+  if (CXKUTabDlg* window = g_pXKUTabDlg) {
+    window->DoCallback(CBCloseSession, nullptr, 0, 0);
+    CString dateName, page;
+    g_XkuProduct.GetSetting("IDO_REGISTRATIONINSTALLTIME_KEYNAME", dateName);
+    window->DeletePrinterRegValue(dateName, window->m_sPrinterName);
+    g_XkuProduct.GetSetting("IDO_REGISTRATION_SUBURL", page);
+    CGUIUrlLink link;
+    link.FollowLink(page, window->m_PortInfo.SerialNumber, FALSE);
+  }
+  Finish();
+}
+
+void CRegistrationReminderDlg::OnLater() {
+  if (CXKUTabDlg* window = g_pXKUTabDlg) {
+    window->DoCallback(CBCloseSession, nullptr, 0, 0);
+    CReminderChoiceDlg choice(nullptr);
+    choice.m_bModal = 1;
+    const utility::LoopScope loop;
+    choice.DoModal();
+  }
+  Finish();
+}
+
+void CRegistrationReminderDlg::Finish() {
+  CXKUTabDlg* window = g_pXKUTabDlg;
+  const bool modal = m_bModal != 0;
+  End(0);
+  // A modeless one reports its end when its window has gone.
+  if (modal && window && g_pXKUTabDlg == window) window->ExitXKU(kCloserReminder);
+}
+
+BOOL CRegistrationReminderDlg::OnEraseBkgnd(CDC* pDC) {
+  PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) {
+    m_Picture6050.DrawBmp(memory);
+    m_Picture7102.DrawBmp(memory);
+    m_btnRegister.DrawButton(memory);
+    m_btnLater.DrawButton(memory);
+  });
+  return FALSE;
+}
+
+HBRUSH CRegistrationReminderDlg::OnCtlColor(CDC*, CWnd*, UINT) {
+  return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+}
+
+void CRegistrationReminderDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  if (nIDCtl == 7065) m_btnRegister.DrawItem(lpDrawItemStruct);
+  else if (nIDCtl == 7066) m_btnLater.DrawItem(lpDrawItemStruct);
+  else Default();
+}
+
+void CRegistrationReminderDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
+
+void CRegistrationReminderDlg::OnPaletteChanged(CWnd* pFocusWnd) {
+  if (pFocusWnd == this) return;
+  RealizeSkinPalette(*this, m_Palette);
+  Invalidate(TRUE);
+}
+
+BOOL CRegistrationReminderDlg::OnQueryNewPalette() {
+  RealizeSkinPalette(*this, m_Palette);
+  Invalidate(TRUE);
+  return TRUE;
+}

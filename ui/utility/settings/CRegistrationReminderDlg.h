@@ -1,0 +1,54 @@
+// The invitation to register the printer on the maker's web site: one
+// button opens the registration page, the other (and the close box) asks
+// whether the reminder is to come again. Either ends the reminder.
+#pragma once
+
+#include "ui/util/CGUIButton.h"
+#include "ui/util/CPalette256.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/transbkstatic.h"
+#include "ui/utility/window/NeighbourWindows.h"
+
+class CRegistrationReminderDlg : public CXKUChildDlg {
+ public:
+  static constexpr UINT kTemplate = 7040;
+
+  explicit CRegistrationReminderDlg(CWnd* parent = nullptr);
+  ~CRegistrationReminderDlg() override;
+
+  BOOL m_bModal = 1;
+  transbkstatic m_Heading;
+  transbkstatic m_Body7045;
+  transbkstatic m_Body7046;
+  transbkstatic m_Body7048;
+  transbkstatic m_Body7050;
+  transbkstatic m_Closing;
+  CGUIButton m_btnRegister;
+  CGUIButton m_btnLater;
+  CTransStaticBmp m_Picture6050;
+  CTransStaticBmp m_Picture7102;
+  CPalette256 m_Palette;
+
+ protected:
+  // Messages the host's loop dispatches run in this library's module
+  // state, so that its strings and templates are found.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override {}
+  void OnCancel() override { OnLater(); }
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnSysColorChange();
+  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
+  afx_msg BOOL OnQueryNewPalette();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void OnRegister();
+  void OnLater();
+  void Finish();
+};

@@ -1,0 +1,55 @@
+#include "ui/utility/settings/UtilityPrograms.h"
+
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
+
+#include <sstream>
+
+namespace utility {
+
+util::ProductProgram NamedProgram(const std::string& folder, const CString& fileName, const CString& argumentText) {
+  util::ProductProgram program;
+  program.application = util::productProgramPath(folder, std::string(static_cast<LPCSTR>(fileName)));
+  std::istringstream words{std::string(static_cast<LPCSTR>(argumentText))};
+  for (std::string word; words >> word;) program.arguments.push_back(word);
+  return program;
+}
+
+int RunAndWait(const util::ProductProgram& program, const std::function<bool()>& stillWanted) {
+  if (program.application.empty()) return -1;
+  std::string line = util::commandLineOf(program);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessA(program.application.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+    return -1;
+  ::CloseHandle(process.hThread);
+  int result = -1;
+  for (;;) {
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      if (::GetExitCodeProcess(process.hProcess, &code)) result = static_cast<int>(code);
+      break;
+    }
+    if (woke != WAIT_OBJECT_0 + 1) break;
+    MSG message;
+    bool quit = false;
+    for (int taken = 0; taken < 20 && !quit && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++taken) {
+      // The thread's own loop must still see its end.
+      if (message.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(message.wParam));
+        quit = true;
+        break;
+      }
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+    }
+    if (quit || !stillWanted()) break;
+  }
+  ::CloseHandle(process.hProcess);
+  return result;
+}
+
+}  // namespace utility
