@@ -1,6 +1,5 @@
 // The least form of the utility window's pages whose content comes with
-// later work (printer features, troubleshooting, ink cartridges or tanks,
-// contact information, advanced): the page's template with its title, the
+// later work (contact information, advanced): the page's template with its title, the
 // white skin, and the keys every utility page shares.
 #pragma once
 
@@ -19,13 +18,6 @@ class CXKUPendingPage : public CPropertyPage {
 };
 
 // The pages by their names; each is the least form until its own work.
-class CXKUPrinterFeaturesPage : public CXKUPendingPage {
- public:
-  CXKUPrinterFeaturesPage() : CXKUPendingPage(6072) {}
-  // Opens one of the page's drop-down lists (1 to 3).
-  void DropDownCombo(int combo) { m_nLastDropDown = combo; }
-  int m_nLastDropDown = 0;
-};
 class CXKUContactInfoPage : public CXKUPendingPage {
  public:
   CXKUContactInfoPage() : CXKUPendingPage(6076) {}
