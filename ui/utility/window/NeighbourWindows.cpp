@@ -122,8 +122,6 @@ void CInkReorderDlg::BuildSuppliesLink() {
     ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
 }
 
-CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
-
 CRegistrationReminderDlg::CRegistrationReminderDlg() : CXKUChildDlg(7040, kCloserReminder) {}
 
 CReminderChoiceDlg::CReminderChoiceDlg() : CXKUChildDlg(7085, kCloserReminderChoice) {}

@@ -121,11 +121,6 @@ class CInkReorderDlg : public CXKUChildDlg {
   int m_nFlag = 1;
 };
 
-class CXKUMediaQualityDlg : public CXKUChildDlg {
- public:
-  explicit CXKUMediaQualityDlg(CWnd* parent);
-};
-
 class CRegistrationReminderDlg : public CXKUChildDlg {
  public:
   CRegistrationReminderDlg();
