@@ -99,20 +99,11 @@ void CXKUPrinterFeaturesPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CXKUPrinterFeaturesPage::OnInitDialog() {
   CXKUSkinnedPage::OnInitDialog();
   CXKUTabDlg* window = g_pXKUTabDlg;
-  SetText(m_Title, 29);
-  m_Title.SetBold();
-  if (const int size = SizeFromString(8008); size > 0) m_Title.SetSize(size);
+  SetTitle(m_Title, 29);
   const bool allInOne = Option("IDO_AIO_FAMILY", 1);
-  const struct {
-    transbkstatic& heading;
-    UINT text;
-  } headings[] = {{m_Heading1, allInOne ? 6498u : 6559u}, {m_Heading2, allInOne ? 6499u : 6558u}, {m_Heading3, 6500}};
-  for (const auto& each : headings) {
-    SetText(each.heading, each.text);
-    each.heading.SetBold();
-    if (const int size = SizeFromString(8004); size > 0) each.heading.SetSize(size);
-    each.heading.SetTextColor(0);
-  }
+  SetHeading(m_Heading1, allInOne ? 6498 : 6559);
+  SetHeading(m_Heading2, allInOne ? 6499 : 6558);
+  SetHeading(m_Heading3, 6500);
   SetText(m_RewardCaption, 6310);
   m_RewardCaption.SetTextAlignmentFlags(0);
   if (g_XkuProduct.CompareSetting("IDO_REWARD_URL_OVERRIDE", CString("1"))) {
