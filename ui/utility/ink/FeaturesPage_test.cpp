@@ -168,9 +168,8 @@ TEST_F(FeaturesPageTest, APrinterOnlyEditionOpensItsOwnTopicsAndHidesTheRewardLi
   for (int i = 0; i < 5; ++i) EXPECT_EQ(go(page, 6189, 6192, i), "pnqtxku.hlp>howtos 1 " + std::to_string(305 + i));
 }
 
-// The reward link opens its web address; the footer's help and close
-// buttons act for the window.
-TEST_F(FeaturesPageTest, TheRewardLinkAndTheFooterButtonsAct) {
+// The reward link opens its web address.
+TEST_F(FeaturesPageTest, TheRewardLinkOpensItsWebAddress) {
   OptionLibrary options("pnqtjswr.dll",
                         {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0), text("IDO_REWARD_SUBURL", "rewards"),
                          text("IDO_REWARD_URL_OVERRIDE", "https://www.example.com/rewards/")});
@@ -182,10 +181,30 @@ TEST_F(FeaturesPageTest, TheRewardLinkAndTheFooterButtonsAct) {
   const auto opened = platform::shell::requests();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].file, "https://www.example.com/rewards/");
-  ASSERT_TRUE(press(page, 6039));
-  EXPECT_EQ(ui::testing::lastHelpShown(), "pnqtxku.hlp>main2 1 201");
-  ASSERT_TRUE(press(page, 6043));
-  EXPECT_TRUE(ui.waitUntilGone(window));
+}
+
+// Each footer button by the order-buttons option: help, or the window
+// closes (closing, applying or keeping the settings).
+TEST_F(FeaturesPageTest, EachFooterButtonActsByTheOrderButtonsOption) {
+  const struct {
+    DWORD orderButtons;
+    int button;
+    const char* help;  // nullptr: the window closes
+  } cases[] = {
+      {0, 6039, "pnqtxku.hlp>main2 1 201"}, {0, 6041, nullptr}, {0, 6042, nullptr}, {0, 6043, nullptr},
+      {1, 6042, "pnqtxku.hlp>main2 1 201"}, {1, 6041, nullptr}, {1, 6043, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orderButtons << " " << c.button);
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons)});
+    HWND page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(press(page, 6068));
+    ASSERT_TRUE(press(page, c.button));
+    if (c.help) EXPECT_EQ(ui::testing::lastHelpShown(), c.help);
+    else EXPECT_TRUE(ui.waitUntilGone(window));
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
 }
 
 // A topic that opens one of the lists: the window shows the page and
