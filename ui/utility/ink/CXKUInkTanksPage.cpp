@@ -56,9 +56,7 @@ BOOL CXKUInkTanksPage::OnInitDialog() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   SetText(m_LinkLabel, 19);
   m_LinkLabel.SetTextAlignmentFlags(2);
-  SetText(m_Title, 28);
-  m_Title.SetBold();
-  if (const int size = SizeFromString(8008); size > 0) m_Title.SetSize(size);
+  SetTitle(m_Title, 28);
   if (window && Unreachable(window->m_PortInfo.iPortType)) {
     DisableTaskLink(m_InstallLink, 8024);
     DisableTaskLink(m_AlignLink, 6390);

@@ -66,6 +66,19 @@ void CXKUSkinnedPage::SetText(CWnd& control, UINT id) {
   control.SetWindowText(text);
 }
 
+void CXKUSkinnedPage::SetTitle(transbkstatic& title, UINT id) {
+  SetText(title, id);
+  title.SetBold();
+  if (const int size = SizeFromString(8008); size > 0) title.SetSize(size);
+}
+
+void CXKUSkinnedPage::SetHeading(transbkstatic& heading, UINT id) {
+  SetText(heading, id);
+  heading.SetBold();
+  if (const int size = SizeFromString(8004); size > 0) heading.SetSize(size);
+  heading.SetTextColor(0);
+}
+
 int CXKUSkinnedPage::SizeFromString(UINT id) {
   CString text;
   text.LoadString(id);

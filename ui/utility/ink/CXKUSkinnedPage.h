@@ -44,6 +44,10 @@ class CXKUSkinnedPage : public CPropertyPage {
   static constexpr COLORREF kWhite = RGB(255, 255, 255);
 
   static void SetText(CWnd& control, UINT id);
+  // The page's title: bold, its size from string 8008.
+  static void SetTitle(transbkstatic& title, UINT id);
+  // A heading: bold, black, its size from string 8004.
+  static void SetHeading(transbkstatic& heading, UINT id);
   // Ten times the number string `id` holds: a heading's font size.
   static int SizeFromString(UINT id);
   static bool Option(const char* name, DWORD value);

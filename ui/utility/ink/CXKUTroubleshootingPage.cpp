@@ -57,19 +57,9 @@ BOOL CXKUTroubleshootingPage::OnInitDialog() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   SetText(m_SupportCaption, 48);
   m_SupportCaption.SetTextAlignmentFlags(0);
-  SetText(m_Title, 46);
-  m_Title.SetBold();
-  if (const int size = SizeFromString(8008); size > 0) m_Title.SetSize(size);
-  const struct {
-    transbkstatic& heading;
-    UINT text;
-  } headings[] = {{m_Heading1, 47}, {m_Heading2, 6489}};
-  for (const auto& each : headings) {
-    SetText(each.heading, each.text);
-    each.heading.SetBold();
-    if (const int size = SizeFromString(8004); size > 0) each.heading.SetSize(size);
-    each.heading.SetTextColor(0);
-  }
+  SetTitle(m_Title, 46);
+  SetHeading(m_Heading1, 47);
+  SetHeading(m_Heading2, 6489);
   if (g_XkuProduct.CompareSetting("IDO_SUPPORT_URL_OVERRIDE", CString("1"))) {
     m_SupportLink.ShowWindow(SW_HIDE);
     m_SupportCaption.ShowWindow(SW_HIDE);

@@ -3,6 +3,7 @@
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
+#include "ui/utility/ink/CXKUMediaQualityDlg.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"

@@ -2,11 +2,11 @@
 
 #include "ui/utility/ink/CXKUInkCartridgePage.h"
 #include "ui/utility/ink/CXKUInkTanksPage.h"
+#include "ui/utility/ink/CXKUPrinterFeaturesPage.h"
 #include "ui/utility/ink/CXKUTroubleshootingPage.h"
 #include "ui/utility/settings/CXKUAdvancedPage.h"
 #include "ui/utility/settings/CXKUContactInfoPage.h"
 #include "ui/utility/window/CXKUHomePage.h"
-#include "ui/utility/window/CXKUPendingPage.h"
 #include "ui/utility/window/SkinPainting.h"
 
 BEGIN_MESSAGE_MAP(CXKUTabSheet, CWizardSheet)
@@ -53,6 +53,7 @@ void CXKUTabSheet::DropDownPendingCombo() {
 }
 
 void CXKUTabSheet::PreparePage(int page) {
+  if (page == 1 && m_pFeaturesPage) m_pFeaturesPage->PreparePage();
   if (page == 2 && m_pTroubleshootingPage) m_pTroubleshootingPage->PreparePage();
   if (page == 3 && m_pInkTanksPage) m_pInkTanksPage->PreparePage();
   if (page == 3 && m_pInkCartridgePage) m_pInkCartridgePage->PreparePage();

@@ -3,6 +3,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
+#include "ui/utility/ink/CXKUMediaQualityDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
 #include "ui/utility/window/CXKUTabDlg.h"

@@ -119,8 +119,6 @@ void CInkReorderDlg::BuildSuppliesLink() {
     ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
 }
 
-CXKUMediaQualityDlg::CXKUMediaQualityDlg(CWnd*) : CXKUChildDlg(6380, kCloserMediaQuality) {}
-
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

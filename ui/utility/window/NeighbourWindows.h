@@ -115,11 +115,6 @@ class CInkReorderDlg : public CXKUChildDlg {
   int m_nFlag = 1;
 };
 
-class CXKUMediaQualityDlg : public CXKUChildDlg {
- public:
-  explicit CXKUMediaQualityDlg(CWnd* parent);
-};
-
 class CBundledAppPage : public CXKUChildDlg {
  public:
   CBundledAppPage();
