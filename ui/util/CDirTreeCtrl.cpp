@@ -69,6 +69,8 @@ void CDirTreeCtrl::OnDropFiles(HDROP drop) {
   DragFinish(drop);
 }
 
+CDirTreeCtrl::~CDirTreeCtrl() { m_imgList.Detach(); }
+
 BOOL CDirTreeCtrl::GetSysImgList() {
   if (m_imgList.m_hImageList) m_imgList.Detach();
   SHFILEINFOA info{};

@@ -10,6 +10,7 @@
 class CDirTreeCtrl : public CTreeCtrl {
  public:
   DECLARE_DYNAMIC(CDirTreeCtrl)
+  ~CDirTreeCtrl() override;
 
   // Rebuilds the tree: the drives for an empty or null root, else the
   // root folder as the one top-level item. FALSE when the system's image
@@ -50,6 +51,8 @@ class CDirTreeCtrl : public CTreeCtrl {
   DECLARE_MESSAGE_MAP()
 
   BOOL m_bFiles = FALSE;
+  // The system's image list, attached but never owned: it serves every
+  // tree of the process.
   CImageList m_imgList;
   CString m_strRoot;
 

@@ -156,6 +156,24 @@ TEST_F(DirTreeTest, ARootFolderShowsItsFoldersSortedWithoutCaseAndOpensThemWhenE
   EXPECT_EQ(galleryPicture(owner.m_hWnd, "util-directory-tree"), std::vector<std::string>{});
 }
 
+// The system's image list serves every tree of the process: a tree that is
+// gone leaves it to the next one.
+TEST_F(DirTreeTest, ATreeMadeAfterAnotherOneIsGoneStillHasTheSystemsPictures) {
+  {
+    CDirTreeCtrl first;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &owner, 101));
+    ASSERT_TRUE(first.DisplayTree("C:\\Data", FALSE));
+    first.DestroyWindow();
+  }
+  ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
+  SHFILEINFOA info{};
+  auto list = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(ImageList_GetImageCount(list), 0);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(tree.SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), list);
+}
+
 TEST_F(DirTreeTest, HoveringADragOverAClosedFolderOpensItOneLevelAtATime) {
   ASSERT_TRUE(tree.DisplayTree("C:\\Data", FALSE));
   HTREEITEM top = tree.GetRootItem();
