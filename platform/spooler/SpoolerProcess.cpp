@@ -809,12 +809,15 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   std::vector<BYTE> buffer(kWriteChunk);
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
   unsigned long long lastProgress = now();
-  // Pages count as printed once the port has taken all of their data.
+  // A page counts as printed once the port has taken all of its data and
+  // begun on what follows; the last one once the port ended the document
+  // well (a port may take the whole of a job before a lost device shows).
   DWORD sent = 0;
   DWORD pagesSent = job.pagesPrinted;
-  auto countPages = [&] {
-    const auto pages = static_cast<DWORD>(
-        std::count_if(job.pageEnds.begin(), job.pageEnds.end(), [sent](DWORD end) { return end <= sent; }));
+  auto countPages = [&](bool ended) {
+    const auto pages = static_cast<DWORD>(std::count_if(job.pageEnds.begin(), job.pageEnds.end(), [&](DWORD end) {
+      return end < sent || (ended && end <= sent);
+    }));
     if (pages <= pagesSent) return;
     pagesSent = pages;
     updateJob(jobId, [pages](JobRecord& record) {
@@ -867,7 +870,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
       const DWORD took = std::min(written, size - offset);
       offset += took;
       sent += took;
-      countPages();
+      countPages(false);
     }
   }
   // A failure is recorded before the monitor ends the document, so that a
@@ -885,6 +888,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     if (error == 0) error = ERROR_GEN_FAILURE;
     outcome = Outcome::Failed;
   }
+  if (outcome == Outcome::Sent) countPages(true);
   monitor->closePort(portHandle);
   // A cancel that came after the last write ends the job all the same.
   JobRecord last;
