@@ -20,16 +20,6 @@ using platform::user::testing::waitForTextsOnScreen;
 
 class LayoutDisplayTest : public prefs::testing::PreferencesRun {
  public:
-  void clickOnScreen(HWND target, const POINT* client = nullptr) {
-    RECT place{};
-    GetWindowRect(target, &place);
-    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    if (client) {
-      const RECT area = ui.clientScreenRect(target);
-      at = POINT{area.left + client->x, area.top + client->y};
-    }
-    screen->display().clickAt(at);
-  }
   // A control of the layout page or its shown sub-page (the main dialog
   // uses some of the same numbers).
   HWND layoutControl(int id) const {
@@ -48,20 +38,21 @@ TEST_F(LayoutDisplayTest, TheThirdTabThePosterChoiceAndItsSizeTakeClicksAtTheDis
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
 
   const POINT layoutTab = tabPoint(3);
-  clickOnScreen(ui.child(window, kTabSelector), &layoutTab);
+  const RECT selector = ui.clientScreenRect(ui.child(window, kTabSelector));
+  screen->display().clickAt(POINT{selector.left + layoutTab.x, selector.top + layoutTab.y});
   ASSERT_TRUE(ui.waitUntil([&] { return layoutControl(IDC_LAYOUT_POSTER) != nullptr; }));
   HWND poster = layoutControl(IDC_LAYOUT_POSTER);
   // Clicks go where the display shows the controls.
   ASSERT_TRUE(waitForTextsOnScreen(display, window, {poster}));
-  clickOnScreen(poster);
+  screen->display().clickOn(poster);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(poster) == BST_CHECKED; }));
   ASSERT_TRUE(ui.waitUntil([&] { return layoutControl(IDC_POSTER_3X3) != nullptr; }));
   HWND threeByThree = layoutControl(IDC_POSTER_3X3);
   ASSERT_TRUE(waitForTextsOnScreen(display, window, {threeByThree}));
-  clickOnScreen(threeByThree);
+  screen->display().clickOn(threeByThree);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(threeByThree) == BST_CHECKED; }));
   EXPECT_TRUE(waitForTextsOnScreen(display, window, {poster, threeByThree}, "prefs-layout-page-display.png"));
-  clickOnScreen(ui.child(window, IDOK));
+  screen->display().clickOn(ui.child(window, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(window));
   worker.join();
   EXPECT_EQ(record.dmReturnState, 1);

@@ -19,18 +19,6 @@ using platform::user::testing::waitForTextsOnScreen;
 
 class PagesDisplayTest : public prefs::testing::PreferencesRun {
  public:
-  // A click of the X server's mouse at the middle of a window, or at a
-  // point of its client area.
-  void clickOnScreen(HWND target, const POINT* client = nullptr) {
-    RECT place{};
-    GetWindowRect(target, &place);
-    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    if (client) {
-      const RECT area = ui.clientScreenRect(target);
-      at = POINT{area.left + client->x, area.top + client->y};
-    }
-    screen->display().clickAt(at);
-  }
   VirtualScreen* screen = nullptr;
 };
 
@@ -43,14 +31,15 @@ TEST_F(PagesDisplayTest, TheSecondTabAndTheEnvelopeChoiceTakeClicksAtTheDisplay)
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(window, 10000));
 
   const POINT paperTab = tabPoint(2);
-  clickOnScreen(ui.child(window, kTabSelector), &paperTab);
+  const RECT selector = ui.clientScreenRect(ui.child(window, kTabSelector));
+  screen->display().clickAt(POINT{selector.left + paperTab.x, selector.top + paperTab.y});
   ASSERT_NE(ui.waitFor(Query::ofText("Paper").in(window)), nullptr);
   HWND envelope = control(IDC_PAPER_ENVELOPE);
   ASSERT_NE(envelope, nullptr);
-  clickOnScreen(envelope);
+  screen->display().clickOn(envelope);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(envelope) == BST_CHECKED; }));
   EXPECT_TRUE(waitForTextsOnScreen(display, window, {envelope}, "prefs-paper-page-display.png"));
-  clickOnScreen(ui.child(window, IDOK));
+  screen->display().clickOn(ui.child(window, IDOK));
   EXPECT_TRUE(ui.waitUntilGone(window));
   worker.join();
   EXPECT_EQ(record.dmReturnState, 1);
