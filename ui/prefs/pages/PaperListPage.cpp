@@ -117,6 +117,14 @@ void PaperListPage::ShowBannerPictures() {
   m_list.SetImageList(&m_images[portrait ? kBannerPortrait : kBannerLandscape], LVSIL_SMALL);
 }
 
+void PaperListPage::ShowListTitle(UINT control, UINT text) {
+  CString title;
+  title.LoadString(text);
+  CString shown;
+  GetDlgItemText(control, shown);
+  if (shown != title) SetDlgItemText(control, title);
+}
+
 void PaperListPage::ShowOrientation() {
   CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
                    m_pManager->Quality().GetSlot(kOrientation) == 1 ? IDC_PORTRAIT : IDC_LANDSCAPE);

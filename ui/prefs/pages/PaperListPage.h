@@ -34,6 +34,8 @@ class PaperListPage : public PrefsPropPage {
   // The banner list takes the pictures of the current orientation.
   void ShowBannerPictures();
   void ShowOrientation();
+  // Sets the list's title text, only when it changed (a set text repaints).
+  void ShowListTitle(UINT control, UINT text);
   // Up, down, page up and page down in the list go to the controller;
   // true when the message was such a key.
   bool HandleListKey(const MSG* message);

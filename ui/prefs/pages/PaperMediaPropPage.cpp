@@ -322,11 +322,7 @@ BOOL PaperMediaPropPage::OnEraseBkgnd(CDC* target) {
   }
   ShowMediaPictures();
   for (const MediaChoice& each : kChoices) CheckDlgButton(each.control, each.control == radio ? BST_CHECKED : 0);
-  CString title;
-  title.LoadString(ListTitle(media));
-  CString shown;
-  GetDlgItemText(IDC_PAPER_STATIC, shown);
-  if (shown != title) SetDlgItemText(IDC_PAPER_STATIC, title);
+  ShowListTitle(IDC_PAPER_STATIC, ListTitle(media));
   if (media == kBanner) ShowBannerPictures();
   ShowOrientation();
   return TRUE;

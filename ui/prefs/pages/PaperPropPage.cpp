@@ -583,11 +583,7 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
   ShowSources();
   for (UINT each : {IDC_PAPER_PLAIN, IDC_PAPER_ENVELOPE, IDC_PAPER_BANNER, IDC_PAPER_BORDERLESS})
     CheckDlgButton(each, each == radio ? BST_CHECKED : BST_UNCHECKED);
-  CString title;
-  title.LoadString(ListTitle(category, paper.GetExtraPaperValue1()));
-  CString shown;
-  GetDlgItemText(IDC_PAPER_LIST_TITLE, shown);
-  if (shown != title) SetDlgItemText(IDC_PAPER_LIST_TITLE, title);
+  ShowListTitle(IDC_PAPER_LIST_TITLE, ListTitle(category, paper.GetExtraPaperValue1()));
   if (category & kBannerCategory) ShowBannerPictures();
   ShowOrientation();
   return TRUE;
