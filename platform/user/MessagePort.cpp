@@ -255,6 +255,10 @@ class Port {
       std::lock_guard guard(mutex_);
       return slot_;
     }
+    {
+      std::lock_guard guard(mutex_);
+      if (slot_ != 0 && generation_ == rootGeneration()) return slot_;
+    }
     // One claim at a time: a claim lets go of mutex_ while the port thread
     // ends, and a second claimer would join the same thread.
     std::lock_guard claim(claimMutex_);
