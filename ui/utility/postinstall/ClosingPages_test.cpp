@@ -6,6 +6,7 @@
 // pages in order from where the wizard opens to its end, for the main
 // editions.
 #include "platform/base/base.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
@@ -22,7 +23,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,12 +124,20 @@ std::vector<std::string> ProgramRuns() {
   return runs;
 }
 
+// What the usage-data double was asked, one line a call.
 std::vector<std::string> UsageLines() {
   std::vector<std::string> lines;
-  std::ifstream log(platform::rootPath() + "/drive_c/usage.log");
+  std::istringstream log(platform::testing::readText("C:\\usage.log"));
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   return lines;
 }
+
+std::string LastUsageLine() {
+  const auto lines = UsageLines();
+  return lines.empty() ? "<none>" : lines.back();
+}
+
+void ForgetProgramRuns() { std::filesystem::remove(platform::rootPath() + "/program-runs.log"); }
 
 // What every case starts from: an edition whose web addresses are built
 // from the maker's address, the printer's settings key, the preload file's
@@ -558,7 +569,7 @@ TEST_F(ClosingPagesTest, TheParticipationPageAppliesBothChoicesAndTheReminderBoo
     RegCloseKey(key);
     if (each.storedReminder) SetNumber(kPrinterKey, "ShowCatsReminder", each.storedReminder[0] - '0');
     DeleteFileA("C:\\usage.log");
-    DeleteFileA((platform::rootPath() + "/program-runs.log").c_str());
+    ForgetProgramRuns();
 
     HWND sheet = Open(415);
     ASSERT_NE(sheet, nullptr);
@@ -586,9 +597,7 @@ TEST_F(ClosingPagesTest, TheParticipationPageAppliesBothChoicesAndTheReminderBoo
       EXPECT_TRUE(OpenedAddresses().empty());
     }
     EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), each.installTime);
-    const auto usage = UsageLines();
-    ASSERT_FALSE(usage.empty());
-    EXPECT_EQ(usage.back(), each.level);
+    EXPECT_EQ(LastUsageLine(), each.level);
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
     ASSERT_TRUE(ui.waitUntilGone(sheet));
   }
@@ -608,13 +617,17 @@ TEST_F(ClosingPagesTest, UntickingParticipationAsksAboutTheReminderAndTickingItA
   ASSERT_NE(reminder, nullptr);
   ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7075)));
   ASSERT_TRUE(ui.waitUntilGone(reminder));
+  // The page's handler goes on after the reminder: the host's thread takes
+  // the next call once it has returned.
+  host.onHostThread([] { return 1; });
   EXPECT_EQ(Stored(kPrinterKey, "ShowCatsReminder"), "1");
   EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), Today());
-  EXPECT_EQ(UsageLines().back(), "participation 3");
+  EXPECT_EQ(LastUsageLine(), "participation 3");
   ASSERT_TRUE(Click(sheet, 7080));
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(Control(sheet, 7080)) == BST_CHECKED; }));
+  host.onHostThread([] { return 1; });
+  EXPECT_EQ(ui.checkState(Control(sheet, 7080)), BST_CHECKED);
   EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), "<none>");
-  EXPECT_EQ(UsageLines().back(), "participation 2");
+  EXPECT_EQ(LastUsageLine(), "participation 2");
 }
 
 // The closing page's boxes start as the preload file says and are cleared
@@ -672,7 +685,7 @@ TEST_F(ClosingPagesTest, TheClosingPagesBoxesFollowThePreloadAndTheProgramsThatA
       ASSERT_TRUE(ui.waitUntil([&] { return !ui.isVisible(HiddenOrShown(sheet, 6073)); }));
       ASSERT_TRUE(ui.click(icon));
       ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(HiddenOrShown(sheet, 6073)); }));
-      DeleteFileA((platform::rootPath() + "/program-runs.log").c_str());
+      ForgetProgramRuns();
       ASSERT_TRUE(Click(sheet, 6000));
       ASSERT_TRUE(ui.waitUntilGone(sheet));
       ASSERT_TRUE(WaitForRuns(1));
