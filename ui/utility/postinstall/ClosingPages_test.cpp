@@ -425,6 +425,33 @@ TEST_F(ClosingPagesTest, TheOfferOpensItsAddressAndNextClosesTheSessionBeforeThe
   EXPECT_TRUE(WaitForPage(sheet, Page::TestPrint));
 }
 
+// Back asks the printer first (the host answers the status) and returns to
+// the first page, except on a network printer, whose wizard has no
+// alignment to go back to.
+TEST_F(ClosingPagesTest, BackAsksThePrinterAndReturnsToTheFirstPageExceptOnTheNetwork) {
+  const struct {
+    DWORD portType;
+    Page after;
+  } cases[] = {{3, Page::Other}, {6, Page::TestPrint}, {5, Page::TestPrint}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.portType);
+    Edition({});
+    port.iPortType = each.portType;
+    HWND sheet = Open(413);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint));
+    const auto before = Codes();
+    ASSERT_TRUE(Click(sheet, 6002));
+    host.onHostThread([] { return 1; });
+    const auto after = Codes();
+    EXPECT_NE(std::find(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end(), CBGetStatus),
+              after.end());
+    EXPECT_TRUE(WaitForPage(sheet, each.after)) << Name(Shown(sheet));
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
 // With registration switched off, Next passes over the registration pages
 // to the closing page of whichever page set the sheet holds: there is no
 // page beyond it to go to.
