@@ -113,7 +113,7 @@ BOOL CInstallBackendCongratsPage::OnInitDialog() {
     }
   } else {
     for (CWnd* control : std::initializer_list<CWnd*>{&m_LaunchBox, &m_Text6234, &m_Text6068, &m_Text6063, &m_Text6064,
-                                                       &m_Text6065, &m_Text6066})
+                                                      &m_Text6065, &m_Text6066})
       control->ShowWindow(SW_HIDE);
   }
   InitSuppliesAlertFlags();
@@ -165,8 +165,9 @@ void CInstallBackendCongratsPage::InitSuppliesAlertFlags() {
     return;
   }
   // The device's serial number as the host gave it, bounded by its field.
-  const CString serial(window->m_PortInfo.SerialNumber,
-                       static_cast<int>(strnlen(window->m_PortInfo.SerialNumber, sizeof window->m_PortInfo.SerialNumber)));
+  const CString serial(
+      window->m_PortInfo.SerialNumber,
+      static_cast<int>(strnlen(window->m_PortInfo.SerialNumber, sizeof window->m_PortInfo.SerialNumber)));
   window->WriteRegValueToModel(Option("IDO_KEY_NAME_SERVICETAG"), serial);
 }
 
@@ -220,8 +221,7 @@ void CInstallBackendCongratsPage::OnFinishButton() {
     // The application search runs before the wizard ends.
     if (ticked || searchAnswer == kYes)
       postinstall::StartProgram(sheet->GetCenterPath(), Option("IDO_QCTR_APPSEARCH_PARAM"), TRUE);
-    else
-      LaunchBmgr();
+    else LaunchBmgr();
   } else if (ticked || centerAnswer == kYes) {
     postinstall::StartProgram(sheet->GetCenterPath(), CString(), FALSE);
   } else {

@@ -148,9 +148,11 @@ void CInstallBackendPage3::FillSteps() {
   StepBar bar;
   if (postinstall::ShortStepBar()) {
     if (rightToLeft)
-      bar = on ? StepBar{6107, {{6061, true}, {6060}, {6059}, {}, {}}} : StepBar{6107, {{}, {6060, true}, {6059}, {}, {}}};
+      bar = on ? StepBar{6107, {{6061, true}, {6060}, {6059}, {}, {}}}
+               : StepBar{6107, {{}, {6060, true}, {6059}, {}, {}}};
     else
-      bar = on ? StepBar{6104, {{6059}, {6060}, {6061, true}, {}, {}}} : StepBar{6106, {{6059}, {6060, true}, {}, {}, {}}};
+      bar = on ? StepBar{6104, {{6059}, {6060}, {6061, true}, {}, {}}}
+               : StepBar{6106, {{6059}, {6060, true}, {}, {}, {}}};
   } else {
     if (rightToLeft)
       bar = on ? StepBar{6107, {{6511, true}, {6062}, {6061}, {6060}, {6059}}}
@@ -170,8 +172,8 @@ void CInstallBackendPage3::ShowIconPreview(bool ticked) {
     m_bmpIconRight.Initialize(ticked ? 6223 : 6069, kSkinTransparent, CTransStaticBmp::InParent);
   }
   m_IconNote.ShowWindow(ticked ? SW_SHOW : SW_HIDE);
-  for (CWnd* preview : {static_cast<CWnd*>(&m_bmpIcon), static_cast<CWnd*>(&m_bmpIconLeft),
-                        static_cast<CWnd*>(&m_bmpIconRight)}) {
+  for (CWnd* preview :
+       {static_cast<CWnd*>(&m_bmpIcon), static_cast<CWnd*>(&m_bmpIconLeft), static_cast<CWnd*>(&m_bmpIconRight)}) {
     CRect place;
     preview->GetWindowRect(&place);
     ScreenToClient(&place);

@@ -59,8 +59,7 @@ void CInstallBackendPage4::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CInstallBackendPage4::OnInitDialog() {
   CPostInstallStepPage::OnInitDialog();
-  m_bOffer = NorthAmericanEnglish() &&
-             !g_XkuProduct.CompareSetting("IDO_SPECIALOFFER_URL_OVERRIDE", CString("1"));
+  m_bOffer = NorthAmericanEnglish() && !g_XkuProduct.CompareSetting("IDO_SPECIALOFFER_URL_OVERRIDE", CString("1"));
   g_XkuSpy.OutputData(CString("CInstallBackendPage4::OnInitDialog()-->offer"));
   g_XkuSpy.OutputData(static_cast<int>(m_bOffer));
 
@@ -90,8 +89,7 @@ BOOL CInstallBackendPage4::OnInitDialog() {
   } else {
     m_btnOffer.ShowWindow(SW_HIDE);
   }
-  for (CGUIButton* button : {&m_btnNext, &m_btnExit, &m_btnBack, &m_btnTestPage, &m_btnOffer})
-    AddSkinButton(*button);
+  for (CGUIButton* button : {&m_btnNext, &m_btnExit, &m_btnBack, &m_btnTestPage, &m_btnOffer}) AddSkinButton(*button);
 
   InitTitle(6079);
   FillSteps();
@@ -148,7 +146,8 @@ void CInstallBackendPage4::OnNextButton() {
 void CInstallBackendPage4::OnExitButton() {
   // The exit may delete the sheet and this page: nothing of the page is
   // touched after it.
-  if (CInstallBackendWizardSheet* sheet = postinstall::SheetOf(*this)) sheet->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
+  if (CInstallBackendWizardSheet* sheet = postinstall::SheetOf(*this))
+    sheet->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
 }
 
 void CInstallBackendPage4::OnBackButton() {

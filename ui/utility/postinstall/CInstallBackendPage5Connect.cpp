@@ -200,7 +200,8 @@ void CInstallBackendPage5Connect::OnNextButton() {
 void CInstallBackendPage5Connect::OnExitButton() {
   // The exit may delete the sheet and this page: nothing of the page is
   // touched after it.
-  if (CInstallBackendWizardSheet* sheet = postinstall::SheetOf(*this)) sheet->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
+  if (CInstallBackendWizardSheet* sheet = postinstall::SheetOf(*this))
+    sheet->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
 }
 
 void CInstallBackendPage5Connect::OnBackButton() { postinstall::ShowPosition(*this, kTestPrintPosition); }

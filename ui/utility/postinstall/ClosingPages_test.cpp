@@ -219,11 +219,11 @@ class ClosingPagesTest : public ::testing::Test {
     status.lpAlign = &align;
     status.lpStatusError = &error;
     SetText(HKEY_CURRENT_USER, "Control Panel\\International", "Locale", "00000409");
-    SetText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+    SetText(HKEY_LOCAL_MACHINE,
+            "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
             "OriginalFriendlyName", kPrinter);
     SetText(HKEY_LOCAL_MACHINE, kPrinterKey, "Probe", "x");
-    SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
-            "C:\\Program Files");
+    SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
     // The browser and the programs the wizard starts are the program
     // double, which records each run.
     SetText(HKEY_CLASSES_ROOT, ".htm", nullptr, "htmlfile");
@@ -247,8 +247,8 @@ class ClosingPagesTest : public ::testing::Test {
   static void Preload(const std::string& lines) {
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, sizeof folder);
-    HANDLE file = CreateFileA((std::string(folder) + "\\pnqtplc.ini").c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA((std::string(folder) + "\\pnqtplc.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const std::string content = "[Preload]\n" + lines;
     DWORD written = 0;
@@ -288,10 +288,9 @@ class ClosingPagesTest : public ::testing::Test {
     return ui.find(query);
   }
   Page Shown(HWND sheet) const {
-    const std::pair<int, Page> marks[] = {{6074, Page::TestPrint},      {7078, Page::Participation},
-                                          {6218, Page::AreYouSure},     {6052, Page::Closing},
-                                          {6031, Page::Congratulations}, {6109, Page::Registration},
-                                          {IDCLOSE, Page::Other}};
+    const std::pair<int, Page> marks[] = {
+        {6074, Page::TestPrint},       {7078, Page::Participation}, {6218, Page::AreYouSure}, {6052, Page::Closing},
+        {6031, Page::Congratulations}, {6109, Page::Registration},  {IDCLOSE, Page::Other}};
     for (const auto& [id, page] : marks)
       if (Control(sheet, id)) return page;
     return Page::None;
@@ -371,15 +370,35 @@ TEST_F(ClosingPagesTest, TheTestPrintPageOffersAndShowsItsStepAsTheEditionAndPri
       {"United States", "00000409", {}, 3, true, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
       {"Canada", "00001009", {}, 3, true, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
       {"United Kingdom", "00000809", {}, 3, false, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
-      {"offer switched off", "00000409", {text("IDO_SPECIALOFFER_URL_OVERRIDE", "1")}, 3, false,
-       {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
-      {"registration switched off", "00000409", {text("IDO_REGISTRATION_URL_OVERRIDE", "1")}, 3, true,
-       {"Step 1", "Step 2", "Step 3", "Step 4"}, true},
+      {"offer switched off",
+       "00000409",
+       {text("IDO_SPECIALOFFER_URL_OVERRIDE", "1")},
+       3,
+       false,
+       {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"},
+       true},
+      {"registration switched off",
+       "00000409",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       3,
+       true,
+       {"Step 1", "Step 2", "Step 3", "Step 4"},
+       true},
       {"unreachable printer", "00000409", {}, 9, true, {"Step 1", "Step 2", "Step 3"}, true},
-      {"network printer, registration off", "00000409", {text("IDO_REGISTRATION_URL_OVERRIDE", "1")}, 5, true,
-       {"Step 1", "Step 2"}, true},
-      {"cartridges specified", "00000409", {number("IDO_SPECIFY_CARTRIDGE_INFO", 1)}, 1, true,
-       {"Step 1", "Step 2", "Step 3"}, false},
+      {"network printer, registration off",
+       "00000409",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       5,
+       true,
+       {"Step 1", "Step 2"},
+       true},
+      {"cartridges specified",
+       "00000409",
+       {number("IDO_SPECIFY_CARTRIDGE_INFO", 1)},
+       1,
+       true,
+       {"Step 1", "Step 2", "Step 3"},
+       false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.what);
@@ -578,8 +597,13 @@ TEST_F(ClosingPagesTest, TheParticipationPageAppliesBothChoicesAndTheReminderBoo
     std::string installTime;
     std::string level;
   } cases[] = {
-      {"by locale: taking part", {number("IDO_CATS_DEFAULT_BY_LOCALE", 1), number("IDO_CATS_DEFAULT_BY_LOCALE_00000409", 1)},
-       nullptr, true, true, "<none>", "participation 2"},
+      {"by locale: taking part",
+       {number("IDO_CATS_DEFAULT_BY_LOCALE", 1), number("IDO_CATS_DEFAULT_BY_LOCALE_00000409", 1)},
+       nullptr,
+       true,
+       true,
+       "<none>",
+       "participation 2"},
       {"no locale rule, reminder value 1", {}, "1", false, true, Today(), "participation 3"},
       {"no locale rule, reminder value 0", {}, "0", false, true, "<none>", "participation 3"},
       {"no locale rule, no reminder value", {}, nullptr, false, false, Today(), "participation 3"},
@@ -672,15 +696,51 @@ TEST_F(ClosingPagesTest, TheClosingPagesBoxesFollowThePreloadAndTheProgramsThatA
     bool launchShown;
     bool enabled;
   } cases[] = {
-      {"all-in-one, no preload", {number("IDO_AIO_FAMILY", 1)}, nullptr, true, false, BST_CHECKED, BST_CHECKED, true, true},
-      {"all-in-one, icon 0", {number("IDO_AIO_FAMILY", 1)}, "DesktopIcon2=0\n", true, false, BST_UNCHECKED, BST_CHECKED,
-       true, true},
-      {"all-in-one, the marker", {number("IDO_AIO_FAMILY", 1)}, "DesktopIcon2=Default\nLaunchCenter=0\n", true,
-       false, BST_CHECKED, BST_UNCHECKED, true, true},
-      {"all-in-one without its center", {number("IDO_AIO_FAMILY", 1)}, nullptr, false, false, BST_UNCHECKED, BST_UNCHECKED,
-       true, false},
-      {"launch pad decides", {number("IDO_SUPPORT_LAUNCHPAD", 1)}, "LaunchTheLaunchPad=0\nLaunchCenter=1\n", false,
-       true, BST_CHECKED, BST_UNCHECKED, true, true},
+      {"all-in-one, no preload",
+       {number("IDO_AIO_FAMILY", 1)},
+       nullptr,
+       true,
+       false,
+       BST_CHECKED,
+       BST_CHECKED,
+       true,
+       true},
+      {"all-in-one, icon 0",
+       {number("IDO_AIO_FAMILY", 1)},
+       "DesktopIcon2=0\n",
+       true,
+       false,
+       BST_UNCHECKED,
+       BST_CHECKED,
+       true,
+       true},
+      {"all-in-one, the marker",
+       {number("IDO_AIO_FAMILY", 1)},
+       "DesktopIcon2=Default\nLaunchCenter=0\n",
+       true,
+       false,
+       BST_CHECKED,
+       BST_UNCHECKED,
+       true,
+       true},
+      {"all-in-one without its center",
+       {number("IDO_AIO_FAMILY", 1)},
+       nullptr,
+       false,
+       false,
+       BST_UNCHECKED,
+       BST_UNCHECKED,
+       true,
+       false},
+      {"launch pad decides",
+       {number("IDO_SUPPORT_LAUNCHPAD", 1)},
+       "LaunchTheLaunchPad=0\nLaunchCenter=1\n",
+       false,
+       true,
+       BST_CHECKED,
+       BST_UNCHECKED,
+       true,
+       true},
       {"printer only", {}, "DesktopIcon1=0\n", false, false, BST_UNCHECKED, BST_CHECKED, false, true},
   };
   for (const auto& each : cases) {
@@ -771,12 +831,12 @@ TEST_F(ClosingPagesTest, TheWizardWalksItsPagesInOrderForEachEdition) {
     std::vector<Step> steps;
   } cases[] = {
       {"registration accepted", {}, {{Page::TestPrint, 6000}, {Page::Registration, 6000}, {Page::Closing, 6000}}},
-      {"registration declined",
-       {},
-       {{Page::TestPrint, 6000}, {Page::Registration, 6001}, {Page::AreYouSure, 6000}}},
-      {"registration switched off", {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+      {"registration declined", {}, {{Page::TestPrint, 6000}, {Page::Registration, 6001}, {Page::AreYouSure, 6000}}},
+      {"registration switched off",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
        {{Page::TestPrint, 6000}, {Page::Closing, 6000}}},
-      {"participation", {number("IDO_CATS_GUI_SUPPORTED", 1)},
+      {"participation",
+       {number("IDO_CATS_GUI_SUPPORTED", 1)},
        {{Page::TestPrint, 6000}, {Page::Participation, 6000}, {Page::Closing, 6000}}},
       {"participation, registration off",
        {number("IDO_CATS_GUI_SUPPORTED", 1), text("IDO_REGISTRATION_URL_OVERRIDE", "1")},

@@ -14,7 +14,9 @@ CInstallBackendWizardSheet* SheetOf(CSkinnedWizardPage& page) {
   return dynamic_cast<CInstallBackendWizardSheet*>(page.GetSheet());
 }
 
-int Position(int withoutLanguagePage) { return g_PostInstall.languagePage ? withoutLanguagePage + 1 : withoutLanguagePage; }
+int Position(int withoutLanguagePage) {
+  return g_PostInstall.languagePage ? withoutLanguagePage + 1 : withoutLanguagePage;
+}
 
 bool ShowPosition(CSkinnedWizardPage& page, int withoutLanguagePage) {
   CWizardSheet* sheet = page.GetSheet();

@@ -117,8 +117,9 @@ TEST_F(TestPrintOnDeviceTest, TheWizardsTestPageReachesTheDeviceAndNextClosesThe
     status.lpInk = &ink;
     status.lpAlign = &align;
     // Topic 413 opens the wizard on its test print page.
-    ASSERT_EQ(host.onHostThread(
-                  [&] { return host.entry<InitFunction>("XKUInit")(kPrinter, 413, &status, &port, &HostDouble::callback); }),
+    ASSERT_EQ(host.onHostThread([&] {
+      return host.entry<InitFunction>("XKUInit")(kPrinter, 413, &status, &port, &HostDouble::callback);
+    }),
               1);
     UiDriver ui(kBound);
     HWND sheet = ui.waitFor(Query::ofText("Printer software setup"));
