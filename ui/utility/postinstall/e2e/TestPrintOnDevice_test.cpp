@@ -1,12 +1,13 @@
 // End to end: the post-install wizard's test print on the simulated device.
 // The host double loads the utility library by name and opens the wizard on
-// its test print page; the person clicks "Print test page", and the page
+// its test print page (or, in the demo edition's two-step wizard, on the
+// congratulations page); the person clicks "Print test page", and the page
 // goes through a printer context of the spooler made by the printer's name:
 // the printer's driver renders it, the spooler process hands the job to the
 // print monitor, and the client library, the server and the service library
 // carry it to the simulated USB printer, which must receive the job's data
-// byte for byte. Next then closes the host's device session, which the host
-// carries out with the client library.
+// byte for byte. Next (Finish) then closes the host's device session, which
+// the host carries out with the client library.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "driver/testing/InterfacePrinter.h"
@@ -19,6 +20,7 @@
 #include "platform/user/testing/UiDriver.h"
 #include "sim/SimDevice.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +39,9 @@ using monitor_testing::Bytes;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
 
 constexpr std::uint32_t kUsbPort = 6;
 constexpr const char* kPortName = "USB006";
@@ -89,7 +95,11 @@ class TestPrintOnDeviceTest : public ::testing::Test {
   std::unique_ptr<sim::SimDevice> device;
 };
 
-TEST_F(TestPrintOnDeviceTest, TheWizardsTestPageReachesTheDeviceAndNextClosesTheHostsSession) {
+// The wizard's page with a "Print test page" button: the person prints, the
+// page must reach the device byte for byte, and the page's forward button
+// (`forward`) must end the host's device session. Answers the sheet's
+// window for what follows.
+void printAndGoOn(sim::SimDevice& device, int forward, const std::function<void(UiDriver&, HWND, HostDouble&)>& after) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   {
     // The host's binding of the client library; the session the wizard's
@@ -116,7 +126,8 @@ TEST_F(TestPrintOnDeviceTest, TheWizardsTestPageReachesTheDeviceAndNextClosesThe
     status.iStatus = 1;
     status.lpInk = &ink;
     status.lpAlign = &align;
-    // Topic 413 opens the wizard on its test print page.
+    // Topic 413 opens the wizard on the page after the alignment and the
+    // language choice.
     ASSERT_EQ(host.onHostThread([&] {
       return host.entry<InitFunction>("XKUInit")(kPrinter, 413, &status, &port, &HostDouble::callback);
     }),
@@ -128,7 +139,7 @@ TEST_F(TestPrintOnDeviceTest, TheWizardsTestPageReachesTheDeviceAndNextClosesThe
     ASSERT_NE(print, nullptr);
 
     // The device holds its end of the job: the job keeps its data until then.
-    device->setJobsPending(1000000);
+    device.setJobsPending(1000000);
     const DWORD before = driver::testing::NewestJob(kPrinter);
     ASSERT_TRUE(ui.click(print));
     // The click's handler has printed once the host's thread takes the next call.
@@ -137,25 +148,43 @@ TEST_F(TestPrintOnDeviceTest, TheWizardsTestPageReachesTheDeviceAndNextClosesThe
     ASSERT_GT(job, before);
     const Bytes spooled = monitor_testing::readFile(monitor_testing::spoolFile(job));
     ASSERT_FALSE(spooled.empty());
-    ASSERT_TRUE(device->waitUntil([&](const sim::SimDevice& d) { return d.count("printBytes") >= spooled.size(); },
-                                  std::chrono::milliseconds(kBound)));
+    ASSERT_TRUE(device.waitUntil([&](const sim::SimDevice& d) { return d.count("printBytes") >= spooled.size(); },
+                                 std::chrono::milliseconds(kBound)));
     const driver::testing::Stream stream = driver::testing::ParseStream(spooled);
     EXPECT_TRUE(stream.complete);
     EXPECT_EQ(stream.pages.size(), 1u);
-    EXPECT_TRUE(contains(device->printData(), spooled)) << device->printData().size() << " of " << spooled.size();
-    device->setJobsPending(0);
+    EXPECT_TRUE(contains(device.printData(), spooled)) << device.printData().size() << " of " << spooled.size();
+    device.setJobsPending(0);
     DWORD jobStatus = 0;
     EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, jobStatus)) << std::hex << jobStatus;
     EXPECT_NE(jobStatus & JOB_STATUS_PRINTED, 0u) << std::hex << jobStatus;
 
-    // Next ends the device session before the registration page.
-    ASSERT_TRUE(ui.click(ui.find(Query().in(sheet).withId(6000))));
+    ASSERT_TRUE(ui.click(ui.find(Query().in(sheet).withId(forward))));
     host.onHostThread([] { return 1; });
     EXPECT_EQ(closed, 0u);
-    EXPECT_NE(ui.waitFor(Query().in(sheet).withId(6109)), nullptr);
+    after(ui, sheet, host);
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
   }
   CoUninitialize();
+}
+
+// The test print page of an edition with the registration page: Next ends
+// the device session and goes on to the registration.
+TEST_F(TestPrintOnDeviceTest, TheTestPrintPagesTestPageReachesTheDeviceAndNextClosesTheHostsSession) {
+  OptionLibrary edition("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 1), text("IDO_INSTALL_MUTEX", "PnqtSetup"),
+                                         text("IDO_DEFAULTSTRING", "Default")});
+  printAndGoOn(*device, 6000, [](UiDriver& ui, HWND sheet, HostDouble&) {
+    EXPECT_NE(ui.waitFor(Query().in(sheet).withId(6109)), nullptr);
+  });
+}
+
+// The demo edition's two-step wizard ends on its congratulations page, which
+// prints the test page too; Finish ends the session and the wizard.
+TEST_F(TestPrintOnDeviceTest, TheCongratulationsPagesTestPageReachesTheDeviceAndFinishEndsTheSession) {
+  printAndGoOn(*device, 6000, [](UiDriver& ui, HWND sheet, HostDouble& host) {
+    EXPECT_TRUE(ui.waitUntilGone(sheet));
+    EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  });
 }
 
 }  // namespace
