@@ -584,6 +584,34 @@ TEST_F(ClosingPagesTest, TheRegistrationReminderHasNoStepBarAndNextForgetsItsDat
   EXPECT_TRUE(Steps(sheet).empty());
 }
 
+// The confirmation ends the wizard as its last page: the center application
+// starts, except when the wizard was opened as the registration reminder.
+TEST_F(ClosingPagesTest, TheConfirmationStartsTheCenterApplicationExceptForTheRegistrationReminder) {
+  const struct {
+    int topic;
+    std::size_t runs;
+  } cases[] = {{415, 1}, {600, 0}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.topic);
+    Edition({number("IDO_AIO_FAMILY", 1)});
+    Install("\\Center\\center.exe");
+    ForgetProgramRuns();
+    const std::size_t notices = Notices();
+    HWND sheet = Open(each.topic);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
+    ASSERT_TRUE(Click(sheet, 6001));
+    ASSERT_TRUE(WaitForPage(sheet, Page::AreYouSure)) << Name(Shown(sheet));
+    ASSERT_TRUE(Click(sheet, 6000));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(WaitForNotice(notices));
+    if (each.runs) {
+      ASSERT_TRUE(WaitForRuns(1));
+    }
+    EXPECT_EQ(ProgramRuns().size(), each.runs);
+  }
+}
+
 // The participation page: the participation box starts as the edition's
 // locale option says; unticking a box asks at once about a reminder;
 // Next applies both choices and the programme's reminder bookkeeping.
@@ -788,7 +816,8 @@ TEST_F(ClosingPagesTest, TheClosingPagesBoxesFollowThePreloadAndTheProgramsThatA
 }
 
 // The two-step wizard ends on its congratulations page: shown, it makes the
-// missing supplies-alert flags and stores the service tag; Finish closes the
+// missing supplies-alert flags (keeping those there) and stores the service
+// tag; Finish closes the
 // session, starts the center application and ends the utility window.
 TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstallation) {
   Edition({number("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", 1), number("IDO_AIO_FAMILY", 1),
@@ -797,6 +826,7 @@ TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstalla
   SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\Install", "RootDir", "D:\\");
   SetText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
           "Probe", "x");
+  SetNumber("SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\PSW", "Warning1Black", 5);
   const std::size_t notices = Notices();
   HWND sheet = Open(401);
   ASSERT_NE(sheet, nullptr);
@@ -804,6 +834,11 @@ TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstalla
   EXPECT_EQ(ui.checkState(Control(sheet, 6231)), BST_CHECKED);
   EXPECT_EQ(Text(sheet, 6057), "The installation is finished");
   EXPECT_EQ(Stored("SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", "ServiceTag"), "SN 0042");
+  // Only the flags that were missing start at 0.
+  const char* flags = "SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\PSW";
+  EXPECT_EQ(Stored(flags, "Warning1Black"), "5");
+  for (const char* name : {"CartOrdered", "Warning2Black", "Warning1Colour", "Warning2Colour"})
+    EXPECT_EQ(Stored(flags, name), "0") << name;
   EXPECT_EQ(galleryPicture(sheet, "postinstall-congratulations"), std::vector<std::string>{});
   ASSERT_TRUE(Click(sheet, 6000));
   ASSERT_TRUE(ui.waitUntilGone(sheet));
