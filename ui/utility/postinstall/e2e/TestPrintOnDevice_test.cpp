@@ -11,7 +11,6 @@
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "driver/testing/InterfacePrinter.h"
-#include "monitor/binding/QmxClient.h"
 #include "monitor/testing/PrintCommand.h"
 #include "monitor/testing/SpoolerRoad.h"
 #include "platform/com/com.h"
@@ -19,6 +18,7 @@
 #include "platform/spooler/spooler.h"
 #include "platform/user/testing/UiDriver.h"
 #include "sim/SimDevice.h"
+#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
@@ -38,6 +38,7 @@ namespace {
 using monitor_testing::Bytes;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
@@ -102,18 +103,14 @@ class TestPrintOnDeviceTest : public ::testing::Test {
 void printAndGoOn(sim::SimDevice& device, int forward, const std::function<void(UiDriver&, HWND, HostDouble&)>& after) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   {
-    // The host's binding of the client library; the session the wizard's
-    // first page asked for is open.
-    QmxClient client("PNQTcomc.dll", "", false);
-    ASSERT_EQ(client.discovery("USB1", ""), 0u);
-    ASSERT_EQ(client.openPrinter(kDeviceHandle), 0u);
+    // The host's device part: the session the wizard's first page asked
+    // for is open.
+    DeviceHost deviceHost(kDeviceHandle, "C:\\PnqtHost\\");
+    ASSERT_EQ(deviceHost.discover(), 0u);
+    ASSERT_EQ(deviceHost.openSession(), 0u);
     HostDouble host("pnqtxku.dll", "XKUFilterDllMsg", kBound);
     ASSERT_TRUE(host.loaded());
-    DWORD closed = ERROR_GEN_FAILURE;
-    host.setAction(CBCloseSession, [&](void*, std::int32_t, std::int32_t) {
-      if (closed != 0) closed = client.closePrinter(kDeviceHandle);
-      return 1;
-    });
+    deviceHost.serve(host, {CBOpenSession, CBCloseSession, CBSendFile});
     PORTINFO port{};
     port.iPortType = 3;
     std::strcpy(port.SerialNumber, kSerialNumber);
@@ -161,7 +158,8 @@ void printAndGoOn(sim::SimDevice& device, int forward, const std::function<void(
 
     ASSERT_TRUE(ui.click(ui.find(Query().in(sheet).withId(forward))));
     host.onHostThread([] { return 1; });
-    EXPECT_EQ(closed, 0u);
+    EXPECT_FALSE(deviceHost.sessionOpen());
+    EXPECT_EQ(deviceHost.errors(), std::vector<DWORD>{});
     after(ui, sheet, host);
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
   }
