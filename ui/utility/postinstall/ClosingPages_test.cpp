@@ -709,6 +709,28 @@ TEST_F(ClosingPagesTest, UntickingParticipationAsksAboutTheReminderAndTickingItA
   EXPECT_EQ(LastUsageLine(), "participation 2");
 }
 
+// The programme's help opens the help file beside the utility library, at
+// the programme's topic.
+TEST_F(ClosingPagesTest, TheProgrammesHelpOpensTheHelpFileBesideTheLibrary) {
+  Edition({number("IDO_CATS_GUI_SUPPORTED", 1), text("IDO_CATS_HELPFILE", "pnqtcats.hlp"),
+           text("IDO_HELPFILEMAINWND", ">main2")});
+  HWND sheet = Open(415);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Participation));
+  // On the link's words, which start at its left.
+  ASSERT_TRUE(ui.clickAt(Control(sheet, 7082), POINT{12, 6}));
+  host.onHostThread([] { return 1; });
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::string last;
+  for (std::string line; std::getline(log, line);) last = line;
+  const std::size_t name = last.rfind('\\');
+  ASSERT_NE(name, std::string::npos) << last;
+  EXPECT_EQ(last.substr(name + 1), "pnqtcats.hlp>main2\t1\t577");
+  // The folder is the library's own, a full path with nothing cut from a name.
+  EXPECT_EQ(last.find(".."), std::string::npos) << last;
+  EXPECT_EQ(last.find(":\\"), 1u) << last;
+}
+
 // The closing page's boxes start as the preload file says and are cleared
 // and disabled when their program is missing; Finish places the icon and
 // starts the program the boxes ask for.
