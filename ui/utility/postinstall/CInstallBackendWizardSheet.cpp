@@ -2,6 +2,12 @@
 
 #include "platform/kernel/kernel.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/utility/postinstall/CAreYouSure.h"
+#include "ui/utility/postinstall/CInstallBackendCongratsPage.h"
+#include "ui/utility/postinstall/CInstallBackendPage3.h"
+#include "ui/utility/postinstall/CInstallBackendPage4.h"
+#include "ui/utility/postinstall/CInstallBackendPage5.h"
+#include "ui/utility/postinstall/CInstallBackendPage5Connect.h"
 #include "ui/utility/postinstall/CSelectLanguage.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"

@@ -1,8 +1,8 @@
 // The pages of the post-install wizard in their least form: each is a page
 // of the wizard's own template whose Exit button leaves the wizard early.
-// Their content (the first page, the alignment, registration and closing
-// pages) comes with their own work; the sheet already builds its page list
-// and moves between them by position.
+// Their content (the first page and the alignment pages) comes with their
+// own work; the sheet already builds its page list and moves between them
+// by position. The closing pages have their own files.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -19,12 +19,12 @@ class CInstallBackendPage1 : public CPostInstallPage {};
 class CInstallBackendPage2 : public CPostInstallPage {};
 class CInstallBackendCartPage2 : public CPostInstallPage {};
 class CInstallBackendPhotoCartPage2 : public CPostInstallPage {};
-class CInstallBackendPage3 : public CPostInstallPage {};
-class CInstallBackendPage4 : public CPostInstallPage {};
-class CInstallBackendPage5 : public CPostInstallPage {};
-class CInstallBackendPage5Connect : public CPostInstallPage {};
-class CAreYouSure : public CPostInstallPage {};
 class CInstallBackendSingleCartPage2 : public CPostInstallPage {};
 class CInstallBackendAutoAlignPage2 : public CPostInstallPage {};
-class CInstallBackendCongratsPage : public CPostInstallPage {};
 class CSelectLanguage;
+class CInstallBackendPage3;
+class CInstallBackendPage4;
+class CInstallBackendPage5;
+class CInstallBackendPage5Connect;
+class CAreYouSure;
+class CInstallBackendCongratsPage;
