@@ -2,6 +2,12 @@
 
 #include "platform/kernel/kernel.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/utility/postinstall/CInstallBackendAutoAlignPage2.h"
+#include "ui/utility/postinstall/CInstallBackendCartPage2.h"
+#include "ui/utility/postinstall/CInstallBackendPage1.h"
+#include "ui/utility/postinstall/CInstallBackendPage2.h"
+#include "ui/utility/postinstall/CInstallBackendPhotoCartPage2.h"
+#include "ui/utility/postinstall/CInstallBackendSingleCartPage2.h"
 #include "ui/utility/postinstall/CSelectLanguage.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallState.h"

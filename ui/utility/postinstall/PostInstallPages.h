@@ -1,8 +1,9 @@
-// The pages of the post-install wizard in their least form: each is a page
-// of the wizard's own template whose Exit button leaves the wizard early.
-// Their content (the first page, the alignment, registration and closing
-// pages) comes with their own work; the sheet already builds its page list
-// and moves between them by position.
+// The pages of the post-install wizard still in their least form: each is a
+// page of the wizard's own template whose Exit button leaves the wizard
+// early. Their content (the registration and closing pages) comes with
+// their own work; the sheet already builds its page list and moves between
+// them by position. The pages that have their content are declared in
+// their own headers.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -15,16 +16,16 @@ class CPostInstallPage : public CPropertyPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
-class CInstallBackendPage1 : public CPostInstallPage {};
-class CInstallBackendPage2 : public CPostInstallPage {};
-class CInstallBackendCartPage2 : public CPostInstallPage {};
-class CInstallBackendPhotoCartPage2 : public CPostInstallPage {};
 class CInstallBackendPage3 : public CPostInstallPage {};
 class CInstallBackendPage4 : public CPostInstallPage {};
 class CInstallBackendPage5 : public CPostInstallPage {};
 class CInstallBackendPage5Connect : public CPostInstallPage {};
 class CAreYouSure : public CPostInstallPage {};
-class CInstallBackendSingleCartPage2 : public CPostInstallPage {};
-class CInstallBackendAutoAlignPage2 : public CPostInstallPage {};
 class CInstallBackendCongratsPage : public CPostInstallPage {};
 class CSelectLanguage;
+class CInstallBackendPage1;
+class CInstallBackendPage2;
+class CInstallBackendCartPage2;
+class CInstallBackendPhotoCartPage2;
+class CInstallBackendSingleCartPage2;
+class CInstallBackendAutoAlignPage2;

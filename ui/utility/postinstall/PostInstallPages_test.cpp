@@ -1,0 +1,433 @@
+// The post-install wizard's first page, its alignment pages and its
+// language page as a person uses them: the utility library loaded by name,
+// the wizard opened by the host's post-install topic, its pages clicked and
+// typed into; what the host receives is checked call by call, with the
+// file names and records that come with the calls.
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/testing/PostInstallFixture.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using NoArguments = INT (*)();
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kTitle = "Printer software setup";
+constexpr std::int32_t kBlack = 48;
+constexpr std::int32_t kColour = 80;
+constexpr std::int32_t kPhoto = 112;
+constexpr std::int32_t kMissing = 32;
+
+struct Sent {
+  std::int32_t code = 0;
+  std::string file;
+  ALIGNINFO align{};
+  INKINFO ink{};
+};
+
+std::mutex g_sentLock;
+std::vector<Sent> g_sent;
+
+// The host's callback: records what the library hands over, then answers
+// as the host double does.
+std::int32_t postInstallHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
+  Sent sent;
+  sent.code = code;
+  if (data && code == CBSendFile) sent.file = static_cast<const char*>(data);
+  if (data && code == CBSendAlignment) sent.align = *static_cast<ALIGNINFO*>(data);
+  if (data && code == CBResetChangeCount) sent.ink = *static_cast<INKINFO*>(data);
+  {
+    std::lock_guard lock(g_sentLock);
+    g_sent.push_back(sent);
+  }
+  return HostDouble::callback(code, data, b, c);
+}
+
+std::vector<Sent> sent() {
+  std::lock_guard lock(g_sentLock);
+  return g_sent;
+}
+
+std::vector<std::int32_t> codesOf(const std::vector<Sent>& calls) {
+  std::vector<std::int32_t> codes;
+  for (const Sent& one : calls) codes.push_back(one.code);
+  return codes;
+}
+
+std::optional<Sent> lastOf(std::int32_t code) {
+  const std::vector<Sent> calls = sent();
+  for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    if (it->code == code) return *it;
+  return std::nullopt;
+}
+
+std::size_t countOf(std::int32_t code) {
+  const std::vector<std::int32_t> codes = codesOf(sent());
+  return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
+}
+
+class PostInstallPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.loaded());
+    {
+      std::lock_guard lock(g_sentLock);
+      g_sent.clear();
+    }
+    port.iPortType = 3;
+    std::strcpy(port.SerialNumber, "SN-0042");
+    ink.InkStyle = 2;
+    ink.iLogCartID1 = kColour;
+    ink.iLogCartID2 = kBlack;
+    status.iStatus = 1;
+    status.lpInk = &ink;
+    status.lpAlign = &align;
+    status.lpStatusError = &error;
+  }
+  void TearDown() override { host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); }); }
+
+  // The edition: the wizard's base options with `extra` over them.
+  void Edition(std::vector<ui::testing::Option> extra) {
+    std::vector<ui::testing::Option> all = postinstall::testing::BaseOptions();
+    all.push_back(text("IDO_PRELOAD_KEY_POSTINSTALLDIALOGS", "PostInstallDialogs"));
+    for (auto& option : extra) {
+      std::erase_if(all, [&](const ui::testing::Option& each) { return each.name == option.name; });
+      all.push_back(option);
+    }
+    options.reset();
+    options = std::make_unique<OptionLibrary>("pnqtjswr.dll", all);
+  }
+  // Opens the wizard for the host's records on its first page; the host
+  // answers status queries with `state`.
+  HWND Open(int topic = 400, std::int32_t state = 1) {
+    // The cartridges the printer reports are the ones it knows: no
+    // cartridge check comes before the wizard.
+    ink.iPhysCartID1 = ink.iLogCartID1;
+    ink.iPhysCartID2 = ink.iLogCartID2;
+    host.pushStatus({state, 0, 0, ink, align});
+    const int opened = host.onHostThread(
+        [&] { return host.entry<InitFunction>("XKUInit")(kPrinter, topic, &status, &port, &postInstallHost); });
+    if (opened != 1) return nullptr;
+    return ui.waitFor(Query::ofText(kTitle));
+  }
+  HWND Control(HWND sheet, int id) { return ui.find(Query().withId(id).in(sheet)); }
+  HWND WaitForControl(HWND sheet, int id) { return ui.waitFor(Query().withId(id).in(sheet)); }
+  bool Retype(HWND sheet, int id, const std::string& value) {
+    HWND edit = Control(sheet, id);
+    if (!edit || !ui.focusOn(edit)) return false;
+    ui.pressKey(edit, VK_END);
+    for (int i = 0; i < 3; ++i) ui.pressKey(edit, VK_BACK);
+    return ui.type(edit, value);
+  }
+  // The first page with its alignment box ticked, then Continue.
+  bool AlignNow(HWND sheet) {
+    HWND box = WaitForControl(sheet, 6052);
+    if (!box) return false;
+    if (ui.checkState(box) != BST_CHECKED && !ui.click(box)) return false;
+    if (!ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; })) return false;
+    return ui.click(Control(sheet, 6000));
+  }
+
+  std::unique_ptr<OptionLibrary> options;
+  HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
+  UiDriver ui;
+  PORTINFO port{};
+  INKINFO ink{};
+  ALIGNINFO align{};
+  STATUSERROR error{};
+  STATUSINFO status{};
+};
+
+TEST_F(PostInstallPagesTest, AManualAlignmentPrintsThePatternOfTheCartridgesAndSendsTheTypedValues) {
+  struct Case {
+    const char* what;
+    std::int32_t inkStyle;
+    std::int32_t cart1;
+    std::int32_t cart2;
+    const char* file;
+    int firstEdit;  // a field only this page has
+    std::vector<std::pair<int, const char*>> typed;
+    std::vector<std::pair<DWORD ALIGNINFO::*, DWORD>> stored;
+    bool closesSession;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"colour and black",
+       2,
+       kColour,
+       kBlack,
+       "pnqtalgn.out",
+       6040,
+       {{1096, "3"}, {1099, "12"}, {1098, "9"}, {1097, "18"}, {6040, "4"}},
+       {{&ALIGNINFO::iAlign1, 3},
+        {&ALIGNINFO::iAlign2, 12},
+        {&ALIGNINFO::iAlign5, 9},
+        {&ALIGNINFO::iAlign3, 9},
+        {&ALIGNINFO::iAlign6, 18},
+        {&ALIGNINFO::iAlign4, 18},
+        {&ALIGNINFO::iAlign12, 4}},
+       false,
+       "postinstall-values-dual"},
+      {"colour and photo",
+       2,
+       kColour,
+       kPhoto,
+       "pnqtphal.out",
+       1097,
+       {{1096, "25"}, {1099, "15"}, {1098, "0"}, {1097, "30"}},
+       {{&ALIGNINFO::iAlign7, 25}, {&ALIGNINFO::iAlign8, 15}, {&ALIGNINFO::iAlign9, 0}, {&ALIGNINFO::iAlign10, 30}},
+       false,
+       "postinstall-values-photo"},
+      {"one black cartridge",
+       3,
+       kBlack,
+       0,
+       "pnqtkaln.out",
+       1096,
+       {{1096, "13"}},
+       {{&ALIGNINFO::iAlign3, 13}, {&ALIGNINFO::iAlign5, 13}, {&ALIGNINFO::iAlign4, 0}, {&ALIGNINFO::iAlign6, 0}},
+       true,
+       "postinstall-values-single"},
+      {"one colour cartridge",
+       3,
+       kColour,
+       0,
+       "pnqtcaln.out",
+       1096,
+       {{1096, "11"}},
+       {{&ALIGNINFO::iAlign4, 11}, {&ALIGNINFO::iAlign6, 11}, {&ALIGNINFO::iAlign3, 0}},
+       true,
+       nullptr},
+      {"ink style 1",
+       1,
+       kColour,
+       kBlack,
+       "pnqtalbi.out",
+       6038,
+       {{1096, "1"}, {1099, "2"}, {1098, "3"}, {1097, "4"}, {6038, "30"}},
+       {{&ALIGNINFO::iAlign7, 1},
+        {&ALIGNINFO::iAlign8, 2},
+        {&ALIGNINFO::iAlign9, 3},
+        {&ALIGNINFO::iAlign10, 4},
+        {&ALIGNINFO::iAlign11, 30},
+        {&ALIGNINFO::iAlign1, 0},
+        {&ALIGNINFO::iAlign12, 0},
+        {&ALIGNINFO::iAlign17, 0}},
+       false,
+       "postinstall-values-inkstyle1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(g_sentLock);
+      g_sent.clear();
+    }
+    Edition({});
+    ink.InkStyle = c.inkStyle;
+    ink.iLogCartID1 = c.cart1;
+    ink.iLogCartID2 = c.cart2;
+    align = ALIGNINFO{};
+    align.iAlign1 = 99;  // out of every range: cleared or left by the page
+    align.iAlign12 = 3;
+    align.iAlign17 = 5;
+    HWND sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    if (c.inkStyle == 2 && c.cart2 == kBlack && c.cart1 == kColour) {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-first-page"), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(AlignNow(sheet));
+    ASSERT_NE(WaitForControl(sheet, c.firstEdit), nullptr);
+    const std::optional<Sent> file = lastOf(CBSendFile);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->file, c.file);
+    const std::optional<Sent> reset = lastOf(CBResetChangeCount);
+    ASSERT_TRUE(reset.has_value());
+    EXPECT_EQ(reset->ink.iCart1AlignRequired, 0);
+    EXPECT_EQ(reset->ink.iCart2AlignRequired, 0);
+    EXPECT_EQ(countOf(CBOpenSession), 1u);
+
+    for (const auto& [id, value] : c.typed) ASSERT_TRUE(Retype(sheet, id, value)) << id;
+    if (c.picture) {
+      EXPECT_EQ(galleryPicture(sheet, c.picture), std::vector<std::string>{});
+    }
+    const std::size_t closedBefore = countOf(CBCloseSession);
+    ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+    ASSERT_TRUE(ui.waitUntil([] { return lastOf(CBSendAlignment).has_value(); }));
+    const ALIGNINFO record = lastOf(CBSendAlignment)->align;
+    for (const auto& [field, value] : c.stored) EXPECT_EQ(record.*field, value);
+    if (c.stored.front().first == &ALIGNINFO::iAlign1) {
+      EXPECT_EQ(record.iAlign17, 5u);
+    }
+    EXPECT_EQ(countOf(CBCloseSession) - closedBefore, c.closesSession ? 1u : 0u);
+    // The wizard moved past the alignment, to its test print page.
+    ASSERT_TRUE(ui.waitUntil([&] { return Control(sheet, c.firstEdit) == nullptr; }));
+    ASSERT_NE(WaitForControl(sheet, IDCLOSE), nullptr);
+    ASSERT_TRUE(ui.click(Control(sheet, IDCLOSE)));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  }
+}
+
+TEST_F(PostInstallPagesTest, AnAutomaticAlignmentPrintsThePrintersOwnPatternAndSendsNoValues) {
+  // A missing cartridge would bring the cartridge check first: the single
+  // head sets stand in for it.
+  struct Case {
+    std::int32_t inkStyle;
+    std::int32_t cart1;
+    std::int32_t cart2;
+    const char* file;
+  };
+  const Case cases[] = {{2, kColour, kBlack, "pnqtaual.out"},
+                        {2, kColour, kPhoto, "pnqtphau.out"},
+                        {2, kPhoto, kBlack, "pnqtkau.out"},
+                        {3, kColour, 0, "pnqtcau.out"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      std::lock_guard lock(g_sentLock);
+      g_sent.clear();
+    }
+    Edition({number("IDO_SUPPORT_AUTOALIGNMENT", 1)});
+    ink.InkStyle = c.inkStyle;
+    ink.iLogCartID1 = c.cart1;
+    ink.iLogCartID2 = c.cart2;
+    HWND sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(AlignNow(sheet));
+    HWND help = WaitForControl(sheet, 6003);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(lastOf(CBSendFile).has_value());
+    EXPECT_EQ(lastOf(CBSendFile)->file, c.file);
+    if (c.cart2 == kBlack && c.cart1 == kColour) {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-automatic-alignment"), std::vector<std::string>{});
+    }
+    // Back asks the printer and returns to the first page; Continue prints
+    // again and comes back.
+    ASSERT_TRUE(ui.click(Control(sheet, 6002)));
+    ASSERT_NE(WaitForControl(sheet, 6052), nullptr);
+    ASSERT_TRUE(AlignNow(sheet));
+    ASSERT_NE(WaitForControl(sheet, 6003), nullptr);
+    EXPECT_EQ(countOf(CBSendFile), 2u);
+    ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+    ASSERT_NE(WaitForControl(sheet, IDCLOSE), nullptr);
+    EXPECT_EQ(countOf(CBSendAlignment), 0u);
+    ASSERT_TRUE(ui.click(Control(sheet, IDCLOSE)));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  }
+}
+
+TEST_F(PostInstallPagesTest, AValueTheFieldRefusesKeepsThePersonOnThePageAndSendsNothing) {
+  Edition({});
+  HWND sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(AlignNow(sheet));
+  ASSERT_NE(WaitForControl(sheet, 6040), nullptr);
+  ASSERT_TRUE(Retype(sheet, 1099, "4x"));
+  ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  ASSERT_TRUE(ui.waitUntilGone(box));
+  EXPECT_EQ(countOf(CBSendAlignment), 0u);
+  EXPECT_NE(Control(sheet, 6040), nullptr);
+  // Corrected, the values go.
+  ASSERT_TRUE(Retype(sheet, 1099, "4"));
+  ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+  ASSERT_TRUE(ui.waitUntil([] { return countOf(CBSendAlignment) == 1; }));
+  EXPECT_EQ(lastOf(CBSendAlignment)->align.iAlign2, 4u);
+}
+
+TEST_F(PostInstallPagesTest, AFieldThatLosesTheFocusIsCorrectedWithEveryFieldAfterIt) {
+  Edition({});
+  HWND sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(AlignNow(sheet));
+  ASSERT_NE(WaitForControl(sheet, 6040), nullptr);
+  ASSERT_TRUE(Retype(sheet, 6040, ""));
+  ASSERT_TRUE(Retype(sheet, 1098, "25"));
+  ASSERT_TRUE(ui.focusOn(Control(sheet, 1096)));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.text(Control(sheet, 1098)) == "20"; }));
+  EXPECT_EQ(ui.text(Control(sheet, 6040)), "2");
+}
+
+TEST_F(PostInstallPagesTest, APrinterThatIsNotReadyKeepsThePersonOnTheFirstPageWithNothingSent) {
+  Edition({});
+  // Offline.
+  HWND sheet = Open(400, 3);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(AlignNow(sheet));
+  HWND notReady = ui.waitFor(Query::ofText("Printer Utility - Office Printer"));
+  ASSERT_NE(notReady, nullptr);
+  EXPECT_EQ(galleryPicture(notReady, "postinstall-not-ready"), std::vector<std::string>{});
+  ASSERT_TRUE(ui.click(ui.find(Query().withId(IDOK).in(notReady))));
+  ASSERT_TRUE(ui.waitUntilGone(notReady));
+  EXPECT_EQ(countOf(CBOpenSession), 0u);
+  EXPECT_EQ(countOf(CBSendFile), 0u);
+  EXPECT_NE(Control(sheet, 6052), nullptr);
+}
+
+TEST_F(PostInstallPagesTest, WithoutTheAlignmentTheWizardMovesOnAndSendsNothing) {
+  Edition({});
+  HWND sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  HWND box = WaitForControl(sheet, 6052);
+  ASSERT_NE(box, nullptr);
+  if (ui.checkState(box) == BST_CHECKED) {
+    ASSERT_TRUE(ui.click(box));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+  ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+  ASSERT_NE(WaitForControl(sheet, IDCLOSE), nullptr);
+  EXPECT_EQ(countOf(CBOpenSession), 0u);
+  EXPECT_EQ(countOf(CBSendFile), 0u);
+}
+
+TEST_F(PostInstallPagesTest, TheTopicsLanguagePageOffersEveryLanguageAndInstallMovesOn) {
+  Edition({number("IDO_APP1", 1), number("IDO_APP2", 1), number("IDO_AIO_FAMILY", 1)});
+  HWND sheet = Open(410);
+  ASSERT_NE(sheet, nullptr);
+  HWND list1 = WaitForControl(sheet, 6215);
+  ASSERT_NE(list1, nullptr);
+  HWND list2 = Control(sheet, 6214);
+  ASSERT_NE(list2, nullptr);
+  for (HWND list : {list1, list2}) {
+    const std::vector<std::string> items = ui.items(list);
+    ASSERT_EQ(items.size(), 24u);
+    EXPECT_EQ(items.front(), "Chinese (Simplified)");
+    EXPECT_EQ(items.back(), "Bulgarian");
+    EXPECT_EQ(ui.selection(list), 0);
+  }
+  EXPECT_EQ(Control(sheet, 6240), nullptr);
+  EXPECT_EQ(Control(sheet, 6243), nullptr);
+  EXPECT_EQ(galleryPicture(sheet, "postinstall-language-page"), std::vector<std::string>{});
+  // Slots 3 and 4 are not offered and not settled: Install waits.
+  HWND install = Control(sheet, 6000);
+  ASSERT_NE(install, nullptr);
+  EXPECT_FALSE(ui.isEnabled(install));
+}
+
+}  // namespace
