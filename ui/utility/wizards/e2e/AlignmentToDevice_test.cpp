@@ -14,6 +14,7 @@
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
@@ -312,8 +313,12 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
 }
 
 TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
-  // The demo edition aligns automatically: the first page of the wizard
+  // An edition that aligns automatically: the first page of the wizard
   // that finishes an installation prints the printer's own pattern.
+  const ui::testing::OptionLibrary edition(
+      "pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+                       ui::testing::text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+                       ui::testing::text("IDO_DEFAULTSTRING", "Default")});
   const sim::Bytes pattern = writePrintFile("pnqtaual.out");
   ASSERT_FALSE(pattern.empty());
   ASSERT_NO_FATAL_FAILURE(plugInDevice());
@@ -325,6 +330,9 @@ TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
   ink.InkStyle = 2;
   ink.iLogCartID1 = 80;  // colour
   ink.iLogCartID2 = 48;  // black
+  // The cartridges the printer knows: no cartridge check before the wizard.
+  ink.iPhysCartID1 = ink.iLogCartID1;
+  ink.iPhysCartID2 = ink.iLogCartID2;
   ALIGNINFO align{};
   STATUSINFO status{};
   status.iStatus = 1;
