@@ -3,6 +3,10 @@
 // the wizard opened by the host's post-install topic, its pages clicked and
 // typed into; what the host receives is checked call by call, with the
 // file names and records that come with the calls.
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
@@ -15,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -428,6 +434,67 @@ TEST_F(PostInstallPagesTest, TheTopicsLanguagePageOffersEveryLanguageAndInstallM
   HWND install = Control(sheet, 6000);
   ASSERT_NE(install, nullptr);
   EXPECT_FALSE(ui.isEnabled(install));
+}
+
+TEST_F(PostInstallPagesTest, TheLanguageThePersonChoosesIsTheOneItsApplicationIsInstalledIn) {
+  ASSERT_TRUE(
+      platform::registerProgram("setup.exe", platform::testing::programFolder() + "/postinstall_program_double"));
+  Edition({number("IDO_BUNDLED_APPS", 1), number("IDO_APP3", 1), number("IDO_APP3_JAPANESE", 1),
+           text("IDO_APP3KEYNAME", "App3"), text("IDO_BUNDLED_APP3_PATH", "Apps\\App3\\"),
+           text("IDO_BUNDLED_APP3_DIRNAME", "App3Mark"), text("IDO_BUNDLED_APP3_NAME", "setup.exe"),
+           text("IDO_BUNDLED_APP3_PARAMETER", " /s"), text("IDO_APP3_CD", "pnqtcd1.tag"),
+           text("IDO_OEM_INKJET_IDENT", "Nuvela"), text("IDO_PRODUCT_PREFIX", "K470"),
+           text("IDO_REGISTRY_INSTALL_KEYNAME", "Install")});
+  // The installation disc in drive D: the application in French and in
+  // German, not in the user-interface language.
+  const std::string drive = platform::rootPath() + "/drive_d";
+  for (const char* language : {"french", "german"}) {
+    std::filesystem::create_directories(drive + "/Apps/App3/" + language);
+    std::ofstream(drive + "/Apps/App3/" + language + "/setup.exe") << "1";
+  }
+  std::ofstream(drive + "/pnqtcd1.tag") << "1";
+  std::ofstream(drive + "/App3Mark") << "1";
+
+  HWND sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  // The applications wait: the wizard cannot be left before them.
+  HWND exit = WaitForControl(sheet, 6001);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_FALSE(ui.isEnabled(exit));
+  HWND box = WaitForControl(sheet, 6052);
+  ASSERT_NE(box, nullptr);
+  if (ui.checkState(box) == BST_CHECKED) {
+    ASSERT_TRUE(ui.click(box));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+  ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+
+  HWND list = WaitForControl(sheet, 6240);
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> items = ui.items(list);
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<std::string>{"French", "German"}));
+  EXPECT_EQ(ui.selection(list), -1);
+  EXPECT_EQ(Control(sheet, 6215), nullptr);
+  HWND install = Control(sheet, 6000);
+  ASSERT_NE(install, nullptr);
+  EXPECT_FALSE(ui.isEnabled(install));
+  EXPECT_EQ(galleryPicture(sheet, "postinstall-language-choice"), std::vector<std::string>{});
+
+  ASSERT_TRUE(ui.selectText(list, "French"));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(install); }));
+  ASSERT_TRUE(ui.click(install));
+  ASSERT_TRUE(ui.waitUntil([] { return !postinstall::testing::ProgramRuns().empty(); }));
+  EXPECT_EQ(postinstall::testing::ProgramRuns(), std::vector<std::string>{"D:\\Apps\\App3\\french\\setup.exe|/s"});
+  // The wizard moved on to its test print page.
+  ASSERT_NE(WaitForControl(sheet, IDCLOSE), nullptr);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Nuvela\\K470\\Install", 0, KEY_READ, &key), ERROR_SUCCESS);
+  char lcid[16] = {};
+  DWORD size = sizeof lcid - 1;
+  RegQueryValueExA(key, "App3Mark", nullptr, nullptr, reinterpret_cast<BYTE*>(lcid), &size);
+  RegCloseKey(key);
+  EXPECT_EQ(std::string(lcid), "1036");
 }
 
 }  // namespace
