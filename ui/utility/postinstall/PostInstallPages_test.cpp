@@ -497,4 +497,26 @@ TEST_F(PostInstallPagesTest, TheLanguageThePersonChoosesIsTheOneItsApplicationIs
   EXPECT_EQ(std::string(lcid), "1036");
 }
 
+TEST_F(PostInstallPagesTest, TheStepBarLeavesRegistrationOutWhenTheEditionRegistersElsewhere) {
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere);
+    Edition({text("IDO_REGISTRATION_URL_OVERRIDE", elsewhere ? "1" : "0")});
+    HWND sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(WaitForControl(sheet, 6058), nullptr);
+    EXPECT_EQ(ui.text(Control(sheet, 6058)), "Welcome");
+    EXPECT_EQ(ui.text(Control(sheet, 6061)), "Test page");
+    HWND registration = Control(sheet, 6229);
+    if (elsewhere) {
+      EXPECT_EQ(registration, nullptr);
+    } else {
+      ASSERT_NE(registration, nullptr);
+      EXPECT_EQ(ui.text(registration), "Registration");
+    }
+    ASSERT_TRUE(ui.click(Control(sheet, 6001)));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  }
+}
+
 }  // namespace
