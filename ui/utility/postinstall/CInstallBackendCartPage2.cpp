@@ -10,10 +10,10 @@ IMPLEMENT_DYNAMIC(CInstallBackendCartPage2, CInstallBackendValuePage)
 
 CInstallBackendCartPage2::CInstallBackendCartPage2()
     : CInstallBackendValuePage({kTemplate, true, false, 0x848484}, {{1096, 1132, 0, 14, 7, &ALIGNINFO::iAlign1},
-                                                                     {1099, 1135, 0, 14, 7, &ALIGNINFO::iAlign2},
-                                                                     {1098, 1134, 0, 20, 10, &ALIGNINFO::iAlign5},
-                                                                     {1097, 1133, 0, 20, 10, &ALIGNINFO::iAlign6},
-                                                                     {6040, 6041, 0, 4, 2, &ALIGNINFO::iAlign12}}) {}
+                                                                    {1099, 1135, 0, 14, 7, &ALIGNINFO::iAlign2},
+                                                                    {1098, 1134, 0, 20, 10, &ALIGNINFO::iAlign5},
+                                                                    {1097, 1133, 0, 20, 10, &ALIGNINFO::iAlign6},
+                                                                    {6040, 6041, 0, 4, 2, &ALIGNINFO::iAlign12}}) {}
 
 CInstallBackendCartPage2::~CInstallBackendCartPage2() = default;
 

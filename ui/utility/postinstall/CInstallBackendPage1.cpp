@@ -197,9 +197,12 @@ void CInstallBackendPage1::SaveJobStatusDefaults() {
   const DWORD one = 1;
   const DWORD zero = 0;
   static const SettingDefault defaults[] = {
-      {"JSW", "Job Progress Minimized", REG_DWORD, 4}, {"JSW", "Show Process Window", REG_DWORD, 4},
-      {"JSW", "JSW Skin Change", REG_DWORD, 4},        {"XKU", "Sound", REG_DWORD, 4},
-      {"JSW", "JSW Skin", REG_SZ, 50},                 {"AUTOMEDIA", "Auto Media", REG_DWORD, 4},
+      {"JSW", "Job Progress Minimized", REG_DWORD, 4},
+      {"JSW", "Show Process Window", REG_DWORD, 4},
+      {"JSW", "JSW Skin Change", REG_DWORD, 4},
+      {"XKU", "Sound", REG_DWORD, 4},
+      {"JSW", "JSW Skin", REG_SZ, 50},
+      {"AUTOMEDIA", "Auto Media", REG_DWORD, 4},
   };
   const DWORD* numbers[] = {&minimized, &one, &zero, &sound, nullptr, &one};
   try {
@@ -215,8 +218,7 @@ void CInstallBackendPage1::SaveJobStatusDefaults() {
       } catch (CRegistryException* missing) {
         missing->Delete();
         if (numbers[i]) {
-          m_Registry.Write(each.name, reinterpret_cast<const BYTE*>(numbers[i]), sizeof(DWORD),
-                           REG_DWORD);
+          m_Registry.Write(each.name, reinterpret_cast<const BYTE*>(numbers[i]), sizeof(DWORD), REG_DWORD);
         } else {
           CString skin;
           g_XkuProduct.GetSetting("IDO_JSWDEFAULTSKIN", skin);

@@ -96,13 +96,20 @@ TEST_F(FirstPageTest, EachCartridgeSetPrintsItsPatternWithItsUsageEvents) {
     std::vector<WORD> events;
   };
   const Case cases[] = {
-      {true, 2, 80, 48, "pnqtaual.out", {0x202C, 0x302C}}, {true, 2, 80, 112, "pnqtphau.out", {0x202C, 0x402C}},
-      {true, 3, 32, 48, "pnqtkau.out", {0x302C}},          {true, 3, 80, 32, "pnqtcau.out", {0x202C}},
-      {false, 1, 0, 0, "pnqtalbi.out", {}},                {false, 2, 32, 48, "pnqtkaln.out", {0x302C}},
-      {false, 2, 80, 32, "pnqtcaln.out", {0x202C}},        {false, 2, 80, 112, "pnqtphal.out", {0x402C, 0x202C}},
-      {false, 2, 48, 112, "pnqtphal.out", {0x402C, 0x302C}}, {false, 2, 80, 48, "pnqtalgn.out", {0x202C, 0x302C}},
-      {false, 3, 48, 32, "pnqtkaln.out", {0x302C}},        {false, 3, 80, 32, "pnqtcaln.out", {0x202C}},
-      {false, 3, 112, 32, "", {}},                         {false, 7, 80, 48, "", {}},
+      {true, 2, 80, 48, "pnqtaual.out", {0x202C, 0x302C}},
+      {true, 2, 80, 112, "pnqtphau.out", {0x202C, 0x402C}},
+      {true, 3, 32, 48, "pnqtkau.out", {0x302C}},
+      {true, 3, 80, 32, "pnqtcau.out", {0x202C}},
+      {false, 1, 0, 0, "pnqtalbi.out", {}},
+      {false, 2, 32, 48, "pnqtkaln.out", {0x302C}},
+      {false, 2, 80, 32, "pnqtcaln.out", {0x202C}},
+      {false, 2, 80, 112, "pnqtphal.out", {0x402C, 0x202C}},
+      {false, 2, 48, 112, "pnqtphal.out", {0x402C, 0x302C}},
+      {false, 2, 80, 48, "pnqtalgn.out", {0x202C, 0x302C}},
+      {false, 3, 48, 32, "pnqtkaln.out", {0x302C}},
+      {false, 3, 80, 32, "pnqtcaln.out", {0x202C}},
+      {false, 3, 112, 32, "", {}},
+      {false, 7, 80, 48, "", {}},
   };
   for (const Case& c : cases) {
     INKINFO ink{};

@@ -7,10 +7,10 @@ IMPLEMENT_DYNAMIC(CInstallBackendPage2, CInstallBackendValuePage)
 
 CInstallBackendPage2::CInstallBackendPage2()
     : CInstallBackendValuePage({kTemplate, true, true, 0x738C00}, {{1096, 1132, 0, 30, 15, &ALIGNINFO::iAlign7},
-                                                                    {1099, 1135, 0, 30, 15, &ALIGNINFO::iAlign8},
-                                                                    {1098, 1134, 0, 30, 15, &ALIGNINFO::iAlign9},
-                                                                    {1097, 1133, 0, 30, 15, &ALIGNINFO::iAlign10},
-                                                                    {6038, 6039, 0, 30, 15, &ALIGNINFO::iAlign11}}) {}
+                                                                   {1099, 1135, 0, 30, 15, &ALIGNINFO::iAlign8},
+                                                                   {1098, 1134, 0, 30, 15, &ALIGNINFO::iAlign9},
+                                                                   {1097, 1133, 0, 30, 15, &ALIGNINFO::iAlign10},
+                                                                   {6038, 6039, 0, 30, 15, &ALIGNINFO::iAlign11}}) {}
 
 CInstallBackendPage2::~CInstallBackendPage2() = default;
 

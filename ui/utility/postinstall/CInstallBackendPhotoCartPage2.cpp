@@ -8,9 +8,9 @@ IMPLEMENT_DYNAMIC(CInstallBackendPhotoCartPage2, CInstallBackendValuePage)
 
 CInstallBackendPhotoCartPage2::CInstallBackendPhotoCartPage2()
     : CInstallBackendValuePage({kTemplate, false, false, 0x848484}, {{1096, 1132, 0, 30, 15, &ALIGNINFO::iAlign7},
-                                                                      {1099, 1135, 0, 15, 8, &ALIGNINFO::iAlign8},
-                                                                      {1098, 1134, 0, 30, 15, &ALIGNINFO::iAlign9},
-                                                                      {1097, 1133, 0, 30, 15, &ALIGNINFO::iAlign10}}) {}
+                                                                     {1099, 1135, 0, 15, 8, &ALIGNINFO::iAlign8},
+                                                                     {1098, 1134, 0, 30, 15, &ALIGNINFO::iAlign9},
+                                                                     {1097, 1133, 0, 30, 15, &ALIGNINFO::iAlign10}}) {}
 
 CInstallBackendPhotoCartPage2::~CInstallBackendPhotoCartPage2() = default;
 

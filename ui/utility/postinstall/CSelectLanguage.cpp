@@ -160,9 +160,10 @@ BOOL CSelectLanguage::OnInitDialog() {
         m_chkApp1.SetWindowText(text);
         m_chkApp1.SetCheck(BST_CHECKED);
         const CString nullText = Option("IDO_NULLSTRING");
-        const CString choice = theCXKUTabDlg ? theCXKUTabDlg->GetPreloadCustomValue(
-                                                   Option("IDO_PRELOAD_KEY_PROGRAM1SELECTSTRING"), Option("IDO_SECTIONNAME"))
-                                             : CString();
+        const CString choice = theCXKUTabDlg
+                                   ? theCXKUTabDlg->GetPreloadCustomValue(
+                                         Option("IDO_PRELOAD_KEY_PROGRAM1SELECTSTRING"), Option("IDO_SECTIONNAME"))
+                                   : CString();
         if (IsOne("IDO_FORCE_INSTALL_APP1") || choice == nullText) {
           m_chkApp1.ShowWindow(SW_HIDE);
         } else if (Usable(choice, nullText)) {
@@ -212,9 +213,8 @@ BOOL CSelectLanguage::OnInitDialog() {
 void CSelectLanguage::OfferApplication(int n, int ocrMode) {
   PostInstallState& state = g_PostInstall;
   const bool offered = IsOne(SlotName("IDO_APP", n, "")) && state.appAvailable[n];
-  const bool barred =
-      offered && ((IsZero(SlotName("IDO_APP", n, "_JAPANESE")) && state.languageName == "japanese") ||
-                  (n == 2 && IsZero("IDO_APP2_KOREAN") && state.languageName == "korean"));
+  const bool barred = offered && ((IsZero(SlotName("IDO_APP", n, "_JAPANESE")) && state.languageName == "japanese") ||
+                                  (n == 2 && IsZero("IDO_APP2_KOREAN") && state.languageName == "korean"));
   const DWORD port = theCXKUTabDlg ? theCXKUTabDlg->m_PortInfo.iPortType : 0;
   const bool networkOnly = n == 2 && (IsNetworkPort(port) || port == 10);
   if (!offered || barred || networkOnly) {
@@ -226,11 +226,11 @@ void CSelectLanguage::OfferApplication(int n, int ocrMode) {
   m_Label[n - 1].GetWindowText(text);
   m_Label[n - 1].SetWindowText(text);
   const CString folder = Option(SlotName("IDO_BUNDLED_APP", n, "_PATH"));
-  state.appSettled[n] = CInstallBackendWizardSheet::CheckPreloadedApplication(Option(SlotName("IDO_APP", n, "KEYNAME")),
-                                                                              folder);
+  state.appSettled[n] =
+      CInstallBackendWizardSheet::CheckPreloadedApplication(Option(SlotName("IDO_APP", n, "KEYNAME")), folder);
   const CString lanDirPath = CString(g_szMediaRootPath) + folder;
-  const bool search = IsOne(SlotName("IDO_APP", n, "_COMBO_SHOW_ALL_TIME")) ? !state.preloadedResult
-                                                                          : !state.appSettled[n];
+  const bool search =
+      IsOne(SlotName("IDO_APP", n, "_COMBO_SHOW_ALL_TIME")) ? !state.preloadedResult : !state.appSettled[n];
   if (search) SearchDirectoryAndAddCombo(&m_List[n - 1], lanDirPath, ocrMode);
   else HideSlot(n);
 }

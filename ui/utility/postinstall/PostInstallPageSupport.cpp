@@ -74,7 +74,8 @@ void AdvancePastAlignment(CWizardSheet& sheet, const std::function<void()>& lock
 void ExitFromPage(CWizardSheet* sheet) {
   // The exit may delete the sheet and the page: nothing of either is
   // touched after it.
-  if (auto* wizard = dynamic_cast<CInstallBackendWizardSheet*>(sheet)) wizard->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
+  if (auto* wizard = dynamic_cast<CInstallBackendWizardSheet*>(sheet))
+    wizard->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
 }
 
 }  // namespace postinstall

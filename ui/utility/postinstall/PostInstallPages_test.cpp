@@ -113,7 +113,9 @@ class PostInstallPagesTest : public ::testing::Test {
     status.lpAlign = &align;
     status.lpStatusError = &error;
   }
-  void TearDown() override { host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); }); }
+  void TearDown() override {
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
 
   // The edition: the wizard's base options with `extra` over them.
   void Edition(std::vector<ui::testing::Option> extra) {

@@ -315,10 +315,9 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
 TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
   // An edition that aligns automatically: the first page of the wizard
   // that finishes an installation prints the printer's own pattern.
-  const ui::testing::OptionLibrary edition(
-      "pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGNMENT", 1),
-                       ui::testing::text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
-                       ui::testing::text("IDO_DEFAULTSTRING", "Default")});
+  const ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+                                                            ui::testing::text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+                                                            ui::testing::text("IDO_DEFAULTSTRING", "Default")});
   const sim::Bytes pattern = writePrintFile("pnqtaual.out");
   ASSERT_FALSE(pattern.empty());
   ASSERT_NO_FATAL_FAILURE(plugInDevice());
