@@ -521,4 +521,43 @@ TEST_F(PostInstallPagesTest, TheStepBarLeavesRegistrationOutWhenTheEditionRegist
   }
 }
 
+// The lines of the help the wizard asked for: "file<TAB>command<TAB>data".
+std::vector<std::string> HelpAsked() {
+  std::vector<std::string> lines;
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(PostInstallPagesTest, TheValuePagesHelpIsTheFileBesideTheLoadedLibrary) {
+  struct Case {
+    const char* helpOption;
+    const char* file;  // the file asked for, in the library's folder
+  };
+  // A name that leaves the folder is no help file of the library's.
+  const Case cases[] = {{"pnqtbook.hlp", "pnqtbook.hlp"}, {"..\\other\\x.hlp", "pnqtxku.hlp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.helpOption);
+    Edition({text("IDO_XKU_DLL", "pnqtxku.dll"), text("IDO_XKU_HELPFILE", c.helpOption)});
+    HWND sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(AlignNow(sheet));
+    ASSERT_NE(WaitForControl(sheet, 6040), nullptr);
+    const std::size_t before = HelpAsked().size();
+    ASSERT_TRUE(ui.click(Control(sheet, 6003)));
+    ASSERT_TRUE(ui.waitUntil([&] { return HelpAsked().size() > before; }));
+    const std::string line = HelpAsked().back();
+    const std::string file = line.substr(0, line.find('\t'));
+    EXPECT_EQ(line.substr(line.find('\t')), "\t1\t261");
+    const std::string name = file.substr(file.rfind('\\') + 1);
+    EXPECT_EQ(name, c.file);
+    EXPECT_EQ(file.find(".."), std::string::npos);
+    // The library's own folder, as the library names it for its help.
+    EXPECT_EQ(file.substr(1, 2), ":\\");
+    ASSERT_TRUE(ui.click(Control(sheet, 6001)));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  }
+}
+
 }  // namespace
