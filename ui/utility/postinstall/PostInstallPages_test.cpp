@@ -415,27 +415,46 @@ TEST_F(PostInstallPagesTest, WithoutTheAlignmentTheWizardMovesOnAndSendsNothing)
 }
 
 TEST_F(PostInstallPagesTest, TheTopicsLanguagePageOffersEveryLanguageAndInstallMovesOn) {
-  Edition({number("IDO_APP1", 1), number("IDO_APP2", 1), number("IDO_AIO_FAMILY", 1)});
+  {
+    SCOPED_TRACE("applications 1 and 2");
+    Edition({number("IDO_APP1", 1), number("IDO_APP2", 1), number("IDO_AIO_FAMILY", 1)});
+    HWND sheet = Open(410);
+    ASSERT_NE(sheet, nullptr);
+    HWND list1 = WaitForControl(sheet, 6215);
+    ASSERT_NE(list1, nullptr);
+    HWND list2 = Control(sheet, 6214);
+    ASSERT_NE(list2, nullptr);
+    for (HWND list : {list1, list2}) {
+      const std::vector<std::string> items = ui.items(list);
+      ASSERT_EQ(items.size(), 24u);
+      EXPECT_EQ(items.front(), "Chinese (Simplified)");
+      EXPECT_EQ(items.back(), "Bulgarian");
+      EXPECT_EQ(ui.selection(list), 0);
+    }
+    EXPECT_EQ(Control(sheet, 6240), nullptr);
+    EXPECT_EQ(Control(sheet, 6243), nullptr);
+    EXPECT_EQ(galleryPicture(sheet, "postinstall-language-page"), std::vector<std::string>{});
+    // Slots 3 and 4 are not offered and not settled: Install waits.
+    HWND install = Control(sheet, 6000);
+    ASSERT_NE(install, nullptr);
+    EXPECT_FALSE(ui.isEnabled(install));
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+  SCOPED_TRACE("every application");
+  Edition({number("IDO_APP1", 1), number("IDO_APP2", 1), number("IDO_APP3", 1), number("IDO_APP4", 1)});
   HWND sheet = Open(410);
   ASSERT_NE(sheet, nullptr);
-  HWND list1 = WaitForControl(sheet, 6215);
-  ASSERT_NE(list1, nullptr);
-  HWND list2 = Control(sheet, 6214);
-  ASSERT_NE(list2, nullptr);
-  for (HWND list : {list1, list2}) {
-    const std::vector<std::string> items = ui.items(list);
-    ASSERT_EQ(items.size(), 24u);
-    EXPECT_EQ(items.front(), "Chinese (Simplified)");
-    EXPECT_EQ(items.back(), "Bulgarian");
-    EXPECT_EQ(ui.selection(list), 0);
-  }
-  EXPECT_EQ(Control(sheet, 6240), nullptr);
-  EXPECT_EQ(Control(sheet, 6243), nullptr);
-  EXPECT_EQ(galleryPicture(sheet, "postinstall-language-page"), std::vector<std::string>{});
-  // Slots 3 and 4 are not offered and not settled: Install waits.
+  ASSERT_NE(WaitForControl(sheet, 6241), nullptr);
+  // The printer family names the applications by its own texts.
+  EXPECT_EQ(ui.text(Control(sheet, 6243)), "Card reader:");
+  EXPECT_EQ(ui.items(Control(sheet, 6240)).size(), 24u);
   HWND install = Control(sheet, 6000);
   ASSERT_NE(install, nullptr);
-  EXPECT_FALSE(ui.isEnabled(install));
+  ASSERT_TRUE(ui.isEnabled(install));
+  ASSERT_TRUE(ui.click(install));
+  ASSERT_NE(WaitForControl(sheet, IDCLOSE), nullptr);
+  EXPECT_EQ(Control(sheet, 6241), nullptr);
 }
 
 TEST_F(PostInstallPagesTest, TheLanguageThePersonChoosesIsTheOneItsApplicationIsInstalledIn) {
