@@ -579,4 +579,93 @@ TEST_F(PostInstallPagesTest, TheValuePagesHelpIsTheFileBesideTheLoadedLibrary) {
   }
 }
 
+TEST_F(PostInstallPagesTest, TheLanguagePageOffersWhatTheEditionThePortAndThePreloadAllow) {
+  // Applications 1 and 2 on the disc in drive D, each in French only.
+  const std::string drive = platform::rootPath() + "/drive_d";
+  for (const char* app : {"App1", "App2"}) {
+    std::filesystem::create_directories(drive + "/Apps/" + app + "/french");
+    std::ofstream(drive + "/" + app + "Mark") << "1";
+  }
+  std::ofstream(drive + "/pnqtcd1.tag") << "1";
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, sizeof system);
+  const std::string preload = std::string(system) + "\\pnqtplc.ini";
+  struct Case {
+    const char* what;
+    DWORD port;
+    const char* preloadChoice;  // null: no preload file
+    bool list2Shown;
+    const char* boxText;
+    bool label1Shown;
+  };
+  const Case cases[] = {
+      {"both offered", 3, nullptr, true, "Also install the photo editor", true},
+      {"no text recognition on this port", 10, nullptr, false, "Also install the photo editor", true},
+      {"the computer maker names application 1", 3, "Photo Suite", true, "Photo Suite", false},
+      {"a preload answer of Default is no name", 3, "Default", true, "Also install the photo editor", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileA(preload.c_str());
+    if (c.preloadChoice) {
+      HANDLE file =
+          CreateFileA(preload.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      const std::string lines = std::string("[Apps]\nProgram1=") + c.preloadChoice + "\n";
+      DWORD written = 0;
+      WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+      CloseHandle(file);
+    }
+    std::vector<ui::testing::Option> edition{number("IDO_BUNDLED_APPS", 1), number("IDO_APP2_KOREAN", 1),
+                                             number("IDO_AIO_FAMILY", 1),
+                                             text("IDO_PRELOAD_KEY_PROGRAM1SELECTSTRING", "Program1")};
+    for (const char* n : {"1", "2"}) {
+      const std::string k = n;
+      edition.push_back(number("IDO_APP" + k, 1));
+      edition.push_back(number("IDO_APP" + k + "_JAPANESE", 1));
+      edition.push_back(text("IDO_APP" + k + "KEYNAME", "App" + k));
+      edition.push_back(text("IDO_BUNDLED_APP" + k + "_PATH", "Apps\\App" + k + "\\"));
+      edition.push_back(text("IDO_BUNDLED_APP" + k + "_DIRNAME", "App" + k + "Mark"));
+    }
+    Edition(edition);
+    port.iPortType = c.port;
+    HWND sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    HWND box = WaitForControl(sheet, 6052);
+    ASSERT_NE(box, nullptr);
+    if (ui.checkState(box) == BST_CHECKED) {
+      ASSERT_TRUE(ui.click(box));
+    }
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+    ASSERT_TRUE(ui.click(Control(sheet, 6000)));
+    HWND list1 = WaitForControl(sheet, 6215);
+    ASSERT_NE(list1, nullptr);
+    EXPECT_EQ(ui.items(list1), std::vector<std::string>{"French"});
+    EXPECT_EQ(Control(sheet, 6214) != nullptr, c.list2Shown);
+    EXPECT_EQ(Control(sheet, 6217) != nullptr, c.label1Shown);
+    HWND application1 = Control(sheet, 6238);
+    ASSERT_NE(application1, nullptr);
+    EXPECT_EQ(ui.text(application1), c.boxText);
+    EXPECT_EQ(ui.checkState(application1), static_cast<UINT>(BST_CHECKED));
+    HWND install = Control(sheet, 6000);
+    EXPECT_FALSE(ui.isEnabled(install));
+    if (c.list2Shown) {
+      HWND list2 = Control(sheet, 6214);
+      ASSERT_TRUE(ui.selectText(list2, "French"));
+      ASSERT_TRUE(ui.waitUntil([&] { return ui.selection(list2) == 0; }));
+    }
+    // Application 1 ticked: its language counts too.
+    EXPECT_FALSE(ui.isEnabled(install));
+    // Unticked, application 1 is not installed and its list does not count.
+    ASSERT_TRUE(ui.click(application1));
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(install); }));
+    ASSERT_TRUE(ui.click(application1));
+    ASSERT_TRUE(ui.waitUntil([&] { return !ui.isEnabled(install); }));
+    ASSERT_TRUE(ui.selectText(list1, "French"));
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(install); }));
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
 }  // namespace
