@@ -143,7 +143,7 @@ BOOL CInstallBackendPage3::OnInitDialog() {
 void CInstallBackendPage3::FillSteps() {
   // This page's step is the last shown: the registration step, or the
   // one before it when the edition switches registration off.
-  const bool rightToLeft = postinstall::RightToLeftLayout();
+  const bool rightToLeft = postinstall::RightToLeft(true);
   const bool on = !postinstall::RegistrationSwitchedOff();
   StepBar bar;
   if (postinstall::ShortStepBar()) {

@@ -108,7 +108,7 @@ BOOL CInstallBackendPage4::OnInitDialog() {
 
 void CInstallBackendPage4::FillSteps() {
   // This page's step: the first of the short bar, the third of the full one.
-  const bool rightToLeft = postinstall::RightToLeftLayout();
+  const bool rightToLeft = postinstall::RightToLeft(true);
   StepBar bar;
   if (postinstall::ShortStepBar()) {
     bar = rightToLeft ? StepBar{6104, {{6061, false, true}, {6060}, {6059, true}, {}, {}}}

@@ -69,7 +69,7 @@ BOOL CInstallBackendPage5::OnInitDialog() {
   } else {
     // This page's step: the second of the short bar, the fourth of the full
     // one; its registration caption always shows.
-    const bool rightToLeft = postinstall::RightToLeftLayout();
+    const bool rightToLeft = postinstall::RightToLeft(true);
     StepBar bar;
     if (postinstall::ShortStepBar()) {
       bar = rightToLeft ? StepBar{6106, {{6061}, {6060, true}, {6059}, {}, {}}}

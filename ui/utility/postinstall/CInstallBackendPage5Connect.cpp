@@ -110,7 +110,7 @@ BOOL CInstallBackendPage5Connect::OnInitDialog() {
     HideStepBar(8037);
   } else {
     // As on the registration page: this page's step is the registration's.
-    const bool rightToLeft = postinstall::RightToLeftLayout();
+    const bool rightToLeft = postinstall::RightToLeft(true);
     StepBar bar;
     if (postinstall::ShortStepBar()) {
       bar = rightToLeft ? StepBar{6106, {{6061}, {6060, true}, {6059}, {}, {}}}

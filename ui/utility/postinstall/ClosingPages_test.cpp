@@ -51,10 +51,12 @@ constexpr const char* kOfferAddress =
     "https://www.example.com/go?page=offer.html&lang=0&prtr=K470%20plus&ctry=00000409&os=xp&src=xku";
 
 // The pages, told apart by a control only they show.
-enum class Page { None, TestPrint, Registration, AreYouSure, Participation, Closing, Congratulations, Other };
+enum class Page { None, First, TestPrint, Registration, AreYouSure, Participation, Closing, Congratulations, Other };
 
 const char* Name(Page page) {
   switch (page) {
+    case Page::First:
+      return "first";
     case Page::TestPrint:
       return "test print";
     case Page::Registration:
@@ -289,7 +291,8 @@ class ClosingPagesTest : public ::testing::Test {
   }
   Page Shown(HWND sheet) const {
     const std::pair<int, Page> marks[] = {
-        {6074, Page::TestPrint},       {7078, Page::Participation}, {6218, Page::AreYouSure}, {6052, Page::Closing},
+        {6054, Page::First},           {6074, Page::TestPrint},     {7078, Page::Participation},
+        {6218, Page::AreYouSure},      {6052, Page::Closing},
         {6031, Page::Congratulations}, {6109, Page::Registration},  {IDCLOSE, Page::Other}};
     for (const auto& [id, page] : marks)
       if (Control(sheet, id)) return page;
@@ -367,37 +370,37 @@ TEST_F(ClosingPagesTest, TheTestPrintPageOffersAndShowsItsStepAsTheEditionAndPri
     std::vector<std::string> steps;
     bool backEnabled;
   } cases[] = {
-      {"United States", "00000409", {}, 3, true, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
-      {"Canada", "00001009", {}, 3, true, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
-      {"United Kingdom", "00000809", {}, 3, false, {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}, true},
+      {"United States", "00000409", {}, 3, true, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
+      {"Canada", "00001009", {}, 3, true, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
+      {"United Kingdom", "00000809", {}, 3, false, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
       {"offer switched off",
        "00000409",
        {text("IDO_SPECIALOFFER_URL_OVERRIDE", "1")},
        3,
        false,
-       {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"},
+       {"Welcome", "Alignment", "Software", "Test page", "Registration"},
        true},
       {"registration switched off",
        "00000409",
        {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
        3,
        true,
-       {"Step 1", "Step 2", "Step 3", "Step 4"},
+       {"Welcome", "Alignment", "Software", "Test page"},
        true},
-      {"unreachable printer", "00000409", {}, 9, true, {"Step 1", "Step 2", "Step 3"}, true},
+      {"unreachable printer", "00000409", {}, 9, true, {"Welcome", "Alignment", "Software"}, true},
       {"network printer, registration off",
        "00000409",
        {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
        5,
        true,
-       {"Step 1", "Step 2"},
+       {"Welcome", "Alignment"},
        true},
       {"cartridges specified",
        "00000409",
        {number("IDO_SPECIFY_CARTRIDGE_INFO", 1)},
        1,
        true,
-       {"Step 1", "Step 2", "Step 3"},
+       {"Welcome", "Alignment", "Software"},
        false},
   };
   for (const auto& each : cases) {
@@ -437,7 +440,7 @@ TEST_F(ClosingPagesTest, TheOfferOpensItsAddressAndNextClosesTheSessionBeforeThe
   ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
   const auto codes = Codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
-  EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}));
+  EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Welcome", "Alignment", "Software", "Test page", "Registration"}));
   EXPECT_EQ(galleryPicture(sheet, "postinstall-registration"), std::vector<std::string>{});
   // Back returns to the test print page without asking the printer.
   ASSERT_TRUE(Click(sheet, 6002));
@@ -451,7 +454,7 @@ TEST_F(ClosingPagesTest, BackAsksThePrinterAndReturnsToTheFirstPageExceptOnTheNe
   const struct {
     DWORD portType;
     Page after;
-  } cases[] = {{3, Page::Other}, {6, Page::TestPrint}, {5, Page::TestPrint}};
+  } cases[] = {{3, Page::First}, {6, Page::TestPrint}, {5, Page::TestPrint}};
   for (const auto& each : cases) {
     SCOPED_TRACE(each.portType);
     Edition({});
@@ -483,7 +486,7 @@ TEST_F(ClosingPagesTest, WithRegistrationSwitchedOffNextGoesToTheClosingPageOfEi
     ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint));
     ASSERT_TRUE(Click(sheet, 6000));
     EXPECT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
-    EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Step 1", "Step 2", "Step 3", "Step 4"}));
+    EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Welcome", "Alignment", "Software", "Test page"}));
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
     ASSERT_TRUE(ui.waitUntilGone(sheet));
   }

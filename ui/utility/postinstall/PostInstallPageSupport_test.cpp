@@ -26,7 +26,7 @@ TEST_F(PageSupportTest, TheResourcesLanguageChoosesTheRightToLeftLayoutWhateverI
     SCOPED_TRACE(each.language);
     ui::testing::OptionLibrary strings("pnqtxkur.dll", {},
                                        {{8003, each.language}, {10021, "arabic"}, {10032, "hebrew"}});
-    EXPECT_EQ(postinstall::RightToLeftLayout(), each.rightToLeft);
+    EXPECT_EQ(postinstall::RightToLeft(true), each.rightToLeft);
   }
 }
 

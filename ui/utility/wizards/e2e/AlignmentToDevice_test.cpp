@@ -14,6 +14,7 @@
 #include "sim/SimDevice.h"
 #include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
@@ -116,6 +117,24 @@ class AlignmentToDeviceTest : public ::testing::Test {
     CloseHandle(file);
     return written == pattern.size() ? pattern : sim::Bytes{};
   }
+  // The simulated device on its port, found and opened by the host.
+  void plugInDevice() {
+    sim::Config config;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "AIO0003";
+    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_EQ(deviceHost->discover(), 0u);
+    ASSERT_EQ(deviceHost->openSession(), 0u);
+  }
+  bool printed(const sim::Bytes& pattern) {
+    return device->waitFor(
+        [&] {
+          const sim::Bytes data = device->printData();
+          return std::search(data.begin(), data.end(), pattern.begin(), pattern.end()) != data.end();
+        },
+        30s);
+  }
   HWND control(HWND sheet, int id) {
     Query query;
     query.parent = sheet;
@@ -140,13 +159,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   // The demo edition: automatic alignment offered, its file names as given.
   const sim::Bytes pattern = writePrintFile("pnqtalgn.out");
   ASSERT_FALSE(pattern.empty());
-  sim::Config config;
-  config.identity.portNumber = kPort;
-  config.identity.serialNumber = "AIO0003";
-  device = std::make_unique<sim::SimDevice>(config);
-  ASSERT_EQ(device->plugIn(), 0u);
-  ASSERT_EQ(deviceHost->discover(), 0u);
-  ASSERT_EQ(deviceHost->openSession(), 0u);
+  ASSERT_NO_FATAL_FAILURE(plugInDevice());
 
   PORTINFO port{};
   port.iPortType = 3;
@@ -172,12 +185,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   ASSERT_TRUE(ui.click(control(sheet, 6143)));
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(sheet, 6143)) == BST_CHECKED; }));
   ASSERT_TRUE(ui.click(control(sheet, 6001)));
-  ASSERT_TRUE(device->waitFor(
-      [&] {
-        const sim::Bytes printed = device->printData();
-        return std::search(printed.begin(), printed.end(), pattern.begin(), pattern.end()) != printed.end();
-      },
-      30s));
+  ASSERT_TRUE(printed(pattern));
   EXPECT_EQ(device->count("jobs"), 1u);
 
   // The values of the printed page, typed in and sent.
@@ -219,6 +227,73 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   for (const auto& call : host.calls()) codes.push_back(call.code);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
   EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
+}
+
+TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
+  // An edition that aligns automatically: the first page of the wizard
+  // that finishes an installation prints the printer's own pattern.
+  const ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+                                                            ui::testing::text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+                                                            ui::testing::text("IDO_DEFAULTSTRING", "Default")});
+  const sim::Bytes pattern = writePrintFile("pnqtaual.out");
+  ASSERT_FALSE(pattern.empty());
+  ASSERT_NO_FATAL_FAILURE(plugInDevice());
+
+  PORTINFO port{};
+  port.iPortType = 3;
+  std::strcpy(port.SerialNumber, "AIO0003");
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.iLogCartID1 = 80;  // colour
+  ink.iLogCartID2 = 48;  // black
+  // The cartridges the printer knows: no cartridge check before the wizard.
+  ink.iPhysCartID1 = ink.iLogCartID1;
+  ink.iPhysCartID2 = ink.iLogCartID2;
+  ALIGNINFO align{};
+  STATUSINFO status{};
+  status.iStatus = 1;
+  status.lpInk = &ink;
+  status.lpAlign = &align;
+  host.pushStatus({1, 0, 0, ink, align});
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 400, &status, &port, &HostDouble::callback);
+  }),
+            1);
+  HWND sheet = ui.waitFor(Query::ofText("Printer software setup"));
+  ASSERT_NE(sheet, nullptr);
+  HWND box = ui.waitFor([&] {
+    Query query;
+    query.parent = sheet;
+    query.id = 6052;
+    return query;
+  }());
+  ASSERT_NE(box, nullptr);
+  if (ui.checkState(box) != BST_CHECKED) {
+    ASSERT_TRUE(ui.click(box));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; }));
+  ASSERT_TRUE(ui.click(control(sheet, 6000)));
+  ASSERT_TRUE(printed(pattern));
+  EXPECT_EQ(device->count("jobs"), 1u);
+  {
+    std::lock_guard lock(hostLock);
+    EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
+    EXPECT_TRUE(alignmentsSent.empty());
+  }
+  // The wizard ends by its Close button; the session closes with it.
+  HWND exit = ui.waitFor([&] {
+    Query query;
+    query.parent = sheet;
+    query.id = 6001;
+    return query;
+  }());
+  ASSERT_NE(exit, nullptr);
+  ASSERT_TRUE(ui.click(exit));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  std::vector<std::int32_t> codes;
+  for (const auto& call : host.calls()) codes.push_back(call.code);
+  EXPECT_GE(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
 }
 
 }  // namespace
