@@ -42,8 +42,12 @@ int CDirPick::DoPick(HWND owner, LPCSTR title) {
   m_ofn.lpstrTitle = m_strTitle;
   m_ofn.lpTemplateName = MAKEINTRESOURCEA(kTemplate);
   m_ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_NOVALIDATE | OFN_PATHMUSTEXIST;
+  // DoModal takes the owner from the parent window it was given.
+  CWnd* const given = m_pParentWnd;
   if (owner) m_pParentWnd = CWnd::FromHandle(owner);
-  return static_cast<int>(DoModal());
+  const INT_PTR result = DoModal();
+  m_pParentWnd = given;
+  return static_cast<int>(result);
 }
 
 BOOL CDirPick::OnInitDialog() {

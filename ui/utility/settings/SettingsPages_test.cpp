@@ -1281,6 +1281,18 @@ TEST_F(CatsWizardTest, TakingPartRecordsItAndFinishEndsTheSession) {
   EXPECT_EQ(Levels(), "participation 2\n");
 }
 
+// Enter presses the focused button, not the sheet's default one.
+TEST_F(CatsWizardTest, EnterPressesTheFocusedButton) {
+  HWND sheet = openWizard(651);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7065); }));
+  HWND participate = control(sheet, 7065);
+  ASSERT_TRUE(ui.focusOn(participate));
+  ASSERT_TRUE(ui.pressKey(participate, VK_RETURN));
+  EXPECT_TRUE(ui.waitUntil([&] { return shows(sheet, 7075); }));
+  EXPECT_EQ(Levels(), "participation 2\n");
+}
+
 // Declining, or closing the sheet before taking part, records a refusal,
 // shows the reminder captioned with the printer's name, and ends the
 // session once the reminder is closed.
