@@ -483,18 +483,18 @@ TEST_F(SettingsPagesTest, EachFooterButtonOfTheSettingsPagesActsByTheOrderButton
     int button;
     Action action;
   } cases[] = {
-      {kContactTopic, 0, 6043, kHelp},  {kContactTopic, 1, 6042, kHelp},  {kContactTopic, 1, 6043, kOrder},
-      {kContactTopic, 1, 6045, kClose}, {kAdvancedTopic, 0, 6042, kHelp}, {kAdvancedTopic, 1, 6045, kHelp},
+      {kContactTopic, 0, 6043, kHelp},   {kContactTopic, 1, 6042, kHelp},   {kContactTopic, 1, 6043, kOrder},
+      {kContactTopic, 1, 6045, kClose},  {kAdvancedTopic, 0, 6042, kHelp},  {kAdvancedTopic, 1, 6045, kHelp},
       {kAdvancedTopic, 1, 6042, kOrder}, {kAdvancedTopic, 1, 6044, kClose},
   };
   std::size_t orders = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.topic << " " << c.orderButtons << " " << c.button);
-    OptionLibrary edition("pnqtjswr.dll",
-                          AdvancedEdition({number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
-                                           text("IDO_XKU_EXECUTABLENAME_9X_PATH", "Nuvela"),
-                                           text("IDO_DIRO_NT", "pnqtdiro.exe"),
-                                           text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order /quiet")}));
+    OptionLibrary edition(
+        "pnqtjswr.dll",
+        AdvancedEdition({number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
+                         text("IDO_XKU_EXECUTABLENAME_9X_PATH", "Nuvela"), text("IDO_DIRO_NT", "pnqtdiro.exe"),
+                         text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order /quiet")}));
     HWND window = openOn(c.topic);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ui.waitUntil([&] { return shows(window, c.button); }));
@@ -1301,7 +1301,8 @@ TEST_F(CatsWizardTest, DecliningOrClosingRecordsARefusalAndShowsTheReminder) {
     int topic;
     bool closeBox;
     const char* label;
-  } cases[] = {{651, false, "decline"}, {651, true, "close box on the welcome page"},
+  } cases[] = {{651, false, "decline"},
+               {651, true, "close box on the welcome page"},
                {652, true, "close box on the thank-you page"}};
   for (const auto& c : cases) {
     DeleteFileA("C:\\usage.log");
