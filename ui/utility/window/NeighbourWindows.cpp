@@ -105,8 +105,6 @@ void CXKUChildSheet::PostNcDestroy() {
 CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
     : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
 
-CCatsWizardSheet::CCatsWizardSheet() : CXKUChildSheet(6909, 2, kCloserCatsWizard) {}
-
 CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(6084, kCloserServiceTag) {}
 
 CInkReorderDlg::CInkReorderDlg(CWnd*) : CXKUChildDlg(7001, kCloserReorder) {}
