@@ -1,6 +1,7 @@
 // The preferences window on a real (virtual) display: PPStart of the
 // library loaded by name shows the main dialog through the presenter with
-// its texts on the screen, and a click at the X server on OK ends the run
+// its texts on the screen, the task menu opens the two-sided printing
+// dialog there, and clicks at the X server on the OK buttons end the run
 // with the settings accepted. Its own program, since the presenter looks at
 // DISPLAY once per process.
 #include "driver/common/TzDevMode.h"
@@ -12,6 +13,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/prefs/dialogs/LayoutDialogsResources.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ using prefs::testing::PPDefaultGenDevModeFunction;
 using prefs::testing::PPStartFunction;
 using prefs::testing::PPVoidFunction;
 
-TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClickOnOk) {
+TEST(PreferencesDisplayTest, ThePreferencesWindowAndATaskDialogShowOnTheDisplayAndTakeClicksOnOk) {
   VirtualScreen screen(kWidth, kHeight);
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
@@ -48,6 +50,7 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
   TZDEVMODE record{};
   defaults(&record);
   std::strcpy(record.dmPrinterFriendlyName, "Screen Printer");
+  record.dmDuplex = 1;
   PORTINFO port{};
   port.iPortType = 1;
   const PPDriverContext context{0, 0, 1};
@@ -66,6 +69,25 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     HWND okButton = ui.child(dialog, IDOK);
     ASSERT_TRUE(saved && tabs && okButton);
     EXPECT_TRUE(waitForTextsOnScreen(screen, dialog, {saved, tabs, okButton}, "prefs-main.png"));
+
+    // The task menu's two-sided entry opens its dialog on the display.
+    display.clickOn(ui.child(dialog, IDC_MENU_WANTTO));
+    HWND menu = ui.waitFor(Query::ofText("I Want To"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu) && ui.isVisible(ui.child(menu, IDC_WANT_TWO_SIDED)); }));
+    ASSERT_TRUE(platform::user::presenter::waitUntilShown(menu, 10000));
+    display.clickOn(ui.child(menu, IDC_WANT_TWO_SIDED));
+    HWND twoSided = ui.waitFor(Query::ofText("Two-sided Printing"));
+    ASSERT_NE(twoSided, nullptr);
+    HWND box = ui.child(twoSided, IDC_TS_TWO_SIDED);
+    HWND twoSidedOk = ui.child(twoSided, IDOK);
+    ASSERT_TRUE(box && twoSidedOk);
+    EXPECT_TRUE(waitForTextsOnScreen(screen, twoSided, {box, twoSidedOk}, "prefs-two-sided.png"));
+    display.clickOn(twoSidedOk);
+    if (!ui.waitUntilGone(twoSided)) {
+      ADD_FAILURE() << "the click on OK did not end the two-sided dialog";
+      PostMessageA(twoSided, WM_COMMAND, IDCANCEL, 0);
+    }
     RECT ok{};
     GetWindowRect(ui.child(dialog, IDOK), &ok);
     display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
@@ -75,6 +97,7 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     }
   }
   EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmDuplex, 2);
   terminate();
   FreeLibrary(library);
 }

@@ -84,6 +84,9 @@ BOOL CMultiPageDlg::OnInitDialog() {
   }
 
   SetWindowText(loaded(IDS_MP_TITLE));
+  // The panel's static only gives its place: the background painting draws
+  // the panel, which the static would cover.
+  if (CWnd* frame = GetDlgItem(IDC_MP_FRAME)) frame->ShowWindow(SW_HIDE);
   const UINT texts[3] = {IDS_MP_POSTER, IDS_MP_NUP, IDS_MP_NEITHER};
   for (int i = 0; i < 3; ++i) {
     const CString label = loaded(texts[i]);

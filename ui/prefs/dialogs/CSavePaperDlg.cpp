@@ -95,6 +95,9 @@ void CSavePaperDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainShe
 BOOL CSavePaperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(loaded(IDS_SP_TITLE));
+  // The panel's static only gives its place: the background painting draws
+  // the panel, which the static would cover.
+  if (CWnd* frame = GetDlgItem(IDC_SP_FRAME)) frame->ShowWindow(SW_HIDE);
   struct Label {
     UINT control;
     UINT text;

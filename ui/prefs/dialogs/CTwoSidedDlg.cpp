@@ -61,6 +61,9 @@ void CTwoSidedDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainShee
 BOOL CTwoSidedDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(loaded(IDS_TS_TITLE));
+  // The panel's static only gives its place: the background painting draws
+  // the panel, which the static would cover.
+  if (CWnd* frame = GetDlgItem(IDC_TS_FRAME)) frame->ShowWindow(SW_HIDE);
   const std::pair<UINT, UINT> labels[] = {{IDC_TS_TWO_SIDED, IDS_TS_TWO_SIDED},
                                           {IDC_TS_LONG_EDGE, IDS_LAYOUT_BINDING_A},
                                           {IDC_TS_SHORT_EDGE, IDS_LAYOUT_BINDING_B},
