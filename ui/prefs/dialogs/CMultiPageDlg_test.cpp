@@ -54,7 +54,7 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
     r.dmSaveCopies = 9;
     r.dmCollate = 1;
     r.dmSaveCollate = 9;
-    r.dmPageOrder = 1;
+    r.dmPageOrder = 2;
     r.dmSavePageOrder = 9;
     r.dmDuplex = 2;
     r.dmMirror = 0;
@@ -72,7 +72,7 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
         {"collate", &TZDEVMODE::dmCollate, 0},
         {"kept collate", &TZDEVMODE::dmSaveCollate, 1},
         {"page order", &TZDEVMODE::dmPageOrder, 2},
-        {"kept page order", &TZDEVMODE::dmSavePageOrder, 1},
+        {"kept page order", &TZDEVMODE::dmSavePageOrder, 2},
         {"duplex", &TZDEVMODE::dmDuplex, 1}}},
       {"four by four without crop marks",
        plainRecord,
@@ -234,6 +234,11 @@ TEST_F(MultiPageTest, SheetsChosenForThePosterAreStoredByOkAndGivenBackByCancel)
     ASSERT_TRUE(clickItem(IDC_MPP_SHEETS));
     HWND sheets = ui.waitFor(Query::ofText("Poster Sheets"));
     ASSERT_NE(sheets, nullptr);
+    // Ctrl+Tab turns no page of the grid's sheet.
+    HWND first = ui.find(Query{}.in(sheets).withId(IDC_GRID_2_FIRST));
+    ASSERT_TRUE(ui.focusOn(first));
+    ASSERT_TRUE(ui.pressKey(first, VK_TAB, {VK_CONTROL}));
+    EXPECT_TRUE(ui.isVisible(first));
     ASSERT_TRUE(ui.click(ui.child(sheets, IDC_SHEETS_NONE)));
     ASSERT_TRUE(ui.click(ui.find(Query{}.in(sheets).withId(IDC_GRID_2_FIRST + 3))));
     EXPECT_TRUE(ui.waitUntil([&] { return ui.text(ui.child(sheets, IDC_SHEETS_CHOSEN)) == "4"; }));

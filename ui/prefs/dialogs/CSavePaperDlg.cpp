@@ -303,6 +303,9 @@ void CSavePaperDlg::OnOK() {
       m_pManager->CheckConflicts();
     };
     write(m_pManager->Quality(), prefs::kPrintQuality, m_lQuality);
+    // The quality page takes the kept quality back while the printer
+    // senses the paper: it keeps the one chosen here too.
+    write(m_pManager->Quality(), prefs::kSavePrintQuality, m_lQuality);
     write(layout, kLayoutJFOption, m_lNupOn);
     write(layout, kLayoutNup, m_lNupPages);
     write(layout, kLayoutDuplex, m_lTwoSided);

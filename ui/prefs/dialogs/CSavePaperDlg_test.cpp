@@ -38,7 +38,9 @@ TEST_F(SavePaperTest, OkWritesWhatTheDialogShows) {
        [](TZDEVMODE& r) { r.dmPrintQuality = -99; },
        {},
        {IDC_SP_NORMAL},
-       {{"quality", &TZDEVMODE::dmPrintQuality, -2}, {"layout", &TZDEVMODE::dmJFOption, 0}}},
+       {{"quality", &TZDEVMODE::dmPrintQuality, -2},
+        {"kept quality", &TZDEVMODE::dmSavePrintQuality, -2},
+        {"layout", &TZDEVMODE::dmJFOption, 0}}},
       {"draft by its picture, four pages with borders",
        [](TZDEVMODE& r) { r.dmNupPageBorders = 0; },
        {IDC_SP_DRAFT_PICTURE, IDC_SP_NUP, IDC_SP_NUP_4, IDC_SP_BORDERS},
@@ -64,14 +66,14 @@ TEST_F(SavePaperTest, OkWritesWhatTheDialogShows) {
        {},
        {},
        {{"layout", &TZDEVMODE::dmJFOption, 0}, {"pages", &TZDEVMODE::dmNupPages, 3}}},
-      {"a count no radio shows is written back unchanged",
+      {"the stored count shows and is written back",
        [](TZDEVMODE& r) {
          r.dmJFOption = 1;
-         r.dmNupPages = 6;
+         r.dmNupPages = 3;
        },
        {},
-       {IDC_SP_NUP},
-       {{"layout", &TZDEVMODE::dmJFOption, 1}, {"pages", &TZDEVMODE::dmNupPages, 6}}},
+       {IDC_SP_NUP, IDC_SP_NUP_3},
+       {{"layout", &TZDEVMODE::dmJFOption, 1}, {"pages", &TZDEVMODE::dmNupPages, 3}}},
       {"pages per sheet off and on again takes two pages",
        [](TZDEVMODE& r) {
          r.dmJFOption = 1;

@@ -6,11 +6,14 @@
 #include "ui/prefs/dialogs/CTwoSidedDlg.h"
 
 #include "platform/user/testing/Gallery.h"
+#include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,7 +42,8 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
     r.dmDuplex = 1;
     r.dmCollate = 0;
     r.dmSaveCollate = 7;
-    r.dmPageOrder = 1;
+    // The reverse order (1) is given up when the preferences open.
+    r.dmPageOrder = 2;
     r.dmSavePageOrder = 7;
     r.dmPrintInstructionSheet = 2;
   };
@@ -52,7 +56,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
         {"collate", &TZDEVMODE::dmCollate, 1},
         {"kept collate", &TZDEVMODE::dmSaveCollate, 0},
         {"page order", &TZDEVMODE::dmPageOrder, 2},
-        {"kept page order", &TZDEVMODE::dmSavePageOrder, 1},
+        {"kept page order", &TZDEVMODE::dmSavePageOrder, 2},
         {"instruction sheet", &TZDEVMODE::dmPrintInstructionSheet, 2}}},
       {"the short edge by its picture, without the instruction sheet",
        oneSided,
@@ -66,7 +70,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
        {{"duplex", &TZDEVMODE::dmDuplex, 1},
         {"collate", &TZDEVMODE::dmCollate, 0},
         {"kept collate", &TZDEVMODE::dmSaveCollate, 7},
-        {"page order", &TZDEVMODE::dmPageOrder, 1},
+        {"kept page order", &TZDEVMODE::dmSavePageOrder, 7},
         {"instruction sheet", &TZDEVMODE::dmPrintInstructionSheet, 2}}},
       {"off and on again brings the instruction sheet choice back",
        [](TZDEVMODE& r) {
@@ -151,30 +155,56 @@ TEST_F(TwoSidedTest, TurningItOffDisablesTheBindingAndTheInstructionSheet) {
   closeBoth(IDCANCEL);
 }
 
-// A port that prints on one side only: the menu's entry cannot be taken,
-// and the dialog, opened by its icon's command, starts off.
+// A port that prints on one side only: the menu's entry cannot be taken;
+// the dialog itself, run over such a port, starts off and OK keeps one side.
 TEST_F(TwoSidedTest, APortThatPrintsOnOneSideStartsOffAndOkKeepsOneSide) {
-  record.dmDuplex = 1;
-  record.dmCollate = 0;
-  record.dmPageOrder = 1;
-  ASSERT_NE(open(10), nullptr);
-  ASSERT_NE(openDialog(0, kTitle, IDC_WANT_TWO_SIDED_ICON), nullptr);
-  EXPECT_FALSE(checked(IDC_TS_TWO_SIDED));
-  EXPECT_TRUE(ui.isEnabled(item(IDC_TS_TWO_SIDED)));
-  EXPECT_FALSE(ui.isEnabled(item(IDC_TS_LONG_EDGE)));
-  closeBoth(IDOK);
-  EXPECT_EQ(record.dmDuplex, 1);
-  EXPECT_EQ(record.dmCollate, 0);
-  EXPECT_EQ(record.dmPageOrder, 1);
-
   ASSERT_NE(open(10), nullptr);
   ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
   HWND menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_WANT_TWO_SIDED)));
+  // The icon's command is refused as well (sent: it is done when answered).
+  DWORD_PTR answer = 0;
+  EXPECT_NE(::SendMessageTimeoutA(menu, WM_COMMAND, IDC_WANT_TWO_SIDED_ICON, 0, SMTO_NORMAL, 5000, &answer), 0);
+  EXPECT_EQ(ui.find(Query::ofText(kTitle)), nullptr);
   ASSERT_TRUE(ui.click(ui.child(menu, IDCANCEL)));
   ASSERT_TRUE(ui.waitUntilGone(menu, true));
   finish(IDCANCEL);
+
+  PrefsLibrary::Instance().Init();
+  {
+    PPDevModeManager manager;
+    TZDEVMODE start = record;
+    start.dmDuplex = 1;
+    start.dmCollate = 0;
+    start.dmPageOrder = 1;
+    manager.CopyFromDevMode(&start);
+    manager.SetPortType(10);
+    std::thread owner([&] {
+      AfxSetResourceHandle(PrefsLibrary::Instance().ResourceLibrary());
+      CTwoSidedDlg shown;
+      shown.SetOwner(&manager, nullptr);
+      shown.DoModal();
+    });
+    dialog = ui.waitFor(Query::ofText(kTitle));
+    if (dialog) {
+      EXPECT_FALSE(checked(IDC_TS_TWO_SIDED));
+      EXPECT_TRUE(ui.isEnabled(item(IDC_TS_TWO_SIDED)));
+      EXPECT_FALSE(ui.isEnabled(item(IDC_TS_LONG_EDGE)));
+      EXPECT_FALSE(ui.isEnabled(item(IDC_TS_INSTRUCTIONS)));
+      EXPECT_TRUE(ui.click(item(IDOK)));
+      EXPECT_TRUE(ui.waitUntilGone(dialog));
+    }
+    owner.join();
+    ASSERT_NE(dialog, nullptr);
+    TZDEVMODE after{};
+    manager.CopyToDevMode(&after);
+    EXPECT_EQ(after.dmDuplex, 1);
+    EXPECT_EQ(after.dmCollate, 0);
+    EXPECT_EQ(after.dmPageOrder, 1);
+  }
+  PrefsLibrary::Instance().Terminate();
 }
 
 TEST_F(TwoSidedTest, CancelLeavesTheRecordAsItWas) {
