@@ -206,7 +206,8 @@ void CMultiPageDlg::OnMouseMove(UINT flags, CPoint point) {
       m_panel.Highlight();
       m_bHighlighted = true;
     }
-  } else if (m_bHighlighted) {
+  } else {
+    // The pointer left a page's box for the dialog: no box stays lit.
     UnhighlightInset();
     m_sheet.UnhighlightPages();
   }

@@ -9,6 +9,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/util/testing/Surface.h"
 
 #include <algorithm>
 #include <functional>
@@ -312,6 +313,34 @@ TEST_F(MultiPageTest, KeysInsideThePagesActAsInAnyDialog) {
   ASSERT_TRUE(ui.waitUntilGone(dialog));
   finish(IDOK);
   EXPECT_EQ(record.dmJFOption, 4);
+}
+
+// At most one explaining box of the dialog and its pages is highlighted:
+// the pointer moving from the dialog's box onto the poster page's leaves
+// only the page's lit.
+TEST_F(MultiPageTest, OnlyTheExplainingBoxUnderThePointerIsHighlighted) {
+  ASSERT_NE(open(), nullptr);
+  ASSERT_NE(openIt(), nullptr);
+  HWND own = item(IDC_MP_PANEL);
+  HWND page = ::GetParent(item(IDC_MPP_SHEETS));
+  HWND pageBox = ui.find(Query{}.in(page).withId(IDC_MPP_PANEL));
+  ASSERT_TRUE(own && pageBox);
+  const auto lit = [&](HWND box) {
+    const RECT place = ui.clientScreenRect(box);
+    return ui::util::testing::windowPixel(box, place.right - place.left - 10, 3) == ::GetSysColor(COLOR_HIGHLIGHT);
+  };
+  const auto pointAt = [&](HWND parent, HWND box) {
+    const RECT place = ui.clientScreenRect(box);
+    const RECT client = ui.clientScreenRect(parent);
+    return ui.moveTo(parent, POINT{(place.left + place.right) / 2 - client.left, place.top + 4 - client.top});
+  };
+  ASSERT_TRUE(pointAt(dialog, own));
+  EXPECT_TRUE(ui.waitUntil([&] { return lit(own) && !lit(pageBox); }));
+  ASSERT_TRUE(pointAt(page, pageBox));
+  EXPECT_TRUE(ui.waitUntil([&] { return lit(pageBox) && !lit(own); }));
+  ASSERT_TRUE(ui.moveTo(dialog, POINT{4, 4}));
+  EXPECT_TRUE(ui.waitUntil([&] { return !lit(pageBox) && !lit(own); }));
+  closeBoth(IDCANCEL);
 }
 
 }  // namespace
