@@ -324,8 +324,12 @@ void CSavePaperDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-// The task menu ignores the answer; nothing is written.
-void CSavePaperDlg::OnCancel() { EndDialog(IDOK); }
+// The task menu ignores the answer; nothing is written. The main dialog
+// shows its page again, as after OK.
+void CSavePaperDlg::OnCancel() {
+  if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+  EndDialog(IDOK);
+}
 
 void CSavePaperDlg::InvalidateItem(UINT id) {
   const CRect place = DialogItemRect(*this, id);

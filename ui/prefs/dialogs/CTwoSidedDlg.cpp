@@ -192,8 +192,12 @@ void CTwoSidedDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-// The task menu ignores the answer; nothing is written.
-void CTwoSidedDlg::OnCancel() { EndDialog(IDOK); }
+// The task menu ignores the answer; nothing is written. The main dialog
+// shows its page again, as after OK.
+void CTwoSidedDlg::OnCancel() {
+  if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+  EndDialog(IDOK);
+}
 
 // Drawn straight into the given context: the shadow-coloured dialog with
 // its choices on a raised face-coloured panel.
