@@ -220,6 +220,28 @@ TEST_F(MultiPageTest, ASelectionMadeForOneSizeComesBackWithIt) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(record.dmPosterPages[i], 1) << i;
 }
 
+// Taking the poster choice prints every sheet, though a smaller selection
+// was stored; opening on it does not.
+TEST_F(MultiPageTest, TakingThePosterChoiceSelectsEverySheet) {
+  record.dmJFOption = 0;
+  record.dmPosterRows = record.dmPosterColumns = 2;
+  selection(record, {3});
+  const TZDEVMODE start = record;
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken);
+    record = start;
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(openIt(), nullptr);
+    if (taken) {
+      ASSERT_TRUE(clickItem(IDC_MP_NUP));
+      ASSERT_TRUE(clickItem(IDC_MP_POSTER));
+    }
+    closeBoth(IDOK);
+    EXPECT_EQ(record.dmJFOption, 4);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(record.dmPosterPages[i], taken || i == 2 ? 1 : 0) << i;
+  }
+}
+
 // The poster page's sheet-selection dialog stores its sheets; Cancel of
 // the multi-page dialog gives back the former ones.
 TEST_F(MultiPageTest, SheetsChosenForThePosterAreStoredByOkAndGivenBackByCancel) {
