@@ -84,6 +84,15 @@
 #define IDC_WANT_SHOW_AT_START 5276
 #define IDS_WANT_HELP 45
 #define IDS_WANT_SHOW_AT_START 282
+// The task menu's paper-saving (a command without an entry), two-sided
+// printing and multi-page dialogs, by their entries' and icons' commands.
+#define IDC_WANT_SAVE_PAPER 5050
+#define IDC_WANT_TWO_SIDED 5054
+#define IDC_WANT_TWO_SIDED_ICON 5060
+#define IDS_WANT_TWO_SIDED 44
+#define IDC_WANT_MULTI_PAGE 5275
+#define IDC_WANT_MULTI_PAGE_ICON 5274
+#define IDS_WANT_MULTI_PAGE 283
 #define IDC_WANT_ENVELOPE 5052
 #define IDS_WANT_ENVELOPE 42
 // The print quality task: its command opens the print quality dialog.
