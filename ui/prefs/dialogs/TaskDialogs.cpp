@@ -1,0 +1,37 @@
+#include "ui/prefs/dialogs/TaskDialogs.h"
+
+#include "ui/prefs/core/PPTaskDialogs.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/dialogs/AdvancedColor.h"
+#include "ui/prefs/dialogs/CBannerDlg.h"
+#include "ui/prefs/dialogs/CBookletDlg.h"
+#include "ui/prefs/dialogs/CPhotoPrintDlg.h"
+
+#include <memory>
+
+namespace {
+
+// One run of a dialog made for it, as the menus make them; the result is
+// not used.
+template <class Dialog>
+void runOnce(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
+  auto dialog = std::make_unique<Dialog>();
+  dialog->SetOwner(&manager, mainDialog);
+  dialog->DoModal();
+}
+
+void runBookletOptions(PPDevModeManager& manager, PPMainSheetView* /*mainDialog*/) {
+  auto dialog = std::make_unique<CBookletDlg>();
+  dialog->SetManager(&manager);
+  dialog->DoModal();
+}
+
+}  // namespace
+
+void InstallTaskDialogs() {
+  // Advanced colour, photo, banner, booklet.
+  PPTaskDialogs::Install(IDC_SIDE_ADVANCED_COLOR, &runOnce<AdvancedColor>);
+  PPTaskDialogs::Install(IDC_SIDE_BOOKLET, &runBookletOptions);
+  PPTaskDialogs::Install(IDC_WANT_PHOTO, &runOnce<CPhotoPrintDlg>);
+  PPTaskDialogs::Install(IDC_WANT_BANNER, &runOnce<CBannerDlg>);
+}
