@@ -249,6 +249,8 @@ void AdvancedColor::OnAutomatic() {
   m_lGrayscale = 0;
   Enable({IDC_AC_MODE2, IDC_AC_MODE2_TEXT, IDC_AC_MODE1, IDC_AC_MODE1_TEXT, IDC_AC_GRAYSCALE, IDC_AC_GRAYSCALE_TEXT},
          false);
+  Check(IDC_AC_AUTOMATIC, true);
+  Check(IDC_AC_MODES, false);
   Check(IDC_AC_MODE1, false);
   Check(IDC_AC_MODE2, false);
   Check(IDC_AC_GRAYSCALE, false);
@@ -265,6 +267,8 @@ void AdvancedColor::OnModes() {
   if (!cartridges.IsItMissing(first) && !cartridges.IsItMissing(second) && !cartridges.IsItKCM(first) &&
       !cartridges.IsItKCM(second))
     Enable({IDC_AC_GRAYSCALE, IDC_AC_GRAYSCALE_TEXT}, true);
+  Check(IDC_AC_MODES, true);
+  Check(IDC_AC_AUTOMATIC, false);
   Check(IDC_AC_MODE1, true);
   Check(IDC_AC_MODE2, false);
   Check(IDC_AC_GRAYSCALE, false);

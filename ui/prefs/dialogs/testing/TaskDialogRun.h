@@ -10,6 +10,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/core/testing/UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,9 @@ class TaskDialogRun : public ::testing::Test {
  protected:
   void SetUp() override {
     PrefsLibrary::Instance().Init();
+    // A Letter locale: the banner, borderless and plain sizes it starts on.
+    SetUserLocale("00000409");
+    manager.SetLocaleDefaults();
     TZDEVMODE record = DefaultDevMode("00000409");
     std::strcpy(record.dmPrinterFriendlyName, "Desk Printer");
     manager.CopyFromDevMode(&record);
