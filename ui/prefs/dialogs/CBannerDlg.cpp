@@ -53,6 +53,7 @@ HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 BEGIN_MESSAGE_MAP(CBannerDlg, CDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
+ON_WM_CTLCOLOR()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
@@ -132,7 +133,7 @@ BOOL CBannerDlg::OnInitDialog() {
   m_panels[1].Initialize(loaded(IDS_BANNER_DLG_TIP2), loaded(IDS_BANNER_DLG_TIP_TITLE), loaded(IDS_BANNER_DLG_TIP2_TEXT));
   m_panels[2].Initialize(loaded(IDS_BANNER_DLG_TIP3));
 
-  m_picture.SubclassDlgItem(IDC_BANNER_DLG_PICTURE, this);
+  if (m_picture.SubclassDlgItem(IDC_BANNER_DLG_PICTURE, this)) ShowPicture();
   const HINSTANCE resources = AfxGetResourceHandle();
   if (const HINSTANCE library = bitmaps()) AfxSetResourceHandle(library);
   m_palette.CreatePalette256(IDB_TASK_PALETTE);
@@ -148,8 +149,14 @@ void CBannerDlg::SetOrientation(LONG orientation) {
   m_lOrientation = orientation;
   CheckDlgButton(IDC_BANNER_DLG_PORTRAIT, orientation == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_BANNER_DLG_LANDSCAPE, orientation == 2 ? BST_CHECKED : BST_UNCHECKED);
+  if (m_picture.m_hWnd) ShowPicture();
   const CRect picture = DialogItemRect(*this, IDC_BANNER_DLG_PICTURE);
   InvalidateRect(&picture, TRUE);
+}
+
+void CBannerDlg::ShowPicture() {
+  m_picture.Initialize(m_lOrientation == 2 ? IDB_BANNER_DLG_LANDSCAPE : IDB_BANNER_DLG_PORTRAIT, kTransparent,
+                       CTransStaticBmp::InParent, bitmaps());
 }
 
 void CBannerDlg::OnPortrait() { SetOrientation(1); }
@@ -229,11 +236,7 @@ BOOL CBannerDlg::OnEraseBkgnd(CDC* dc) {
   const CRect panel = DialogItemRect(*this, IDC_BANNER_DLG_PANEL);
   memory->FillSolidRect(&panel, ::GetSysColor(COLOR_BTNFACE));
   ui::util::drawRaisedFrame(&memory, panel);
-  if (m_picture.m_hWnd) {
-    m_picture.Initialize(m_lOrientation == 2 ? IDB_BANNER_DLG_LANDSCAPE : IDB_BANNER_DLG_PORTRAIT, kTransparent,
-                         CTransStaticBmp::InParent, bitmaps());
-    m_picture.DrawBmp(&memory);
-  }
+  if (m_picture.m_hWnd) m_picture.DrawBmp(&memory);
   return FALSE;
 }
 
@@ -252,3 +255,12 @@ void CBannerDlg::OnPaletteChanged(CWnd* focusWindow) {
 }
 
 void CBannerDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }
+
+// The panel and the picture are drawn by the dialog's own background.
+HBRUSH CBannerDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+  if (kind == CTLCOLOR_STATIC && window) {
+    const int id = window->GetDlgCtrlID();
+    if (id == IDC_BANNER_DLG_PICTURE || id == IDC_BANNER_DLG_PANEL) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  }
+  return CDialog::OnCtlColor(dc, window, kind);
+}

@@ -32,6 +32,7 @@ class CBannerDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   afx_msg BOOL OnQueryNewPalette();
   afx_msg void OnPaletteChanged(CWnd* focusWindow);
   afx_msg void OnSysColorChange();
@@ -53,6 +54,7 @@ class CBannerDlg : public CDialog {
 
   void SetOrientation(LONG orientation);
   void ShowPaperTexts();
+  void ShowPicture();
   void Write(int group, int slot, LONG value);
 
   PPDevModeManager* m_pManager = nullptr;

@@ -103,6 +103,7 @@ bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268
 BEGIN_MESSAGE_MAP(CPhotoPrintDlg, CDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
+ON_WM_CTLCOLOR()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_PHOTO_QUALITY(IDC_PHOTO_MAXIMUM, -4)
@@ -203,7 +204,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
       m_pictures[i].Initialize(pictures[i].bitmap, kTransparent);
   m_palette.CreatePalette256(IDB_TASK_PALETTE);
   AfxSetResourceHandle(resources);
-  m_preview.SubclassDlgItem(IDC_PHOTO_PREVIEW, this);
+  if (m_preview.SubclassDlgItem(IDC_PHOTO_PREVIEW, this)) ShowPreview();
 
   m_savedPaper = paper;
   m_savedQuality = quality;
@@ -245,6 +246,11 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   m_lChosenSize = paper.GetSlot(kPaperSize);
   SelectSize(m_lChosenSize);
   return TRUE;
+}
+
+void CPhotoPrintDlg::ShowPreview() {
+  m_preview.Initialize(Borderless() ? IDB_PHOTO_BORDERLESS : IDB_PHOTO_BORDERED, kTransparent,
+                       CTransStaticBmp::InParent, bitmaps());
 }
 
 void CPhotoPrintDlg::FillPaperSizes() {
@@ -323,6 +329,7 @@ void CPhotoPrintDlg::OnBorderless() {
     SelectString(letter ? 63 : 68);
     m_lChosenSize = letter ? 1 : 9;
   }
+  if (m_preview.m_hWnd) ShowPreview();
   const CRect preview = DialogItemRect(*this, IDC_PHOTO_PREVIEW);
   InvalidateRect(&preview, TRUE);
 }
@@ -432,11 +439,7 @@ BOOL CPhotoPrintDlg::OnEraseBkgnd(CDC* dc) {
   const CRect panel = DialogItemRect(*this, IDC_PHOTO_PANEL);
   memory->FillSolidRect(&panel, ::GetSysColor(COLOR_BTNFACE));
   ui::util::drawRaisedFrame(&memory, panel);
-  if (m_preview.m_hWnd) {
-    m_preview.Initialize(Borderless() ? IDB_PHOTO_BORDERLESS : IDB_PHOTO_BORDERED, kTransparent,
-                         CTransStaticBmp::InParent, bitmaps());
-    m_preview.DrawBmp(&memory);
-  }
+  if (m_preview.m_hWnd) m_preview.DrawBmp(&memory);
   return FALSE;
 }
 
@@ -452,4 +455,13 @@ BOOL CPhotoPrintDlg::OnQueryNewPalette() {
 
 void CPhotoPrintDlg::OnPaletteChanged(CWnd* focusWindow) {
   if (focusWindow != this) ui::util::realizeInWindow(this, m_palette);
+}
+
+// The panel and the picture are drawn by the dialog's own background.
+HBRUSH CPhotoPrintDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+  if (kind == CTLCOLOR_STATIC && window) {
+    const int id = window->GetDlgCtrlID();
+    if (id == IDC_PHOTO_PREVIEW || id == IDC_PHOTO_PANEL) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  }
+  return CDialog::OnCtlColor(dc, window, kind);
 }

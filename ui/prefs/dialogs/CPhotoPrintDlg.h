@@ -36,6 +36,7 @@ class CPhotoPrintDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   afx_msg BOOL OnQueryNewPalette();
   afx_msg void OnPaletteChanged(CWnd* focusWindow);
   void OnQuality(LONG quality);
@@ -47,6 +48,7 @@ class CPhotoPrintDlg : public CDialog {
 
  private:
   bool Borderless() const;
+  void ShowPreview();
   // Selects the entry of a size string; none when the list lacks it.
   void SelectString(UINT text);
   void SelectSize(LONG size);
