@@ -55,7 +55,8 @@ BOOL CPPSideMenu::OnInitDialog() {
     // The colour settings need no device; the booklet's need a port that
     // prints its instruction sheet.
     const UINT id = kItemIds[i];
-    m_items[i].EnableWindow(id == IDC_SIDE_ADVANCED_COLOR || (id == IDC_SIDE_BOOKLET ? bookletOffered(portType) : device));
+    m_items[i].EnableWindow(id == IDC_SIDE_ADVANCED_COLOR ||
+                            (id == IDC_SIDE_BOOKLET ? bookletOffered(portType) : device));
     AddLetter(text, kItemIds[i]);
   }
   // Paper calibration is offered only by editions that have it, and only on

@@ -24,7 +24,7 @@ constexpr int kLayoutSmoothing = 13;
 constexpr int kPaperGrayscale = 20;
 constexpr int kPaperMedia = 13;
 
-const std::vector<HelpTopic> kColorTopics = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57},    {IDC_AC_MODE1, 58},
+const std::vector<HelpTopic> kColorTopics = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57},     {IDC_AC_MODE1, 58},
                                              {IDC_AC_MODE2, 59},     {IDC_AC_GRAYSCALE, 60}, {IDC_AC_SMOOTHING, 61}};
 const std::vector<HelpTopic> kEnhancementTopics = {{IDC_AC_CLAIM, 213}, {IDC_AC_SHARPENING, 176}};
 
@@ -101,13 +101,20 @@ void AdvancedColor::InitColorLayout() {
   const struct {
     UINT control;
     UINT text;
-  } texts[] = {{IDC_AC_HEADING, IDS_AC_HEADING},     {IDC_AC_AUTOMATIC, IDS_AC_AUTOMATIC},
-               {IDC_AC_MODES, IDS_AC_MODES},         {IDC_AC_MODE1, IDS_AC_MODE1},
-               {IDC_AC_MODE1_TEXT, IDS_AC_MODE1_TEXT}, {IDC_AC_MODE2, IDS_AC_MODE2},
-               {IDC_AC_MODE2_TEXT, IDS_AC_MODE2_TEXT}, {IDC_AC_GRAYSCALE, IDS_AC_GRAYSCALE},
-               {IDC_AC_GRAYSCALE_TEXT, IDS_AC_GRAYSCALE_TEXT}, {IDC_AC_SMOOTHING_HEADING, IDS_AC_SMOOTHING_HEADING},
-               {IDC_AC_SMOOTHING, 0},                {IDC_AC_SMOOTHING_TEXT, 0},
-               {IDOK, 0},                            {IDCANCEL, 0},
+  } texts[] = {{IDC_AC_HEADING, IDS_AC_HEADING},
+               {IDC_AC_AUTOMATIC, IDS_AC_AUTOMATIC},
+               {IDC_AC_MODES, IDS_AC_MODES},
+               {IDC_AC_MODE1, IDS_AC_MODE1},
+               {IDC_AC_MODE1_TEXT, IDS_AC_MODE1_TEXT},
+               {IDC_AC_MODE2, IDS_AC_MODE2},
+               {IDC_AC_MODE2_TEXT, IDS_AC_MODE2_TEXT},
+               {IDC_AC_GRAYSCALE, IDS_AC_GRAYSCALE},
+               {IDC_AC_GRAYSCALE_TEXT, IDS_AC_GRAYSCALE_TEXT},
+               {IDC_AC_SMOOTHING_HEADING, IDS_AC_SMOOTHING_HEADING},
+               {IDC_AC_SMOOTHING, 0},
+               {IDC_AC_SMOOTHING_TEXT, 0},
+               {IDOK, 0},
+               {IDCANCEL, 0},
                {IDC_AC_HELP, 0}};
   for (const auto& each : texts) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
@@ -172,8 +179,8 @@ void AdvancedColor::InitColorLayout() {
 }
 
 void AdvancedColor::InitEnhancementLayout() {
-  for (UINT id : {IDC_AC_CLAIM, IDC_AC_CLAIM_TEXT, IDC_AC_SHARPENING_LOW, IDC_AC_SHARPENING_MIDDLE,
-                  IDC_AC_SHARPENING_HIGH})
+  for (UINT id :
+       {IDC_AC_CLAIM, IDC_AC_CLAIM_TEXT, IDC_AC_SHARPENING_LOW, IDC_AC_SHARPENING_MIDDLE, IDC_AC_SHARPENING_HIGH})
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont(), TRUE);
 
   if (option("IDO_MANUAL_IMAGE_SHARPENING", 1)) {
@@ -221,7 +228,8 @@ void AdvancedColor::InitEnhancementLayout() {
     SetDlgItemText(IDC_AC_CLAIM_TEXT, text);
     log("strings loaded");
     const auto logClaim = [this] {
-      PrefsLibrary::Instance().Spy().OutputData(CString("m_bMaxClaim: ") + CString(std::to_string(m_lMaxClaim).c_str()));
+      PrefsLibrary::Instance().Spy().OutputData(CString("m_bMaxClaim: ") +
+                                                CString(std::to_string(m_lMaxClaim).c_str()));
     };
     m_lMaxClaim = m_pManager->Quality().GetSlot(kClaimPrintMode);
     logClaim();
@@ -319,7 +327,8 @@ void AdvancedColor::OnOK() {
   if (m_pManager) {
     if (Enhanced()) {
       // The conflict rules know neither setting.
-      if (option("IDO_MANUAL_IMAGE_SHARPENING", 1)) m_pManager->Quality().SetSlot(kManualImageSharpening, m_lSharpening);
+      if (option("IDO_MANUAL_IMAGE_SHARPENING", 1))
+        m_pManager->Quality().SetSlot(kManualImageSharpening, m_lSharpening);
       if (option("IDO_MAX_CLAIM_MODE", 1)) m_pManager->Quality().SetSlot(kClaimPrintMode, m_lMaxClaim);
     } else {
       m_pManager->Quality().SetSlot(kColorMode, m_lColorMode);

@@ -59,8 +59,18 @@ TEST_F(AdvancedColorTest, OkWritesTheColourSettingsTheButtonsShow) {
       {"first mode, second chosen", 1, 2, 0, kBlack, kColour, 0, {IDC_AC_MODES, IDC_AC_MODE1}, IDC_AC_MODE2, 2, 2, 0},
       {"automatic, then the modes", 3, 2, 0, kBlack, kColour, 0, {IDC_AC_AUTOMATIC}, IDC_AC_MODES, 1, 2, 0},
       {"grayscale chosen", 2, 2, 0, kBlack, kColour, 0, {IDC_AC_MODES, IDC_AC_MODE2}, IDC_AC_GRAYSCALE, 3, 1, 1},
-      {"monochrome shows the modes and grayscale", 3, 1, 1, kBlack, kColour, 0, {IDC_AC_MODES, IDC_AC_GRAYSCALE}, 0,
-       3, 1, 1},
+      {"monochrome shows the modes and grayscale",
+       3,
+       1,
+       1,
+       kBlack,
+       kColour,
+       0,
+       {IDC_AC_MODES, IDC_AC_GRAYSCALE},
+       0,
+       3,
+       1,
+       1},
       {"automatic again", 1, 2, 0, kBlack, kColour, 0, {IDC_AC_MODES, IDC_AC_MODE1}, IDC_AC_AUTOMATIC, 3, 2, 0},
       // No colour cartridge: only the automatic mode, which OK writes.
       {"no colour cartridge", 1, 2, 0, kBlack, kMissing, 0, {IDC_AC_AUTOMATIC}, 0, 3, 2, 0},
@@ -207,7 +217,8 @@ TEST_F(AdvancedColorMenuTest, TheSideMenuOpensTheDialogAndItsChoiceReachesTheRec
   HWND dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(ui.isVisible(ui.child(dialog, IDC_AC_CLAIM)));
-  ASSERT_TRUE(ui.focusOn(ui.child(dialog, IDC_AC_SHARPENING)) && ui.pressKey(ui.child(dialog, IDC_AC_SHARPENING), VK_END));
+  ASSERT_TRUE(ui.focusOn(ui.child(dialog, IDC_AC_SHARPENING)) &&
+              ui.pressKey(ui.child(dialog, IDC_AC_SHARPENING), VK_END));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
   ASSERT_TRUE(ui.waitUntilGone(dialog));
   finish(IDOK);

@@ -129,8 +129,10 @@ BOOL CBannerDlg::OnInitDialog() {
   ShowPaperTexts();
 
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_BANNER_DLG_TIP1), loaded(IDS_BANNER_DLG_TIP_TITLE), loaded(IDS_BANNER_DLG_TIP1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_BANNER_DLG_TIP2), loaded(IDS_BANNER_DLG_TIP_TITLE), loaded(IDS_BANNER_DLG_TIP2_TEXT));
+  m_panels[0].Initialize(loaded(IDS_BANNER_DLG_TIP1), loaded(IDS_BANNER_DLG_TIP_TITLE),
+                         loaded(IDS_BANNER_DLG_TIP1_TEXT));
+  m_panels[1].Initialize(loaded(IDS_BANNER_DLG_TIP2), loaded(IDS_BANNER_DLG_TIP_TITLE),
+                         loaded(IDS_BANNER_DLG_TIP2_TEXT));
   m_panels[2].Initialize(loaded(IDS_BANNER_DLG_TIP3));
 
   if (m_picture.SubclassDlgItem(IDC_BANNER_DLG_PICTURE, this)) ShowPicture();
@@ -260,7 +262,8 @@ void CBannerDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette)
 HBRUSH CBannerDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
   if (kind == CTLCOLOR_STATIC && window) {
     const int id = window->GetDlgCtrlID();
-    if (id == IDC_BANNER_DLG_PICTURE || id == IDC_BANNER_DLG_PANEL) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    if (id == IDC_BANNER_DLG_PICTURE || id == IDC_BANNER_DLG_PANEL)
+      return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
   }
   return CDialog::OnCtlColor(dc, window, kind);
 }

@@ -36,12 +36,9 @@ TEST_F(BookletTest, TheListAndTheBoxReachTheRecordOnOk) {
     LONG wantBundle, wantSheet;
   };
   const Case cases[] = {
-      {"the default bundle", 8, 2, 2, -1, 0, 8, 2},
-      {"32 chosen", 8, 2, 2, 0, 0, 32, 2},
-      {"2 chosen, sheet off", 16, 2, 1, 4, 1, 2, 1},
-      {"a number the list lacks is kept", 3, 1, 0, -1, 0, 3, 1},
-      {"the box toggled twice", 4, 1, 3, -1, 2, 4, 1},
-      {"sheet on", 32, 1, 0, 3, 1, 4, 2},
+      {"the default bundle", 8, 2, 2, -1, 0, 8, 2},    {"32 chosen", 8, 2, 2, 0, 0, 32, 2},
+      {"2 chosen, sheet off", 16, 2, 1, 4, 1, 2, 1},   {"a number the list lacks is kept", 3, 1, 0, -1, 0, 3, 1},
+      {"the box toggled twice", 4, 1, 3, -1, 2, 4, 1}, {"sheet on", 32, 1, 0, 3, 1, 4, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

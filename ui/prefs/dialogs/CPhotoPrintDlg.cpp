@@ -51,13 +51,14 @@ struct SizeEntry {
   UINT text;
   LONG size;
 };
-constexpr SizeEntry kPlainSizes[] = {
-    {"IDO_PS_LETTER", 63, 1},       {"IDO_PS_LEGAL", 64, 5},     {"IDO_PS_EXECUTIVE", 65, 7},
-    {"IDO_PS_INDEXCARD", 66, 257},  {"IDO_PS_POSTCARD", 67, 258}, {"IDO_PS_A4", 68, 9},
-    {"IDO_PS_B5", 69, 13},          {"IDO_PS_A5", 70, 11},       {"IDO_PS_STATEMENT", 97, 6},
-    {"IDO_PS_A6CARD", 71, 266},     {"IDO_PS_HAGAKI", 72, 300},  {"IDO_PS_L", 453, 294},
-    {"IDO_PS_2L", 455, 295},        {"IDO_PS_312X5", 498, 306},  {"IDO_PS_5X7", 499, 307},
-    {"IDO_PS_CUSTOMSIZE", 73, kCustomSize}};
+constexpr SizeEntry kPlainSizes[] = {{"IDO_PS_LETTER", 63, 1},     {"IDO_PS_LEGAL", 64, 5},
+                                     {"IDO_PS_EXECUTIVE", 65, 7},  {"IDO_PS_INDEXCARD", 66, 257},
+                                     {"IDO_PS_POSTCARD", 67, 258}, {"IDO_PS_A4", 68, 9},
+                                     {"IDO_PS_B5", 69, 13},        {"IDO_PS_A5", 70, 11},
+                                     {"IDO_PS_STATEMENT", 97, 6},  {"IDO_PS_A6CARD", 71, 266},
+                                     {"IDO_PS_HAGAKI", 72, 300},   {"IDO_PS_L", 453, 294},
+                                     {"IDO_PS_2L", 455, 295},      {"IDO_PS_312X5", 498, 306},
+                                     {"IDO_PS_5X7", 499, 307},     {"IDO_PS_CUSTOMSIZE", 73, kCustomSize}};
 constexpr SizeEntry kBorderlessSizes[] = {
     {"IDO_E2ES_LETTER", 462, 296}, {"IDO_E2ES_LEGAL", 540, 308}, {"IDO_E2ES_A4", 464, 297},
     {"IDO_E2ES_A5", 466, 298},     {"IDO_E2ES_A6", 468, 299},    {"IDO_E2ES_4X6", 472, 301},

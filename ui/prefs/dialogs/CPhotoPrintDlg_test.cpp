@@ -30,10 +30,14 @@ constexpr LONG kBorderless = 0x10000000;
 constexpr LONG kBanner = 0x40000000;
 
 std::vector<Option> edition(bool a4 = true) {
-  return {number("IDO_AUTO_QUALITY_IMPLEMENTED", 1), number("IDO_SUPPORT_BESTPRINTQUALITY", 1),
-          number("IDO_PS_LETTER", 1),                number("IDO_PS_A4", a4 ? 1 : 0),
-          number("IDO_PS_5X7", 1),                   number("IDO_PS_CUSTOMSIZE", 1),
-          number("IDO_E2ES_LETTER", 1),              number("IDO_E2ES_A4", 1),
+  return {number("IDO_AUTO_QUALITY_IMPLEMENTED", 1),
+          number("IDO_SUPPORT_BESTPRINTQUALITY", 1),
+          number("IDO_PS_LETTER", 1),
+          number("IDO_PS_A4", a4 ? 1 : 0),
+          number("IDO_PS_5X7", 1),
+          number("IDO_PS_CUSTOMSIZE", 1),
+          number("IDO_E2ES_LETTER", 1),
+          number("IDO_E2ES_A4", 1),
           number("IDO_E2ES_4X6", 1)};
 }
 
@@ -66,8 +70,8 @@ TEST_F(PhotoPrintTest, OpeningMovesTowardsPhotosAndOkKeepsTheChoice) {
   struct Case {
     const char* name;
     LONG size, category, media, quality;
-    int click;        // a control clicked, 0 for none
-    int choose;       // a list entry chosen by its text's position, -1 for none
+    int click;          // a control clicked, 0 for none
+    int choose;         // a list entry chosen by its text's position, -1 for none
     std::string shown;  // the size the list shows after the actions
     LONG wantSize, wantCategory, wantQuality;
   };
