@@ -200,6 +200,25 @@ TEST_F(AdvancedColorTest, TheEnhancementLayoutWritesMostInkAndSharpening) {
   }
 }
 
+TEST_F(AdvancedColorTest, HelpOpensTheColourTopicAndF1TheControlsOwn) {
+  OptionLibrary options("pnqtjswr.dll", {});
+  manager.SetCartridges(kBlack, kColour);
+  setColour(1, 2, 0);
+  ASSERT_NE(openDialog(), nullptr);
+  ASSERT_TRUE(ui.click(control(IDC_AC_HELP)));
+  EXPECT_TRUE(lastHelpIs(1, 71)) << (helpLines().empty() ? "" : helpLines().back());
+  const struct {
+    int control;
+    DWORD topic;
+  } topics[] = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57}, {IDC_AC_MODE1, 58}, {IDC_AC_MODE2, 59}};
+  for (const auto& each : topics) {
+    ASSERT_TRUE(ui.focusOn(control(each.control)));
+    ASSERT_TRUE(ui.pressKey(control(each.control), VK_F1));
+    EXPECT_TRUE(lastHelpIs(8, each.topic)) << each.control;
+  }
+  close(IDCANCEL);
+}
+
 // The dialog as the preferences window offers it, from its side menu.
 class AdvancedColorMenuTest : public prefs::testing::PreferencesRun {};
 
@@ -212,7 +231,7 @@ TEST_F(AdvancedColorMenuTest, TheSideMenuOpensTheDialogAndItsChoiceReachesTheRec
   HWND menu = ui.waitFor(Query::ofText("Printer Tools"));
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
-  EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)), "Advanced &colour...");
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)), "&Advanced colour...");
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)));
   HWND dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);

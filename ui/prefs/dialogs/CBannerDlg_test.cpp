@@ -141,6 +141,13 @@ TEST_F(BannerTest, CancelLeavesTheRecordAsItWas) {
   }
 }
 
+TEST_F(BannerTest, HelpOpensTheBannerTopic) {
+  ASSERT_NE(openDialog(), nullptr);
+  ASSERT_TRUE(ui.click(control(IDC_BANNER_DLG_HELP)));
+  EXPECT_TRUE(lastHelpIs(1, 44)) << (helpLines().empty() ? "" : helpLines().back());
+  close(IDCANCEL);
+}
+
 // The dialog as the preferences window offers it, from its task menu.
 class BannerMenuTest : public prefs::testing::PreferencesRun {};
 

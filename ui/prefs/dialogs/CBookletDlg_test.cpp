@@ -84,6 +84,22 @@ TEST_F(BookletTest, CancelKeepsTheRecordUnlessThePortCannotPrintTheSheet) {
   }
 }
 
+TEST_F(BookletTest, HelpOpensTheBookletTopicAndF1TheControlsOwn) {
+  ASSERT_NE(openDialog(), nullptr);
+  ASSERT_TRUE(ui.click(control(IDC_BOOKLET_HELP)));
+  EXPECT_TRUE(lastHelpIs(1, 115)) << (helpLines().empty() ? "" : helpLines().back());
+  const struct {
+    int control;
+    DWORD topic;
+  } topics[] = {{IDC_BOOKLET_INSTRUCTIONS, 710}, {IDC_BOOKLET_BUNDLE, 70}};
+  for (const auto& each : topics) {
+    ASSERT_TRUE(ui.focusOn(control(each.control)));
+    ASSERT_TRUE(ui.pressKey(control(each.control), VK_F1));
+    EXPECT_TRUE(lastHelpIs(8, each.topic)) << each.control;
+  }
+  close(IDCANCEL);
+}
+
 // The dialog as the preferences window offers it, from its side menu; the
 // ports that cannot print the instruction sheet do not offer it.
 class BookletMenuTest : public prefs::testing::PreferencesRun {};

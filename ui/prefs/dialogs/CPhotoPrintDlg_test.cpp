@@ -207,6 +207,16 @@ TEST_F(PhotoPrintTest, WithoutTheBestQualityTheChoiceIsPhotoOrAutomatic) {
   EXPECT_EQ(record().dmPrintQuality, -2);
 }
 
+TEST_F(PhotoPrintTest, TheHelpButtonsOpenTheQualityAndPhotoTopics) {
+  OptionLibrary options("pnqtjswr.dll", edition());
+  ASSERT_NE(openDialog(), nullptr);
+  ASSERT_TRUE(ui.click(control(IDC_PHOTO_QUALITY_HELP)));
+  EXPECT_TRUE(lastHelpIs(1, 42)) << (helpLines().empty() ? "" : helpLines().back());
+  ASSERT_TRUE(ui.click(control(IDC_PHOTO_HELP)));
+  EXPECT_TRUE(lastHelpIs(1, 154)) << (helpLines().empty() ? "" : helpLines().back());
+  close(IDCANCEL);
+}
+
 // The dialog as the preferences window offers it, from its task menu.
 class PhotoPrintMenuTest : public prefs::testing::PreferencesRun {};
 

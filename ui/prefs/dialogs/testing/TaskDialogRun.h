@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/common/TzDevMode.h"
+#include "platform/base/base.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -16,9 +17,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace prefs::testing {
 
@@ -77,6 +80,20 @@ class TaskDialogRun : public ::testing::Test {
     TZDEVMODE out{};
     manager.CopyToDevMode(&out);
     return out;
+  }
+  // The help requests of the run, one a line: window, file, command, data.
+  static std::vector<std::string> helpLines() {
+    std::ifstream in(platform::rootPath() + "/user/help.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Whether the last help request asked for `command` and `topic`.
+  static bool lastHelpIs(UINT command, DWORD topic) {
+    const std::vector<std::string> lines = helpLines();
+    const std::string tail = "\t" + std::to_string(command) + "\t" + std::to_string(topic);
+    return !lines.empty() && lines.back().size() >= tail.size() &&
+           lines.back().compare(lines.back().size() - tail.size(), tail.size(), tail) == 0;
   }
   static bool sameBytes(const TZDEVMODE& a, const TZDEVMODE& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
