@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/TaskDialogs.h"
 
+#include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPTaskDialogs.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/AdvancedColor.h"
@@ -20,17 +21,25 @@ void runOnce(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
   dialog->DoModal();
 }
 
-void runBookletOptions(PPDevModeManager& manager, PPMainSheetView* /*mainDialog*/) {
+// The side menu's dialogs do not refresh the shown page themselves; their
+// opener does once they have closed.
+void runAdvancedColor(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
+  runOnce<AdvancedColor>(manager, mainDialog);
+  if (mainDialog) mainDialog->UpdateMediaButton();
+}
+
+void runBookletOptions(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
   auto dialog = std::make_unique<CBookletDlg>();
   dialog->SetManager(&manager);
   dialog->DoModal();
+  if (mainDialog) mainDialog->UpdateMediaButton();
 }
 
 }  // namespace
 
 void InstallTaskDialogs() {
   // Advanced colour, photo, banner, booklet.
-  PPTaskDialogs::Install(IDC_SIDE_ADVANCED_COLOR, &runOnce<AdvancedColor>);
+  PPTaskDialogs::Install(IDC_SIDE_ADVANCED_COLOR, &runAdvancedColor);
   PPTaskDialogs::Install(IDC_SIDE_BOOKLET, &runBookletOptions);
   PPTaskDialogs::Install(IDC_WANT_PHOTO, &runOnce<CPhotoPrintDlg>);
   PPTaskDialogs::Install(IDC_WANT_BANNER, &runOnce<CBannerDlg>);
