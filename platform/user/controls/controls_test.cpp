@@ -307,6 +307,19 @@ TEST_F(ControlsTest, MultipleSelectionListsCountTheirSelectedItems) {
   EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 4);
 }
 
+// F1 on a combo box asks for help as on any other window; the request
+// reaches the parent.
+TEST_F(ControlsTest, F1OnAComboBoxAsksItsParentForHelp) {
+  HWND list = nullptr;
+  make([&](HWND) { list = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200); });
+  ASSERT_TRUE(ui.focusOn(list));
+  host.log.clear();
+  ASSERT_TRUE(ui.pressKey(list, VK_F1));
+  bool asked = false;
+  for (const auto& each : host.log.all()) asked = asked || each.message == WM_HELP;
+  EXPECT_TRUE(asked);
+}
+
 TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
   HWND list = nullptr;
   HWND drop = nullptr;

@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
 ON_CONTROL(STN_CLICKED, IDC_WANT_ENVELOPE, OnEnvelopeEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_QUALITY, OnQualityEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_PHOTO, OnPhotoEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_BANNER, OnBannerEntry)
 ON_COMMAND(IDC_WANT_SAVE_PAPER, OnSavePaperEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_TWO_SIDED, OnTwoSidedEntry)
 ON_COMMAND(IDC_WANT_TWO_SIDED_ICON, OnTwoSidedEntry)
@@ -45,11 +47,15 @@ BOOL CWantToMenu::OnInitDialog() {
   };
   m_items[0].SubclassDlgItem(IDC_WANT_ENVELOPE, this);
   m_items[1].SubclassDlgItem(IDC_WANT_QUALITY, this);
-  m_items[2].SubclassDlgItem(IDC_WANT_TWO_SIDED, this);
-  m_items[3].SubclassDlgItem(IDC_WANT_MULTI_PAGE, this);
-  m_items[4].SubclassDlgItem(IDC_WANT_HELP, this);
+  m_items[2].SubclassDlgItem(IDC_WANT_PHOTO, this);
+  m_items[3].SubclassDlgItem(IDC_WANT_BANNER, this);
+  m_items[4].SubclassDlgItem(IDC_WANT_TWO_SIDED, this);
+  m_items[5].SubclassDlgItem(IDC_WANT_MULTI_PAGE, this);
+  m_items[6].SubclassDlgItem(IDC_WANT_HELP, this);
   caption(IDC_WANT_ENVELOPE, IDS_WANT_ENVELOPE);
   caption(IDC_WANT_QUALITY, IDS_WANT_QUALITY);
+  caption(IDC_WANT_PHOTO, IDS_WANT_PHOTO);
+  caption(IDC_WANT_BANNER, IDS_WANT_BANNER);
   caption(IDC_WANT_TWO_SIDED, IDS_WANT_TWO_SIDED);
   caption(IDC_WANT_MULTI_PAGE, IDS_WANT_MULTI_PAGE);
   caption(IDC_WANT_HELP, IDS_WANT_HELP);
@@ -80,9 +86,11 @@ BOOL CWantToMenu::PreTranslateMessage(MSG* message) {
 void CWantToMenu::RunEntry(int index) {
   if (index == 0) OnEnvelopeEntry();
   if (index == 1) OnQualityEntry();
-  if (index == 2) OnTwoSidedEntry();
-  if (index == 3) OnMultiPageEntry();
-  if (index == 4) OnHelpEntry();
+  if (index == 2) OnPhotoEntry();
+  if (index == 3) OnBannerEntry();
+  if (index == 4) OnTwoSidedEntry();
+  if (index == 5) OnMultiPageEntry();
+  if (index == 6) OnHelpEntry();
 }
 
 bool CWantToMenu::OnMenuKey(UINT key) {
@@ -97,6 +105,12 @@ bool CWantToMenu::OnMenuKey(UINT key) {
       break;
     case IDC_WANT_QUALITY:
       OnQualityEntry();
+      break;
+    case IDC_WANT_PHOTO:
+      OnPhotoEntry();
+      break;
+    case IDC_WANT_BANNER:
+      OnBannerEntry();
       break;
     case IDC_WANT_TWO_SIDED:
       OnTwoSidedEntry();
@@ -143,6 +157,16 @@ void CWantToMenu::OnTwoSidedEntry() {
 void CWantToMenu::OnMultiPageEntry() {
   CloseForCommand();
   if (m_pManager) PPTaskDialogs::Run(IDC_WANT_MULTI_PAGE, *m_pManager, m_pMainDialog);
+}
+
+void CWantToMenu::OnPhotoEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_PHOTO, *m_pManager, m_pMainDialog);
+}
+
+void CWantToMenu::OnBannerEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_BANNER, *m_pManager, m_pMainDialog);
 }
 
 void CWantToMenu::OnHelpEntry() {

@@ -98,6 +98,11 @@
 // The print quality task: its command opens the print quality dialog.
 #define IDC_WANT_QUALITY 5049
 #define IDS_WANT_QUALITY 138
+// The task menu's photo and banner printing dialogs.
+#define IDC_WANT_PHOTO 5051
+#define IDS_WANT_PHOTO 41
+#define IDC_WANT_BANNER 5053
+#define IDS_WANT_BANNER 43
 
 // The envelope dialog: the size list, the orientation as radio buttons and
 // as pictures, the envelope's picture, three explaining panels.
@@ -137,6 +142,11 @@
 #define IDS_SIDE_CLOSE 164
 #define IDC_SIDE_AUTOMEDIA 5389
 #define IDS_SIDE_AUTOMEDIA 438
+// The side menu's advanced colour and booklet options dialogs.
+#define IDC_SIDE_ADVANCED_COLOR 5058
+#define IDC_SIDE_BOOKLET 5059
+#define IDS_SIDE_ADVANCED_COLOR 417
+#define IDS_SIDE_BOOKLET 439
 
 // The automatic media dialog: its switch, the status program's calibration
 // page, the explanation beside them.
