@@ -91,7 +91,7 @@ TEST(CSettingsSummaryTest, TheSettingsChooseTheSummarysTextsAndPictures) {
        [](Settings& s) { s.category = 0x10000000; },
        {320, 5077, 5173, 349, 493, 108, 5391, 505, 30}},
       {"mirrored", [](Settings& s) { s.mirror = 1, s.jfOption = 2; }, {320, 5077, 5173, 349, 493, 108, 5164, 324, 30}},
-      {"two pages", [](Settings& s) { s.jfOption = 2; }, {320, 5077, 5173, 349, 493, 108, 5165, 325, 30}},
+      {"booklet", [](Settings& s) { s.jfOption = 2; }, {320, 5077, 5173, 349, 493, 108, 5165, 325, 30}},
       {"two pages a sheet on both sides",
        [](Settings& s) { s.jfOption = 1, s.duplex = 2, s.nup = 2; },
        {320, 5077, 5173, 349, 493, 108, 5163, 326, 327}},

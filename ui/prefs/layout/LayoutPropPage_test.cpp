@@ -7,6 +7,7 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/testing/Surface.h"
 
 #include <array>
 #include <cctype>
@@ -296,6 +297,38 @@ TEST_F(LayoutPageTest, ClearAllWaitsForASheetAndCancelBringsBackTheStoredSheets)
     finish(IDOK);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(record.dmPosterPages[i], row.afterCancel[i]) << i;
   }
+}
+
+// F1 on the layout choices and the two-sided box shows their topics; in
+// the poster's sheet-selection dialog the two selection buttons have theirs.
+TEST_F(LayoutPageTest, HelpOnTheChoicesAndThePosterSheetButtonsShowsTheirTopics) {
+  ASSERT_TRUE(openOnLayout());
+  std::vector<DWORD> topics;
+  for (int id : {IDC_LAYOUT_TWO_SIDED, IDC_LAYOUT_NORMAL, IDC_LAYOUT_BANNER, IDC_LAYOUT_MIRROR, IDC_LAYOUT_NUP,
+                 IDC_LAYOUT_POSTER, IDC_LAYOUT_BOOKLET})
+    topics.push_back(popupTopic(control(id)));
+  EXPECT_EQ(topics, (std::vector<DWORD>{27, 21, 24, 26, 22, 25, 23}));
+  click(IDC_LAYOUT_POSTER);
+  ASSERT_TRUE(shown("Poster"));
+  HWND dialog = openSheets();
+  ASSERT_NE(dialog, nullptr);
+  // Beside the explanations, the pictures of a raised and a lowered sheet.
+  const auto middleOf = [&](int id) {
+    RECT outer{}, place{};
+    ::GetWindowRect(dialog, &outer);
+    ::GetWindowRect(::GetDlgItem(dialog, id), &place);
+    return POINT{(place.left + place.right) / 2 - outer.left, (place.top + place.bottom) / 2 - outer.top};
+  };
+  const POINT raised = middleOf(IDC_SHEETS_PICTURE1), lowered = middleOf(IDC_SHEETS_PICTURE2);
+  EXPECT_TRUE(
+      ui.waitUntil([&] { return ui::util::testing::windowPixel(dialog, raised.x, raised.y) == RGB(255, 255, 255); }));
+  EXPECT_EQ(ui::util::testing::windowPixel(dialog, lowered.x, lowered.y), RGB(200, 200, 200));
+  topics.clear();
+  for (int id : {IDC_SHEETS_ALL, IDC_SHEETS_NONE, IDC_SHEETS_HELP}) topics.push_back(popupTopic(ui.child(dialog, id)));
+  EXPECT_EQ(topics, (std::vector<DWORD>{38, 39, 0}));
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(dialog));
+  finish(IDCANCEL);
 }
 
 }  // namespace
