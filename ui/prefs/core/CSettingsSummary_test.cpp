@@ -84,7 +84,7 @@ TEST(CSettingsSummaryTest, TheSettingsChooseTheSummarysTextsAndPictures) {
       {"poster of three by three",
        [](Settings& s) { s.jfOption = 4, s.rows = 3, s.columns = 3; },
        {320, 5077, 5173, 349, 493, 108, 5162, 321, 30}},
-      {"booklet lying",
+      {"banner lying",
        [](Settings& s) { s.category = 0x40000000, s.orientation = 2; },
        {320, 5077, 5172, 349, 494, 108, 5159, 322, 30}},
       {"borderless standing",
@@ -200,6 +200,10 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
       {"several pages on both sides",
        [](TZDEVMODE& r) { r.dmJFOption = 1, r.dmNupPages = 4, r.dmDuplex = 2; },
        {"Normal", "Plain Paper", "Letter", "Portrait", "Several pages per sheet", "Both sides, long edge"}},
+      {"booklet", [](TZDEVMODE& r) { r.dmJFOption = 2, r.dmDuplex = 2; },
+       {"Normal", "Plain Paper", "Letter", "Portrait", "Booklet", "Both sides, long edge"}},
+      {"banner", [](TZDEVMODE& r) { r.dmPaperSize = 274, r.dmPaperCategory = 0x40000000, r.dmOrientation = 2; },
+       {"Normal", "Plain Paper", "Banner Letter", "Landscape", "Banner", "Off"}},
   };
   for (const Case& c : cases) {
     TZDEVMODE base = record;
