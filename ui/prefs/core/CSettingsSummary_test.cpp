@@ -200,9 +200,11 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
       {"several pages on both sides",
        [](TZDEVMODE& r) { r.dmJFOption = 1, r.dmNupPages = 4, r.dmDuplex = 2; },
        {"Normal", "Plain Paper", "Letter", "Portrait", "Several pages per sheet", "Both sides, long edge"}},
-      {"booklet", [](TZDEVMODE& r) { r.dmJFOption = 2, r.dmDuplex = 2; },
+      {"booklet",
+       [](TZDEVMODE& r) { r.dmJFOption = 2, r.dmDuplex = 2; },
        {"Normal", "Plain Paper", "Letter", "Portrait", "Booklet", "Both sides, long edge"}},
-      {"banner", [](TZDEVMODE& r) { r.dmPaperSize = 274, r.dmPaperCategory = 0x40000000, r.dmOrientation = 2; },
+      {"banner",
+       [](TZDEVMODE& r) { r.dmPaperSize = 274, r.dmPaperCategory = 0x40000000, r.dmOrientation = 2; },
        {"Normal", "Plain Paper", "Banner Letter", "Landscape", "Banner", "Off"}},
   };
   for (const Case& c : cases) {

@@ -331,4 +331,33 @@ TEST_F(LayoutPageTest, HelpOnTheChoicesAndThePosterSheetButtonsShowsTheirTopics)
   finish(IDCANCEL);
 }
 
+// A grid cell looks raised or lowered by its sheet alone: pressing the
+// mouse on it shows no press of its own, and the click then lowers it.
+TEST_F(LayoutPageTest, AGridCellShowsOnlyWhetherItsSheetIsChosen) {
+  record.dmJFOption = 4;
+  record.dmPosterRows = record.dmPosterColumns = 2;
+  for (int i = 0; i < 16; ++i) record.dmPosterPages[i] = record.dmPosterPagesDisplay[i] = i == 0 ? 1 : 0;
+  ASSERT_TRUE(openOnLayout());
+  ASSERT_TRUE(shown("Poster"));
+  HWND dialog = openSheets();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return chosenText(dialog) == "1"; }));
+  HWND raised = ui.find(Query{}.in(dialog).withId(IDC_GRID_2_FIRST));
+  HWND lowered = ui.find(Query{}.in(dialog).withId(IDC_GRID_2_FIRST + 1));
+  RECT place{};
+  ::GetClientRect(raised, &place);
+  const POINT middle{place.right / 2, place.bottom / 2};
+  const auto look = [&](HWND cell) { return ui::util::testing::windowPixel(cell, middle.x, middle.y); };
+  const COLORREF up = look(raised), down = look(lowered);
+  ASSERT_NE(up, down);
+  ASSERT_TRUE(ui.press(raised, middle));
+  EXPECT_EQ(look(raised), up);
+  ASSERT_TRUE(ui.release(raised, middle));
+  EXPECT_TRUE(ui.waitUntil([&] { return chosenText(dialog) == noneChosen(); }));
+  EXPECT_TRUE(ui.waitUntil([&] { return look(raised) == down; }));
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(dialog));
+  finish(IDCANCEL);
+}
+
 }  // namespace
