@@ -400,18 +400,19 @@ TEST_F(ControlsTest, StaticsTellClicksOnlyWithNotify) {
   EXPECT_EQ(ui.text(GetDlgItem(parent, 1)), "changed");
 }
 
-TEST_F(ControlsTest, F1OnAFocusedEditListOrListViewAsksItsParentForHelp) {
+TEST_F(ControlsTest, F1OnAFocusedEditListListViewOrSliderAsksItsParentForHelp) {
   struct Case {
     const char* className;
     DWORD style;
   };
-  const Case cases[] = {{"Edit", ES_AUTOHSCROLL}, {"ListBox", LBS_NOTIFY}, {WC_LISTVIEWA, LVS_SMALLICON}};
+  const Case cases[] = {
+      {"Edit", ES_AUTOHSCROLL}, {"ListBox", LBS_NOTIFY}, {WC_LISTVIEWA, LVS_SMALLICON}, {TRACKBAR_CLASSA, 0}};
   make([&](HWND) {
-    for (int id = 1; id <= 3; ++id)
+    for (int id = 1; id <= 4; ++id)
       control(cases[id - 1].className, "", id, WS_TABSTOP | cases[id - 1].style, 0, 40 * id, 200, 30);
   });
   const auto helps = [&] { return host.log.of(parent, {WM_HELP}).size(); };
-  for (int id = 1; id <= 3; ++id) {
+  for (int id = 1; id <= 4; ++id) {
     SCOPED_TRACE(cases[id - 1].className);
     HWND focused = GetDlgItem(parent, id);
     ASSERT_TRUE(ui.focusOn(focused));
