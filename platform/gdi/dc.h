@@ -46,6 +46,7 @@ struct DcState {
   std::shared_ptr<Font> font;
   std::shared_ptr<Bitmap> bitmap;
   std::shared_ptr<Palette> palette;
+  bool paletteBackground = false;  // selected to be realised in the background
   std::optional<Rgn> clip;  // device units
 };
 

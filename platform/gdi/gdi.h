@@ -786,13 +786,17 @@ inline constexpr BYTE PC_NOCOLLAPSE = 0x04;
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // The entries mapped: the palette's count on a palette display
-// ("displaybits" 8), 0 in true colour; GDI_ERROR (as UINT) on error.
+// ("displaybits" 8), 0 in true colour; GDI_ERROR (as UINT) on error. On a
+// palette display a palette selected for the foreground takes the system
+// palette's free entries (10 to 245) for its colours that no static colour
+// shows; one selected with `forceBackground` only maps to what is there.
 UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
-// The 20 static colours of the system palette, then black.
+// The system palette: the 20 static colours at both ends, between them the
+// colours of the last foreground realisation (black before any).
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 
 // ------------------------------------------------------------------- fonts

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -951,6 +952,44 @@ TEST_F(GdiTest, APaletteDisplayRealizesPalettes) {
   EXPECT_FALSE(DeleteObject(red));  // still selected into the screen context
   SelectPalette(screen, old, FALSE);
   EXPECT_TRUE(DeleteObject(red));
+  DeleteDC(screen);
+}
+
+TEST_F(GdiTest, AForegroundRealisationFillsTheSystemPalettesFreeEntries) {
+  platform::setRootSetting("displaybits", "8");
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  // White is a static colour: only the two others take free entries.
+  LOGPALETTE* logical = static_cast<LOGPALETTE*>(std::malloc(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY)));
+  logical->palVersion = 0x300;
+  logical->palNumEntries = 3;
+  logical->palPalEntry[0] = {10, 20, 30, 0};
+  logical->palPalEntry[1] = {255, 255, 255, 0};
+  logical->palPalEntry[2] = {40, 50, 60, 0};
+  HPALETTE palette = CreatePalette(logical);
+  std::free(logical);
+  const auto systemEntry = [&](UINT index) {
+    PALETTEENTRY entry{};
+    EXPECT_EQ(GetSystemPaletteEntries(screen, index, 1, &entry), 1u);
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+  };
+  // In the background the system palette stays as it is.
+  HPALETTE old = SelectPalette(screen, palette, TRUE);
+  const COLORREF before = systemEntry(10);
+  EXPECT_EQ(RealizePalette(screen), 3u);
+  EXPECT_EQ(systemEntry(10), before);
+  SelectPalette(screen, palette, FALSE);
+  EXPECT_EQ(RealizePalette(screen), 3u);
+  EXPECT_EQ(systemEntry(10), RGB(10, 20, 30));
+  EXPECT_EQ(systemEntry(11), RGB(40, 50, 60));
+  EXPECT_EQ(systemEntry(12), RGB(0, 0, 0));
+  EXPECT_EQ(systemEntry(0), RGB(0, 0, 0));
+  EXPECT_EQ(systemEntry(255), RGB(255, 255, 255));
+  // Realising the stock palette frees nothing.
+  SelectPalette(screen, old, FALSE);
+  RealizePalette(screen);
+  EXPECT_EQ(systemEntry(10), RGB(10, 20, 30));
+  EXPECT_EQ(GetSystemPaletteEntries(screen, 0, 0, nullptr), 256u);
+  EXPECT_TRUE(DeleteObject(palette));
   DeleteDC(screen);
 }
 

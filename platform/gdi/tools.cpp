@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 using namespace platform::gdi;
 
@@ -100,6 +101,53 @@ constexpr BYTE kSystemColors[20][3] = {
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
+constexpr UINT kStaticAtEachEnd = 10;
+constexpr UINT kSystemEntries = 256;
+
+PALETTEENTRY staticEntry(UINT index) {
+  const UINT row = index < kStaticAtEachEnd ? index : index - (kSystemEntries - 2 * kStaticAtEachEnd);
+  return PALETTEENTRY{kSystemColors[row][0], kSystemColors[row][1], kSystemColors[row][2], 0};
+}
+
+bool isStatic(UINT index) { return index < kStaticAtEachEnd || index >= kSystemEntries - kStaticAtEachEnd; }
+
+// The display's one system palette: the static colours at both ends, and
+// between them the entries of the palette last realised in the foreground.
+struct SystemPalette {
+  std::mutex mutex;
+  PALETTEENTRY entries[kSystemEntries] = {};
+  SystemPalette() {
+    for (UINT i = 0; i < kSystemEntries; ++i) entries[i] = isStatic(i) ? staticEntry(i) : PALETTEENTRY{0, 0, 0, 0};
+  }
+};
+
+SystemPalette& systemPalette() {
+  static SystemPalette palette;
+  return palette;
+}
+
+bool sameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
+// A foreground realisation gives the logical palette the free entries of
+// the system palette: its colours that no static colour already shows, in
+// its order, as many as fit.
+void realizeInForeground(const Palette& logical) {
+  SystemPalette& system = systemPalette();
+  std::lock_guard<std::mutex> lock(system.mutex);
+  UINT next = kStaticAtEachEnd;
+  for (const PALETTEENTRY& entry : logical.entries) {
+    if (next >= kSystemEntries - kStaticAtEachEnd) break;
+    bool shown = false;
+    for (UINT i = 0; i < kSystemEntries && !shown; ++i)
+      shown = isStatic(i) ? sameColour(system.entries[i], entry)
+                          : i >= kStaticAtEachEnd && i < next && sameColour(system.entries[i], entry);
+    if (!shown) system.entries[next++] = PALETTEENTRY{entry.peRed, entry.peGreen, entry.peBlue, 0};
+  }
+  for (; next < kSystemEntries - kStaticAtEachEnd; ++next) system.entries[next] = PALETTEENTRY{0, 0, 0, 0};
+}
+
 }  // namespace
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
@@ -113,7 +161,6 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
 }
 
 HPALETTE SelectPalette(HDC handle, HPALETTE paletteHandle, BOOL forceBackground) {
-  (void)forceBackground;
   auto dc = lookupDC(handle);
   if (!dc) return nullptr;
   auto palette = lookup<Palette>(paletteHandle);
@@ -122,6 +169,7 @@ HPALETTE SelectPalette(HDC handle, HPALETTE paletteHandle, BOOL forceBackground)
   if (previous) previous->selections -= 1;
   palette->selections += 1;
   dc->state.palette = palette;
+  dc->state.paletteBackground = forceBackground != FALSE;
   return static_cast<HPALETTE>(handleOf(previous.get()));
 }
 
@@ -129,7 +177,10 @@ UINT RealizePalette(HDC handle) {
   auto dc = lookupDC(handle);
   if (!dc) return static_cast<UINT>(GDI_ERROR);
   if (platform::rootSetting("displaybits") != "8" || dc->dcKind == DcKind::Printer) return 0;
-  return dc->state.palette ? static_cast<UINT>(dc->state.palette->entries.size()) : 0;
+  if (!dc->state.palette) return 0;
+  // The stock palette holds only the static colours: it frees nothing.
+  if (!dc->state.paletteBackground && !dc->state.palette->stock) realizeInForeground(*dc->state.palette);
+  return static_cast<UINT>(dc->state.palette->entries.size());
 }
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {
@@ -184,15 +235,11 @@ COLORREF GetNearestColor(HDC handle, COLORREF color) {
 
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries) {
   (void)dc;
-  if (!entries) return 256;
+  if (!entries) return kSystemEntries;
+  SystemPalette& system = systemPalette();
+  std::lock_guard<std::mutex> lock(system.mutex);
   UINT written = 0;
-  for (UINT i = start; i < 256 && written < count; ++i, ++written) {
-    // The static colours sit at both ends of the system palette.
-    const int index = i < 10 ? static_cast<int>(i) : i >= 246 ? static_cast<int>(i - 236) : -1;
-    PALETTEENTRY e{0, 0, 0, 0};
-    if (index >= 0) e = PALETTEENTRY{kSystemColors[index][0], kSystemColors[index][1], kSystemColors[index][2], 0};
-    entries[written] = e;
-  }
+  for (UINT i = start; i < kSystemEntries && written < count; ++i, ++written) entries[written] = system.entries[i];
   return written;
 }
 

@@ -229,19 +229,34 @@ void COwnButton::CheckHover(CPoint pt) {
   m_mouse.followHover(m_hWnd, HitTest(pt) != 0, [this] { Repaint(); });
 }
 
+void COwnButton::KeepOwnersLook(BOOL look) {
+  if (!m_bLookByOwner || m_mouse.pressed == look) return;
+  m_mouse.pressed = look;
+  Repaint();
+}
+
 void COwnButton::OnMouseMove(UINT, CPoint point) {
+  const BOOL look = m_mouse.pressed;
   if (m_pictures[Hover]) CheckHover(point);
   else m_mouse.followPress(HitTest(point), [this] { Repaint(); });
+  KeepOwnersLook(look);
   Default();
 }
 
 void COwnButton::OnLButtonDown(UINT, CPoint point) {
-  if (m_mouse.press(m_hWnd, HitTest(point), [this] { Repaint(); })) Default();
+  const BOOL look = m_mouse.pressed;
+  const bool onFace = m_mouse.press(m_hWnd, HitTest(point), [this] { Repaint(); });
+  KeepOwnersLook(look);
+  if (onFace) Default();
 }
 
 void COwnButton::OnLButtonUp(UINT, CPoint point) {
-  if (!m_mouse.releaseButton(m_hWnd, HitTest(point), m_pictures[Pressed], m_pictures[Hover], [this] { Repaint(); }))
-    return;
+  const BOOL look = m_mouse.pressed;
+  const bool click =
+      m_mouse.releaseButton(m_hWnd, HitTest(point), m_pictures[Pressed], m_pictures[Hover], [this] { Repaint(); });
+  // Before the click, which lets the owner set the look it keeps.
+  KeepOwnersLook(look);
+  if (!click) return;
   Default();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }

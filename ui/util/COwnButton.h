@@ -55,6 +55,10 @@ class COwnButton : public CButton {
   BOOL IsHover() const { return m_mouse.hover; }
   BOOL IsPressed() const { return m_mouse.pressed; }
 
+  // 1: the mouse gives clicks only; the raised or pressed look is the
+  // owner's alone (RaiseButton, LowerButton), as for toggles it keeps.
+  BOOL m_bLookByOwner = FALSE;
+
  protected:
   enum Picture { Normal, Hover, Pressed, Disabled, PictureCount };
 
@@ -94,6 +98,8 @@ class COwnButton : public CButton {
   void Drop(Picture which);
 
  private:
+  // With the look kept by the owner, puts back the look the mouse changed.
+  void KeepOwnersLook(BOOL look);
   void Begin(bool readRect);
   LOGFONTA CurrentFont() const;
   // lfHeight in tenths of a point.

@@ -249,4 +249,20 @@ TEST_F(OwnButton, TheOwnerKeepsAButtonLoweredUntilItRaisesIt) {
   EXPECT_FALSE(m_button.IsHover());
 }
 
+TEST_F(OwnButton, AButtonWhoseLookTheOwnerKeepsShowsNoPressOfItsOwn) {
+  m_button.m_bLookByOwner = TRUE;
+  for (const BOOL lowered : {FALSE, TRUE}) {
+    SCOPED_TRACE(lowered ? "lowered" : "raised");
+    if (lowered) m_button.LowerButton();
+    else m_button.RaiseButton();
+    m_button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_EQ(m_button.IsPressed(), lowered);
+    m_button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 200));
+    m_button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_EQ(m_button.IsPressed(), lowered);
+    m_button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(m_button.IsPressed(), lowered);
+  }
+}
+
 }  // namespace

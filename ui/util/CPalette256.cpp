@@ -3,6 +3,7 @@
 #include "platform/resources/resources.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,8 +26,12 @@ PALETTEENTRY fallbackEntry(int index) {
 }  // namespace
 
 void CPalette256::CreatePalette256(UINT nBitmapID) {
-  HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageA(
-      AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(nBitmapID)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  // The picture may lie in a bitmap library of the chain rather than in the
+  // current resource module.
+  const std::string name = "#" + std::to_string(nBitmapID);
+  HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageA(AfxFindResourceHandle(name.c_str(), RT_BITMAP),
+                                                     MAKEINTRESOURCEA(static_cast<WORD>(nBitmapID)), IMAGE_BITMAP, 0, 0,
+                                                     LR_CREATEDIBSECTION));
   CreatePalette256(bitmap);
   if (bitmap) ::DeleteObject(bitmap);
 }

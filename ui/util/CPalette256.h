@@ -11,7 +11,8 @@ class CPalette256 : public CPalette {
   CPalette256() = default;
   ~CPalette256() override = default;
 
-  // From bitmap resource `nBitmapID` of the current resource module.
+  // From bitmap resource `nBitmapID` of the current resource module, or of
+  // the first module of the resource chain that holds it.
   void CreatePalette256(UINT nBitmapID);
   // From a DIB section of up to 8 bits that the caller keeps.
   void CreatePalette256(HBITMAP hBitmap);

@@ -892,7 +892,8 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         }
         default:
-          return 0;
+          // Keys the list does not use (F1 asks for help) go on.
+          return DefWindowProcA(window, message, wParam, lParam);
       }
       if (count(*state) == 0) return 0;
       userSelect(window, *state, std::clamp(target, 0, count(*state) - 1), GetKeyState(VK_CONTROL) < 0,

@@ -288,7 +288,8 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           target = state->maximum;
           break;
         default:
-          return 0;
+          // Keys the slider does not use (F1 asks for help) go on.
+          return DefWindowProcA(window, message, wParam, lParam);
       }
       state->keyMoved = true;
       userMove(window, *state, code, target);

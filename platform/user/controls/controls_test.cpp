@@ -437,4 +437,30 @@ TEST_F(ControlsTest, APictureStaticWithoutItsPicturePaintsNothing) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(ControlsTest, F1OnAFocusedEditListListViewOrSliderAsksItsParentForHelp) {
+  struct Case {
+    const char* className;
+    DWORD style;
+  };
+  const Case cases[] = {
+      {"Edit", ES_AUTOHSCROLL}, {"ListBox", LBS_NOTIFY}, {WC_LISTVIEWA, LVS_SMALLICON}, {TRACKBAR_CLASSA, 0}};
+  make([&](HWND) {
+    for (int id = 1; id <= 4; ++id)
+      control(cases[id - 1].className, "", id, WS_TABSTOP | cases[id - 1].style, 0, 40 * id, 200, 30);
+  });
+  const auto helps = [&] { return host.log.of(parent, {WM_HELP}).size(); };
+  for (int id = 1; id <= 4; ++id) {
+    SCOPED_TRACE(cases[id - 1].className);
+    HWND focused = GetDlgItem(parent, id);
+    ASSERT_TRUE(ui.focusOn(focused));
+    const std::size_t before = helps();
+    // A key the control does not use for help stays with it; Shift+F1 is no help either.
+    ASSERT_TRUE(ui.pressKey(focused, VK_HOME));
+    ASSERT_TRUE(ui.pressKey(focused, VK_F1, {VK_SHIFT}));
+    EXPECT_EQ(helps(), before);
+    ASSERT_TRUE(ui.pressKey(focused, VK_F1));
+    EXPECT_TRUE(ui.waitUntil([&] { return helps() == before + 1; }));
+  }
+}
+
 }  // namespace

@@ -316,8 +316,10 @@ bool forwardToCombo(HWND window, WPARAM key) {
   return false;
 }
 
-void keyDown(HWND window, EditState& state, WPARAM key) {
-  if (forwardToCombo(window, key)) return;
+// False for a key the edit does not use, which goes on to the default
+// handling (F1 asks for help there).
+bool keyDown(HWND window, EditState& state, WPARAM key) {
+  if (forwardToCombo(window, key)) return true;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const auto lines = linesOf(window, state);
@@ -379,8 +381,9 @@ void keyDown(HWND window, EditState& state, WPARAM key) {
         if (HWND dialog = dialogOf(window)) SendMessageA(dialog, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
       break;
     default:
-      break;
+      return false;
   }
+  return true;
 }
 
 void character(HWND window, EditState& state, char c) {
@@ -537,7 +540,7 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       notifyParent(window, EN_KILLFOCUS);
       return 0;
     case WM_KEYDOWN:
-      keyDown(window, *state, wParam);
+      if (!keyDown(window, *state, wParam)) return DefWindowProcA(window, message, wParam, lParam);
       return 0;
     case WM_CHAR:
       character(window, *state, static_cast<char>(wParam));

@@ -618,7 +618,8 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           if (style & LBS_MULTIPLESEL) userSelect(window, *state, target, true, false);
           return 0;
         default:
-          return 0;
+          // Keys the list does not use (F1 asks for help) go on.
+          return DefWindowProcA(window, message, wParam, lParam);
       }
       if (count(*state) == 0) return 0;
       target = std::clamp(target, 0, count(*state) - 1);

@@ -351,14 +351,16 @@ TEST_F(MultiPageTest, OnlyTheExplainingBoxUnderThePointerIsHighlighted) {
     const RECT place = ui.clientScreenRect(box);
     return ui::util::testing::windowPixel(box, place.right - place.left - 10, 3) == ::GetSysColor(COLOR_HIGHLIGHT);
   };
-  const auto pointAt = [&](HWND parent, HWND box) {
+  const auto pointAt = [&](HWND parent, HWND box, bool top = true) {
     const RECT place = ui.clientScreenRect(box);
     const RECT client = ui.clientScreenRect(parent);
-    return ui.moveTo(parent, POINT{(place.left + place.right) / 2 - client.left, place.top + 4 - client.top});
+    const LONG y = top ? place.top + 4 : place.bottom - 4;
+    return ui.moveTo(parent, POINT{(place.left + place.right) / 2 - client.left, y - client.top});
   };
   ASSERT_TRUE(pointAt(dialog, own));
   EXPECT_TRUE(ui.waitUntil([&] { return lit(own) && !lit(pageBox); }));
-  ASSERT_TRUE(pointAt(page, pageBox));
+  // (Below the bubble that the dialog's box opened at its right edge.)
+  ASSERT_TRUE(pointAt(page, pageBox, false));
   EXPECT_TRUE(ui.waitUntil([&] { return lit(pageBox) && !lit(own); }));
   ASSERT_TRUE(ui.moveTo(dialog, POINT{4, 4}));
   EXPECT_TRUE(ui.waitUntil([&] { return !lit(pageBox) && !lit(own); }));

@@ -3,18 +3,27 @@
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsHelp.h"
+#include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/util/CMemDC.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using prefs::kPosterSizeFlagSlots;
 using prefs::PosterSizeFlagSlot;
 constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kTransparent = 0x00FF00;
+
+const std::vector<HelpTopic> kTopics = {{IDC_SHEETS_ALL, 38}, {IDC_SHEETS_NONE, 39}};
+const std::vector<UINT> kSilent = {IDC_SHEETS_HELP,     IDC_SHEETS_TEXT3, IDC_SHEETS_TEXT4,
+                                   IDC_SHEETS_PICTURE1, IDC_SHEETS_TEXT5, IDC_SHEETS_PICTURE2,
+                                   IDC_SHEETS_TEXT2,    IDC_SHEETS_TEXT6, IDC_SHEETS_CHOSEN};
 
 struct Label {
   UINT control;
@@ -30,6 +39,8 @@ constexpr Label kLabels[] = {{IDC_SHEETS_TEXT, IDS_SHEETS_TEXT},   {IDC_SHEETS_A
 BEGIN_MESSAGE_MAP(CPosterPagesDlg, CDialog)
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
+ON_WM_HELPINFO()
+ON_WM_CONTEXTMENU()
 ON_BN_CLICKED(IDC_SHEETS_ALL, OnSelectAll)
 ON_BN_CLICKED(IDC_SHEETS_NONE, OnClearAll)
 ON_BN_CLICKED(IDC_SHEETS_HELP, OnHelp)
@@ -80,6 +91,17 @@ BOOL CPosterPagesDlg::OnInitDialog() {
         IDC_SHEETS_TEXT5, IDC_SHEETS_TEXT6, IDC_SHEETS_CHOSEN, IDOK, IDCANCEL, IDC_SHEETS_HELP})
     if (CWnd* window = GetDlgItem(control)) window->SetFont(m_font.GetFont());
   if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(FALSE);
+  // The pictures are drawn by the background painting at their controls' places.
+  const HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary();
+  const std::pair<CTransStaticBmp*, std::pair<UINT, UINT>> pictures[] = {
+      {&m_raisedPicture, {IDC_SHEETS_PICTURE1, IDB_SHEETS_PICTURE1}},
+      {&m_loweredPicture, {IDC_SHEETS_PICTURE2, IDB_SHEETS_PICTURE2}}};
+  for (const auto& [picture, ids] : pictures) {
+    if (!picture->SubclassDlgItem(ids.first, this)) continue;
+    picture->ShowWindow(SW_HIDE);
+    picture->Initialize(ids.second, kTransparent, CTransStaticBmp::InParent, bitmaps);
+  }
+  m_palette.Create();
 
   // The grids' sheet over its place, its tabs hidden; the page of the size shown.
   if (m_sheet.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT)) {
@@ -203,8 +225,25 @@ BOOL CPosterPagesDlg::OnEraseBkgnd(CDC* target) {
   CRect client;
   GetClientRect(&client);
   CMemDC dc(target, client);
+  m_palette.Use(&dc);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  for (CTransStaticBmp* picture : {&m_raisedPicture, &m_loweredPicture})
+    if (picture->m_hWnd) picture->DrawBmp(&dc);
   return TRUE;
+}
+
+BOOL CPosterPagesDlg::OnHelpInfo(HELPINFO* info) {
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
+  return TRUE;
+}
+
+void CPosterPagesDlg::OnContextMenu(CWnd* window, CPoint /*point*/) {
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kSilent);
+}
+
+BOOL CPosterPagesDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL CPosterPagesDlg::PreTranslateMessage(MSG* message) {

@@ -7,7 +7,9 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/layout/PosterPropSheet.h"
+#include "ui/prefs/pages/PagePalette.h"
 #include "ui/util/CGUIFont.h"
+#include "ui/util/CTransStaticBmp.h"
 
 #include <array>
 
@@ -30,6 +32,9 @@ class CPosterPagesDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnSelectAll();
   void OnClearAll();
   void OnHelp();
@@ -53,4 +58,8 @@ class CPosterPagesDlg : public CDialog {
   char m_chSelectAll = 0;
   char m_chClearAll = 0;
   CGUIFont m_font;
+  // The raised and the lowered sheet beside their explanations.
+  CTransStaticBmp m_raisedPicture;
+  CTransStaticBmp m_loweredPicture;
+  PagePalette m_palette;
 };

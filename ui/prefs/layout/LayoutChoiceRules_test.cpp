@@ -5,9 +5,11 @@
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/testing/UserLocale.h"
+#include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -267,6 +269,72 @@ TEST_F(LayoutChoiceRulesTest, TheFirstMatchingChoiceOfTheSettingsIsTheCurrentOne
     record.dmJFOption = row.jf;
     load(record);
     EXPECT_EQ(C::Current(*manager), row.expected) << row.category << " " << row.mirror << " " << row.jf;
+  }
+}
+
+// Leaving mirror for normal with iron-on media: on the 9x line an edition
+// that says so asks first, once a run; the answer decides where it ends.
+TEST_F(LayoutChoiceRulesTest, NormalWithIronOnMediaOnThe9xLineAsksFirstAndFollowsTheAnswer) {
+  struct Row {
+    const char* what;
+    bool win9x;
+    LONG option;
+    int answer;  // 0: no question is to be asked
+    int result;
+    Values after;
+  };
+  const Values plain = {{&TZDEVMODE::dmPaperCategory, 0},
+                        {&TZDEVMODE::dmMediaType, 1},
+                        {&TZDEVMODE::dmMediaType1, 1},
+                        {&TZDEVMODE::dmMirror, 0},
+                        {&TZDEVMODE::dmJFOption, 0}};
+  const Row rows[] = {
+      {"keep both: normal is taken",
+       true,
+       1,
+       3,
+       C::kNormal,
+       {{&TZDEVMODE::dmMirror, 0}, {&TZDEVMODE::dmMediaType, 258}}},
+      {"back to plain paper", true, 1, 2, C::kNormal, plain},
+      {"keep mirror: the page stays on mirror",
+       true,
+       1,
+       1,
+       C::kMirror,
+       {{&TZDEVMODE::dmMirror, 1}, {&TZDEVMODE::dmMediaType, 258}, {&TZDEVMODE::dmJFOption, 0}}},
+      {"the NT line asks nothing",
+       false,
+       1,
+       0,
+       C::kNormal,
+       {{&TZDEVMODE::dmMirror, 0}, {&TZDEVMODE::dmMediaType, 258}}},
+      {"an edition that does not say so asks nothing",
+       true,
+       0,
+       0,
+       C::kNormal,
+       {{&TZDEVMODE::dmMirror, 0}, {&TZDEVMODE::dmMediaType, 258}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ui::testing::OptionLibrary options{"pnqtjswr.dll", {ui::testing::number("IDO_SOFTWARE2000DRIVER", row.option)}};
+    TZDEVMODE start = userRecord();
+    start.dmMediaType = start.dmMediaType1 = 258;
+    start.dmMirror = 1;
+    load(start);
+    std::vector<std::array<UINT, 4>> asked;
+    manager->SetConflictAsker([&](const PPConflictQuestion& question) {
+      asked.push_back(question.texts);
+      return row.answer;
+    });
+    C rules(*manager, row.win9x);
+    EXPECT_EQ(rules.OnNormal(), row.result);
+    expect(row.after);
+    if (row.answer == 0) {
+      EXPECT_TRUE(asked.empty());
+    } else {
+      EXPECT_EQ(asked, (std::vector<std::array<UINT, 4>>{{440, 219, 441, 220}}));
+    }
   }
 }
 

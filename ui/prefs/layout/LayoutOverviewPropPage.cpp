@@ -83,6 +83,7 @@ BOOL LayoutOverviewPropPage::OnEraseBkgnd(CDC* target) {
   CRect client;
   GetClientRect(&client);
   CMemDC dc(target, client);
+  m_palette.Use(&dc);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
   CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
   CPen* previous = dc.SelectObject(&shadow);

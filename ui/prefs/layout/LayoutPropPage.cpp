@@ -281,6 +281,7 @@ BOOL LayoutPropPage::OnEraseBkgnd(CDC* target) {
   GetClientRect(&client);
   if (m_pManager) SyncControls();
   CMemDC dc(target, client);
+  m_palette.Use(&dc);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
   if (!m_pManager) return TRUE;
   CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));

@@ -7,6 +7,7 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/util/testing/Surface.h"
 
 #include <array>
 #include <cctype>
@@ -296,6 +297,67 @@ TEST_F(LayoutPageTest, ClearAllWaitsForASheetAndCancelBringsBackTheStoredSheets)
     finish(IDOK);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(record.dmPosterPages[i], row.afterCancel[i]) << i;
   }
+}
+
+// F1 on the layout choices and the two-sided box shows their topics; in
+// the poster's sheet-selection dialog the two selection buttons have theirs.
+TEST_F(LayoutPageTest, HelpOnTheChoicesAndThePosterSheetButtonsShowsTheirTopics) {
+  ASSERT_TRUE(openOnLayout());
+  std::vector<DWORD> topics;
+  for (int id : {IDC_LAYOUT_TWO_SIDED, IDC_LAYOUT_NORMAL, IDC_LAYOUT_BANNER, IDC_LAYOUT_MIRROR, IDC_LAYOUT_NUP,
+                 IDC_LAYOUT_POSTER, IDC_LAYOUT_BOOKLET})
+    topics.push_back(popupTopic(control(id)));
+  EXPECT_EQ(topics, (std::vector<DWORD>{27, 21, 24, 26, 22, 25, 23}));
+  click(IDC_LAYOUT_POSTER);
+  ASSERT_TRUE(shown("Poster"));
+  HWND dialog = openSheets();
+  ASSERT_NE(dialog, nullptr);
+  // Beside the explanations, the pictures of a raised and a lowered sheet.
+  const auto middleOf = [&](int id) {
+    RECT outer{}, place{};
+    ::GetWindowRect(dialog, &outer);
+    ::GetWindowRect(::GetDlgItem(dialog, id), &place);
+    return POINT{(place.left + place.right) / 2 - outer.left, (place.top + place.bottom) / 2 - outer.top};
+  };
+  const POINT raised = middleOf(IDC_SHEETS_PICTURE1), lowered = middleOf(IDC_SHEETS_PICTURE2);
+  EXPECT_TRUE(
+      ui.waitUntil([&] { return ui::util::testing::windowPixel(dialog, raised.x, raised.y) == RGB(255, 255, 255); }));
+  EXPECT_EQ(ui::util::testing::windowPixel(dialog, lowered.x, lowered.y), RGB(200, 200, 200));
+  topics.clear();
+  for (int id : {IDC_SHEETS_ALL, IDC_SHEETS_NONE, IDC_SHEETS_HELP}) topics.push_back(popupTopic(ui.child(dialog, id)));
+  EXPECT_EQ(topics, (std::vector<DWORD>{38, 39, 0}));
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(dialog));
+  finish(IDCANCEL);
+}
+
+// A grid cell looks raised or lowered by its sheet alone: pressing the
+// mouse on it shows no press of its own, and the click then lowers it.
+TEST_F(LayoutPageTest, AGridCellShowsOnlyWhetherItsSheetIsChosen) {
+  record.dmJFOption = 4;
+  record.dmPosterRows = record.dmPosterColumns = 2;
+  for (int i = 0; i < 16; ++i) record.dmPosterPages[i] = record.dmPosterPagesDisplay[i] = i == 0 ? 1 : 0;
+  ASSERT_TRUE(openOnLayout());
+  ASSERT_TRUE(shown("Poster"));
+  HWND dialog = openSheets();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return chosenText(dialog) == "1"; }));
+  HWND raised = ui.find(Query{}.in(dialog).withId(IDC_GRID_2_FIRST));
+  HWND lowered = ui.find(Query{}.in(dialog).withId(IDC_GRID_2_FIRST + 1));
+  RECT place{};
+  ::GetClientRect(raised, &place);
+  const POINT middle{place.right / 2, place.bottom / 2};
+  const auto look = [&](HWND cell) { return ui::util::testing::windowPixel(cell, middle.x, middle.y); };
+  const COLORREF up = look(raised), down = look(lowered);
+  ASSERT_NE(up, down);
+  ASSERT_TRUE(ui.press(raised, middle));
+  EXPECT_EQ(look(raised), up);
+  ASSERT_TRUE(ui.release(raised, middle));
+  EXPECT_TRUE(ui.waitUntil([&] { return chosenText(dialog) == noneChosen(); }));
+  EXPECT_TRUE(ui.waitUntil([&] { return look(raised) == down; }));
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(dialog));
+  finish(IDCANCEL);
 }
 
 }  // namespace

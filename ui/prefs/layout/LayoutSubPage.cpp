@@ -84,11 +84,17 @@ void LayoutSubPage::InvalidateControl(UINT control) {
   }
 }
 
+BOOL LayoutSubPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CPropertyPage::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL LayoutSubPage::OnEraseBkgnd(CDC* target) {
   if (m_pManager) SyncControls();
   CRect client;
   GetClientRect(&client);
   CMemDC dc(target, client);
+  m_palette.Use(&dc);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
   for (Picture& each : m_pictures) each.image->DrawBmp(&dc);
   if (m_bExtent) DrawFrame(dc);

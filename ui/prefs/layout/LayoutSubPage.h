@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/pages/PagePalette.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/CTransStaticBmp.h"
@@ -32,6 +33,7 @@ class LayoutSubPage : public CPropertyPage {
   BOOL OnInitDialog() override;
 
  protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // Before each painting: the controls follow the settings.
   virtual void SyncControls() {}
   // Text and pictures are set at initialisation; the label font for `control`.
@@ -48,6 +50,7 @@ class LayoutSubPage : public CPropertyPage {
   PPDevModeManager* m_pManager = nullptr;
   LayoutPropPage* m_pLayout = nullptr;
   CGUIFont m_font;
+  PagePalette m_palette;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -60,9 +60,12 @@ BOOL PosterGridPage::OnInitDialog() {
     if (!button->SubclassDlgItem(m_firstCell + cell, this)) continue;
     const Images images = imagesOf(m_size, cell);
     button->Initialize(images.up, images.down, kTransparent, 0);
+    // Only the page decides whether a cell looks raised or lowered.
+    button->m_bLookByOwner = TRUE;
     m_cells[cell] = std::move(button);
   }
   AfxSetResourceHandle(resources);
+  m_palette.Create();
   const bool stored = SizeFlag();
   for (int cell = 0; cell < CellCount(); ++cell)
     m_chosen[cell] = stored && m_pManager->Layout().GetPosterPage(cell) == 1 ? 1 : 0;
@@ -76,11 +79,20 @@ void PosterGridPage::Show(int cell, bool raised) {
   m_cells[cell]->Invalidate();
 }
 
+BOOL PosterGridPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // Of the palette messages only the smallest grid answers its own; the
+  // cells of every grid draw in the palette.
+  const bool paletteMessage = message == WM_PALETTECHANGED || message == WM_QUERYNEWPALETTE;
+  if ((m_size == 2 || !paletteMessage) && m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CPropertyPage::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL PosterGridPage::OnEraseBkgnd(CDC* target) {
   CRect client;
   GetClientRect(&client);
   {
     CMemDC dc(target, client);
+    m_palette.Use(&dc);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
   }
   if (!m_pManager) return TRUE;

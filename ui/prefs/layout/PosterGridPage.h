@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/pages/PagePalette.h"
 #include "ui/util/COwnButton.h"
 
 #include <array>
@@ -31,6 +32,7 @@ class PosterGridPage : public CPropertyPage {
 
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -45,4 +47,5 @@ class PosterGridPage : public CPropertyPage {
   CPosterPagesDlg* m_pDialog = nullptr;
   std::array<std::unique_ptr<COwnButton>, 16> m_cells;
   std::array<LONG, 16> m_chosen{};
+  PagePalette m_palette;
 };

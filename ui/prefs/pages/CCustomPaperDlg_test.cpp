@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,29 @@ TEST_F(CustomPaperTest, ASizePastTheLimitsIsNamedAndCannotBeConfirmed) {
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(manager.Paper().GetCustomPaperWidth(), 0.0f);
   EXPECT_EQ(manager.Paper().GetCustomPaperUnits(), 1);
+}
+
+// F1 on the width and height edits and sliders and on the units shows
+// their topics: the edits and the sliders pass the key on to the dialog.
+TEST_F(CustomPaperTest, HelpOnTheSizeControlsShowsTheirTopics) {
+  ASSERT_NE(open(), nullptr);
+  const auto lastTopic = [] {
+    std::ifstream in(platform::rootPath() + "/user/help.log");
+    std::string last;
+    for (std::string line; std::getline(in, line);) last = line;
+    const std::size_t tab = last.rfind('\t');
+    return last.find("\t8\t") == std::string::npos ? 0ul : std::stoul(last.substr(tab + 1));
+  };
+  std::vector<unsigned long> topics;
+  for (int id : {IDC_CUSTOM_WIDTH, IDC_CUSTOM_HEIGHT_SLIDER, IDC_CUSTOM_WIDTH_SLIDER, IDC_CUSTOM_HEIGHT,
+                 IDC_CUSTOM_MILLIMETRES}) {
+    HWND control = ui.child(window, id);
+    ASSERT_TRUE(ui.focusOn(control));
+    ASSERT_TRUE(ui.pressKey(control, VK_F1));
+    topics.push_back(lastTopic());
+  }
+  EXPECT_EQ(topics, (std::vector<unsigned long>{17, 18, 17, 18, 19}));
+  close(IDCANCEL);
 }
 
 TEST(CustomPaperTextTest, InchesShowOneDecimalWithoutALeadingZeroAndBadTextReadsAsZero) {

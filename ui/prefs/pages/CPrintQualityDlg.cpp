@@ -74,9 +74,15 @@ void CPrintQualityDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* main
   m_pMainDialog = mainDialog;
 }
 
+BOOL CPrintQualityDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL CPrintQualityDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_pManager) return TRUE;
+  m_palette.Create();
   m_boldFont.SetBold(TRUE);
   SetWindowText(loaded(IDS_PQ_TITLE));
   const bool best = !option("IDO_SUPPORT_BESTPRINTQUALITY", 0);
@@ -181,6 +187,7 @@ BOOL CPrintQualityDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   CMemDC memory(dc, client);
+  m_palette.Use(&memory);
   memory->FillSolidRect(&client, ::GetSysColor(COLOR_BTNSHADOW));
   const CRect panel = DialogItemRect(*this, IDC_PQ_PANEL);
   memory->FillSolidRect(&panel, ::GetSysColor(COLOR_BTNFACE));

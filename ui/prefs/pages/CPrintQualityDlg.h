@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/pages/PagePalette.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/InsetWind.h"
@@ -28,6 +29,7 @@ class CPrintQualityDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnQuality(LONG quality);
   void OnTipsTopic();
   void OnDiagnosticsTopic();
@@ -44,4 +46,5 @@ class CPrintQualityDlg : public CDialog {
   std::array<InsetWind, 3> m_panels;
   CGUIFont m_boldFont;
   CGUIFont m_regularFont;
+  PagePalette m_palette;
 };

@@ -153,8 +153,8 @@ TEST_F(PrintQualityTest, WithoutTheMaximumQualityItCannotBeChosenAndACurrentMaxi
   EXPECT_EQ(quality(), -4);
 }
 
-// The panel under the pointer takes the highlight colour across its bar;
-// pointing elsewhere gives it back.
+// The panel under the pointer takes the highlight colour across its bar
+// and opens its bubble; pointing elsewhere gives both back.
 TEST_F(PrintQualityTest, PointingAtAnExplainingPanelHighlightsItAndPointingElsewhereDoesNot) {
   ASSERT_NE(open(-2), nullptr);
   HWND panel = ui.child(window, IDC_PQ_PANEL1);
@@ -163,8 +163,21 @@ TEST_F(PrintQualityTest, PointingAtAnExplainingPanelHighlightsItAndPointingElsew
   const int barX = place.right - place.left - 10;
   ASSERT_TRUE(ui.moveTo(window, POINT{(place.left + place.right) / 2 - dialog.left, place.top + 4 - dialog.top}));
   EXPECT_TRUE(ui.waitUntil([&] { return windowPixel(panel, barX, 3) == ::GetSysColor(COLOR_HIGHLIGHT); }));
+  // Its bubble opens at its right edge with the panel's heading and text.
+  HWND bubble = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND top : ui.topLevelWindows())
+      if (top != window && ui.text(ui.child(top, 5247)) == "Draft and normal quality") bubble = top;
+    return bubble != nullptr;
+  }));
+  EXPECT_TRUE(ui.isVisible(bubble));
+  EXPECT_EQ(ui.text(ui.child(bubble, 5248)),
+            "Draft prints fastest with the least ink, for text you only read once; normal suits most documents.");
+  EXPECT_GE(ui.screenRect(bubble).left, place.right - 30);
+  EXPECT_EQ(platform::user::testing::galleryPicture(bubble, "prefs-print-quality-bubble"), std::vector<std::string>{});
   ASSERT_TRUE(ui.moveTo(window, POINT{4, 4}));
   EXPECT_TRUE(ui.waitUntil([&] { return windowPixel(panel, barX, 3) == ::GetSysColor(COLOR_BTNSHADOW); }));
+  EXPECT_TRUE(ui.waitUntilGone(bubble, true));
   close(IDCANCEL);
 }
 

@@ -317,6 +317,7 @@ BOOL PaperMediaPropPage::OnEraseBkgnd(CDC* target) {
   const UINT radio = radioOf(media);
   {
     CMemDC dc(target, client);
+    m_palette.Use(&dc);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     DrawBracket(&dc, radio);
   }

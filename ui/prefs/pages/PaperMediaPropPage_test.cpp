@@ -202,8 +202,8 @@ TEST_F(MediaPageTest, HelpOnEachChoiceShowsItsTopic) {
   ASSERT_TRUE(openOnMedia());
   EXPECT_EQ(popupTopics({IDC_MEDIA_PAGE_PLAIN, IDC_MEDIA_PAGE_GLOSSY, IDC_MEDIA_PAGE_COATED,
                          IDC_MEDIA_PAGE_TRANSPARENCY, IDC_MEDIA_PAGE_IRON_ON, IDC_MEDIA_PAGE_CARD_STOCK,
-                         IDC_MEDIA_PAGE_PHOTO_CARDS, IDC_PORTRAIT, IDC_LANDSCAPE}),
-            (std::vector<DWORD>{9, 105, 104, 106, 107, 108, 0, 13, 14}));
+                         IDC_MEDIA_PAGE_PHOTO_CARDS, IDC_PORTRAIT, IDC_LANDSCAPE, IDC_PAPER_SIZES}),
+            (std::vector<DWORD>{9, 105, 104, 106, 107, 108, 0, 13, 14, 15}));
   finish(IDCANCEL);
 }
 

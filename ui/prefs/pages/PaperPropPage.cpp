@@ -554,6 +554,7 @@ BOOL PaperPropPage::OnEraseBkgnd(CDC* target) {
                                                       : IDC_PAPER_PLAIN;
   {
     CMemDC dc(target, client);
+    m_palette.Use(&dc);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
     CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));

@@ -2,6 +2,11 @@
 
 #include "ui/prefs/core/Mnemonic.h"
 
+BOOL PrefsPropPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CPropertyPage::OnWndMsg(message, wParam, lParam, result);
+}
+
 void PrefsPropPage::InvalidateSummary(std::size_t index) {
   if (index >= m_rects.size()) return;
   // The page lives in the container, which lives in the main dialog.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/pages/PagePalette.h"
 
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ class PrefsPropPage : public CPropertyPage {
   void SetActivationLogging(BOOL on) { m_bLogActivation = on; }
 
  protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // Sets a control's text from the resource library and its font, and with
   // `letter` records the letter after its "&" for the control.
   void SetLabel(UINT control, UINT text, CFont* font, bool letter);
@@ -38,6 +40,7 @@ class PrefsPropPage : public CPropertyPage {
   PPDevModeManager* m_pManager = nullptr;
   std::vector<CRect> m_rects;
   BOOL m_bLogActivation = FALSE;
+  PagePalette m_palette;
   // Each labelled control's letter, in the order the labels were set.
   std::vector<std::pair<char, UINT>> m_mnemonics;
 };

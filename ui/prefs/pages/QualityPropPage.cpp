@@ -661,6 +661,7 @@ BOOL QualityPropPage::OnEraseBkgnd(CDC* target) {
   GetClientRect(&client);
   {
     CMemDC dc(target, client);
+    m_palette.Use(&dc);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     DrawSeparators(&dc);
     if (CWnd* place = GetDlgItem(IDC_COPIES_PICTURE)) {

@@ -369,8 +369,41 @@ TEST_F(QualityListPageTest, TheLettersChooseQualitiesAndPortsWithoutSensingTakeP
 TEST_F(QualityListPageTest, HelpOnTheQualitiesShowsTheirTopicsAndSharpeningHasNone) {
   ASSERT_NE(openListPage(), nullptr);
   EXPECT_EQ(popupTopics({IDC_QUALITY_DRAFT, IDC_QUALITY_NORMAL, IDC_QUALITY_BEST, IDC_QUALITY_MAXIMUM, IDC_GRAYSCALE,
-                         IDC_COLLATE, IDC_PAGE_ORDER, IDC_SHARPENING, IDC_MEDIA_LIST}),
-            (std::vector<DWORD>{3, 2, 1, 73, 4, 6, 7, 0, 0}));
+                         IDC_COLLATE, IDC_PAGE_ORDER, IDC_SHARPENING, IDC_MEDIA_LIST, IDC_COPIES}),
+            (std::vector<DWORD>{3, 2, 1, 73, 4, 6, 7, 0, 0, 5}));
+  finish(IDCANCEL);
+}
+
+// The system palette's first free entry, black until a palette is
+// realised in the foreground.
+COLORREF firstFreeSystemColour() {
+  PALETTEENTRY entry{};
+  HDC screen = GetDC(nullptr);
+  GetSystemPaletteEntries(screen, 10, 1, &entry);
+  ReleaseDC(nullptr, screen);
+  return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
+
+// On a display of 256 palette colours the page realises its palette as it
+// paints; in true colour the system palette is left alone.
+TEST_F(QualityPageTest, OnA256ColourDisplayThePagePaintsThroughItsPalette) {
+  for (const char* bits : {"32", "8"}) {
+    SCOPED_TRACE(bits);
+    platform::setRootSetting("displaybits", bits);
+    ASSERT_NE(openOnPage(), nullptr);
+    if (std::string(bits) == "8") {
+      EXPECT_TRUE(ui.waitUntil([] { return firstFreeSystemColour() != RGB(0, 0, 0); }));
+    } else {
+      EXPECT_EQ(firstFreeSystemColour(), RGB(0, 0, 0));
+    }
+    finish(IDCANCEL);
+  }
+}
+
+// The copies edit keeps the keys it uses and passes F1 on to the page.
+TEST_F(QualityPageTest, HelpOnTheCopiesEditShowsTheCopiesTopic) {
+  ASSERT_NE(openOnPage(), nullptr);
+  EXPECT_EQ(popupTopics({IDC_COPIES, IDC_COLLATE}), (std::vector<DWORD>{5, 6}));
   finish(IDCANCEL);
 }
 

@@ -131,3 +131,47 @@ for number in envelopes:
 for number in japanese:
     write("size-%d.bmp" % number, *sheet(16, 16, 9, 15, (240, 225, 180)))
 write("size-5081.bmp", *sheet(16, 16, 12, 12, (220, 220, 255)))
+
+
+def bubble(width, height):
+    # The bubble of the explaining panels' help: a pale rounded box with a
+    # dark rim; its corners are see-through.
+    radius = 8
+
+    def pixel(x, y):
+        cx = min(max(x, radius), width - 1 - radius)
+        cy = min(max(y, radius), height - 1 - radius)
+        distance = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        if distance > radius:
+            return GREEN
+        if distance > radius - 1.5 or x == 0 or y == 0 or x == width - 1 or y == height - 1:
+            return SHADOW
+        return (255, 255, 225)
+
+    return width, height, pixel
+
+
+write("bubble-5323.bmp", *bubble(180, 66))
+write("bubble-5324.bmp", *bubble(300, 115))
+
+
+def poster_sheet(raised):
+    # The poster dialog's legend: a raised sheet (printed) and a lowered one
+    # (left out), lit from the top left.
+    size = 28
+    near, far = (LIGHT, SHADOW) if raised else (SHADOW, LIGHT)
+
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= size - 2 or y >= size - 2:
+            return GREEN
+        if x < 4 or y < 4:
+            return near
+        if x >= size - 4 or y >= size - 4:
+            return far
+        return (255, 255, 255) if raised else (200, 200, 200)
+
+    return size, size, pixel
+
+
+write("sheet-5284.bmp", *poster_sheet(True))
+write("sheet-5283.bmp", *poster_sheet(False))

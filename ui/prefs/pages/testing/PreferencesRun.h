@@ -90,28 +90,24 @@ class PreferencesRun : public ::testing::Test {
   }
   // A shown control of the pages.
   HWND control(int id) const { return ui.find(platform::user::testing::Query{}.in(window).withId(id)); }
+  // The pop-up help topic that F1 on the control shows; 0 for none, ~0
+  // when the control cannot take the focus.
+  DWORD popupTopic(HWND each) const {
+    const std::size_t before = helpLines().size();
+    // The driver lets the window's thread handle the key before it
+    // answers, so the request is logged by then.
+    if (!each || !ui.focusOn(each) || !ui.pressKey(each, VK_F1)) return ~0u;
+    const std::vector<std::string> lines = helpLines();
+    if (lines.size() <= before) return 0;
+    const std::string& line = lines.back();
+    const std::size_t tab = line.rfind('\t');
+    return line.find("\t8\t") != std::string::npos ? static_cast<DWORD>(std::stoul(line.substr(tab + 1))) : 0;
+  }
   // The pop-up help topics shown for each control of `controls` that F1
   // asks about, in order; 0 for a control that shows none.
   std::vector<DWORD> popupTopics(const std::vector<int>& controls) const {
     std::vector<DWORD> topics;
-    for (int id : controls) {
-      const std::size_t before = helpLines().size();
-      HWND each = control(id);
-      // The driver lets the window's thread handle the key before it
-      // answers, so the request is logged by then.
-      if (!each || !ui.focusOn(each) || !ui.pressKey(each, VK_F1)) {
-        topics.push_back(~0u);
-        continue;
-      }
-      const std::vector<std::string> lines = helpLines();
-      DWORD topic = 0;
-      if (lines.size() > before) {
-        const std::string& line = lines.back();
-        const std::size_t tab = line.rfind('\t');
-        if (line.find("\t8\t") != std::string::npos) topic = static_cast<DWORD>(std::stoul(line.substr(tab + 1)));
-      }
-      topics.push_back(topic);
-    }
+    for (int id : controls) topics.push_back(popupTopic(control(id)));
     return topics;
   }
   // The help requests of the run, one a line.
