@@ -146,21 +146,24 @@ void CCartHolderPage::InitalizeOldNewComboDefaults(int position) {
   OnSelchangeOldNew();
 }
 
+int ChosenCartID(const std::vector<std::pair<int, CString>>& offered, bool listShown, bool selected,
+                 const CString& selectedText, int nothingChosen) {
+  // One offered kind is shown as text instead of the list: it is the choice,
+  // or Next would stay disabled with nothing to choose.
+  if (!listShown) return offered.size() == 1 ? offered.front().first : nothingChosen;
+  if (!selected) return nothingChosen;
+  for (const auto& [kindId, kindText] : offered)
+    if (kindText == selectedText) return kindId;
+  return kMissingId;
+}
+
 int CCartHolderPage::GetSelectedCartID(int position) {
   if (position != kHolder) return kMissingId;
-  const auto offered = OfferedKinds();
-  if (!m_bList) {
-    // One offered kind is shown as text and counts as chosen.
-    if (offered.size() == 1 && m_bPicture) return offered.front().first;
-    return m_nothingChosen;
-  }
-  const int selected = m_KindList.GetCurSel();
-  if (selected == CB_ERR) return m_nothingChosen;
+  const int selected = m_KindList.m_hWnd ? m_KindList.GetCurSel() : CB_ERR;
   CString text;
-  m_KindList.GetLBText(selected, text);
-  for (const auto& [kindId, kindText] : offered)
-    if (kindText == text) return kindId;
-  return kMissingId;
+  if (selected != CB_ERR) m_KindList.GetLBText(selected, text);
+  // Before the holder is prepared no kind is shown at all.
+  return ChosenCartID(OfferedKinds(), m_bList || !m_bPicture, selected != CB_ERR, text, m_nothingChosen);
 }
 
 bool CCartHolderPage::NewSelected() { return m_OldNewList.GetCurSel() == 1; }

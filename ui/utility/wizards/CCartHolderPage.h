@@ -97,5 +97,11 @@ class CCartHolderPage : public CSkinnedWizardPage {
   int m_nothingChosen;
 };
 
+// The cartridge id a holder page's choice gives: the offered kind whose
+// text is the selected one's (32 when none is), `nothingChosen` without a
+// selection; a lone offered kind shown as text counts as chosen.
+int ChosenCartID(const std::vector<std::pair<int, CString>>& offered, bool listShown, bool selected,
+                 const CString& selectedText, int nothingChosen);
+
 // Lowest of three levels.
 int LowestLevel(LONG first, LONG second, LONG third);

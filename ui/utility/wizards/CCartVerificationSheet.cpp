@@ -101,6 +101,8 @@ CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd* parent) : CWizard
       AddResultPage(5, 1);
       break;
   }
+  // Every mode but the installation opens on its result page.
+  if (mode != 1 && GetPageCount() > 1) SetActivePage(1);
 }
 
 CCartVerificationSheet::~CCartVerificationSheet() {
@@ -162,7 +164,6 @@ BOOL CCartVerificationSheet::OnInitDialog() {
   m_Palette.CreatePalette256(kSkinPalette);
   m_bSystemMenu = FALSE;
   const BOOL result = CWizardSheet::OnInitDialog();
-  if (m_iSheetStyle != 1 && GetPageCount() > 1) SetActivePage(1);
   CString caption;
   if (m_iSheetStyle == 2) caption = g_sPrinterTitle;
   else caption.LoadString(kCaption);
@@ -191,16 +192,16 @@ void CCartVerificationSheet::TestCartStatus() {
   CXKUTabDlg* window = theCXKUTabDlg;
   if (!window || m_bClosed) return;
   g_XkuSpy.OutputData(CString("CCartVerificationSheet::TestCartStatus()"));
-  // The colour-sort page asks which cartridge sits in the holder and ends
-  // the wizard itself: the test only brings it forward.
-  if (m_pColorSortPage2) {
+  // The single-holder pages ask which cartridge sits in the holder and end
+  // the wizard themselves: the test only brings them forward.
+  if (m_pColorSortPage2 || m_pSingleCartPage2) {
     g_XkuSpy.OutputData(CString("CCartVerificationSheet::TestCartStatus()-->6"));
     ShowPageNumber(GetPageCount() - 1);
     return;
   }
   window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
   if (theCXKUTabDlg != window) return;
-  // Sheets without the problem page test by the same rule on the record.
+  // The information page's sheet tests by the problem page's rule.
   const int state = m_pCartProblemRpt ? m_pCartProblemRpt->GetCartState()
                                       : CartStateOf(window->m_InkInfo, OptionValue("IDO_PRINTSTYLE"));
   if (state != kCartsInOrder) {

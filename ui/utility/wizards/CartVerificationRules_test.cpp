@@ -2,6 +2,7 @@
 // dialog, as tables: the cartridge state of the reported ids, the low-ink
 // message of the levels and thresholds, the telephone file's locale key
 // and the all-in-one instructions of the edition's options.
+#include "ui/utility/wizards/CCartHolderPage.h"
 #include "ui/utility/wizards/CCartProblemRpt.h"
 #include "ui/utility/wizards/CCartVerificationPage1AIO.h"
 #include "ui/utility/wizards/CInkReorderDlg.h"
@@ -107,6 +108,30 @@ TEST(AioInstructionParagraphs, TheEditionsOptionsChooseTheParagraphs) {
   for (const auto& c : cases)
     EXPECT_EQ(AioInstructionParagraphs(c.twoCovers, c.family, c.latch, c.panel), c.ids)
         << c.twoCovers << c.family << c.latch << c.panel;
+}
+
+TEST(ChosenCartID, TheSelectedTextGivesTheIdAndALoneKindCountsAsChosen) {
+  const std::vector<std::pair<int, CString>> kinds = {{48, "Black"}, {80, "Colour"}, {32, "None"}};
+  const std::vector<std::pair<int, CString>> lone = {{48, "Black"}};
+  const struct {
+    const std::vector<std::pair<int, CString>>* offered;
+    bool list;
+    bool selected;
+    const char* text;
+    int nothing;
+    int id;
+  } cases[] = {
+      {&kinds, true, true, "Colour", 16, 80},
+      {&kinds, true, true, "None", 16, 32},
+      {&kinds, true, true, "Photo", 16, 32},
+      {&kinds, true, false, "", 16, 16},
+      {&kinds, true, false, "", 32, 32},
+      {&lone, false, false, "", 16, 48},
+      {&lone, false, false, "", 32, 48},
+      {&kinds, false, false, "", 16, 16},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChosenCartID(*c.offered, c.list, c.selected, c.text, c.nothing), c.id) << c.text << " " << c.list;
 }
 
 }  // namespace
