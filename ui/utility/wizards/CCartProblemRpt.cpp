@@ -6,8 +6,8 @@
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
 #include "ui/utility/wizards/CCartVerificationSheet.h"
-#include "ui/utility/wizards/CartFlowSteps.h"
 #include "ui/utility/wizards/CServiceTagDlg.h"
+#include "ui/utility/wizards/CartFlowSteps.h"
 
 namespace {
 
@@ -179,7 +179,6 @@ BOOL CCartProblemRpt::OnInitDialog() {
   m_Title.SetSize(SkinTextSize(kTitleSize));
   return TRUE;
 }
-
 
 void CCartProblemRpt::DrawOwnSkin(CDC* dc) {
   // Position 1's picture is the one of the head format's first place.

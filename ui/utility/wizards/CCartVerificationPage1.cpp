@@ -10,8 +10,8 @@ constexpr DWORD kCartridgeHelpContext = 254;
 
 }  // namespace
 
-const CCartVerificationPage1::Controls CCartVerificationPage1::kControls = {
-    6258, 6189, 6188, 6374, 6137, 6135, 6138, 6057, true, 6139, 6124, 6092};
+const CCartVerificationPage1::Controls CCartVerificationPage1::kControls = {6258, 6189, 6188, 6374, 6137, 6135,
+                                                                            6138, 6057, true, 6139, 6124, 6092};
 
 IMPLEMENT_DYNAMIC(CCartVerificationPage1, CSkinnedWizardPage)
 

@@ -4,8 +4,8 @@
 #include "ui/utility/window/UtilityLibrary.h"
 #include "ui/utility/wizards/CCartVerificationSheet.h"
 
-const CCartVerificationPage1::Controls CCartVerificationPage1AIO::kAioControls = {
-    6478, 6210, 6211, 6283, 6212, 6213, 0, 6206, false, 6207, 6208, 6209};
+const CCartVerificationPage1::Controls CCartVerificationPage1AIO::kAioControls = {6478, 6210, 6211,  6283, 6212, 6213,
+                                                                                  0,    6206, false, 6207, 6208, 6209};
 
 std::vector<UINT> AioInstructionParagraphs(bool twoCovers, bool aioFamily, bool latch, bool panelParagraph) {
   std::vector<UINT> ids;

@@ -228,10 +228,10 @@ void CCartVerificationSheet::TestCartStatus() {
   if (!installOnly) window->DoCallback(CBCloseSession, nullptr, 0, 0);
   const bool colorSort = ColorSortTopic();
   const bool modal = m_nModal != 0 && !m_bModeless;
-  g_XkuSpy.OutputData(CString(colorSort ? (modal ? "CCartVerificationSheet::TestCartStatus()-->2"
-                                                 : "CCartVerificationSheet::TestCartStatus()-->3")
-                                        : (modal ? "CCartVerificationSheet::TestCartStatus()-->4"
-                                                 : "CCartVerificationSheet::TestCartStatus()-->5")));
+  g_XkuSpy.OutputData(CString(
+      colorSort
+          ? (modal ? "CCartVerificationSheet::TestCartStatus()-->2" : "CCartVerificationSheet::TestCartStatus()-->3")
+          : (modal ? "CCartVerificationSheet::TestCartStatus()-->4" : "CCartVerificationSheet::TestCartStatus()-->5")));
   CloseSheet(true);
 }
 

@@ -16,7 +16,7 @@ constexpr LONG kNewCartridgeLevel = 376608;
 // The edition's option library holds the mismatch message's texts.
 constexpr const char* kOptionLibrary = "pnqtjswr.dll";
 
-const std::vector<CCartHolderPage::Kind> kKinds = {{48, 6331}, {50, 6332}, {49, 8030}, {80, 6333},
+const std::vector<CCartHolderPage::Kind> kKinds = {{48, 6331}, {50, 6332}, {49, 8030},  {80, 6333},
                                                    {82, 6334}, {81, 8031}, {112, 6335}, {32, 6336}};
 
 CString LoadFrom(HINSTANCE module, UINT id) {
@@ -73,8 +73,8 @@ void CColorSortVerifcaionPage2::ShowMismatch(bool colourExpected) {
   const std::string path = utility::FolderOfModule("pnqtutil.dll") + kOptionLibrary;
   HMODULE library = ::LoadLibraryA(path.c_str());
   if (!library) QzvMessageBox(m_hWnd, path.c_str(), "ERROR", MB_OK);
-  const CString message = LoadFrom(library, 41) + "\n\n" + LoadFrom(library, 44) + "\n" +
-                          LoadFrom(library, colourExpected ? 46 : 45);
+  const CString message =
+      LoadFrom(library, 41) + "\n\n" + LoadFrom(library, 44) + "\n" + LoadFrom(library, colourExpected ? 46 : 45);
   const CString caption = LoadFrom(library, 61);
   if (library) ::FreeLibrary(library);
   const utility::LoopScope loop;

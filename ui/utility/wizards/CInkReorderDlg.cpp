@@ -89,13 +89,11 @@ CString CInkReorderDlg::GetSerialNumber() {
   g_XkuSpy.OutputData(CString(kDeviceKey));
   HKEY key = nullptr;
   CString serial;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return serial;
   DWORD subKeys = 0;
-  const LONG queried =
-      RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr);
+  const LONG queried = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   // With several instances of the device the last one wins.
   const DWORD index = queried == ERROR_SUCCESS ? subKeys - 1 : 0;
   char name[260] = {};
@@ -152,8 +150,7 @@ CString CInkReorderDlg::PhoneNumber() {
   Get32CountryLanguage(locale, nullptr);
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, sizeof system);
-  const CString file =
-      CString(system) + "\\spool\\drivers\\w32x86\\" + "3\\" + Option("IDO_PHONENUMBER_INIFILE_NAME");
+  const CString file = CString(system) + "\\spool\\drivers\\w32x86\\" + "3\\" + Option("IDO_PHONENUMBER_INIFILE_NAME");
   return m_IniFile.ReadINI(file, PhoneLocaleKey(locale), Option("IDO_PHONENUMBER_SECTION_NAME"),
                            Option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME"));
 }

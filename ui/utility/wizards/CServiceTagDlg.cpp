@@ -83,8 +83,8 @@ BOOL CServiceTagDlg::OnInitDialog() {
     each.link->SetWindowText(text);
   }
   m_TelephoneLink.SetTextUnderline();
-  for (auto [label, id] : {std::pair{&m_Text6030, 6037u}, std::pair{&m_Text6031, 6038u},
-                           std::pair{&m_Text6032, 6039u}, std::pair{&m_Text6033, 6041u}}) {
+  for (auto [label, id] : {std::pair{&m_Text6030, 6037u}, std::pair{&m_Text6031, 6038u}, std::pair{&m_Text6032, 6039u},
+                           std::pair{&m_Text6033, 6041u}}) {
     text.LoadString(id);
     label->SetWindowText(text);
     if (label != &m_Text6033) label->SetBold();

@@ -121,14 +121,10 @@ TEST(ChosenCartID, TheSelectedTextGivesTheIdAndALoneKindCountsAsChosen) {
     int nothing;
     int id;
   } cases[] = {
-      {&kinds, true, true, "Colour", 16, 80},
-      {&kinds, true, true, "None", 16, 32},
-      {&kinds, true, true, "Photo", 16, 32},
-      {&kinds, true, false, "", 16, 16},
-      {&kinds, true, false, "", 32, 32},
-      {&lone, false, false, "", 16, 48},
-      {&lone, false, false, "", 32, 48},
-      {&kinds, false, false, "", 16, 16},
+      {&kinds, true, true, "Colour", 16, 80}, {&kinds, true, true, "None", 16, 32},
+      {&kinds, true, true, "Photo", 16, 32},  {&kinds, true, false, "", 16, 16},
+      {&kinds, true, false, "", 32, 32},      {&lone, false, false, "", 16, 48},
+      {&lone, false, false, "", 32, 48},      {&kinds, false, false, "", 16, 16},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ChosenCartID(*c.offered, c.list, c.selected, c.text, c.nothing), c.id) << c.text << " " << c.list;

@@ -302,8 +302,8 @@ TEST_F(CartVerificationTest, OrderSuppliesOpensADialogPerPressAndBackShowsTheIns
   ASSERT_TRUE(ui.click(visibleText(sheet, "Next")));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
   EXPECT_EQ(finish(), 1);
-  EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBGetStatus, CBResetChangeCount, CBCloseSession,
-                                                           CBNotifyXKUClosed}));
+  EXPECT_EQ(codesSince(before),
+            (std::vector<std::int32_t>{CBGetStatus, CBResetChangeCount, CBCloseSession, CBNotifyXKUClosed}));
 }
 
 // The change's sheet with cartridges in order: nothing to show unless an
@@ -352,10 +352,10 @@ TEST_F(CartVerificationTest, TheSingleHolderPageTellsTheHostTheChosenKind) {
     return query;
   }());
   ASSERT_NE(kinds, nullptr);
-  EXPECT_EQ(ui.items(kinds), (std::vector<std::string>{"Black cartridge", "High-capacity black cartridge",
-                                                       "Economy black cartridge", "Colour cartridge",
-                                                       "High-capacity colour cartridge", "Economy colour cartridge",
-                                                       "No cartridge"}));
+  EXPECT_EQ(ui.items(kinds),
+            (std::vector<std::string>{"Black cartridge", "High-capacity black cartridge", "Economy black cartridge",
+                                      "Colour cartridge", "High-capacity colour cartridge", "Economy colour cartridge",
+                                      "No cartridge"}));
   EXPECT_EQ(ui.selection(kinds), 0);
   EXPECT_NE(visibleText(sheet, "A cartridge was changed. Check the kind and whether it is new."), nullptr);
   EXPECT_EQ(galleryPicture(sheet, "cartridge-single-holder"), std::vector<std::string>{});
@@ -383,8 +383,11 @@ TEST_F(CartVerificationTest, TheSingleHolderPageTellsTheHostTheChosenKind) {
 // reports back is told with the edition's message and the page stays.
 TEST_F(CartVerificationTest, AColourSortTopicTellsAKindOtherThanItExpects) {
   OptionLibrary options("pnqtjswr.dll", Edition(),
-                        {{41, "Ink is low"}, {44, "Printing can go on."}, {45, "Have a black cartridge."},
-                         {46, "Have a colour cartridge."}, {61, "Ink levels"}});
+                        {{41, "Ink is low"},
+                         {44, "Printing can go on."},
+                         {45, "Have a black cartridge."},
+                         {46, "Have a colour cartridge."},
+                         {61, "Ink levels"}});
   ink.InkStyle = 3;
   setCartridges(kBlack, kMissing);
   initInBackground(315);
@@ -423,7 +426,8 @@ TEST_F(CartVerificationTest, AColourSortTopicTellsAKindOtherThanItExpects) {
 // An edition that names its cartridges shows them instead of testing; in
 // the post-install check the page has no way back.
 TEST_F(CartVerificationTest, TheInformationPageShowsTheEditionsCartridges) {
-  OptionLibrary options("pnqtjswr.dll", Edition({number("IDO_SPECIFY_CARTRIDGE_INFO", 1), number("IDO_PRINTSTYLE", 1)}));
+  OptionLibrary options("pnqtjswr.dll",
+                        Edition({number("IDO_SPECIFY_CARTRIDGE_INFO", 1), number("IDO_PRINTSTYLE", 1)}));
   setCartridges(kMissing, kMissing);
   initInBackground(405);
   HWND sheet = ui.waitFor(Query::ofText(kPrinterCaption));
@@ -445,9 +449,9 @@ TEST_F(CartVerificationTest, TheInformationPageShowsTheEditionsCartridges) {
 // service tag from the device tree, the low-ink message; its link opens the
 // supplies page and the service tag is stored.
 TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollowsItsLink) {
-  OptionLibrary options("pnqtjswr.dll", Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"),
-                                                 text("IDO_OEM_URL_OVERRIDE", "0"),
-                                                 text("IDO_CORVEXAURL", "https://shop.example.com/?p=")}));
+  OptionLibrary options("pnqtjswr.dll",
+                        Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_OEM_URL_OVERRIDE", "0"),
+                                 text("IDO_CORVEXAURL", "https://shop.example.com/?p=")}));
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                             &key, nullptr),
@@ -473,8 +477,8 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const DWORD alert = 10;
   const DWORD warning = 25;
@@ -548,9 +552,84 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
     const std::size_t before = sentCount();
     ::PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ui.waitUntilGone(dialog));
-    EXPECT_TRUE(ui.waitUntil(
-        [&] { return codesSince(before) == std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed}; }));
+    EXPECT_TRUE(ui.waitUntil([&] {
+      return codesSince(before) == std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed};
+    }));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first page of an installation (topic 404) in the edition's variants:
+// the all-in-one instructions with the panel's paragraph and no Next, and
+// the standard page whose one button (without a Next step, topic 216) runs
+// the cartridge test.
+TEST_F(CartVerificationTest, TheFirstPagesVariantsShowTheirInstructionsAndButtons) {
+  {
+    OptionLibrary options(
+        "pnqtjswr.dll", Edition({number("IDO_CARTRIDGE_INSTALLATION_AIO", 1), number("IDO_TWO_COVERS_CART_INSTALL", 1),
+                                 number("IDO_OPPANEL_INFODLG", 0)}));
+    initInBackground(404);
+    HWND sheet = ui.waitFor(Query::ofText(kCheckCaption));
+    ASSERT_NE(sheet, nullptr);
+    HWND instructions = ui.waitFor([&] {
+      Query query;
+      query.parent = sheet;
+      query.id = 6207;
+      return query;
+    }());
+    ASSERT_NE(instructions, nullptr);
+    const std::string shown = ui.text(instructions);
+    EXPECT_EQ(shown.rfind("Lift the scanner lid, then open the front cover", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\n\nThe printer's panel shows what to do next."), std::string::npos) << shown;
+    EXPECT_FALSE(shows(sheet, 6208));
+    EXPECT_TRUE(shows(sheet, 6209));
+    EXPECT_EQ(galleryPicture(sheet, "cartridge-first-page-all-in-one"), std::vector<std::string>{});
+    const std::size_t before = sentCount();
+    ASSERT_TRUE(ui.click(control(sheet, 6209)));
+    EXPECT_TRUE(ui.waitUntilGone(sheet));
+    EXPECT_EQ(finish(), 1);
+    EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed}));
+  }
+  {
+    OptionLibrary options("pnqtjswr.dll", Edition());
+    initInBackground(216);
+    HWND sheet = ui.waitFor(Query::ofText(kCheckCaption));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(ui.waitFor(Query::ofText("Put in the cartridges").in(sheet)), nullptr);
+    EXPECT_FALSE(shows(sheet, 6124));
+    HWND only = control(sheet, 6092);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(ui.text(only), "Next");
+    const std::size_t before = sentCount();
+    ASSERT_TRUE(ui.click(only));
+    EXPECT_TRUE(ui.waitUntilGone(sheet));
+    EXPECT_EQ(finish(), 1);
+    EXPECT_EQ(codesSince(before),
+              (std::vector<std::int32_t>{CBGetStatus, CBResetChangeCount, CBCloseSession, CBNotifyXKUClosed}));
+  }
+}
+
+// The change's sheet opened modeless (topic 206) tests once it is shown;
+// ended from its page, it ends the session as its window goes.
+TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  setCartridges(kMissing, kMissing);
+  scriptStatus();
+  ASSERT_EQ(init(206), 1);
+  HWND sheet = ui.waitFor(Query::ofText(kPrinterCaption));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
+  setCartridges(kColour, kBlack);
+  scriptStatus();
+  const std::size_t before = sentCount();
+  ASSERT_TRUE(ui.click(visibleText(sheet, "Check again")));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(ui.waitUntil([&] {
+    return codesSince(before) == std::vector<std::int32_t>{CBGetStatus, CBNotifyXKUClosed};
+  }));
 }
 
 }  // namespace
