@@ -618,10 +618,15 @@ TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
   OptionLibrary options("pnqtjswr.dll", Edition());
   setCartridges(kMissing, kMissing);
   scriptStatus();
+  const std::size_t start = sentCount();
   ASSERT_EQ(init(206), 1);
   HWND sheet = ui.waitFor(Query::ofText(kPrinterCaption));
   ASSERT_NE(sheet, nullptr);
   ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
+  // The sheet's own test (its window's first message) has asked too.
+  ASSERT_TRUE(ui.waitUntil([&] {
+    return codesSince(start) == std::vector<std::int32_t>{CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus};
+  }));
   setCartridges(kColour, kBlack);
   scriptStatus();
   const std::size_t before = sentCount();
