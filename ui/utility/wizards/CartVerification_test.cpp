@@ -90,6 +90,14 @@ std::string soundsPlayed() {
   return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
 
+// The last help shown, as the layer records it.
+std::string lastHelpShown() {
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::string last;
+  for (std::string line; std::getline(log, line);) last = line;
+  return last;
+}
+
 // The edition of these tests: the problem report page as the result page,
 // no help button, no ordering program.
 std::vector<Option> Edition(std::vector<Option> more = {}) {
@@ -547,6 +555,20 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
     EXPECT_EQ(shows(dialog, 6004), c.reseller);
     EXPECT_EQ(shows(dialog, 6003), c.telephone);
     EXPECT_EQ(shows(dialog, 6032), c.telephone);
+    if (c.telephone) {
+      // The telephone numbers are a page of the library's own folder.
+      platform::shell::clearRequests();
+      // On its text, which starts 40 pixels in.
+      ASSERT_TRUE(ui.clickAt(control(dialog, 6003), POINT{50, 8}));
+      ASSERT_TRUE(ui.waitUntil([] { return !platform::shell::requests().empty(); }));
+      const std::string page = platform::shell::requests().front().file;
+      EXPECT_EQ(page.substr(page.size() - std::strlen("\\pnqtsply.htm")), "\\pnqtsply.htm") << page;
+    }
+    // Help: the status window of the library's help file at its topic, with
+    // the printer's serial number for the usage record.
+    ASSERT_TRUE(ui.click(control(dialog, 6001)));
+    EXPECT_TRUE(ui.waitUntil([] { return lastHelpShown().find("pnqtxku.hlp>status\t1\t253") != std::string::npos; }))
+        << lastHelpShown();
     ASSERT_TRUE(ui.pressKey(dialog, VK_ESCAPE));
     EXPECT_TRUE(ui.isVisible(dialog));
     const std::size_t before = sentCount();
