@@ -467,8 +467,9 @@ void applyCreateStyles(DWORD style, DWORD exStyle, LPARAM templateBytes) {
   DWORD oldExStyle = 0;
   std::memcpy(&oldStyle, styleAt, sizeof oldStyle);
   std::memcpy(&oldExStyle, exStyleAt, sizeof oldExStyle);
-  // The font stays described; a child has no frame of its own.
-  const DWORD newStyle = style | (oldStyle & DS_SETFONT) | DS_CONTROL;
+  // The font stays described; a child has no frame of its own, while a
+  // top-level sheet keeps the caption and close box it was given.
+  const DWORD newStyle = style | (oldStyle & DS_SETFONT) | ((style & WS_CHILD) ? DS_CONTROL : 0);
   DWORD newExStyle = oldExStyle | exStyle;
   if (style & WS_CHILD) newExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE);
   std::memcpy(styleAt, &newStyle, sizeof newStyle);

@@ -573,6 +573,24 @@ TEST(ClassPropertySheetTest, AModelessChildSheetTakesPagesAddedAndRemovedWhileSh
   host.DestroyWindow();
 }
 
+// A modeless sheet of its own keeps the caption and close box it was
+// created with.
+TEST(ClassPropertySheetTest, AModelessTopLevelSheetKeepsItsCaptionAndCloseBox) {
+  NamePage one;
+  std::vector<std::string> log;
+  one.log = &log;
+  CPropertySheet sheet("Outer");
+  sheet.AddPage(&one);
+  ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE));
+  EXPECT_EQ(sheet.GetStyle() & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+  EXPECT_TRUE(sheet.GetStyle() & WS_SYSMENU);
+  EXPECT_FALSE(sheet.GetStyle() & WS_CHILD);
+  CString caption;
+  sheet.GetWindowText(caption);
+  EXPECT_STREQ(caption, "Outer");
+  sheet.DestroyWindow();
+}
+
 TEST(ClassPropertySheetTest, ASheetWithoutPagesIsRefused) {
   CPropertySheet sheet("Empty");
   EXPECT_EQ(sheet.DoModal(), -1);

@@ -96,7 +96,8 @@ DWORD openWithRediscovery(Store* store, DWORD handle, DWORD clientId, std::initi
   // Read before the release, which may delete the device.
   const std::string transportString = device ? device->getTransportString() : std::string();
   store->release(handle);
-  DiscoveryManager::getInstance()->discoverSpecific(transportString);
+  // Whether the device was found again, the acquire below tells.
+  (void)DiscoveryManager::getInstance()->discoverSpecific(transportString);
   interface = &store->acquire(handle);
   if (interface == &Interface::getUnbound()) return ERROR_INVALID_HANDLE;
   result = interface->open(clientId);

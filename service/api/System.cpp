@@ -187,8 +187,9 @@ DWORD enumWindows(const WindowsKind& kind, DWORD clientId, const std::string& wo
 
 DWORD System::QmxEnumPrinters(DWORD clientId, const std::string& transport, const char* filter,
                               DeviceEnumCallback callback) {
+  // An empty or unreadable store lists no printers.
   std::list<std::string> records;
-  PersistentDeviceLoader::getInstance()->enumeratePrinters(records);
+  (void)PersistentDeviceLoader::getInstance()->enumeratePrinters(records);
   if (filter) {
     for (const char* key : {PropertyKey::Address, PropertyKey::Portname, PropertyKey::PortType}) {
       std::string wanted;
@@ -221,8 +222,9 @@ DWORD System::QmxEnumPrinters(DWORD clientId, const std::string& transport, cons
 
 DWORD System::qmxValidatePortName(DWORD, const std::string& portName) {
   ExportTrace trace([&] { return "System::qmxValidatePortName()  port=" + portName; });
+  // An empty or unreadable store lists no printers.
   std::list<std::string> records;
-  PersistentDeviceLoader::getInstance()->enumeratePrinters(records);
+  (void)PersistentDeviceLoader::getInstance()->enumeratePrinters(records);
   DWORD result = ERROR_SUCCESS;
   for (const std::string& record : records) {
     std::string value;

@@ -14,8 +14,10 @@ DWORD BpdEndPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "BpdEndPrintJobTask::doExecute()", 2, true);
   const DWORD result = EndPrintJobTask::doExecute();
   if (bpdPrinter->isBidiAllowed()) {
+    // The job's result stands; a printer that stays out of NPA mode answers
+    // the next request with its error.
     StartNpaModeTask npaMode(bpdPrinter, connection);
-    npaMode.doExecute();
+    (void)npaMode.doExecute();
   }
   trace.setResult(result);
   return result;

@@ -29,8 +29,9 @@ DWORD BpdPrinterClosed::doOpen(BpdPrinter& printer) {
   std::string text = printer.getTransportString();
   LONG unverified = 0;
   if (getLongProperty(text, PropertyKey::Unverified, unverified) == 0) {
-    // The device is looked for again and its record read anew.
-    DiscoveryManager::getInstance()->discoverSpecific(text);
+    // The device is looked for again and its record read anew (whether it
+    // was found, the record's handle tells).
+    (void)DiscoveryManager::getInstance()->discoverSpecific(text);
     LONG handle = 0;
     if (getLongProperty(text, PropertyKey::Handle, handle) != 0) handle = 0;
     std::string reloaded;

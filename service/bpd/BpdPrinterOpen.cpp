@@ -67,8 +67,10 @@ DWORD BpdPrinterOpen::doStartJob(BpdPrinter& printer, const PrintJobInfo& job) {
     const unsigned char word[4] = {static_cast<unsigned char>(flag), 0, 0, 0};
     Data data(word, 4);
     if (visit(printer, connection, VisitorName::setNpaWrapMode, &data) == 0) printer.setBidiAllowed(flag == 1);
+    // A printer that stays out of NPA mode answers the next request with
+    // its error.
     StartNpaModeTask npaMode(&printer, connection);
-    npaMode.doExecute();
+    (void)npaMode.doExecute();
   } else {
     const unsigned char zeros[4] = {0, 0, 0, 0};
     Data data(zeros, 4);

@@ -166,9 +166,9 @@ TEST_F(ClientTablesTest, PanelClientHearsOfEachStateOnce) {
 
 TEST_F(ClientTablesTest, PanelClientThrowingWin32ExceptionIsDroppedOthersStay) {
   HidNotificationManager* manager = HidNotificationManager::getInstance();
-  manager->registerClient(20, NotificationClient(1, 7, 0, nullptr, notificationCallback));
-  manager->registerClient(20, NotificationClient(2, 7, 0, nullptr, notificationCallback));
-  manager->registerClient(20, NotificationClient(3, 7, 0, nullptr, notificationCallback));
+  EXPECT_EQ(manager->registerClient(20, NotificationClient(1, 7, 0, nullptr, notificationCallback)), 0u);
+  EXPECT_EQ(manager->registerClient(20, NotificationClient(2, 7, 0, nullptr, notificationCallback)), 0u);
+  EXPECT_EQ(manager->registerClient(20, NotificationClient(3, 7, 0, nullptr, notificationCallback)), 0u);
   win32Thrower = 1;
   otherThrower = 2;
   Notification n;
@@ -201,9 +201,9 @@ TEST_F(ClientTablesTest, ReportsSkipEmptyAndNullReports) {
 
 TEST_F(ClientTablesTest, ReportClientThrowingWin32ExceptionIsDroppedAfterTheDelivery) {
   HidReportManager* manager = HidReportManager::getInstance();
-  manager->registerForReports(30, ReportCallback(1, reportCallback));
-  manager->registerForReports(30, ReportCallback(2, reportCallback));
-  manager->registerForReports(30, ReportCallback(3, reportCallback));
+  EXPECT_EQ(manager->registerForReports(30, ReportCallback(1, reportCallback)), 0u);
+  EXPECT_EQ(manager->registerForReports(30, ReportCallback(2, reportCallback)), 0u);
+  EXPECT_EQ(manager->registerForReports(30, ReportCallback(3, reportCallback)), 0u);
   win32Thrower = 1;
   otherThrower = 3;
   EXPECT_NO_THROW(manager->accept(30, bytes({4, 2})));
@@ -230,7 +230,7 @@ TEST_F(ClientFailureLogTest, ClientFailureIsLoggedAndTheClientKept) {
   win32Thrower = 0;
   otherThrower = 2;
   HidReportManager* manager = HidReportManager::getInstance();
-  manager->registerForReports(30, ReportCallback(2, reportCallback));
+  EXPECT_EQ(manager->registerForReports(30, ReportCallback(2, reportCallback)), 0u);
   manager->accept(30, bytes({4}));
   manager->accept(30, bytes({4}));
   otherThrower = 0;
@@ -244,7 +244,7 @@ TEST_F(ClientFailureLogTest, ClientFailureIsLoggedAndTheClientKept) {
 void unregisteringReportCallback(DWORD clientId, DWORD handle, const unsigned char*, DWORD) {
   record("self " + std::to_string(clientId));
   HidReportManager::getInstance()->unregisterForReports(clientId, handle);
-  HidReportManager::getInstance()->registerForReports(handle, ReportCallback(50, reportCallback));
+  EXPECT_EQ(HidReportManager::getInstance()->registerForReports(handle, ReportCallback(50, reportCallback)), 0u);
 }
 
 void unregisteringNotificationCallback(DWORD handle, DWORD, DWORD, const unsigned char*, DWORD, DWORD clientId) {
@@ -253,13 +253,13 @@ void unregisteringNotificationCallback(DWORD handle, DWORD, DWORD, const unsigne
 }
 
 TEST_F(ClientTablesTest, CallbacksMayCallBackIntoTheirManager) {
-  HidReportManager::getInstance()->registerForReports(30, ReportCallback(1, unregisteringReportCallback));
+  EXPECT_EQ(HidReportManager::getInstance()->registerForReports(30, ReportCallback(1, unregisteringReportCallback)), 0u);
   HidReportManager::getInstance()->accept(30, bytes({1}));
   HidReportManager::getInstance()->accept(30, bytes({2}));
   EXPECT_EQ(takeSeen(), (std::vector<std::string>{"self 1", "report 50 30 1"}));
 
-  HidNotificationManager::getInstance()->registerClient(
-      20, NotificationClient(4, 7, 0, nullptr, unregisteringNotificationCallback));
+  EXPECT_EQ(HidNotificationManager::getInstance()->registerClient(
+      20, NotificationClient(4, 7, 0, nullptr, unregisteringNotificationCallback)), 0u);
   Notification n;
   n.setHandle(20);
   n.setCategory(7);
@@ -334,10 +334,10 @@ TEST_F(ClientTablesTest, ClientsComeAndGoWhileTheReaderDelivers) {
   for (int round = 0; round < 400; ++round) {
     const DWORD slot = static_cast<DWORD>(round % kSlots);
     for (auto& table : slotAlive) table[slot] = true;
-    reports->registerForReports(30, ReportCallback(slot, slotReport));
-    notifications->registerClient(32, NotificationClient(slot, 7, 0, nullptr, slotPanelNotification));
+    EXPECT_EQ(reports->registerForReports(30, ReportCallback(slot, slotReport)), 0u);
+    EXPECT_EQ(notifications->registerClient(32, NotificationClient(slot, 7, 0, nullptr, slotPanelNotification)), 0u);
     asyncData->registerForAsyncData(31, AlertClient(1, slot, slotAsyncData));
-    printerTask.registerClient(NotificationClient(slot, 1, 0, nullptr, slotPrinterNotification));
+    EXPECT_EQ(printerTask.registerClient(NotificationClient(slot, 1, 0, nullptr, slotPrinterNotification)), 0u);
     reports->unregisterForReports(slot, 30);
     slotAlive[kReports][slot] = false;
     notifications->unregisterClient(slot, 32);

@@ -85,7 +85,8 @@ class PrinterAlertTaskTest : public ServiceFixture {
   }
   void TearDown() override {
     if (control) control->waitIdle(kWait);
-    if (printer) printer->close(1);
+    // The test may have ended before its open.
+    if (printer) (void)printer->close(1);
     printer.reset();
     ServiceFixture::TearDown();
   }

@@ -63,7 +63,10 @@ DWORD CpdHid::doClose() {
   return result;
 }
 
-void CpdHid::doPersist() { PersistentDeviceLoader::getInstance()->updateHid(getTransportString()); }
+void CpdHid::doPersist() {
+  PersistentDeviceLoader::logStoreFailure("CpdHid::doPersist()",
+                                          PersistentDeviceLoader::getInstance()->updateHid(getTransportString()));
+}
 
 void CpdHid::doUpdate() { doPersist(); }
 

@@ -127,7 +127,7 @@ TEST_F(CpdHidTest, RecordIsStoredUnderItsHandle) {
   unnamed.setTransportString("<Device>CpdHid</Device>");
   unnamed.doUpdate();
   std::list<std::string> records;
-  PersistentDeviceLoader::getInstance()->enumerateHids(records);
+  ASSERT_EQ(PersistentDeviceLoader::getInstance()->enumerateHids(records), 0u);
   EXPECT_EQ(records.size(), 1u);
 }
 

@@ -20,8 +20,9 @@ DWORD DcSummaryTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "DcSummaryTask::doExecute()", 2, true);
   {
     // A printer that is not in NPA mode yet does not answer the summary.
+    // Its own failure shows in the summary's answer.
     StartNpaModeTask startNpaMode(device, connection);
-    startNpaMode.doExecute();
+    (void)startNpaMode.doExecute();
   }
   DcSummaryCommand command;
   *request = command.getPacket();
@@ -39,7 +40,8 @@ DWORD DcSummaryTask::doExecute() {
       std::string sizeText;
       setLongProperty(sizeText, PropertyKey::MaxWritePacketSize, static_cast<LONG>(maxPacketSize));
       Data sizeData(sizeText);
-      runVisitor(device, connection, VisitorName::setMaxPacketSize, &sizeData);
+      // A transport that refuses keeps writing packets of its own size.
+      (void)runVisitor(device, connection, VisitorName::setMaxPacketSize, &sizeData);
     }
   }
   if (result == 1) result = 0;

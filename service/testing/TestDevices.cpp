@@ -161,7 +161,10 @@ DWORD TestHid::doSetCurrentState(LONG state) {
   return 0;
 }
 
-void TestHid::doUpdate() { PersistentDeviceLoader::getInstance()->updateHid(getTransportString()); }
+void TestHid::doUpdate() {
+  PersistentDeviceLoader::logStoreFailure("TestHid::doUpdate()",
+                                          PersistentDeviceLoader::getInstance()->updateHid(getTransportString()));
+}
 
 TestHidInterface::TestHidInterface(const std::string& transportString) {
   auto* device = new TestHid();

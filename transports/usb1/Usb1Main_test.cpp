@@ -23,7 +23,7 @@ using namespace usb1_testing;
 class Usb1MainTest : public PrintFixture {
  protected:
   void TearDown() override {
-    TransportUninitialize();
+    EXPECT_EQ(TransportUninitialize(), 0u);
     PrintFixture::TearDown();
   }
 

@@ -382,7 +382,9 @@ LRESULT comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           if (state->dropped) SendMessageA(window, kComboListNotify, kListSelectionCancelled, 0);
           return 0;
         default:
-          return 0;
+          // F1 (help) and the other keys a combo box does not use behave
+          // as on any window.
+          return DefWindowProcA(window, message, wParam, lParam);
       }
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN || wParam == VK_UP) {

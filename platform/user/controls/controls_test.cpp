@@ -307,6 +307,19 @@ TEST_F(ControlsTest, MultipleSelectionListsCountTheirSelectedItems) {
   EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 4);
 }
 
+// F1 on a combo box asks for help as on any other window; the request
+// reaches the parent.
+TEST_F(ControlsTest, F1OnAComboBoxAsksItsParentForHelp) {
+  HWND list = nullptr;
+  make([&](HWND) { list = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200); });
+  ASSERT_TRUE(ui.focusOn(list));
+  host.log.clear();
+  ASSERT_TRUE(ui.pressKey(list, VK_F1));
+  bool asked = false;
+  for (const auto& each : host.log.all()) asked = asked || each.message == WM_HELP;
+  EXPECT_TRUE(asked);
+}
+
 TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
   HWND list = nullptr;
   HWND drop = nullptr;
@@ -398,6 +411,30 @@ TEST_F(ControlsTest, StaticsTellClicksOnlyWithNotify) {
   EXPECT_EQ(commandsOf(host), (std::vector<std::pair<int, int>>{{2, STN_CLICKED}}));
   SetWindowTextA(GetDlgItem(parent, 1), "changed");
   EXPECT_EQ(ui.text(GetDlgItem(parent, 1)), "changed");
+}
+
+// A picture static without its picture paints nothing over what its
+// parent drew beneath it, though it still asks the parent for its colours.
+TEST_F(ControlsTest, APictureStaticWithoutItsPicturePaintsNothing) {
+  HWND picture = nullptr;
+  make([&](HWND) { picture = control("Static", "", 1, SS_BITMAP, 0, 0, 40, 40); });
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT all{0, 0, 40, 40};
+  FillRect(memory, &all, red);
+  SendMessageA(picture, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(memory, 20, 20), RGB(255, 0, 0));
+  bool asked = false;
+  for (const auto& each : host.log.all()) asked = asked || each.message == WM_CTLCOLORSTATIC;
+  EXPECT_TRUE(asked);
+  SelectObject(memory, previous);
+  DeleteObject(red);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ void paint(HWND window, HDC dc) {
       break;
     }
     case SS_BITMAP: {
-      FillRect(dc, &client, controlBrush(window, dc, WM_CTLCOLORSTATIC));
+      // The colour question is asked as for every static, but the control
+      // paints only its picture: without one, what its parent drew beneath
+      // shows (skinned windows draw their pictures there). Only a centred
+      // picture clears its place first.
+      HBRUSH brush = controlBrush(window, dc, WM_CTLCOLORSTATIC);
       BITMAP info{};
       if (state->bitmap && GetObjectA(state->bitmap, sizeof info, &info)) {
         HDC source = CreateCompatibleDC(dc);
@@ -83,6 +87,7 @@ void paint(HWND window, HDC dc) {
         int x = 0;
         int y = 0;
         if (style & SS_CENTERIMAGE) {
+          FillRect(dc, &client, brush);
           x = (client.right - info.bmWidth) / 2;
           y = (client.bottom - info.bmHeight) / 2;
         }

@@ -6,6 +6,7 @@
 #include "platform/user/Window.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/shape.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -157,7 +159,7 @@ class Presenter {
 
   bool running() {
     std::lock_guard guard(mutex_);
-    return connected_;
+    return connected_ && !ended_;
   }
 
   bool waitUntilShown(HWND window, DWORD milliseconds) {
@@ -230,6 +232,13 @@ class Presenter {
   }
 
   void run() {
+    // The server can go away at any time (a test's display ends while its
+    // windows still change): a write to its socket must fail here, not end
+    // the process. The signal a write raises goes to the writing thread.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     const bool connected = connect();
     {
       std::lock_guard guard(mutex_);

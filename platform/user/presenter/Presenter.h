@@ -19,7 +19,8 @@ namespace platform::user::presenter {
 // it on the first call when DISPLAY is set). Cheap; any lock may be held.
 void noteChange();
 
-// Whether the presenter runs (DISPLAY was set and the server answered).
+// Whether the presenter runs (DISPLAY was set, the server answered and is
+// still there).
 bool running();
 
 // Waits until the X window of the top-level `window` is mapped and shows

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -206,6 +207,7 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
                              nullptr, nullptr, nullptr);
   });
   UiDriver ui;
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(below, 10000));
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(shaped, 10000));
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(framed, 10000));
 
@@ -287,3 +289,39 @@ TEST(PresenterTest, ShapedWindowsTheCaptionAndTheCloseBoxWorkWithTheMouseOfTheSc
 }
 
 }  // namespace
+
+// A display can end before the process does (a test's screen ends while
+// its windows still change): the presenter ends with its server and the
+// process goes on. A write that meets the server gone must not raise
+// SIGPIPE (which only a write begun just as the server ends can meet).
+TEST(PresenterTest, AServerThatEndsWhileAWindowChangesEndsThePresenterNotTheProcess) {
+  auto virtualScreen = std::make_unique<VirtualScreen>();
+  ASSERT_EQ(virtualScreen->failure(), "");
+  registerColoured("Changing", RGB(0, 0, 255));
+  HWND changing = nullptr;
+  // Large, so that each frame takes many writes.
+  WindowThread windows([&] {
+    changing = CreateWindowExA(0, "Changing", "0", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr, nullptr, nullptr,
+                               nullptr);
+  });
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(changing, 10000));
+  ASSERT_TRUE(platform::user::presenter::running());
+
+  // Each change wakes the presenter, which then writes to the server.
+  std::atomic<bool> changed{false};
+  std::atomic<bool> done{false};
+  std::jthread changer([&] {
+    for (int round = 1; !done.load(); ++round) {
+      SetWindowTextA(changing, std::to_string(round).c_str());
+      InvalidateRect(changing, nullptr, TRUE);
+      changed.store(true);
+    }
+  });
+  UiDriver ui;
+  ASSERT_TRUE(ui.waitUntil([&] { return changed.load(); }));
+  virtualScreen.reset();
+  EXPECT_TRUE(ui.waitUntil([] { return !platform::user::presenter::running(); }));
+  done.store(true);
+  changer.join();
+  EXPECT_FALSE(platform::user::presenter::waitUntilShown(changing, 0));
+}

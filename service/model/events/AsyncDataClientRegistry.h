@@ -18,7 +18,7 @@ class AsyncDataClientRegistry {
   virtual ~AsyncDataClientRegistry();
 
   // Replaces an earlier record of the pair: 0.
-  DWORD addClient(DWORD handle, const AlertClient& client);
+  [[nodiscard]] DWORD addClient(DWORD handle, const AlertClient& client);
   // 0, also when the pair was not recorded.
   DWORD removeClient(DWORD clientId, DWORD handle);
   bool findClient(DWORD clientId, DWORD handle, AlertClient& client);

@@ -26,7 +26,7 @@ class HidNotificationManager {
   virtual ~HidNotificationManager();
 
   // A (handle, client id) pair already registered keeps its first record: 0.
-  DWORD registerClient(DWORD handle, const NotificationClient& client);
+  [[nodiscard]] DWORD registerClient(DWORD handle, const NotificationClient& client);
   // 0, also when the pair was not registered.
   DWORD unregisterClient(DWORD clientId, DWORD handle);
   void acceptNotification(const Notification& notification);

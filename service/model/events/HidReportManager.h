@@ -25,7 +25,7 @@ class HidReportManager {
   virtual ~HidReportManager();
 
   // A (handle, client id) pair already registered keeps its first record: 0.
-  DWORD registerForReports(DWORD handle, const ReportCallback& client);
+  [[nodiscard]] DWORD registerForReports(DWORD handle, const ReportCallback& client);
   void unregisterForReports(DWORD clientId, DWORD handle);
   void accept(DWORD handle, const Data& report);
 

@@ -13,11 +13,11 @@ class Notification {
   Notification();
   virtual ~Notification();
 
-  DWORD getHandle() const { return handle; }
+  [[nodiscard]] DWORD getHandle() const { return handle; }
   void setHandle(DWORD value) { handle = value; }
-  DWORD getCategory() const { return category; }
+  [[nodiscard]] DWORD getCategory() const { return category; }
   void setCategory(DWORD value) { category = value; }
-  DWORD getId() const { return id; }
+  [[nodiscard]] DWORD getId() const { return id; }
   void setId(DWORD value) { id = value; }
   Data& getPayload() { return payload; }
   const Data& getPayload() const { return payload; }

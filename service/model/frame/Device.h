@@ -27,25 +27,25 @@ class Device : public LinkedComponent, public Subject {
 
   // The Handle property of the transport string, cached once read; 0 when
   // the text holds none (read again at the next call). Never throws.
-  virtual DWORD getHandle();
+  [[nodiscard]] virtual DWORD getHandle();
   virtual std::string getTransportString();
   // Property writes of the device kinds that take them; 1359 here.
-  virtual DWORD doSetByteArray(const char* key, const Data& value);
-  virtual DWORD doSetLong(const char* key, LONG value);
-  virtual DWORD doSetString(const char* key, const char* value);
+  [[nodiscard]] virtual DWORD doSetByteArray(const char* key, const Data& value);
+  [[nodiscard]] virtual DWORD doSetLong(const char* key, LONG value);
+  [[nodiscard]] virtual DWORD doSetString(const char* key, const char* value);
   // Replaces the text and forgets the cached handle.
   virtual void setTransportString(std::string text);
   // Store the device's record (the kind bases); only logged here.
   virtual void doPersist();
   virtual void doUpdate();
   // The device's reaction to a broken connection: 1 here.
-  virtual DWORD onConnectionLost();
+  [[nodiscard]] virtual DWORD onConnectionLost();
 
   // 87 (and a log line) unless the descriptor's access is "Writeable";
   // otherwise the device's own write.
-  DWORD setByteArray(const char* key, const Data& value);
-  DWORD setLong(const char* key, LONG value);
-  DWORD setString(const char* key, const char* value);
+  [[nodiscard]] DWORD setByteArray(const char* key, const Data& value);
+  [[nodiscard]] DWORD setLong(const char* key, LONG value);
+  [[nodiscard]] DWORD setString(const char* key, const char* value);
   void getTransportString(std::string& out) { out = getTransportString(); }
   bool isBidiAllowed() const { return bidiAllowed; }
   void setBidiAllowedFlag(bool allowed) { bidiAllowed = allowed; }

@@ -18,7 +18,7 @@ class DeviceInterface {
   // The client's open count (0 when it has none).
   int getOpenCount(DWORD clientId);
   // The client that owns the current job, 0 for none.
-  DWORD getJobOwner();
+  [[nodiscard]] DWORD getJobOwner();
 
  protected:
   void countOpen(DWORD clientId);

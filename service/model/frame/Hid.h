@@ -13,17 +13,17 @@ class Hid : public Device {
   Hid();
   ~Hid() override;
 
-  DWORD doOpen() override;
-  DWORD doClose() override;
+  [[nodiscard]] DWORD doOpen() override;
+  [[nodiscard]] DWORD doClose() override;
 
   virtual LinkedComponent* doGetConnection(std::string connectionName);
   virtual DWORD releaseConnection(LinkedComponent* connection);
   // Raises the counter for any non-zero up, lowers it otherwise.
   virtual int changeCount(LockedCounter& counter, int up);
-  virtual DWORD doGetCurrentState(LONG& state);
-  virtual DWORD doSetCurrentState(LONG state);
-  virtual DWORD doRegisterForReports(const ReportCallback& client);
-  virtual DWORD doUnregisterForReports(DWORD clientId);
+  [[nodiscard]] virtual DWORD doGetCurrentState(LONG& state);
+  [[nodiscard]] virtual DWORD doSetCurrentState(LONG state);
+  [[nodiscard]] virtual DWORD doRegisterForReports(const ReportCallback& client);
+  [[nodiscard]] virtual DWORD doUnregisterForReports(DWORD clientId);
 
   LinkedComponent* getConnection(const std::string& connectionName) { return doGetConnection(connectionName); }
 };

@@ -20,15 +20,15 @@ class HidInterface : public DeviceInterface {
 
   static HidInterface& getUnbound();
 
-  DWORD open(DWORD clientId);
-  DWORD close(DWORD clientId);
-  DWORD registerForReports(const ReportCallback& client);
+  [[nodiscard]] DWORD open(DWORD clientId);
+  [[nodiscard]] DWORD close(DWORD clientId);
+  [[nodiscard]] DWORD registerForReports(const ReportCallback& client);
   DWORD unregisterForReports(DWORD clientId);
-  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
-  DWORD setLong(DWORD clientId, const char* key, LONG value);
-  DWORD setString(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] DWORD setLong(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] DWORD setString(DWORD clientId, const char* key, const char* value);
   DWORD setTransportString(const std::string& text);
-  DWORD getCurrentState(LONG& state);
+  [[nodiscard]] DWORD getCurrentState(LONG& state);
 
   // The bound device, null when unbound.
   Hid* getHid() const { return device; }
@@ -36,15 +36,15 @@ class HidInterface : public DeviceInterface {
  protected:
   void bind(Hid* hid);
 
-  virtual DWORD openImpl(DWORD clientId);
-  virtual DWORD closeImpl(DWORD clientId);
-  virtual DWORD registerForReportsImpl(const ReportCallback& client);
+  [[nodiscard]] virtual DWORD openImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD closeImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD registerForReportsImpl(const ReportCallback& client);
   virtual DWORD unregisterForReportsImpl(DWORD clientId);
-  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual DWORD setTransportStringImpl(const std::string& text);
-  virtual DWORD getCurrentStateImpl(LONG& state);
+  [[nodiscard]] virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] virtual DWORD setTransportStringImpl(const std::string& text);
+  [[nodiscard]] virtual DWORD getCurrentStateImpl(LONG& state);
 
  private:
   Hid* device = nullptr;

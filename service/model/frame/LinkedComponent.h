@@ -38,8 +38,8 @@ class LinkedComponent : public LockedCounter {
   virtual void forwardToPeer1(Visitor& visitor);
   // Result code 1.
   virtual void doWrite(Data& data);
-  virtual DWORD doOpen();
-  virtual DWORD doClose();
+  [[nodiscard]] virtual DWORD doOpen();
+  [[nodiscard]] virtual DWORD doClose();
   virtual void setName(std::string name);
   virtual std::string getName();
   virtual void setNumber(int number);
@@ -49,7 +49,7 @@ class LinkedComponent : public LockedCounter {
   // counts. Opens and closes of one component run one at a time: a second
   // user waits for the first user's doOpen to end, so that two users never
   // both open, nor does one close while another opens.
-  DWORD open();
+  [[nodiscard]] DWORD open();
   // Counted close: the last user's call runs doClose and answers its result.
   DWORD close();
   LONG getOpenCount() const { return openCount.load(); }

@@ -18,6 +18,6 @@ class NullDevice : public LinkedComponent {
   void doAccept(Data& data) override;
   void doAccept(Visitor& visitor) override;
   void doWrite(Data& data) override;
-  DWORD doOpen() override;
-  DWORD doClose() override;
+  [[nodiscard]] DWORD doOpen() override;
+  [[nodiscard]] DWORD doClose() override;
 };

@@ -4,12 +4,14 @@
 #include "export/Common/LazySingleton.h"
 #include "export/Common/PersistenceStore.h"
 #include "platform/base/base.h"
+#include "platform/base/errornames.h"
 #include "service/model/frame/DeviceFactories.h"
 #include "service/model/frame/HidStore.h"
 #include "service/model/frame/PrinterStore.h"
 #include "service/model/frame/ScannerStore.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
+#include "service/model/settings/ServiceLog.h"
 
 namespace {
 
@@ -99,14 +101,21 @@ DWORD PersistentDeviceLoader::saveUnderHandle(const char* storeName, const std::
       [&](PersistenceStore* s) { return s->setEntry(storeName, static_cast<unsigned>(handle), text); });
 }
 
+void PersistentDeviceLoader::logStoreFailure(const char* operation, DWORD result) {
+  if (result != ERROR_SUCCESS)
+    serviceLog(logChannelServer, 1,
+               std::string(operation) + " could not store the record rc=" + platform::errorName(result));
+}
+
 DWORD PersistentDeviceLoader::savePrinter(const std::string& text) { return saveUnderHandle(kPrinterStore, text); }
 
 DWORD PersistentDeviceLoader::updatePrinter(std::string text) {
   LONG handle = 0;
   const DWORD result = getLongProperty(text, PropertyKey::Handle, handle);
   if (result != 0) return result;
+  // A printer not stored yet has no choices to keep.
   std::string stored;
-  loadPrinter(static_cast<DWORD>(handle), stored);
+  (void)loadPrinter(static_cast<DWORD>(handle), stored);
   // The user's choices of the stored record outlive a rediscovery.
   std::string portName;
   if (getStringProperty(stored, PropertyKey::Portname, portName) == 0 && !portName.empty())

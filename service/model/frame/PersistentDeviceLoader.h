@@ -16,6 +16,10 @@ class PersistentDeviceLoader {
  public:
   static PersistentDeviceLoader* getInstance();
   static void destroyInstance();
+  // Where storing a device's record failed, the device goes on in memory
+  // (its next change stores it again): the failure is logged, naming the
+  // operation.
+  static void logStoreFailure(const char* operation, DWORD result);
 
   PersistentDeviceLoader();
   virtual ~PersistentDeviceLoader();
@@ -24,37 +28,37 @@ class PersistentDeviceLoader {
   // adds it to the kind's device store: 0, the store's error
   // (ERROR_NOT_FOUND for no record), or ERROR_INVALID_HANDLE when no factory
   // makes the device.
-  DWORD recreatePrinter(DWORD handle);
-  DWORD recreateScanner(DWORD handle);
-  DWORD recreateHid(DWORD handle);
+  [[nodiscard]] DWORD recreatePrinter(DWORD handle);
+  [[nodiscard]] DWORD recreateScanner(DWORD handle);
+  [[nodiscard]] DWORD recreateHid(DWORD handle);
 
-  DWORD loadPrinter(DWORD handle, std::string& text);
-  DWORD loadScanner(DWORD handle, std::string& text);
-  DWORD loadHid(DWORD handle, std::string& text);
+  [[nodiscard]] DWORD loadPrinter(DWORD handle, std::string& text);
+  [[nodiscard]] DWORD loadScanner(DWORD handle, std::string& text);
+  [[nodiscard]] DWORD loadHid(DWORD handle, std::string& text);
 
-  DWORD findPrinterByPortname(const std::string& portName, std::string& text);
-  DWORD findScannerByPortname(const std::string& portName, std::string& text);
-  DWORD findHidByPortname(const std::string& portName, std::string& text);
+  [[nodiscard]] DWORD findPrinterByPortname(const std::string& portName, std::string& text);
+  [[nodiscard]] DWORD findScannerByPortname(const std::string& portName, std::string& text);
+  [[nodiscard]] DWORD findHidByPortname(const std::string& portName, std::string& text);
 
   // Writes the text under its Handle property.
-  DWORD savePrinter(const std::string& text);
+  [[nodiscard]] DWORD savePrinter(const std::string& text);
   // As savePrinter, but a non-empty stored port name and a non-zero stored
   // true-end-of-job setting win over the new text's.
-  DWORD updatePrinter(std::string text);
-  DWORD updateScanner(std::string text);
-  DWORD updateHid(std::string text);
+  [[nodiscard]] DWORD updatePrinter(std::string text);
+  [[nodiscard]] DWORD updateScanner(std::string text);
+  [[nodiscard]] DWORD updateHid(std::string text);
 
-  DWORD enumeratePrinters(std::list<std::string>& texts);
-  DWORD enumerateScanners(std::list<std::string>& texts);
-  DWORD enumerateHids(std::list<std::string>& texts);
+  [[nodiscard]] DWORD enumeratePrinters(std::list<std::string>& texts);
+  [[nodiscard]] DWORD enumerateScanners(std::list<std::string>& texts);
+  [[nodiscard]] DWORD enumerateHids(std::list<std::string>& texts);
 
-  DWORD removePrinter(DWORD handle);
-  DWORD removeScanner(DWORD handle);
+  [[nodiscard]] DWORD removePrinter(DWORD handle);
+  [[nodiscard]] DWORD removeScanner(DWORD handle);
 
   static constexpr const char* kPrinterStore = "PrinterStore";
   static constexpr const char* kScannerStore = "ScannerStore";
   static constexpr const char* kHidStore = "HidStore";
 
  private:
-  DWORD saveUnderHandle(const char* storeName, const std::string& text);
+  [[nodiscard]] DWORD saveUnderHandle(const char* storeName, const std::string& text);
 };

@@ -59,9 +59,15 @@ DWORD Printer::doSetString(const char* key, const char* value) {
   return result;
 }
 
-void Printer::doPersist() { PersistentDeviceLoader::getInstance()->savePrinter(getTransportString()); }
+void Printer::doPersist() {
+  PersistentDeviceLoader::logStoreFailure("Printer::doPersist()",
+                                          PersistentDeviceLoader::getInstance()->savePrinter(getTransportString()));
+}
 
-void Printer::doUpdate() { PersistentDeviceLoader::getInstance()->updatePrinter(getTransportString()); }
+void Printer::doUpdate() {
+  PersistentDeviceLoader::logStoreFailure("Printer::doUpdate()",
+                                          PersistentDeviceLoader::getInstance()->updatePrinter(getTransportString()));
+}
 
 DWORD Printer::doOpen() { return 1; }
 

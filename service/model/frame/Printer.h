@@ -22,40 +22,40 @@ class Printer : public Device {
 
   // Carried to the device through the "configuration" connection; taken
   // into the transport string and persisted only when the device accepted.
-  DWORD doSetByteArray(const char* key, const Data& value) override;
-  DWORD doSetLong(const char* key, LONG value) override;
-  DWORD doSetString(const char* key, const char* value) override;
+  [[nodiscard]] DWORD doSetByteArray(const char* key, const Data& value) override;
+  [[nodiscard]] DWORD doSetLong(const char* key, LONG value) override;
+  [[nodiscard]] DWORD doSetString(const char* key, const char* value) override;
   // The record goes to the printer store of the persistence store as is.
   void doPersist() override;
   // The record is merged with the stored one (port name and true end of job
   // of the stored record stay).
   void doUpdate() override;
-  DWORD doOpen() override;
-  DWORD doClose() override;
+  [[nodiscard]] DWORD doOpen() override;
+  [[nodiscard]] DWORD doClose() override;
 
-  virtual DWORD doStartJob(const PrintJobInfo& job);
+  [[nodiscard]] virtual DWORD doStartJob(const PrintJobInfo& job);
   // Print data of the job. The print connection consumes from the front of
   // the data the bytes that went to the device and sets the transferred
   // count to their number; the unread rest did not go out. No layer above
   // the connection consumes again: a caller that writes the rest writes
   // what is left unread (the print writer) or what the count says (a
   // client's buffer).
-  virtual DWORD doPrint(Data& data);
+  [[nodiscard]] virtual DWORD doPrint(Data& data);
   // The entry of the print writer's queued data: doPrint here (the same
   // contract).
-  virtual DWORD writePrintData(Data& data);
-  virtual DWORD doEndJob();
-  virtual DWORD doCancelPrint();
-  virtual DWORD doExchangeNpa(Data& request, Data& reply);
-  virtual DWORD doGetCache(Data& cache);
-  virtual DWORD doRegisterForAlerts(const AlertClient& client);
-  virtual DWORD doUnregisterForAlerts(DWORD clientId);
-  virtual DWORD doRegisterForNotifications(const NotificationClient& client);
-  virtual DWORD doUnregisterForNotifications(DWORD clientId);
+  [[nodiscard]] virtual DWORD writePrintData(Data& data);
+  [[nodiscard]] virtual DWORD doEndJob();
+  [[nodiscard]] virtual DWORD doCancelPrint();
+  [[nodiscard]] virtual DWORD doExchangeNpa(Data& request, Data& reply);
+  [[nodiscard]] virtual DWORD doGetCache(Data& cache);
+  [[nodiscard]] virtual DWORD doRegisterForAlerts(const AlertClient& client);
+  [[nodiscard]] virtual DWORD doUnregisterForAlerts(DWORD clientId);
+  [[nodiscard]] virtual DWORD doRegisterForNotifications(const NotificationClient& client);
+  [[nodiscard]] virtual DWORD doUnregisterForNotifications(DWORD clientId);
   // The device's transport connection for the channel (never null).
   virtual LinkedComponent* doGetConnection(std::string connectionName);
   virtual DWORD releaseConnection(LinkedComponent* connection);
-  virtual DWORD doGetCurrentState(LONG& state) = 0;
+  [[nodiscard]] virtual DWORD doGetCurrentState(LONG& state) = 0;
   // True for a result of the printer's connection that says the device is
   // no longer there: its path has left the system, its transfers fail, it
   // is not connected. Retrying cannot help until the device is found again,
@@ -74,7 +74,7 @@ class Printer : public Device {
   void setCache(const Data& value) { cache = value; }
 
  private:
-  DWORD writeProperty(const char* key, std::string changedText);
+  [[nodiscard]] DWORD writeProperty(const char* key, std::string changedText);
 
   PrintJobInfo jobInfo;
   bool alertsRegistered = false;

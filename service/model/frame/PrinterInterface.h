@@ -26,22 +26,22 @@ class PrinterInterface : public DeviceInterface {
   // The process's interface bound to no printer.
   static PrinterInterface& getUnbound();
 
-  DWORD cancelPrint(DWORD clientId);
+  [[nodiscard]] DWORD cancelPrint(DWORD clientId);
   // On the client's last close, a job it owns is cancelled and ended first.
-  DWORD close(DWORD clientId);
-  DWORD endJob(DWORD clientId);
-  DWORD exchangeNpa(DWORD clientId, Data& request, Data& reply);
-  DWORD getCache(DWORD clientId, Data& cache);
-  DWORD getCurrentState(LONG& state);
-  DWORD open(DWORD clientId);
-  DWORD write(DWORD clientId, Data& data);
-  DWORD registerForAlerts(const AlertClient& client);
-  DWORD registerForNotifications(const NotificationClient& client);
-  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
-  DWORD setLong(DWORD clientId, const char* key, LONG value);
-  DWORD setString(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] DWORD close(DWORD clientId);
+  [[nodiscard]] DWORD endJob(DWORD clientId);
+  [[nodiscard]] DWORD exchangeNpa(DWORD clientId, Data& request, Data& reply);
+  [[nodiscard]] DWORD getCache(DWORD clientId, Data& cache);
+  [[nodiscard]] DWORD getCurrentState(LONG& state);
+  [[nodiscard]] DWORD open(DWORD clientId);
+  [[nodiscard]] DWORD write(DWORD clientId, Data& data);
+  [[nodiscard]] DWORD registerForAlerts(const AlertClient& client);
+  [[nodiscard]] DWORD registerForNotifications(const NotificationClient& client);
+  [[nodiscard]] DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] DWORD setLong(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] DWORD setString(DWORD clientId, const char* key, const char* value);
   DWORD setTransportString(const std::string& text);
-  DWORD startJob(DWORD clientId, const PrintJobInfo& job);
+  [[nodiscard]] DWORD startJob(DWORD clientId, const PrintJobInfo& job);
   DWORD unregisterForAlerts(DWORD clientId);
   DWORD unregisterForNotifications(DWORD clientId);
 
@@ -51,21 +51,21 @@ class PrinterInterface : public DeviceInterface {
   // Takes the printer over.
   void bind(Printer* printer);
 
-  virtual DWORD cancelPrintImpl(DWORD clientId);
-  virtual DWORD closeImpl(DWORD clientId);
-  virtual DWORD endJobImpl(DWORD clientId);
-  virtual DWORD exchangeNpaImpl(DWORD clientId, Data& request, Data& reply);
-  virtual DWORD getCacheImpl(DWORD clientId, Data& cache);
-  virtual DWORD getCurrentStateImpl(LONG& state);
-  virtual DWORD openImpl(DWORD clientId);
-  virtual DWORD writeImpl(DWORD clientId, Data& data);
-  virtual DWORD registerForAlertsImpl(const AlertClient& client);
-  virtual DWORD registerForNotificationsImpl(const NotificationClient& client);
-  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual DWORD setTransportStringImpl(const std::string& text);
-  virtual DWORD startJobImpl(DWORD clientId, const PrintJobInfo& job);
+  [[nodiscard]] virtual DWORD cancelPrintImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD closeImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD endJobImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD exchangeNpaImpl(DWORD clientId, Data& request, Data& reply);
+  [[nodiscard]] virtual DWORD getCacheImpl(DWORD clientId, Data& cache);
+  [[nodiscard]] virtual DWORD getCurrentStateImpl(LONG& state);
+  [[nodiscard]] virtual DWORD openImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD writeImpl(DWORD clientId, Data& data);
+  [[nodiscard]] virtual DWORD registerForAlertsImpl(const AlertClient& client);
+  [[nodiscard]] virtual DWORD registerForNotificationsImpl(const NotificationClient& client);
+  [[nodiscard]] virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] virtual DWORD setTransportStringImpl(const std::string& text);
+  [[nodiscard]] virtual DWORD startJobImpl(DWORD clientId, const PrintJobInfo& job);
   virtual DWORD unregisterForAlertsImpl(DWORD clientId);
   virtual DWORD unregisterForNotificationsImpl(DWORD clientId);
 

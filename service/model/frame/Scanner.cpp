@@ -9,7 +9,10 @@ Scanner::Scanner() = default;
 
 Scanner::~Scanner() = default;
 
-void Scanner::doUpdate() { PersistentDeviceLoader::getInstance()->updateScanner(getTransportString()); }
+void Scanner::doUpdate() {
+  PersistentDeviceLoader::logStoreFailure("Scanner::doUpdate()",
+                                          PersistentDeviceLoader::getInstance()->updateScanner(getTransportString()));
+}
 
 DWORD Scanner::doOpen() { return 1; }
 

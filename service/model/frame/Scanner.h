@@ -16,21 +16,21 @@ class Scanner : public Device {
 
   // The record goes to the scanner store of the persistence store.
   void doUpdate() override;
-  DWORD doOpen() override;
-  DWORD doClose() override;
+  [[nodiscard]] DWORD doOpen() override;
+  [[nodiscard]] DWORD doClose() override;
 
-  virtual DWORD doStartJob(DWORD clientId, const char* parameters);
-  virtual DWORD doEndJob(DWORD clientId);
-  virtual DWORD doCancelJob(DWORD clientId);
-  virtual DWORD doExchangeData(DWORD clientId, Data& request, Data& reply);
-  virtual DWORD doExchangeData(DWORD clientId, Data& data);
-  virtual DWORD doRegisterForAsyncData(const AlertClient& client);
-  virtual DWORD doUnregisterForAsyncData(DWORD clientId);
+  [[nodiscard]] virtual DWORD doStartJob(DWORD clientId, const char* parameters);
+  [[nodiscard]] virtual DWORD doEndJob(DWORD clientId);
+  [[nodiscard]] virtual DWORD doCancelJob(DWORD clientId);
+  [[nodiscard]] virtual DWORD doExchangeData(DWORD clientId, Data& request, Data& reply);
+  [[nodiscard]] virtual DWORD doExchangeData(DWORD clientId, Data& data);
+  [[nodiscard]] virtual DWORD doRegisterForAsyncData(const AlertClient& client);
+  [[nodiscard]] virtual DWORD doUnregisterForAsyncData(DWORD clientId);
   virtual LinkedComponent* doGetConnection(const std::string& connectionName);
   virtual DWORD releaseConnection(LinkedComponent* connection);
   // Raises the counter only when up is exactly 1, lowers it otherwise.
   virtual int changeCount(LockedCounter& counter, int up);
-  virtual DWORD doGetCurrentState(LONG& state);
+  [[nodiscard]] virtual DWORD doGetCurrentState(LONG& state);
 
   LinkedComponent* getConnection(const std::string& connectionName) { return doGetConnection(connectionName); }
 };

@@ -20,41 +20,41 @@ class ScannerInterface : public DeviceInterface {
 
   static ScannerInterface& getUnbound();
 
-  DWORD open(DWORD clientId);
+  [[nodiscard]] DWORD open(DWORD clientId);
   // No job is ended on the last close.
-  DWORD close(DWORD clientId);
-  DWORD startJob(DWORD clientId, const char* parameters);
-  DWORD endJob(DWORD clientId);
-  DWORD cancelJob(DWORD clientId);
-  DWORD exchangeData(DWORD clientId, Data& request, Data& reply);
-  DWORD exchangeData(DWORD clientId, Data& data);
-  DWORD registerForAsyncData(const AlertClient& client);
+  [[nodiscard]] DWORD close(DWORD clientId);
+  [[nodiscard]] DWORD startJob(DWORD clientId, const char* parameters);
+  [[nodiscard]] DWORD endJob(DWORD clientId);
+  [[nodiscard]] DWORD cancelJob(DWORD clientId);
+  [[nodiscard]] DWORD exchangeData(DWORD clientId, Data& request, Data& reply);
+  [[nodiscard]] DWORD exchangeData(DWORD clientId, Data& data);
+  [[nodiscard]] DWORD registerForAsyncData(const AlertClient& client);
   DWORD unregisterForAsyncData(DWORD clientId);
-  DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
-  DWORD setLong(DWORD clientId, const char* key, LONG value);
-  DWORD setString(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] DWORD setByteArray(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] DWORD setLong(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] DWORD setString(DWORD clientId, const char* key, const char* value);
   DWORD setTransportString(const std::string& text);
-  DWORD getCurrentState(LONG& state);
+  [[nodiscard]] DWORD getCurrentState(LONG& state);
 
   Scanner* getScanner() const { return device; }
 
  protected:
   void bind(Scanner* scanner);
 
-  virtual DWORD openImpl(DWORD clientId);
-  virtual DWORD closeImpl(DWORD clientId);
-  virtual DWORD startJobImpl(DWORD clientId, const char* parameters);
-  virtual DWORD endJobImpl(DWORD clientId);
-  virtual DWORD cancelJobImpl(DWORD clientId);
-  virtual DWORD exchangeDataImpl(DWORD clientId, Data& request, Data& reply);
-  virtual DWORD exchangeDataImpl(DWORD clientId, Data& data);
-  virtual DWORD registerForAsyncDataImpl(const AlertClient& client);
+  [[nodiscard]] virtual DWORD openImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD closeImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD startJobImpl(DWORD clientId, const char* parameters);
+  [[nodiscard]] virtual DWORD endJobImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD cancelJobImpl(DWORD clientId);
+  [[nodiscard]] virtual DWORD exchangeDataImpl(DWORD clientId, Data& request, Data& reply);
+  [[nodiscard]] virtual DWORD exchangeDataImpl(DWORD clientId, Data& data);
+  [[nodiscard]] virtual DWORD registerForAsyncDataImpl(const AlertClient& client);
   virtual DWORD unregisterForAsyncDataImpl(DWORD clientId);
-  virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
-  virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
-  virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
-  virtual DWORD setTransportStringImpl(const std::string& text);
-  virtual DWORD getCurrentStateImpl(LONG& state);
+  [[nodiscard]] virtual DWORD setByteArrayImpl(DWORD clientId, const char* key, const Data& value);
+  [[nodiscard]] virtual DWORD setLongImpl(DWORD clientId, const char* key, LONG value);
+  [[nodiscard]] virtual DWORD setStringImpl(DWORD clientId, const char* key, const char* value);
+  [[nodiscard]] virtual DWORD setTransportStringImpl(const std::string& text);
+  [[nodiscard]] virtual DWORD getCurrentStateImpl(LONG& state);
 
  private:
   Scanner* device = nullptr;

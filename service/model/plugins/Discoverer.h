@@ -18,13 +18,13 @@ class Discoverer : public Subject {
   std::string getName() const;
 
   // Runs a discovery with the given parameters: 1 here.
-  virtual DWORD doDiscover(const std::string& parameters);
+  [[nodiscard]] virtual DWORD doDiscover(const std::string& parameters);
   // Finds one known device again: 0 here (nothing done).
-  virtual DWORD doDiscoverSpecific(const std::string& transportString);
+  [[nodiscard]] virtual DWORD doDiscoverSpecific(const std::string& transportString);
   // The transport's discovery defaults: 1 here (buffer and needed untouched).
-  virtual DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed);
+  [[nodiscard]] virtual DWORD doGetDiscoveryDefaults(char* buffer, DWORD size, DWORD* needed);
   // 1 here.
-  virtual DWORD doSetDiscoveryDefaults(const std::string& defaults);
+  [[nodiscard]] virtual DWORD doSetDiscoveryDefaults(const std::string& defaults);
   // Whether this discoverer finds devices of the kind ("CpdPrinter" ...):
   // false here.
   virtual bool acceptsDeviceKind(const std::string& kind);

@@ -19,10 +19,10 @@ class DiscoveryManager : public Observer {
   ~DiscoveryManager() override;
 
   // The discoverer's result.
-  DWORD discover(std::string transportName, std::string parameters);
+  [[nodiscard]] DWORD discover(std::string transportName, std::string parameters);
   // The property reader's error when the text names no transport, else the
   // discoverer's result.
-  DWORD discoverSpecific(std::string transportString);
+  [[nodiscard]] DWORD discoverSpecific(std::string transportString);
 
   using Observer::doUpdate;
   // A device found by the discoverer, on the thread that runs the discovery.

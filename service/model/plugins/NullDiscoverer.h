@@ -9,6 +9,6 @@ class NullDiscoverer : public Discoverer {
   NullDiscoverer();
   ~NullDiscoverer() override;
 
-  DWORD doDiscover(const std::string& parameters) override;
-  DWORD doDiscoverSpecific(const std::string& transportString) override;
+  [[nodiscard]] DWORD doDiscover(const std::string& parameters) override;
+  [[nodiscard]] DWORD doDiscoverSpecific(const std::string& transportString) override;
 };

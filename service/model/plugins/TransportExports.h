@@ -10,14 +10,14 @@ class Discoverer;
 class VisitorManager;
 
 extern "C" {
-DWORD TransportInitialize();
-DWORD TransportUninitialize();
+[[nodiscard]] DWORD TransportInitialize();
+[[nodiscard]] DWORD TransportUninitialize();
 // The plug-in's name and its description: 0, or ERROR_INSUFFICIENT_BUFFER
 // with the size needed.
-DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
-DWORD TransportInstall();
-DWORD TransportUninstall();
+[[nodiscard]] DWORD TransportGetName(char* buffer, DWORD size, DWORD* needed);
+[[nodiscard]] DWORD TransportGetInfo(char* buffer, DWORD size, DWORD* needed);
+[[nodiscard]] DWORD TransportInstall();
+[[nodiscard]] DWORD TransportUninstall();
 ConnectionManager* TransportGetConnectionManager();
 VisitorManager* TransportGetVisitorManager();
 Discoverer* TransportGetDiscoverer();

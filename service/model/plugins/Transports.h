@@ -57,20 +57,20 @@ class Transports {
   Discoverer* getDiscoverer(std::string transportName);
 
   // The plug-in's own transport name and kind word.
-  DWORD getTransportInfo(const std::string& moduleFile, std::string& transportName, std::string& transportKind);
+  [[nodiscard]] DWORD getTransportInfo(const std::string& moduleFile, std::string& transportName, std::string& transportKind);
   // Registers the module in the list of its kind: 0, the info error, or 87.
-  DWORD addTransport(const std::string& moduleFile);
+  [[nodiscard]] DWORD addTransport(const std::string& moduleFile);
   // Runs the registered plug-in's install and a discovery of it.
-  DWORD installTransport(const std::string& moduleFile);
+  [[nodiscard]] DWORD installTransport(const std::string& moduleFile);
   // By transport name or module file: unregisters and unloads.
-  DWORD removeTransport(const std::string& nameOrModuleFile);
+  [[nodiscard]] DWORD removeTransport(const std::string& nameOrModuleFile);
   void installRegisteredTransports();
   void uninstallRegisteredTransports();
 
   // 0 when the module file name may be loaded; 87 for a name with a folder
   // or drive part (or none at all), 126 when the file is not in the
   // program's folder. A refusal is logged.
-  static DWORD checkModuleFile(const std::string& moduleFile);
+  [[nodiscard]] static DWORD checkModuleFile(const std::string& moduleFile);
 
   static constexpr const char* kLocalKey = "Transports\\Local";
   static constexpr const char* kNetworkKey = "Transports\\Network";

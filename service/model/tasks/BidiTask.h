@@ -16,9 +16,9 @@ class BidiTask : public Task, public Observer {
   BidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply);
   ~BidiTask() override;
 
-  DWORD doExecute() override;
+  [[nodiscard]] DWORD doExecute() override;
   // The worker thread's body.
-  DWORD runMethod();
+  [[nodiscard]] DWORD runMethod();
   using Observer::doUpdate;
   // On the transport's reader thread.
   void doUpdate(Data& packet) override;

@@ -15,9 +15,9 @@ class GenericBidiTask : public Task, public Observer {
                   const std::string& visitorName);
   ~GenericBidiTask() override;
 
-  DWORD doExecute() override;
+  [[nodiscard]] DWORD doExecute() override;
   // The worker thread's body.
-  DWORD runMethod();
+  [[nodiscard]] DWORD runMethod();
 
  protected:
   Data* request;

@@ -25,12 +25,12 @@ class NotificationTask : public Task {
   ~NotificationTask() override;
 
   // A second registration of the client id replaces the first: 0.
-  DWORD registerClient(const NotificationClient& client);
+  [[nodiscard]] DWORD registerClient(const NotificationClient& client);
   // 0 when the client was registered, 1 when it was not.
   DWORD unregisterClient(DWORD clientId);
   void notify(const Notification& notification);
 
-  DWORD getHandle() const { return handle; }
+  [[nodiscard]] DWORD getHandle() const { return handle; }
 
  private:
   std::map<DWORD, NotificationClient> clients;

@@ -16,7 +16,7 @@ class SetPropertyTask : public Task {
   ~SetPropertyTask() override;
 
   // The visitor's result.
-  DWORD doExecute() override;
+  [[nodiscard]] DWORD doExecute() override;
 
  private:
   Device* device;

@@ -10,7 +10,7 @@ class StartNpaModeTask : public Task {
   StartNpaModeTask(Device* device, LinkedComponent* connection);
   ~StartNpaModeTask() override;
 
-  DWORD doExecute() override;
+  [[nodiscard]] DWORD doExecute() override;
 
  private:
   Device* device;

@@ -19,11 +19,11 @@ class Task {
   virtual ~Task() = 0;
 
   // 1 here.
-  virtual DWORD doExecute();
+  [[nodiscard]] virtual DWORD doExecute();
 
  protected:
   // Runs the named visitor of the device's transport on the connection: the
   // visitor is given the data (may be null) and the device, the connection
   // accepts it, and it goes back to its manager. The visitor's result.
-  static DWORD runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data);
+  [[nodiscard]] static DWORD runVisitor(Device* device, LinkedComponent* connection, const std::string& visitorName, Data* data);
 };

@@ -9,7 +9,7 @@
 class ThreadRunnable : public Runnable {
  public:
   ~ThreadRunnable() override = default;
-  DWORD run() override = 0;
+  [[nodiscard]] DWORD run() override = 0;
 };
 
 template <class Object>
@@ -19,7 +19,7 @@ class MethodRunnable : public ThreadRunnable {
 
   MethodRunnable(Object* object, Method method) : object(object), method(method) {}
 
-  DWORD run() override { return (object->*method)(); }
+  [[nodiscard]] DWORD run() override { return (object->*method)(); }
 
  private:
   Object* object;
@@ -29,7 +29,7 @@ class MethodRunnable : public ThreadRunnable {
 // Runs object->method() on a new thread and waits, without a time limit,
 // for it to end; its result.
 template <class Object>
-DWORD runOnWorkerThread(Object* object, typename MethodRunnable<Object>::Method method) {
+[[nodiscard]] DWORD runOnWorkerThread(Object* object, typename MethodRunnable<Object>::Method method) {
   MethodRunnable<Object> runnable(object, method);
   Thread thread(&runnable);
   thread.startAndWait();

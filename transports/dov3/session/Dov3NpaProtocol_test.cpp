@@ -136,7 +136,9 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
       lose = false;
     };
     if (!c.lostUnderRequest) npa.onConnectionLost();
-    if (!c.lostUnderRequest && c.reopened) npa.open();
+    if (!c.lostUnderRequest && c.reopened) {
+      EXPECT_EQ(npa.open(), 0u) << c.name;
+    }
     if (c.overAfterLoss) npa.setJobEnding(false);
     const Bytes& firstRequest = c.lostUnderRequest ? kQuery : kNotice;
     Data first(firstRequest.data(), static_cast<int>(firstRequest.size()));
@@ -144,7 +146,9 @@ TEST(Dov3NpaProtocolTest, ALossWhileAJobIsEndingFailsOneRequestAsTheDeviceGone) 
     EXPECT_EQ(npa.exchange(first), c.first) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(Dov3NpaProtocol::getNpaTimeout()))
         << c.name << ": the loss ends the wait";
-    if (c.lostUnderRequest && c.reopened) npa.open();
+    if (c.lostUnderRequest && c.reopened) {
+      EXPECT_EQ(npa.open(), 0u) << c.name;
+    }
     Data second(kNotice.data(), static_cast<int>(kNotice.size()));
     EXPECT_EQ(npa.exchange(second), c.second) << c.name;
     EXPECT_EQ(lower.written().size(), c.writes) << c.name;

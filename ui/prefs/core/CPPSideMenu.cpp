@@ -4,21 +4,32 @@
 #include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/prefs/core/PPTaskDialogs.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 
 namespace {
 
-constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_INK, IDC_SIDE_ORDER, IDC_SIDE_TOOLBOX, IDC_SIDE_AUTOMEDIA};
-constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_INK, IDS_SIDE_ORDER, IDS_SIDE_TOOLBOX, IDS_SIDE_AUTOMEDIA};
+constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_ADVANCED_COLOR, IDC_SIDE_BOOKLET, IDC_SIDE_INK,
+                                                IDC_SIDE_ORDER,          IDC_SIDE_TOOLBOX, IDC_SIDE_AUTOMEDIA};
+constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_ADVANCED_COLOR, IDS_SIDE_BOOKLET, IDS_SIDE_INK,
+                                                  IDS_SIDE_ORDER,          IDS_SIDE_TOOLBOX, IDS_SIDE_AUTOMEDIA};
 // A port that reaches no device: the status program has nothing to show.
 constexpr LONG kPortWithoutDevice = 10;
+
+// The booklet's instruction sheet cannot be printed on these ports, nor on
+// one without a device.
+bool bookletOffered(LONG portType) {
+  return portType != 5 && portType != 6 && portType != 7 && portType != kPortWithoutDevice;
+}
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPPSideMenu, CDropDownMenu)
 ON_CONTROL_RANGE(STN_CLICKED, IDC_SIDE_INK, IDC_SIDE_TOOLBOX, OnItem)
 ON_CONTROL(STN_CLICKED, IDC_SIDE_AUTOMEDIA, RunAutoMediaDialog)
+ON_CONTROL(STN_CLICKED, IDC_SIDE_ADVANCED_COLOR, RunAdvancedColor)
+ON_CONTROL(STN_CLICKED, IDC_SIDE_BOOKLET, RunBookletOptions)
 END_MESSAGE_MAP()
 
 void CPPSideMenu::SetOwner(PPDevModeManager* manager, CPPMainSheet* dialog, LONG autoMediaDefault, int pageIndex,
@@ -41,7 +52,11 @@ BOOL CPPSideMenu::OnInitDialog() {
     CString text;
     text.LoadString(kItemTexts[i]);
     m_items[i].SetWindowText(text);
-    m_items[i].EnableWindow(device);
+    // The colour settings need no device; the booklet's need a port that
+    // prints its instruction sheet.
+    const UINT id = kItemIds[i];
+    m_items[i].EnableWindow(id == IDC_SIDE_ADVANCED_COLOR ||
+                            (id == IDC_SIDE_BOOKLET ? bookletOffered(portType) : device));
     AddLetter(text, kItemIds[i]);
   }
   // Paper calibration is offered only by editions that have it, and only on
@@ -66,8 +81,20 @@ BOOL CPPSideMenu::OnInitDialog() {
 
 void CPPSideMenu::RunEntry(int index) {
   if (!m_items[index].IsWindowEnabled()) return;
-  if (kItemIds[index] == IDC_SIDE_AUTOMEDIA) RunAutoMediaDialog();
-  else OnItem(kItemIds[index]);
+  switch (kItemIds[index]) {
+    case IDC_SIDE_AUTOMEDIA:
+      RunAutoMediaDialog();
+      break;
+    case IDC_SIDE_ADVANCED_COLOR:
+      RunAdvancedColor();
+      break;
+    case IDC_SIDE_BOOKLET:
+      RunBookletOptions();
+      break;
+    default:
+      OnItem(kItemIds[index]);
+      break;
+  }
 }
 
 bool CPPSideMenu::OnMenuKey(UINT key) {
@@ -96,4 +123,14 @@ void CPPSideMenu::RunAutoMediaDialog() {
   CAutoMediaDlg dialog;
   dialog.SetOwner(m_pManager, m_lAutoMediaDefault, m_nPageIndex, m_pMainDialog, m_mediaArea);
   dialog.DoModal();
+}
+
+void CPPSideMenu::RunAdvancedColor() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_SIDE_ADVANCED_COLOR, *m_pManager, m_pMainDialog);
+}
+
+void CPPSideMenu::RunBookletOptions() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_SIDE_BOOKLET, *m_pManager, m_pMainDialog);
 }

@@ -1,5 +1,5 @@
 // The side menu that drops down under the main dialog's third menu button:
-// the status program's ink-levels, ordering and toolbox pages, the automatic
+// the advanced colour and booklet options dialogs, the status program's ink-levels, ordering and toolbox pages, the automatic
 // media dialog (on editions that offer paper calibration) and a close
 // button. Choosing an item closes the menu, then starts the status program
 // for this printer or runs the dialog. The arrow keys, Enter and Space walk
@@ -17,7 +17,7 @@ class PPDevModeManager;
 
 class CPPSideMenu : public CDropDownMenu {
  public:
-  static constexpr int kItems = 4;
+  static constexpr int kItems = 6;
 
   // Given at every opening: what the automatic media dialog needs of the
   // main dialog (its automatic media value, the page it shows and the area
@@ -38,6 +38,8 @@ class CPPSideMenu : public CDropDownMenu {
   void RunEntry(int index) override;
   bool OnMenuKey(UINT key) override;
   void RunAutoMediaDialog();
+  void RunAdvancedColor();
+  void RunBookletOptions();
 
   PPDevModeManager* m_pManager = nullptr;
   CPPMainSheet* m_pMainDialog = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/prefs/core/CEnvelopeDlg.h"
 #include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPTaskDialogs.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/util/SharedConstants.h"
@@ -19,6 +20,13 @@ BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
 ON_CONTROL(STN_CLICKED, IDC_WANT_ENVELOPE, OnEnvelopeEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_QUALITY, OnQualityEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_PHOTO, OnPhotoEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_BANNER, OnBannerEntry)
+ON_COMMAND(IDC_WANT_SAVE_PAPER, OnSavePaperEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_TWO_SIDED, OnTwoSidedEntry)
+ON_COMMAND(IDC_WANT_TWO_SIDED_ICON, OnTwoSidedEntry)
+ON_CONTROL(STN_CLICKED, IDC_WANT_MULTI_PAGE, OnMultiPageEntry)
+ON_COMMAND(IDC_WANT_MULTI_PAGE_ICON, OnMultiPageEntry)
 ON_BN_CLICKED(IDC_WANT_SHOW_AT_START, OnShowAtStart)
 END_MESSAGE_MAP()
 
@@ -39,14 +47,25 @@ BOOL CWantToMenu::OnInitDialog() {
   };
   m_items[0].SubclassDlgItem(IDC_WANT_ENVELOPE, this);
   m_items[1].SubclassDlgItem(IDC_WANT_QUALITY, this);
-  m_items[2].SubclassDlgItem(IDC_WANT_HELP, this);
+  m_items[2].SubclassDlgItem(IDC_WANT_PHOTO, this);
+  m_items[3].SubclassDlgItem(IDC_WANT_BANNER, this);
+  m_items[4].SubclassDlgItem(IDC_WANT_TWO_SIDED, this);
+  m_items[5].SubclassDlgItem(IDC_WANT_MULTI_PAGE, this);
+  m_items[6].SubclassDlgItem(IDC_WANT_HELP, this);
   caption(IDC_WANT_ENVELOPE, IDS_WANT_ENVELOPE);
   caption(IDC_WANT_QUALITY, IDS_WANT_QUALITY);
+  caption(IDC_WANT_PHOTO, IDS_WANT_PHOTO);
+  caption(IDC_WANT_BANNER, IDS_WANT_BANNER);
+  caption(IDC_WANT_TWO_SIDED, IDS_WANT_TWO_SIDED);
+  caption(IDC_WANT_MULTI_PAGE, IDS_WANT_MULTI_PAGE);
   caption(IDC_WANT_HELP, IDS_WANT_HELP);
   caption(IDC_WANT_SHOW_AT_START, IDS_WANT_SHOW_AT_START);
   caption(IDCANCEL, IDS_SIDE_CLOSE);
   m_bShowAtStart = m_pManager && m_pManager->Layout().GetSlot(kLayoutShowOnStartup) == 1;
   CheckDlgButton(IDC_WANT_SHOW_AT_START, m_bShowAtStart ? BST_CHECKED : BST_UNCHECKED);
+  const LONG port = m_pManager ? m_pManager->GetPortType() : 0;
+  if (port == 5 || port == 6 || port == 7 || port == 10)
+    if (CWnd* twoSided = GetDlgItem(IDC_WANT_TWO_SIDED)) twoSided->EnableWindow(FALSE);
   CString empty;
   empty.LoadString(IDS_EMPTY_SLOT);
   m_navigator.Init(empty);
@@ -67,7 +86,11 @@ BOOL CWantToMenu::PreTranslateMessage(MSG* message) {
 void CWantToMenu::RunEntry(int index) {
   if (index == 0) OnEnvelopeEntry();
   if (index == 1) OnQualityEntry();
-  if (index == 2) OnHelpEntry();
+  if (index == 2) OnPhotoEntry();
+  if (index == 3) OnBannerEntry();
+  if (index == 4) OnTwoSidedEntry();
+  if (index == 5) OnMultiPageEntry();
+  if (index == 6) OnHelpEntry();
 }
 
 bool CWantToMenu::OnMenuKey(UINT key) {
@@ -82,6 +105,18 @@ bool CWantToMenu::OnMenuKey(UINT key) {
       break;
     case IDC_WANT_QUALITY:
       OnQualityEntry();
+      break;
+    case IDC_WANT_PHOTO:
+      OnPhotoEntry();
+      break;
+    case IDC_WANT_BANNER:
+      OnBannerEntry();
+      break;
+    case IDC_WANT_TWO_SIDED:
+      OnTwoSidedEntry();
+      break;
+    case IDC_WANT_MULTI_PAGE:
+      OnMultiPageEntry();
       break;
     case IDC_WANT_SHOW_AT_START:
       OnShowAtStart();
@@ -104,6 +139,34 @@ void CWantToMenu::OnEnvelopeEntry() {
 void CWantToMenu::OnQualityEntry() {
   CloseForCommand();
   if (m_pMainDialog) m_pMainDialog->RunPrintQualityDialog();
+}
+
+void CWantToMenu::OnSavePaperEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_SAVE_PAPER, *m_pManager, m_pMainDialog);
+}
+
+// Ports that print on one side only cannot take the two-sided dialog; its
+// entry is disabled and its letter and icon do nothing.
+void CWantToMenu::OnTwoSidedEntry() {
+  if (CWnd* entry = GetDlgItem(IDC_WANT_TWO_SIDED); entry && !entry->IsWindowEnabled()) return;
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_TWO_SIDED, *m_pManager, m_pMainDialog);
+}
+
+void CWantToMenu::OnMultiPageEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_MULTI_PAGE, *m_pManager, m_pMainDialog);
+}
+
+void CWantToMenu::OnPhotoEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_PHOTO, *m_pManager, m_pMainDialog);
+}
+
+void CWantToMenu::OnBannerEntry() {
+  CloseForCommand();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_BANNER, *m_pManager, m_pMainDialog);
 }
 
 void CWantToMenu::OnHelpEntry() {

@@ -1,6 +1,7 @@
 // The task menu under the main dialog's first menu button. Of its tasks the
-// envelope dialog, the print quality dialog and help are offered while the
-// dialogs the others open are missing; the check box decides whether the menu opens by itself with the main dialog, a
+// envelope, print quality, photo, banner, two-sided and multi-page dialogs
+// and help are offered while the dialogs the others open are missing (the
+// paper-saving dialog has a command and no entry); the check box decides whether the menu opens by itself with the main dialog, a
 // setting the main dialog keeps on OK and forgets on Cancel. The
 // captions are walked by the arrow keys and chosen with Enter or Space, which
 // toggle the box instead while it has the focus; each text's letter chooses
@@ -15,7 +16,7 @@ class PPDevModeManager;
 
 class CWantToMenu : public CDropDownMenu {
  public:
-  static constexpr int kItems = 3;
+  static constexpr int kItems = 7;
 
   void Init(PPDevModeManager* manager, CPPMainSheet* dialog, CMenuButton* button);
 
@@ -25,6 +26,11 @@ class CWantToMenu : public CDropDownMenu {
   void OnEnvelopeEntry();
   void OnHelpEntry();
   void OnQualityEntry();
+  void OnSavePaperEntry();
+  void OnTwoSidedEntry();
+  void OnMultiPageEntry();
+  void OnPhotoEntry();
+  void OnBannerEntry();
   void OnShowAtStart();
   DECLARE_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/PrefsStrings.h"
+#include "ui/prefs/dialogs/TaskDialogs.h"
 #include "ui/prefs/layout/LayoutPropPage.h"
 #include "ui/prefs/pages/PrinterPages.h"
 
@@ -19,6 +20,8 @@ namespace {
 // The main dialog shows the pages of this library.
 [[maybe_unused]] const bool g_pagesInstalled = (PPPageHost::SetFactory(&PrinterPages::Make), true);
 [[maybe_unused]] const bool g_layoutInstalled = (PrinterPropSheet::SetLayoutPageMaker(&LayoutPropPage::Make), true);
+// Its menus open the task dialogs of this library.
+[[maybe_unused]] const bool g_taskDialogsInstalled = (InstallTaskDialogs(), true);
 
 // A failure inside an export is logged and the export returns its default.
 template <class Body>

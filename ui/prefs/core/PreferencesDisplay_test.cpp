@@ -1,6 +1,7 @@
 // The preferences window on a real (virtual) display: PPStart of the
 // library loaded by name shows the main dialog through the presenter with
-// its texts on the screen, and a click at the X server on OK ends the run
+// its texts on the screen, the task menu opens the two-sided printing
+// dialog there, and clicks at the X server on the OK buttons end the run
 // with the settings accepted. Its own program, since the presenter looks at
 // DISPLAY once per process.
 #include "driver/common/TzDevMode.h"
@@ -12,6 +13,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/prefs/dialogs/LayoutDialogsResources.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ using prefs::testing::PPDefaultGenDevModeFunction;
 using prefs::testing::PPStartFunction;
 using prefs::testing::PPVoidFunction;
 
-TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClickOnOk) {
+TEST(PreferencesDisplayTest, ThePreferencesWindowAndATaskDialogShowOnTheDisplayAndTakeClicksOnOk) {
   VirtualScreen screen(kWidth, kHeight);
   ASSERT_EQ(screen.failure(), "");
   auto& display = screen.display();
@@ -48,6 +50,7 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
   TZDEVMODE record{};
   defaults(&record);
   std::strcpy(record.dmPrinterFriendlyName, "Screen Printer");
+  record.dmDuplex = 1;
   PORTINFO port{};
   port.iPortType = 1;
   const PPDriverContext context{0, 0, 1};
@@ -66,6 +69,27 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     HWND okButton = ui.child(dialog, IDOK);
     ASSERT_TRUE(saved && tabs && okButton);
     EXPECT_TRUE(waitForTextsOnScreen(screen, dialog, {saved, tabs, okButton}, "prefs-main.png"));
+
+    // The task menu, which the demo edition opens at start, offers the
+    // two-sided dialog; it shows on the display. A failure on the way still
+    // lets the run end below.
+    HWND menu = ui.waitFor(Query::ofText("I Want To"));
+    HWND twoSided = nullptr;
+    if (menu && ui.waitUntil([&] { return ui.isVisible(menu); }) && ui.click(ui.child(menu, IDC_WANT_TWO_SIDED)))
+      twoSided = ui.waitFor(Query::ofText("Two-sided Printing"));
+    if (!twoSided) {
+      ADD_FAILURE() << "the task menu did not open the two-sided dialog";
+    } else {
+      HWND box = ui.child(twoSided, IDC_TS_TWO_SIDED);
+      HWND twoSidedOk = ui.child(twoSided, IDOK);
+      EXPECT_TRUE(waitForTextsOnScreen(screen, twoSided, {box, twoSidedOk}, "prefs-two-sided.png"));
+      display.clickOn(twoSidedOk);
+      if (!ui.waitUntilGone(twoSided)) {
+        ADD_FAILURE() << "the click on OK did not end the two-sided dialog";
+        PostMessageA(twoSided, WM_COMMAND, IDCANCEL, 0);
+        ui.waitUntilGone(twoSided);
+      }
+    }
     RECT ok{};
     GetWindowRect(ui.child(dialog, IDOK), &ok);
     display.clickAt(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
@@ -75,6 +99,7 @@ TEST(PreferencesDisplayTest, ThePreferencesWindowShowsOnTheDisplayAndTakesAClick
     }
   }
   EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmDuplex, 2);
   terminate();
   FreeLibrary(library);
 }

@@ -84,11 +84,25 @@
 #define IDC_WANT_SHOW_AT_START 5276
 #define IDS_WANT_HELP 45
 #define IDS_WANT_SHOW_AT_START 282
+// The task menu's paper-saving (a command without an entry), two-sided
+// printing and multi-page dialogs, by their entries' and icons' commands.
+#define IDC_WANT_SAVE_PAPER 5050
+#define IDC_WANT_TWO_SIDED 5054
+#define IDC_WANT_TWO_SIDED_ICON 5060
+#define IDS_WANT_TWO_SIDED 44
+#define IDC_WANT_MULTI_PAGE 5275
+#define IDC_WANT_MULTI_PAGE_ICON 5274
+#define IDS_WANT_MULTI_PAGE 283
 #define IDC_WANT_ENVELOPE 5052
 #define IDS_WANT_ENVELOPE 42
 // The print quality task: its command opens the print quality dialog.
 #define IDC_WANT_QUALITY 5049
 #define IDS_WANT_QUALITY 138
+// The task menu's photo and banner printing dialogs.
+#define IDC_WANT_PHOTO 5051
+#define IDS_WANT_PHOTO 41
+#define IDC_WANT_BANNER 5053
+#define IDS_WANT_BANNER 43
 
 // The envelope dialog: the size list, the orientation as radio buttons and
 // as pictures, the envelope's picture, three explaining panels.
@@ -128,6 +142,11 @@
 #define IDS_SIDE_CLOSE 164
 #define IDC_SIDE_AUTOMEDIA 5389
 #define IDS_SIDE_AUTOMEDIA 438
+// The side menu's advanced colour and booklet options dialogs.
+#define IDC_SIDE_ADVANCED_COLOR 5058
+#define IDC_SIDE_BOOKLET 5059
+#define IDS_SIDE_ADVANCED_COLOR 417
+#define IDS_SIDE_BOOKLET 439
 
 // The automatic media dialog: its switch, the status program's calibration
 // page, the explanation beside them.

@@ -12,9 +12,22 @@
 #include "ui/util/CPalette256.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CWizardSheet.h"
-#include "ui/utility/postinstall/PostInstallPages.h"
 
 #include <functional>
+
+class CAreYouSure;
+class CInstallBackendAutoAlignPage2;
+class CInstallBackendCartPage2;
+class CInstallBackendCongratsPage;
+class CInstallBackendPage1;
+class CInstallBackendPage2;
+class CInstallBackendPage3;
+class CInstallBackendPage4;
+class CInstallBackendPage5;
+class CInstallBackendPage5Connect;
+class CInstallBackendPhotoCartPage2;
+class CInstallBackendSingleCartPage2;
+class CSelectLanguage;
 
 class CInstallBackendWizardSheet : public CWizardSheet {
  public:
@@ -42,14 +55,12 @@ class CInstallBackendWizardSheet : public CWizardSheet {
   void AddLanguagePage();
 
   // The utility window's hooks: the slot that names the wizard, a modeless
-  // window (hidden for a suppressed wizard), the first page's saving of
-  // the job status defaults and the closing page's finish.
+  // window (hidden for a suppressed wizard) and the closing page's finish.
   template <class T>
   void Track(T*& slot) {
     m_forget = [&slot] { slot = nullptr; };
   }
   BOOL CreateModeless(bool visible = true);
-  void SaveJobStatusDefaults() { m_bJobStatusDefaultsSaved = TRUE; }
   void OnCheckChanged();
 
   // Installation media (the file tests of the whole wizard).
@@ -105,7 +116,6 @@ class CInstallBackendWizardSheet : public CWizardSheet {
   CDataRetriever m_DataRetriever;
   CRegistry m_Registry;
   HANDLE m_hInstallMutex = nullptr;
-  BOOL m_bJobStatusDefaultsSaved = FALSE;
 
  protected:
   void PostNcDestroy() override;

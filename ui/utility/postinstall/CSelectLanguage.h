@@ -1,18 +1,32 @@
 // The language page of the post-install wizard and the installer of the
-// additional applications. Other pages and the sheet use it without a
-// window: its check box then reads as not ticked and every language list
-// as empty, so each application takes the user-interface language.
+// additional applications. On the page the user chooses the language of
+// each additional application the media offer (and whether application 1
+// is installed at all); Install installs them and moves the wizard on.
+// Other pages and the sheet use the class without a window: its check box
+// then reads as not ticked and every language list as empty, so each
+// application takes the user-interface language.
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/utility/postinstall/PostInstallPages.h"
+#include "ui/utility/wizards/CSkinnedWizardPage.h"
 
-class CSelectLanguage : public CPostInstallPage {
+class CSelectLanguage : public CSkinnedWizardPage {
  public:
-  CSelectLanguage() = default;
+  DECLARE_DYNAMIC(CSelectLanguage)
+  static constexpr UINT kTemplate = 6479;
+  CSelectLanguage();
+  ~CSelectLanguage() override;
 
   void InstallBundledApplications();
   int AreAppsInstalled();
+
+  // The page: one list filled from the language folders below `lanDirPath`
+  // (the resource language selected when found), every list filled with
+  // every language (the topic-start mode), and the Install button enabled
+  // once every application that counts has its language.
+  void SearchDirectoryAndAddCombo(CComboBox* list, CString lanDirPath, int ocrMode);
+  void FillAllLanguages();
+  void UpdateInstallButton();
 
   // The language tables: a display name becomes its folder name in place
   // (other texts stay); a folder's LCID, OCR LCID and OCR language number
@@ -41,6 +55,25 @@ class CSelectLanguage : public CPostInstallPage {
   int m_nCD1Apps = 0;
   int m_nCD2Apps = 0;
 
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnInstallButton();
+  afx_msg void OnListChanged();
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
+
+  CButton m_chkApp1;
+  CGUIButton m_btnInstall;
+  CTransStaticBmp m_bmpBanner;
+  CTransStaticBmp m_bmpSteps;
+  CTransStaticBmp m_bmpFooter;
+  CTransStaticBmp m_bmpCorner;
+  transbkstatic m_Title;
+  transbkstatic m_Instruction;
+  transbkstatic m_Label[4];
+  CComboBox m_List[4];
+
  private:
   int InstallApp(int n);
   int RunVariant(int n, int variant);
@@ -50,8 +83,13 @@ class CSelectLanguage : public CPostInstallPage {
   bool AskForApplicationOneDisc();
   // Shows the progress window around the installer and waits for it.
   int RunInstaller(int n, const CString& commandLine, const CString& logText);
+  // Sets up the list of slot `n` (2 to 4) in the media mode.
+  void OfferApplication(int n, int ocrMode);
+  // Hides a slot's label and list.
+  void HideSlot(int n);
   // The page's choices; a page without a window has none: its check box
   // reads as not ticked and its lists as without a selection.
-  BOOL IsTicked() const { return FALSE; }
-  CString SelectedLanguage(int) const { return CString(); }
+  BOOL IsTicked() const;
+  CString SelectedLanguage(int n) const;
+  bool SlotReady(int n) const;
 };

@@ -71,13 +71,14 @@ class PostInstallLibraryTest : public ::testing::Test {
 };
 
 TEST_F(PostInstallLibraryTest, ATopicOpensTheWizardOnItsPageAndItsExitEndsTheSession) {
-  ASSERT_EQ(init(410), 1);
+  // Topic 416 opens on the alignment page.
+  ASSERT_EQ(init(416), 1);
   HWND wizard = ui.waitFor(Query::ofText("Printer software setup"));
   ASSERT_NE(wizard, nullptr);
   EXPECT_TRUE(postinstall::testing::InstallMutexHeld());
   EXPECT_EQ(postinstall::testing::InstallRunning(kPrinter), 1u);
   EXPECT_EQ(galleryPicture(wizard, "postinstall-wizard"), std::vector<std::string>{});
-  HWND exit = ui.find(Query::ofClass("Button").withText("Close").in(wizard));
+  HWND exit = ui.waitFor(Query().withId(6001).withText("Close").in(wizard));
   ASSERT_NE(exit, nullptr);
   ui.click(exit);
   ASSERT_TRUE(ui.waitUntilGone(wizard));

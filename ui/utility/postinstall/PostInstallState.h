@@ -20,6 +20,9 @@ struct PostInstallState {
   BOOL preloadedApps = FALSE;
   BOOL appAvailable[kApplicationCount + 1] = {};
   BOOL app1Preloaded = FALSE;
+  // The language page's slots that need no choice from the user: not
+  // offered, or their installer found on the media or preloaded.
+  BOOL appSettled[kApplicationCount + 1] = {};
   BOOL languageFolder[kApplicationCount + 1] = {};
   // The results of the application examined last.
   BOOL languageFolderResult = FALSE;

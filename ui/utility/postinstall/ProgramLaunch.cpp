@@ -186,4 +186,18 @@ DWORD ProgramWaitBound() { return g_waitBound; }
 void SetProgramWaitBound(DWORD milliseconds) { g_waitBound = milliseconds; }
 void CancelProgramWait() { SetEvent(CancelEvent()); }
 
+int StartProgram(const CString& program, const CString& argumentText, BOOL wait) {
+  g_XkuSpy.OutputData(CString("launch program file exe"));
+  g_XkuSpy.OutputData(program + argumentText);
+  ProgramCommand command;
+  command.program = static_cast<LPCSTR>(program);
+  command.arguments = platform::splitCommandLine("x " + std::string(static_cast<LPCSTR>(argumentText)));
+  command.arguments.erase(command.arguments.begin());
+  if (!LiesBelow(command.program, AllowedProgramFolders())) {
+    g_XkuSpy.OutputData(CString("Launch Program(): not in the product folder or on the media"));
+    return -1;
+  }
+  return Launch(command, wait != FALSE);
+}
+
 }  // namespace postinstall

@@ -42,6 +42,10 @@ bool SplitProgramLine(const std::string& line, ProgramCommand& command);
 // cannot be started.
 int Launch(const ProgramCommand& command, bool wait);
 
+// Starts the product's `program` (a full path) with the arguments of
+// `argumentText`, split as the program would split them, as Launch does.
+int StartProgram(const CString& program, const CString& argumentText, BOOL wait);
+
 // The longest a wait lasts (milliseconds).
 DWORD ProgramWaitBound();
 void SetProgramWaitBound(DWORD milliseconds);

@@ -16,22 +16,6 @@ using postinstall::IsZero;
 using postinstall::Option;
 using postinstall::ResourceString;
 
-// Starts `program` with the arguments of `argumentText` (split as the
-// program would split them).
-int StartProgram(const CString& program, const CString& argumentText, BOOL wait) {
-  g_XkuSpy.OutputData(CString("launch program file exe"));
-  g_XkuSpy.OutputData(program + argumentText);
-  postinstall::ProgramCommand command;
-  command.program = static_cast<LPCSTR>(program);
-  command.arguments = platform::splitCommandLine("x " + std::string(static_cast<LPCSTR>(argumentText)));
-  command.arguments.erase(command.arguments.begin());
-  if (!postinstall::LiesBelow(command.program, postinstall::AllowedProgramFolders())) {
-    g_XkuSpy.OutputData(CString("Launch Program(): not in the product folder or on the media"));
-    return -1;
-  }
-  return postinstall::Launch(command, wait != FALSE);
-}
-
 // Writes or deletes the install date of a reminder by its stored answer.
 void RecordReminder(LPCSTR reminderOption, LPCSTR timeOption) {
   CXKUTabDlg* window = theCXKUTabDlg;
@@ -78,22 +62,22 @@ void CInstallBackendWizardSheet::ExitInstallBackendWizard(BOOL bPlaceIcon, BOOL 
   if (bLastPage && (center || launchPad)) {
     if (bPlaceIcon) PlaceDesktopIcons(center, launchPad);
     if (center) {
-      if (appSearch && searchAllowed) StartProgram(GetCenterPath(), searchParameter, TRUE);
-      else if (!appSearch && bLaunchApp) StartProgram(GetCenterPath(), CString(), FALSE);
+      if (appSearch && searchAllowed) postinstall::StartProgram(GetCenterPath(), searchParameter, TRUE);
+      else if (!appSearch && bLaunchApp) postinstall::StartProgram(GetCenterPath(), CString(), FALSE);
     }
-    if (launchPad && bLaunchApp && launchPadOption) StartProgram(GetLaunchPadPath(), CString(), FALSE);
+    if (launchPad && bLaunchApp && launchPadOption) postinstall::StartProgram(GetLaunchPadPath(), CString(), FALSE);
   }
   if (!bLastPage && (center || launchPad)) {
     if (iconsAllowed) PlaceDesktopIcons(center, launchPad);
     if (center) {
       if (appSearch) {
-        if (searchAllowed) StartProgram(GetCenterPath(), searchParameter, FALSE);
+        if (searchAllowed) postinstall::StartProgram(GetCenterPath(), searchParameter, FALSE);
       } else if (PreloadAllows("IDO_PRELOAD_KEY_LAUNCHAIO")) {
-        StartProgram(GetCenterPath(), CString(), FALSE);
+        postinstall::StartProgram(GetCenterPath(), CString(), FALSE);
       }
     }
     if (launchPad && launchPadOption && PreloadAllows("IDO_PRELOAD_KEY_LAUNCHTHELAUNCHPAD"))
-      StartProgram(GetLaunchPadPath(), CString(), FALSE);
+      postinstall::StartProgram(GetLaunchPadPath(), CString(), FALSE);
   }
   if (!bLastPage) {
     RecordReminder("IDO_SHOWREGISTRATIONREMINDER_KEYNAME", "IDO_REGISTRATIONINSTALLTIME_KEYNAME");

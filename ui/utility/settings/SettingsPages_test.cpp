@@ -4,6 +4,7 @@
 // open, what the registry holds and which programs started are checked.
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
@@ -16,9 +17,11 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/testing/PrinterDouble.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/ink/testing/PageDriving.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -443,6 +446,89 @@ TEST_F(SettingsPagesTest, TurningTwoWayCommunicationOffAsksAndApplyStoresIt) {
   ASSERT_TRUE(ui.click(control(window, 6044)));
   EXPECT_TRUE(ui.waitUntilGone(window));
   EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
+}
+
+// Discard after a change keeps the stored setting and closes the window.
+TEST_F(SettingsPagesTest, DiscardAfterTurningTwoWayOffKeepsItOnAndCloses) {
+  port.iPortType = 1;
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.click(box));
+  HWND question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(window, 6045); }));
+  EXPECT_EQ(textOf(window, 6045), "Cancel");
+  ASSERT_TRUE(ui.click(control(window, 6045)));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 1u);
+}
+
+// Each footer button of the contact and advanced pages by the order-buttons
+// option: help opens the page's topic, order starts the edition's ordering
+// program by its path, close ends the session.
+TEST_F(SettingsPagesTest, EachFooterButtonOfTheSettingsPagesActsByTheOrderButtonsOption) {
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtdiro.exe", platform::testing::programFolder() + "/utility_program_recorder"));
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "UtilityProgramRecorder");
+  ASSERT_NE(ran, nullptr);
+  enum Action { kHelp, kOrder, kClose };
+  const struct {
+    int topic;
+    DWORD orderButtons;
+    int button;
+    Action action;
+  } cases[] = {
+      {kContactTopic, 0, 6043, kHelp},   {kContactTopic, 1, 6042, kHelp},   {kContactTopic, 1, 6043, kOrder},
+      {kContactTopic, 1, 6045, kClose},  {kAdvancedTopic, 0, 6042, kHelp},  {kAdvancedTopic, 1, 6045, kHelp},
+      {kAdvancedTopic, 1, 6042, kOrder}, {kAdvancedTopic, 1, 6044, kClose},
+  };
+  std::size_t orders = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.topic << " " << c.orderButtons << " " << c.button);
+    OptionLibrary edition(
+        "pnqtjswr.dll",
+        AdvancedEdition({number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
+                         text("IDO_XKU_EXECUTABLENAME_9X_PATH", "Nuvela"), text("IDO_DIRO_NT", "pnqtdiro.exe"),
+                         text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order /quiet")}));
+    HWND window = openOn(c.topic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return shows(window, c.button); }));
+    if (c.action == kOrder) {
+      EXPECT_EQ(textOf(window, c.button), "Order ink");
+    }
+    if (c.action == kClose) {
+      EXPECT_EQ(textOf(window, c.button), "Close");
+    }
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(ui.click(control(window, c.button)));
+    if (c.action == kHelp) {
+      const std::string topic = c.topic == kContactTopic ? "220" : "221";
+      EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp>main2 1 " + topic; }))
+          << ui::testing::lastHelpShown();
+    } else if (c.action == kOrder) {
+      ASSERT_EQ(WaitForSingleObject(ran, 20000), WAIT_OBJECT_0);
+      ++orders;
+    } else {
+      EXPECT_TRUE(ui.waitUntilGone(window));
+      EXPECT_TRUE(host.waitForCalls(before + 1));
+    }
+    if (c.action != kClose) {
+      EXPECT_TRUE(ui.isVisible(window));
+    }
+    terminate();
+  }
+  const auto runs = RecordedRuns();
+  ASSERT_EQ(runs.size(), orders);
+  for (const auto& run : runs) {
+    EXPECT_EQ(ProgramOf(run[0]), SystemFolder() + "\\Nuvela\\pnqtdiro.exe");
+    EXPECT_EQ(std::vector<std::string>(run.begin() + 1, run.end()), (std::vector<std::string>{"/order", "/quiet"}));
+  }
+  CloseHandle(ran);
 }
 
 // Web update starts the edition's program by its path with its arguments
@@ -964,7 +1050,8 @@ class RegistrationReminderTest : public SettingsPagesTest {
             text("IDO_SHOWCATSREMINDER_KEYNAME", "ShowCatsReminder"),
             text("IDO_CATSINSTALLTIME_KEYNAME", "CatsInstallTime"),
             text("IDO_CATS_HELPFILE", "pnqtcats.hlp"),
-            text("IDO_HELPFILEMAINWND", ">main2")};
+            text("IDO_HELPFILEMAINWND", ">main2"),
+            text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll")};
   }
   // A value of the printer key: its text or number, "<none>" when absent.
   static std::string Stored(const char* name) {
@@ -1112,6 +1199,218 @@ TEST_F(RegistrationReminderTest, TheUsageDataReminderRemembersTheChoiceWhenClose
     EXPECT_EQ(codes, (std::vector<std::int32_t>{8, 6})) << c.topic;
     EXPECT_EQ(Stored("ShowCatsReminder"), c.untick ? "0" : "1") << c.topic;
     EXPECT_EQ(Stored("CatsInstallTime"), c.untick ? "<none>" : Today()) << c.topic;
+    terminate();
+  }
+}
+
+// The usage-data wizard of topics 651 (welcome page) and 652 (thank-you
+// page), on a printer whose programme reminder counts from a stored date.
+class CatsWizardTest : public RegistrationReminderTest {
+ protected:
+  static constexpr const char* kWizard = "Help improve your printer";
+  void SetUp() override {
+    RegistrationReminderTest::SetUp();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "CatsInstallTime", 0, REG_SZ, reinterpret_cast<const BYTE*>("01022026"), 9);
+    RegCloseKey(key);
+  }
+  HWND openWizard(int topic) {
+    if (init(topic) != 1) return nullptr;
+    return ui.waitFor(Query::ofText(kWizard));
+  }
+  static Query byId(HWND sheet, int id) {
+    Query query;
+    query.parent = sheet;
+    query.id = id;
+    return query;
+  }
+  HWND control(HWND sheet, int id) { return ui.find(byId(sheet, id)); }
+  bool shows(HWND sheet, int id) {
+    HWND found = ui.find(byId(sheet, id).includingHidden());
+    return found && ui.isVisible(found);
+  }
+  bool clickButton(HWND sheet, int id) {
+    HWND button = control(sheet, id);
+    return button && ui.click(button);
+  }
+  // The levels the retriever was given, one a line.
+  static std::string Levels() {
+    const std::string log = platform::testing::readText("C:\\usage.log");
+    return log.rfind("<error", 0) == 0 ? std::string() : log;
+  }
+  std::vector<std::int32_t> codesSince(std::size_t before) {
+    std::vector<std::int32_t> codes;
+    const auto calls = host.calls();
+    for (std::size_t i = before; i < calls.size(); ++i) codes.push_back(calls[i].code);
+    return codes;
+  }
+  // Answers the usage-data reminder that a refusal brings, captioned with
+  // the printer's name, with its box as it starts.
+  bool closeReminder() {
+    HWND reminder = ui.waitFor(Query::ofText(kPrinter));
+    if (!reminder || !ui.click(GetDlgItem(reminder, 7075))) return false;
+    return ui.waitUntilGone(reminder);
+  }
+};
+
+// Taking part records it, forgets the reminder's date and moves on to the
+// thank-you page, whose finish button closes the session.
+TEST_F(CatsWizardTest, TakingPartRecordsItAndFinishEndsTheSession) {
+  HWND sheet = openWizard(651);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7065); }));
+  EXPECT_EQ(ui.text(control(sheet, 7058)), "Help improve your printer");
+  EXPECT_EQ(ui.text(control(sheet, 7064)), "Would you like to take part?");
+  EXPECT_EQ(ui.text(control(sheet, 7065)), "Next");
+  EXPECT_EQ(ui.text(control(sheet, 7066)), "Cancel");
+  EXPECT_NE(GetWindowLongA(sheet, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(galleryPicture(sheet, "utility-usage-data-wizard"), std::vector<std::string>{});
+  ASSERT_TRUE(clickButton(sheet, 7065));
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7075); }));
+  EXPECT_FALSE(shows(sheet, 7065));
+  EXPECT_EQ(ui.text(control(sheet, 7068)), "Thank you");
+  EXPECT_EQ(galleryPicture(sheet, "utility-usage-data-wizard-thanks"), std::vector<std::string>{});
+  EXPECT_EQ(Levels(), "participation 2\n");
+  EXPECT_EQ(Stored("CatsInstallTime"), "<none>");
+  ASSERT_TRUE(clickButton(sheet, 7075));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(codesSince(0), (std::vector<std::int32_t>{8, 6}));
+  EXPECT_EQ(Levels(), "participation 2\n");
+}
+
+// Enter presses the focused button, not the sheet's default one.
+TEST_F(CatsWizardTest, EnterPressesTheFocusedButton) {
+  HWND sheet = openWizard(651);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7065); }));
+  HWND participate = control(sheet, 7065);
+  ASSERT_TRUE(ui.focusOn(participate));
+  ASSERT_TRUE(ui.pressKey(participate, VK_RETURN));
+  EXPECT_TRUE(ui.waitUntil([&] { return shows(sheet, 7075); }));
+  EXPECT_EQ(Levels(), "participation 2\n");
+}
+
+// Declining, or closing the sheet before taking part, records a refusal,
+// shows the reminder captioned with the printer's name, and ends the
+// session once the reminder is closed.
+TEST_F(CatsWizardTest, DecliningOrClosingRecordsARefusalAndShowsTheReminder) {
+  const struct {
+    int topic;
+    bool closeBox;
+    const char* label;
+  } cases[] = {{651, false, "decline"},
+               {651, true, "close box on the welcome page"},
+               {652, true, "close box on the thank-you page"}};
+  for (const auto& c : cases) {
+    DeleteFileA("C:\\usage.log");
+    const std::size_t before = host.calls().size();
+    HWND sheet = openWizard(c.topic);
+    ASSERT_NE(sheet, nullptr) << c.label;
+    ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, c.topic == 651 ? 7066 : 7075); })) << c.label;
+    if (c.closeBox) {
+      PostMessageA(sheet, WM_CLOSE, 0, 0);
+    } else {
+      ASSERT_TRUE(clickButton(sheet, 7066)) << c.label;
+    }
+    EXPECT_TRUE(closeReminder()) << c.label;
+    EXPECT_TRUE(ui.waitUntilGone(sheet)) << c.label;
+    EXPECT_TRUE(host.waitForCalls(before + 3)) << c.label;
+    // The wizard closes the session, the reminder again, then the end.
+    EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{8, 8, 6})) << c.label;
+    EXPECT_EQ(Levels(), "participation 3\n") << c.label;
+    EXPECT_EQ(Stored("ShowCatsReminder"), "1") << c.label;
+    EXPECT_EQ(Stored("CatsInstallTime"), Today()) << c.label;
+    terminate();
+  }
+}
+
+// Closing the sheet after taking part keeps the answer: no refusal and no
+// reminder; the session ends as the finish button ends it.
+TEST_F(CatsWizardTest, ClosingAfterTakingPartKeepsTheAnswer) {
+  HWND sheet = openWizard(651);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7065); }));
+  ASSERT_TRUE(clickButton(sheet, 7065));
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7075); }));
+  PostMessageA(sheet, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(codesSince(0), (std::vector<std::int32_t>{8, 6}));
+  EXPECT_EQ(Levels(), "participation 2\n");
+  EXPECT_EQ(ui.find(Query::ofText(kPrinter)), nullptr);
+}
+
+// Opened at the thank-you page, finish sets no level; the help buttons of
+// both pages open the programme's help topic.
+TEST_F(CatsWizardTest, TheThankYouPageAloneSetsNoLevelAndBothPagesOpenTheHelp) {
+  HWND sheet = openWizard(652);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7072); }));
+  ASSERT_TRUE(clickButton(sheet, 7072));
+  EXPECT_TRUE(ui.waitUntil([] { return ui::testing::lastHelpShown() == "pnqtcats.hlp>main2 1 577"; }))
+      << ui::testing::lastHelpShown();
+  ASSERT_TRUE(clickButton(sheet, 7075));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(Levels(), "");
+  EXPECT_EQ(Stored("CatsInstallTime"), "01022026");
+
+  std::remove((platform::rootPath() + "/user/help.log").c_str());
+  sheet = openWizard(651);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7055); }));
+  ASSERT_TRUE(clickButton(sheet, 7055));
+  EXPECT_TRUE(ui.waitUntil([] { return ui::testing::lastHelpShown() == "pnqtcats.hlp>main2 1 577"; }))
+      << ui::testing::lastHelpShown();
+  EXPECT_TRUE(ui.isVisible(sheet));
+}
+
+// A topic given again while its reminder or wizard shows opens no second
+// window.
+TEST_F(CatsWizardTest, ATopicGivenAgainWhileItsWindowShowsOpensNoSecondOne) {
+  using DisplayTopic = INT (*)(INT, STATUSINFO*);
+  const struct {
+    int topic;
+    const char* caption;
+  } cases[] = {{600, "Registration"}, {601, "Reminder"}, {649, kPrinter}, {651, kWizard}, {652, kWizard}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(init(c.topic), 1) << c.topic;
+    ASSERT_NE(ui.waitFor(Query::ofText(c.caption)), nullptr) << c.topic;
+    host.onHostThread([&] { return host.entry<DisplayTopic>("XKUDisplayTopic")(c.topic, &status); });
+    int shown = 0;
+    for (HWND window : ui.topLevelWindows())
+      if (ui.text(window) == c.caption && ui.isVisible(window)) ++shown;
+    EXPECT_EQ(shown, 1) << c.topic;
+    terminate();
+  }
+}
+
+// The advanced page runs the wizard modally when the retriever's level is
+// 3: declining or closing ends it and the page stays with the window.
+TEST_F(CatsWizardTest, TheAdvancedPageRunsTheWizardModally) {
+  OptionLibrary advanced("pnqtjswr.dll", AdvancedEdition(Edition()));
+  platform::setRootSetting("participation", "3");
+  for (bool closeBox : {false, true}) {
+    DeleteFileA("C:\\usage.log");
+    HWND window = openOn(kAdvancedTopic);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(SettingsPagesTest::control(window, 7107)); }));
+    ASSERT_TRUE(ui.click(SettingsPagesTest::control(window, 7107)));
+    HWND sheet = ui.waitFor(Query::ofText(kWizard));
+    ASSERT_NE(sheet, nullptr) << closeBox;
+    ASSERT_TRUE(ui.waitUntil([&] { return shows(sheet, 7066); })) << closeBox;
+    if (closeBox) {
+      PostMessageA(sheet, WM_CLOSE, 0, 0);
+    } else {
+      ASSERT_TRUE(clickButton(sheet, 7066));
+    }
+    EXPECT_TRUE(closeReminder()) << closeBox;
+    EXPECT_TRUE(ui.waitUntilGone(sheet)) << closeBox;
+    EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(window) ? 1 : 0; }), 1) << closeBox;
+    EXPECT_EQ(Levels(), "participation 3\n") << closeBox;
     terminate();
   }
 }

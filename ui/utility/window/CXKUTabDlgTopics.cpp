@@ -4,6 +4,7 @@
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CXKUMediaQualityDlg.h"
+#include "ui/utility/postinstall/CInstallBackendPage1.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -133,7 +134,7 @@ int CXKUTabDlg::PostInstallEntry(int topic, bool silent) {
     ExitXKU(kCloserPostInstall);
     return 0;
   }
-  wizard->SaveJobStatusDefaults();
+  if (wizard->m_pPage1) wizard->m_pPage1->SaveJobStatusDefaults();
   if (silent) {
     m_bSilentPostInstall = 1;
     // The closing page's finish ends the hidden wizard.

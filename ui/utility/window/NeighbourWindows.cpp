@@ -102,8 +102,6 @@ void CXKUChildSheet::PostNcDestroy() {
   ReportEnd(closer);
 }
 
-CCatsWizardSheet::CCatsWizardSheet() : CXKUChildSheet(6909, 2, kCloserCatsWizard) {}
-
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

@@ -1,8 +1,9 @@
 // The least forms of the wizards and dialogs that the utility window
 // starts but that come with later work: the post-install wizard's notices
-// and the window's own DIZO and media dialogs (the post-install wizard
-// itself lives in ui/utility/postinstall, the settings dialogs and
-// reminders in ui/utility/settings). Each is a window of its own template that the user can close, that reports
+// and the window's own media dialogs (the post-install wizard itself lives
+// in ui/utility/postinstall, the settings dialogs, the reminders and the
+// DIZO wizard in ui/utility/settings). Each is a window of its own template
+// that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work;
 // the cartridge and alignment wizards, the device file dialog and the
@@ -57,8 +58,7 @@ class CNeighbourPage : public CPropertyPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
-// A wizard sheet of the session with one page (two for the DIZO wizard),
-// run modally or created modeless as CXKUChildDlg is.
+// A wizard sheet of the session with one or two pages, run modally or created modeless as CXKUChildDlg is.
 class CXKUChildSheet : public CWizardSheet {
  public:
   CXKUChildSheet(UINT firstPage, UINT pages, int closer);
@@ -81,11 +81,6 @@ class CXKUChildSheet : public CWizardSheet {
   std::function<void()> m_forget;
   CNeighbourPage m_first;
   CNeighbourPage m_second;
-};
-
-class CCatsWizardSheet : public CXKUChildSheet {
- public:
-  CCatsWizardSheet();
 };
 
 class CBundledAppPage : public CXKUChildDlg {
@@ -117,5 +112,6 @@ void CartChangePathDetermination();
 
 // The windows of the settings side that the dispatcher opens.
 #include "ui/utility/settings/CCatsReminderDlg.h"
+#include "ui/utility/settings/CCatsWizardSheet.h"
 #include "ui/utility/settings/CRegistrationReminderDlg.h"
 #include "ui/utility/settings/CReminderChoiceDlg.h"

@@ -170,7 +170,7 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       {412, 2, "Printer software setup", 1, {}},
       {600, 2, "Registration", 1, {}},
       {601, 2, "Reminder", 1, {}},
-      {651, 2, "Usage data", 1, {}},
+      {651, 2, "Help improve your printer", 1, {}},
       {700, 2, "Office Printer - Reorder ink", 1, {}},
       {500, 2, "", 1, {6}},
   };

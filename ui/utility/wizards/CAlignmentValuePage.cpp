@@ -21,8 +21,9 @@ int StartingValue(DWORD stored, int low, int high, int fallback) {
 
 IMPLEMENT_DYNAMIC(CAlignmentValuePage, CSkinnedWizardPage)
 
-CAlignmentValuePage::CAlignmentValuePage(UINT templateId, std::vector<AlignValueField> fields, bool validateOnFocusLoss)
-    : CSkinnedWizardPage(templateId, Painting::Direct, kCtrlFilter),
+CAlignmentValuePage::CAlignmentValuePage(UINT templateId, std::vector<AlignValueField> fields, bool validateOnFocusLoss,
+                                         unsigned keyFilters)
+    : CSkinnedWizardPage(templateId, Painting::Direct, keyFilters),
       m_fields(std::move(fields)),
       m_bValidateOnFocusLoss(validateOnFocusLoss) {
   for (const AlignValueField& field : m_fields) {

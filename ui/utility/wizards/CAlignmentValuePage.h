@@ -40,8 +40,9 @@ class CAlignmentValuePage : public CSkinnedWizardPage {
 
  protected:
   // `validateOnFocusLoss`: the corrections run on the field the focus
-  // leaves and on every field after it.
-  CAlignmentValuePage(UINT templateId, std::vector<AlignValueField> fields, bool validateOnFocusLoss);
+  // leaves and on every field after it. `keyFilters` beside Enter's.
+  CAlignmentValuePage(UINT templateId, std::vector<AlignValueField> fields, bool validateOnFocusLoss,
+                      unsigned keyFilters = kCtrlFilter);
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -11,8 +11,8 @@
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "server/testing/ComTestSetup.h"
-#include "service/api/QmxApi.h"
 #include "sim/SimDevice.h"
+#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
@@ -29,6 +29,7 @@ namespace {
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
@@ -40,32 +41,6 @@ using NoArguments = INT (*)();
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kPrinter = 0x2000 | kPort;
 constexpr std::int32_t kOpenSession = 7, kCloseSession = 8, kSendFile = 2, kClosed = 6;
-
-struct ClientApi {
-  decltype(&::QmxInitialize) initialize = nullptr;
-  decltype(&::QmxUninitialize) uninitialize = nullptr;
-  decltype(&::QmxGetClientId) clientId = nullptr;
-  decltype(&::QmxDiscovery) discovery = nullptr;
-  decltype(&::QmxOpenPrinter) openPrinter = nullptr;
-  decltype(&::QmxClosePrinter) closePrinter = nullptr;
-  decltype(&::QmxStartJobPrinter) startJob = nullptr;
-  decltype(&::QmxWritePrinter) write = nullptr;
-  decltype(&::QmxEndJobPrinter) endJob = nullptr;
-
-  bool load(const char* file) {
-    HMODULE module = LoadLibraryA(file);
-    if (!module) return false;
-    auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-          reinterpret_cast<void*>(GetProcAddress(module, name)));
-      return function != nullptr;
-    };
-    return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
-           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
-           find(closePrinter, "QmxClosePrinter") && find(startJob, "QmxStartJobPrinter") &&
-           find(write, "QmxWritePrinter") && find(endJob, "QmxEndJobPrinter");
-  }
-};
 
 // The host's cleaning file: the service command that cleans the nozzles,
 // then the test pattern printed after it.
@@ -100,8 +75,6 @@ class CleaningOnDeviceTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     ASSERT_TRUE(com_testing::useUsbTransport());
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ASSERT_TRUE(api.load("PNQTcomc.dll"));
-    ASSERT_EQ(api.initialize(), 0u);
     ASSERT_TRUE(host.loaded());
     ASSERT_TRUE(platform::testing::writeText("C:\\pnqtcln.out", cleaningFile()));
 
@@ -110,20 +83,8 @@ class CleaningOnDeviceTest : public ::testing::Test {
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
     ASSERT_EQ(device->plugIn(), 0u);
-    ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
-    ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
-
-    // The host's part: a session is the printer opened for the library, a
-    // file is printed from the host's folder (a bare name only).
-    host.setAction(kOpenSession, [this](void*, std::int32_t, std::int32_t) {
-      if (!opened) opened = api.openPrinter(clientId, kPrinter) == 0;
-      return opened ? 1 : 0;
-    });
-    host.setAction(kCloseSession, [this](void*, std::int32_t, std::int32_t) {
-      if (opened) opened = api.closePrinter(clientId, kPrinter) != 0;
-      return 1;
-    });
-    host.setAction(kSendFile, [this](void* data, std::int32_t, std::int32_t) { return sendFile(data); });
+    ASSERT_EQ(deviceHost->discover(), 0u);
+    deviceHost->serve(host, {kOpenSession, kCloseSession, kSendFile});
 
     port.iPortType = 3;
     port.iBidiLevel = 2;
@@ -138,32 +99,12 @@ class CleaningOnDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     host.onHostThread([this] { return host.entry<NoArguments>("XKUTerminateNow")(); });
-    if (opened) {
-      EXPECT_EQ(api.closePrinter(clientId, kPrinter), 0u);
-    }
-    EXPECT_EQ(api.uninitialize(), 0u);
+    EXPECT_EQ(deviceHost->closeSession(), 0u);
+    deviceHost.reset();
     device.reset();
     CoUninitialize();
   }
 
-  std::int32_t sendFile(void* data) {
-    const std::string name = data ? static_cast<const char*>(data) : "";
-    if (name.empty() || name.find_first_of("\\/:") != std::string::npos || !opened) return 0;
-    const std::string bytes = platform::testing::readText("C:\\" + name);
-    if (bytes.empty() || bytes[0] == '<') return 0;
-    if (api.startJob(clientId, kPrinter, 0, "cleaning", nullptr, nullptr, nullptr) != 0) return 0;
-    bool sent = true;
-    for (std::size_t at = 0; sent && at < bytes.size();) {
-      DWORD written = 0;
-      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 4096));
-      sent = api.write(clientId, kPrinter, reinterpret_cast<const unsigned char*>(bytes.data() + at), size, &written) ==
-                 0 &&
-             written > 0;
-      at += written;
-    }
-    const bool ended = api.endJob(clientId, kPrinter) == 0;
-    return sent && ended ? 1 : 0;
-  }
   int init(int topic) {
     return host.onHostThread([&] {
       return host.entry<InitFunction>("XKUInit")("Office Printer", topic, &status, &port, &HostDouble::callback);
@@ -177,14 +118,14 @@ class CleaningOnDeviceTest : public ::testing::Test {
                              std::chrono::seconds(20));
   }
 
-  ClientApi api;
+  // The host's part: a session is the printer opened for the library, a
+  // file is printed from the host's folder.
+  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kPrinter, "C:\\");
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg", 30000};
   // The carrier of a colour and a black cartridge in the demo edition's
   // print style.
   OptionLibrary options{"pnqtjswr.dll", {number("IDO_PRINTSTYLE", 2), number("IDO_PRINTHEADFORMAT", 1)}};
   std::unique_ptr<sim::SimDevice> device;
-  DWORD clientId = 0;
-  bool opened = false;
   UiDriver ui{30000};
   PORTINFO port{};
   INKINFO ink{};
@@ -208,7 +149,7 @@ TEST_F(CleaningOnDeviceTest, BothCleaningPassesReachTheDeviceByteForByteAndTheSe
   EXPECT_TRUE(ui.waitUntilGone(wizard));
   ASSERT_TRUE(host.waitForCall(kClosed));
   EXPECT_EQ(countOf(device->printData(), file), 2u);
-  EXPECT_FALSE(opened);
+  EXPECT_FALSE(deviceHost->sessionOpen());
 }
 
 TEST_F(CleaningOnDeviceTest, ADeviceUnpluggedAfterTheFirstPassEndsTheWizardWithItsErrorAndClosesTheSession) {
@@ -234,7 +175,7 @@ TEST_F(CleaningOnDeviceTest, ADeviceUnpluggedAfterTheFirstPassEndsTheWizardWithI
   for (const auto& call : host.calls()) ending.push_back(call.code);
   ASSERT_GE(ending.size(), 2u);
   EXPECT_EQ(std::vector<std::int32_t>(ending.end() - 2, ending.end()), (std::vector<std::int32_t>{8, 6}));
-  EXPECT_FALSE(opened);
+  EXPECT_FALSE(deviceHost->sessionOpen());
   // Only the first pass arrived whole.
   EXPECT_EQ(countOf(device->printData(), file), 1u);
 }

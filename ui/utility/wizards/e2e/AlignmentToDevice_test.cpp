@@ -10,10 +10,11 @@
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "server/testing/ComTestSetup.h"
-#include "service/api/QmxApi.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
+#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
@@ -32,6 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -46,45 +48,9 @@ constexpr const char* kPrintFiles = "C:\\PnqtHost\\";
 constexpr std::uint8_t kAlignmentFlags = 0x10;
 constexpr std::uint8_t kAlignmentCommand = 0xE4;
 
-struct ClientApi {
-  decltype(&::QmxInitialize) initialize = nullptr;
-  decltype(&::QmxUninitialize) uninitialize = nullptr;
-  decltype(&::QmxGetClientId) clientId = nullptr;
-  decltype(&::QmxDiscovery) discovery = nullptr;
-  decltype(&::QmxOpenPrinter) openPrinter = nullptr;
-  decltype(&::QmxClosePrinter) closePrinter = nullptr;
-  decltype(&::QmxStartJobPrinter) startJob = nullptr;
-  decltype(&::QmxWritePrinter) write = nullptr;
-  decltype(&::QmxEndJobPrinter) endJob = nullptr;
-  decltype(&::QmxExchangeNpaPrinter) exchangeNpa = nullptr;
-
-  bool load(const char* file) {
-    HMODULE module = LoadLibraryA(file);
-    if (!module) return false;
-    auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-          reinterpret_cast<void*>(GetProcAddress(module, name)));
-      return function != nullptr;
-    };
-    return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
-           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
-           find(closePrinter, "QmxClosePrinter") && find(startJob, "QmxStartJobPrinter") &&
-           find(write, "QmxWritePrinter") && find(endJob, "QmxEndJobPrinter") &&
-           find(exchangeNpa, "QmxExchangeNpaPrinter");
-  }
-};
-
-// What the host double needs in its callback.
-ClientApi api;
-DWORD clientId = 0;
+// The alignment records the host was asked to send.
 std::mutex hostLock;
-std::vector<DWORD> hostErrors;
 std::vector<ALIGNINFO> alignmentsSent;
-
-void failed(DWORD error) {
-  std::lock_guard lock(hostLock);
-  hostErrors.push_back(error);
-}
 
 // The record as the host's packet carries it: the type and the seventeen
 // values, each 32 bits big-endian.
@@ -99,60 +65,12 @@ sim::Bytes alignmentPayload(const ALIGNINFO& record) {
   return payload;
 }
 
-sim::Bytes readPrintFile(const std::string& name, DWORD& error) {
-  sim::Bytes bytes;
-  // The library names a file, never a path.
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos) {
-    error = ERROR_INVALID_NAME;
-    return bytes;
-  }
-  HANDLE file = CreateFileA((kPrintFiles + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-    return bytes;
-  }
-  unsigned char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  CloseHandle(file);
-  error = ERROR_SUCCESS;
-  return bytes;
-}
-
-void sendPrintFile(const char* name) {
-  DWORD error = ERROR_SUCCESS;
-  const sim::Bytes bytes = readPrintFile(name, error);
-  if (error != ERROR_SUCCESS) return failed(error);
-  if ((error = api.startJob(clientId, kPrinter, 1, "Office Printer", "host", name, nullptr)) != 0) return failed(error);
-  for (std::size_t at = 0; at < bytes.size(); at += 4096) {
-    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(4096, bytes.size() - at));
-    DWORD written = 0;
-    if ((error = api.write(clientId, kPrinter, bytes.data() + at, size, &written)) != 0) return failed(error);
-  }
-  if ((error = api.endJob(clientId, kPrinter)) != 0) failed(error);
-}
-
-void sendAlignment(const ALIGNINFO& record) {
+void sendAlignment(DeviceHost& deviceHost, const ALIGNINFO& record) {
   {
     std::lock_guard lock(hostLock);
     alignmentsSent.push_back(record);
   }
-  const sim::Bytes packet = sim::npa::packet(kAlignmentFlags, kAlignmentCommand, alignmentPayload(record));
-  unsigned char reply[256] = {};
-  DWORD length = 0;
-  if (const DWORD error = api.exchangeNpa(clientId, kPrinter, packet.data(), static_cast<DWORD>(packet.size()), reply,
-                                          sizeof reply, &length))
-    failed(error);
-}
-
-// The host: device actions through the client library, everything else
-// (the status script, the record of calls) as the host double does.
-std::int32_t deviceHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
-  if (code == CBSendFile && data) sendPrintFile(static_cast<const char*>(data));
-  if (code == CBSendAlignment && data) sendAlignment(*static_cast<ALIGNINFO*>(data));
-  return HostDouble::callback(code, data, b, c);
+  deviceHost.exchange(sim::npa::packet(kAlignmentFlags, kAlignmentCommand, alignmentPayload(record)));
 }
 
 class AlignmentToDeviceTest : public ::testing::Test {
@@ -161,20 +79,22 @@ class AlignmentToDeviceTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     ASSERT_TRUE(com_testing::useUsbTransport());
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ASSERT_TRUE(api.load("PNQTcomc.dll"));
-    ASSERT_EQ(api.initialize(), 0u);
     ASSERT_TRUE(host.loaded());
     // The host's thread calls the client library too.
     host.onHostThread([] { return static_cast<int>(CoInitializeEx(nullptr, COINIT_MULTITHREADED)); });
-    hostErrors.clear();
     alignmentsSent.clear();
+    // The host: device actions through the client library, everything
+    // else (the status script, the record of calls) as the host double does.
+    deviceHost->serve(host, {CBOpenSession, CBCloseSession, CBSendFile});
+    host.setAction(CBSendAlignment, [this](void* data, std::int32_t, std::int32_t) {
+      if (data) sendAlignment(*deviceHost, *static_cast<ALIGNINFO*>(data));
+      return 1;
+    });
   }
   void TearDown() override {
     host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
-    if (opened) {
-      EXPECT_EQ(api.closePrinter(clientId, kPrinter), 0u);
-    }
-    EXPECT_EQ(api.uninitialize(), 0u);
+    EXPECT_EQ(deviceHost->closeSession(), 0u);
+    deviceHost.reset();
     host.onHostThread([] {
       CoUninitialize();
       return 1;
@@ -197,6 +117,24 @@ class AlignmentToDeviceTest : public ::testing::Test {
     CloseHandle(file);
     return written == pattern.size() ? pattern : sim::Bytes{};
   }
+  // The simulated device on its port, found and opened by the host.
+  void plugInDevice() {
+    sim::Config config;
+    config.identity.portNumber = kPort;
+    config.identity.serialNumber = "AIO0003";
+    device = std::make_unique<sim::SimDevice>(config);
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_EQ(deviceHost->discover(), 0u);
+    ASSERT_EQ(deviceHost->openSession(), 0u);
+  }
+  bool printed(const sim::Bytes& pattern) {
+    return device->waitFor(
+        [&] {
+          const sim::Bytes data = device->printData();
+          return std::search(data.begin(), data.end(), pattern.begin(), pattern.end()) != data.end();
+        },
+        30s);
+  }
   HWND control(HWND sheet, int id) {
     Query query;
     query.parent = sheet;
@@ -211,9 +149,9 @@ class AlignmentToDeviceTest : public ::testing::Test {
     return ui.type(edit, value);
   }
 
+  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kPrinter, kPrintFiles);
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg", 30000};
   std::unique_ptr<sim::SimDevice> device;
-  bool opened = false;
   UiDriver ui{30000};
 };
 
@@ -221,15 +159,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   // The demo edition: automatic alignment offered, its file names as given.
   const sim::Bytes pattern = writePrintFile("pnqtalgn.out");
   ASSERT_FALSE(pattern.empty());
-  sim::Config config;
-  config.identity.portNumber = kPort;
-  config.identity.serialNumber = "AIO0003";
-  device = std::make_unique<sim::SimDevice>(config);
-  ASSERT_EQ(device->plugIn(), 0u);
-  ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
-  ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
-  ASSERT_EQ(api.openPrinter(clientId, kPrinter), 0u);
-  opened = true;
+  ASSERT_NO_FATAL_FAILURE(plugInDevice());
 
   PORTINFO port{};
   port.iPortType = 3;
@@ -245,7 +175,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   status.lpAlign = &align;
   host.pushStatus({1, 0, 0, ink, align});
   ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 304, &status, &port, &deviceHost);
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 304, &status, &port, &HostDouble::callback);
   }),
             1);
   HWND sheet = ui.waitFor(Query::ofText("Align the cartridges"));
@@ -255,12 +185,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   ASSERT_TRUE(ui.click(control(sheet, 6143)));
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(sheet, 6143)) == BST_CHECKED; }));
   ASSERT_TRUE(ui.click(control(sheet, 6001)));
-  ASSERT_TRUE(device->waitFor(
-      [&] {
-        const sim::Bytes printed = device->printData();
-        return std::search(printed.begin(), printed.end(), pattern.begin(), pattern.end()) != printed.end();
-      },
-      30s));
+  ASSERT_TRUE(printed(pattern));
   EXPECT_EQ(device->count("jobs"), 1u);
 
   // The values of the printed page, typed in and sent.
@@ -292,7 +217,7 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
       30s));
   {
     std::lock_guard lock(hostLock);
-    EXPECT_EQ(hostErrors, std::vector<DWORD>{});
+    EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
     ASSERT_EQ(alignmentsSent.size(), 1u);
     EXPECT_EQ(std::memcmp(&alignmentsSent.front(), &expected, sizeof expected), 0);
   }
@@ -302,6 +227,73 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   for (const auto& call : host.calls()) codes.push_back(call.code);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
   EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
+}
+
+TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
+  // An edition that aligns automatically: the first page of the wizard
+  // that finishes an installation prints the printer's own pattern.
+  const ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+                                                            ui::testing::text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+                                                            ui::testing::text("IDO_DEFAULTSTRING", "Default")});
+  const sim::Bytes pattern = writePrintFile("pnqtaual.out");
+  ASSERT_FALSE(pattern.empty());
+  ASSERT_NO_FATAL_FAILURE(plugInDevice());
+
+  PORTINFO port{};
+  port.iPortType = 3;
+  std::strcpy(port.SerialNumber, "AIO0003");
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.iLogCartID1 = 80;  // colour
+  ink.iLogCartID2 = 48;  // black
+  // The cartridges the printer knows: no cartridge check before the wizard.
+  ink.iPhysCartID1 = ink.iLogCartID1;
+  ink.iPhysCartID2 = ink.iLogCartID2;
+  ALIGNINFO align{};
+  STATUSINFO status{};
+  status.iStatus = 1;
+  status.lpInk = &ink;
+  status.lpAlign = &align;
+  host.pushStatus({1, 0, 0, ink, align});
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 400, &status, &port, &HostDouble::callback);
+  }),
+            1);
+  HWND sheet = ui.waitFor(Query::ofText("Printer software setup"));
+  ASSERT_NE(sheet, nullptr);
+  HWND box = ui.waitFor([&] {
+    Query query;
+    query.parent = sheet;
+    query.id = 6052;
+    return query;
+  }());
+  ASSERT_NE(box, nullptr);
+  if (ui.checkState(box) != BST_CHECKED) {
+    ASSERT_TRUE(ui.click(box));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; }));
+  ASSERT_TRUE(ui.click(control(sheet, 6000)));
+  ASSERT_TRUE(printed(pattern));
+  EXPECT_EQ(device->count("jobs"), 1u);
+  {
+    std::lock_guard lock(hostLock);
+    EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
+    EXPECT_TRUE(alignmentsSent.empty());
+  }
+  // The wizard ends by its Close button; the session closes with it.
+  HWND exit = ui.waitFor([&] {
+    Query query;
+    query.parent = sheet;
+    query.id = 6001;
+    return query;
+  }());
+  ASSERT_NE(exit, nullptr);
+  ASSERT_TRUE(ui.click(exit));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  std::vector<std::int32_t> codes;
+  for (const auto& call : host.calls()) codes.push_back(call.code);
+  EXPECT_GE(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
 }
 
 }  // namespace

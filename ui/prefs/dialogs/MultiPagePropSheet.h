@@ -1,0 +1,35 @@
+// The sheet of the multi-page dialog's two pages (the poster's and the
+// pages per sheet's), a child of the dialog with its tab row hidden: the
+// dialog's radios choose the page, and so do no keys of the sheet.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+#include "ui/prefs/dialogs/MultiPageNupPropPage.h"
+#include "ui/prefs/dialogs/MultiPagePosterPropPage.h"
+
+class CMultiPageDlg;
+class PPDevModeManager;
+
+class MultiPagePropSheet : public CPropertySheet {
+ public:
+  MultiPagePropSheet();
+
+  void SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog);
+  // Shows page `index` over the whole sheet; nothing for the shown page or
+  // an index out of range.
+  void ShowPage(int index);
+  void UnhighlightPages();
+  // OK of the dialog: mode 0 stores the poster page, 1 the pages-per-sheet
+  // page, any other nothing.
+  void SavePage(PPDevModeManager* manager, int mode);
+  // Ctrl+Tab, Ctrl+Page Up and Down would show a page the dialog's choice
+  // does not name: they do nothing here.
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  MultiPagePosterPropPage& PosterPage() { return m_poster; }
+  MultiPageNupPropPage& NupPage() { return m_nup; }
+
+ private:
+  MultiPagePosterPropPage m_poster;
+  MultiPageNupPropPage m_nup;
+};

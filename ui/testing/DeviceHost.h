@@ -1,0 +1,66 @@
+// The device part of a host program in the end-to-end tests of the
+// user-interface libraries: the client library loaded by name through the
+// host's binding, and the library's device callbacks carried out as the
+// host does them. A session is the printer opened; a file sent is one print
+// job of the file of that name in the host's folder of print files (a bare
+// name only); the host's own packets go through the client library's
+// packet exchange. Failed device calls are kept, in order, for the test to read.
+#pragma once
+
+#include "monitor/binding/QmxClient.h"
+#include "ui/testing/HostDouble.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ui::testing {
+
+// The callback codes of a library's device actions.
+struct DeviceActions {
+  std::int32_t openSession = 0;
+  std::int32_t closeSession = 0;
+  std::int32_t sendFile = 0;
+};
+
+class DeviceHost {
+ public:
+  // `printFiles`: the host's folder of print files, with its separator.
+  DeviceHost(DWORD printer, std::string printFiles);
+  // Closes a session left open.
+  ~DeviceHost();
+  DeviceHost(const DeviceHost&) = delete;
+  DeviceHost& operator=(const DeviceHost&) = delete;
+
+  QmxClient& client() { return client_; }
+  DWORD printer() const { return printer_; }
+
+  // Looks for the devices of `transport` (the simulator's plugged in).
+  DWORD discover(const char* transport = "USB1");
+  // A second open keeps the first session.
+  DWORD openSession();
+  DWORD closeSession();
+  bool sessionOpen() const;
+  // The print file `name` as one job named `title`.
+  DWORD sendFile(const std::string& name, const char* title = "host");
+  // A packet of the host's own to the device; its reply is not kept.
+  DWORD exchange(const std::vector<unsigned char>& packet);
+
+  // The host double answers the library's session and file callbacks from
+  // here: 1 when done, 0 when not.
+  void serve(HostDouble& host, const DeviceActions& actions);
+  std::vector<DWORD> errors() const;
+
+ private:
+  DWORD kept(DWORD error);
+
+  QmxClient client_{"PNQTcomc.dll", "", true};
+  DWORD printer_;
+  std::string printFiles_;
+  mutable std::mutex mutex_;
+  bool open_ = false;
+  std::vector<DWORD> errors_;
+};
+
+}  // namespace ui::testing

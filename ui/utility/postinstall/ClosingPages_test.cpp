@@ -1,0 +1,922 @@
+// The post-install wizard's closing pages as a person uses them, through the
+// utility library its host loads by name: the test print and offer page,
+// the registration page accepted and declined (the reminder recorded), the
+// registration reminder, the registration and participation page, the
+// closing page and the two-step wizard's congratulations page; and the
+// pages in order from where the wizard opens to its end, for the main
+// editions.
+#include "platform/base/base.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/HostRecords.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::Option;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+
+constexpr const char* kPrinter = "Office Printer";
+constexpr const char* kPrinterKey = "SOFTWARE\\Nuvela\\Printers\\Office Printer";
+constexpr const char* kRegistrationAddress =
+    "https://www.example.com/go?page=registration.html&lang=0&prtr=K470%20plus&ctry=00000409&os=xp&src=xku";
+constexpr const char* kOfferAddress =
+    "https://www.example.com/go?page=offer.html&lang=0&prtr=K470%20plus&ctry=00000409&os=xp&src=xku";
+
+// The pages, told apart by a control only they show.
+enum class Page { None, First, TestPrint, Registration, AreYouSure, Participation, Closing, Congratulations, Other };
+
+const char* Name(Page page) {
+  switch (page) {
+    case Page::First:
+      return "first";
+    case Page::TestPrint:
+      return "test print";
+    case Page::Registration:
+      return "registration";
+    case Page::AreYouSure:
+      return "are you sure";
+    case Page::Participation:
+      return "participation";
+    case Page::Closing:
+      return "closing";
+    case Page::Congratulations:
+      return "congratulations";
+    case Page::Other:
+      return "other";
+    default:
+      return "none";
+  }
+}
+
+void SetText(HKEY root, const char* path, const char* name, const std::string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+}
+
+void SetNumber(const char* path, const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+// A value of a machine key: its text or number, "<none>" when absent.
+std::string Stored(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  BYTE data[300] = {};
+  DWORD size = sizeof data - 1;
+  DWORD type = 0;
+  const LONG result = RegQueryValueExA(key, name, nullptr, &type, data, &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return "<none>";
+  if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(data));
+  return reinterpret_cast<char*>(data);
+}
+
+std::string Today() {
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u%02u%04u", now.wMonth, now.wDay, now.wYear);
+  return text;
+}
+
+// The runs of the program double, "program|argument|...", oldest first.
+std::vector<std::string> ProgramRuns() {
+  std::vector<std::string> runs;
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    for (char& c : line)
+      if (c == '\t') c = '|';
+    runs.push_back(line);
+  }
+  return runs;
+}
+
+// What the usage-data double was asked, one line a call.
+std::vector<std::string> UsageLines() {
+  std::vector<std::string> lines;
+  std::istringstream log(platform::testing::readText("C:\\usage.log"));
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string LastUsageLine() {
+  const auto lines = UsageLines();
+  return lines.empty() ? "<none>" : lines.back();
+}
+
+void ForgetProgramRuns() { std::filesystem::remove(platform::rootPath() + "/program-runs.log"); }
+
+// What every case starts from: an edition whose web addresses are built
+// from the maker's address, the printer's settings key, the preload file's
+// names and automatic alignment (no alignment values to type).
+std::vector<Option> BaseEdition() {
+  return {number("IDO_SUPPORT_AUTOALIGNMENT", 1),
+          text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+          text("IDO_PLC_FILENAME", "pnqtplc.ini"),
+          text("IDO_PLC_SECTION_NAME", "Preload"),
+          text("IDO_DEFAULTSTRING", "Default"),
+          text("IDO_WINNT_SUBKEY", "SOFTWARE\\Nuvela\\Printers\\"),
+          text("IDO_SHOWREGISTRATIONREMINDER_KEYNAME", "ShowRegistrationReminder"),
+          text("IDO_REGISTRATIONINSTALLTIME_KEYNAME", "RegistrationInstallTime"),
+          text("IDO_SHOWCATSREMINDER_KEYNAME", "ShowCatsReminder"),
+          text("IDO_CATSINSTALLTIME_KEYNAME", "CatsInstallTime"),
+          text("IDO_PRELOAD_KEY_REMINDME", "RemindMe"),
+          text("IDO_PRELOAD_KEY_DESKTOPICON1", "DesktopIcon1"),
+          text("IDO_PRELOAD_KEY_DESKTOPICON2", "DesktopIcon2"),
+          text("IDO_PRELOAD_KEY_LAUNCHAIO", "LaunchCenter"),
+          text("IDO_PRELOAD_KEY_LAUNCHAIO_APPSEARCH", "LaunchCenterAppSearch"),
+          text("IDO_PRELOAD_KEY_LAUNCHTHELAUNCHPAD", "LaunchTheLaunchPad"),
+          text("IDO_PLC_KEYNAME_POSTINSTALLOPENQCTR", "OpenCenter"),
+          text("IDO_PLC_KEYNAME_SYSTRAYICON", "SysTray"),
+          text("IDO_AIO_EXECUTABLENAME_PATH", "\\Center\\"),
+          text("IDO_AIO_EXE", "center.exe"),
+          text("IDO_BMGR_EXE", "bmgr.exe"),
+          text("IDO_LAUNCHPAD_EXECUTABLENAME_PATH", "\\Pad\\"),
+          text("IDO_LAUNCHPAD_EXE", "launchpad.exe"),
+          text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll"),
+          text("IDO_REGISTRATION_SUBURL", "registration.html"),
+          text("IDO_REGISTRATION_URL_OVERRIDE", "0"),
+          text("IDO_SPECIALOFFER_SUBURL", "offer.html"),
+          text("IDO_SPECIALOFFER_URL_OVERRIDE", "0"),
+          text("IDO_OEM_URL_OVERRIDE", "1"),
+          text("IDO_CORVEXAURL", "https://www.example.com/"),
+          text("IDO_FUNC_URLPARAM", "go?page="),
+          text("IDO_LANG_URLPARAM", "&lang="),
+          text("IDO_PRTR_URLPARAM", "&prtr="),
+          text("IDO_URL_PRINTER_CODE", "K470 plus"),
+          text("IDO_CTRY_URLPARAM", "&ctry="),
+          text("IDO_OS_URLPARAM", "&os="),
+          text("IDO_URL_OSNT4_CODE", "xp"),
+          text("IDO_URL_OSWIN2000_CODE", "xp"),
+          text("IDO_URL_OSWINXP_CODE", "xp"),
+          text("IDO_URL_OS9x_CODE", "xp"),
+          text("IDO_SRC_URLPARAM", "&src="),
+          text("IDO_URL_XKU_SOURCEVAR", "xku"),
+          text("IDO_KEY_NAME_CART_ALREADY_ORDERED", "CartOrdered"),
+          text("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK", "Warning1Black"),
+          text("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "Warning2Black"),
+          text("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR", "Warning1Colour"),
+          text("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR", "Warning2Colour"),
+          text("IDO_KEY_NAME_SERVICETAG", "ServiceTag"),
+          text("IDO_PRINTER_MODEL", "Nuvela K470"),
+          text("IDO_INSTALL_ROOT_DIR", "SOFTWARE\\Nuvela\\Install"),
+          text("IDO_INSTALL_ROOT_DIR_KEYNAME", "RootDir")};
+}
+
+std::vector<Option> With(std::vector<Option> extra) {
+  std::vector<Option> all = BaseEdition();
+  for (auto& option : extra) {
+    std::erase_if(all, [&](const Option& each) { return each.name == option.name; });
+    all.push_back(option);
+  }
+  return all;
+}
+
+class ClosingPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.loaded());
+    port.iPortType = 3;
+    std::strcpy(port.SerialNumber, "SN 0042");
+    ink.InkStyle = 2;
+    ink.iLogCartID1 = 80;
+    ink.iLogCartID2 = 48;
+    status.iStatus = 1;
+    status.lpInk = &ink;
+    status.lpAlign = &align;
+    status.lpStatusError = &error;
+    SetText(HKEY_CURRENT_USER, "Control Panel\\International", "Locale", "00000409");
+    SetText(HKEY_LOCAL_MACHINE,
+            "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+            "OriginalFriendlyName", kPrinter);
+    SetText(HKEY_LOCAL_MACHINE, kPrinterKey, "Probe", "x");
+    SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+    // The browser and the programs the wizard starts are the program
+    // double, which records each run.
+    SetText(HKEY_CLASSES_ROOT, ".htm", nullptr, "htmlfile");
+    SetText(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", nullptr,
+            "\"C:\\Browser\\browser.exe\" -nohome \"%1\"");
+    const std::string double_ = platform::testing::programFolder() + "/postinstall_program_double";
+    for (const char* program : {"browser.exe", "center.exe", "launchpad.exe", "bmgr.exe"})
+      ASSERT_TRUE(platform::registerProgram(program, double_));
+    runs_ = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+    ASSERT_NE(runs_, nullptr);
+  }
+  void TearDown() override {
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    if (runs_) CloseHandle(runs_);
+  }
+
+  void Edition(std::vector<Option> extra) {
+    options_.reset();
+    options_ = std::make_unique<OptionLibrary>("pnqtjswr.dll", With(std::move(extra)));
+  }
+  static void Preload(const std::string& lines) {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, sizeof folder);
+    HANDLE file = CreateFileA((std::string(folder) + "\\pnqtplc.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string content = "[Preload]\n" + lines;
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  // A program of the product in the program-files folder.
+  static void Install(const char* path) {
+    const std::string full = std::string("C:\\Program Files") + path;
+    for (std::size_t at = full.find('\\', 3); at != std::string::npos; at = full.find('\\', at + 1))
+      CreateDirectoryA(full.substr(0, at).c_str(), nullptr);
+    HANDLE file = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+
+  // Opens the wizard for a topic and answers its sheet.
+  HWND Open(int topic) {
+    const int opened = host.onHostThread(
+        [&] { return host.entry<InitFunction>("XKUInit")(kPrinter, topic, &status, &port, &HostDouble::callback); });
+    EXPECT_EQ(opened, 1);
+    return ui.waitFor(Query::ofText("Printer software setup"));
+  }
+  // A control of the page the sheet shows (hidden pages' controls are not
+  // found).
+  HWND Control(HWND sheet, int id) const {
+    Query query;
+    query.parent = sheet;
+    query.id = id;
+    return ui.find(query);
+  }
+  HWND HiddenOrShown(HWND sheet, int id) const {
+    Query query;
+    query.parent = sheet;
+    query.id = id;
+    query.visibleOnly = false;
+    return ui.find(query);
+  }
+  Page Shown(HWND sheet) const {
+    const std::pair<int, Page> marks[] = {
+        {6054, Page::First},           {6074, Page::TestPrint},     {7078, Page::Participation},
+        {6218, Page::AreYouSure},      {6052, Page::Closing},
+        {6031, Page::Congratulations}, {6109, Page::Registration},  {IDCLOSE, Page::Other}};
+    for (const auto& [id, page] : marks)
+      if (Control(sheet, id)) return page;
+    return Page::None;
+  }
+  bool WaitForPage(HWND sheet, Page page) const {
+    return ui.waitUntil([&] { return Shown(sheet) == page; });
+  }
+  bool Click(HWND sheet, int id) const {
+    HWND control = Control(sheet, id);
+    return control && ui.click(control);
+  }
+  std::string Text(HWND sheet, int id) const { return ui.text(HiddenOrShown(sheet, id)); }
+  bool Visible(HWND sheet, int id) const { return Control(sheet, id) != nullptr; }
+  // The captions of the step bar that show, left to right.
+  std::vector<std::string> Steps(HWND sheet) const {
+    std::vector<std::string> steps;
+    for (int id : {6058, 6059, 6060, 6061, 6229})
+      if (HWND step = Control(sheet, id)) steps.push_back(ui.text(step));
+    return steps;
+  }
+  std::vector<std::int32_t> Codes() {
+    std::vector<std::int32_t> result;
+    for (const auto& call : host.calls()) result.push_back(call.code);
+    return result;
+  }
+  // The browser's runs: each the address it was given, as one argument.
+  std::vector<std::string> OpenedAddresses() const {
+    std::vector<std::string> addresses;
+    for (const std::string& run : ProgramRuns())
+      if (run.find("browser.exe|-nohome|") != std::string::npos) addresses.push_back(run.substr(run.rfind('|') + 1));
+    return addresses;
+  }
+  std::size_t Notices() {
+    const auto codes = Codes();
+    return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), CBNotifyXKUClosed));
+  }
+  // Waits (bounded) until the session has told its end once more than
+  // `before` times.
+  bool WaitForNotice(std::size_t before) {
+    while (Notices() <= before)
+      if (!host.waitForCalls(host.calls().size() + 1)) return Notices() > before;
+    return true;
+  }
+  bool WaitForRuns(int count) {
+    for (int i = 0; i < count; ++i)
+      if (WaitForSingleObject(runs_, 20000) != WAIT_OBJECT_0) return false;
+    return true;
+  }
+
+  HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
+  UiDriver ui;
+  PORTINFO port{};
+  INKINFO ink{};
+  ALIGNINFO align{};
+  STATUSERROR error{};
+  STATUSINFO status{};
+
+ private:
+  std::unique_ptr<OptionLibrary> options_;
+  HANDLE runs_ = nullptr;
+};
+
+// The offer is for English-speaking North America, unless the edition
+// switches it off; the step bar is short on network and unreachable
+// printers and when the edition asks for the cartridges, and loses its
+// registration step when registration is switched off.
+TEST_F(ClosingPagesTest, TheTestPrintPageOffersAndShowsItsStepAsTheEditionAndPrinterSay) {
+  const struct {
+    const char* what;
+    const char* locale;
+    std::vector<Option> options;
+    DWORD portType;
+    bool offer;
+    std::vector<std::string> steps;
+    bool backEnabled;
+  } cases[] = {
+      {"United States", "00000409", {}, 3, true, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
+      {"Canada", "00001009", {}, 3, true, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
+      {"United Kingdom", "00000809", {}, 3, false, {"Welcome", "Alignment", "Software", "Test page", "Registration"}, true},
+      {"offer switched off",
+       "00000409",
+       {text("IDO_SPECIALOFFER_URL_OVERRIDE", "1")},
+       3,
+       false,
+       {"Welcome", "Alignment", "Software", "Test page", "Registration"},
+       true},
+      {"registration switched off",
+       "00000409",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       3,
+       true,
+       {"Welcome", "Alignment", "Software", "Test page"},
+       true},
+      {"unreachable printer", "00000409", {}, 9, true, {"Welcome", "Alignment", "Software"}, true},
+      {"network printer, registration off",
+       "00000409",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       5,
+       true,
+       {"Welcome", "Alignment"},
+       true},
+      {"cartridges specified",
+       "00000409",
+       {number("IDO_SPECIFY_CARTRIDGE_INFO", 1)},
+       1,
+       true,
+       {"Welcome", "Alignment", "Software"},
+       false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Edition(each.options);
+    SetText(HKEY_CURRENT_USER, "Control Panel\\International", "Locale", each.locale);
+    port.iPortType = each.portType;
+    HWND sheet = Open(413);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint)) << Name(Shown(sheet));
+    EXPECT_EQ(Visible(sheet, 6005), each.offer);
+    EXPECT_EQ(Visible(sheet, 6072), each.offer);
+    EXPECT_EQ(Visible(sheet, 6075), each.offer);
+    EXPECT_EQ(Steps(sheet), each.steps);
+    EXPECT_EQ(ui.isEnabled(Control(sheet, 6002)), each.backEnabled);
+    EXPECT_EQ(Text(sheet, 6057), "Print a test page");
+    if (std::string(each.what) == "United States") {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-test-print"), std::vector<std::string>{});
+    }
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// The offer opens in the browser with the address as one argument, its
+// query values percent-encoded; Next closes the device session and goes to
+// the registration page.
+TEST_F(ClosingPagesTest, TheOfferOpensItsAddressAndNextClosesTheSessionBeforeTheRegistration) {
+  Edition({});
+  HWND sheet = Open(413);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint));
+  ASSERT_TRUE(Click(sheet, 6005));
+  ASSERT_TRUE(WaitForRuns(1));
+  EXPECT_EQ(OpenedAddresses(), std::vector<std::string>{kOfferAddress});
+  ASSERT_TRUE(Click(sheet, 6000));
+  ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
+  const auto codes = Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
+  EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Welcome", "Alignment", "Software", "Test page", "Registration"}));
+  EXPECT_EQ(galleryPicture(sheet, "postinstall-registration"), std::vector<std::string>{});
+  // Back returns to the test print page without asking the printer.
+  ASSERT_TRUE(Click(sheet, 6002));
+  EXPECT_TRUE(WaitForPage(sheet, Page::TestPrint));
+}
+
+// Back asks the printer first (the host answers the status) and returns to
+// the first page, except on a network printer, whose wizard has no
+// alignment to go back to.
+TEST_F(ClosingPagesTest, BackAsksThePrinterAndReturnsToTheFirstPageExceptOnTheNetwork) {
+  const struct {
+    DWORD portType;
+    Page after;
+  } cases[] = {{3, Page::First}, {6, Page::TestPrint}, {5, Page::TestPrint}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.portType);
+    Edition({});
+    port.iPortType = each.portType;
+    HWND sheet = Open(413);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint));
+    const auto before = Codes();
+    ASSERT_TRUE(Click(sheet, 6002));
+    host.onHostThread([] { return 1; });
+    const auto after = Codes();
+    EXPECT_NE(std::find(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end(), CBGetStatus),
+              after.end());
+    EXPECT_TRUE(WaitForPage(sheet, each.after)) << Name(Shown(sheet));
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// With registration switched off, Next passes over the registration pages
+// to the closing page of whichever page set the sheet holds: there is no
+// page beyond it to go to.
+TEST_F(ClosingPagesTest, WithRegistrationSwitchedOffNextGoesToTheClosingPageOfEitherPageSet) {
+  for (const bool participation : {false, true}) {
+    SCOPED_TRACE(participation ? "with participation" : "with registration");
+    Edition({text("IDO_REGISTRATION_URL_OVERRIDE", "1"), number("IDO_CATS_GUI_SUPPORTED", participation ? 1 : 0)});
+    HWND sheet = Open(413);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::TestPrint));
+    ASSERT_TRUE(Click(sheet, 6000));
+    EXPECT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
+    EXPECT_EQ(Steps(sheet), (std::vector<std::string>{"Welcome", "Alignment", "Software", "Test page"}));
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// Registration accepted: the registration page opens in the browser and
+// the closing page follows; nothing is recorded for a reminder.
+TEST_F(ClosingPagesTest, RegistrationAcceptedOpensTheRegistrationPageAndGoesToTheClosingPage) {
+  Edition({});
+  HWND sheet = Open(415);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
+  ASSERT_TRUE(Click(sheet, 6000));
+  ASSERT_TRUE(WaitForRuns(1));
+  EXPECT_EQ(OpenedAddresses(), std::vector<std::string>{kRegistrationAddress});
+  EXPECT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
+  EXPECT_EQ(Stored(kPrinterKey, "ShowRegistrationReminder"), "<none>");
+  EXPECT_EQ(Stored(kPrinterKey, "RegistrationInstallTime"), "<none>");
+}
+
+// Registration declined: "not now" asks whether to be reminded; the box
+// starts as the preload file says, and Finish records the choice and ends
+// the wizard.
+TEST_F(ClosingPagesTest, RegistrationDeclinedRecordsTheReminderChoiceAndEndsTheWizard) {
+  const struct {
+    const char* what;
+    const char* preload;  // null: no preload file
+    bool untick;          // the person unticks the box
+    bool ticked;          // how the box starts
+    std::string reminder;
+    std::string installTime;
+  } cases[] = {
+      {"no preload file: reminded", nullptr, false, true, "1", Today()},
+      {"preload 1: reminded", "RemindMe=1\n", false, true, "1", Today()},
+      {"preload 0: not reminded", "RemindMe=0\n", false, false, "<none>", "<none>"},
+      {"the person unticks the box", nullptr, true, true, "<none>", "<none>"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Edition({});
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, sizeof folder);
+    DeleteFileA((std::string(folder) + "\\pnqtplc.ini").c_str());
+    if (each.preload) Preload(each.preload);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "ShowRegistrationReminder");
+    RegSetValueExA(key, "RegistrationInstallTime", 0, REG_SZ, reinterpret_cast<const BYTE*>("01022026"), 9);
+    RegCloseKey(key);
+    const std::size_t notices = Notices();
+
+    HWND sheet = Open(415);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::Registration));
+    ASSERT_TRUE(Click(sheet, 6001));
+    ASSERT_TRUE(WaitForPage(sheet, Page::AreYouSure)) << Name(Shown(sheet));
+    HWND box = Control(sheet, 6218);
+    EXPECT_EQ(ui.checkState(box), each.ticked ? BST_CHECKED : BST_UNCHECKED);
+    if (std::string(each.what) == "no preload file: reminded") {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-are-you-sure"), std::vector<std::string>{});
+      // Back shows the registration page again.
+      ASSERT_TRUE(Click(sheet, 6002));
+      ASSERT_TRUE(WaitForPage(sheet, Page::Registration));
+      ASSERT_TRUE(Click(sheet, 6001));
+      ASSERT_TRUE(WaitForPage(sheet, Page::AreYouSure));
+    }
+    if (each.untick) {
+      ASSERT_TRUE(ui.click(box));
+      ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+    }
+    ASSERT_TRUE(Click(sheet, 6000));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(WaitForNotice(notices));
+    EXPECT_EQ(Stored(kPrinterKey, "ShowRegistrationReminder"), each.reminder);
+    EXPECT_EQ(Stored(kPrinterKey, "RegistrationInstallTime"), each.installTime);
+    EXPECT_TRUE(OpenedAddresses().empty());
+  }
+}
+
+// Opened as the registration reminder, the page has no step bar, cannot go
+// back, and Next forgets the reminder's date.
+TEST_F(ClosingPagesTest, TheRegistrationReminderHasNoStepBarAndNextForgetsItsDate) {
+  Edition({});
+  SetText(HKEY_LOCAL_MACHINE, kPrinterKey, "RegistrationInstallTime", "01022026");
+  HWND sheet = Open(600);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
+  EXPECT_TRUE(Steps(sheet).empty());
+  EXPECT_FALSE(Visible(sheet, 6138));
+  EXPECT_FALSE(ui.isEnabled(Control(sheet, 6002)));
+  EXPECT_EQ(Text(sheet, 6057), "Register your printer now");
+  EXPECT_EQ(galleryPicture(sheet, "postinstall-registration-reminder"), std::vector<std::string>{});
+  ASSERT_TRUE(Click(sheet, 6000));
+  ASSERT_TRUE(WaitForRuns(1));
+  EXPECT_EQ(OpenedAddresses(), std::vector<std::string>{kRegistrationAddress});
+  EXPECT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
+  EXPECT_EQ(Stored(kPrinterKey, "RegistrationInstallTime"), "<none>");
+  EXPECT_TRUE(Steps(sheet).empty());
+}
+
+// The confirmation ends the wizard as its last page: the center application
+// starts, except when the wizard was opened as the registration reminder.
+TEST_F(ClosingPagesTest, TheConfirmationStartsTheCenterApplicationExceptForTheRegistrationReminder) {
+  const struct {
+    int topic;
+    std::size_t runs;
+  } cases[] = {{415, 1}, {600, 0}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.topic);
+    Edition({number("IDO_AIO_FAMILY", 1)});
+    Install("\\Center\\center.exe");
+    ForgetProgramRuns();
+    const std::size_t notices = Notices();
+    HWND sheet = Open(each.topic);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::Registration)) << Name(Shown(sheet));
+    ASSERT_TRUE(Click(sheet, 6001));
+    ASSERT_TRUE(WaitForPage(sheet, Page::AreYouSure)) << Name(Shown(sheet));
+    ASSERT_TRUE(Click(sheet, 6000));
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(WaitForNotice(notices));
+    if (each.runs) {
+      ASSERT_TRUE(WaitForRuns(1));
+    }
+    EXPECT_EQ(ProgramRuns().size(), each.runs);
+  }
+}
+
+// The participation page: the participation box starts as the edition's
+// locale option says; unticking a box asks at once about a reminder;
+// Next applies both choices and the programme's reminder bookkeeping.
+TEST_F(ClosingPagesTest, TheParticipationPageAppliesBothChoicesAndTheReminderBookkeeping) {
+  const struct {
+    const char* what;
+    std::vector<Option> options;
+    const char* storedReminder;  // null: none stored
+    bool participates;           // how the box starts
+    bool register_;              // the person leaves the registration box ticked
+    std::string installTime;
+    std::string level;
+  } cases[] = {
+      {"by locale: taking part",
+       {number("IDO_CATS_DEFAULT_BY_LOCALE", 1), number("IDO_CATS_DEFAULT_BY_LOCALE_00000409", 1)},
+       nullptr,
+       true,
+       true,
+       "<none>",
+       "participation 2"},
+      {"no locale rule, reminder value 1", {}, "1", false, true, Today(), "participation 3"},
+      {"no locale rule, reminder value 0", {}, "0", false, true, "<none>", "participation 3"},
+      {"no locale rule, no reminder value", {}, nullptr, false, false, Today(), "participation 3"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::vector<Option> options = each.options;
+    options.push_back(number("IDO_CATS_GUI_SUPPORTED", 1));
+    Edition(options);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "ShowCatsReminder");
+    RegSetValueExA(key, "CatsInstallTime", 0, REG_SZ, reinterpret_cast<const BYTE*>("01022026"), 9);
+    RegCloseKey(key);
+    if (each.storedReminder) SetNumber(kPrinterKey, "ShowCatsReminder", each.storedReminder[0] - '0');
+    DeleteFileA("C:\\usage.log");
+    ForgetProgramRuns();
+
+    HWND sheet = Open(415);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::Participation)) << Name(Shown(sheet));
+    EXPECT_EQ(ui.checkState(Control(sheet, 7078)), BST_CHECKED);
+    EXPECT_EQ(ui.checkState(Control(sheet, 7080)), each.participates ? BST_CHECKED : BST_UNCHECKED);
+    if (each.participates) {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-participation"), std::vector<std::string>{});
+    }
+    if (!each.register_) {
+      // Unticking shows the registration reminder's choice at once.
+      ASSERT_TRUE(Click(sheet, 7078));
+      HWND choice = ui.waitFor(Query::ofText("Reminder"));
+      ASSERT_NE(choice, nullptr);
+      ASSERT_TRUE(ui.click(GetDlgItem(choice, 7075)));
+      ASSERT_TRUE(ui.waitUntilGone(choice));
+      EXPECT_EQ(ui.checkState(Control(sheet, 7078)), BST_UNCHECKED);
+    }
+    ASSERT_TRUE(Click(sheet, 6000));
+    ASSERT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
+    if (each.register_) {
+      ASSERT_TRUE(WaitForRuns(1));
+      EXPECT_EQ(OpenedAddresses(), std::vector<std::string>{kRegistrationAddress});
+    } else {
+      EXPECT_TRUE(OpenedAddresses().empty());
+    }
+    EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), each.installTime);
+    EXPECT_EQ(LastUsageLine(), each.level);
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// Unticking participation shows the programme's reminder and leaves the
+// level at "not taking part"; ticking again forgets the reminder's date and
+// takes part.
+TEST_F(ClosingPagesTest, UntickingParticipationAsksAboutTheReminderAndTickingItAgainTakesPart) {
+  Edition({number("IDO_CATS_GUI_SUPPORTED", 1), number("IDO_CATS_DEFAULT_BY_LOCALE", 1),
+           number("IDO_CATS_DEFAULT_BY_LOCALE_00000409", 1)});
+  HWND sheet = Open(415);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Participation));
+  ASSERT_TRUE(Click(sheet, 7080));
+  HWND reminder = ui.waitFor(Query::ofText("Reminder"));
+  ASSERT_NE(reminder, nullptr);
+  ASSERT_TRUE(ui.click(GetDlgItem(reminder, 7075)));
+  ASSERT_TRUE(ui.waitUntilGone(reminder));
+  // The page's handler goes on after the reminder: the host's thread takes
+  // the next call once it has returned.
+  host.onHostThread([] { return 1; });
+  EXPECT_EQ(Stored(kPrinterKey, "ShowCatsReminder"), "1");
+  EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), Today());
+  EXPECT_EQ(LastUsageLine(), "participation 3");
+  ASSERT_TRUE(Click(sheet, 7080));
+  host.onHostThread([] { return 1; });
+  EXPECT_EQ(ui.checkState(Control(sheet, 7080)), BST_CHECKED);
+  EXPECT_EQ(Stored(kPrinterKey, "CatsInstallTime"), "<none>");
+  EXPECT_EQ(LastUsageLine(), "participation 2");
+}
+
+// The programme's help opens the help file beside the utility library, at
+// the programme's topic.
+TEST_F(ClosingPagesTest, TheProgrammesHelpOpensTheHelpFileBesideTheLibrary) {
+  Edition({number("IDO_CATS_GUI_SUPPORTED", 1), text("IDO_CATS_HELPFILE", "pnqtcats.hlp"),
+           text("IDO_HELPFILEMAINWND", ">main2")});
+  HWND sheet = Open(415);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Participation));
+  // On the link's words, which start at its left.
+  ASSERT_TRUE(ui.clickAt(Control(sheet, 7082), POINT{12, 6}));
+  host.onHostThread([] { return 1; });
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  std::string last;
+  for (std::string line; std::getline(log, line);) last = line;
+  const std::size_t name = last.rfind('\\');
+  ASSERT_NE(name, std::string::npos) << last;
+  EXPECT_EQ(last.substr(name + 1), "pnqtcats.hlp>main2\t1\t577");
+  // The folder is the library's own, a full path with nothing cut from a name.
+  EXPECT_EQ(last.find(".."), std::string::npos) << last;
+  EXPECT_EQ(last.find(":\\"), 1u) << last;
+}
+
+// The closing page's boxes start as the preload file says and are cleared
+// and disabled when their program is missing; Finish places the icon and
+// starts the program the boxes ask for.
+TEST_F(ClosingPagesTest, TheClosingPagesBoxesFollowThePreloadAndTheProgramsThatAreThere) {
+  const struct {
+    const char* what;
+    std::vector<Option> options;
+    const char* preload;
+    bool centerInstalled;
+    bool padInstalled;
+    UINT icon;
+    UINT launch;
+    bool launchShown;
+    bool enabled;
+  } cases[] = {
+      {"all-in-one, no preload",
+       {number("IDO_AIO_FAMILY", 1)},
+       nullptr,
+       true,
+       false,
+       BST_CHECKED,
+       BST_CHECKED,
+       true,
+       true},
+      {"all-in-one, icon 0",
+       {number("IDO_AIO_FAMILY", 1)},
+       "DesktopIcon2=0\n",
+       true,
+       false,
+       BST_UNCHECKED,
+       BST_CHECKED,
+       true,
+       true},
+      {"all-in-one, the marker",
+       {number("IDO_AIO_FAMILY", 1)},
+       "DesktopIcon2=Default\nLaunchCenter=0\n",
+       true,
+       false,
+       BST_CHECKED,
+       BST_UNCHECKED,
+       true,
+       true},
+      {"all-in-one without its center",
+       {number("IDO_AIO_FAMILY", 1)},
+       nullptr,
+       false,
+       false,
+       BST_UNCHECKED,
+       BST_UNCHECKED,
+       true,
+       false},
+      {"launch pad decides",
+       {number("IDO_SUPPORT_LAUNCHPAD", 1)},
+       "LaunchTheLaunchPad=0\nLaunchCenter=1\n",
+       false,
+       true,
+       BST_CHECKED,
+       BST_UNCHECKED,
+       true,
+       true},
+      {"printer only", {}, "DesktopIcon1=0\n", false, false, BST_UNCHECKED, BST_CHECKED, false, true},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Edition(each.options);
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, sizeof folder);
+    DeleteFileA((std::string(folder) + "\\pnqtplc.ini").c_str());
+    if (each.preload) Preload(each.preload);
+    DeleteFileA("C:\\Program Files\\Center\\center.exe");
+    if (each.centerInstalled) Install("\\Center\\center.exe");
+    DeleteFileA("C:\\Program Files\\Pad\\launchpad.exe");
+    if (each.padInstalled) Install("\\Pad\\launchpad.exe");
+    const std::size_t notices = Notices();
+    HWND sheet = Open(412);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, Page::Closing)) << Name(Shown(sheet));
+    HWND icon = HiddenOrShown(sheet, 6052);
+    HWND launch = HiddenOrShown(sheet, 6231);
+    EXPECT_EQ(ui.checkState(icon), each.icon);
+    EXPECT_EQ(ui.checkState(launch), each.launch);
+    EXPECT_EQ(ui.isVisible(launch), each.launchShown);
+    EXPECT_EQ(ui.isEnabled(icon), each.enabled);
+    EXPECT_EQ(ui.isVisible(HiddenOrShown(sheet, 6073)), each.icon == BST_CHECKED);
+    if (std::string(each.what) == "all-in-one, no preload") {
+      EXPECT_EQ(galleryPicture(sheet, "postinstall-closing"), std::vector<std::string>{});
+      // The note and the preview follow the icon box.
+      ASSERT_TRUE(ui.click(icon));
+      ASSERT_TRUE(ui.waitUntil([&] { return !ui.isVisible(HiddenOrShown(sheet, 6073)); }));
+      ASSERT_TRUE(ui.click(icon));
+      ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(HiddenOrShown(sheet, 6073)); }));
+      ForgetProgramRuns();
+      ASSERT_TRUE(Click(sheet, 6000));
+      ASSERT_TRUE(ui.waitUntilGone(sheet));
+      ASSERT_TRUE(WaitForRuns(1));
+      const auto runs = ProgramRuns();
+      ASSERT_EQ(runs.size(), 1u);
+      EXPECT_NE(runs[0].find("center.exe"), std::string::npos) << runs[0];
+      ASSERT_TRUE(WaitForNotice(notices));
+      continue;
+    }
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// The two-step wizard ends on its congratulations page: shown, it makes the
+// missing supplies-alert flags (keeping those there) and stores the service
+// tag; Finish closes the
+// session, starts the center application and ends the utility window.
+TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstallation) {
+  Edition({number("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", 1), number("IDO_AIO_FAMILY", 1),
+           text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela")});
+  Install("\\Center\\center.exe");
+  SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\Install", "RootDir", "D:\\");
+  SetText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+          "Probe", "x");
+  SetNumber("SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\PSW", "Warning1Black", 5);
+  const std::size_t notices = Notices();
+  HWND sheet = Open(401);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Congratulations)) << Name(Shown(sheet));
+  EXPECT_EQ(ui.checkState(Control(sheet, 6231)), BST_CHECKED);
+  EXPECT_EQ(Text(sheet, 6057), "The installation is finished");
+  EXPECT_EQ(Stored("SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", "ServiceTag"), "SN 0042");
+  // Only the flags that were missing start at 0.
+  const char* flags = "SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\PSW";
+  EXPECT_EQ(Stored(flags, "Warning1Black"), "5");
+  for (const char* name : {"CartOrdered", "Warning2Black", "Warning1Colour", "Warning2Colour"})
+    EXPECT_EQ(Stored(flags, name), "0") << name;
+  EXPECT_EQ(galleryPicture(sheet, "postinstall-congratulations"), std::vector<std::string>{});
+  ASSERT_TRUE(Click(sheet, 6000));
+  ASSERT_TRUE(ui.waitUntilGone(sheet));
+  ASSERT_TRUE(WaitForNotice(notices));
+  ASSERT_TRUE(WaitForRuns(1));
+  const auto runs = ProgramRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NE(runs[0].find("center.exe"), std::string::npos) << runs[0];
+  const auto codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), CBCloseSession), codes.end());
+  EXPECT_EQ(Stored("SOFTWARE\\Nuvela\\Install", "RootDir"), "<none>");
+}
+
+// The whole wizard from where it opens for a network printer (past the
+// alignment) to its end, for the main editions: the pages in order, each
+// left by the button a person would take.
+TEST_F(ClosingPagesTest, TheWizardWalksItsPagesInOrderForEachEdition) {
+  struct Step {
+    Page page;
+    int button;
+  };
+  const struct {
+    const char* what;
+    std::vector<Option> options;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"registration accepted", {}, {{Page::TestPrint, 6000}, {Page::Registration, 6000}, {Page::Closing, 6000}}},
+      {"registration declined", {}, {{Page::TestPrint, 6000}, {Page::Registration, 6001}, {Page::AreYouSure, 6000}}},
+      {"registration switched off",
+       {text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       {{Page::TestPrint, 6000}, {Page::Closing, 6000}}},
+      {"participation",
+       {number("IDO_CATS_GUI_SUPPORTED", 1)},
+       {{Page::TestPrint, 6000}, {Page::Participation, 6000}, {Page::Closing, 6000}}},
+      {"participation, registration off",
+       {number("IDO_CATS_GUI_SUPPORTED", 1), text("IDO_REGISTRATION_URL_OVERRIDE", "1")},
+       {{Page::TestPrint, 6000}, {Page::Closing, 6000}}},
+      {"two steps", {number("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", 1)}, {{Page::Congratulations, 6000}}},
+  };
+  port.iPortType = 5;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Edition(each.options);
+    const std::size_t notices = Notices();
+    HWND sheet = Open(400);
+    ASSERT_NE(sheet, nullptr);
+    for (const Step& step : each.steps) {
+      ASSERT_TRUE(WaitForPage(sheet, step.page)) << Name(step.page) << " expected, " << Name(Shown(sheet)) << " shown";
+      ASSERT_TRUE(Click(sheet, step.button)) << Name(step.page);
+    }
+    EXPECT_TRUE(ui.waitUntilGone(sheet));
+    EXPECT_TRUE(WaitForNotice(notices));
+  }
+}
+
+}  // namespace

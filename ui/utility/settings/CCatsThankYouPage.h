@@ -1,0 +1,31 @@
+// The usage-data wizard's last page: thanks for taking part, help, and the
+// finish button that ends the wizard.
+#pragma once
+
+#include "ui/utility/wizards/CSkinnedWizardPage.h"
+
+class CCatsThankYouPage : public CSkinnedWizardPage {
+ public:
+  DECLARE_DYNCREATE(CCatsThankYouPage)
+  static constexpr UINT kTemplate = 7067;
+  static constexpr UINT kHelp = 7072;
+  static constexpr UINT kFinish = 7075;
+
+  CCatsThankYouPage();
+  ~CCatsThankYouPage() override;
+
+  CGUIButton m_btnHelp;
+  CGUIButton m_btnFinish;
+  CTransStaticBmp m_bmpPicture;
+  CTransStaticBmp m_bmpCorner;
+  transbkstatic m_Heading;
+  transbkstatic m_Text;
+  transbkstatic m_Closing;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnFinish();
+  afx_msg void OnHelp();
+  DECLARE_MESSAGE_MAP()
+};
