@@ -9,9 +9,9 @@
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "server/testing/ComTestSetup.h"
-#include "service/api/QmxApi.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
+#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
@@ -33,6 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
@@ -44,37 +45,13 @@ using NoArguments = INT (*)();
 
 constexpr std::uint32_t kPort = 4;
 constexpr DWORD kPrinter = 0x2000 | kPort;
-// The host's own requests: the cartridges (answered with the two ids and
-// the two change counts) and the change count reset.
+// The host's own requests: the cartridges (answered with the request's
+// byte, the two ids and the two change counts) and the change count reset.
 constexpr std::uint8_t kAskReply = 0x10;
 constexpr std::uint8_t kCartridgeCommand = 0xE5;
 constexpr std::uint8_t kResetCommand = 0xE6;
 
-struct ClientApi {
-  decltype(&::QmxInitialize) initialize = nullptr;
-  decltype(&::QmxUninitialize) uninitialize = nullptr;
-  decltype(&::QmxGetClientId) clientId = nullptr;
-  decltype(&::QmxDiscovery) discovery = nullptr;
-  decltype(&::QmxOpenPrinter) openPrinter = nullptr;
-  decltype(&::QmxClosePrinter) closePrinter = nullptr;
-  decltype(&::QmxExchangeNpaPrinter) exchangeNpa = nullptr;
-
-  bool load(const char* file) {
-    HMODULE module = LoadLibraryA(file);
-    if (!module) return false;
-    auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-          reinterpret_cast<void*>(GetProcAddress(module, name)));
-      return function != nullptr;
-    };
-    return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
-           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
-           find(closePrinter, "QmxClosePrinter") && find(exchangeNpa, "QmxExchangeNpaPrinter");
-  }
-};
-
-ClientApi api;
-DWORD clientId = 0;
+DeviceHost* g_deviceHost = nullptr;
 std::mutex hostLock;
 std::vector<DWORD> hostErrors;
 std::vector<INKINFO> cartridgesSeen;
@@ -84,24 +61,20 @@ void failed(DWORD error) {
   hostErrors.push_back(error);
 }
 
-sim::Bytes exchange(std::uint8_t command, const sim::Bytes& payload) {
-  const sim::Bytes packet = sim::npa::packet(kAskReply, command, payload);
+// The host's status: the cartridges as the device reports them, asked
+// while the library holds a session (before it, the host answers from what
+// it knew).
+void readCartridges(STATUSINFO& status) {
+  if (!g_deviceHost || !g_deviceHost->sessionOpen()) return;
+  const sim::Bytes packet = sim::npa::packet(kAskReply, kCartridgeCommand, {0x00});
   unsigned char reply[256] = {};
   DWORD length = 0;
-  if (const DWORD error = api.exchangeNpa(clientId, kPrinter, packet.data(), static_cast<DWORD>(packet.size()), reply,
-                                          sizeof reply, &length)) {
-    failed(error);
-    return {};
-  }
-  return sim::Bytes(reply, reply + std::min<DWORD>(length, sizeof reply));
-}
-
-// The host's status: the cartridges as the device reports them.
-void readCartridges(STATUSINFO& status) {
-  const sim::Bytes reply = exchange(kCartridgeCommand, {0x00});
+  if (const DWORD error = g_deviceHost->client().exchangeNpaPrinter(
+          g_deviceHost->printer(), packet.data(), static_cast<DWORD>(packet.size()), reply, sizeof reply, &length))
+    return failed(error);
   // A5, length, flags, command, the request's byte, then the two ids and
   // the two counts.
-  if (reply.size() < 10 || reply[0] != 0xA5 || reply[4] != kCartridgeCommand) return failed(ERROR_INVALID_DATA);
+  if (length < 10 || reply[0] != 0xA5 || reply[4] != kCartridgeCommand) return failed(ERROR_INVALID_DATA);
   INKINFO& ink = *status.lpInk;
   ink.InkStyle = 2;
   ink.iPhysCartID1 = ink.iLogCartID1 = reply[6];
@@ -113,10 +86,13 @@ void readCartridges(STATUSINFO& status) {
   cartridgesSeen.push_back(ink);
 }
 
-std::int32_t deviceHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
+// Sessions and files as the host double serves them; the status and the
+// change count reset with the host's own packets.
+std::int32_t cartridgeHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
   const std::int32_t result = HostDouble::callback(code, data, b, c);
   if (code == CBGetStatus && data) readCartridges(*static_cast<STATUSINFO*>(data));
-  if (code == CBResetChangeCount && data) exchange(kResetCommand, {0x00});
+  if (code == CBResetChangeCount && data && g_deviceHost)
+    if (const DWORD error = g_deviceHost->exchange(sim::npa::packet(kAskReply, kResetCommand, {0x00}))) failed(error);
   return result;
 }
 
@@ -126,8 +102,6 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     ASSERT_TRUE(com_testing::useUsbTransport());
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ASSERT_TRUE(api.load("PNQTcomc.dll"));
-    ASSERT_EQ(api.initialize(), 0u);
     ASSERT_TRUE(host.loaded());
     host.onHostThread([] { return static_cast<int>(CoInitializeEx(nullptr, COINIT_MULTITHREADED)); });
     {
@@ -140,10 +114,9 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
     config.identity.serialNumber = "AIO0004";
     device = std::make_unique<sim::SimDevice>(config);
     ASSERT_EQ(device->plugIn(), 0u);
-    ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
-    ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
-    ASSERT_EQ(api.openPrinter(clientId, kPrinter), 0u);
-    opened = true;
+    ASSERT_EQ(deviceHost->discover(), 0u);
+    deviceHost->serve(host, {CBOpenSession, CBCloseSession, CBSendFile});
+    g_deviceHost = deviceHost.get();
     port.iPortType = 4;
     std::strcpy(port.SerialNumber, "AIO0004");
     ink.InkStyle = 2;
@@ -157,10 +130,9 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
   void TearDown() override {
     if (runner.joinable()) runner.join();
     host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
-    if (opened) {
-      EXPECT_EQ(api.closePrinter(clientId, kPrinter), 0u);
-    }
-    EXPECT_EQ(api.uninitialize(), 0u);
+    g_deviceHost = nullptr;
+    EXPECT_EQ(deviceHost->closeSession(), 0u);
+    deviceHost.reset();
     host.onHostThread([] {
       CoUninitialize();
       return 1;
@@ -180,7 +152,7 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
   void initInBackground(int topic) {
     runner = std::thread([this, topic] {
       result = host.onHostThread(
-          [&] { return host.entry<InitFunction>("XKUInit")("Office Printer", topic, &status, &port, &deviceHost); });
+          [&] { return host.entry<InitFunction>("XKUInit")("Office Printer", topic, &status, &port, &cartridgeHost); });
     });
   }
   int finish() {
@@ -204,9 +176,9 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
                         {number("IDO_PRINTSTYLE", 2), number("IDO_PRINTHEADFORMAT", 1),
                          number("IDO_PRINTER_CART_INSTALL_ONLY", 0), number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0),
                          text("IDO_PRINTER_MODEL", "Nuvela K470"), text("IDO_DEFAULTSTRING", "Default")}};
+  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kPrinter, "C:\\");
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg", 30000};
   std::unique_ptr<sim::SimDevice> device;
-  bool opened = false;
   UiDriver ui{30000};
   PORTINFO port{};
   INKINFO ink{};
@@ -238,6 +210,7 @@ TEST_F(CartridgeChangeOnDeviceTest, CartridgesPutInWhileTheWizardIsOpenAreSeenOn
   {
     std::lock_guard lock(hostLock);
     EXPECT_EQ(hostErrors, std::vector<DWORD>{});
+    EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
     ASSERT_FALSE(cartridgesSeen.empty());
     EXPECT_EQ(cartridgesSeen.back().iPhysCartID1, 80);
     EXPECT_EQ(cartridgesSeen.back().iPhysCartID2, 48);
@@ -269,6 +242,7 @@ TEST_F(CartridgeChangeOnDeviceTest, AGoodChangeResetsTheDevicesChangeCount) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBResetChangeCount), 1);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
   EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
+  EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
   std::lock_guard lock(hostLock);
   EXPECT_EQ(hostErrors, std::vector<DWORD>{});
 }
