@@ -131,9 +131,9 @@ TEST_F(InkPagesTest, EachCartridgeTaskLinkOpensItsWindow) {
     const char* opens;
     const char* closeText;
   } cases[] = {
-      {6070, "Cartridge check", "Close"}, {6072, "Align the cartridges", "Close"},
+      {6070, "Cartridge check", "Cancel"}, {6072, "Align the cartridges", "Close"},
       {6073, "Clean and test", "Cancel"}, {6076, "Paper-feed rollers", "Close"},
-      {6030, "Order supplies", "Close"},
+      {6030, "Order supplies", "OK"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -231,7 +231,7 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
   clickInBackground(page, 6030);
   HWND order = ui.waitFor(Query::ofText("Order supplies"));
   ASSERT_NE(order, nullptr);
-  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(order))));
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("OK").in(order))));
   finishClick();
   ASSERT_TRUE(clickLink(control(page, 6076)));
   EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp 1 219"; }))

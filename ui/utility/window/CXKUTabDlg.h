@@ -211,6 +211,9 @@ class CXKUTabDlg : public CDialog {
   BOOL m_bPromptCartVerification = 0;
   BOOL m_bPromptAlignment = 0;
   BOOL m_bPromptInstallAlignment = 0;
+  // Set by a cartridge verification that must not align (the post-install
+  // check and the colour-sort topics).
+  BOOL m_bNoAlignWizard = 0;
   BOOL m_bInstallVerification = 0;
   BOOL m_bInstallCart1 = 0;
   BOOL m_bInstallCart2 = 0;

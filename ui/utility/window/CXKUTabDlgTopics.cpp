@@ -166,7 +166,7 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
     case 303: {
       if (m_pServiceTagDlg) return 0;
       auto* dialog = new CServiceTagDlg(nullptr);
-      dialog->m_bFlag = 0;
+      dialog->m_bModal = 0;
       OpenModeless(m_pServiceTagDlg, dialog);
       return 1;
     }
@@ -184,6 +184,12 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
         if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
         auto* sheet = new CCartVerificationSheet(2, nullptr);
         sheet->NoTabs();
+        if (sheet->GetPageCount() == 0) {
+          // Nothing to verify and nothing to align: no window.
+          delete sheet;
+          ExitXKU(kCloserCartVerification);
+          return 1;
+        }
         OpenModeless(m_pCartWizard, sheet);
         return 1;
       }
@@ -203,7 +209,7 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       CartChangePathDetermination();
       {
         auto* sheet = new CCartVerificationSheet(1, nullptr);
-        sheet->m_bFirstPageFlag = 0;
+        if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
         sheet->m_nModal = 1;
         RunVerification(m_pCartWizard, sheet);
       }
@@ -252,7 +258,7 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       DoCallback(CBOpenSession, nullptr, 0, 0);
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(topic <= 314 ? 5 : 4, nullptr);
-      if (topic >= 315) sheet->m_bInitialized = 0;
+      if (topic >= 315) sheet->m_bSheetInitialized = 0;
       sheet->m_nModal = 1;
       RunVerification(m_pCartWizard, sheet);
       ExitXKU(kCloserCartVerification);
@@ -289,10 +295,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(1, nullptr);
-      if (g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_AIO", 1) ||
-          g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_6STEPS", 1))
-        sheet->m_bAioFirstPageFlag = 1;
-      else sheet->m_bFirstPageFlag = 1;
+      if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
+      if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
       sheet->m_nModal = 1;
       RunVerification(m_pCartWizard, sheet);
       m_bCartChangeRunning = 0;
@@ -305,13 +309,15 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(2, nullptr);
-      sheet->m_bInitialized = 0;
+      sheet->m_bSheetInitialized = 0;
       sheet->m_nModal = 1;
       RunVerification(m_pCartWizard, sheet);
       m_bCartChangeRunning = 0;
       ExitXKU(kCloserCartVerification);
       return 1;
     }
+    // The sheet starts nothing late by itself: these topics open the
+    // change's sheet as 405 does, without the device's own change.
     case 406:
     case 407:
     case 408:
@@ -320,10 +326,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       if (Live(m_pCartWizard)) return 0;
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(2, nullptr);
-      sheet->m_bInitialized = 0;
+      sheet->m_bSheetInitialized = 0;
       sheet->m_nModal = 1;
-      sheet->m_bDeferredStart = 1;
-      sheet->m_nStartAction = topic - 400;
       RunVerification(m_pCartWizard, sheet);
       m_bCartChangeRunning = 0;
       ExitXKU(kCloserCartVerification);
@@ -389,14 +393,14 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
         return 1;
       }
       if (topic == 701) {
+        // The link's end reports the session's end itself.
         CInkReorderDlg link(nullptr);
         link.BuildSuppliesLink();
-        ExitXKU(kCloserNothing);
         return 1;
       } else {
         if (m_pReorderDlg) return 0;
         auto* dialog = new CInkReorderDlg(nullptr);
-        dialog->m_nFlag = 0;
+        dialog->m_bModal = 0;
         OpenModeless(m_pReorderDlg, dialog);
         return 1;
       }
@@ -468,7 +472,7 @@ int CXKUTabDlg::PostInstallWithPreload(UINT templateId, CWnd* parent) {
       if (g_XkuProduct.CompareSetting("IDO_FORCE_CARTVERIFY_ATINSTALL", 1)) m_bPromptCartVerification = 1;
       if (m_bPromptCartVerification) {
         auto* sheet = new CCartVerificationSheet(3, nullptr);
-        sheet->m_bInitialized = 0;
+        sheet->m_bSheetInitialized = 0;
         sheet->m_nModal = 1;
         RunVerification(m_pCartWizard, sheet);
       }

@@ -294,7 +294,7 @@ int CXKUTabDlg::InstallFromInkPage() {
   auto* sheet = new CCartVerificationSheet(1, nullptr);
   m_pCartWizard = sheet;
   sheet->NoTabs();
-  sheet->m_bFirstPageFlag = 0;
+  if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
   sheet->m_nModal = 1;
   sheet->DoModal();
   delete sheet;
@@ -347,7 +347,11 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
     case 220:
     case 303:
       SelectPage(3, false);
-      if (!m_pReorderDlg) OpenModeless(m_pReorderDlg, new CInkReorderDlg(nullptr));
+      if (!m_pReorderDlg) {
+        auto* dialog = new CInkReorderDlg(nullptr);
+        dialog->m_bModal = 0;
+        OpenModeless(m_pReorderDlg, dialog);
+      }
       return 1;
     case 204:
     case 207:
@@ -399,7 +403,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       CartChangePathDetermination();
       auto* sheet = new CCartVerificationSheet(4, nullptr);
       sheet->NoTabs();
-      if (topic >= 315) sheet->m_bInitialized = 0;
+      if (topic >= 315) sheet->m_bSheetInitialized = 0;
       OpenModeless(m_pCartWizard, sheet);
       return 1;
     }
@@ -414,10 +418,8 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       SelectPage(3, false);
       auto* sheet = new CCartVerificationSheet(1, nullptr);
       sheet->NoTabs();
-      if (g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_AIO", 1) ||
-          g_XkuProduct.CompareSetting("IDO_CARTRIDGE_INSTALLATION_6STEPS", 1))
-        sheet->m_bAioFirstPageFlag = 1;
-      else sheet->m_bFirstPageFlag = 1;
+      if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
+      if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
       OpenModeless(m_pCartWizard, sheet);
       returnAtOnce = true;
       return 1;
@@ -431,7 +433,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       auto* sheet = new CCartVerificationSheet(2, nullptr);
       m_pCartWizard = sheet;
       sheet->NoTabs();
-      sheet->m_bInitialized = 0;
+      sheet->m_bSheetInitialized = 0;
       sheet->m_nModal = 1;
       sheet->DoModal();
       delete sheet;

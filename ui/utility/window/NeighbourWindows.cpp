@@ -102,21 +102,6 @@ void CXKUChildSheet::PostNcDestroy() {
   ReportEnd(closer);
 }
 
-CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd*)
-    : CXKUChildSheet(6901, 1, kCloserCartVerification), m_nMode(mode) {}
-
-CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(6084, kCloserServiceTag) {}
-
-CInkReorderDlg::CInkReorderDlg(CWnd*) : CXKUChildDlg(7001, kCloserReorder) {}
-
-void CInkReorderDlg::BuildSuppliesLink() {
-  // The supplies address goes through the shell, which records it.
-  CString address;
-  g_XkuProduct.GetSetting("IDO_SUPPLIES_URL", address);
-  if (address.Find("http://") == 0 || address.Find("https://") == 0)
-    ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
-}
-
 CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

@@ -1,14 +1,14 @@
 // The least forms of the wizards and dialogs that the utility window
-// starts but that come with later work: the cartridge and alignment
-// wizards and their dialogs, the post-install wizard's notices, and
-// the window's own media dialogs (the post-install wizard itself lives in
-// ui/utility/postinstall, the settings dialogs, the reminders and the DIZO
-// wizard in ui/utility/settings). Each
-// is a window of its own template that the user can close, that reports
+// starts but that come with later work: the post-install wizard's notices
+// and the window's own media dialogs (the post-install wizard itself lives
+// in ui/utility/postinstall, the settings dialogs, the reminders and the
+// DIZO wizard in ui/utility/settings). Each is a window of its own template
+// that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work;
-// the alignment wizard and the device file dialog have theirs already
-// (ui/utility/wizards), included here for the window's topics.
+// the cartridge and alignment wizards, the device file dialog and the
+// supplies and reorder dialogs have theirs already (ui/utility/wizards),
+// included here for the window's topics.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -83,32 +83,6 @@ class CXKUChildSheet : public CWizardSheet {
   CNeighbourPage m_second;
 };
 
-class CCartVerificationSheet : public CXKUChildSheet {
- public:
-  CCartVerificationSheet(int mode, CWnd* parent);
-  int m_nMode;
-  BYTE m_bInitialized = 0;
-  BYTE m_bDeferredStart = 0;
-  int m_nStartAction = 0;
-  // The first-page flags of the standard and the all-in-one first page.
-  BYTE m_bFirstPageFlag = 1;
-  BYTE m_bAioFirstPageFlag = 1;
-};
-
-class CServiceTagDlg : public CXKUChildDlg {
- public:
-  explicit CServiceTagDlg(CWnd* parent);
-  BYTE m_bFlag = 1;
-};
-
-class CInkReorderDlg : public CXKUChildDlg {
- public:
-  explicit CInkReorderDlg(CWnd* parent);
-  // Opens the supplies web address without showing the dialog.
-  void BuildSuppliesLink();
-  int m_nFlag = 1;
-};
-
 class CBundledAppPage : public CXKUChildDlg {
  public:
   CBundledAppPage();
@@ -128,6 +102,13 @@ extern BOOL g_bAppNoticeRequest[6];
 // Sets the window's prompt flags from its ink record before a cartridge
 // verification sheet is made.
 void CartChangePathDetermination();
+
+// The cartridge verification wizard and the supplies and reorder dialogs
+// (ui/utility/wizards).
+#include "ui/utility/wizards/CCartVerificationPage1AIO.h"
+#include "ui/utility/wizards/CCartVerificationSheet.h"
+#include "ui/utility/wizards/CInkReorderDlg.h"
+#include "ui/utility/wizards/CServiceTagDlg.h"
 
 // The windows of the settings side that the dispatcher opens.
 #include "ui/utility/settings/CCatsReminderDlg.h"

@@ -151,12 +151,15 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
     std::vector<std::int32_t> callbacks;
   };
   const Case cases[] = {
+      // The change's sheet of a one-cartridge printer asks which cartridge
+      // is in the holder (its caption the printer's). First: the status it
+      // asks for is this case's, not one the topics before left unasked.
+      {206, 3, "Office Printer (serial port)", 1, {7, 1}},
       {100, 2, kCaption, 1, {}},
       {225, 2, kCaption, 1, {}},
       {999, 2, kCaption, 1, {}},
       {203, 2, "Order supplies", 1, {}},
       {303, 2, "Order supplies", 1, {}},
-      {206, 2, "Cartridge check", 1, {7}},
       {206, 1, "", 0, {6}},
       {209, 1, "", 0, {6}},
       {214, 2, "", 1, {6}},
@@ -168,7 +171,7 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       {600, 2, "Registration", 1, {}},
       {601, 2, "Reminder", 1, {}},
       {651, 2, "Help improve your printer", 1, {}},
-      {700, 2, "Reorder ink", 1, {}},
+      {700, 2, "Office Printer - Reorder ink", 1, {}},
       {500, 2, "", 1, {6}},
   };
   for (const Case& c : cases) {
@@ -520,16 +523,24 @@ TEST_F(UtilityWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
 TEST_F(UtilityWindowTest, ClosingADialogCountedByItsPointerEndsTheSession) {
   // (The usage-data reminder also closes the host's session first; its
   // own tests show it.)
-  for (const auto& [topic, caption] :
-       {std::pair{203, "Order supplies"}, std::pair{700, "Reorder ink"}, std::pair{601, "Reminder"}}) {
+  // (The supplies dialog closes the device session first.)
+  const struct {
+    int topic;
+    const char* caption;
+    const char* close;
+    std::vector<std::int32_t> codes;
+  } cases[] = {{203, "Order supplies", "OK", {8, 6}},
+               {700, "Office Printer - Reorder ink", "Close", {6}},
+               {601, "Reminder", "Close", {6}}};
+  for (const auto& [topic, caption, close, expected] : cases) {
     ASSERT_EQ(init(topic), 1) << topic;
     HWND dialog = windowOf(caption);
     ASSERT_NE(dialog, nullptr) << topic;
     const std::size_t before = host.calls().size();
-    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(dialog)))) << topic;
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText(close).in(dialog)))) << topic;
     EXPECT_TRUE(ui.waitUntilGone(dialog)) << topic;
-    EXPECT_TRUE(host.waitForCalls(before + 1)) << topic;
-    EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6}) << topic;
+    EXPECT_TRUE(host.waitForCalls(before + expected.size())) << topic;
+    EXPECT_EQ(codes(host.calls(), before), expected) << topic;
     EXPECT_EQ(displayTopic(100), 0) << topic;
   }
 }
@@ -545,7 +556,7 @@ TEST_F(UtilityWindowTest, AnOrderingProgramWithoutAnAbsolutePathIsNotStarted) {
   RegSetValueExA(key, "OrderAppName", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
   RegCloseKey(key);
   EXPECT_EQ(init(700), 1);
-  EXPECT_NE(windowOf("Reorder ink"), nullptr);
+  EXPECT_NE(windowOf("Office Printer - Reorder ink"), nullptr);
   EXPECT_EQ(codes(host.calls()), std::vector<std::int32_t>{});
 }
 

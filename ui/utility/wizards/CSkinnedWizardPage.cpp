@@ -101,6 +101,7 @@ void CSkinnedWizardPage::SelectOwnPalette(CDC* dc) {
 void CSkinnedWizardPage::DrawSkin(CDC* dc) {
   for (CTransStaticBmp* picture : m_pictures) picture->DrawBmp(dc);
   for (CGUIButton* button : m_buttons) button->DrawButton(dc);
+  DrawOwnSkin(dc);
 }
 
 BOOL CSkinnedWizardPage::OnEraseBkgnd(CDC* pDC) {

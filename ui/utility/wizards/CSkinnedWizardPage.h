@@ -77,6 +77,10 @@ class CSkinnedWizardPage : public CPropertyPage {
   // A text of the page from string `textId` in the template's font.
   static void InitPlainText(CWnd& text, UINT textId);
 
+  // What a page paints after its pictures and buttons (pictures it shows
+  // only in some states).
+  virtual void DrawOwnSkin(CDC*) {}
+
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

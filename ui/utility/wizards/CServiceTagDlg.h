@@ -1,0 +1,69 @@
+// Where to get supplies: a link to the supplies page (with the printer's
+// cartridges and serial number), one to the reseller page and one to the
+// local page of telephone numbers, each switched by the edition, with help
+// and close. The utility window opens it modeless for its supplies topics
+// and modally from its pages; the cartridge problem page opens further
+// ones. Escape does not close it; the close box does.
+#pragma once
+
+#include "ui/util/CGUIButton.h"
+#include "ui/util/CGUIUrlLink.h"
+#include "ui/util/CPalette256.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/transbkstatic.h"
+#include "ui/utility/window/NeighbourWindows.h"
+
+class CServiceTagDlg : public CXKUChildDlg {
+ public:
+  static constexpr UINT kTemplate = 6084;
+  static constexpr UINT kClose = 6000;
+  static constexpr UINT kHelp = 6001;
+  static constexpr UINT kSuppliesLink = 6002;
+  static constexpr UINT kTelephoneLink = 6003;
+  static constexpr UINT kResellerLink = 6004;
+  static constexpr DWORD kHelpContext = 253;
+
+  explicit CServiceTagDlg(CWnd* parent);
+  ~CServiceTagDlg() override;
+
+  // 1: run modally; a creator that shows it modeless clears it first.
+  BYTE m_bModal = 1;
+
+ protected:
+  // Messages the host's loop dispatches run in this library's module
+  // state, so that its strings and pictures are found.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  afx_msg void OnClose();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnSysColorChange();
+  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
+  afx_msg BOOL OnQueryNewPalette();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CloseDialog();
+  void OnHelpButton();
+
+  // This library's folder, with its final backslash.
+  CString m_strLibraryDir;
+  CTransStaticBmp m_bmpPicture;
+  CGUIButton m_btnClose;
+  CGUIButton m_btnHelp;
+  CGUIUrlLink m_SuppliesLink;
+  CGUIUrlLink m_ResellerLink;
+  CGUIUrlLink m_TelephoneLink;
+  transbkstatic m_Heading;
+  transbkstatic m_Text6030;
+  transbkstatic m_Text6031;
+  transbkstatic m_Text6032;
+  transbkstatic m_Text6033;
+  CPalette256 m_Palette;
+};
