@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/CPalette256.h"
@@ -17,14 +18,9 @@
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CBannerDlg : public CDialog {
+class CBannerDlg : public PPTaskDialog {
  public:
   CBannerDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
  protected:
   BOOL OnInitDialog() override;
@@ -57,8 +53,6 @@ class CBannerDlg : public CDialog {
   void ShowPicture();
   void Write(int group, int slot, LONG value);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   LONG m_lOrientation = 2;
   LONG m_lBannerSize = 274;
   Saved m_saved;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/prefs/dialogs/MultiPagePropSheet.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
@@ -18,7 +19,7 @@
 class PPDevModeManager;
 class PPMainSheetView;
 
-class CMultiPageDlg : public CDialog {
+class CMultiPageDlg : public PPTaskDialog {
  public:
   enum Mode : int { kPoster = 0, kNup = 1, kNeither = 2 };
 
@@ -26,7 +27,7 @@ class CMultiPageDlg : public CDialog {
 
   // Keeps what Cancel puts back: the poster's rows and columns, its three
   // size flags and both sheet selections.
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
+  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) override;
   void UnhighlightInset();
   int GetMode() const { return m_nMode; }
 
@@ -50,8 +51,6 @@ class CMultiPageDlg : public CDialog {
  private:
   void CheckMode(UINT radio);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   MultiPagePropSheet m_sheet;
   int m_nMode = kPoster;
   bool m_bHighlighted = false;

@@ -9,6 +9,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/CPalette256.h"
@@ -17,13 +18,9 @@
 
 #include <array>
 
-class PPMainSheetView;
-
-class CPhotoPrintDlg : public CDialog {
+class CPhotoPrintDlg : public PPTaskDialog {
  public:
   CPhotoPrintDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
   void FillPaperSizes();
   void FillBorderlessSizes();
@@ -54,8 +51,6 @@ class CPhotoPrintDlg : public CDialog {
   void SelectSize(LONG size);
   void Write(PPSettingGroup& group, int slot, LONG value);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   LONG m_lChosenSize = 0;
   // The settings as opening found them, which Cancel gives back.
   PPSettingGroup m_savedPaper{PPDevModeManager::kPaperSlots};

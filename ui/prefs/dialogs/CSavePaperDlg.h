@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/CPalette256.h"
@@ -15,14 +16,9 @@
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CSavePaperDlg : public CDialog {
+class CSavePaperDlg : public PPTaskDialog {
  public:
   CSavePaperDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
 
  protected:
   BOOL OnInitDialog() override;
@@ -51,8 +47,6 @@ class CSavePaperDlg : public CDialog {
   void LeaveSpecialPaper();
   void InvalidateItem(UINT id);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   LONG m_lQuality = -2;
   LONG m_lNupOn = 0;
   LONG m_lNupEnabled = 0;

@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CTwoSidedDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -9,6 +10,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
 
@@ -18,26 +20,16 @@ using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
 // Banner, borderless and envelope paper print on one side only.
-constexpr LONG kOneSidedPaper = 0x40000000 | 0x10000000 | static_cast<LONG>(0x80000000u);
+constexpr LONG kOneSidedPaper = prefs::kSpecialCategories;
 constexpr LONG kJFBooklet = 2;
 constexpr LONG kJFPoster = 4;
 constexpr UINT kPanelIds[3] = {IDC_TS_PANEL1, IDC_TS_PANEL2, IDC_TS_PANEL3};
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 bool oneSidedPort(LONG port) { return port == 5 || port == 6 || port == 7 || port == 10; }
 
 }  // namespace
 
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
-
-BEGIN_MESSAGE_MAP(CTwoSidedDlg, CDialog)
+BEGIN_MESSAGE_MAP(CTwoSidedDlg, PPTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_QUERYNEWPALETTE()
@@ -51,16 +43,11 @@ ON_BN_CLICKED(IDC_TS_INSTRUCTIONS, OnInstructions)
 ON_BN_CLICKED(IDC_TS_TWO_SIDED, OnTwoSided)
 END_MESSAGE_MAP()
 
-CTwoSidedDlg::CTwoSidedDlg() : CDialog(IDD_TWO_SIDED) {}
-
-void CTwoSidedDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet) {
-  m_pManager = manager;
-  m_pMainSheet = mainSheet;
-}
+CTwoSidedDlg::CTwoSidedDlg() : PPTaskDialog(IDD_TWO_SIDED) {}
 
 BOOL CTwoSidedDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(loaded(IDS_TS_TITLE));
+  SetWindowText(LoadedText(IDS_TS_TITLE));
   // The panel's static only gives its place: the background painting draws
   // the panel, which the static would cover.
   if (CWnd* frame = GetDlgItem(IDC_TS_FRAME)) frame->ShowWindow(SW_HIDE);
@@ -74,7 +61,7 @@ BOOL CTwoSidedDlg::OnInitDialog() {
   for (const auto& [id, text] : labels) {
     CWnd* control = GetDlgItem(static_cast<int>(id));
     if (!control) continue;
-    if (text) control->SetWindowText(loaded(text));
+    if (text) control->SetWindowText(LoadedText(text));
     control->SetFont(m_font.GetFont());
   }
   const HINSTANCE resources = AfxGetResourceHandle();
@@ -87,9 +74,11 @@ BOOL CTwoSidedDlg::OnInitDialog() {
   AfxSetResourceHandle(resources);
 
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_TS_PANEL1_CAPTION), loaded(IDS_TS_PANEL1_TITLE), loaded(IDS_TS_PANEL1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_TS_PANEL2_CAPTION), loaded(IDS_TS_PANEL2_TITLE), loaded(IDS_TS_PANEL2_TEXT));
-  m_panels[2].Initialize(loaded(IDS_TS_PANEL3_CAPTION));
+  m_panels[0].Initialize(LoadedText(IDS_TS_PANEL1_CAPTION), LoadedText(IDS_TS_PANEL1_TITLE),
+                         LoadedText(IDS_TS_PANEL1_TEXT));
+  m_panels[1].Initialize(LoadedText(IDS_TS_PANEL2_CAPTION), LoadedText(IDS_TS_PANEL2_TITLE),
+                         LoadedText(IDS_TS_PANEL2_TEXT));
+  m_panels[2].Initialize(LoadedText(IDS_TS_PANEL3_CAPTION));
   if (!m_pManager) return TRUE;
 
   m_lBinding = m_pManager->Layout().GetSlot(kLayoutDuplex) == 3 ? 3 : 2;
@@ -187,7 +176,7 @@ void CTwoSidedDlg::OnOK() {
       write(layout, kLayoutDuplex, 1);
     }
     if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) write(layout, kLayoutJFOption, 0);
-    if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+    if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDOK);
 }
@@ -195,7 +184,7 @@ void CTwoSidedDlg::OnOK() {
 // The task menu ignores the answer; nothing is written. The main dialog
 // shows its page again, as after OK.
 void CTwoSidedDlg::OnCancel() {
-  if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+  if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   EndDialog(IDOK);
 }
 

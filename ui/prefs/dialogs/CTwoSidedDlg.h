@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/CPalette256.h"
@@ -14,14 +15,9 @@
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CTwoSidedDlg : public CDialog {
+class CTwoSidedDlg : public PPTaskDialog {
  public:
   CTwoSidedDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
 
  protected:
   BOOL OnInitDialog() override;
@@ -40,8 +36,6 @@ class CTwoSidedDlg : public CDialog {
  private:
   void EnableChoices(bool enabled);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   LONG m_lBinding = 2;
   LONG m_lTwoSided = 1;
   LONG m_lInstructions = 1;

@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/MultiPageNupPropPage.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -9,6 +10,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 
@@ -17,8 +19,7 @@ namespace {
 using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kEnvelopeBit = static_cast<LONG>(0x80000000u);
-constexpr LONG kBannerOrBorderless = 0x40000000 | 0x10000000;
+constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
 constexpr LONG kCustomSize = 256;
 constexpr LONG kJFNup = 1;
 constexpr int kLayoutBorders = 8;
@@ -46,17 +47,7 @@ UINT pictureOf(LONG orientation, LONG borders, LONG pages) {
 
 bool validPages(LONG pages) { return pages == 2 || pages == 3 || pages == 4 || pages == 8; }
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
-
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
 
 BEGIN_MESSAGE_MAP(MultiPageNupPropPage, CPropertyPage)
 ON_WM_ERASEBKGND()
@@ -96,7 +87,7 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
                                           {IDC_MPN_PORTRAIT, IDS_PORTRAIT},
                                           {IDC_MPN_LANDSCAPE, IDS_LANDSCAPE}};
   for (const auto& [id, text] : labels) {
-    const CString label = loaded(text);
+    const CString label = LoadedText(text);
     SetDlgItemText(id, label);
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont());
     if (id == IDC_MPN_BORDERS) m_letters[0] = MnemonicOf(label);
@@ -104,8 +95,10 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
     if (id == IDC_MPN_LANDSCAPE) m_letters[2] = MnemonicOf(label);
   }
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_MPN_PANEL1_CAPTION), loaded(IDS_MPN_PANEL_TITLE), loaded(IDS_MPN_PANEL1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_MPN_PANEL2_CAPTION), loaded(IDS_MPN_PANEL_TITLE), loaded(IDS_MPN_PANEL2_TEXT));
+  m_panels[0].Initialize(LoadedText(IDS_MPN_PANEL1_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
+                         LoadedText(IDS_MPN_PANEL1_TEXT));
+  m_panels[1].Initialize(LoadedText(IDS_MPN_PANEL2_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
+                         LoadedText(IDS_MPN_PANEL2_TEXT));
   CheckDlgButton(IDC_MPN_2, BST_CHECKED);
   CheckDlgButton(IDC_MPN_BORDERS, m_lBorders == 1 ? BST_CHECKED : BST_UNCHECKED);
   m_lOrientation = m_pManager && m_pManager->Quality().GetSlot(prefs::kOrientation) == 1 ? 1 : 2;
@@ -179,7 +172,7 @@ void MultiPageNupPropPage::Save(PPDevModeManager* manager) {
     group.SetSlot(slot, value);
     manager->CheckConflicts();
   };
-  if (paper.GetPaperCategory() & kEnvelopeBit) write(quality, prefs::kSaveOrientation, m_lOrientation);
+  if (paper.GetPaperCategory() & prefs::kEnvelopeCategory) write(quality, prefs::kSaveOrientation, m_lOrientation);
   write(quality, prefs::kOrientation, m_lOrientation);
   write(layout, kLayoutJFOption, kJFNup);
   write(layout, kLayoutBorders, m_lBorders);

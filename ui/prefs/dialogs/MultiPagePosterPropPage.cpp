@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/MultiPagePosterPropPage.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -11,6 +12,7 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/PaletteWindow.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ namespace {
 using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = 0x40000000 | 0x10000000;
+constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
 constexpr LONG kCustomSize = 256;
 constexpr LONG kJFPoster = 4;
 constexpr int kLayoutCropMarks = 14;
@@ -45,19 +47,9 @@ UINT previewOf(LONG rows, LONG columns, LONG cropMarks) {
   }
 }
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 bool anyChosen(const std::array<LONG, 16>& pages) { return std::find(pages.begin(), pages.end(), 1) != pages.end(); }
 
 }  // namespace
-
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
 
 BEGIN_MESSAGE_MAP(MultiPagePosterPropPage, CPropertyPage)
 ON_WM_ERASEBKGND()
@@ -99,13 +91,14 @@ BOOL MultiPagePosterPropPage::OnInitDialog() {
                                           {IDC_MPP_CROP_MARKS, IDS_POSTER_CROP_MARKS},
                                           {IDC_MPP_SHEETS, IDS_POSTER_SHEETS}};
   for (const auto& [id, text] : labels) {
-    const CString label = loaded(text);
+    const CString label = LoadedText(text);
     SetDlgItemText(id, label);
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont());
     if (id == IDC_MPP_CROP_MARKS) m_chCropMarks = MnemonicOf(label);
   }
   m_panel.SubclassDlgItem(IDC_MPP_PANEL, this);
-  m_panel.Initialize(loaded(IDS_MPP_PANEL_CAPTION), loaded(IDS_MPP_PANEL_TITLE), loaded(IDS_MPP_PANEL_TEXT));
+  m_panel.Initialize(LoadedText(IDS_MPP_PANEL_CAPTION), LoadedText(IDS_MPP_PANEL_TITLE),
+                     LoadedText(IDS_MPP_PANEL_TEXT));
   if (const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) {
     const HINSTANCE resources = AfxGetResourceHandle();
     AfxSetResourceHandle(bitmaps);

@@ -7,20 +7,16 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CPrintQualityDlg : public CDialog {
+class CPrintQualityDlg : public PPTaskDialog {
  public:
   CPrintQualityDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
  protected:
   BOOL OnInitDialog() override;
@@ -35,8 +31,6 @@ class CPrintQualityDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   // The quality OK writes: the current one until a radio is chosen, so that
   // a quality no radio shows is kept.
   LONG m_lQuality = -2;
