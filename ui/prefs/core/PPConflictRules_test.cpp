@@ -3,6 +3,7 @@
 #include "ui/prefs/core/PPConflictRules.h"
 
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,21 @@ TEST_F(ConflictRulesTest, BeforeTheFirstPaintNoQuestionIsAsked) {
   manager.CheckConflicts();
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(read(manager).jf, 4);
+}
+
+// A slot written through the manager is checked at once: the same change
+// set by the group alone asks nothing until the next check.
+TEST_F(ConflictRulesTest, ASlotSetCheckedAsksTheRulesAtOnce) {
+  Settings s;
+  s.media = 2, s.duplex = 2;
+  apply(manager, s);
+  manager.CheckConflicts();
+  asked.clear();
+  manager.Layout().SetSlot(pp::slots::kLayoutJFOption, 4);
+  EXPECT_TRUE(asked.empty());
+  manager.Layout().SetSlot(pp::slots::kLayoutJFOption, 0);
+  manager.SetSlotChecked(manager.Layout(), pp::slots::kLayoutJFOption, 4);
+  EXPECT_FALSE(asked.empty());
 }
 
 TEST_F(ConflictRulesTest, TheDraftRulesFollowTheEditionAndTheCartridges) {

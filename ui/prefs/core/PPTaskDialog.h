@@ -6,6 +6,7 @@
 #include "platform/classlib/classlib.h"
 
 class PPDevModeManager;
+class PPSettingGroup;
 class PPMainSheetView;
 
 class PPTaskDialog : public CDialog {
@@ -16,6 +17,9 @@ class PPTaskDialog : public CDialog {
   virtual void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
  protected:
+  // A slot of one of the manager's groups, with the conflicts checked.
+  void Write(PPSettingGroup& group, int slot, LONG value);
+
   PPDevModeManager* m_pManager = nullptr;
   PPMainSheetView* m_pMainDialog = nullptr;
 };

@@ -317,14 +317,10 @@ void AdvancedColor::OnOK() {
         m_pManager->Quality().SetSlot(kManualImageSharpening, m_lSharpening);
       if (ProductOption("IDO_MAX_CLAIM_MODE", 1)) m_pManager->Quality().SetSlot(kClaimPrintMode, m_lMaxClaim);
     } else {
-      m_pManager->Quality().SetSlot(kColorMode, m_lColorMode);
-      m_pManager->CheckConflicts();
-      m_pManager->Layout().SetSlot(kLayoutColor, m_lColor);
-      m_pManager->CheckConflicts();
-      m_pManager->Layout().SetSlot(kLayoutSmoothing, m_lSmoothing);
-      m_pManager->CheckConflicts();
-      m_pManager->Paper().SetSlot(kPaperGrayscale, m_lGrayscale);
-      m_pManager->CheckConflicts();
+      Write(m_pManager->Quality(), kColorMode, m_lColorMode);
+      Write(m_pManager->Layout(), kLayoutColor, m_lColor);
+      Write(m_pManager->Layout(), kLayoutSmoothing, m_lSmoothing);
+      Write(m_pManager->Paper(), kPaperGrayscale, m_lGrayscale);
     }
   }
   if (m_pMainDialog) m_pMainDialog->RepaintAll();

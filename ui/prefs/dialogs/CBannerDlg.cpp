@@ -65,8 +65,7 @@ void CBannerDlg::Write(int group, int slot, LONG value) {
   PPSettingGroup& settings = group == kPaperGroup     ? m_pManager->Paper()
                              : group == kQualityGroup ? m_pManager->Quality()
                                                       : m_pManager->Layout();
-  settings.SetSlot(slot, value);
-  m_pManager->CheckConflicts();
+  PPTaskDialog::Write(settings, slot, value);
 }
 
 BOOL CBannerDlg::OnInitDialog() {

@@ -64,8 +64,7 @@ BOOL CBookletDlg::OnInitDialog() {
   if (printsNoInstructionSheet(m_pManager->GetPortType())) {
     CheckDlgButton(IDC_BOOKLET_INSTRUCTIONS, BST_UNCHECKED);
     if (CWnd* box = GetDlgItem(IDC_BOOKLET_INSTRUCTIONS)) box->EnableWindow(FALSE);
-    m_pManager->Quality().SetSlot(prefs::kPrintInstructionSheet, 1);
-    m_pManager->CheckConflicts();
+    m_pManager->SetSlotChecked(m_pManager->Quality(), prefs::kPrintInstructionSheet, 1);
     m_lInstructionSheet = 1;
   }
   return TRUE;
@@ -84,10 +83,8 @@ void CBookletDlg::OnInstructionSheet() {
 
 void CBookletDlg::OnOK() {
   if (m_pManager) {
-    m_pManager->Layout().SetSlot(kLayoutSheetsPerBundle, m_lSheetsPerBundle);
-    m_pManager->CheckConflicts();
-    m_pManager->Quality().SetSlot(prefs::kPrintInstructionSheet, m_lInstructionSheet);
-    m_pManager->CheckConflicts();
+    m_pManager->SetSlotChecked(m_pManager->Layout(), kLayoutSheetsPerBundle, m_lSheetsPerBundle);
+    m_pManager->SetSlotChecked(m_pManager->Quality(), prefs::kPrintInstructionSheet, m_lInstructionSheet);
   }
   EndDialog(IDOK);
 }

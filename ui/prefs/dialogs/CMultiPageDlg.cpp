@@ -148,19 +148,15 @@ void CMultiPageDlg::OnOK() {
     if (m_nMode == kNeither) {
       PPSettingGroup& layout = m_pManager->Layout();
       PPSettingGroup& paper = m_pManager->Paper();
-      const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-        group.SetSlot(slot, value);
-        m_pManager->CheckConflicts();
-      };
-      write(layout, kLayoutJFOption, 0);
-      write(layout, kLayoutMirror, 0);
+      Write(layout, kLayoutJFOption, 0);
+      Write(layout, kLayoutMirror, 0);
       if (paper.GetPaperCategory() & kBannerOrBorderless) {
-        write(paper, kPaperCategory, 0);
-        write(paper, kPaperMedia, 1);
+        Write(paper, kPaperCategory, 0);
+        Write(paper, kPaperMedia, 1);
         paper.SetMediaType1(1);
         m_pManager->CheckConflicts();
-        write(m_pManager->Quality(), prefs::kOrientation, 1);
-        write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+        Write(m_pManager->Quality(), prefs::kOrientation, 1);
+        Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       }
     }
     if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
@@ -173,13 +169,10 @@ void CMultiPageDlg::OnOK() {
 void CMultiPageDlg::OnCancel() {
   if (m_pManager) {
     PPSettingGroup& layout = m_pManager->Layout();
-    layout.SetSlot(kLayoutPosterRows, m_lSavedRows);
-    m_pManager->CheckConflicts();
-    layout.SetSlot(kLayoutPosterColumns, m_lSavedColumns);
-    m_pManager->CheckConflicts();
+    Write(layout, kLayoutPosterRows, m_lSavedRows);
+    Write(layout, kLayoutPosterColumns, m_lSavedColumns);
     for (int i = 0; i < 3; ++i) {
-      layout.SetSlot(kPosterSizeFlagSlots[i], m_savedFlags[i]);
-      m_pManager->CheckConflicts();
+      Write(layout, kPosterSizeFlagSlots[i], m_savedFlags[i]);
     }
     layout.SetPosterPages(m_savedPages.data());
     layout.SetPosterPagesB(m_savedPagesB.data());

@@ -120,11 +120,6 @@ END_MESSAGE_MAP()
 
 CPhotoPrintDlg::CPhotoPrintDlg() : PPTaskDialog(IDD_PHOTO_PRINT) {}
 
-void CPhotoPrintDlg::Write(PPSettingGroup& group, int slot, LONG value) {
-  group.SetSlot(slot, value);
-  m_pManager->CheckConflicts();
-}
-
 bool CPhotoPrintDlg::Borderless() const {
   return m_pManager && (m_pManager->Paper().GetSlot(kPaperCategory) & kBorderlessCategory) != 0;
 }
@@ -218,8 +213,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
     Write(paper, kPaperSize, paper.GetSlot(kPaperLastPlainSize));
   if (ProductOption("IDO_AUTOMEDIASENSE_AUTOQUALITY", 0) || paper.GetSlot(kPaperMedia) != kAutomaticMedia) {
     quality.SetSlot(kAutoMedia, 0);
-    quality.SetSlot(kAutoMediaWork, 0);
-    m_pManager->CheckConflicts();
+    Write(quality, kAutoMediaWork, 0);
     Write(paper, kPaperMedia, kGlossy);
   }
 

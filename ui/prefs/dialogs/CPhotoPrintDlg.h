@@ -49,7 +49,6 @@ class CPhotoPrintDlg : public PPTaskDialog {
   // Selects the entry of a size string; none when the list lacks it.
   void SelectString(UINT text);
   void SelectSize(LONG size);
-  void Write(PPSettingGroup& group, int slot, LONG value);
 
   LONG m_lChosenSize = 0;
   // The settings as opening found them, which Cancel gives back.

@@ -283,26 +283,22 @@ void CSavePaperDlg::OnOK() {
   if (m_pManager) {
     PPSettingGroup& layout = m_pManager->Layout();
     PPSettingGroup& paper = m_pManager->Paper();
-    const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-      group.SetSlot(slot, value);
-      m_pManager->CheckConflicts();
-    };
-    write(m_pManager->Quality(), prefs::kPrintQuality, m_lQuality);
+    Write(m_pManager->Quality(), prefs::kPrintQuality, m_lQuality);
     // The quality page takes the kept quality back while the printer
     // senses the paper: it keeps the one chosen here too.
-    write(m_pManager->Quality(), prefs::kSavePrintQuality, m_lQuality);
-    write(layout, kLayoutJFOption, m_lNupOn);
-    write(layout, kLayoutNup, m_lNupPages);
-    write(layout, kLayoutDuplex, m_lTwoSided);
-    write(layout, kLayoutBorders, m_lBorders);
+    Write(m_pManager->Quality(), prefs::kSavePrintQuality, m_lQuality);
+    Write(layout, kLayoutJFOption, m_lNupOn);
+    Write(layout, kLayoutNup, m_lNupPages);
+    Write(layout, kLayoutDuplex, m_lTwoSided);
+    Write(layout, kLayoutBorders, m_lBorders);
     if (m_lTwoSided != 1) {
       if (paper.GetPaperCategory() & (prefs::kBannerCategory | prefs::kEnvelopeCategory)) LeaveSpecialPaper();
-      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) write(layout, kLayoutJFOption, 0);
+      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) Write(layout, kLayoutJFOption, 0);
     }
     if (m_lNupOn == 1) {
-      if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+      if (paper.GetPaperSize() == kCustomSize) Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       if (paper.GetPaperCategory() & prefs::kBannerCategory) LeaveSpecialPaper();
-      write(layout, kLayoutMirror, 0);
+      Write(layout, kLayoutMirror, 0);
     }
     if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }

@@ -149,33 +149,29 @@ void CTwoSidedDlg::OnOK() {
     PPSettingGroup& layout = m_pManager->Layout();
     PPSettingGroup& paper = m_pManager->Paper();
     PPSettingGroup& quality = m_pManager->Quality();
-    const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-      group.SetSlot(slot, value);
-      m_pManager->CheckConflicts();
-    };
     if (m_lTwoSided) {
       // The collation and page order the user had are kept only when
       // two-sided printing starts here: when it was on already, the values
       // in force are the ones it forced, and the kept ones stay.
       const LONG before = layout.GetSlot(kLayoutDuplex);
       const bool starting = before != 2 && before != 3;
-      write(layout, kLayoutDuplex, m_lBinding);
+      Write(layout, kLayoutDuplex, m_lBinding);
       if (paper.GetPaperCategory() & kOneSidedPaper) {
-        write(paper, kPaperCategory, 0);
-        write(paper, kPaperMedia, 1);
-        write(quality, prefs::kOrientation, 1);
-        write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+        Write(paper, kPaperCategory, 0);
+        Write(paper, kPaperMedia, 1);
+        Write(quality, prefs::kOrientation, 1);
+        Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       }
-      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) write(layout, kLayoutJFOption, 0);
-      write(quality, prefs::kPrintInstructionSheet, m_lInstructions == 1 ? 2 : 1);
-      if (starting) write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
-      write(quality, prefs::kCollate, 1);
-      if (starting) write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
-      write(quality, prefs::kPageOrder, 2);
+      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) Write(layout, kLayoutJFOption, 0);
+      Write(quality, prefs::kPrintInstructionSheet, m_lInstructions == 1 ? 2 : 1);
+      if (starting) Write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
+      Write(quality, prefs::kCollate, 1);
+      if (starting) Write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
+      Write(quality, prefs::kPageOrder, 2);
     } else {
-      write(layout, kLayoutDuplex, 1);
+      Write(layout, kLayoutDuplex, 1);
     }
-    if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) write(layout, kLayoutJFOption, 0);
+    if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) Write(layout, kLayoutJFOption, 0);
     if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDOK);

@@ -168,22 +168,19 @@ void MultiPageNupPropPage::Save(PPDevModeManager* manager) {
   PPSettingGroup& layout = manager->Layout();
   PPSettingGroup& quality = manager->Quality();
   PPSettingGroup& paper = manager->Paper();
-  const auto write = [manager](PPSettingGroup& group, int slot, LONG value) {
-    group.SetSlot(slot, value);
-    manager->CheckConflicts();
-  };
-  if (paper.GetPaperCategory() & prefs::kEnvelopeCategory) write(quality, prefs::kSaveOrientation, m_lOrientation);
-  write(quality, prefs::kOrientation, m_lOrientation);
-  write(layout, kLayoutJFOption, kJFNup);
-  write(layout, kLayoutBorders, m_lBorders);
-  write(layout, kLayoutNup, m_lPages);
-  if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, manager->GetDefaultPlainSize());
+  if (paper.GetPaperCategory() & prefs::kEnvelopeCategory)
+    manager->SetSlotChecked(quality, prefs::kSaveOrientation, m_lOrientation);
+  manager->SetSlotChecked(quality, prefs::kOrientation, m_lOrientation);
+  manager->SetSlotChecked(layout, kLayoutJFOption, kJFNup);
+  manager->SetSlotChecked(layout, kLayoutBorders, m_lBorders);
+  manager->SetSlotChecked(layout, kLayoutNup, m_lPages);
+  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
-    write(paper, kPaperCategory, 0);
-    write(paper, kPaperMedia, 1);
-    write(paper, kPaperSize, manager->GetDefaultPlainSize());
+    manager->SetSlotChecked(paper, kPaperCategory, 0);
+    manager->SetSlotChecked(paper, kPaperMedia, 1);
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   }
-  write(layout, kLayoutMirror, 0);
+  manager->SetSlotChecked(layout, kLayoutMirror, 0);
 }
 
 void MultiPageNupPropPage::UnhighlightInsets() {

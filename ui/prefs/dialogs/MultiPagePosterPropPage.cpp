@@ -128,10 +128,8 @@ void MultiPagePosterPropPage::OnSize(LONG size) {
     layout.SetPosterPages(all.data());
   }
   m_lRows = m_lColumns = size;
-  layout.SetSlot(kLayoutPosterRows, size);
-  m_pManager->CheckConflicts();
-  layout.SetSlot(kLayoutPosterColumns, size);
-  m_pManager->CheckConflicts();
+  m_pManager->SetSlotChecked(layout, kLayoutPosterRows, size);
+  m_pManager->SetSlotChecked(layout, kLayoutPosterColumns, size);
   Invalidate();
 }
 
@@ -154,35 +152,31 @@ void MultiPagePosterPropPage::Save(PPDevModeManager* manager) {
   PPSettingGroup& layout = manager->Layout();
   PPSettingGroup& quality = manager->Quality();
   PPSettingGroup& paper = manager->Paper();
-  const auto write = [manager](PPSettingGroup& group, int slot, LONG value) {
-    group.SetSlot(slot, value);
-    manager->CheckConflicts();
-  };
   // The copies, collation and page order of the user are kept only when
   // the poster starts here: a poster in force already forced them, and
   // keeping its values would lose the user's.
   const bool starting = layout.GetSlot(kLayoutJFOption) != kJFPoster;
-  write(layout, kLayoutJFOption, kJFPoster);
-  write(layout, kLayoutCropMarks, m_lCropMarks);
-  write(layout, kLayoutPosterRows, m_lRows);
-  write(layout, kLayoutPosterColumns, m_lColumns);
+  manager->SetSlotChecked(layout, kLayoutJFOption, kJFPoster);
+  manager->SetSlotChecked(layout, kLayoutCropMarks, m_lCropMarks);
+  manager->SetSlotChecked(layout, kLayoutPosterRows, m_lRows);
+  manager->SetSlotChecked(layout, kLayoutPosterColumns, m_lColumns);
   if (starting) {
-    write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
-    write(quality, prefs::kSaveCopies, quality.GetSlot(prefs::kCopies));
-    write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
+    manager->SetSlotChecked(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
+    manager->SetSlotChecked(quality, prefs::kSaveCopies, quality.GetSlot(prefs::kCopies));
+    manager->SetSlotChecked(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
   }
-  write(quality, prefs::kCopies, 1);
-  write(quality, prefs::kPageOrder, 2);
-  write(quality, prefs::kCollate, 0);
-  if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, manager->GetDefaultPlainSize());
+  manager->SetSlotChecked(quality, prefs::kCopies, 1);
+  manager->SetSlotChecked(quality, prefs::kPageOrder, 2);
+  manager->SetSlotChecked(quality, prefs::kCollate, 0);
+  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
-    write(paper, kPaperCategory, 0);
-    write(paper, kPaperMedia, 1);
-    write(paper, kPaperSize, manager->GetDefaultPlainSize());
-    write(quality, prefs::kOrientation, quality.GetSlot(prefs::kSaveOrientation));
+    manager->SetSlotChecked(paper, kPaperCategory, 0);
+    manager->SetSlotChecked(paper, kPaperMedia, 1);
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
+    manager->SetSlotChecked(quality, prefs::kOrientation, quality.GetSlot(prefs::kSaveOrientation));
   }
-  write(layout, kLayoutDuplex, 1);
-  write(layout, kLayoutMirror, 0);
+  manager->SetSlotChecked(layout, kLayoutDuplex, 1);
+  manager->SetSlotChecked(layout, kLayoutMirror, 0);
 }
 
 void MultiPagePosterPropPage::UnhighlightInset() {
