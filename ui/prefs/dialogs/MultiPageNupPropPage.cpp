@@ -49,12 +49,10 @@ bool validPages(LONG pages) { return pages == 2 || pages == 3 || pages == 4 || p
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(MultiPageNupPropPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(MultiPageNupPropPage, MultiPagePropPage)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_CLICKED_CALL(IDC_MPN_2, OnPages(2))
 ON_CLICKED_CALL(IDC_MPN_3, OnPages(3))
 ON_CLICKED_CALL(IDC_MPN_4, OnPages(4))
@@ -66,11 +64,10 @@ ON_CLICKED_CALL(IDC_MPN_LANDSCAPE, OnOrientation(2))
 ON_CLICKED_CALL(IDC_MPN_LANDSCAPE_PICTURE, OnOrientation(2))
 END_MESSAGE_MAP()
 
-MultiPageNupPropPage::MultiPageNupPropPage() : CPropertyPage(IDD_MP_NUP_PAGE) {}
+MultiPageNupPropPage::MultiPageNupPropPage() : MultiPagePropPage(IDD_MP_NUP_PAGE) {}
 
 void MultiPageNupPropPage::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_pDialog = dialog;
-  m_pManager = manager;
+  MultiPagePropPage::SetManager(manager, dialog);
   if (!manager) return;
   m_lBorders = manager->Layout().GetSlot(kLayoutBorders) != 0 ? 1 : 0;
   const LONG pages = manager->Layout().GetSlot(kLayoutNup);
@@ -273,13 +270,4 @@ BOOL MultiPageNupPropPage::PreTranslateMessage(MSG* message) {
     }
   }
   return CPropertyPage::PreTranslateMessage(message);
-}
-
-BOOL MultiPageNupPropPage::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void MultiPageNupPropPage::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

@@ -51,11 +51,9 @@ bool anyChosen(const std::array<LONG, 16>& pages) { return std::find(pages.begin
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(MultiPagePosterPropPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(MultiPagePosterPropPage, MultiPagePropPage)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_CLICKED_CALL(IDC_MPP_2X2, OnSize(2))
 ON_CLICKED_CALL(IDC_MPP_3X3, OnSize(3))
 ON_CLICKED_CALL(IDC_MPP_4X4, OnSize(4))
@@ -63,11 +61,10 @@ ON_BN_CLICKED(IDC_MPP_CROP_MARKS, OnCropMarks)
 ON_BN_CLICKED(IDC_MPP_SHEETS, OnSheets)
 END_MESSAGE_MAP()
 
-MultiPagePosterPropPage::MultiPagePosterPropPage() : CPropertyPage(IDD_MP_POSTER_PAGE) {}
+MultiPagePosterPropPage::MultiPagePosterPropPage() : MultiPagePropPage(IDD_MP_POSTER_PAGE) {}
 
 void MultiPagePosterPropPage::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_pDialog = dialog;
-  m_pManager = manager;
+  MultiPagePropPage::SetManager(manager, dialog);
   if (!manager) return;
   PPSettingGroup& layout = manager->Layout();
   m_lRows = layout.GetSlot(kLayoutPosterRows);
@@ -179,7 +176,7 @@ void MultiPagePosterPropPage::Save(PPDevModeManager* manager) {
   manager->SetSlotChecked(layout, kLayoutMirror, 0);
 }
 
-void MultiPagePosterPropPage::UnhighlightInset() {
+void MultiPagePosterPropPage::UnhighlightInsets() {
   if (!m_bHighlighted) return;
   m_panel.UnHighlight();
   m_bHighlighted = false;
@@ -219,7 +216,7 @@ void MultiPagePosterPropPage::OnMouseMove(UINT flags, CPoint point) {
     }
   } else if (m_bHighlighted) {
     if (m_pDialog) m_pDialog->UnhighlightInset();
-    UnhighlightInset();
+    UnhighlightInsets();
   }
   CPropertyPage::OnMouseMove(flags, point);
 }
@@ -233,13 +230,4 @@ BOOL MultiPagePosterPropPage::PreTranslateMessage(MSG* message) {
     return TRUE;
   }
   return CPropertyPage::PreTranslateMessage(message);
-}
-
-BOOL MultiPagePosterPropPage::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void MultiPagePosterPropPage::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

@@ -6,8 +6,7 @@ MultiPagePropSheet::MultiPagePropSheet() {
 }
 
 void MultiPagePropSheet::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_poster.SetManager(manager, dialog);
-  m_nup.SetManager(manager, dialog);
+  for (MultiPagePropPage* page : Pages()) page->SetManager(manager, dialog);
 }
 
 void MultiPagePropSheet::ShowPage(int index) {
@@ -23,13 +22,11 @@ void MultiPagePropSheet::ShowPage(int index) {
 
 void MultiPagePropSheet::UnhighlightPages() {
   const int index = m_hWnd ? GetActiveIndex() : -1;
-  if (index == 0) m_poster.UnhighlightInset();
-  if (index == 1) m_nup.UnhighlightInsets();
+  if (index == 0 || index == 1) Pages()[static_cast<std::size_t>(index)]->UnhighlightInsets();
 }
 
 void MultiPagePropSheet::SavePage(PPDevModeManager* manager, int mode) {
-  if (mode == 0) m_poster.Save(manager);
-  if (mode == 1) m_nup.Save(manager);
+  if (mode == 0 || mode == 1) Pages()[static_cast<std::size_t>(mode)]->Save(manager);
 }
 
 BOOL MultiPagePropSheet::PreTranslateMessage(MSG* message) {

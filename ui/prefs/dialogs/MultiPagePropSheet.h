@@ -7,6 +7,8 @@
 #include "ui/prefs/dialogs/MultiPageNupPropPage.h"
 #include "ui/prefs/dialogs/MultiPagePosterPropPage.h"
 
+#include <array>
+
 class CMultiPageDlg;
 class PPDevModeManager;
 
@@ -30,6 +32,9 @@ class MultiPagePropSheet : public CPropertySheet {
   MultiPageNupPropPage& NupPage() { return m_nup; }
 
  private:
+  // In the order of the dialog's modes.
+  std::array<MultiPagePropPage*, 2> Pages() { return {&m_poster, &m_nup}; }
+
   MultiPagePosterPropPage m_poster;
   MultiPageNupPropPage m_nup;
 };
