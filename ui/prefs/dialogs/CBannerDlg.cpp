@@ -44,12 +44,10 @@ HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBannerDlg, PPTaskDialog)
+BEGIN_MESSAGE_MAP(CBannerDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_CTLCOLOR()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_BN_CLICKED(IDC_BANNER_DLG_PORTRAIT, OnPortrait)
 ON_BN_CLICKED(IDC_BANNER_DLG_PORTRAIT_BUTTON, OnPortrait)
@@ -59,7 +57,7 @@ ON_CBN_SELCHANGE(IDC_BANNER_DLG_SIZE, OnSizeChosen)
 ON_BN_CLICKED(IDC_BANNER_DLG_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-CBannerDlg::CBannerDlg() : PPTaskDialog(IDD_BANNER) {}
+CBannerDlg::CBannerDlg() : PaletteTaskDialog(IDD_BANNER) {}
 
 void CBannerDlg::Write(int group, int slot, LONG value) {
   PPSettingGroup& settings = group == kPaperGroup     ? m_pManager->Paper()
@@ -235,15 +233,6 @@ BOOL CBannerDlg::OnEraseBkgnd(CDC* dc) {
 void CBannerDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CBannerDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CBannerDlg::OnPaletteChanged(CWnd* focusWindow) {
-  if (focusWindow != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CBannerDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

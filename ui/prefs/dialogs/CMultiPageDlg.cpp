@@ -28,11 +28,9 @@ constexpr UINT kRadios[3] = {IDC_MP_POSTER, IDC_MP_NUP, IDC_MP_NEITHER};
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMultiPageDlg, PPTaskDialog)
+BEGIN_MESSAGE_MAP(CMultiPageDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_ACTIVATE()
 ON_BN_CLICKED(IDC_MP_POSTER, OnPoster)
 ON_BN_CLICKED(IDC_MP_POSTER_PICTURE, OnPoster)
@@ -41,7 +39,7 @@ ON_BN_CLICKED(IDC_MP_NUP_PICTURE, OnNup)
 ON_BN_CLICKED(IDC_MP_NEITHER, OnNeither)
 END_MESSAGE_MAP()
 
-CMultiPageDlg::CMultiPageDlg() : PPTaskDialog(IDD_MULTI_PAGE) {}
+CMultiPageDlg::CMultiPageDlg() : PaletteTaskDialog(IDD_MULTI_PAGE) {}
 
 void CMultiPageDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) {
   PPTaskDialog::SetOwner(manager, mainDialog);
@@ -239,13 +237,4 @@ BOOL CMultiPageDlg::OnEraseBkgnd(CDC* dc) {
   }
   memory->SelectObject(previous);
   return FALSE;
-}
-
-BOOL CMultiPageDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CMultiPageDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

@@ -7,11 +7,10 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/prefs/dialogs/MultiPagePropSheet.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
@@ -19,7 +18,7 @@
 class PPDevModeManager;
 class PPMainSheetView;
 
-class CMultiPageDlg : public PPTaskDialog {
+class CMultiPageDlg : public PaletteTaskDialog {
  public:
   enum Mode : int { kPoster = 0, kNup = 1, kNeither = 2 };
 
@@ -39,8 +38,6 @@ class CMultiPageDlg : public PPTaskDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   // No focus is set on activation.
   afx_msg void OnActivate(UINT, CWnd*, BOOL) {}
   void OnPoster();
@@ -62,6 +59,5 @@ class CMultiPageDlg : public PPTaskDialog {
   std::array<LONG, 16> m_savedPagesB{};
   std::array<COwnButton, 2> m_pictures;
   InsetWind m_panel;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };

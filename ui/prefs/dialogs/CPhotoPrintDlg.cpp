@@ -98,12 +98,10 @@ bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPhotoPrintDlg, PPTaskDialog)
+BEGIN_MESSAGE_MAP(CPhotoPrintDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_CTLCOLOR()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_CLICKED_CALL(IDC_PHOTO_MAXIMUM, OnQuality(-4))
 ON_CLICKED_CALL(IDC_PHOTO_MAXIMUM_PICTURE, OnQuality(-4))
 ON_CLICKED_CALL(IDC_PHOTO_BEST, OnQuality(-3))
@@ -118,7 +116,7 @@ ON_BN_CLICKED(IDC_PHOTO_QUALITY_HELP, OnQualityHelp)
 ON_BN_CLICKED(IDC_PHOTO_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-CPhotoPrintDlg::CPhotoPrintDlg() : PPTaskDialog(IDD_PHOTO_PRINT) {}
+CPhotoPrintDlg::CPhotoPrintDlg() : PaletteTaskDialog(IDD_PHOTO_PRINT) {}
 
 bool CPhotoPrintDlg::Borderless() const {
   return m_pManager && (m_pManager->Paper().GetSlot(kPaperCategory) & kBorderlessCategory) != 0;
@@ -417,15 +415,6 @@ BOOL CPhotoPrintDlg::OnEraseBkgnd(CDC* dc) {
 void CPhotoPrintDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CPhotoPrintDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CPhotoPrintDlg::OnPaletteChanged(CWnd* focusWindow) {
-  if (focusWindow != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 // The panel and the picture are drawn by the dialog's own background.

@@ -9,16 +9,15 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPDevModeManager.h"
-#include "ui/prefs/core/PPTaskDialog.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class CPhotoPrintDlg : public PPTaskDialog {
+class CPhotoPrintDlg : public PaletteTaskDialog {
  public:
   CPhotoPrintDlg();
 
@@ -34,8 +33,6 @@ class CPhotoPrintDlg : public PPTaskDialog {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* focusWindow);
   void OnQuality(LONG quality);
   void OnBorderless();
   void OnSizeChosen();
@@ -55,7 +52,6 @@ class CPhotoPrintDlg : public PPTaskDialog {
   PPSettingGroup m_savedPaper{PPDevModeManager::kPaperSlots};
   PPSettingGroup m_savedQuality{PPDevModeManager::kQualitySlots};
   PPSettingGroup m_savedLayout{PPDevModeManager::kLayoutSlots};
-  CPalette256 m_palette;
   CTransStaticBmp m_preview;
   std::array<COwnButton, 4> m_pictures;
   std::array<InsetWind, 3> m_panels;

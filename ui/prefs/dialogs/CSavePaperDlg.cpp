@@ -49,12 +49,10 @@ std::array<UINT, 5> previewBitmaps(LONG orientation, LONG borders) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSavePaperDlg, PPTaskDialog)
+BEGIN_MESSAGE_MAP(CSavePaperDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_CLICKED_CALL(IDC_SP_BEST, OnQuality(-3))
 ON_CLICKED_CALL(IDC_SP_BEST_PICTURE, OnQuality(-3))
@@ -75,7 +73,7 @@ ON_CLICKED_CALL(IDC_SP_SHORT_EDGE, OnBinding(3))
 ON_CLICKED_CALL(IDC_SP_SHORT_EDGE_PICTURE, OnBinding(3))
 END_MESSAGE_MAP()
 
-CSavePaperDlg::CSavePaperDlg() : PPTaskDialog(IDD_SAVE_PAPER) {}
+CSavePaperDlg::CSavePaperDlg() : PaletteTaskDialog(IDD_SAVE_PAPER) {}
 
 BOOL CSavePaperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -347,15 +345,6 @@ BOOL CSavePaperDlg::OnEraseBkgnd(CDC* dc) {
 void CSavePaperDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CSavePaperDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CSavePaperDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CSavePaperDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

@@ -7,16 +7,15 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/prefs/core/PPTaskDialog.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class CSavePaperDlg : public PPTaskDialog {
+class CSavePaperDlg : public PaletteTaskDialog {
  public:
   CSavePaperDlg();
 
@@ -27,8 +26,6 @@ class CSavePaperDlg : public PPTaskDialog {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   afx_msg void OnSysColorChange();
   void OnQuality(LONG quality);
   void OnNup();
@@ -60,6 +57,5 @@ class CSavePaperDlg : public PPTaskDialog {
   std::array<CTransStaticBmp, 5> m_previews;
   std::array<UINT, 5> m_previewBitmaps{};
   std::array<InsetWind, 3> m_panels;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };

@@ -29,11 +29,9 @@ bool oneSidedPort(LONG port) { return port == 5 || port == 6 || port == 7 || por
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTwoSidedDlg, PPTaskDialog)
+BEGIN_MESSAGE_MAP(CTwoSidedDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_CLICKED_CALL(IDC_TS_LONG_EDGE, OnBinding(2))
 ON_CLICKED_CALL(IDC_TS_LONG_EDGE_PICTURE, OnBinding(2))
@@ -43,7 +41,7 @@ ON_BN_CLICKED(IDC_TS_INSTRUCTIONS, OnInstructions)
 ON_BN_CLICKED(IDC_TS_TWO_SIDED, OnTwoSided)
 END_MESSAGE_MAP()
 
-CTwoSidedDlg::CTwoSidedDlg() : PPTaskDialog(IDD_TWO_SIDED) {}
+CTwoSidedDlg::CTwoSidedDlg() : PaletteTaskDialog(IDD_TWO_SIDED) {}
 
 BOOL CTwoSidedDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -200,15 +198,6 @@ BOOL CTwoSidedDlg::OnEraseBkgnd(CDC* dc) {
 void CTwoSidedDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CTwoSidedDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CTwoSidedDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CTwoSidedDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

@@ -7,15 +7,14 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/prefs/core/PPTaskDialog.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class CTwoSidedDlg : public PPTaskDialog {
+class CTwoSidedDlg : public PaletteTaskDialog {
  public:
   CTwoSidedDlg();
 
@@ -25,8 +24,6 @@ class CTwoSidedDlg : public PPTaskDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   afx_msg void OnSysColorChange();
   void OnBinding(LONG binding);
   void OnInstructions();
@@ -43,6 +40,5 @@ class CTwoSidedDlg : public PPTaskDialog {
   LONG m_lSavedInstructions = 0;
   std::array<COwnButton, 2> m_bindingPictures;
   std::array<InsetWind, 3> m_panels;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };
