@@ -11,13 +11,13 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/core/testing/HelpLog.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -84,12 +84,7 @@ class TaskDialogRun : public ::testing::Test {
     return out;
   }
   // The help requests of the run, one a line: window, file, command, data.
-  static std::vector<std::string> helpLines() {
-    std::ifstream in(platform::rootPath() + "/user/help.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  static std::vector<std::string> helpLines() { return HelpLogLines(); }
   // Whether the last help request asked for `command` and `topic`; the
   // failure names the last request.
   static ::testing::AssertionResult lastHelpIs(UINT command, DWORD topic) {
