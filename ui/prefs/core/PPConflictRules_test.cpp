@@ -3,6 +3,7 @@
 #include "ui/prefs/core/PPConflictRules.h"
 
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,25 @@ TEST_F(ConflictRulesTest, BeforeTheFirstPaintNoQuestionIsAsked) {
   manager.CheckConflicts();
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(read(manager).jf, 4);
+}
+
+// A slot written through the manager is checked at once: the same change
+// set by the group alone asks nothing until the next check.
+TEST_F(ConflictRulesTest, ASlotSetCheckedAsksTheRulesAtOnce) {
+  Settings s;
+  s.category = kEnvelope, s.paper = 20, s.orientation = 2;
+  apply(manager, s);
+  manager.CheckConflicts();
+  asked.clear();
+  manager.Layout().SetSlot(pp::slots::kLayoutJFOption, 4);
+  EXPECT_TRUE(asked.empty());
+  manager.Layout().SetSlot(pp::slots::kLayoutJFOption, 0);
+  answers = {1};
+  manager.SetSlotChecked(manager.Layout(), pp::slots::kLayoutJFOption, 4);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].texts, (std::array<UINT, 4>{209, 210, 219, 220}));
+  // Keeping the envelope ends the poster the write asked for.
+  EXPECT_EQ(read(manager).jf, 0);
 }
 
 TEST_F(ConflictRulesTest, TheDraftRulesFollowTheEditionAndTheCartridges) {

@@ -219,6 +219,11 @@ void PPDevModeManager::SaveQualityGroup(TZDEVMODE& record) const {
     if (kQualityFields[slot]) record.*kQualityFields[slot] = m_quality.GetSlot(slot);
 }
 
+void PPDevModeManager::SetSlotChecked(PPSettingGroup& group, int slot, LONG value) {
+  group.SetSlot(slot, value);
+  CheckConflicts();
+}
+
 int PPDevModeManager::CheckConflicts() {
   if (!m_bChecksEnabled) return 1;
   PPConflictRules::Check(*this);

@@ -44,6 +44,8 @@ class PPDevModeManager {
 
   void SetLocaleDefaults();
   int CheckConflicts();
+  // Sets a slot of one of the groups, then checks the conflicts.
+  void SetSlotChecked(PPSettingGroup& group, int slot, LONG value);
   int OnQualityCommand();
 
   PPSettingGroup& Paper() { return m_paper; }

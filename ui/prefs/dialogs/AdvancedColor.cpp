@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/AdvancedColor.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -28,21 +29,11 @@ const std::vector<HelpTopic> kColorTopics = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MOD
                                              {IDC_AC_MODE2, 59},     {IDC_AC_GRAYSCALE, 60}, {IDC_AC_SMOOTHING, 61}};
 const std::vector<HelpTopic> kEnhancementTopics = {{IDC_AC_CLAIM, 213}, {IDC_AC_SHARPENING, 176}};
 
-bool option(const char* name, DWORD value) {
-  return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
-}
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 void log(const char* line) { PrefsLibrary::Instance().Spy().OutputData(CString(line)); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(AdvancedColor, CDialog)
+BEGIN_MESSAGE_MAP(AdvancedColor, PPTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_HSCROLL()
 ON_WM_HELPINFO()
@@ -57,15 +48,10 @@ ON_BN_CLICKED(IDC_AC_CLAIM, OnMaxClaim)
 ON_BN_CLICKED(IDC_AC_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-AdvancedColor::AdvancedColor() : CDialog(IDD_ADVANCED_COLOR) {}
-
-void AdvancedColor::SetOwner(PPDevModeManager* manager, PPMainSheetView* owner) {
-  m_pManager = manager;
-  m_pOwner = owner;
-}
+AdvancedColor::AdvancedColor() : PPTaskDialog(IDD_ADVANCED_COLOR) {}
 
 bool AdvancedColor::Enhanced() const {
-  return option("IDO_MAX_CLAIM_MODE", 1) || option("IDO_MANUAL_IMAGE_SHARPENING", 1);
+  return ProductOption("IDO_MAX_CLAIM_MODE", 1) || ProductOption("IDO_MANUAL_IMAGE_SHARPENING", 1);
 }
 
 BOOL AdvancedColor::OnInitDialog() {
@@ -119,7 +105,7 @@ void AdvancedColor::InitColorLayout() {
   for (const auto& each : texts) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
     if (!control) continue;
-    if (each.text) control->SetWindowText(loaded(each.text));
+    if (each.text) control->SetWindowText(LoadedText(each.text));
     control->SetFont(m_font.GetFont(), FALSE);
   }
 
@@ -148,7 +134,7 @@ void AdvancedColor::InitColorLayout() {
   const int second = static_cast<int>(m_pManager->GetSecondCartridge());
   // With only a black cartridge the print style allows no colour choice:
   // the dialog shows the automatic mode and OK writes it.
-  if ((cartridges.IsItBlack(first) || cartridges.IsItMissing(first)) && option("IDO_PRINTSTYLE", 1)) {
+  if ((cartridges.IsItBlack(first) || cartridges.IsItMissing(first)) && ProductOption("IDO_PRINTSTYLE", 1)) {
     OnAutomatic();
     Check(IDC_AC_AUTOMATIC, true);
     Check(IDC_AC_MODES, false);
@@ -166,7 +152,7 @@ void AdvancedColor::InitColorLayout() {
     }
   }
   Check(IDC_AC_SMOOTHING, m_lSmoothing == 1);
-  if (!option("IDO_SUPPORT_IMAGESMOOTHING", 1) || CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_NT)
+  if (!ProductOption("IDO_SUPPORT_IMAGESMOOTHING", 1) || CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_NT)
     for (UINT id : {IDC_AC_SMOOTHING, IDC_AC_SMOOTHING_TEXT, IDC_AC_SMOOTHING_HEADING})
       if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->ShowWindow(SW_HIDE);
   if (!cartridges.IsItCMY(first) && !cartridges.IsItCMY(second)) {
@@ -183,17 +169,17 @@ void AdvancedColor::InitEnhancementLayout() {
        {IDC_AC_CLAIM, IDC_AC_CLAIM_TEXT, IDC_AC_SHARPENING_LOW, IDC_AC_SHARPENING_MIDDLE, IDC_AC_SHARPENING_HIGH})
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont(), TRUE);
 
-  if (option("IDO_MANUAL_IMAGE_SHARPENING", 1)) {
+  if (ProductOption("IDO_MANUAL_IMAGE_SHARPENING", 1)) {
     log("AdvancedColor::OnInit...ManualImageSharpening FEATURE_ON");
     m_bSharpeningShown = true;
     m_boldFont.SetBold(TRUE);
     if (m_sharpeningTitle.SubclassDlgItem(IDC_AC_SHARPENING_TITLE, this)) {
       m_sharpeningTitle.SetBold();
-      m_sharpeningTitle.SetWindowText(loaded(IDS_AC_SHARPENING_TITLE));
+      m_sharpeningTitle.SetWindowText(LoadedText(IDS_AC_SHARPENING_TITLE));
     }
-    SetDlgItemText(IDC_AC_SHARPENING_LOW, loaded(IDS_AC_SHARPENING_LOW));
-    SetDlgItemText(IDC_AC_SHARPENING_MIDDLE, loaded(IDS_AC_SHARPENING_MIDDLE));
-    SetDlgItemText(IDC_AC_SHARPENING_HIGH, loaded(IDS_AC_SHARPENING_HIGH));
+    SetDlgItemText(IDC_AC_SHARPENING_LOW, LoadedText(IDS_AC_SHARPENING_LOW));
+    SetDlgItemText(IDC_AC_SHARPENING_MIDDLE, LoadedText(IDS_AC_SHARPENING_MIDDLE));
+    SetDlgItemText(IDC_AC_SHARPENING_HIGH, LoadedText(IDS_AC_SHARPENING_HIGH));
     m_lAutoSharpening = m_pManager->Quality().GetSlot(kAutoImageSharpening);
     m_lSharpening = m_pManager->Quality().GetSlot(kManualImageSharpening);
     if (m_slider.SubclassDlgItem(IDC_AC_SHARPENING, this)) {
@@ -210,15 +196,15 @@ void AdvancedColor::InitEnhancementLayout() {
       if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->ShowWindow(SW_HIDE);
   }
 
-  if (option("IDO_MAX_CLAIM_MODE", 1)) {
+  if (ProductOption("IDO_MAX_CLAIM_MODE", 1)) {
     log("AdvancedColor::OnInit...MaxClaim FEATURE_ON");
     m_bClaimShown = true;
     m_boldFont.SetBold(TRUE);
-    const CString title = loaded(IDS_AC_CLAIM_TITLE);
+    const CString title = LoadedText(IDS_AC_CLAIM_TITLE);
     PrefsLibrary::Instance().Spy().OutputData(title);
-    const CString box = loaded(IDS_AC_CLAIM);
+    const CString box = LoadedText(IDS_AC_CLAIM);
     PrefsLibrary::Instance().Spy().OutputData(box);
-    const CString text = loaded(IDS_AC_CLAIM_TEXT);
+    const CString text = LoadedText(IDS_AC_CLAIM_TEXT);
     PrefsLibrary::Instance().Spy().OutputData(text);
     if (m_claimTitle.SubclassDlgItem(IDC_AC_CLAIM_TITLE, this)) {
       m_claimTitle.SetBold();
@@ -327,21 +313,17 @@ void AdvancedColor::OnOK() {
   if (m_pManager) {
     if (Enhanced()) {
       // The conflict rules know neither setting.
-      if (option("IDO_MANUAL_IMAGE_SHARPENING", 1))
+      if (ProductOption("IDO_MANUAL_IMAGE_SHARPENING", 1))
         m_pManager->Quality().SetSlot(kManualImageSharpening, m_lSharpening);
-      if (option("IDO_MAX_CLAIM_MODE", 1)) m_pManager->Quality().SetSlot(kClaimPrintMode, m_lMaxClaim);
+      if (ProductOption("IDO_MAX_CLAIM_MODE", 1)) m_pManager->Quality().SetSlot(kClaimPrintMode, m_lMaxClaim);
     } else {
-      m_pManager->Quality().SetSlot(kColorMode, m_lColorMode);
-      m_pManager->CheckConflicts();
-      m_pManager->Layout().SetSlot(kLayoutColor, m_lColor);
-      m_pManager->CheckConflicts();
-      m_pManager->Layout().SetSlot(kLayoutSmoothing, m_lSmoothing);
-      m_pManager->CheckConflicts();
-      m_pManager->Paper().SetSlot(kPaperGrayscale, m_lGrayscale);
-      m_pManager->CheckConflicts();
+      Write(m_pManager->Quality(), kColorMode, m_lColorMode);
+      Write(m_pManager->Layout(), kLayoutColor, m_lColor);
+      Write(m_pManager->Layout(), kLayoutSmoothing, m_lSmoothing);
+      Write(m_pManager->Paper(), kPaperGrayscale, m_lGrayscale);
     }
   }
-  if (m_pOwner) m_pOwner->RepaintAll();
+  if (m_pMainDialog) m_pMainDialog->RepaintAll();
   EndDialog(IDOK);
 }
 

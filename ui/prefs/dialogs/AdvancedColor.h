@@ -7,18 +7,13 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/transbkstatic.h"
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class AdvancedColor : public CDialog {
+class AdvancedColor : public PPTaskDialog {
  public:
   AdvancedColor();
-
-  // Before every modal run.
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* owner);
 
  protected:
   BOOL OnInitDialog() override;
@@ -46,8 +41,6 @@ class AdvancedColor : public CDialog {
   void Enable(std::initializer_list<UINT> ids, bool enabled);
   void DrawSeparator(CDC* dc, UINT title);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pOwner = nullptr;
   LONG m_lColorMode = 3;
   LONG m_lColor = 2;
   LONG m_lSmoothing = 0;

@@ -10,7 +10,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/dialogs/testing/TaskDialogRun.h"
-#include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -206,41 +206,29 @@ TEST_F(AdvancedColorTest, HelpOpensTheColourTopicAndF1TheControlsOwn) {
   setColour(1, 2, 0);
   ASSERT_NE(openDialog(), nullptr);
   ASSERT_TRUE(ui.click(control(IDC_AC_HELP)));
-  EXPECT_TRUE(lastHelpIs(1, 71)) << (helpLines().empty() ? "" : helpLines().back());
-  const struct {
-    int control;
-    DWORD topic;
-  } topics[] = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57}, {IDC_AC_MODE1, 58}, {IDC_AC_MODE2, 59}};
-  for (const auto& each : topics) {
-    ASSERT_TRUE(ui.focusOn(control(each.control)));
-    ASSERT_TRUE(ui.pressKey(control(each.control), VK_F1));
-    EXPECT_TRUE(lastHelpIs(8, each.topic)) << each.control;
-  }
+  EXPECT_TRUE(lastHelpIs(1, 71));
+  expectF1Topics({{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57}, {IDC_AC_MODE1, 58}, {IDC_AC_MODE2, 59}});
   close(IDCANCEL);
 }
 
 // The dialog as the preferences window offers it, from its side menu.
-class AdvancedColorMenuTest : public prefs::testing::PreferencesRun {};
+class AdvancedColorMenuTest : public prefs::testing::WantToMenuRun {};
 
 TEST_F(AdvancedColorMenuTest, TheSideMenuOpensTheDialogAndItsChoiceReachesTheRecord) {
   // The edition sharpens by hand and has no most-ink mode.
   record.dmAutoImageSharpening = 0;
   record.dmManualImageSharpeningValue = 3;
   ASSERT_NE(open(), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_SIDE)));
-  HWND menu = ui.waitFor(Query::ofText("Printer Tools"));
+  HWND menu = openMenu(IDC_MENU_SIDE, "Printer Tools");
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)), "&Advanced colour...");
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)));
-  HWND dialog = ui.waitFor(Query::ofText(kTitle));
+  dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(ui.isVisible(ui.child(dialog, IDC_AC_CLAIM)));
   ASSERT_TRUE(ui.focusOn(ui.child(dialog, IDC_AC_SHARPENING)) &&
               ui.pressKey(ui.child(dialog, IDC_AC_SHARPENING), VK_END));
-  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
-  ASSERT_TRUE(ui.waitUntilGone(dialog));
-  finish(IDOK);
+  closeBoth(IDOK);
   EXPECT_EQ(record.dmManualImageSharpeningValue, 10);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CBannerDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -8,6 +9,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/pages/PagesHelp.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr DWORD kHelpTopic = 44;
 constexpr const char* kHelpWindow = ">howtos";
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerCategory = 0x40000000;
-constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
 constexpr LONG kBannerLetter = 274;
 constexpr LONG kBannerA4 = 275;
 constexpr UINT kPanelIds[3] = {IDC_BANNER_DLG_TIP1, IDC_BANNER_DLG_TIP2, IDC_BANNER_DLG_TIP3};
@@ -40,22 +40,14 @@ enum : int {
 };
 enum : int { kLayoutJFOption = 3, kLayoutSavedDuplex = 7, kLayoutDuplex = 10, kLayoutMirror = 12 };
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBannerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CBannerDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_CTLCOLOR()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_BN_CLICKED(IDC_BANNER_DLG_PORTRAIT, OnPortrait)
 ON_BN_CLICKED(IDC_BANNER_DLG_PORTRAIT_BUTTON, OnPortrait)
@@ -65,25 +57,19 @@ ON_CBN_SELCHANGE(IDC_BANNER_DLG_SIZE, OnSizeChosen)
 ON_BN_CLICKED(IDC_BANNER_DLG_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-CBannerDlg::CBannerDlg() : CDialog(IDD_BANNER) {}
-
-void CBannerDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) {
-  m_pManager = manager;
-  m_pMainDialog = mainDialog;
-}
+CBannerDlg::CBannerDlg() : PaletteTaskDialog(IDD_BANNER) {}
 
 void CBannerDlg::Write(int group, int slot, LONG value) {
   PPSettingGroup& settings = group == kPaperGroup     ? m_pManager->Paper()
                              : group == kQualityGroup ? m_pManager->Quality()
                                                       : m_pManager->Layout();
-  settings.SetSlot(slot, value);
-  m_pManager->CheckConflicts();
+  PPTaskDialog::Write(settings, slot, value);
 }
 
 BOOL CBannerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_pManager) return TRUE;
-  SetWindowText(loaded(IDS_BANNER_DLG_TITLE));
+  SetWindowText(LoadedText(IDS_BANNER_DLG_TITLE));
   m_boldFont.SetBold(TRUE);
   const struct {
     UINT control;
@@ -101,13 +87,13 @@ BOOL CBannerDlg::OnInitDialog() {
   for (const auto& each : texts) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
     if (!control) continue;
-    if (each.text) control->SetWindowText(loaded(each.text));
+    if (each.text) control->SetWindowText(LoadedText(each.text));
     control->SetFont(each.control == IDC_BANNER_DLG_HELP ? m_boldFont.GetFont() : m_font.GetFont());
   }
   CWnd* list = GetDlgItem(IDC_BANNER_DLG_SIZE);
   if (list)
     for (UINT text : {IDS_BANNER_DLG_LETTER, IDS_BANNER_DLG_A4}) {
-      const CString name = loaded(text);
+      const CString name = LoadedText(text);
       list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
     }
 
@@ -129,11 +115,11 @@ BOOL CBannerDlg::OnInitDialog() {
   ShowPaperTexts();
 
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_BANNER_DLG_TIP1), loaded(IDS_BANNER_DLG_TIP_TITLE),
-                         loaded(IDS_BANNER_DLG_TIP1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_BANNER_DLG_TIP2), loaded(IDS_BANNER_DLG_TIP_TITLE),
-                         loaded(IDS_BANNER_DLG_TIP2_TEXT));
-  m_panels[2].Initialize(loaded(IDS_BANNER_DLG_TIP3));
+  m_panels[0].Initialize(LoadedText(IDS_BANNER_DLG_TIP1), LoadedText(IDS_BANNER_DLG_TIP_TITLE),
+                         LoadedText(IDS_BANNER_DLG_TIP1_TEXT));
+  m_panels[1].Initialize(LoadedText(IDS_BANNER_DLG_TIP2), LoadedText(IDS_BANNER_DLG_TIP_TITLE),
+                         LoadedText(IDS_BANNER_DLG_TIP2_TEXT));
+  m_panels[2].Initialize(LoadedText(IDS_BANNER_DLG_TIP3));
 
   if (m_picture.SubclassDlgItem(IDC_BANNER_DLG_PICTURE, this)) ShowPicture();
   const HINSTANCE resources = AfxGetResourceHandle();
@@ -173,8 +159,10 @@ void CBannerDlg::OnSizeChosen() {
 
 void CBannerDlg::ShowPaperTexts() {
   const bool letter = m_lBannerSize == kBannerLetter;
-  SetDlgItemText(IDC_BANNER_DLG_PAPER_TEXT1, loaded(letter ? IDS_BANNER_DLG_LETTER_TEXT1 : IDS_BANNER_DLG_A4_TEXT1));
-  SetDlgItemText(IDC_BANNER_DLG_PAPER_TEXT2, loaded(letter ? IDS_BANNER_DLG_LETTER_TEXT2 : IDS_BANNER_DLG_A4_TEXT2));
+  SetDlgItemText(IDC_BANNER_DLG_PAPER_TEXT1,
+                 LoadedText(letter ? IDS_BANNER_DLG_LETTER_TEXT1 : IDS_BANNER_DLG_A4_TEXT1));
+  SetDlgItemText(IDC_BANNER_DLG_PAPER_TEXT2,
+                 LoadedText(letter ? IDS_BANNER_DLG_LETTER_TEXT2 : IDS_BANNER_DLG_A4_TEXT2));
 }
 
 void CBannerDlg::OnOK() {
@@ -245,15 +233,6 @@ BOOL CBannerDlg::OnEraseBkgnd(CDC* dc) {
 void CBannerDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CBannerDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CBannerDlg::OnPaletteChanged(CWnd* focusWindow) {
-  if (focusWindow != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CBannerDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

@@ -9,22 +9,17 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CBannerDlg : public CDialog {
+class CBannerDlg : public PaletteTaskDialog {
  public:
   CBannerDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
  protected:
   BOOL OnInitDialog() override;
@@ -33,8 +28,6 @@ class CBannerDlg : public CDialog {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* focusWindow);
   afx_msg void OnSysColorChange();
   void OnPortrait();
   void OnLandscape();
@@ -57,13 +50,10 @@ class CBannerDlg : public CDialog {
   void ShowPicture();
   void Write(int group, int slot, LONG value);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   LONG m_lOrientation = 2;
   LONG m_lBannerSize = 274;
   Saved m_saved;
   bool m_bWasBanner = false;
-  CPalette256 m_palette;
   CTransStaticBmp m_picture;
   COwnButton m_landscapeButton;
   COwnButton m_portraitButton;

@@ -11,7 +11,8 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/dialogs/testing/TaskDialogRun.h"
-#include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/prefs/dialogs/testing/WantToMenuRun.h"
+#include "ui/prefs/pages/PaperCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ using platform::user::testing::Query;
 using namespace prefs;
 
 constexpr const char* kTitle = "Banner Printing";
-constexpr LONG kBanner = 0x40000000;
 
 class BannerTest : public prefs::testing::TaskDialogRun {
  protected:
@@ -85,7 +85,7 @@ TEST_F(BannerTest, EnteringBannerPrintingKeepsTheUsersSettingsForTheWayBack) {
     const TZDEVMODE after = record();
     EXPECT_EQ(after.dmPaperSize, c.wantSize);
     EXPECT_EQ(after.dmOrientation, c.wantOrientation);
-    EXPECT_EQ(after.dmPaperCategory, kBanner);
+    EXPECT_EQ(after.dmPaperCategory, kBannerCategory);
     EXPECT_EQ(after.dmCopies, 1);
     EXPECT_EQ(after.dmCollate, 0);
     EXPECT_EQ(after.dmPageOrder, 2);
@@ -109,7 +109,7 @@ TEST_F(BannerTest, EnteringBannerPrintingKeepsTheUsersSettingsForTheWayBack) {
 TEST_F(BannerTest, InsideBannerPrintingOkChangesOnlySizeAndOrientation) {
   setPlain();
   manager.Paper().SetSlot(1, 275);
-  manager.Paper().SetSlot(17, kBanner);
+  manager.Paper().SetSlot(17, kBannerCategory);
   manager.Quality().SetSlot(kSaveCopies, 5);
   ASSERT_NE(openDialog(), nullptr);
   EXPECT_EQ(ui.selection(control(IDC_BANNER_DLG_SIZE)), 1);
@@ -126,7 +126,7 @@ TEST_F(BannerTest, InsideBannerPrintingOkChangesOnlySizeAndOrientation) {
 }
 
 TEST_F(BannerTest, CancelLeavesTheRecordAsItWas) {
-  for (LONG category : {LONG{0}, kBanner}) {
+  for (LONG category : {LONG{0}, kBannerCategory}) {
     SCOPED_TRACE(category);
     setPlain();
     manager.Paper().SetSlot(17, category);
@@ -144,28 +144,24 @@ TEST_F(BannerTest, CancelLeavesTheRecordAsItWas) {
 TEST_F(BannerTest, HelpOpensTheBannerTopic) {
   ASSERT_NE(openDialog(), nullptr);
   ASSERT_TRUE(ui.click(control(IDC_BANNER_DLG_HELP)));
-  EXPECT_TRUE(lastHelpIs(1, 44)) << (helpLines().empty() ? "" : helpLines().back());
+  EXPECT_TRUE(lastHelpIs(1, 44));
   close(IDCANCEL);
 }
 
 // The dialog as the preferences window offers it, from its task menu.
-class BannerMenuTest : public prefs::testing::PreferencesRun {};
+class BannerMenuTest : public prefs::testing::WantToMenuRun {};
 
 TEST_F(BannerMenuTest, TheTaskMenuOpensTheDialogAndBannerPrintingReachesTheRecord) {
   record.dmCopies = 4;
   ASSERT_NE(open(), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
-  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  HWND menu = openMenu(IDC_MENU_WANTTO, "I Want To");
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_BANNER)), "Print a ba&nner...");
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_BANNER)));
-  HWND dialog = ui.waitFor(Query::ofText(kTitle));
+  dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
-  ASSERT_TRUE(ui.waitUntilGone(dialog));
-  finish(IDOK);
-  EXPECT_EQ(record.dmPaperCategory, kBanner);
+  closeBoth(IDOK);
+  EXPECT_EQ(record.dmPaperCategory, kBannerCategory);
   EXPECT_EQ(record.dmCopies, 1);
   EXPECT_EQ(record.dmSaveCopies, 4);
 }

@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/CBookletDlg.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -15,12 +16,6 @@ constexpr int kLayoutSheetsPerBundle = 11;
 constexpr LONG kBundles[] = {32, 16, 8, 4, 2};
 const std::vector<HelpTopic> kTopics = {
     {IDC_BOOKLET_INSTRUCTIONS, 710}, {IDC_BOOKLET_BUNDLE, 70}, {IDC_BOOKLET_BUNDLE_LABEL, 70}};
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 bool printsNoInstructionSheet(LONG portType) {
   return portType == 5 || portType == 6 || portType == 7 || portType == 10;
@@ -41,14 +36,14 @@ CBookletDlg::CBookletDlg() : CDialog(IDD_BOOKLET_OPTIONS) {}
 BOOL CBookletDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_pManager) return TRUE;
-  if (m_text1.SubclassDlgItem(IDC_BOOKLET_TEXT1, this)) m_text1.SetWindowText(loaded(IDS_BOOKLET_TEXT1));
-  if (m_text2.SubclassDlgItem(IDC_BOOKLET_TEXT2, this)) m_text2.SetWindowText(loaded(IDS_BOOKLET_TEXT2));
+  if (m_text1.SubclassDlgItem(IDC_BOOKLET_TEXT1, this)) m_text1.SetWindowText(LoadedText(IDS_BOOKLET_TEXT1));
+  if (m_text2.SubclassDlgItem(IDC_BOOKLET_TEXT2, this)) m_text2.SetWindowText(LoadedText(IDS_BOOKLET_TEXT2));
   m_bundleLabel.SubclassDlgItem(IDC_BOOKLET_BUNDLE_LABEL, this);
   CWnd* list = GetDlgItem(IDC_BOOKLET_BUNDLE);
   if (list) {
     list->SendMessage(CB_RESETCONTENT);
     for (std::size_t i = 0; i < std::size(kBundles); ++i) {
-      const CString text = loaded(IDS_BOOKLET_BUNDLE_32 + static_cast<UINT>(i));
+      const CString text = LoadedText(IDS_BOOKLET_BUNDLE_32 + static_cast<UINT>(i));
       list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
     }
   }
@@ -69,8 +64,7 @@ BOOL CBookletDlg::OnInitDialog() {
   if (printsNoInstructionSheet(m_pManager->GetPortType())) {
     CheckDlgButton(IDC_BOOKLET_INSTRUCTIONS, BST_UNCHECKED);
     if (CWnd* box = GetDlgItem(IDC_BOOKLET_INSTRUCTIONS)) box->EnableWindow(FALSE);
-    m_pManager->Quality().SetSlot(prefs::kPrintInstructionSheet, 1);
-    m_pManager->CheckConflicts();
+    m_pManager->SetSlotChecked(m_pManager->Quality(), prefs::kPrintInstructionSheet, 1);
     m_lInstructionSheet = 1;
   }
   return TRUE;
@@ -89,10 +83,8 @@ void CBookletDlg::OnInstructionSheet() {
 
 void CBookletDlg::OnOK() {
   if (m_pManager) {
-    m_pManager->Layout().SetSlot(kLayoutSheetsPerBundle, m_lSheetsPerBundle);
-    m_pManager->CheckConflicts();
-    m_pManager->Quality().SetSlot(prefs::kPrintInstructionSheet, m_lInstructionSheet);
-    m_pManager->CheckConflicts();
+    m_pManager->SetSlotChecked(m_pManager->Layout(), kLayoutSheetsPerBundle, m_lSheetsPerBundle);
+    m_pManager->SetSlotChecked(m_pManager->Quality(), prefs::kPrintInstructionSheet, m_lInstructionSheet);
   }
   EndDialog(IDOK);
 }

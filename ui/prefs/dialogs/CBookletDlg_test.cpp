@@ -7,7 +7,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/dialogs/testing/TaskDialogRun.h"
-#include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 
 #include <gtest/gtest.h>
 
@@ -87,44 +87,31 @@ TEST_F(BookletTest, CancelKeepsTheRecordUnlessThePortCannotPrintTheSheet) {
 TEST_F(BookletTest, HelpOpensTheBookletTopicAndF1TheControlsOwn) {
   ASSERT_NE(openDialog(), nullptr);
   ASSERT_TRUE(ui.click(control(IDC_BOOKLET_HELP)));
-  EXPECT_TRUE(lastHelpIs(1, 115)) << (helpLines().empty() ? "" : helpLines().back());
-  const struct {
-    int control;
-    DWORD topic;
-  } topics[] = {{IDC_BOOKLET_INSTRUCTIONS, 710}, {IDC_BOOKLET_BUNDLE, 70}};
-  for (const auto& each : topics) {
-    ASSERT_TRUE(ui.focusOn(control(each.control)));
-    ASSERT_TRUE(ui.pressKey(control(each.control), VK_F1));
-    EXPECT_TRUE(lastHelpIs(8, each.topic)) << each.control;
-  }
+  EXPECT_TRUE(lastHelpIs(1, 115));
+  expectF1Topics({{IDC_BOOKLET_INSTRUCTIONS, 710}, {IDC_BOOKLET_BUNDLE, 70}});
   close(IDCANCEL);
 }
 
 // The dialog as the preferences window offers it, from its side menu; the
 // ports that cannot print the instruction sheet do not offer it.
-class BookletMenuTest : public prefs::testing::PreferencesRun {};
+class BookletMenuTest : public prefs::testing::WantToMenuRun {};
 
 TEST_F(BookletMenuTest, TheSideMenuOpensTheDialogAndItsChoiceReachesTheRecord) {
   record.dmBookletSheetsPerBundle = 8;
   ASSERT_NE(open(), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_SIDE)));
-  HWND menu = ui.waitFor(Query::ofText("Printer Tools"));
+  HWND menu = openMenu(IDC_MENU_SIDE, "Printer Tools");
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_BOOKLET)));
-  HWND dialog = ui.waitFor(Query::ofText(kTitle));
+  dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.select(ui.child(dialog, IDC_BOOKLET_BUNDLE), 1));
-  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
-  ASSERT_TRUE(ui.waitUntilGone(dialog));
-  finish(IDOK);
+  closeBoth(IDOK);
   EXPECT_EQ(record.dmBookletSheetsPerBundle, 16);
 }
 
 TEST_F(BookletMenuTest, PortsWithoutTheInstructionSheetDisableTheEntry) {
   ASSERT_NE(open(7), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_SIDE)));
-  HWND menu = ui.waitFor(Query::ofText("Printer Tools"));
+  HWND menu = openMenu(IDC_MENU_SIDE, "Printer Tools");
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_SIDE_BOOKLET)));
   EXPECT_TRUE(ui.isEnabled(ui.child(menu, IDC_SIDE_ADVANCED_COLOR)));

@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CMultiPageDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
@@ -11,6 +12,7 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
@@ -21,22 +23,14 @@ using namespace pp::slots;
 using prefs::kPosterSizeFlagSlots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = 0x40000000 | 0x10000000;
+constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
 constexpr UINT kRadios[3] = {IDC_MP_POSTER, IDC_MP_NUP, IDC_MP_NEITHER};
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMultiPageDlg, CDialog)
+BEGIN_MESSAGE_MAP(CMultiPageDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_ACTIVATE()
 ON_BN_CLICKED(IDC_MP_POSTER, OnPoster)
 ON_BN_CLICKED(IDC_MP_POSTER_PICTURE, OnPoster)
@@ -45,11 +39,10 @@ ON_BN_CLICKED(IDC_MP_NUP_PICTURE, OnNup)
 ON_BN_CLICKED(IDC_MP_NEITHER, OnNeither)
 END_MESSAGE_MAP()
 
-CMultiPageDlg::CMultiPageDlg() : CDialog(IDD_MULTI_PAGE) {}
+CMultiPageDlg::CMultiPageDlg() : PaletteTaskDialog(IDD_MULTI_PAGE) {}
 
-void CMultiPageDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet) {
-  m_pManager = manager;
-  m_pMainSheet = mainSheet;
+void CMultiPageDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) {
+  PPTaskDialog::SetOwner(manager, mainDialog);
   if (!manager) return;
   const PPSettingGroup& layout = manager->Layout();
   m_lSavedRows = layout.GetSlot(kLayoutPosterRows);
@@ -83,13 +76,13 @@ BOOL CMultiPageDlg::OnInitDialog() {
     m_sheet.ShowPage(0);
   }
 
-  SetWindowText(loaded(IDS_MP_TITLE));
+  SetWindowText(LoadedText(IDS_MP_TITLE));
   // The panel's static only gives its place: the background painting draws
   // the panel, which the static would cover.
   if (CWnd* frame = GetDlgItem(IDC_MP_FRAME)) frame->ShowWindow(SW_HIDE);
   const UINT texts[3] = {IDS_MP_POSTER, IDS_MP_NUP, IDS_MP_NEITHER};
   for (int i = 0; i < 3; ++i) {
-    const CString label = loaded(texts[i]);
+    const CString label = LoadedText(texts[i]);
     SetDlgItemText(kRadios[i], label);
     if (CWnd* radio = GetDlgItem(static_cast<int>(kRadios[i]))) radio->SetFont(m_font.GetFont());
     m_letters[static_cast<std::size_t>(i)] = MnemonicOf(label);
@@ -97,7 +90,7 @@ BOOL CMultiPageDlg::OnInitDialog() {
   for (int id : {IDOK, IDCANCEL})
     if (CWnd* button = GetDlgItem(id)) button->SetFont(m_font.GetFont());
   m_panel.SubclassDlgItem(IDC_MP_PANEL, this);
-  m_panel.Initialize(loaded(IDS_MP_PANEL_CAPTION), loaded(IDS_MP_PANEL_TITLE), loaded(IDS_MP_PANEL_TEXT));
+  m_panel.Initialize(LoadedText(IDS_MP_PANEL_CAPTION), LoadedText(IDS_MP_PANEL_TITLE), LoadedText(IDS_MP_PANEL_TEXT));
   CheckMode(IDC_MP_POSTER);
   m_nMode = kPoster;
 
@@ -153,22 +146,18 @@ void CMultiPageDlg::OnOK() {
     if (m_nMode == kNeither) {
       PPSettingGroup& layout = m_pManager->Layout();
       PPSettingGroup& paper = m_pManager->Paper();
-      const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-        group.SetSlot(slot, value);
-        m_pManager->CheckConflicts();
-      };
-      write(layout, kLayoutJFOption, 0);
-      write(layout, kLayoutMirror, 0);
+      Write(layout, kLayoutJFOption, 0);
+      Write(layout, kLayoutMirror, 0);
       if (paper.GetPaperCategory() & kBannerOrBorderless) {
-        write(paper, kPaperCategory, 0);
-        write(paper, kPaperMedia, 1);
+        Write(paper, kPaperCategory, 0);
+        Write(paper, kPaperMedia, 1);
         paper.SetMediaType1(1);
         m_pManager->CheckConflicts();
-        write(m_pManager->Quality(), prefs::kOrientation, 1);
-        write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+        Write(m_pManager->Quality(), prefs::kOrientation, 1);
+        Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       }
     }
-    if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+    if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDOK);
 }
@@ -178,17 +167,14 @@ void CMultiPageDlg::OnOK() {
 void CMultiPageDlg::OnCancel() {
   if (m_pManager) {
     PPSettingGroup& layout = m_pManager->Layout();
-    layout.SetSlot(kLayoutPosterRows, m_lSavedRows);
-    m_pManager->CheckConflicts();
-    layout.SetSlot(kLayoutPosterColumns, m_lSavedColumns);
-    m_pManager->CheckConflicts();
+    Write(layout, kLayoutPosterRows, m_lSavedRows);
+    Write(layout, kLayoutPosterColumns, m_lSavedColumns);
     for (int i = 0; i < 3; ++i) {
-      layout.SetSlot(kPosterSizeFlagSlots[i], m_savedFlags[i]);
-      m_pManager->CheckConflicts();
+      Write(layout, kPosterSizeFlagSlots[i], m_savedFlags[i]);
     }
     layout.SetPosterPages(m_savedPages.data());
     layout.SetPosterPagesB(m_savedPagesB.data());
-    if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+    if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDCANCEL);
 }
@@ -251,13 +237,4 @@ BOOL CMultiPageDlg::OnEraseBkgnd(CDC* dc) {
   }
   memory->SelectObject(previous);
   return FALSE;
-}
-
-BOOL CMultiPageDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CMultiPageDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

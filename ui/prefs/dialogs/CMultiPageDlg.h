@@ -8,9 +8,9 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/dialogs/MultiPagePropSheet.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
@@ -18,7 +18,7 @@
 class PPDevModeManager;
 class PPMainSheetView;
 
-class CMultiPageDlg : public CDialog {
+class CMultiPageDlg : public PaletteTaskDialog {
  public:
   enum Mode : int { kPoster = 0, kNup = 1, kNeither = 2 };
 
@@ -26,7 +26,7 @@ class CMultiPageDlg : public CDialog {
 
   // Keeps what Cancel puts back: the poster's rows and columns, its three
   // size flags and both sheet selections.
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
+  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) override;
   void UnhighlightInset();
   int GetMode() const { return m_nMode; }
 
@@ -38,8 +38,6 @@ class CMultiPageDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   // No focus is set on activation.
   afx_msg void OnActivate(UINT, CWnd*, BOOL) {}
   void OnPoster();
@@ -50,8 +48,6 @@ class CMultiPageDlg : public CDialog {
  private:
   void CheckMode(UINT radio);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   MultiPagePropSheet m_sheet;
   int m_nMode = kPoster;
   bool m_bHighlighted = false;
@@ -63,6 +59,5 @@ class CMultiPageDlg : public CDialog {
   std::array<LONG, 16> m_savedPagesB{};
   std::array<COwnButton, 2> m_pictures;
   InsetWind m_panel;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };

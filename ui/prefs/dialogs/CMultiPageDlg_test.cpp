@@ -9,20 +9,19 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/testing/Surface.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using platform::user::testing::Query;
-using prefs::testing::Field;
 
 constexpr const char* kTitle = "Multi-page Printing";
-constexpr LONG kBanner = 0x40000000;
+using prefs::kBannerCategory;
 
 class MultiPageTest : public prefs::testing::WantToMenuRun {
  public:
@@ -41,12 +40,6 @@ class MultiPageTest : public prefs::testing::WantToMenuRun {
 
 TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
   const LONG plain = record.dmPaperSize;
-  struct Row {
-    const char* name;
-    std::function<void(TZDEVMODE&)> start;
-    std::vector<int> clicks;
-    std::vector<Field> fields;
-  };
   const auto plainRecord = [](TZDEVMODE& r) {
     r.dmJFOption = 0;
     r.dmPosterRows = r.dmPosterColumns = 3;
@@ -60,9 +53,10 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
     r.dmDuplex = 2;
     r.dmMirror = 0;
   };
-  const Row rows[] = {
+  const prefs::testing::OkRow rows[] = {
       {"OK at once prints the poster the page shows",
        plainRecord,
+       {},
        {},
        {{"layout", &TZDEVMODE::dmJFOption, 4},
         {"rows", &TZDEVMODE::dmPosterRows, 3},
@@ -78,6 +72,7 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
       {"four by four without crop marks",
        plainRecord,
        {IDC_MPP_4X4, IDC_MPP_CROP_MARKS},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 4},
         {"rows", &TZDEVMODE::dmPosterRows, 4},
         {"columns", &TZDEVMODE::dmPosterColumns, 4},
@@ -88,6 +83,7 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
          r.dmPosterColumns = 4;
        },
        {IDC_MPP_3X3},
+       {},
        {{"rows", &TZDEVMODE::dmPosterRows, 3}, {"columns", &TZDEVMODE::dmPosterColumns, 3}}},
       {"a poster in force keeps the kept copies, collation and page order",
        [](TZDEVMODE& r) {
@@ -101,12 +97,14 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
          r.dmSavePageOrder = 1;
        },
        {},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 4},
         {"kept copies", &TZDEVMODE::dmSaveCopies, 5},
         {"kept collate", &TZDEVMODE::dmSaveCollate, 1},
         {"kept page order", &TZDEVMODE::dmSavePageOrder, 1}}},
       {"crop marks stored as 2 are stored as none",
        [](TZDEVMODE& r) { r.dmPosterCropMarks = 2; },
+       {},
        {},
        {{"crop marks", &TZDEVMODE::dmPosterCropMarks, 0}}},
       {"four pages per sheet, landscape, with borders",
@@ -117,6 +115,7 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
          r.dmSaveOrientation = 1;
        },
        {IDC_MP_NUP, IDC_MPN_4, IDC_MPN_BORDERS, IDC_MPN_LANDSCAPE},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 1},
         {"pages", &TZDEVMODE::dmNupPages, 4},
         {"borders", &TZDEVMODE::dmNupPageBorders, 1},
@@ -128,19 +127,22 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
          r.dmNupPageBorders = 5;
        },
        {IDC_MP_NUP},
+       {},
        {{"pages", &TZDEVMODE::dmNupPages, 2}, {"borders", &TZDEVMODE::dmNupPageBorders, 1}}},
       {"pages per sheet on a custom size takes the plain size",
        [](TZDEVMODE& r) { r.dmPaperSize = 256; },
        {IDC_MP_NUP_PICTURE},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 1}, {"size", &TZDEVMODE::dmPaperSize, plain}}},
       {"neither on banner paper goes back to plain paper in portrait",
        [](TZDEVMODE& r) {
-         r.dmPaperCategory = kBanner;
+         r.dmPaperCategory = kBannerCategory;
          r.dmPaperSize = 274;
          r.dmMediaType = r.dmMediaType1 = 260;
          r.dmOrientation = 2;
        },
        {IDC_MP_NEITHER},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 0},
         {"category", &TZDEVMODE::dmPaperCategory, 0},
         {"media", &TZDEVMODE::dmMediaType, 1},
@@ -154,22 +156,12 @@ TEST_F(MultiPageTest, OkStoresTheChoiceShown) {
          r.dmOrientation = 2;
        },
        {IDC_MP_NEITHER},
+       {},
        {{"layout", &TZDEVMODE::dmJFOption, 0},
         {"mirror", &TZDEVMODE::dmMirror, 0},
         {"orientation", &TZDEVMODE::dmOrientation, 2}}},
   };
-  const TZDEVMODE defaults = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    record = defaults;
-    row.start(record);
-    ASSERT_NE(open(), nullptr);
-    ASSERT_NE(openIt(), nullptr);
-    EXPECT_TRUE(checked(IDC_MP_POSTER));
-    for (int id : row.clicks) ASSERT_TRUE(clickItem(id)) << id;
-    closeBoth(IDOK);
-    expectFields(record, row.fields);
-  }
+  expectOkRows(rows, [&] { return openIt(); }, {IDC_MP_POSTER});
 }
 
 // The page of each choice shows, and neither hides both.

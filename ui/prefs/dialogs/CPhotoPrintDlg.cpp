@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CPhotoPrintDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
@@ -9,11 +10,13 @@
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/pages/CCustomPaperDlg.h"
 #include "ui/prefs/pages/PagesHelp.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
 
 #include <memory>
+#include <span>
 
 using namespace prefs;
 
@@ -23,9 +26,6 @@ constexpr DWORD kQualityHelpTopic = 42;
 constexpr DWORD kPhotoHelpTopic = 154;
 constexpr const char* kHelpWindow = ">howtos";
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
-constexpr LONG kBannerCategory = 0x40000000;
-constexpr LONG kBorderlessCategory = 0x10000000;
 constexpr LONG kCustomSize = 256;
 constexpr LONG kGlossy = 3;
 constexpr LONG kAutomaticMedia = 257;
@@ -80,14 +80,16 @@ constexpr QualityChoice kQualities[] = {{IDC_PHOTO_AUTOMATIC, IDC_PHOTO_AUTOMATI
                                         {IDC_PHOTO_NORMAL, IDC_PHOTO_NORMAL_PICTURE, -2}};
 constexpr UINT kPanelIds[3] = {IDC_PHOTO_TIP1, IDC_PHOTO_TIP2, IDC_PHOTO_TIP3};
 
-bool option(const char* name, DWORD value) {
-  return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
-}
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
+// Adds the sizes the edition offers to the list, each with its string as
+// its data.
+void fillSizes(CWnd* list, std::span<const SizeEntry> sizes) {
+  if (!list) return;
+  for (const SizeEntry& each : sizes) {
+    if (!ProductOption(each.option, 1)) continue;
+    const CString text = LoadedText(each.text);
+    const auto index = list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
+    list->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), each.text);
+  }
 }
 
 HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
@@ -96,42 +98,25 @@ bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268
 
 }  // namespace
 
-// A quality radio or its picture: the command carries the radio's quality.
-#define ON_PHOTO_QUALITY(id, quality)                                                            \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED),      static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->OnQuality(quality))},
-
-BEGIN_MESSAGE_MAP(CPhotoPrintDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPhotoPrintDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_CTLCOLOR()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
-ON_PHOTO_QUALITY(IDC_PHOTO_MAXIMUM, -4)
-ON_PHOTO_QUALITY(IDC_PHOTO_MAXIMUM_PICTURE, -4)
-ON_PHOTO_QUALITY(IDC_PHOTO_BEST, -3)
-ON_PHOTO_QUALITY(IDC_PHOTO_BEST_PICTURE, -3)
-ON_PHOTO_QUALITY(IDC_PHOTO_NORMAL, -2)
-ON_PHOTO_QUALITY(IDC_PHOTO_NORMAL_PICTURE, -2)
-ON_PHOTO_QUALITY(IDC_PHOTO_AUTOMATIC, kAutomaticQuality)
-ON_PHOTO_QUALITY(IDC_PHOTO_AUTOMATIC_PICTURE, kAutomaticQuality)
+ON_CLICKED_CALL(IDC_PHOTO_MAXIMUM, OnQuality(-4))
+ON_CLICKED_CALL(IDC_PHOTO_MAXIMUM_PICTURE, OnQuality(-4))
+ON_CLICKED_CALL(IDC_PHOTO_BEST, OnQuality(-3))
+ON_CLICKED_CALL(IDC_PHOTO_BEST_PICTURE, OnQuality(-3))
+ON_CLICKED_CALL(IDC_PHOTO_NORMAL, OnQuality(-2))
+ON_CLICKED_CALL(IDC_PHOTO_NORMAL_PICTURE, OnQuality(-2))
+ON_CLICKED_CALL(IDC_PHOTO_AUTOMATIC, OnQuality(kAutomaticQuality))
+ON_CLICKED_CALL(IDC_PHOTO_AUTOMATIC_PICTURE, OnQuality(kAutomaticQuality))
 ON_BN_CLICKED(IDC_PHOTO_BORDERLESS, OnBorderless)
 ON_CBN_SELCHANGE(IDC_PHOTO_SIZE, OnSizeChosen)
 ON_BN_CLICKED(IDC_PHOTO_QUALITY_HELP, OnQualityHelp)
 ON_BN_CLICKED(IDC_PHOTO_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-CPhotoPrintDlg::CPhotoPrintDlg() : CDialog(IDD_PHOTO_PRINT) {}
-
-void CPhotoPrintDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) {
-  m_pManager = manager;
-  m_pMainDialog = mainDialog;
-}
-
-void CPhotoPrintDlg::Write(PPSettingGroup& group, int slot, LONG value) {
-  group.SetSlot(slot, value);
-  m_pManager->CheckConflicts();
-}
+CPhotoPrintDlg::CPhotoPrintDlg() : PaletteTaskDialog(IDD_PHOTO_PRINT) {}
 
 bool CPhotoPrintDlg::Borderless() const {
   return m_pManager && (m_pManager->Paper().GetSlot(kPaperCategory) & kBorderlessCategory) != 0;
@@ -143,10 +128,10 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   PPSettingGroup& paper = m_pManager->Paper();
   PPSettingGroup& quality = m_pManager->Quality();
 
-  SetWindowText(loaded(IDS_PHOTO_TITLE));
+  SetWindowText(LoadedText(IDS_PHOTO_TITLE));
   m_boldFont.SetBold(TRUE);
-  const bool best = !option("IDO_SUPPORT_BESTPRINTQUALITY", 0);
-  const bool photoQuality = option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1);
+  const bool best = !ProductOption("IDO_SUPPORT_BESTPRINTQUALITY", 0);
+  const bool photoQuality = ProductOption("IDO_SUPPORT_PHOTOPRINTQUALITY", 1);
   const UINT bestText = best ? UINT{IDS_QUALITY_BEST} : photoQuality ? UINT{IDS_QUALITY_PHOTO} : UINT{IDS_QUALITY_HIGH};
   const struct {
     UINT control;
@@ -167,7 +152,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   for (const auto& each : labels) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
     if (!control) continue;
-    if (each.text) control->SetWindowText(loaded(each.text));
+    if (each.text) control->SetWindowText(LoadedText(each.text));
     control->SetFont(each.bold ? m_boldFont.GetFont() : m_font.GetFont());
   }
   const auto show = [this](UINT id, bool shown) {
@@ -214,7 +199,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   const LONG current = quality.GetSlot(kPrintQuality);
   if (current == -3) {
     CheckDlgButton(IDC_PHOTO_BEST, BST_CHECKED);
-  } else if (option("IDO_AUTO_QUALITY_IMPLEMENTED", 1)) {
+  } else if (ProductOption("IDO_AUTO_QUALITY_IMPLEMENTED", 1)) {
     CheckDlgButton(IDC_PHOTO_AUTOMATIC, BST_CHECKED);
     Write(quality, kPrintQuality, kAutomaticQuality);
   } else {
@@ -224,18 +209,19 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   const LONG category = paper.GetSlot(kPaperCategory);
   if ((category & (kEnvelopeCategory | kBannerCategory)) || paper.GetSlot(kPaperSize) == 293)
     Write(paper, kPaperSize, paper.GetSlot(kPaperLastPlainSize));
-  if (option("IDO_AUTOMEDIASENSE_AUTOQUALITY", 0) || paper.GetSlot(kPaperMedia) != kAutomaticMedia) {
+  if (ProductOption("IDO_AUTOMEDIASENSE_AUTOQUALITY", 0) || paper.GetSlot(kPaperMedia) != kAutomaticMedia) {
     quality.SetSlot(kAutoMedia, 0);
-    quality.SetSlot(kAutoMediaWork, 0);
-    m_pManager->CheckConflicts();
+    Write(quality, kAutoMediaWork, 0);
     Write(paper, kPaperMedia, kGlossy);
   }
 
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
   const UINT firstTip = !best && photoQuality ? IDS_PHOTO_TIP1_TEXT_PHOTO : IDS_PHOTO_TIP1_TEXT;
-  m_panels[0].Initialize(loaded(IDS_PHOTO_TIP1), loaded(IDS_PHOTO_TIP1_TITLE), loaded(firstTip));
-  m_panels[1].Initialize(loaded(IDS_PHOTO_TIP2), loaded(IDS_PHOTO_TIP23_TITLE), loaded(IDS_PHOTO_TIP2_TEXT));
-  m_panels[2].Initialize(loaded(IDS_PHOTO_TIP3), loaded(IDS_PHOTO_TIP23_TITLE), loaded(IDS_PHOTO_TIP3_TEXT));
+  m_panels[0].Initialize(LoadedText(IDS_PHOTO_TIP1), LoadedText(IDS_PHOTO_TIP1_TITLE), LoadedText(firstTip));
+  m_panels[1].Initialize(LoadedText(IDS_PHOTO_TIP2), LoadedText(IDS_PHOTO_TIP23_TITLE),
+                         LoadedText(IDS_PHOTO_TIP2_TEXT));
+  m_panels[2].Initialize(LoadedText(IDS_PHOTO_TIP3), LoadedText(IDS_PHOTO_TIP23_TITLE),
+                         LoadedText(IDS_PHOTO_TIP3_TEXT));
 
   if (Borderless()) {
     CheckDlgButton(IDC_PHOTO_BORDERLESS, BST_CHECKED);
@@ -254,32 +240,14 @@ void CPhotoPrintDlg::ShowPreview() {
                        CTransStaticBmp::InParent, bitmaps());
 }
 
-void CPhotoPrintDlg::FillPaperSizes() {
-  CWnd* list = GetDlgItem(IDC_PHOTO_SIZE);
-  if (!list) return;
-  for (const SizeEntry& each : kPlainSizes) {
-    if (!option(each.option, 1)) continue;
-    const CString text = loaded(each.text);
-    const auto index = list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
-    list->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), each.text);
-  }
-}
+void CPhotoPrintDlg::FillPaperSizes() { fillSizes(GetDlgItem(IDC_PHOTO_SIZE), kPlainSizes); }
 
-void CPhotoPrintDlg::FillBorderlessSizes() {
-  CWnd* list = GetDlgItem(IDC_PHOTO_SIZE);
-  if (!list) return;
-  for (const SizeEntry& each : kBorderlessSizes) {
-    if (!option(each.option, 1)) continue;
-    const CString text = loaded(each.text);
-    const auto index = list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
-    list->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), each.text);
-  }
-}
+void CPhotoPrintDlg::FillBorderlessSizes() { fillSizes(GetDlgItem(IDC_PHOTO_SIZE), kBorderlessSizes); }
 
 void CPhotoPrintDlg::SelectString(UINT text) {
   CWnd* list = GetDlgItem(IDC_PHOTO_SIZE);
   if (!list) return;
-  const CString name = loaded(text);
+  const CString name = LoadedText(text);
   const auto found =
       list->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
   list->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
@@ -447,15 +415,6 @@ BOOL CPhotoPrintDlg::OnEraseBkgnd(CDC* dc) {
 void CPhotoPrintDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CPhotoPrintDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CPhotoPrintDlg::OnPaletteChanged(CWnd* focusWindow) {
-  if (focusWindow != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 // The panel and the picture are drawn by the dialog's own background.

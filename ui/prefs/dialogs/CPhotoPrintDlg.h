@@ -9,21 +9,17 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class PPMainSheetView;
-
-class CPhotoPrintDlg : public CDialog {
+class CPhotoPrintDlg : public PaletteTaskDialog {
  public:
   CPhotoPrintDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
   void FillPaperSizes();
   void FillBorderlessSizes();
@@ -37,8 +33,6 @@ class CPhotoPrintDlg : public CDialog {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* focusWindow);
   void OnQuality(LONG quality);
   void OnBorderless();
   void OnSizeChosen();
@@ -52,16 +46,12 @@ class CPhotoPrintDlg : public CDialog {
   // Selects the entry of a size string; none when the list lacks it.
   void SelectString(UINT text);
   void SelectSize(LONG size);
-  void Write(PPSettingGroup& group, int slot, LONG value);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   LONG m_lChosenSize = 0;
   // The settings as opening found them, which Cancel gives back.
   PPSettingGroup m_savedPaper{PPDevModeManager::kPaperSlots};
   PPSettingGroup m_savedQuality{PPDevModeManager::kQualitySlots};
   PPSettingGroup m_savedLayout{PPDevModeManager::kLayoutSlots};
-  CPalette256 m_palette;
   CTransStaticBmp m_preview;
   std::array<COwnButton, 4> m_pictures;
   std::array<InsetWind, 3> m_panels;

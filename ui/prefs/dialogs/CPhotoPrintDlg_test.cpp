@@ -10,7 +10,8 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/dialogs/testing/TaskDialogRun.h"
-#include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/prefs/dialogs/testing/WantToMenuRun.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@ using ui::testing::OptionLibrary;
 using namespace prefs;
 
 constexpr const char* kTitle = "Photo Printing";
-constexpr LONG kBorderless = 0x10000000;
-constexpr LONG kBanner = 0x40000000;
 
 std::vector<Option> edition(bool a4 = true) {
   return {number("IDO_AUTO_QUALITY_IMPLEMENTED", 1),
@@ -81,10 +80,10 @@ TEST_F(PhotoPrintTest, OpeningMovesTowardsPhotosAndOkKeepsTheChoice) {
       {"maximum by its picture", 1, 0, 1, -2, IDC_PHOTO_MAXIMUM_PICTURE, -1, "Letter", 1, 0, -4},
       {"best by its radio", 1, 0, 1, -99, IDC_PHOTO_BEST, -1, "Letter", 1, 0, -3},
       {"a size from the list", 1, 0, 1, -3, 0, 2, "5x7 in.", 307, 0, -3},
-      {"borderless on", 1, 0, 1, -3, IDC_PHOTO_BORDERLESS, -1, "Borderless Letter", 296, kBorderless, -3},
-      {"borderless 4x6", 296, kBorderless, 3, -3, 0, 2, "Borderless 4x6 in.", 301, kBorderless, -3},
-      {"borderless off", 297, kBorderless, 3, -3, IDC_PHOTO_BORDERLESS, -1, "Letter", 1, 0, -3},
-      {"banner paper becomes plain", 274, kBanner, 1, -3, 0, -1, "Letter", 1, 0, -3},
+      {"borderless on", 1, 0, 1, -3, IDC_PHOTO_BORDERLESS, -1, "Borderless Letter", 296, kBorderlessCategory, -3},
+      {"borderless 4x6", 296, kBorderlessCategory, 3, -3, 0, 2, "Borderless 4x6 in.", 301, kBorderlessCategory, -3},
+      {"borderless off", 297, kBorderlessCategory, 3, -3, IDC_PHOTO_BORDERLESS, -1, "Letter", 1, 0, -3},
+      {"banner paper becomes plain", 274, kBannerCategory, 1, -3, 0, -1, "Letter", 1, 0, -3},
   };
   OptionLibrary options("pnqtjswr.dll", edition());
   for (const Case& c : cases) {
@@ -130,8 +129,8 @@ TEST_F(PhotoPrintTest, CancelGivesBackEverySettingTheDialogChanged) {
   const Case cases[] = {
       {"only opened", 1, 0, {}, false},
       {"quality and borderless", 1, 0, {IDC_PHOTO_NORMAL, IDC_PHOTO_BORDERLESS}, false},
-      {"borderless off", 297, kBorderless, {IDC_PHOTO_BORDERLESS, IDC_PHOTO_MAXIMUM}, false},
-      {"banner paper", 275, kBanner, {IDC_PHOTO_AUTOMATIC_PICTURE}, false},
+      {"borderless off", 297, kBorderlessCategory, {IDC_PHOTO_BORDERLESS, IDC_PHOTO_MAXIMUM}, false},
+      {"banner paper", 275, kBannerCategory, {IDC_PHOTO_AUTOMATIC_PICTURE}, false},
       {"a custom size confirmed", 9, 0, {}, true},
   };
   OptionLibrary options("pnqtjswr.dll", edition());
@@ -211,31 +210,27 @@ TEST_F(PhotoPrintTest, TheHelpButtonsOpenTheQualityAndPhotoTopics) {
   OptionLibrary options("pnqtjswr.dll", edition());
   ASSERT_NE(openDialog(), nullptr);
   ASSERT_TRUE(ui.click(control(IDC_PHOTO_QUALITY_HELP)));
-  EXPECT_TRUE(lastHelpIs(1, 42)) << (helpLines().empty() ? "" : helpLines().back());
+  EXPECT_TRUE(lastHelpIs(1, 42));
   ASSERT_TRUE(ui.click(control(IDC_PHOTO_HELP)));
-  EXPECT_TRUE(lastHelpIs(1, 154)) << (helpLines().empty() ? "" : helpLines().back());
+  EXPECT_TRUE(lastHelpIs(1, 154));
   close(IDCANCEL);
 }
 
 // The dialog as the preferences window offers it, from its task menu.
-class PhotoPrintMenuTest : public prefs::testing::PreferencesRun {};
+class PhotoPrintMenuTest : public prefs::testing::WantToMenuRun {};
 
 TEST_F(PhotoPrintMenuTest, TheTaskMenuOpensTheDialogAndItsChoiceReachesTheRecord) {
   record.dmPrintQuality = -2;
   record.dmPaperSize = 1;
   ASSERT_NE(open(), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
-  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  HWND menu = openMenu(IDC_MENU_WANTTO, "I Want To");
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_PHOTO)), "Print &photos...");
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_PHOTO)));
-  HWND dialog = ui.waitFor(Query::ofText(kTitle));
+  dialog = ui.waitFor(Query::ofText(kTitle));
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_PHOTO_BEST)));
-  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
-  ASSERT_TRUE(ui.waitUntilGone(dialog));
-  finish(IDOK);
+  closeBoth(IDOK);
   EXPECT_EQ(record.dmPrintQuality, -3);
   EXPECT_EQ(record.dmSavePrintQuality, -3);
   // The edition senses the media: automatic media stays.

@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CSavePaperDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -10,6 +11,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
@@ -19,8 +21,6 @@ namespace {
 using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerBit = 0x40000000;
-constexpr LONG kEnvelopeBit = static_cast<LONG>(0x80000000u);
 constexpr LONG kCustomSize = 256;
 constexpr LONG kJFNup = 1;
 constexpr LONG kJFPoster = 4;
@@ -47,24 +47,12 @@ std::array<UINT, 5> previewBitmaps(LONG orientation, LONG borders) {
   return {5142, 5128, 5130, 5132, IDB_ORIENTATION_LANDSCAPE};
 }
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
-
-BEGIN_MESSAGE_MAP(CSavePaperDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSavePaperDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_CLICKED_CALL(IDC_SP_BEST, OnQuality(-3))
 ON_CLICKED_CALL(IDC_SP_BEST_PICTURE, OnQuality(-3))
@@ -85,16 +73,11 @@ ON_CLICKED_CALL(IDC_SP_SHORT_EDGE, OnBinding(3))
 ON_CLICKED_CALL(IDC_SP_SHORT_EDGE_PICTURE, OnBinding(3))
 END_MESSAGE_MAP()
 
-CSavePaperDlg::CSavePaperDlg() : CDialog(IDD_SAVE_PAPER) {}
-
-void CSavePaperDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet) {
-  m_pManager = manager;
-  m_pMainSheet = mainSheet;
-}
+CSavePaperDlg::CSavePaperDlg() : PaletteTaskDialog(IDD_SAVE_PAPER) {}
 
 BOOL CSavePaperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(loaded(IDS_SP_TITLE));
+  SetWindowText(LoadedText(IDS_SP_TITLE));
   // The panel's static only gives its place: the background painting draws
   // the panel, which the static would cover.
   if (CWnd* frame = GetDlgItem(IDC_SP_FRAME)) frame->ShowWindow(SW_HIDE);
@@ -119,7 +102,7 @@ BOOL CSavePaperDlg::OnInitDialog() {
   for (const Label& each : labels) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
     if (!control) continue;
-    if (each.text) control->SetWindowText(loaded(each.text));
+    if (each.text) control->SetWindowText(LoadedText(each.text));
     control->SetFont(m_font.GetFont());
   }
 
@@ -150,7 +133,7 @@ BOOL CSavePaperDlg::OnInitDialog() {
                                  {IDS_SP_PANEL3_CAPTION, IDS_SP_PANEL3_TITLE, IDS_SP_PANEL3_TEXT}};
   for (std::size_t i = 0; i < m_panels.size(); ++i) {
     m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-    m_panels[i].Initialize(loaded(panelTexts[i][0]), loaded(panelTexts[i][1]), loaded(panelTexts[i][2]));
+    m_panels[i].Initialize(LoadedText(panelTexts[i][0]), LoadedText(panelTexts[i][1]), LoadedText(panelTexts[i][2]));
   }
   m_twoSidedPicture = DialogItemRect(*this, IDC_SP_TWO_SIDED_PICTURE);
   if (!m_pManager) return TRUE;
@@ -298,28 +281,24 @@ void CSavePaperDlg::OnOK() {
   if (m_pManager) {
     PPSettingGroup& layout = m_pManager->Layout();
     PPSettingGroup& paper = m_pManager->Paper();
-    const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-      group.SetSlot(slot, value);
-      m_pManager->CheckConflicts();
-    };
-    write(m_pManager->Quality(), prefs::kPrintQuality, m_lQuality);
+    Write(m_pManager->Quality(), prefs::kPrintQuality, m_lQuality);
     // The quality page takes the kept quality back while the printer
     // senses the paper: it keeps the one chosen here too.
-    write(m_pManager->Quality(), prefs::kSavePrintQuality, m_lQuality);
-    write(layout, kLayoutJFOption, m_lNupOn);
-    write(layout, kLayoutNup, m_lNupPages);
-    write(layout, kLayoutDuplex, m_lTwoSided);
-    write(layout, kLayoutBorders, m_lBorders);
+    Write(m_pManager->Quality(), prefs::kSavePrintQuality, m_lQuality);
+    Write(layout, kLayoutJFOption, m_lNupOn);
+    Write(layout, kLayoutNup, m_lNupPages);
+    Write(layout, kLayoutDuplex, m_lTwoSided);
+    Write(layout, kLayoutBorders, m_lBorders);
     if (m_lTwoSided != 1) {
-      if (paper.GetPaperCategory() & (kBannerBit | kEnvelopeBit)) LeaveSpecialPaper();
-      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) write(layout, kLayoutJFOption, 0);
+      if (paper.GetPaperCategory() & (prefs::kBannerCategory | prefs::kEnvelopeCategory)) LeaveSpecialPaper();
+      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) Write(layout, kLayoutJFOption, 0);
     }
     if (m_lNupOn == 1) {
-      if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
-      if (paper.GetPaperCategory() & kBannerBit) LeaveSpecialPaper();
-      write(layout, kLayoutMirror, 0);
+      if (paper.GetPaperSize() == kCustomSize) Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+      if (paper.GetPaperCategory() & prefs::kBannerCategory) LeaveSpecialPaper();
+      Write(layout, kLayoutMirror, 0);
     }
-    if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+    if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDOK);
 }
@@ -327,7 +306,7 @@ void CSavePaperDlg::OnOK() {
 // The task menu ignores the answer; nothing is written. The main dialog
 // shows its page again, as after OK.
 void CSavePaperDlg::OnCancel() {
-  if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+  if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   EndDialog(IDOK);
 }
 
@@ -366,15 +345,6 @@ BOOL CSavePaperDlg::OnEraseBkgnd(CDC* dc) {
 void CSavePaperDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CSavePaperDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CSavePaperDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CSavePaperDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

@@ -7,22 +7,17 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CSavePaperDlg : public CDialog {
+class CSavePaperDlg : public PaletteTaskDialog {
  public:
   CSavePaperDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
 
  protected:
   BOOL OnInitDialog() override;
@@ -31,8 +26,6 @@ class CSavePaperDlg : public CDialog {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   afx_msg void OnSysColorChange();
   void OnQuality(LONG quality);
   void OnNup();
@@ -51,8 +44,6 @@ class CSavePaperDlg : public CDialog {
   void LeaveSpecialPaper();
   void InvalidateItem(UINT id);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   LONG m_lQuality = -2;
   LONG m_lNupOn = 0;
   LONG m_lNupEnabled = 0;
@@ -66,6 +57,5 @@ class CSavePaperDlg : public CDialog {
   std::array<CTransStaticBmp, 5> m_previews;
   std::array<UINT, 5> m_previewBitmaps{};
   std::array<InsetWind, 3> m_panels;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };

@@ -6,17 +6,15 @@
 #include "platform/user/testing/Gallery.h"
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/dialogs/testing/WantToMenuRun.h"
+#include "ui/prefs/pages/PaperCategories.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using prefs::testing::Field;
-
 constexpr const char* kTitle = "Save Paper";
-constexpr LONG kBanner = 0x40000000;
+using prefs::kBannerCategory;
 
 class SavePaperTest : public prefs::testing::WantToMenuRun {
  public:
@@ -25,15 +23,7 @@ class SavePaperTest : public prefs::testing::WantToMenuRun {
 
 TEST_F(SavePaperTest, OkWritesWhatTheDialogShows) {
   const LONG plain = record.dmPaperSize;
-  struct Row {
-    const char* name;
-    std::function<void(TZDEVMODE&)> start;
-    std::vector<int> clicks;
-    // Controls the dialog shows checked before the clicks.
-    std::vector<int> shown;
-    std::vector<Field> fields;
-  };
-  const Row rows[] = {
+  const prefs::testing::OkRow rows[] = {
       {"an automatic quality shows and becomes normal",
        [](TZDEVMODE& r) { r.dmPrintQuality = -99; },
        {},
@@ -94,7 +84,7 @@ TEST_F(SavePaperTest, OkWritesWhatTheDialogShows) {
        {{"duplex", &TZDEVMODE::dmDuplex, 1}}},
       {"two-sided on banner paper goes back to plain paper",
        [](TZDEVMODE& r) {
-         r.dmPaperCategory = kBanner;
+         r.dmPaperCategory = kBannerCategory;
          r.dmPaperSize = 274;
          r.dmMediaType = 260;
          r.dmOrientation = 2;
@@ -115,18 +105,7 @@ TEST_F(SavePaperTest, OkWritesWhatTheDialogShows) {
         {"pages", &TZDEVMODE::dmNupPages, 2},
         {"size", &TZDEVMODE::dmPaperSize, plain}}},
   };
-  const TZDEVMODE defaults = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    record = defaults;
-    row.start(record);
-    ASSERT_NE(open(), nullptr);
-    ASSERT_NE(openIt(), nullptr);
-    for (int id : row.shown) EXPECT_TRUE(checked(id)) << id;
-    for (int id : row.clicks) ASSERT_TRUE(clickItem(id)) << id;
-    closeBoth(IDOK);
-    expectFields(record, row.fields);
-  }
+  expectOkRows(rows, [&] { return openIt(); });
 }
 
 TEST_F(SavePaperTest, APreviewChoosesItsCountOnlyWhilePagesPerSheetIsOn) {

@@ -1,6 +1,7 @@
 #include "ui/prefs/dialogs/CTwoSidedDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -9,6 +10,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
 
@@ -18,30 +20,18 @@ using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
 // Banner, borderless and envelope paper print on one side only.
-constexpr LONG kOneSidedPaper = 0x40000000 | 0x10000000 | static_cast<LONG>(0x80000000u);
+constexpr LONG kOneSidedPaper = prefs::kSpecialCategories;
 constexpr LONG kJFBooklet = 2;
 constexpr LONG kJFPoster = 4;
 constexpr UINT kPanelIds[3] = {IDC_TS_PANEL1, IDC_TS_PANEL2, IDC_TS_PANEL3};
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 bool oneSidedPort(LONG port) { return port == 5 || port == 6 || port == 7 || port == 10; }
 
 }  // namespace
 
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
-
-BEGIN_MESSAGE_MAP(CTwoSidedDlg, CDialog)
+BEGIN_MESSAGE_MAP(CTwoSidedDlg, PaletteTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_CLICKED_CALL(IDC_TS_LONG_EDGE, OnBinding(2))
 ON_CLICKED_CALL(IDC_TS_LONG_EDGE_PICTURE, OnBinding(2))
@@ -51,16 +41,11 @@ ON_BN_CLICKED(IDC_TS_INSTRUCTIONS, OnInstructions)
 ON_BN_CLICKED(IDC_TS_TWO_SIDED, OnTwoSided)
 END_MESSAGE_MAP()
 
-CTwoSidedDlg::CTwoSidedDlg() : CDialog(IDD_TWO_SIDED) {}
-
-void CTwoSidedDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet) {
-  m_pManager = manager;
-  m_pMainSheet = mainSheet;
-}
+CTwoSidedDlg::CTwoSidedDlg() : PaletteTaskDialog(IDD_TWO_SIDED) {}
 
 BOOL CTwoSidedDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(loaded(IDS_TS_TITLE));
+  SetWindowText(LoadedText(IDS_TS_TITLE));
   // The panel's static only gives its place: the background painting draws
   // the panel, which the static would cover.
   if (CWnd* frame = GetDlgItem(IDC_TS_FRAME)) frame->ShowWindow(SW_HIDE);
@@ -74,7 +59,7 @@ BOOL CTwoSidedDlg::OnInitDialog() {
   for (const auto& [id, text] : labels) {
     CWnd* control = GetDlgItem(static_cast<int>(id));
     if (!control) continue;
-    if (text) control->SetWindowText(loaded(text));
+    if (text) control->SetWindowText(LoadedText(text));
     control->SetFont(m_font.GetFont());
   }
   const HINSTANCE resources = AfxGetResourceHandle();
@@ -87,9 +72,11 @@ BOOL CTwoSidedDlg::OnInitDialog() {
   AfxSetResourceHandle(resources);
 
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_TS_PANEL1_CAPTION), loaded(IDS_TS_PANEL1_TITLE), loaded(IDS_TS_PANEL1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_TS_PANEL2_CAPTION), loaded(IDS_TS_PANEL2_TITLE), loaded(IDS_TS_PANEL2_TEXT));
-  m_panels[2].Initialize(loaded(IDS_TS_PANEL3_CAPTION));
+  m_panels[0].Initialize(LoadedText(IDS_TS_PANEL1_CAPTION), LoadedText(IDS_TS_PANEL1_TITLE),
+                         LoadedText(IDS_TS_PANEL1_TEXT));
+  m_panels[1].Initialize(LoadedText(IDS_TS_PANEL2_CAPTION), LoadedText(IDS_TS_PANEL2_TITLE),
+                         LoadedText(IDS_TS_PANEL2_TEXT));
+  m_panels[2].Initialize(LoadedText(IDS_TS_PANEL3_CAPTION));
   if (!m_pManager) return TRUE;
 
   m_lBinding = m_pManager->Layout().GetSlot(kLayoutDuplex) == 3 ? 3 : 2;
@@ -160,34 +147,30 @@ void CTwoSidedDlg::OnOK() {
     PPSettingGroup& layout = m_pManager->Layout();
     PPSettingGroup& paper = m_pManager->Paper();
     PPSettingGroup& quality = m_pManager->Quality();
-    const auto write = [this](PPSettingGroup& group, int slot, LONG value) {
-      group.SetSlot(slot, value);
-      m_pManager->CheckConflicts();
-    };
     if (m_lTwoSided) {
       // The collation and page order the user had are kept only when
       // two-sided printing starts here: when it was on already, the values
       // in force are the ones it forced, and the kept ones stay.
       const LONG before = layout.GetSlot(kLayoutDuplex);
       const bool starting = before != 2 && before != 3;
-      write(layout, kLayoutDuplex, m_lBinding);
+      Write(layout, kLayoutDuplex, m_lBinding);
       if (paper.GetPaperCategory() & kOneSidedPaper) {
-        write(paper, kPaperCategory, 0);
-        write(paper, kPaperMedia, 1);
-        write(quality, prefs::kOrientation, 1);
-        write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+        Write(paper, kPaperCategory, 0);
+        Write(paper, kPaperMedia, 1);
+        Write(quality, prefs::kOrientation, 1);
+        Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       }
-      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) write(layout, kLayoutJFOption, 0);
-      write(quality, prefs::kPrintInstructionSheet, m_lInstructions == 1 ? 2 : 1);
-      if (starting) write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
-      write(quality, prefs::kCollate, 1);
-      if (starting) write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
-      write(quality, prefs::kPageOrder, 2);
+      if (layout.GetSlot(kLayoutJFOption) == kJFPoster) Write(layout, kLayoutJFOption, 0);
+      Write(quality, prefs::kPrintInstructionSheet, m_lInstructions == 1 ? 2 : 1);
+      if (starting) Write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
+      Write(quality, prefs::kCollate, 1);
+      if (starting) Write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
+      Write(quality, prefs::kPageOrder, 2);
     } else {
-      write(layout, kLayoutDuplex, 1);
+      Write(layout, kLayoutDuplex, 1);
     }
-    if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) write(layout, kLayoutJFOption, 0);
-    if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+    if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) Write(layout, kLayoutJFOption, 0);
+    if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   }
   EndDialog(IDOK);
 }
@@ -195,7 +178,7 @@ void CTwoSidedDlg::OnOK() {
 // The task menu ignores the answer; nothing is written. The main dialog
 // shows its page again, as after OK.
 void CTwoSidedDlg::OnCancel() {
-  if (m_pMainSheet) m_pMainSheet->UpdateMediaButton();
+  if (m_pMainDialog) m_pMainDialog->UpdateMediaButton();
   EndDialog(IDOK);
 }
 
@@ -215,15 +198,6 @@ BOOL CTwoSidedDlg::OnEraseBkgnd(CDC* dc) {
 void CTwoSidedDlg::OnMouseMove(UINT flags, CPoint point) {
   HighlightPanelUnder(*this, m_panels, kPanelIds, point);
   CDialog::OnMouseMove(flags, point);
-}
-
-BOOL CTwoSidedDlg::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void CTwoSidedDlg::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }
 
 void CTwoSidedDlg::OnSysColorChange() { ui::util::realizeInWindow(this, m_palette); }

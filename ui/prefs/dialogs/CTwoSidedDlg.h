@@ -7,21 +7,16 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/dialogs/PaletteTaskDialog.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/InsetWind.h"
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CTwoSidedDlg : public CDialog {
+class CTwoSidedDlg : public PaletteTaskDialog {
  public:
   CTwoSidedDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainSheet);
 
  protected:
   BOOL OnInitDialog() override;
@@ -29,8 +24,6 @@ class CTwoSidedDlg : public CDialog {
   void OnCancel() override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   afx_msg void OnSysColorChange();
   void OnBinding(LONG binding);
   void OnInstructions();
@@ -40,8 +33,6 @@ class CTwoSidedDlg : public CDialog {
  private:
   void EnableChoices(bool enabled);
 
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainSheet = nullptr;
   LONG m_lBinding = 2;
   LONG m_lTwoSided = 1;
   LONG m_lInstructions = 1;
@@ -49,6 +40,5 @@ class CTwoSidedDlg : public CDialog {
   LONG m_lSavedInstructions = 0;
   std::array<COwnButton, 2> m_bindingPictures;
   std::array<InsetWind, 3> m_panels;
-  CPalette256 m_palette;
   CGUIFont m_font;
 };

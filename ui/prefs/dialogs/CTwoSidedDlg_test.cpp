@@ -10,8 +10,8 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/dialogs/testing/WantToMenuRun.h"
+#include "ui/prefs/pages/PaperCategories.h"
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,10 +19,9 @@
 namespace {
 
 using platform::user::testing::Query;
-using prefs::testing::Field;
 
 constexpr const char* kTitle = "Two-sided Printing";
-constexpr LONG kBanner = 0x40000000;
+using prefs::kBannerCategory;
 
 class TwoSidedTest : public prefs::testing::WantToMenuRun {
  public:
@@ -31,13 +30,6 @@ class TwoSidedTest : public prefs::testing::WantToMenuRun {
 
 TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
   const LONG plain = record.dmPaperSize;
-  struct Row {
-    const char* name;
-    std::function<void(TZDEVMODE&)> start;
-    std::vector<int> clicks;
-    std::vector<int> shown;
-    std::vector<Field> fields;
-  };
   const auto oneSided = [](TZDEVMODE& r) {
     r.dmDuplex = 1;
     r.dmCollate = 0;
@@ -47,7 +39,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
     r.dmSavePageOrder = 7;
     r.dmPrintInstructionSheet = 2;
   };
-  const Row rows[] = {
+  const prefs::testing::OkRow rows[] = {
       {"it opens on, on the long edge, and OK starts two-sided printing",
        oneSided,
        {},
@@ -96,7 +88,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
       {"banner paper gives way to plain paper in portrait",
        [](TZDEVMODE& r) {
          r.dmDuplex = 1;
-         r.dmPaperCategory = kBanner;
+         r.dmPaperCategory = kBannerCategory;
          r.dmPaperSize = 274;
          r.dmMediaType = 260;
          r.dmOrientation = 2;
@@ -125,18 +117,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
        {},
        {{"layout", &TZDEVMODE::dmJFOption, 0}, {"duplex", &TZDEVMODE::dmDuplex, 2}}},
   };
-  const TZDEVMODE defaults = record;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    record = defaults;
-    row.start(record);
-    ASSERT_NE(open(), nullptr);
-    ASSERT_NE(openIt(), nullptr);
-    for (int id : row.shown) EXPECT_TRUE(checked(id)) << id;
-    for (int id : row.clicks) ASSERT_TRUE(clickItem(id)) << id;
-    closeBoth(IDOK);
-    expectFields(record, row.fields);
-  }
+  expectOkRows(rows, [&] { return openIt(); });
 }
 
 // Off, the binding and the instruction sheet cannot be chosen; the box
@@ -159,10 +140,8 @@ TEST_F(TwoSidedTest, TurningItOffDisablesTheBindingAndTheInstructionSheet) {
 // the dialog itself, run over such a port, starts off and OK keeps one side.
 TEST_F(TwoSidedTest, APortThatPrintsOnOneSideStartsOffAndOkKeepsOneSide) {
   ASSERT_NE(open(10), nullptr);
-  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
-  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  HWND menu = openMenu(IDC_MENU_WANTTO, "I Want To");
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_WANT_TWO_SIDED)));
   // The icon's command is refused as well (sent: it is done when answered).
   DWORD_PTR answer = 0;

@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/MultiPageNupPropPage.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -9,6 +10,7 @@
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 
@@ -17,8 +19,7 @@ namespace {
 using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kEnvelopeBit = static_cast<LONG>(0x80000000u);
-constexpr LONG kBannerOrBorderless = 0x40000000 | 0x10000000;
+constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
 constexpr LONG kCustomSize = 256;
 constexpr LONG kJFNup = 1;
 constexpr int kLayoutBorders = 8;
@@ -46,24 +47,12 @@ UINT pictureOf(LONG orientation, LONG borders, LONG pages) {
 
 bool validPages(LONG pages) { return pages == 2 || pages == 3 || pages == 4 || pages == 8; }
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
-
-BEGIN_MESSAGE_MAP(MultiPageNupPropPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(MultiPageNupPropPage, MultiPagePropPage)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_CLICKED_CALL(IDC_MPN_2, OnPages(2))
 ON_CLICKED_CALL(IDC_MPN_3, OnPages(3))
 ON_CLICKED_CALL(IDC_MPN_4, OnPages(4))
@@ -75,11 +64,10 @@ ON_CLICKED_CALL(IDC_MPN_LANDSCAPE, OnOrientation(2))
 ON_CLICKED_CALL(IDC_MPN_LANDSCAPE_PICTURE, OnOrientation(2))
 END_MESSAGE_MAP()
 
-MultiPageNupPropPage::MultiPageNupPropPage() : CPropertyPage(IDD_MP_NUP_PAGE) {}
+MultiPageNupPropPage::MultiPageNupPropPage() : MultiPagePropPage(IDD_MP_NUP_PAGE) {}
 
 void MultiPageNupPropPage::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_pDialog = dialog;
-  m_pManager = manager;
+  MultiPagePropPage::SetManager(manager, dialog);
   if (!manager) return;
   m_lBorders = manager->Layout().GetSlot(kLayoutBorders) != 0 ? 1 : 0;
   const LONG pages = manager->Layout().GetSlot(kLayoutNup);
@@ -96,7 +84,7 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
                                           {IDC_MPN_PORTRAIT, IDS_PORTRAIT},
                                           {IDC_MPN_LANDSCAPE, IDS_LANDSCAPE}};
   for (const auto& [id, text] : labels) {
-    const CString label = loaded(text);
+    const CString label = LoadedText(text);
     SetDlgItemText(id, label);
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont());
     if (id == IDC_MPN_BORDERS) m_letters[0] = MnemonicOf(label);
@@ -104,8 +92,10 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
     if (id == IDC_MPN_LANDSCAPE) m_letters[2] = MnemonicOf(label);
   }
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_MPN_PANEL1_CAPTION), loaded(IDS_MPN_PANEL_TITLE), loaded(IDS_MPN_PANEL1_TEXT));
-  m_panels[1].Initialize(loaded(IDS_MPN_PANEL2_CAPTION), loaded(IDS_MPN_PANEL_TITLE), loaded(IDS_MPN_PANEL2_TEXT));
+  m_panels[0].Initialize(LoadedText(IDS_MPN_PANEL1_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
+                         LoadedText(IDS_MPN_PANEL1_TEXT));
+  m_panels[1].Initialize(LoadedText(IDS_MPN_PANEL2_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
+                         LoadedText(IDS_MPN_PANEL2_TEXT));
   CheckDlgButton(IDC_MPN_2, BST_CHECKED);
   CheckDlgButton(IDC_MPN_BORDERS, m_lBorders == 1 ? BST_CHECKED : BST_UNCHECKED);
   m_lOrientation = m_pManager && m_pManager->Quality().GetSlot(prefs::kOrientation) == 1 ? 1 : 2;
@@ -175,22 +165,19 @@ void MultiPageNupPropPage::Save(PPDevModeManager* manager) {
   PPSettingGroup& layout = manager->Layout();
   PPSettingGroup& quality = manager->Quality();
   PPSettingGroup& paper = manager->Paper();
-  const auto write = [manager](PPSettingGroup& group, int slot, LONG value) {
-    group.SetSlot(slot, value);
-    manager->CheckConflicts();
-  };
-  if (paper.GetPaperCategory() & kEnvelopeBit) write(quality, prefs::kSaveOrientation, m_lOrientation);
-  write(quality, prefs::kOrientation, m_lOrientation);
-  write(layout, kLayoutJFOption, kJFNup);
-  write(layout, kLayoutBorders, m_lBorders);
-  write(layout, kLayoutNup, m_lPages);
-  if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, manager->GetDefaultPlainSize());
+  if (paper.GetPaperCategory() & prefs::kEnvelopeCategory)
+    manager->SetSlotChecked(quality, prefs::kSaveOrientation, m_lOrientation);
+  manager->SetSlotChecked(quality, prefs::kOrientation, m_lOrientation);
+  manager->SetSlotChecked(layout, kLayoutJFOption, kJFNup);
+  manager->SetSlotChecked(layout, kLayoutBorders, m_lBorders);
+  manager->SetSlotChecked(layout, kLayoutNup, m_lPages);
+  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
-    write(paper, kPaperCategory, 0);
-    write(paper, kPaperMedia, 1);
-    write(paper, kPaperSize, manager->GetDefaultPlainSize());
+    manager->SetSlotChecked(paper, kPaperCategory, 0);
+    manager->SetSlotChecked(paper, kPaperMedia, 1);
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   }
-  write(layout, kLayoutMirror, 0);
+  manager->SetSlotChecked(layout, kLayoutMirror, 0);
 }
 
 void MultiPageNupPropPage::UnhighlightInsets() {
@@ -283,13 +270,4 @@ BOOL MultiPageNupPropPage::PreTranslateMessage(MSG* message) {
     }
   }
   return CPropertyPage::PreTranslateMessage(message);
-}
-
-BOOL MultiPageNupPropPage::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void MultiPageNupPropPage::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

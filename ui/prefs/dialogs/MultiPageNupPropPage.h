@@ -5,9 +5,8 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/util/CGUIFont.h"
+#include "ui/prefs/dialogs/MultiPagePropPage.h"
 #include "ui/util/COwnButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
@@ -16,15 +15,15 @@
 class CMultiPageDlg;
 class PPDevModeManager;
 
-class MultiPageNupPropPage : public CPropertyPage {
+class MultiPageNupPropPage : public MultiPagePropPage {
  public:
   MultiPageNupPropPage();
 
   // Before the page window exists: borders other than 0 count as 1, a
   // count other than 2, 3, 4 or 8 as 2.
-  void SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog);
-  void Save(PPDevModeManager* manager);
-  void UnhighlightInsets();
+  void SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) override;
+  void Save(PPDevModeManager* manager) override;
+  void UnhighlightInsets() override;
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;
@@ -33,8 +32,6 @@ class MultiPageNupPropPage : public CPropertyPage {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   void OnPages(LONG pages);
   void OnBorders();
   void OnOrientation(LONG orientation);
@@ -43,8 +40,6 @@ class MultiPageNupPropPage : public CPropertyPage {
  private:
   void InvalidateItem(UINT id);
 
-  CMultiPageDlg* m_pDialog = nullptr;
-  PPDevModeManager* m_pManager = nullptr;
   LONG m_lBorders = 0;
   LONG m_lPages = 2;
   LONG m_lOrientation = 1;
@@ -56,6 +51,4 @@ class MultiPageNupPropPage : public CPropertyPage {
   std::array<COwnButton, 2> m_orientationPictures;
   std::array<UINT, 2> m_orientationBitmaps{};
   std::array<InsetWind, 2> m_panels;
-  CPalette256 m_palette;
-  CGUIFont m_font;
 };

@@ -1,5 +1,6 @@
 #include "ui/prefs/dialogs/MultiPagePosterPropPage.h"
 
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -11,6 +12,7 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/PaletteWindow.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ namespace {
 using namespace pp::slots;
 
 constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = 0x40000000 | 0x10000000;
+constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
 constexpr LONG kCustomSize = 256;
 constexpr LONG kJFPoster = 4;
 constexpr int kLayoutCropMarks = 14;
@@ -45,25 +47,13 @@ UINT previewOf(LONG rows, LONG columns, LONG cropMarks) {
   }
 }
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 bool anyChosen(const std::array<LONG, 16>& pages) { return std::find(pages.begin(), pages.end(), 1) != pages.end(); }
 
 }  // namespace
 
-#define ON_CLICKED_CALL(id, call)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->call)},
-
-BEGIN_MESSAGE_MAP(MultiPagePosterPropPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(MultiPagePosterPropPage, MultiPagePropPage)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
 ON_CLICKED_CALL(IDC_MPP_2X2, OnSize(2))
 ON_CLICKED_CALL(IDC_MPP_3X3, OnSize(3))
 ON_CLICKED_CALL(IDC_MPP_4X4, OnSize(4))
@@ -71,11 +61,10 @@ ON_BN_CLICKED(IDC_MPP_CROP_MARKS, OnCropMarks)
 ON_BN_CLICKED(IDC_MPP_SHEETS, OnSheets)
 END_MESSAGE_MAP()
 
-MultiPagePosterPropPage::MultiPagePosterPropPage() : CPropertyPage(IDD_MP_POSTER_PAGE) {}
+MultiPagePosterPropPage::MultiPagePosterPropPage() : MultiPagePropPage(IDD_MP_POSTER_PAGE) {}
 
 void MultiPagePosterPropPage::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_pDialog = dialog;
-  m_pManager = manager;
+  MultiPagePropPage::SetManager(manager, dialog);
   if (!manager) return;
   PPSettingGroup& layout = manager->Layout();
   m_lRows = layout.GetSlot(kLayoutPosterRows);
@@ -99,13 +88,14 @@ BOOL MultiPagePosterPropPage::OnInitDialog() {
                                           {IDC_MPP_CROP_MARKS, IDS_POSTER_CROP_MARKS},
                                           {IDC_MPP_SHEETS, IDS_POSTER_SHEETS}};
   for (const auto& [id, text] : labels) {
-    const CString label = loaded(text);
+    const CString label = LoadedText(text);
     SetDlgItemText(id, label);
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->SetFont(m_font.GetFont());
     if (id == IDC_MPP_CROP_MARKS) m_chCropMarks = MnemonicOf(label);
   }
   m_panel.SubclassDlgItem(IDC_MPP_PANEL, this);
-  m_panel.Initialize(loaded(IDS_MPP_PANEL_CAPTION), loaded(IDS_MPP_PANEL_TITLE), loaded(IDS_MPP_PANEL_TEXT));
+  m_panel.Initialize(LoadedText(IDS_MPP_PANEL_CAPTION), LoadedText(IDS_MPP_PANEL_TITLE),
+                     LoadedText(IDS_MPP_PANEL_TEXT));
   if (const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) {
     const HINSTANCE resources = AfxGetResourceHandle();
     AfxSetResourceHandle(bitmaps);
@@ -135,10 +125,8 @@ void MultiPagePosterPropPage::OnSize(LONG size) {
     layout.SetPosterPages(all.data());
   }
   m_lRows = m_lColumns = size;
-  layout.SetSlot(kLayoutPosterRows, size);
-  m_pManager->CheckConflicts();
-  layout.SetSlot(kLayoutPosterColumns, size);
-  m_pManager->CheckConflicts();
+  m_pManager->SetSlotChecked(layout, kLayoutPosterRows, size);
+  m_pManager->SetSlotChecked(layout, kLayoutPosterColumns, size);
   Invalidate();
 }
 
@@ -161,38 +149,34 @@ void MultiPagePosterPropPage::Save(PPDevModeManager* manager) {
   PPSettingGroup& layout = manager->Layout();
   PPSettingGroup& quality = manager->Quality();
   PPSettingGroup& paper = manager->Paper();
-  const auto write = [manager](PPSettingGroup& group, int slot, LONG value) {
-    group.SetSlot(slot, value);
-    manager->CheckConflicts();
-  };
   // The copies, collation and page order of the user are kept only when
   // the poster starts here: a poster in force already forced them, and
   // keeping its values would lose the user's.
   const bool starting = layout.GetSlot(kLayoutJFOption) != kJFPoster;
-  write(layout, kLayoutJFOption, kJFPoster);
-  write(layout, kLayoutCropMarks, m_lCropMarks);
-  write(layout, kLayoutPosterRows, m_lRows);
-  write(layout, kLayoutPosterColumns, m_lColumns);
+  manager->SetSlotChecked(layout, kLayoutJFOption, kJFPoster);
+  manager->SetSlotChecked(layout, kLayoutCropMarks, m_lCropMarks);
+  manager->SetSlotChecked(layout, kLayoutPosterRows, m_lRows);
+  manager->SetSlotChecked(layout, kLayoutPosterColumns, m_lColumns);
   if (starting) {
-    write(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
-    write(quality, prefs::kSaveCopies, quality.GetSlot(prefs::kCopies));
-    write(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
+    manager->SetSlotChecked(quality, prefs::kSaveCollate, quality.GetSlot(prefs::kCollate));
+    manager->SetSlotChecked(quality, prefs::kSaveCopies, quality.GetSlot(prefs::kCopies));
+    manager->SetSlotChecked(quality, prefs::kSavePageOrder, quality.GetSlot(prefs::kPageOrder));
   }
-  write(quality, prefs::kCopies, 1);
-  write(quality, prefs::kPageOrder, 2);
-  write(quality, prefs::kCollate, 0);
-  if (paper.GetPaperSize() == kCustomSize) write(paper, kPaperSize, manager->GetDefaultPlainSize());
+  manager->SetSlotChecked(quality, prefs::kCopies, 1);
+  manager->SetSlotChecked(quality, prefs::kPageOrder, 2);
+  manager->SetSlotChecked(quality, prefs::kCollate, 0);
+  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
-    write(paper, kPaperCategory, 0);
-    write(paper, kPaperMedia, 1);
-    write(paper, kPaperSize, manager->GetDefaultPlainSize());
-    write(quality, prefs::kOrientation, quality.GetSlot(prefs::kSaveOrientation));
+    manager->SetSlotChecked(paper, kPaperCategory, 0);
+    manager->SetSlotChecked(paper, kPaperMedia, 1);
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
+    manager->SetSlotChecked(quality, prefs::kOrientation, quality.GetSlot(prefs::kSaveOrientation));
   }
-  write(layout, kLayoutDuplex, 1);
-  write(layout, kLayoutMirror, 0);
+  manager->SetSlotChecked(layout, kLayoutDuplex, 1);
+  manager->SetSlotChecked(layout, kLayoutMirror, 0);
 }
 
-void MultiPagePosterPropPage::UnhighlightInset() {
+void MultiPagePosterPropPage::UnhighlightInsets() {
   if (!m_bHighlighted) return;
   m_panel.UnHighlight();
   m_bHighlighted = false;
@@ -232,7 +216,7 @@ void MultiPagePosterPropPage::OnMouseMove(UINT flags, CPoint point) {
     }
   } else if (m_bHighlighted) {
     if (m_pDialog) m_pDialog->UnhighlightInset();
-    UnhighlightInset();
+    UnhighlightInsets();
   }
   CPropertyPage::OnMouseMove(flags, point);
 }
@@ -246,13 +230,4 @@ BOOL MultiPagePosterPropPage::PreTranslateMessage(MSG* message) {
     return TRUE;
   }
   return CPropertyPage::PreTranslateMessage(message);
-}
-
-BOOL MultiPagePosterPropPage::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-void MultiPagePosterPropPage::OnPaletteChanged(CWnd* window) {
-  if (window != this) ui::util::realizeInWindow(this, m_palette);
 }

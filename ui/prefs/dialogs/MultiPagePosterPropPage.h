@@ -6,8 +6,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/util/CGUIFont.h"
-#include "ui/util/CPalette256.h"
+#include "ui/prefs/dialogs/MultiPagePropPage.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
 
@@ -16,17 +15,17 @@
 class CMultiPageDlg;
 class PPDevModeManager;
 
-class MultiPagePosterPropPage : public CPropertyPage {
+class MultiPagePosterPropPage : public MultiPagePropPage {
  public:
   MultiPagePosterPropPage();
 
   // Before the page window exists. Sizes outside 2 to 4 count as 2 here and
   // crop marks other than 1 as none, without changing the settings; a
   // stored selection without a sheet becomes every sheet.
-  void SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog);
+  void SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) override;
   // The poster as the page shows it, with what a poster forces.
-  void Save(PPDevModeManager* manager);
-  void UnhighlightInset();
+  void Save(PPDevModeManager* manager) override;
+  void UnhighlightInsets() override;
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;
@@ -34,16 +33,12 @@ class MultiPagePosterPropPage : public CPropertyPage {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg BOOL OnQueryNewPalette();
-  afx_msg void OnPaletteChanged(CWnd* window);
   void OnSize(LONG size);
   void OnCropMarks();
   void OnSheets();
   DECLARE_MESSAGE_MAP()
 
  private:
-  CMultiPageDlg* m_pDialog = nullptr;
-  PPDevModeManager* m_pManager = nullptr;
   LONG m_lRows = 2;
   LONG m_lColumns = 2;
   LONG m_lCropMarks = 0;
@@ -54,6 +49,4 @@ class MultiPagePosterPropPage : public CPropertyPage {
   CTransStaticBmp m_preview;
   UINT m_nPreview = 0;
   InsetWind m_panel;
-  CPalette256 m_palette;
-  CGUIFont m_font;
 };

@@ -6,8 +6,7 @@ MultiPagePropSheet::MultiPagePropSheet() {
 }
 
 void MultiPagePropSheet::SetManager(PPDevModeManager* manager, CMultiPageDlg* dialog) {
-  m_poster.SetManager(manager, dialog);
-  m_nup.SetManager(manager, dialog);
+  for (MultiPagePropPage* page : Pages()) page->SetManager(manager, dialog);
 }
 
 void MultiPagePropSheet::ShowPage(int index) {
@@ -23,23 +22,9 @@ void MultiPagePropSheet::ShowPage(int index) {
 
 void MultiPagePropSheet::UnhighlightPages() {
   const int index = m_hWnd ? GetActiveIndex() : -1;
-  if (index == 0) m_poster.UnhighlightInset();
-  if (index == 1) m_nup.UnhighlightInsets();
+  if (index == 0 || index == 1) Pages()[static_cast<std::size_t>(index)]->UnhighlightInsets();
 }
 
 void MultiPagePropSheet::SavePage(PPDevModeManager* manager, int mode) {
-  if (mode == 0) m_poster.Save(manager);
-  if (mode == 1) m_nup.Save(manager);
-}
-
-BOOL MultiPagePropSheet::PreTranslateMessage(MSG* message) {
-  const WPARAM key = message->wParam;
-  // Taken here: the dialog keys would turn the pages of the sheet around
-  // the focus.
-  if (message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
-      (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT))
-    return TRUE;
-  // Alt and a letter goes up the windows to the dialog's letters.
-  if (message->message == WM_SYSKEYDOWN) return FALSE;
-  return CPropertySheet::PreTranslateMessage(message);
+  if (mode == 0 || mode == 1) Pages()[static_cast<std::size_t>(mode)]->Save(manager);
 }

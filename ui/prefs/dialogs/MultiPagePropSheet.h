@@ -6,11 +6,14 @@
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/dialogs/MultiPageNupPropPage.h"
 #include "ui/prefs/dialogs/MultiPagePosterPropPage.h"
+#include "ui/prefs/layout/TablessPropSheet.h"
+
+#include <array>
 
 class CMultiPageDlg;
 class PPDevModeManager;
 
-class MultiPagePropSheet : public CPropertySheet {
+class MultiPagePropSheet : public TablessPropSheet {
  public:
   MultiPagePropSheet();
 
@@ -22,14 +25,14 @@ class MultiPagePropSheet : public CPropertySheet {
   // OK of the dialog: mode 0 stores the poster page, 1 the pages-per-sheet
   // page, any other nothing.
   void SavePage(PPDevModeManager* manager, int mode);
-  // Ctrl+Tab, Ctrl+Page Up and Down would show a page the dialog's choice
-  // does not name: they do nothing here.
-  BOOL PreTranslateMessage(MSG* message) override;
 
   MultiPagePosterPropPage& PosterPage() { return m_poster; }
   MultiPageNupPropPage& NupPage() { return m_nup; }
 
  private:
+  // In the order of the dialog's modes.
+  std::array<MultiPagePropPage*, 2> Pages() { return {&m_poster, &m_nup}; }
+
   MultiPagePosterPropPage m_poster;
   MultiPageNupPropPage m_nup;
 };

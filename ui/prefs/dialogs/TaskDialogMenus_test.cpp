@@ -4,7 +4,7 @@
 // dialog.
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
-#include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/prefs/dialogs/testing/WantToMenuRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
-class TaskDialogMenusTest : public prefs::testing::PreferencesRun {};
+class TaskDialogMenusTest : public prefs::testing::WantToMenuRun {};
 
 TEST_F(TaskDialogMenusTest, EachDialogCancelledFromItsMenuLeavesTheRecordAsItWas) {
   struct Case {
@@ -59,17 +59,13 @@ TEST_F(TaskDialogMenusTest, EachDialogCancelledFromItsMenuLeavesTheRecordAsItWas
     SCOPED_TRACE(c.name);
     record = settled;
     ASSERT_NE(open(), nullptr);
-    ASSERT_TRUE(ui.click(ui.child(window, c.menuButton)));
-    HWND menu = ui.waitFor(Query::ofText(c.menuTitle));
+    HWND menu = openMenu(c.menuButton, c.menuTitle);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
     ASSERT_TRUE(ui.click(ui.child(menu, c.entry)));
-    HWND dialog = ui.waitFor(Query::ofText(c.dialogTitle));
+    dialog = ui.waitFor(Query::ofText(c.dialogTitle));
     ASSERT_NE(dialog, nullptr);
     c.change(ui, dialog);
-    ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
-    ASSERT_TRUE(ui.waitUntilGone(dialog));
-    finish(IDOK);
+    closeBoth(IDCANCEL);
     EXPECT_EQ(std::memcmp(&record, &settled, sizeof record), 0);
   }
 }

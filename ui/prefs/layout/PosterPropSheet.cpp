@@ -22,15 +22,3 @@ PosterGridPage* PosterPropSheet::Grid(LONG size) {
       return nullptr;
   }
 }
-
-BOOL PosterPropSheet::PreTranslateMessage(MSG* message) {
-  const WPARAM key = message->wParam;
-  // Taken here: the dialog keys would turn the pages of the sheet around
-  // the focus.
-  if (message->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
-      (key == VK_TAB || key == VK_PRIOR || key == VK_NEXT))
-    return TRUE;
-  // Alt and a letter goes up the windows to the dialog's letters.
-  if (message->message == WM_SYSKEYDOWN) return FALSE;
-  return CPropertySheet::PreTranslateMessage(message);
-}

@@ -4,16 +4,15 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/layout/PosterGridPage.h"
+#include "ui/prefs/layout/TablessPropSheet.h"
 
-class PosterPropSheet : public CPropertySheet {
+class PosterPropSheet : public TablessPropSheet {
  public:
   PosterPropSheet();
 
   void SetManager(PPDevModeManager* manager, CPosterPagesDlg* dialog);
   // The page of a size of 2, 3 or 4; nullptr for any other.
   PosterGridPage* Grid(LONG size);
-  // Ctrl+Tab, Ctrl+Page Up and Down never change the page.
-  BOOL PreTranslateMessage(MSG* message) override;
 
  private:
   PosterGridPage m_grid2{2};

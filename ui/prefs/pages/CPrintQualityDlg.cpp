@@ -1,6 +1,7 @@
 #include "ui/prefs/pages/CPrintQualityDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
@@ -34,45 +35,25 @@ constexpr QualityChoice kChoices[] = {{IDC_PQ_DRAFT, IDC_PQ_DRAFT_PICTURE, IDB_Q
                                       {IDC_PQ_MAXIMUM, IDC_PQ_MAXIMUM_PICTURE, IDB_QUALITY_MAXIMUM, -4}};
 constexpr UINT kPanelIds[3] = {IDC_PQ_PANEL1, IDC_PQ_PANEL2, IDC_PQ_PANEL3};
 
-bool option(const char* name, DWORD value) {
-  return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
-}
-
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
-// A quality radio or its picture: the command carries the radio's quality.
-#define ON_QUALITY_CHOICE(id, quality)                                                           \
-  {WM_COMMAND, static_cast<UINT>(BN_CLICKED),      static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr,    AFX_THUNK(self->OnQuality(quality))},
-
-BEGIN_MESSAGE_MAP(CPrintQualityDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPrintQualityDlg, PPTaskDialog)
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
-ON_QUALITY_CHOICE(IDC_PQ_DRAFT, -1)
-ON_QUALITY_CHOICE(IDC_PQ_DRAFT_PICTURE, -1)
-ON_QUALITY_CHOICE(IDC_PQ_NORMAL, -2)
-ON_QUALITY_CHOICE(IDC_PQ_NORMAL_PICTURE, -2)
-ON_QUALITY_CHOICE(IDC_PQ_BEST, -3)
-ON_QUALITY_CHOICE(IDC_PQ_BEST_PICTURE, -3)
-ON_QUALITY_CHOICE(IDC_PQ_MAXIMUM, -4)
-ON_QUALITY_CHOICE(IDC_PQ_MAXIMUM_PICTURE, -4)
+ON_CLICKED_CALL(IDC_PQ_DRAFT, OnQuality(-1))
+ON_CLICKED_CALL(IDC_PQ_DRAFT_PICTURE, OnQuality(-1))
+ON_CLICKED_CALL(IDC_PQ_NORMAL, OnQuality(-2))
+ON_CLICKED_CALL(IDC_PQ_NORMAL_PICTURE, OnQuality(-2))
+ON_CLICKED_CALL(IDC_PQ_BEST, OnQuality(-3))
+ON_CLICKED_CALL(IDC_PQ_BEST_PICTURE, OnQuality(-3))
+ON_CLICKED_CALL(IDC_PQ_MAXIMUM, OnQuality(-4))
+ON_CLICKED_CALL(IDC_PQ_MAXIMUM_PICTURE, OnQuality(-4))
 ON_BN_CLICKED(IDC_PQ_TIPS, OnTipsTopic)
 ON_BN_CLICKED(IDC_PQ_DIAGNOSTICS, OnDiagnosticsTopic)
 ON_BN_CLICKED(IDC_PQ_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
-CPrintQualityDlg::CPrintQualityDlg() : CDialog(IDD_PRINT_QUALITY) {}
-
-void CPrintQualityDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog) {
-  m_pManager = manager;
-  m_pMainDialog = mainDialog;
-}
+CPrintQualityDlg::CPrintQualityDlg() : PPTaskDialog(IDD_PRINT_QUALITY) {}
 
 BOOL CPrintQualityDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
@@ -84,10 +65,10 @@ BOOL CPrintQualityDlg::OnInitDialog() {
   if (!m_pManager) return TRUE;
   m_palette.Create();
   m_boldFont.SetBold(TRUE);
-  SetWindowText(loaded(IDS_PQ_TITLE));
-  const bool best = !option("IDO_SUPPORT_BESTPRINTQUALITY", 0);
+  SetWindowText(LoadedText(IDS_PQ_TITLE));
+  const bool best = !ProductOption("IDO_SUPPORT_BESTPRINTQUALITY", 0);
   UINT bestText = IDS_QUALITY_BEST;
-  if (!best) bestText = option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
+  if (!best) bestText = ProductOption("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
   struct Label {
     UINT control;
     UINT text;
@@ -109,7 +90,7 @@ BOOL CPrintQualityDlg::OnInitDialog() {
   for (const Label& each : labels) {
     CWnd* control = GetDlgItem(static_cast<int>(each.control));
     if (!control) continue;
-    if (each.text) control->SetWindowText(loaded(each.text));
+    if (each.text) control->SetWindowText(LoadedText(each.text));
     control->SetFont(each.bold ? m_boldFont.GetFont() : m_regularFont.GetFont());
   }
 
@@ -128,11 +109,12 @@ BOOL CPrintQualityDlg::OnInitDialog() {
     CheckDlgButton(each.radio, each.quality == m_lQuality ? BST_CHECKED : BST_UNCHECKED);
 
   const UINT panelText =
-      !best && option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_PQ_PANEL1_TEXT_PHOTO : IDS_PQ_PANEL1_TEXT;
+      !best && ProductOption("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_PQ_PANEL1_TEXT_PHOTO : IDS_PQ_PANEL1_TEXT;
   for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
-  m_panels[0].Initialize(loaded(IDS_PQ_PANEL1_CAPTION), loaded(IDS_PQ_PANEL1_TITLE), loaded(panelText));
-  m_panels[1].Initialize(loaded(IDS_PQ_PANEL2_CAPTION), loaded(IDS_PQ_PANEL2_TITLE), loaded(IDS_PQ_PANEL2_TEXT));
-  m_panels[2].Initialize(loaded(IDS_PQ_PANEL3_TEXT));
+  m_panels[0].Initialize(LoadedText(IDS_PQ_PANEL1_CAPTION), LoadedText(IDS_PQ_PANEL1_TITLE), LoadedText(panelText));
+  m_panels[1].Initialize(LoadedText(IDS_PQ_PANEL2_CAPTION), LoadedText(IDS_PQ_PANEL2_TITLE),
+                         LoadedText(IDS_PQ_PANEL2_TEXT));
+  m_panels[2].Initialize(LoadedText(IDS_PQ_PANEL3_TEXT));
 
   const LONG port = m_pManager->GetPortType();
   if (port == 5 || port == 6 || port == 7 || port == 9)

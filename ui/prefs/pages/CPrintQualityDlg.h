@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PPTaskDialog.h"
 #include "ui/prefs/pages/PagePalette.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
@@ -14,14 +15,9 @@
 
 #include <array>
 
-class PPDevModeManager;
-class PPMainSheetView;
-
-class CPrintQualityDlg : public CDialog {
+class CPrintQualityDlg : public PPTaskDialog {
  public:
   CPrintQualityDlg();
-
-  void SetOwner(PPDevModeManager* manager, PPMainSheetView* mainDialog);
 
  protected:
   BOOL OnInitDialog() override;
@@ -37,8 +33,6 @@ class CPrintQualityDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  PPDevModeManager* m_pManager = nullptr;
-  PPMainSheetView* m_pMainDialog = nullptr;
   // The quality OK writes: the current one until a radio is chosen, so that
   // a quality no radio shows is kept.
   LONG m_lQuality = -2;

@@ -11,16 +11,18 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/core/testing/HelpLog.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace prefs::testing {
@@ -82,18 +84,24 @@ class TaskDialogRun : public ::testing::Test {
     return out;
   }
   // The help requests of the run, one a line: window, file, command, data.
-  static std::vector<std::string> helpLines() {
-    std::ifstream in(platform::rootPath() + "/user/help.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  // Whether the last help request asked for `command` and `topic`.
-  static bool lastHelpIs(UINT command, DWORD topic) {
+  static std::vector<std::string> helpLines() { return HelpLogLines(); }
+  // Whether the last help request asked for `command` and `topic`; the
+  // failure names the last request.
+  static ::testing::AssertionResult lastHelpIs(UINT command, DWORD topic) {
     const std::vector<std::string> lines = helpLines();
     const std::string tail = "\t" + std::to_string(command) + "\t" + std::to_string(topic);
-    return !lines.empty() && lines.back().size() >= tail.size() &&
-           lines.back().compare(lines.back().size() - tail.size(), tail.size(), tail) == 0;
+    if (!lines.empty() && lines.back().size() >= tail.size() &&
+        lines.back().compare(lines.back().size() - tail.size(), tail.size(), tail) == 0)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (lines.empty() ? "" : lines.back());
+  }
+  // F1 on each control of `topics` asks for its pop-up topic.
+  void expectF1Topics(std::initializer_list<std::pair<int, DWORD>> topics) {
+    for (const auto& [id, topic] : topics) {
+      ASSERT_TRUE(ui.focusOn(control(id)));
+      ASSERT_TRUE(ui.pressKey(control(id), VK_F1));
+      EXPECT_TRUE(lastHelpIs(8, topic)) << id;
+    }
   }
   static bool sameBytes(const TZDEVMODE& a, const TZDEVMODE& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -9,7 +9,9 @@
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +25,32 @@ struct Field {
   LONG value;
 };
 
+// A row of a table of runs ended with OK: the change to the start record,
+// the clicks made in the dialog, the controls it shows checked before them
+// and the fields expected after it.
+struct OkRow {
+  const char* name;
+  std::function<void(TZDEVMODE&)> start;
+  std::vector<int> clicks;
+  std::vector<int> shown;
+  std::vector<Field> fields;
+};
+
 class WantToMenuRun : public PreferencesRun {
  public:
+  // Clicks the main dialog's menu button `button` and waits until its menu,
+  // titled `title`, shows.
+  HWND openMenu(int button, const char* title) {
+    if (!ui.click(ui.child(window, button))) return nullptr;
+    HWND menu = ui.waitFor(platform::user::testing::Query::ofText(title));
+    if (!menu || !ui.waitUntil([&] { return ui.isVisible(menu); })) return nullptr;
+    return menu;
+  }
   // Opens the task menu and chooses `entry`, or sends the menu `command`
   // when `entry` is 0; answers the dialog titled `title`.
   HWND openDialog(int entry, const char* title, UINT command = 0) {
-    if (!ui.click(ui.child(window, IDC_MENU_WANTTO))) return nullptr;
-    HWND menu = ui.waitFor(platform::user::testing::Query::ofText("I Want To"));
-    if (!menu || !ui.waitUntil([&] { return ui.isVisible(menu); })) return nullptr;
+    HWND menu = openMenu(IDC_MENU_WANTTO, "I Want To");
+    if (!menu) return nullptr;
     if (entry) {
       if (!ui.click(ui.child(menu, entry))) return nullptr;
     } else {
@@ -72,6 +92,26 @@ class WantToMenuRun : public PreferencesRun {
     for (int id : clicks) EXPECT_TRUE(clickItem(id)) << id;
     closeBoth(IDCANCEL);
     return {record, untouched};
+  }
+  // Each row from the record as it stands: the dialog opened by `openIt`
+  // shows `shownInEvery` and the row's `shown` checked, takes the row's
+  // clicks and OK, and the record holds the row's fields after the main
+  // dialog's OK.
+  void expectOkRows(std::span<const OkRow> rows, const std::function<HWND()>& openIt,
+                    const std::vector<int>& shownInEvery = {}) {
+    const TZDEVMODE defaults = record;
+    for (const OkRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      record = defaults;
+      row.start(record);
+      ASSERT_NE(open(), nullptr);
+      ASSERT_NE(openIt(), nullptr);
+      for (int id : shownInEvery) EXPECT_TRUE(checked(id)) << id;
+      for (int id : row.shown) EXPECT_TRUE(checked(id)) << id;
+      for (int id : row.clicks) ASSERT_TRUE(clickItem(id)) << id;
+      closeBoth(IDOK);
+      expectFields(record, row.fields);
+    }
   }
   static void expectFields(const TZDEVMODE& record, const std::vector<Field>& fields) {
     for (const Field& each : fields) EXPECT_EQ(record.*each.field, each.value) << each.name;

@@ -9,13 +9,13 @@
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PrefsStart.h"
+#include "ui/prefs/core/testing/HelpLog.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
 #include "ui/util/CRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,12 +111,7 @@ class PreferencesRun : public ::testing::Test {
     return topics;
   }
   // The help requests of the run, one a line.
-  static std::vector<std::string> helpLines() {
-    std::ifstream in(platform::rootPath() + "/user/help.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  static std::vector<std::string> helpLines() { return HelpLogLines(); }
 
   HMODULE library = nullptr;
   PPVoidFunction init = nullptr;
