@@ -8,7 +8,6 @@
 #include <vector>
 
 BOOL g_bPostInstallTopic410 = FALSE;
-BOOL g_bAppNoticeRequest[6] = {};
 
 namespace {
 
@@ -118,7 +117,5 @@ void CInkReorderDlg::BuildSuppliesLink() {
   if (address.Find("http://") == 0 || address.Find("https://") == 0)
     ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW);
 }
-
-CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

@@ -13,9 +13,9 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/wizards/CAlignWizardSheet.h"
 #include "ui/utility/wizards/CCartInstallDlg.h"
-#include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 
 #include <functional>
 
@@ -115,21 +115,14 @@ class CInkReorderDlg : public CXKUChildDlg {
   int m_nFlag = 1;
 };
 
-class CBundledAppPage : public CXKUChildDlg {
- public:
-  CBundledAppPage();
-};
-
 class CCleanRollerDlg : public CXKUChildDlg {
  public:
   CCleanRollerDlg();
   INT_PTR RunModal() { return DoModal(); }
 };
 
-// The module flags the post-install wizard reads: topic 410 and the
-// additional-application requests 1 to 5.
+// The module flag the post-install wizard reads: topic 410.
 extern BOOL g_bPostInstallTopic410;
-extern BOOL g_bAppNoticeRequest[6];
 
 // Sets the window's prompt flags from its ink record before a cartridge
 // verification sheet is made.
