@@ -360,6 +360,61 @@ TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
   }
 }
 
+// Two-way communication turned off on the Advanced page and not yet
+// applied: the troubleshooting and cartridges pages offer apply and
+// discard in place of their close button; discard closes the window and
+// keeps the stored setting.
+TEST_F(InkPagesTest, AChangedTwoWaySettingMakesTheFootersOfferApplyAndDiscard) {
+  platform::setRootSetting("os", "98");
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0), number("IDO_PARALLELPORT", 1)});
+  port.iPortType = 1;
+  host.pushStatus({1, 0, 0, ink, {}});
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 105, &status, &port, &HostDouble::callback);
+  }),
+            1);
+  HWND window = ui.waitFor(Query::ofText(kCaption));
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.waitFor(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.click(box));
+  HWND question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; }));
+
+  const struct {
+    const char* tab;
+    const char* title;
+  } pages[] = {{"Ink", "Ink cartridges"}, {"Troubleshoot", "Troubleshooting"}};
+  HWND page = nullptr;
+  for (const auto& each : pages) {
+    SCOPED_TRACE(each.title);
+    // The pointer leaves the tabs first; in this order no tip left by the
+    // tab before covers the next.
+    ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Button").withText(each.tab).in(window))));
+    HWND title = ui.waitFor(Query::ofClass("Static").withText(each.title).in(window));
+    ASSERT_NE(title, nullptr);
+    page = ::GetParent(title);
+    for (int id : {6041, 6042, 6039}) EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(control(page, id)); })) << id;
+    EXPECT_TRUE(ui.waitUntil([&] { return !ui.isVisible(control(page, 6038)); }));
+  }
+  ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+  ASSERT_TRUE(ui.click(control(page, 6042)));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                            "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\GUI\\XKU", 0,
+                            KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD bidi = 7;
+  DWORD size = sizeof bidi;
+  ::RegQueryValueExA(key, "Bidi", nullptr, nullptr, reinterpret_cast<BYTE*>(&bidi), &size);
+  ::RegCloseKey(key);
+  EXPECT_EQ(bidi, 1u);
+}
+
 // The order link of the cartridges page: with the order buttons the
 // ordering program starts, else the supplies dialog opens.
 TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOrderButtons) {
@@ -483,7 +538,10 @@ TEST_F(InkPagesTest, WithTwoWayCommunicationOffALocalPortsTasksStartWithoutAStat
       if (c.style == 1) {
         HWND box = ui.waitForMessageBox();
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+        // The press ends the box before its release comes: what counts is
+        // that it has gone.
+        ui.click(ui.child(box, IDOK));
+        ASSERT_TRUE(ui.waitUntilGone(box, true));
       } else {
         HWND message = notReadyMessage();
         ASSERT_NE(message, nullptr);
