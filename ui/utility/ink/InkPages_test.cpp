@@ -538,10 +538,7 @@ TEST_F(InkPagesTest, WithTwoWayCommunicationOffALocalPortsTasksStartWithoutAStat
       if (c.style == 1) {
         HWND box = ui.waitForMessageBox();
         ASSERT_NE(box, nullptr);
-        // The press ends the box before its release comes: what counts is
-        // that it has gone.
-        ui.click(ui.child(box, IDOK));
-        ASSERT_TRUE(ui.waitUntilGone(box, true));
+        ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
       } else {
         HWND message = notReadyMessage();
         ASSERT_NE(message, nullptr);
