@@ -1,6 +1,6 @@
 // The least forms of the wizards and dialogs that the utility window
 // starts but that come with later work: the cartridge and alignment
-// wizards and their dialogs, the post-install wizard's notices, and
+// wizards and their dialogs, the post-install wizard's disc prompt, and
 // the window's own DIZO and media dialogs (the post-install wizard itself
 // lives in ui/utility/postinstall, the settings dialogs and reminders in
 // ui/utility/settings). Each
