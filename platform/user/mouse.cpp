@@ -157,16 +157,22 @@ HWND routeMouseInput(POINT screen, MouseAction action, WPARAM modifiers) {
   const Messages messages = messagesOf(action);
   if (messages.key) setAsyncKeyState(messages.key, messages.down);
   const WPARAM keys = buttonsAndModifiers(modifiers);
-  if (HWND capture = processCapture()) {
-    // The capture takes every event as a client message, wherever it is.
+  // The capture takes every event as a client message, wherever it is.
+  const auto toCapture = [&](HWND capture) {
     POINT local = screen;
     ScreenToClient(capture, &local);
     const UINT message =
         messages.down ? pressOrDouble(capture, messages.client, messages.clientDouble, true, screen) : messages.client;
     return postInputMessage(capture, message, keys, packed(local), screen) ? capture : nullptr;
-  }
+  };
+  if (HWND capture = processCapture()) return toCapture(capture);
   LRESULT hit = HTNOWHERE;
   HWND target = hitWindow(screen, hit);
+  // The hit test waits for the windows' threads, which go on meanwhile: a
+  // press they took may have set the capture (and opened a modal window
+  // that disables the one below), and the capture takes this event too,
+  // as it would once the press had been taken.
+  if (HWND capture = processCapture()) return toCapture(capture);
   if (!target) {
     SetCursorPos(screen.x, screen.y);
     return nullptr;

@@ -133,6 +133,34 @@ TEST_F(MouseTest, TheCaptureTakesEveryEventWhereverThePointerIs) {
   EXPECT_EQ(messagesOf(left, {WM_LBUTTONDOWN}), std::vector<UINT>{});
 }
 
+// A window whose hit test takes the capture for another, as a press being
+// taken while the hit test of the next event waits can.
+LRESULT CALLBACK captureOnHitTestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCHITTEST) {
+    if (HWND catcher = static_cast<HWND>(GetPropA(window, "catcher"))) SetCapture(catcher);
+    return HTCLIENT;
+  }
+  return mouseProc(window, message, wParam, lParam);
+}
+
+TEST_F(MouseTest, ACaptureTakenWhileTheHitTestWaitedTakesTheEvent) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = captureOnHitTestProc;
+  windowClass.lpszClassName = "MouseCaptureOnHitTest";
+  RegisterClassA(&windowClass);
+  HWND catcher = nullptr;
+  HWND setter = nullptr;
+  make([&] {
+    catcher = topLevel("MouseTarget", "Catcher", WS_POPUP, 0, 0, 100, 100);
+    setter = topLevel("MouseCaptureOnHitTest", "Setter", WS_POPUP, 200, 0, 100, 100);
+    SetPropA(setter, "catcher", catcher);
+  });
+  ASSERT_TRUE(ui.clickAt(setter, POINT{10, 20}));
+  EXPECT_EQ(messagesOf(setter, {WM_LBUTTONDOWN, WM_LBUTTONUP}), std::vector<UINT>{});
+  EXPECT_EQ(messagesOf(catcher, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  ASSERT_TRUE(onThread(catcher, [&] { ReleaseCapture(); }));
+}
+
 TEST_F(MouseTest, APressAndALaterReleaseElsewhereArriveApartWithTheButtonHeldBetween) {
   HWND left = nullptr;
   HWND right = nullptr;

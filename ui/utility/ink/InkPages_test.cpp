@@ -3,6 +3,11 @@
 // the host double; each link and button clicked; what opens, what the
 // host is asked, what help is shown, what the person is told.
 #include "platform/base/base.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
@@ -14,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +34,7 @@ using platform::user::testing::UiDriver;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
+using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
@@ -38,6 +46,46 @@ std::vector<std::int32_t> codes(const std::vector<ui::testing::HostCall>& calls,
   std::vector<std::int32_t> result;
   for (std::size_t i = from; i < calls.size(); ++i) result.push_back(calls[i].code);
   return result;
+}
+
+// A text value below a root key, its key made when missing.
+void SetValue(HKEY root, const std::string& key, const char* name, const std::string& value) {
+  HKEY handle = nullptr;
+  ASSERT_EQ(::RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+  ::RegCloseKey(handle);
+}
+
+// The printer's stored two-way communication switch ("Bidi").
+void StoreBidi(DWORD value) {
+  HKEY handle = nullptr;
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                              "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\GUI\\XKU", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExA(handle, "Bidi", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  ::RegCloseKey(handle);
+}
+
+// A program of the root's C drive that the program double stands in for.
+void InstallProgram(const std::string& windowsPath, const std::string& name) {
+  for (std::size_t at = windowsPath.find('\\', 3); at != std::string::npos; at = windowsPath.find('\\', at + 1))
+    ::CreateDirectoryA(windowsPath.substr(0, at).c_str(), nullptr);
+  ASSERT_TRUE(platform::testing::writeText(windowsPath, "x"));
+  ASSERT_TRUE(platform::registerProgram(name, platform::testing::programFolder() + "/postinstall_program_double"));
+}
+
+// The runs of the program double, "program|argument|...", oldest first.
+std::vector<std::string> ProgramRuns() {
+  std::vector<std::string> runs;
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    std::replace(line.begin(), line.end(), '\t', '|');
+    runs.push_back(line);
+  }
+  return runs;
 }
 
 class InkPagesTest : public ::testing::Test {
@@ -91,6 +139,20 @@ class InkPagesTest : public ::testing::Test {
   }
   int terminate() {
     return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
+  // A person's click on a task link: on its picture, at the row's left
+  // end (a press beside the picture and the words is no press).
+  bool clickLinkPicture(HWND link) {
+    RECT row{};
+    ::GetClientRect(link, &row);
+    return ui.clickAt(link, POINT{4, row.bottom / 2});
+  }
+  // Visible top-level windows titled `caption`.
+  int windowsNamed(const std::string& caption) {
+    int count = 0;
+    for (HWND window : ui.topLevelWindows())
+      if (ui.text(window) == caption && ui.isVisible(window)) ++count;
+    return count;
   }
   bool clickLink(HWND link) { return ui::testing::pressControl(host, link); }
   HWND control(HWND page, int id) { return ui.find(Query::ofClass("Static").in(page).withId(id).includingHidden()); }
@@ -246,6 +308,282 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
     EXPECT_FALSE(ui.isEnabled(control(page, id))) << id;
     ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{});
+}
+
+// The footer row of the cartridges page by the order-buttons option: the
+// buttons shown and their texts, and what each one does (help, the
+// ordering program, or the window closes).
+TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
+  InstallProgram("C:\\Tools\\order.exe", "order.exe");
+  const struct {
+    DWORD orderButtons;
+    std::vector<int> shown;
+    std::vector<int> hidden;
+    int button;
+    const char* help;  // nullptr: the ordering program starts (6039) or the window closes
+  } cases[] = {
+      {0, {6038, 6039}, {6041, 6042}, 6039, "pnqtxku.hlp>main2 1 218"},
+      {0, {6038, 6039}, {6041, 6042}, 6038, nullptr},
+      {1, {6039, 6041, 6042}, {6038}, 6042, "pnqtxku.hlp>main2 1 218"},
+      {1, {6039, 6041, 6042}, {6038}, 6039, nullptr},
+      {1, {6039, 6041, 6042}, {6038}, 6041, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orderButtons << " " << c.button);
+    OptionLibrary options("pnqtjswr.dll",
+                          {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
+                           text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "C:\\Tools\\"), text("IDO_DIRO_NT", "order.exe"),
+                           text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
+    HWND page = openInkPage(2);
+    ASSERT_NE(page, nullptr);
+    HWND window = ::GetParent(::GetParent(page));
+    for (int id : c.shown) EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(control(page, id)); })) << id;
+    for (int id : c.hidden) EXPECT_TRUE(ui.waitUntil([&] { return !ui.isVisible(control(page, id)); })) << id;
+    if (c.orderButtons == 1) {
+      EXPECT_EQ(ui.text(control(page, 6041)), "Close");
+      EXPECT_EQ(ui.text(control(page, 6042)), "Help");
+      EXPECT_EQ(ui.text(control(page, 6039)), "Order ink");
+    }
+    std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    ASSERT_TRUE(ui.click(control(page, c.button)));
+    if (c.help) {
+      EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
+    } else if (c.button == 6039) {
+      EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+      EXPECT_EQ(ProgramRuns(), std::vector<std::string>{"C:\\Tools\\order.exe|/order"});
+      EXPECT_TRUE(ui.isVisible(window));
+    } else {
+      EXPECT_TRUE(ui.waitUntilGone(window));
+    }
+    terminate();
+  }
+}
+
+// Two-way communication turned off on the Advanced page and not yet
+// applied: the troubleshooting and cartridges pages offer apply and
+// discard in place of their close button; discard closes the window and
+// keeps the stored setting.
+TEST_F(InkPagesTest, AChangedTwoWaySettingMakesTheFootersOfferApplyAndDiscard) {
+  platform::setRootSetting("os", "98");
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0), number("IDO_PARALLELPORT", 1)});
+  port.iPortType = 1;
+  host.pushStatus({1, 0, 0, ink, {}});
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 105, &status, &port, &HostDouble::callback);
+  }),
+            1);
+  HWND window = ui.waitFor(Query::ofText(kCaption));
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.waitFor(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.click(box));
+  HWND question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_CHECKED; }));
+
+  const struct {
+    const char* tab;
+    const char* title;
+  } pages[] = {{"Ink", "Ink cartridges"}, {"Troubleshoot", "Troubleshooting"}};
+  HWND page = nullptr;
+  for (const auto& each : pages) {
+    SCOPED_TRACE(each.title);
+    // The pointer leaves the tabs first; in this order no tip left by the
+    // tab before covers the next.
+    ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+    ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Button").withText(each.tab).in(window))));
+    HWND title = ui.waitFor(Query::ofClass("Static").withText(each.title).in(window));
+    ASSERT_NE(title, nullptr);
+    page = ::GetParent(title);
+    for (int id : {6041, 6042, 6039}) EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(control(page, id)); })) << id;
+    EXPECT_TRUE(ui.waitUntil([&] { return !ui.isVisible(control(page, 6038)); }));
+  }
+  ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+  ASSERT_TRUE(ui.click(control(page, 6042)));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                            "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\GUI\\XKU", 0,
+                            KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD bidi = 7;
+  DWORD size = sizeof bidi;
+  ::RegQueryValueExA(key, "Bidi", nullptr, nullptr, reinterpret_cast<BYTE*>(&bidi), &size);
+  ::RegCloseKey(key);
+  EXPECT_EQ(bidi, 1u);
+}
+
+// The order link of the cartridges page: with the order buttons the
+// ordering program starts, else the supplies dialog opens.
+TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOrderButtons) {
+  InstallProgram("C:\\Tools\\order.exe", "order.exe");
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "C:\\Tools\\"),
+       text("IDO_DIRO_NT", "order.exe"), text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
+  HWND page = openInkPage(2);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(clickLinkPicture(control(page, 6030)));
+  EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+  EXPECT_EQ(ProgramRuns(), std::vector<std::string>{"C:\\Tools\\order.exe|/order"});
+  EXPECT_EQ(ui.find(Query::ofText("Order supplies")), nullptr);
+}
+
+// The supplies link of the cartridges page and the software link of the
+// tanks page start the registered browser itself with the page's address;
+// the shell's opener gets nothing.
+TEST_F(InkPagesTest, TheSuppliesAndSoftwareLinksStartTheBrowserWithTheirAddresses) {
+  InstallProgram("C:\\Browser\\browser.exe", "browser.exe");
+  SetValue(HKEY_CLASSES_ROOT, ".htm", nullptr, "htmlfile");
+  SetValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", nullptr, "\"C:\\Browser\\browser.exe\" -nohome \"%1\"");
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_SUPPLIES_SUBURL", "supplies.html"),
+                                         text("IDO_SUPPLIES_URL_OVERRIDE", "https://www.example.com/supplies/"),
+                                         text("IDO_SOFTWARE_SUBURL", "software.html"),
+                                         text("IDO_SOFTWARE_URL_OVERRIDE", "https://www.example.com/software/")});
+  const struct {
+    DWORD style;
+    int link;
+    const char* address;
+  } cases[] = {{2, 6016, "https://www.example.com/supplies/"}, {1, 6000, "https://www.example.com/software/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    platform::shell::clearRequests();
+    HWND page = openInkPage(c.style);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(ui.isVisible(control(page, c.link)));
+    ASSERT_TRUE(ui.click(control(page, c.link)));
+    EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+    EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + c.address});
+    EXPECT_TRUE(platform::shell::requests().empty());
+    terminate();
+  }
+}
+
+// The override text "1" hides the supplies and software links with their
+// captions.
+TEST_F(InkPagesTest, TheOverrideHidesTheSuppliesAndSoftwareLinks) {
+  OptionLibrary options("pnqtjswr.dll",
+                        {text("IDO_SUPPLIES_URL_OVERRIDE", "1"), text("IDO_SOFTWARE_URL_OVERRIDE", "1")});
+  for (const auto& [style, link] : {std::pair<DWORD, int>{2, 6016}, {1, 6000}}) {
+    HWND page = openInkPage(style);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(ui.isVisible(control(page, link))) << link;
+    EXPECT_FALSE(ui.isVisible(control(page, 6040))) << link;
+    terminate();
+  }
+}
+
+// A person clicks the tanks page's tasks of a ready printer: each asks the
+// host's status first; alignment opens its sheet, closed by its own
+// button; cleaning (ink tanks have no cartridges to clean) and the two
+// utility sheets, to which the page adds no page, show nothing and leave
+// the page as it was.
+TEST_F(InkPagesTest, TheTanksPagesTasksOfAReadyPrinterAskTheStatusAndOpenTheirSheets) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  HWND page = openInkPage(1);
+  ASSERT_NE(page, nullptr);
+  const struct {
+    int link;
+    const char* opens;  // nullptr: nothing opens
+  } cases[] = {{6072, "Align the print head"}, {6073, nullptr}, {6070, nullptr}, {6074, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_TRUE(ui.isEnabled(control(page, c.link)));
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(clickLinkPicture(control(page, c.link)));
+    if (c.opens) {
+      HWND opened = ui.waitFor(Query::ofText(c.opens));
+      ASSERT_NE(opened, nullptr);
+      ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(opened))));
+      EXPECT_TRUE(ui.waitUntilGone(opened));
+    }
+    ASSERT_TRUE(host.waitForCalls(before + 1));
+    EXPECT_EQ(codes(host.calls(), before).front(), 1);
+    for (const char* title : {"Ink tank check", "Ink tanks", "Clean and test"}) EXPECT_EQ(windowsNamed(title), 0);
+    EXPECT_TRUE(ui.isVisible(page));
+  }
+}
+
+// Two-way communication off on a local port (types 1 and 2): the printer's
+// state cannot be read back, so a task starts without asking the host,
+// even while the host would answer busy; on another port the host is
+// asked and the busy printer explained.
+TEST_F(InkPagesTest, WithTwoWayCommunicationOffALocalPortsTasksStartWithoutAStatus) {
+  // The printer's settings key of the Windows 9x line.
+  platform::setRootSetting("os", "98");
+  StoreBidi(0);
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
+  const struct {
+    DWORD portType;
+    DWORD style;
+    int link;
+    const char* opens;
+    const char* closeText;
+    bool asks;
+  } cases[] = {
+      {1, 2, 6073, "Clean and test", "Cancel", false},      {2, 2, 6073, "Clean and test", "Cancel", false},
+      {1, 1, 6072, "Align the print head", "Close", false}, {2, 1, 6072, "Align the print head", "Close", false},
+      {3, 2, 6073, "Clean and test", "Cancel", true},       {3, 1, 6072, "Align the print head", "Close", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.portType << " " << c.style);
+    port.iPortType = c.portType;
+    HWND page = openInkPage(c.style, 2);
+    ASSERT_NE(page, nullptr);
+    const std::size_t before = host.calls().size();
+    ASSERT_TRUE(clickLinkPicture(control(page, c.link)));
+    if (c.asks) {
+      if (c.style == 1) {
+        HWND box = ui.waitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+      } else {
+        HWND message = notReadyMessage();
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(answerNotReady(message));
+      }
+      EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{1});
+      EXPECT_EQ(ui.find(Query::ofText(c.opens)), nullptr);
+    } else {
+      HWND opened = ui.waitFor(Query::ofText(c.opens));
+      ASSERT_NE(opened, nullptr);
+      const std::vector<std::int32_t> asked = codes(host.calls(), before);
+      EXPECT_EQ(std::count(asked.begin(), asked.end(), 1), 0) << testing::PrintToString(asked);
+      ASSERT_TRUE(ui.click(ui.find(Query::ofText(c.closeText).in(opened))));
+      EXPECT_TRUE(ui.waitUntilGone(opened));
+    }
+    terminate();
+  }
+}
+
+// The pictures of the task links are clicked as a person does, from the
+// driver's own thread: a link that runs a modal sheet opens it and the
+// page takes clicks again once it has gone; a help link shows its topic;
+// a press on the empty end of a link's row, beside its picture and words,
+// runs nothing.
+TEST_F(InkPagesTest, ALinksPictureClickedByAPersonRunsItsTask) {
+  HWND page = openInkPage(2);
+  ASSERT_NE(page, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(clickLinkPicture(control(page, 6073)));
+    HWND opened = ui.waitFor(Query::ofText("Clean and test"));
+    ASSERT_NE(opened, nullptr) << round;
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Cancel").in(opened))));
+    EXPECT_TRUE(ui.waitUntilGone(opened));
+  }
+  ASSERT_TRUE(clickLinkPicture(control(page, 6077)));
+  EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp 1 219"; }))
+      << ui::testing::lastHelpShown();
+
+  const std::size_t before = host.calls().size();
+  RECT row{};
+  ::GetClientRect(control(page, 6073), &row);
+  ASSERT_TRUE(ui.clickAt(control(page, 6073), POINT{row.right - 2, row.bottom / 2}));
+  // The help link's click, a marker: the empty press before it opened nothing.
+  ASSERT_TRUE(clickLinkPicture(control(page, 6077)));
+  EXPECT_EQ(ui.find(Query::ofText("Clean and test")), nullptr);
   EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{});
 }
 

@@ -2,6 +2,7 @@
 // the host double; the headline and solution links follow each status the
 // host gives; each link opens its help topic.
 #include "platform/base/base.h"
+#include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
@@ -161,6 +162,60 @@ TEST_F(TroubleshootingPageTest, TheEditionChoosesTheFourthTopicAndHidesTheSuppor
   ASSERT_TRUE(press(page, 6057));
   EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == "pnqtxku.hlp 1 310"; }))
       << ui::testing::lastHelpShown();
+}
+
+// The support link opens its address through the shell, which records it.
+TEST_F(TroubleshootingPageTest, TheSupportLinkOpensItsAddressThroughTheShell) {
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_SUPPORT_SUBURL", "support.html"),
+                                         text("IDO_SUPPORT_URL_OVERRIDE", "https://www.example.com/support/")});
+  setStatus(1, {});
+  HWND page = open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(ui.isVisible(control(page, 6016)));
+  platform::shell::clearRequests();
+  ASSERT_TRUE(ui.click(control(page, 6016)));
+  EXPECT_TRUE(ui.waitUntil([] { return !platform::shell::requests().empty(); }));
+  const auto opened = platform::shell::requests();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].verb, "open");
+  EXPECT_EQ(opened[0].file, "https://www.example.com/support/");
+}
+
+// The button row by the order-buttons option: which buttons show with
+// which texts, and what each does when a person clicks it.
+TEST_F(TroubleshootingPageTest, TheFooterRowFollowsTheOrderButtonsOption) {
+  const struct {
+    DWORD orderButtons;
+    std::vector<int> shown;
+    std::vector<int> hidden;
+    int button;
+    const char* help;  // nullptr: the window closes
+  } cases[] = {
+      {0, {6038, 6039}, {6041, 6042}, 6039, "pnqtxku.hlp>main2 1 211"},
+      {0, {6038, 6039}, {6041, 6042}, 6038, nullptr},
+      {1, {6039, 6041, 6042}, {6038}, 6042, "pnqtxku.hlp>main2 1 211"},
+      {1, {6039, 6041, 6042}, {6038}, 6041, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orderButtons << " " << c.button);
+    OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons)});
+    setStatus(1, {});
+    HWND page = open();
+    ASSERT_NE(page, nullptr);
+    HWND window = ::GetParent(::GetParent(page));
+    for (int id : c.shown) EXPECT_TRUE(ui.waitUntil([&] { return ui.isVisible(control(page, id)); })) << id;
+    for (int id : c.hidden) EXPECT_TRUE(ui.waitUntil([&] { return !ui.isVisible(control(page, id)); })) << id;
+    if (c.orderButtons == 1) {
+      EXPECT_EQ(ui.text(control(page, 6041)), "Close");
+      EXPECT_EQ(ui.text(control(page, 6042)), "Help");
+      EXPECT_EQ(ui.text(control(page, 6039)), "Order ink");
+    }
+    ASSERT_TRUE(ui.click(control(page, c.button)));
+    if (c.help)
+      EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
+    else EXPECT_TRUE(ui.waitUntilGone(window));
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
 }
 
 }  // namespace

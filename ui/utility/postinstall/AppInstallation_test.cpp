@@ -13,6 +13,7 @@
 #include "ui/utility/postinstall/CSelectLanguage.h"
 #include "ui/utility/postinstall/testing/PostInstallFixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -219,6 +220,72 @@ TEST_F(AppInstallationTest, KoreanTextRecognitionWithoutItsPackageLaunchesNothin
   EXPECT_EQ(installer.InstallApp2(), 0);
   EXPECT_TRUE(postinstall::testing::ProgramRuns().empty());
   EXPECT_FALSE(g_bAppInstalled[2]);
+}
+
+// The Korean edition with its text-recognition package on the disc: the
+// package unpacks into the model's folder below the program files, then
+// the batch file it leaves there runs; the slot counts as installed by the
+// unpacking.
+TEST_F(AppInstallationTest, KoreanTextRecognitionUnpacksItsPackageThenRunsItsBatchFile) {
+  std::vector<Option> options = options_;
+  for (Option option :
+       {number("IDO_AIO_FAMILY", 1), number("IDO_BUNDLED_APP2_SPECIALPARAMS", 1),
+        text("IDO_BUNDLED_APP2_DIRECTORY_FOR_KOREAN", "Kor"), text("IDO_BUNDLED_APP2_NAME_FOR_KOREAN", "korocr.exe"),
+        text("IDO_BUNDLED_APP2_BATNAME_FOR_KOREAN", "korocr.bat"), text("IDO_PRINTER_MODEL", "K470")})
+    options.push_back(option);
+  Edition(options);
+  Language("korean");
+  postinstall::testing::SetMachineText("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                                       "C:\\Program Files");
+  ASSERT_TRUE(
+      platform::registerProgram("korocr.exe", platform::testing::programFolder() + "/postinstall_program_double"));
+  ASSERT_TRUE(
+      platform::registerProgram("korocr.bat", platform::testing::programFolder() + "/postinstall_program_double"));
+  FirstDisc("2");
+  std::filesystem::create_directories(cd.discFolder("PNQT_CD1") + "/Apps/App2/Kor");
+  std::ofstream(cd.discFolder("PNQT_CD1") + "/Apps/App2/Kor/korocr.exe") << "1";
+  // What the unpacking leaves in the model's folder.
+  File("C:\\Program Files\\K470\\korocr.bat");
+  ASSERT_TRUE(cd.insert("PNQT_CD1"));
+  std::strcpy(g_szMediaRootPath, "D:\\");
+  g_PostInstall.languageName = "korean";
+  g_PostInstall.appAvailable[2] = TRUE;
+  g_PostInstall.appsOnMedia = TRUE;
+  CSelectLanguage installer;
+  EXPECT_GT(installer.InstallApp2(), 0);
+  EXPECT_EQ(postinstall::testing::ProgramRuns(),
+            (std::vector<std::string>{"D:\\Apps\\App2\\Kor\\korocr.exe|/T:C:\\Program Files\\K470",
+                                      "C:\\Program Files\\K470\\korocr.bat|C:|C:\\Program Files\\K470"}));
+  EXPECT_TRUE(g_bAppInstalled[2]);
+}
+
+// A printer on a network port (5 to 7) or one that cannot be reached (9),
+// whose applications were all skipped by the wizard, still gets them
+// installed as the wizard starts, and the wizard opens past its alignment;
+// a local printer installs nothing at that point and starts at the top.
+TEST_F(AppInstallationTest, ANetworkOrUnreachablePrinterInstallsTheApplicationsAsTheWizardStarts) {
+  Edition(options_);
+  FirstDisc("12345");
+  ASSERT_TRUE(cd.insert("PNQT_CD1"));
+  const struct {
+    DWORD port;
+    bool installs;
+  } cases[] = {{5, true}, {6, true}, {7, true}, {9, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    ResetPostInstallState();
+    for (BOOL& installed : g_bAppInstalled) installed = FALSE;
+    window->m_InkInfo.InkStyle = 1;
+    window->m_PortInfo.iPortType = c.port;
+    // Every application is skipped by the wizard's own pages.
+    window->m_bShowPostInstallDialogs = 0;
+    CInstallBackendWizardSheet sheet(400, nullptr);
+    ASSERT_TRUE(sheet.CreateModeless(false));
+    EXPECT_EQ(sheet.StartPosition(), c.installs ? 2 : 0);
+    EXPECT_EQ(postinstall::testing::ProgramRuns().size(), c.installs ? 5u : 0u);
+    EXPECT_EQ(g_bAppInstalled[2], c.installs ? TRUE : FALSE);
+  }
 }
 
 }  // namespace

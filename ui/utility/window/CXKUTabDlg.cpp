@@ -4,6 +4,7 @@
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CXKUMediaQualityDlg.h"
+#include "ui/utility/postinstall/CInstallApp.h"
 #include "ui/utility/settings/CChoosePrinterDlg.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"

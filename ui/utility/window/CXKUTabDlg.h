@@ -33,7 +33,7 @@ class CReminderChoiceDlg;
 class CRegistrationReminderDlg;
 class CCatsReminderDlg;
 class CCatsWizardSheet;
-class CBundledAppPage;
+class CInstallApp;
 class CCleanRollerDlg;
 
 // The host's callback: a code, a data pointer and two values.
@@ -182,7 +182,7 @@ class CXKUTabDlg : public CDialog {
   CRegistrationReminderDlg* m_pReminderDlg = nullptr;
   CCatsReminderDlg* m_pCatsReminderDlg = nullptr;
   CCatsWizardSheet* m_pCatsWizard = nullptr;
-  CBundledAppPage* m_pAppNoticePage = nullptr;
+  CInstallApp* m_pAppNoticePage = nullptr;
   CCleanRollerDlg* m_pCleanRollerDlg = nullptr;
 
   // The status sets: current, previous and last shown.

@@ -4,7 +4,9 @@
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CXKUMediaQualityDlg.h"
+#include "ui/utility/postinstall/CInstallApp.h"
 #include "ui/utility/postinstall/CInstallBackendPage1.h"
+#include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -276,12 +278,13 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
     case 417:
     case 418:
     case 419: {
-      const int request = topic == 402 ? 1 : topic == 403 ? 2 : topic - 414;
-      g_bAppNoticeRequest[request] = TRUE;
-      if (!m_pAppNoticePage) {
-        m_pAppNoticePage = new CBundledAppPage();
-        m_pAppNoticePage->CreateModeless();
-      }
+      const int program = topic == 402 ? 1 : topic == 403 ? 2 : topic - 414;
+      // The window reads the markers as it is made: a notice already
+      // standing gives way to one that names this program.
+      delete m_pAppNoticePage;
+      g_bProgramMarker[program] = TRUE;
+      m_pAppNoticePage = new CInstallApp();
+      m_pAppNoticePage->CreateShown();
       (topic == 402 ? m_bAppNoticeTimer1 : m_bAppNoticeTimer2) = 1;
       return BuildMainWindow(templateId, parent, 0);
     }

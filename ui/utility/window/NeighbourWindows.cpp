@@ -8,7 +8,6 @@
 #include <vector>
 
 BOOL g_bPostInstallTopic410 = FALSE;
-BOOL g_bAppNoticeRequest[6] = {};
 
 namespace {
 
@@ -102,6 +101,5 @@ void CXKUChildSheet::PostNcDestroy() {
   ReportEnd(closer);
 }
 
-CBundledAppPage::CBundledAppPage() : CXKUChildDlg(6481, kNoReport) {}
 
 CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

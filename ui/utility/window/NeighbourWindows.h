@@ -1,9 +1,9 @@
 // The least forms of the wizards and dialogs that the utility window
-// starts but that come with later work: the post-install wizard's notices
-// and the window's own media dialogs (the post-install wizard itself lives
-// in ui/utility/postinstall, the settings dialogs, the reminders and the
-// DIZO wizard in ui/utility/settings). Each is a window of its own template
-// that the user can close, that reports
+// starts but that come with later work: the post-install wizard's disc
+// prompt and the window's own media dialogs (the post-install wizard itself
+// lives in ui/utility/postinstall, the settings dialogs, the reminders and
+// the DIZO wizard in ui/utility/settings). Each is a window of its own
+// template that the user can close, that reports
 // its end to the session with its closer code, and that carries the
 // members the window sets on it. Their content belongs to their own work;
 // the cartridge and alignment wizards, the device file dialog and the
@@ -13,9 +13,9 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/wizards/CAlignWizardSheet.h"
 #include "ui/utility/wizards/CCartInstallDlg.h"
-#include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 
 #include <functional>
 
@@ -83,21 +83,14 @@ class CXKUChildSheet : public CWizardSheet {
   CNeighbourPage m_second;
 };
 
-class CBundledAppPage : public CXKUChildDlg {
- public:
-  CBundledAppPage();
-};
-
 class CCleanRollerDlg : public CXKUChildDlg {
  public:
   CCleanRollerDlg();
   INT_PTR RunModal() { return DoModal(); }
 };
 
-// The module flags the post-install wizard reads: topic 410 and the
-// additional-application requests 1 to 5.
+// The module flag the post-install wizard reads: topic 410.
 extern BOOL g_bPostInstallTopic410;
-extern BOOL g_bAppNoticeRequest[6];
 
 // Sets the window's prompt flags from its ink record before a cartridge
 // verification sheet is made.

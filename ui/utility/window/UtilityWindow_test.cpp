@@ -3,6 +3,7 @@
 // filter, every callback recorded and status queries answered from a
 // script. Each topic is checked for what it opens, the result and the
 // callbacks; the window's home page for what it shows.
+#include "platform/base/base.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
@@ -390,6 +391,9 @@ TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
   }
 }
 
+// Each sensed media value names the same paper on the home page, in either
+// tray and in a one-tray edition, as the media and quality dialog does:
+// 0 plain, 1 coated, 2 glossy, 3 transparency, 4 iron-on, 5 card stock.
 TEST_F(UtilityWindowTest, MediaLinesFollowTheSensedMediaOfBothTrays) {
   OptionLibrary options("pnqtjswr.dll",
                         {number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), number("IDO_AUTOMEDIASENSEDUALTRAY", 1)});
@@ -399,21 +403,103 @@ TEST_F(UtilityWindowTest, MediaLinesFollowTheSensedMediaOfBothTrays) {
   HWND window = utilityWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(homeText(window, 6012), "Tray 1: plain paper");
-  EXPECT_EQ(homeText(window, 6217), "Tray 2: photo paper");
+  EXPECT_EQ(homeText(window, 6217), "Tray 2: glossy paper");
   const struct {
     int media;
     int media2;
     const char* line1;
     const char* line2;
-  } cases[] = {{255, 5, "Tray 1: no paper", "Tray 2: envelope"},
-               {7, 1, "Tray 1: no paper", "Tray 2: glossy paper"},  // 7 has no text: the line stays
-               {4, 3, "Tray 1: transparency", "Tray 2: coated paper"}};
+  } cases[] = {{255, 5, "Tray 1: no paper", "Tray 2: card stock"},
+               {7, 1, "Tray 1: no paper", "Tray 2: coated paper"},  // 7 has no text: the line stays
+               {4, 3, "Tray 1: iron-on transfer", "Tray 2: transparency"},
+               {1, 4, "Tray 1: coated paper", "Tray 2: iron-on transfer"},
+               {5, 0, "Tray 1: card stock", "Tray 2: plain paper"},
+               {3, 255, "Tray 1: transparency", "Tray 2: no paper"},
+               {2, 2, "Tray 1: glossy paper", "Tray 2: glossy paper"}};
   for (const auto& c : cases) {
     status.iMedia = c.media;
     status.iMedia2 = c.media2;
     ASSERT_EQ(updateStatus(), 1);
     EXPECT_EQ(homeText(window, 6012), c.line1) << c.media;
     EXPECT_EQ(homeText(window, 6217), c.line2) << c.media2;
+  }
+}
+
+// With two-way communication off the printer's sensed media cannot be read
+// back: the home page shows the media as not known, whatever the host says.
+TEST_F(UtilityWindowTest, WithTwoWayCommunicationOffTheHomePageShowsTheMediaAsNotKnown) {
+  // The printer's settings key of the Windows 9x line.
+  platform::setRootSetting("os", "98");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\GUI\\XKU", 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD off = 0;
+  RegSetValueExA(key, "Bidi", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+  RegCloseKey(key);
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), number("IDO_AUTOMEDIASENSEDUALTRAY", 1)});
+  port.iPortType = 1;
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  status.iMedia = 2;
+  status.iMedia2 = 4;
+  ASSERT_EQ(updateStatus(), 1);
+  EXPECT_EQ(homeText(window, 6012), "Tray 1: not known");
+  EXPECT_EQ(homeText(window, 6217), "Tray 2: not known");
+}
+
+TEST_F(UtilityWindowTest, AOneTrayEditionNamesTheSensedPaperInItsSecondLine) {
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1), number("IDO_AUTOMEDIASENSEDUALTRAY", 0)});
+  status.iMedia = 9;
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  const struct {
+    int media;
+    const char* line;
+  } cases[] = {{0, "Plain paper"},      {1, "Coated paper"}, {2, "Glossy paper"}, {3, "Transparency"},
+               {4, "Iron-on transfer"}, {5, "Card stock"},   {255, "No paper"}};
+  for (const auto& c : cases) {
+    status.iMedia = c.media;
+    ASSERT_EQ(updateStatus(), 1);
+    EXPECT_EQ(homeText(window, 6217), c.line) << c.media;
+    // The page's painting hides the first line of a one-tray edition.
+    EXPECT_TRUE(ui.waitUntil([&] { return !homeShows(window, 6012); })) << c.media;
+  }
+}
+
+// A topic of an additional application opens the utility window with the
+// notice that names that application's installation; the notice's timer
+// takes it away and leaves the window.
+TEST_F(UtilityWindowTest, AnApplicationTopicShowsItsInstallationNoticeUntilTheTimerTakesItAway) {
+  const struct {
+    int topic;
+    const char* line;
+  } cases[] = {{402, "Installing the photo application..."},
+               {403, "Installing the text recognition application..."},
+               {417, "Installing the photo album..."},
+               {418, "Installing the card reader software..."},
+               {419, "Installing the printer tools..."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topic);
+    ASSERT_EQ(init(c.topic), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    HWND notice = windowOf("Printer software setup");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(ui.text(ui.child(notice, 6224)), c.line);
+    if (c.topic == 402) {
+      EXPECT_EQ(galleryPicture(notice, "utility-application-notice"), std::vector<std::string>{});
+    }
+    // The notice's five seconds are up.
+    PostMessageA(window, WM_TIMER, 1, 0);
+    EXPECT_TRUE(ui.waitUntilGone(notice));
+    EXPECT_TRUE(ui.isVisible(window));
+    terminate();
   }
 }
 

@@ -1,0 +1,81 @@
+// The post-install wizard on a real (virtual) display: opened through the
+// utility library as its host loads it, it shows through the presenter
+// with its buttons, and a real click on its Close button ends the wizard
+// and the session. Its own program, since the presenter looks at DISPLAY
+// once per process.
+#include "platform/user/presenter/Presenter.h"
+#include "platform/user/testing/TextsOnScreen.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/VirtualScreen.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/HostRecords.h"
+#include "ui/utility/window/CXKUTabDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using platform::user::testing::VirtualScreen;
+using platform::user::testing::waitForTextsOnScreen;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+
+TEST(PostInstallPresenterTest, TheWizardShowsOnTheDisplayAndItsCloseButtonTakesARealClick) {
+  VirtualScreen screen;
+  ASSERT_EQ(screen.failure(), "");
+  auto& display = screen.display();
+
+  OptionLibrary options("pnqtjswr.dll",
+                        {number("IDO_SUPPORT_AUTOALIGNMENT", 1), text("IDO_INSTALL_MUTEX", "PnqtInstallMutex"),
+                         text("IDO_PLC_FILENAME", "pnqtplc.ini"), text("IDO_PLC_SECTION_NAME", "Preload"),
+                         text("IDO_DEFAULTSTRING", "Default")});
+  HostDouble host("pnqtxku.dll", "XKUFilterDllMsg");
+  ASSERT_TRUE(host.loaded());
+  PORTINFO port{};
+  port.iPortType = 3;
+  std::strcpy(port.SerialNumber, "SN-0042");
+  INKINFO ink{};
+  ink.InkStyle = 2;
+  ink.iLogCartID1 = 80;
+  ink.iLogCartID2 = 48;
+  ALIGNINFO align{};
+  STATUSERROR error{};
+  STATUSINFO status{};
+  status.iStatus = 1;
+  status.lpInk = &ink;
+  status.lpAlign = &align;
+  status.lpStatusError = &error;
+  ASSERT_EQ(host.onHostThread([&] {
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 410, &status, &port, &HostDouble::callback);
+  }),
+            1);
+
+  UiDriver ui;
+  HWND wizard = ui.waitFor(Query::ofText("Printer software setup"));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(platform::user::presenter::running());
+  ASSERT_TRUE(platform::user::presenter::waitUntilShown(wizard, 10000));
+  HWND close = ui.find(Query::ofClass("Button").withText("Close").in(wizard));
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(waitForTextsOnScreen(screen, wizard, {close}, "postinstall-wizard.png"));
+
+  RECT button{};
+  GetWindowRect(close, &button);
+  display.clickAt(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  EXPECT_TRUE(ui.waitUntilGone(wizard));
+  EXPECT_TRUE(host.waitForCall(CBNotifyXKUClosed));
+  host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+}
+
+}  // namespace
