@@ -2,7 +2,6 @@
 
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
-#include "ui/utility/postinstall/CPostInstallStepPage.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallPageSupport.h"
 #include "ui/utility/window/CXKUTabDlg.h"
@@ -76,7 +75,7 @@ BOOL CAreYouSure::OnInitDialog() {
   KeepTemplateText(m_Title);
   m_Title.SetSize(SkinTextSize(kTitleSize));
   m_Title.SetBold();
-  m_Title.SetTextColor(CPostInstallStepPage::kGrey);
+  m_Title.SetTextColor(postinstall::kStepGrey);
   KeepTemplateText(m_Text6068);
   KeepTemplateText(m_Text6219);
   KeepTemplateText(m_RemindBox);

@@ -112,7 +112,7 @@ BOOL CInstallBackendPage1::OnInitDialog() {
   InitPlainText(m_Text2, 65);
   m_Note.SetTextColor(postinstall::kStepGrey);
   m_Text4.SetBold();
-  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, 6059, rightToLeft);
+  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, postinstall::StepCaptionsFor(6059, rightToLeft));
 
   CXKUTabDlg* window = theCXKUTabDlg;
   if (window) {

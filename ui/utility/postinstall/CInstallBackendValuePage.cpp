@@ -68,7 +68,7 @@ BOOL CInstallBackendValuePage::OnInitDialog() {
   InitPlainText(m_Text1, 6064);
   InitPlainText(m_Text2, 6065);
   m_Note.SetTextColor(postinstall::kStepGrey);
-  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, 6060, rightToLeft);
+  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, postinstall::StepCaptionsFor(6060, rightToLeft));
   return TRUE;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/utility/postinstall/CPostInstallStepPage.h"
 
-#include "ui/utility/postinstall/PostInstallPageSupport.h"
-
 IMPLEMENT_DYNAMIC(CPostInstallStepPage, CSkinnedWizardPage)
 
 CPostInstallStepPage::CPostInstallStepPage(UINT templateId, Painting painting, unsigned keyFilters)
@@ -38,24 +36,13 @@ void CPostInstallStepPage::InitTitle(UINT textId) {
   }
   m_Title.SetSize(SkinTextSize(kTitleSize));
   m_Title.SetBold();
-  m_Title.SetTextColor(kGrey);
+  m_Title.SetTextColor(postinstall::kStepGrey);
 }
 
 void CPostInstallStepPage::FillStepBar(const StepBar& bar) {
-  m_LeadLabel.SetTextColor(kGrey);
+  m_LeadLabel.SetTextColor(postinstall::kStepGrey);
   m_bmpStep.Initialize(bar.graphic, kSkinTransparent, CTransStaticBmp::InParent);
-  const bool registrationOff = postinstall::RegistrationSwitchedOff();
-  for (int i = 0; i < 5; ++i) {
-    const Caption& caption = bar.captions[i];
-    transbkstatic& step = m_Steps[i];
-    if (caption.text == 0 || (caption.registration && registrationOff)) {
-      step.ShowWindow(SW_HIDE);
-      continue;
-    }
-    InitPlainText(step, caption.text);
-    step.SetTextColor(caption.white ? kWhite : kGrey);
-    step.ShowWindow(SW_SHOW);
-  }
+  postinstall::FillStepBar({&m_Steps[0], &m_Steps[1], &m_Steps[2], &m_Steps[3], &m_Steps[4]}, bar.captions);
 }
 
 void CPostInstallStepPage::HideStepBar(UINT graphic) {
@@ -63,4 +50,36 @@ void CPostInstallStepPage::HideStepBar(UINT graphic) {
   m_bmpStep.Initialize(graphic, kSkinTransparent, CTransStaticBmp::InParent);
   m_LeadLabel.ShowWindow(SW_HIDE);
   for (transbkstatic& step : m_Steps) step.ShowWindow(SW_HIDE);
+}
+
+void CPostInstallStepPage::InitRegistrationButtons(CGUIButton& next, CGUIButton& second, CGUIButton& back) {
+  InitSkinButton(next, 6116, 6115, 0);
+  InitPlainText(next, 6047);
+  next.SetTextSize(SkinTextSize(kSubheadingSize));
+  InitSkinButton(second, 6119, 6118, 0);
+  InitPlainText(second, 6054);
+  second.SetOverlap(TRUE);
+  second.EnableWindow(TRUE);
+  InitSkinButton(back, 6114, 6113, 0);
+  InitPlainText(back, 6327);
+  back.SetOverlap(TRUE);
+  if (postinstall::RegistrationReminderMode()) back.EnableWindow(FALSE);
+  for (CGUIButton* button : {&next, &second, &back}) AddSkinButton(*button);
+}
+
+void CPostInstallStepPage::FillRegistrationStepBar() {
+  if (postinstall::RegistrationReminderMode()) {
+    HideStepBar(8037);
+    return;
+  }
+  const bool rightToLeft = postinstall::RightToLeft(true);
+  StepBar bar;
+  if (postinstall::ShortStepBar()) {
+    bar = rightToLeft ? StepBar{6106, {{6061}, {6060, true}, {6059}, {}, {}}}
+                      : StepBar{6106, {{6059}, {6060, true}, {6061}, {}, {}}};
+  } else {
+    bar = rightToLeft ? StepBar{6106, {{6511}, {6062, true}, {6061}, {6060}, {6059}}}
+                      : StepBar{6111, {{6059}, {6060}, {6061}, {6062, true}, {6511}}};
+  }
+  FillStepBar(bar);
 }
