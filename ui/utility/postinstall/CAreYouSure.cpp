@@ -4,6 +4,7 @@
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallPageSupport.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -34,12 +35,6 @@ END_MESSAGE_MAP()
 CAreYouSure::CAreYouSure() : CSkinnedWizardPage(kTemplate, Painting::Buffered, kEnterFilter) {}
 
 CAreYouSure::~CAreYouSure() = default;
-
-int CAreYouSure::RemindMeDefault(const CString& value, const CString& defaultMarker) {
-  if (value.IsEmpty() || value == defaultMarker || value == "1") return 1;
-  if (value == "0") return 0;
-  return -1;
-}
 
 void CAreYouSure::DoDataExchange(CDataExchange* pDX) {
   CSkinnedWizardPage::DoDataExchange(pDX);
@@ -83,7 +78,7 @@ BOOL CAreYouSure::OnInitDialog() {
   if (CXKUTabDlg* window = theCXKUTabDlg) {
     const CString value =
         window->GetPreloadCustomValue(Option("IDO_PRELOAD_KEY_REMINDME"), Option("IDO_PLC_SECTION_NAME"));
-    const int remind = RemindMeDefault(value, Option("IDO_DEFAULTSTRING"));
+    const int remind = CReminderChoiceDlg::CheckForPreload(value, Option("IDO_DEFAULTSTRING"));
     if (remind >= 0) m_RemindBox.SetCheck(remind ? BST_CHECKED : BST_UNCHECKED);
   }
   return TRUE;
