@@ -48,7 +48,8 @@ void CInstallBackendAutoAlignPage2::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendAutoAlignPage2::OnInitDialog() {
   CSkinnedWizardPage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(false);
-  m_bar.InitPictures(rightToLeft ? 6111 : 6106);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 6111 : 6106);
   if (theCXKUTabDlg) m_Carrier.GetCarrierState(theCXKUTabDlg->m_InkInfo);
   m_bmpCartridges.Initialize(PictureFor(m_Carrier.m_CarrierState), kSkinTransparent, CTransStaticBmp::InParent);
   for (CTransStaticBmp* picture : {&m_bar.m_bmpBanner, &m_bar.m_bmpSteps, &m_bmpCartridges, &m_bar.m_bmpFooter})
@@ -65,7 +66,7 @@ BOOL CInstallBackendAutoAlignPage2::OnInitDialog() {
   InitPlainText(m_Text1, 6387);
   InitPlainText(m_Text2, 6388);
   m_Text2.SetBold();
-  m_bar.Fill(6060, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6060, rightToLeft));
   return TRUE;
 }
 

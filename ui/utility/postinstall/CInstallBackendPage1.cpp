@@ -84,7 +84,8 @@ void CInstallBackendPage1::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendPage1::OnInitDialog() {
   CSkinnedWizardPage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(false);
-  m_bar.InitPictures(rightToLeft ? 8047 : 6107);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 8047 : 6107);
   m_bmpPrinter.Initialize(6083, kSkinTransparent, CTransStaticBmp::InParent);
   for (CTransStaticBmp* picture : {&m_bar.m_bmpBanner, &m_bar.m_bmpSteps, &m_bmpPrinter, &m_bar.m_bmpFooter})
     AddSkinPicture(*picture);
@@ -101,7 +102,7 @@ BOOL CInstallBackendPage1::OnInitDialog() {
   InitPlainText(m_Text1, 64);
   InitPlainText(m_Text2, 65);
   m_Text4.SetBold();
-  m_bar.Fill(6059, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6059, rightToLeft));
 
   CXKUTabDlg* window = theCXKUTabDlg;
   if (window) {

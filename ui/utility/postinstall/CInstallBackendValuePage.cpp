@@ -36,7 +36,8 @@ void CInstallBackendValuePage::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendValuePage::OnInitDialog() {
   CAlignmentValuePage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(m_look.rightToLeftByStrings);
-  m_bar.InitPictures(rightToLeft ? 6111 : 6106);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 6111 : 6106);
   m_bmpCartridges.Initialize(m_look.inkStyle1 ? 6105 : Picture(), kSkinTransparent, CTransStaticBmp::InParent);
   m_bmpPattern.Initialize(6234, kSkinTransparent, CTransStaticBmp::InParent);
   for (CTransStaticBmp* picture :
@@ -57,7 +58,7 @@ BOOL CInstallBackendValuePage::OnInitDialog() {
   InitSkinText(m_bar.m_Title, 6072, kTitleSize, m_look.titleColour);
   InitPlainText(m_Text1, 6064);
   InitPlainText(m_Text2, 6065);
-  m_bar.Fill(6060, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6060, rightToLeft));
   return TRUE;
 }
 

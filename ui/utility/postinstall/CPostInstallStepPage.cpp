@@ -9,48 +9,37 @@ CPostInstallStepPage::~CPostInstallStepPage() = default;
 
 void CPostInstallStepPage::DoDataExchange(CDataExchange* pDX) {
   CSkinnedWizardPage::DoDataExchange(pDX);
-  DDX_Control(pDX, 6050, m_bmpHeader);
-  DDX_Control(pDX, 6049, m_bmpStep);
-  DDX_Control(pDX, 6107, m_bmpFooter);
-  DDX_Control(pDX, 6057, m_Title);
-  DDX_Control(pDX, 6138, m_LeadLabel);
-  for (int i = 0; i < 5; ++i) DDX_Control(pDX, kStepStatics[i], m_Steps[i]);
+  m_bar.Bind(pDX);
 }
 
 void CPostInstallStepPage::InitFrame() {
-  m_bmpHeader.Initialize(6103, kSkinTransparent, CTransStaticBmp::Origin);
-  m_bmpFooter.Initialize(6225, kSkinTransparent, CTransStaticBmp::InParent);
-  AddSkinPicture(m_bmpHeader);
-  AddSkinPicture(m_bmpStep);
-  AddSkinPicture(m_bmpFooter);
+  m_bar.InitPictures();
+  AddSkinPicture(m_bar.m_bmpBanner);
+  AddSkinPicture(m_bar.m_bmpSteps);
+  AddSkinPicture(m_bar.m_bmpFooter);
 }
 
 void CPostInstallStepPage::InitTitle(UINT textId) {
+  transbkstatic& title = m_bar.m_Title;
   if (textId != 0) {
-    InitPlainText(m_Title, textId);
+    InitPlainText(title, textId);
   } else {
     // Set again, so that the transparent text takes the template's words.
     CString text;
-    m_Title.GetWindowText(text);
-    m_Title.SetWindowText(text);
+    title.GetWindowText(text);
+    title.SetWindowText(text);
   }
-  m_Title.SetSize(SkinTextSize(kTitleSize));
-  m_Title.SetBold();
-  m_Title.SetTextColor(postinstall::kStepGrey);
+  title.SetSize(SkinTextSize(kTitleSize));
+  title.SetBold();
+  title.SetTextColor(postinstall::kStepGrey);
 }
 
 void CPostInstallStepPage::FillStepBar(const StepBar& bar) {
-  m_LeadLabel.SetTextColor(postinstall::kStepGrey);
-  m_bmpStep.Initialize(bar.graphic, kSkinTransparent, CTransStaticBmp::InParent);
-  postinstall::FillStepBar({&m_Steps[0], &m_Steps[1], &m_Steps[2], &m_Steps[3], &m_Steps[4]}, bar.captions);
+  m_bar.SetGraphic(bar.graphic);
+  m_bar.Fill(bar.captions);
 }
 
-void CPostInstallStepPage::HideStepBar(UINT graphic) {
-  m_bmpStep.ShowWindow(SW_HIDE);
-  m_bmpStep.Initialize(graphic, kSkinTransparent, CTransStaticBmp::InParent);
-  m_LeadLabel.ShowWindow(SW_HIDE);
-  for (transbkstatic& step : m_Steps) step.ShowWindow(SW_HIDE);
-}
+void CPostInstallStepPage::HideStepBar(UINT graphic) { m_bar.Hide(graphic); }
 
 void CPostInstallStepPage::InitRegistrationButtons(CGUIButton& next, CGUIButton& second, CGUIButton& back) {
   InitSkinButton(next, 6116, 6115, 0);

@@ -6,17 +6,12 @@
 #pragma once
 
 #include "ui/util/CGUIButton.h"
-#include "ui/util/CTransStaticBmp.h"
-#include "ui/util/transbkstatic.h"
-#include "ui/utility/postinstall/PostInstallPageSupport.h"
+#include "ui/utility/postinstall/CPostInstallStepBar.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
 class CPostInstallStepPage : public CSkinnedWizardPage {
  public:
   DECLARE_DYNAMIC(CPostInstallStepPage)
-
-  // The statics of the bar, left to right.
-  static constexpr UINT kStepStatics[5] = {6058, 6059, 6060, 6061, 6229};
 
   using Caption = postinstall::StepCaption;
   struct StepBar {
@@ -51,10 +46,5 @@ class CPostInstallStepPage : public CSkinnedWizardPage {
   // registration caption always shows.
   void FillRegistrationStepBar();
 
-  CTransStaticBmp m_bmpHeader;
-  CTransStaticBmp m_bmpStep;
-  CTransStaticBmp m_bmpFooter;
-  transbkstatic m_Title;
-  transbkstatic m_LeadLabel;
-  transbkstatic m_Steps[5];
+  CPostInstallStepBar m_bar;
 };

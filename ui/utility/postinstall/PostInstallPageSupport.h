@@ -25,6 +25,8 @@ namespace postinstall {
 inline constexpr COLORREF kStepGrey = 0x848484;
 inline constexpr COLORREF kStepWhite = 0xFFFFFF;
 
+// The statics of the step bar, left to right.
+inline constexpr std::array<UINT, 5> kStepStatics = {6058, 6059, 6060, 6061, 6229};
 // The steps of the bar, left to right, by their caption strings.
 inline constexpr std::array<UINT, 5> kStepCaptions = {6059, 6060, 6061, 6062, 6511};
 
