@@ -2,9 +2,9 @@
 
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
-#include "ui/utility/postinstall/CPostInstallStepPage.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallPageSupport.h"
+#include "ui/utility/settings/CReminderChoiceDlg.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -35,12 +35,6 @@ END_MESSAGE_MAP()
 CAreYouSure::CAreYouSure() : CSkinnedWizardPage(kTemplate, Painting::Buffered, kEnterFilter) {}
 
 CAreYouSure::~CAreYouSure() = default;
-
-int CAreYouSure::RemindMeDefault(const CString& value, const CString& defaultMarker) {
-  if (value.IsEmpty() || value == defaultMarker || value == "1") return 1;
-  if (value == "0") return 0;
-  return -1;
-}
 
 void CAreYouSure::DoDataExchange(CDataExchange* pDX) {
   CSkinnedWizardPage::DoDataExchange(pDX);
@@ -76,7 +70,7 @@ BOOL CAreYouSure::OnInitDialog() {
   KeepTemplateText(m_Title);
   m_Title.SetSize(SkinTextSize(kTitleSize));
   m_Title.SetBold();
-  m_Title.SetTextColor(CPostInstallStepPage::kGrey);
+  m_Title.SetTextColor(postinstall::kStepGrey);
   KeepTemplateText(m_Text6068);
   KeepTemplateText(m_Text6219);
   KeepTemplateText(m_RemindBox);
@@ -84,7 +78,7 @@ BOOL CAreYouSure::OnInitDialog() {
   if (CXKUTabDlg* window = theCXKUTabDlg) {
     const CString value =
         window->GetPreloadCustomValue(Option("IDO_PRELOAD_KEY_REMINDME"), Option("IDO_PLC_SECTION_NAME"));
-    const int remind = RemindMeDefault(value, Option("IDO_DEFAULTSTRING"));
+    const int remind = CReminderChoiceDlg::CheckForPreload(value, Option("IDO_DEFAULTSTRING"));
     if (remind >= 0) m_RemindBox.SetCheck(remind ? BST_CHECKED : BST_UNCHECKED);
   }
   return TRUE;

@@ -17,10 +17,6 @@ class CAreYouSure : public CSkinnedWizardPage {
   CAreYouSure();
   ~CAreYouSure() override;
 
-  // Where the remind-me box starts for a preload value: 1 ticked, 0
-  // cleared, -1 as the template has it.
-  static int RemindMeDefault(const CString& value, const CString& defaultMarker);
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

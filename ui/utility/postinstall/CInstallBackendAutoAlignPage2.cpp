@@ -39,16 +39,7 @@ void CInstallBackendAutoAlignPage2::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6002, m_btnBack);
   DDX_Control(pDX, 6003, m_btnHelp);
   DDX_Control(pDX, 6062, m_bmpCartridges);
-  DDX_Control(pDX, 6050, m_bmpBanner);
-  DDX_Control(pDX, 6049, m_bmpSteps);
-  DDX_Control(pDX, 6107, m_bmpFooter);
-  DDX_Control(pDX, 6138, m_Note);
-  DDX_Control(pDX, 6058, m_Step1);
-  DDX_Control(pDX, 6059, m_Step2);
-  DDX_Control(pDX, 6060, m_Step3);
-  DDX_Control(pDX, 6061, m_Step4);
-  DDX_Control(pDX, 6229, m_Step5);
-  DDX_Control(pDX, 6057, m_Title);
+  m_bar.Bind(pDX);
   DDX_Control(pDX, 6054, m_Text1);
   DDX_Control(pDX, 6055, m_Text2);
   DDX_Control(pDX, 6067, m_Text3);
@@ -57,12 +48,12 @@ void CInstallBackendAutoAlignPage2::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendAutoAlignPage2::OnInitDialog() {
   CSkinnedWizardPage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(false);
-  m_bmpSteps.Initialize(rightToLeft ? 6111 : 6106, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpBanner.Initialize(6103, kSkinTransparent, CTransStaticBmp::Origin);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 6111 : 6106);
   if (theCXKUTabDlg) m_Carrier.GetCarrierState(theCXKUTabDlg->m_InkInfo);
   m_bmpCartridges.Initialize(PictureFor(m_Carrier.m_CarrierState), kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpFooter.Initialize(6225, kSkinTransparent, CTransStaticBmp::InParent);
-  for (CTransStaticBmp* picture : {&m_bmpBanner, &m_bmpSteps, &m_bmpCartridges, &m_bmpFooter}) AddSkinPicture(*picture);
+  for (CTransStaticBmp* picture : {&m_bar.m_bmpBanner, &m_bar.m_bmpSteps, &m_bmpCartridges, &m_bar.m_bmpFooter})
+    AddSkinPicture(*picture);
 
   postinstall::InitPageButton(m_btnNext, 6116, 6115, 6047, 0, false);
   postinstall::InitExitButton(m_btnExit, 0, false);
@@ -71,12 +62,11 @@ BOOL CInstallBackendAutoAlignPage2::OnInitDialog() {
   for (CGUIButton* button : {&m_btnNext, &m_btnExit, &m_btnBack, &m_btnHelp}) AddSkinButton(*button);
 
   InitPlainText(m_Text3, 6329);
-  InitSkinText(m_Title, 6389, kTitleSize, postinstall::kStepGrey);
+  InitSkinText(m_bar.m_Title, 6389, kTitleSize, postinstall::kStepGrey);
   InitPlainText(m_Text1, 6387);
   InitPlainText(m_Text2, 6388);
   m_Text2.SetBold();
-  m_Note.SetTextColor(postinstall::kStepGrey);
-  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, 6060, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6060, rightToLeft));
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // cartridge set's picture and moves the wizard on. Nothing is sent.
 #pragma once
 
+#include "ui/utility/postinstall/CPostInstallStepBar.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 #include "ui/utility/wizards/InkCarrier.h"
 
@@ -30,16 +31,7 @@ class CInstallBackendAutoAlignPage2 : public CSkinnedWizardPage {
   CGUIButton m_btnBack;
   CGUIButton m_btnHelp;
   CTransStaticBmp m_bmpCartridges;
-  CTransStaticBmp m_bmpBanner;
-  CTransStaticBmp m_bmpSteps;
-  CTransStaticBmp m_bmpFooter;
-  transbkstatic m_Note;
-  transbkstatic m_Step1;
-  transbkstatic m_Step2;
-  transbkstatic m_Step3;
-  transbkstatic m_Step4;
-  transbkstatic m_Step5;
-  transbkstatic m_Title;
+  CPostInstallStepBar m_bar;
   transbkstatic m_Text1;
   transbkstatic m_Text2;
   transbkstatic m_Text3;

@@ -3,7 +3,6 @@
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
-#include "ui/utility/postinstall/CPostInstallStepPage.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/postinstall/PostInstallPageSupport.h"
 #include "ui/utility/postinstall/ProgramLaunch.h"
@@ -90,7 +89,7 @@ BOOL CInstallBackendCongratsPage::OnInitDialog() {
   AddSkinButton(m_btnFinish);
   AddSkinButton(m_btnTestPage);
 
-  InitSkinText(m_Title, 6071, kTitleSize, CPostInstallStepPage::kGrey);
+  InitSkinText(m_Title, 6071, kTitleSize, postinstall::kStepGrey);
   InitPlainText(m_Text6068, 6066);
   m_BoxFont.SetBold(TRUE);
 

@@ -73,16 +73,7 @@ void CInstallBackendPage1::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6002, m_btnBack);
   DDX_Control(pDX, 6052, m_chkAlign);
   DDX_Control(pDX, 6062, m_bmpPrinter);
-  DDX_Control(pDX, 6050, m_bmpBanner);
-  DDX_Control(pDX, 6049, m_bmpSteps);
-  DDX_Control(pDX, 6107, m_bmpFooter);
-  DDX_Control(pDX, 6138, m_Note);
-  DDX_Control(pDX, 6058, m_Step1);
-  DDX_Control(pDX, 6059, m_Step2);
-  DDX_Control(pDX, 6060, m_Step3);
-  DDX_Control(pDX, 6061, m_Step4);
-  DDX_Control(pDX, 6229, m_Step5);
-  DDX_Control(pDX, 6057, m_Title);
+  m_bar.Bind(pDX);
   DDX_Control(pDX, 6056, m_Text1);
   DDX_Control(pDX, 6053, m_Text2);
   DDX_Control(pDX, 6054, m_Text3);
@@ -93,11 +84,11 @@ void CInstallBackendPage1::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendPage1::OnInitDialog() {
   CSkinnedWizardPage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(false);
-  m_bmpSteps.Initialize(rightToLeft ? 8047 : 6107, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpBanner.Initialize(6103, kSkinTransparent, CTransStaticBmp::Origin);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 8047 : 6107);
   m_bmpPrinter.Initialize(6083, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpFooter.Initialize(6225, kSkinTransparent, CTransStaticBmp::InParent);
-  for (CTransStaticBmp* picture : {&m_bmpBanner, &m_bmpSteps, &m_bmpPrinter, &m_bmpFooter}) AddSkinPicture(*picture);
+  for (CTransStaticBmp* picture : {&m_bar.m_bmpBanner, &m_bar.m_bmpSteps, &m_bmpPrinter, &m_bar.m_bmpFooter})
+    AddSkinPicture(*picture);
 
   postinstall::InitPageButton(m_btnContinue, 6116, 6115, 6047, 0, false);
   postinstall::InitExitButton(m_btnExit, 0, false);
@@ -105,14 +96,13 @@ BOOL CInstallBackendPage1::OnInitDialog() {
   m_btnBack.SetTextOffset(0, 0);
   for (CGUIButton* button : {&m_btnContinue, &m_btnExit, &m_btnBack}) AddSkinButton(*button);
 
-  InitSkinText(m_Title, 6055, kTitleSize, postinstall::kStepGrey);
+  InitSkinText(m_bar.m_Title, 6055, kTitleSize, postinstall::kStepGrey);
   m_Font.SetBold(TRUE);
   m_chkAlign.SetFont(m_Font.GetFont());
   InitPlainText(m_Text1, 64);
   InitPlainText(m_Text2, 65);
-  m_Note.SetTextColor(postinstall::kStepGrey);
   m_Text4.SetBold();
-  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, 6059, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6059, rightToLeft));
 
   CXKUTabDlg* window = theCXKUTabDlg;
   if (window) {

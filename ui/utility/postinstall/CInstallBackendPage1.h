@@ -8,6 +8,7 @@
 #include "ui/util/CGUIFont.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/CPostInstallStepBar.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
 class CInstallBackendPage1 : public CSkinnedWizardPage {
@@ -48,16 +49,7 @@ class CInstallBackendPage1 : public CSkinnedWizardPage {
   CGUIButton m_btnBack;
   CButton m_chkAlign;
   CTransStaticBmp m_bmpPrinter;
-  CTransStaticBmp m_bmpBanner;
-  CTransStaticBmp m_bmpSteps;
-  CTransStaticBmp m_bmpFooter;
-  transbkstatic m_Note;
-  transbkstatic m_Step1;
-  transbkstatic m_Step2;
-  transbkstatic m_Step3;
-  transbkstatic m_Step4;
-  transbkstatic m_Step5;
-  transbkstatic m_Title;
+  CPostInstallStepBar m_bar;
   transbkstatic m_Text1;
   transbkstatic m_Text2;
   transbkstatic m_Text3;

@@ -95,7 +95,7 @@ BOOL CInstallBackendPage3::OnInitDialog() {
   }
   InitPlainText(m_IconNote, launchPad ? 8105 : aio ? 8064 : 6088);
   m_IconNote.SetTextAlignmentFlags(1);
-  m_IconNote.SetTextColor(CPostInstallStepPage::kWhite);
+  m_IconNote.SetTextColor(postinstall::kStepWhite);
 
   m_BoxFont.SetBold(TRUE);
   m_IconBox.SetFont(m_BoxFont.GetFont());

@@ -45,18 +45,7 @@ BOOL CInstallBackendPage5::OnInitDialog() {
   m_bmpPicture.Initialize(8038, kSkinTransparent, CTransStaticBmp::InParent);
   AddSkinPicture(m_bmpPicture);
 
-  InitSkinButton(m_btnNext, 6116, 6115, 0);
-  InitPlainText(m_btnNext, 6047);
-  m_btnNext.SetTextSize(SkinTextSize(kSubheadingSize));
-  InitSkinButton(m_btnNotNow, 6119, 6118, 0);
-  InitPlainText(m_btnNotNow, 6054);
-  m_btnNotNow.SetOverlap(TRUE);
-  m_btnNotNow.EnableWindow(TRUE);
-  InitSkinButton(m_btnBack, 6114, 6113, 0);
-  InitPlainText(m_btnBack, 6327);
-  m_btnBack.SetOverlap(TRUE);
-  if (reminder) m_btnBack.EnableWindow(FALSE);
-  for (CGUIButton* button : {&m_btnNext, &m_btnNotNow, &m_btnBack}) AddSkinButton(*button);
+  InitRegistrationButtons(m_btnNext, m_btnNotNow, m_btnBack);
 
   InitTitle(reminder ? 6509 : 0);
   CString text;
@@ -64,22 +53,7 @@ BOOL CInstallBackendPage5::OnInitDialog() {
   m_Text6081.SetWindowText(text);
   m_Text6081.SetBold();
 
-  if (reminder) {
-    HideStepBar(8037);
-  } else {
-    // This page's step: the second of the short bar, the fourth of the full
-    // one; its registration caption always shows.
-    const bool rightToLeft = postinstall::RightToLeft(true);
-    StepBar bar;
-    if (postinstall::ShortStepBar()) {
-      bar = rightToLeft ? StepBar{6106, {{6061}, {6060, true}, {6059}, {}, {}}}
-                        : StepBar{6106, {{6059}, {6060, true}, {6061}, {}, {}}};
-    } else {
-      bar = rightToLeft ? StepBar{6106, {{6511}, {6062, true}, {6061}, {6060}, {6059}}}
-                        : StepBar{6111, {{6059}, {6060}, {6061}, {6062, true}, {6511}}};
-    }
-    FillStepBar(bar);
-  }
+  FillRegistrationStepBar();
   return TRUE;
 }
 

@@ -72,18 +72,7 @@ BOOL CInstallBackendPage5Connect::OnInitDialog() {
   m_bmpPicture.Initialize(8103, kSkinTransparent, CTransStaticBmp::InParent);
   AddSkinPicture(m_bmpPicture);
 
-  InitSkinButton(m_btnNext, 6116, 6115, 0);
-  InitPlainText(m_btnNext, 6047);
-  m_btnNext.SetTextSize(SkinTextSize(kSubheadingSize));
-  InitSkinButton(m_btnExit, 6119, 6118, 0);
-  InitPlainText(m_btnExit, 6054);
-  m_btnExit.SetOverlap(TRUE);
-  m_btnExit.EnableWindow(TRUE);
-  InitSkinButton(m_btnBack, 6114, 6113, 0);
-  InitPlainText(m_btnBack, 6327);
-  m_btnBack.SetOverlap(TRUE);
-  if (reminder) m_btnBack.EnableWindow(FALSE);
-  for (CGUIButton* button : {&m_btnNext, &m_btnExit, &m_btnBack}) AddSkinButton(*button);
+  InitRegistrationButtons(m_btnNext, m_btnExit, m_btnBack);
 
   InitTitle(reminder ? 6509 : 0);
   InitPlainText(m_Text6081, 7077);
@@ -101,26 +90,12 @@ BOOL CInstallBackendPage5Connect::OnInitDialog() {
   m_ParticipateBox.SetCheck(participate ? BST_CHECKED : BST_UNCHECKED);
 
   InitPlainText(m_HelpLink, 7111);
-  m_HelpLink.Initialize(0, 0, 0, kSkinTransparent, CPostInstallStepPage::kWhite);
+  m_HelpLink.Initialize(0, 0, 0, kSkinTransparent, postinstall::kStepWhite);
   m_HelpLink.SetTextStart(0, 0);
   InitPlainText(m_HelpLink, 7111);
   m_HelpLink.ShowWindow(SW_SHOW);
 
-  if (reminder) {
-    HideStepBar(8037);
-  } else {
-    // As on the registration page: this page's step is the registration's.
-    const bool rightToLeft = postinstall::RightToLeft(true);
-    StepBar bar;
-    if (postinstall::ShortStepBar()) {
-      bar = rightToLeft ? StepBar{6106, {{6061}, {6060, true}, {6059}, {}, {}}}
-                        : StepBar{6106, {{6059}, {6060, true}, {6061}, {}, {}}};
-    } else {
-      bar = rightToLeft ? StepBar{6106, {{6511}, {6062, true}, {6061}, {6060}, {6059}}}
-                        : StepBar{6111, {{6059}, {6060}, {6061}, {6062, true}, {6511}}};
-    }
-    FillStepBar(bar);
-  }
+  FillRegistrationStepBar();
   return TRUE;
 }
 

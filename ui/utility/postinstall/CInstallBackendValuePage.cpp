@@ -25,17 +25,8 @@ void CInstallBackendValuePage::DoDataExchange(CDataExchange* pDX) {
   if (!m_look.inkStyle1) DDX_Control(pDX, 6003, m_btnHelp);
   DDX_Control(pDX, 6062, m_bmpCartridges);
   DDX_Control(pDX, 6121, m_bmpPattern);
-  DDX_Control(pDX, 6050, m_bmpBanner);
   if (m_look.inkStyle1) DDX_Control(pDX, 6051, m_bmpSpare);
-  DDX_Control(pDX, 6049, m_bmpSteps);
-  DDX_Control(pDX, 6107, m_bmpFooter);
-  DDX_Control(pDX, 6138, m_Note);
-  DDX_Control(pDX, 6058, m_Step1);
-  DDX_Control(pDX, 6059, m_Step2);
-  DDX_Control(pDX, 6060, m_Step3);
-  DDX_Control(pDX, 6061, m_Step4);
-  DDX_Control(pDX, 6229, m_Step5);
-  DDX_Control(pDX, 6057, m_Title);
+  m_bar.Bind(pDX);
   DDX_Control(pDX, 6054, m_Text1);
   DDX_Control(pDX, 6055, m_Text2);
   if (!m_look.inkStyle1) DDX_Control(pDX, 6067, m_Text3);
@@ -45,12 +36,12 @@ void CInstallBackendValuePage::DoDataExchange(CDataExchange* pDX) {
 BOOL CInstallBackendValuePage::OnInitDialog() {
   CAlignmentValuePage::OnInitDialog();
   const bool rightToLeft = postinstall::RightToLeft(m_look.rightToLeftByStrings);
-  m_bmpSteps.Initialize(rightToLeft ? 6111 : 6106, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpBanner.Initialize(6103, kSkinTransparent, CTransStaticBmp::Origin);
+  m_bar.InitPictures();
+  m_bar.SetGraphic(rightToLeft ? 6111 : 6106);
   m_bmpCartridges.Initialize(m_look.inkStyle1 ? 6105 : Picture(), kSkinTransparent, CTransStaticBmp::InParent);
   m_bmpPattern.Initialize(6234, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmpFooter.Initialize(6225, kSkinTransparent, CTransStaticBmp::InParent);
-  for (CTransStaticBmp* picture : {&m_bmpBanner, &m_bmpSteps, &m_bmpCartridges, &m_bmpPattern, &m_bmpFooter})
+  for (CTransStaticBmp* picture :
+       {&m_bar.m_bmpBanner, &m_bar.m_bmpSteps, &m_bmpCartridges, &m_bmpPattern, &m_bar.m_bmpFooter})
     AddSkinPicture(*picture);
 
   const COLORREF white = postinstall::kStepWhite;
@@ -64,11 +55,10 @@ BOOL CInstallBackendValuePage::OnInitDialog() {
     AddSkinButton(m_btnHelp);
     InitPlainText(m_Text3, 6329);
   }
-  InitSkinText(m_Title, 6072, kTitleSize, m_look.titleColour);
+  InitSkinText(m_bar.m_Title, 6072, kTitleSize, m_look.titleColour);
   InitPlainText(m_Text1, 6064);
   InitPlainText(m_Text2, 6065);
-  m_Note.SetTextColor(postinstall::kStepGrey);
-  postinstall::FillStepBar({&m_Step1, &m_Step2, &m_Step3, &m_Step4, &m_Step5}, 6060, rightToLeft);
+  m_bar.Fill(postinstall::StepCaptionsFor(6060, rightToLeft));
   return TRUE;
 }
 

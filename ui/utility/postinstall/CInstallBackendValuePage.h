@@ -7,6 +7,7 @@
 // style 1 page CInstallBackendPage2).
 #pragma once
 
+#include "ui/utility/postinstall/CPostInstallStepBar.h"
 #include "ui/utility/wizards/CAlignmentValuePage.h"
 
 class CInstallBackendValuePage : public CAlignmentValuePage {
@@ -52,17 +53,8 @@ class CInstallBackendValuePage : public CAlignmentValuePage {
   CGUIButton m_btnHelp;
   CTransStaticBmp m_bmpCartridges;
   CTransStaticBmp m_bmpPattern;
-  CTransStaticBmp m_bmpBanner;
   CTransStaticBmp m_bmpSpare;
-  CTransStaticBmp m_bmpSteps;
-  CTransStaticBmp m_bmpFooter;
-  transbkstatic m_Note;
-  transbkstatic m_Step1;
-  transbkstatic m_Step2;
-  transbkstatic m_Step3;
-  transbkstatic m_Step4;
-  transbkstatic m_Step5;
-  transbkstatic m_Title;
+  CPostInstallStepBar m_bar;
   transbkstatic m_Text1;
   transbkstatic m_Text2;
   transbkstatic m_Text3;

@@ -5,27 +5,15 @@
 // participation and closing pages derive from it.
 #pragma once
 
-#include "ui/util/CTransStaticBmp.h"
-#include "ui/util/transbkstatic.h"
+#include "ui/util/CGUIButton.h"
+#include "ui/utility/postinstall/CPostInstallStepBar.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
 class CPostInstallStepPage : public CSkinnedWizardPage {
  public:
   DECLARE_DYNAMIC(CPostInstallStepPage)
 
-  static constexpr COLORREF kGrey = 0x848484;
-  static constexpr COLORREF kWhite = 0xFFFFFF;
-  // The statics of the bar, left to right.
-  static constexpr UINT kStepStatics[5] = {6058, 6059, 6060, 6061, 6229};
-
-  // One static of the bar: its caption (0: hidden), whether it is the
-  // page's own step (drawn white), and whether it is the registration
-  // step, hidden when the edition switches registration off.
-  struct Caption {
-    UINT text = 0;
-    bool white = false;
-    bool registration = false;
-  };
+  using Caption = postinstall::StepCaption;
   struct StepBar {
     UINT graphic = 0;
     Caption captions[5];
@@ -49,10 +37,14 @@ class CPostInstallStepPage : public CSkinnedWizardPage {
   // but the page still paints `graphic` in its place.
   void HideStepBar(UINT graphic);
 
-  CTransStaticBmp m_bmpHeader;
-  CTransStaticBmp m_bmpStep;
-  CTransStaticBmp m_bmpFooter;
-  transbkstatic m_Title;
-  transbkstatic m_LeadLabel;
-  transbkstatic m_Steps[5];
+  // The registration pages (with or without the usage-data programme):
+  // Next, the second button (enabled) and Back, which the registration
+  // reminder locks.
+  void InitRegistrationButtons(CGUIButton& next, CGUIButton& second, CGUIButton& back);
+  // Their bar: none for the registration reminder; else their step is the
+  // middle one of the short bar and the fourth of the full one, and the
+  // registration caption always shows.
+  void FillRegistrationStepBar();
+
+  CPostInstallStepBar m_bar;
 };

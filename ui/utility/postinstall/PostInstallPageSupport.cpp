@@ -21,18 +21,28 @@ bool RightToLeft(bool byStrings) {
   return language.CompareNoCase("Hebrew") == 0 || language.CompareNoCase("Arabic") == 0;
 }
 
-void FillStepBar(const std::array<transbkstatic*, 5>& statics, UINT step, bool rightToLeft) {
+StepCaptions StepCaptionsFor(UINT step, bool rightToLeft) {
+  StepCaptions captions;
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    const UINT text = kStepCaptions[rightToLeft ? captions.size() - 1 - i : i];
+    captions[i] = {text, text == step, text == 6511};
+  }
+  return captions;
+}
+
+void FillStepBar(const std::array<transbkstatic*, 5>& statics, std::span<const StepCaption, 5> captions) {
   const bool registrationElsewhere = RegistrationSwitchedOff();
   for (std::size_t i = 0; i < statics.size(); ++i) {
-    transbkstatic* text = statics[i];
-    if (!text || !text->GetSafeHwnd()) continue;
-    const UINT caption = kStepCaptions[rightToLeft ? statics.size() - 1 - i : i];
-    if (caption == 6511 && registrationElsewhere) {
-      text->ShowWindow(SW_HIDE);
+    transbkstatic* step = statics[i];
+    if (!step || !step->GetSafeHwnd()) continue;
+    const StepCaption& caption = captions[i];
+    if (caption.text == 0 || (caption.registration && registrationElsewhere)) {
+      step->ShowWindow(SW_HIDE);
       continue;
     }
-    text->SetWindowText(ResourceString(caption));
-    text->SetTextColor(caption == step ? kStepWhite : kStepGrey);
+    step->SetWindowText(ResourceString(caption.text));
+    step->SetTextColor(caption.white ? kStepWhite : kStepGrey);
+    step->ShowWindow(SW_SHOW);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 class CInstallBackendWizardSheet;
 class CSkinnedWizardPage;
@@ -24,6 +25,8 @@ namespace postinstall {
 inline constexpr COLORREF kStepGrey = 0x848484;
 inline constexpr COLORREF kStepWhite = 0xFFFFFF;
 
+// The statics of the step bar, left to right.
+inline constexpr std::array<UINT, 5> kStepStatics = {6058, 6059, 6060, 6061, 6229};
 // The steps of the bar, left to right, by their caption strings.
 inline constexpr std::array<UINT, 5> kStepCaptions = {6059, 6060, 6061, 6062, 6511};
 
@@ -32,11 +35,24 @@ inline constexpr std::array<UINT, 5> kStepCaptions = {6059, 6060, 6061, 6062, 65
 // 10021 (case ignored either way).
 bool RightToLeft(bool byStrings);
 
-// Fills the step bar (statics 6058, 6059, 6060, 6061, 6229 in that order)
-// with the captions, the page's own `step` white and the others grey; the
-// right-to-left layout runs the other way. The registration step is hidden
-// when the edition sends registration elsewhere.
-void FillStepBar(const std::array<transbkstatic*, 5>& statics, UINT step, bool rightToLeft);
+// One static of the step bar: its caption (0: hidden), whether it is the
+// page's own step (drawn white), and whether it is the registration step,
+// hidden when the edition sends registration elsewhere.
+struct StepCaption {
+  UINT text = 0;
+  bool white = false;
+  bool registration = false;
+};
+using StepCaptions = std::array<StepCaption, 5>;
+
+// The bar of the first and the alignment pages: every step, the page's own
+// `step` white, the registration step last; the right-to-left layout runs
+// the other way.
+StepCaptions StepCaptionsFor(UINT step, bool rightToLeft);
+
+// Fills the step bar's statics (6058, 6059, 6060, 6061, 6229 in that order)
+// with the captions, the white one white and the others grey.
+void FillStepBar(const std::array<transbkstatic*, 5>& statics, std::span<const StepCaption, 5> captions);
 
 // True while additional applications found on the media or preloaded are
 // still to be installed by the wizard: the Exit button is then locked.

@@ -2,9 +2,9 @@
 // finish button that ends the wizard.
 #pragma once
 
-#include "ui/utility/wizards/CSkinnedWizardPage.h"
+#include "ui/utility/settings/CCatsPage.h"
 
-class CCatsThankYouPage : public CSkinnedWizardPage {
+class CCatsThankYouPage : public CCatsPage {
  public:
   DECLARE_DYNCREATE(CCatsThankYouPage)
   static constexpr UINT kTemplate = 7067;
@@ -14,11 +14,7 @@ class CCatsThankYouPage : public CSkinnedWizardPage {
   CCatsThankYouPage();
   ~CCatsThankYouPage() override;
 
-  CGUIButton m_btnHelp;
   CGUIButton m_btnFinish;
-  CTransStaticBmp m_bmpPicture;
-  CTransStaticBmp m_bmpCorner;
-  transbkstatic m_Heading;
   transbkstatic m_Text;
   transbkstatic m_Closing;
 
@@ -26,6 +22,5 @@ class CCatsThankYouPage : public CSkinnedWizardPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnFinish();
-  afx_msg void OnHelp();
   DECLARE_MESSAGE_MAP()
 };

@@ -1,47 +1,37 @@
 #include "ui/utility/settings/CCatsWelcomePage.h"
 
-#include "ui/utility/settings/CCatsReminderDlg.h"
 #include "ui/utility/settings/CCatsWizardSheet.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
-IMPLEMENT_DYNCREATE(CCatsWelcomePage, CSkinnedWizardPage)
+IMPLEMENT_DYNCREATE(CCatsWelcomePage, CCatsPage)
 
-BEGIN_MESSAGE_MAP(CCatsWelcomePage, CSkinnedWizardPage)
+BEGIN_MESSAGE_MAP(CCatsWelcomePage, CCatsPage)
 ON_COMMAND(CCatsWelcomePage::kParticipate, OnParticipate)
 ON_COMMAND(CCatsWelcomePage::kDecline, OnDecline)
 ON_COMMAND(CCatsWelcomePage::kHelp, OnHelp)
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CCatsWelcomePage::CCatsWelcomePage() : CSkinnedWizardPage(kTemplate, Painting::Buffered, kEnterFilter) {}
+CCatsWelcomePage::CCatsWelcomePage() : CCatsPage(kTemplate, kHelp, 7058, 7057) {}
 
 CCatsWelcomePage::~CCatsWelcomePage() = default;
 
 void CCatsWelcomePage::DoDataExchange(CDataExchange* pDX) {
-  CSkinnedWizardPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kHelp, m_btnHelp);
+  CCatsPage::DoDataExchange(pDX);
   DDX_Control(pDX, kDecline, m_btnDecline);
   DDX_Control(pDX, kParticipate, m_btnParticipate);
-  DDX_Control(pDX, 6050, m_bmpPicture);
-  DDX_Control(pDX, 7102, m_bmpCorner);
-  DDX_Control(pDX, 7058, m_Heading);
   DDX_Control(pDX, 7060, m_Subheading);
   DDX_Control(pDX, 7062, m_Text);
   DDX_Control(pDX, 7064, m_Question);
 }
 
 BOOL CCatsWelcomePage::OnInitDialog() {
-  CSkinnedWizardPage::OnInitDialog();
-  m_bmpPicture.Initialize(8055, kSkinTransparent, CTransStaticBmp::Origin);
-  m_bmpCorner.Initialize(8056, kSkinTransparent, CTransStaticBmp::Origin);
-  AddSkinPicture(m_bmpPicture);
-  AddSkinPicture(m_bmpCorner);
-  InitSkinButton(m_btnHelp, 6030, 6029, 0);
+  CCatsPage::OnInitDialog();
   InitSkinButton(m_btnDecline, 6067, 6068, 61);
   InitSkinButton(m_btnParticipate, 6067, 6068, 6095);
-  for (CGUIButton* button : {&m_btnHelp, &m_btnDecline, &m_btnParticipate}) AddSkinButton(*button);
-  InitSkinText(m_Heading, 7057, kSubheadingSize);
+  AddSkinButton(m_btnDecline);
+  AddSkinButton(m_btnParticipate);
   InitPlainText(m_Subheading, 7059);
   m_Subheading.SetSize(SkinTextSize(8004));
   InitPlainText(m_Text, 7061);
@@ -52,7 +42,7 @@ BOOL CCatsWelcomePage::OnInitDialog() {
 }
 
 BOOL CCatsWelcomePage::OnEraseBkgnd(CDC* pDC) {
-  const BOOL result = CSkinnedWizardPage::OnEraseBkgnd(pDC);
+  const BOOL result = CCatsPage::OnEraseBkgnd(pDC);
   ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return result;
 }
@@ -77,5 +67,3 @@ void CCatsWelcomePage::OnDecline() {
   RunCatsReminder();
   CloseWizard(0, kCloserCatsWizard, false);
 }
-
-void CCatsWelcomePage::OnHelp() { ShowCatsHelp(); }

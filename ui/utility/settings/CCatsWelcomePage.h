@@ -5,9 +5,9 @@
 #pragma once
 
 #include "ui/util/CDataRetriever.h"
-#include "ui/utility/wizards/CSkinnedWizardPage.h"
+#include "ui/utility/settings/CCatsPage.h"
 
-class CCatsWelcomePage : public CSkinnedWizardPage {
+class CCatsWelcomePage : public CCatsPage {
  public:
   DECLARE_DYNCREATE(CCatsWelcomePage)
   static constexpr UINT kTemplate = 7054;
@@ -18,12 +18,8 @@ class CCatsWelcomePage : public CSkinnedWizardPage {
   CCatsWelcomePage();
   ~CCatsWelcomePage() override;
 
-  CGUIButton m_btnHelp;
   CGUIButton m_btnDecline;
   CGUIButton m_btnParticipate;
-  CTransStaticBmp m_bmpPicture;
-  CTransStaticBmp m_bmpCorner;
-  transbkstatic m_Heading;
   transbkstatic m_Subheading;
   transbkstatic m_Text;
   transbkstatic m_Question;
@@ -34,7 +30,6 @@ class CCatsWelcomePage : public CSkinnedWizardPage {
   BOOL OnInitDialog() override;
   afx_msg void OnParticipate();
   afx_msg void OnDecline();
-  afx_msg void OnHelp();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 };

@@ -8,8 +8,8 @@ CReminderChoiceDlg::CReminderChoiceDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserR
 
 CReminderChoiceDlg::~CReminderChoiceDlg() = default;
 
-int CReminderChoiceDlg::CheckForPreload(const CString& value) {
-  if (value.IsEmpty() || value == "Default" || value == "1") return 1;
+int CReminderChoiceDlg::CheckForPreload(const CString& value, const CString& defaultMarker) {
+  if (value.IsEmpty() || value == defaultMarker || value == "1") return 1;
   if (value == "0") return 0;
   return -1;
 }

@@ -20,9 +20,11 @@ class CReminderChoiceDlg : public CXKUChildDlg {
   explicit CReminderChoiceDlg(CWnd* parent = nullptr);
   ~CReminderChoiceDlg() override;
 
-  // Where the box starts for a preload value: 1 checked, 0 unchecked, -1
-  // as the template has it.
-  static int CheckForPreload(const CString& value);
+  // Where a remind-me box starts for a preload value: 1 checked (no value,
+  // the marker of a missing key, or "1"), 0 unchecked ("0"), -1 as the
+  // template has it. This dialog's marker is "Default"; the post-install
+  // confirmation page takes the edition's.
+  static int CheckForPreload(const CString& value, const CString& defaultMarker = "Default");
 
   BOOL m_bModal = 1;
   transbkstatic m_Heading;
