@@ -57,7 +57,7 @@ TEST(PostInstallPresenterTest, TheWizardShowsOnTheDisplayAndItsCloseButtonTakesA
   status.lpAlign = &align;
   status.lpStatusError = &error;
   ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 410, &status, &port, &HostDouble::callback);
+    return host.entry<InitFunction>("XKUInit")("Office Printer", 416, &status, &port, &HostDouble::callback);
   }),
             1);
 
@@ -66,7 +66,8 @@ TEST(PostInstallPresenterTest, TheWizardShowsOnTheDisplayAndItsCloseButtonTakesA
   ASSERT_NE(wizard, nullptr);
   ASSERT_TRUE(platform::user::presenter::running());
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(wizard, 10000));
-  HWND close = ui.find(Query::ofClass("Button").withText("Close").in(wizard));
+  // Topic 416 opens on the alignment page, whose Exit button reads Close.
+  HWND close = ui.waitFor(Query().withId(6001).withText("Close").in(wizard));
   ASSERT_NE(close, nullptr);
   EXPECT_TRUE(waitForTextsOnScreen(screen, wizard, {close}, "postinstall-wizard.png"));
 
