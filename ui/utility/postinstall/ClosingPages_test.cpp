@@ -349,9 +349,16 @@ class ClosingPagesTest : public ::testing::Test {
   // Waits (bounded) until the session has told its end once more than
   // `before` times.
   bool WaitForNotice(std::size_t before) {
-    while (Notices() <= before)
-      if (!host.waitForCalls(host.calls().size() + 1)) return Notices() > before;
-    return true;
+    // The count and the number of calls come from one look: a notice that
+    // arrives between two looks would leave the wait for a call that never
+    // comes.
+    for (;;) {
+      const auto calls = host.calls();
+      const auto notices =
+          std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.code == CBNotifyXKUClosed; });
+      if (static_cast<std::size_t>(notices) > before) return true;
+      if (!host.waitForCalls(calls.size() + 1)) return Notices() > before;
+    }
   }
   bool WaitForRuns(int count) {
     for (int i = 0; i < count; ++i)
