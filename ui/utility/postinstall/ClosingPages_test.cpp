@@ -4,7 +4,7 @@
 // registration reminder, the registration and participation page, the
 // closing page and the two-step wizard's congratulations page; and the
 // pages in order from where the wizard opens to its end, for the main
-// editions.
+// editions, with what reached the host and the registry on the way.
 #include "platform/base/base.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
@@ -16,6 +16,8 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/testing/PageDriving.h"
+#include "ui/utility/postinstall/testing/PostInstallFixture.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using postinstall::testing::ProgramRuns;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::Option;
@@ -51,12 +55,31 @@ constexpr const char* kOfferAddress =
     "https://www.example.com/go?page=offer.html&lang=0&prtr=K470%20plus&ctry=00000409&os=xp&src=xku";
 
 // The pages, told apart by a control only they show.
-enum class Page { None, First, TestPrint, Registration, AreYouSure, Participation, Closing, Congratulations, Other };
+enum class Page {
+  None,
+  First,
+  ManualAlignment,
+  AutomaticAlignment,
+  Language,
+  TestPrint,
+  Registration,
+  AreYouSure,
+  Participation,
+  Closing,
+  Congratulations,
+  Other
+};
 
 const char* Name(Page page) {
   switch (page) {
     case Page::First:
       return "first";
+    case Page::ManualAlignment:
+      return "manual alignment";
+    case Page::AutomaticAlignment:
+      return "automatic alignment";
+    case Page::Language:
+      return "language";
     case Page::TestPrint:
       return "test print";
     case Page::Registration:
@@ -112,18 +135,6 @@ std::string Today() {
   char text[16];
   std::snprintf(text, sizeof text, "%02u%02u%04u", now.wMonth, now.wDay, now.wYear);
   return text;
-}
-
-// The runs of the program double, "program|argument|...", oldest first.
-std::vector<std::string> ProgramRuns() {
-  std::vector<std::string> runs;
-  std::ifstream log(platform::rootPath() + "/program-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    for (char& c : line)
-      if (c == '\t') c = '|';
-    runs.push_back(line);
-  }
-  return runs;
 }
 
 // What the usage-data double was asked, one line a call.
@@ -290,10 +301,15 @@ class ClosingPagesTest : public ::testing::Test {
     return ui.find(query);
   }
   Page Shown(HWND sheet) const {
-    const std::pair<int, Page> marks[] = {
-        {6054, Page::First},           {6074, Page::TestPrint},     {7078, Page::Participation},
-        {6218, Page::AreYouSure},      {6052, Page::Closing},
-        {6031, Page::Congratulations}, {6109, Page::Registration},  {IDCLOSE, Page::Other}};
+    // The alignment pages share the first page's texts: their own fields
+    // and help button are looked for first.
+    const std::pair<int, Page> marks[] = {{1096, Page::ManualAlignment}, {6003, Page::AutomaticAlignment},
+                                          {6054, Page::First},           {6215, Page::Language},
+                                          {6214, Page::Language},        {6240, Page::Language},
+                                          {6241, Page::Language},        {6074, Page::TestPrint},
+                                          {7078, Page::Participation},   {6218, Page::AreYouSure},
+                                          {6052, Page::Closing},         {6031, Page::Congratulations},
+                                          {6109, Page::Registration},    {IDCLOSE, Page::Other}};
     for (const auto& [id, page] : marks)
       if (Control(sheet, id)) return page;
     return Page::None;
@@ -333,14 +349,26 @@ class ClosingPagesTest : public ::testing::Test {
   // Waits (bounded) until the session has told its end once more than
   // `before` times.
   bool WaitForNotice(std::size_t before) {
-    while (Notices() <= before)
-      if (!host.waitForCalls(host.calls().size() + 1)) return Notices() > before;
-    return true;
+    // The count and the number of calls come from one look: a notice that
+    // arrives between two looks would leave the wait for a call that never
+    // comes.
+    for (;;) {
+      const auto calls = host.calls();
+      const auto notices =
+          std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.code == CBNotifyXKUClosed; });
+      if (static_cast<std::size_t>(notices) > before) return true;
+      if (!host.waitForCalls(calls.size() + 1)) return Notices() > before;
+    }
   }
   bool WaitForRuns(int count) {
     for (int i = 0; i < count; ++i)
       if (WaitForSingleObject(runs_, 20000) != WAIT_OBJECT_0) return false;
     return true;
+  }
+  // Forgets the runs not waited for, so that the next wait counts afresh.
+  void ForgetRunsNotWaitedFor() {
+    while (WaitForSingleObject(runs_, 0) == WAIT_OBJECT_0) {
+    }
   }
 
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
@@ -916,6 +944,304 @@ TEST_F(ClosingPagesTest, TheWizardWalksItsPagesInOrderForEachEdition) {
     }
     EXPECT_TRUE(ui.waitUntilGone(sheet));
     EXPECT_TRUE(WaitForNotice(notices));
+  }
+}
+
+// The whole wizard from the page it opens on to its end, as the host opens
+// it after an installation (topics 400 and 401), as the registration
+// reminder (600) and at its alignment (416): the first page, the alignment
+// done by hand, by the printer or skipped, the language page where the
+// edition has one, registration accepted or declined, to the closing or
+// congratulations page. Each page is left as a person would leave it; what
+// the host was sent, what was started and what the registry holds are
+// checked at the end.
+TEST_F(ClosingPagesTest, TheWizardWalksFromItsOpeningPageToItsEndForEachEdition) {
+  enum class Act { Next, AlignNow, SkipAlignment, TypeValues, ChooseFrench, Decline };
+  struct Step {
+    Page page;
+    Act act;
+  };
+  // Application n of the edition, installed from the disc by "setup.exe".
+  // An application installs once in the host's process: each case that
+  // installs takes an application of its own.
+  const auto bundled = [](int n) {
+    const std::string k = std::to_string(n);
+    return std::vector<Option>{number("IDO_BUNDLED_APPS", 1),
+                               number("IDO_APP" + k, 1),
+                               number("IDO_APP" + k + "_JAPANESE", 1),
+                               text("IDO_APP" + k + "KEYNAME", "App" + k),
+                               text("IDO_BUNDLED_APP" + k + "_PATH", "Apps\\App" + k + "\\"),
+                               text("IDO_BUNDLED_APP" + k + "_DIRNAME", "App" + k + "Mark"),
+                               text("IDO_BUNDLED_APP" + k + "_NAME", "setup.exe"),
+                               text("IDO_BUNDLED_APP" + k + "_PARAMETER", " /s"),
+                               text("IDO_APP" + k + "_CD", "pnqtcd1.tag"),
+                               text("IDO_CD1_FILENAME", "pnqtcd1.tag"),
+                               text("IDO_PRODUCT_PREFIX", "K470"),
+                               text("IDO_REGISTRY_INSTALL_KEYNAME", "Install")};
+  };
+  const auto with = [](std::vector<Option> first, const std::vector<Option>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  const struct {
+    const char* what;
+    std::vector<Option> options;
+    int topic;
+    int application;  // on the disc in French and German (0: no disc)
+    std::vector<Step> steps;
+    std::vector<std::string> files;  // the files sent to the printer
+    bool valuesSent;                 // the typed alignment values reached the host
+    std::vector<std::string> addresses;  // opened in the browser
+    std::string reminder;                // "ShowRegistrationReminder"
+    std::string reminderDate;            // "RegistrationInstallTime"
+    const char* usage;                   // the last participation level set, or null
+  } cases[] = {
+      {"alignment by hand, registration accepted",
+       {number("IDO_SUPPORT_AUTOALIGNMENT", 0)},
+       400,
+       0,
+       {{Page::First, Act::AlignNow},
+        {Page::ManualAlignment, Act::TypeValues},
+        {Page::TestPrint, Act::Next},
+        {Page::Registration, Act::Next},
+        {Page::Closing, Act::Next}},
+       {"pnqtalgn.out"},
+       true,
+       {kRegistrationAddress},
+       "<none>",
+       "<none>",
+       nullptr},
+      {"alignment by the printer, registration declined",
+       {},
+       400,
+       0,
+       {{Page::First, Act::AlignNow},
+        {Page::AutomaticAlignment, Act::Next},
+        {Page::TestPrint, Act::Next},
+        {Page::Registration, Act::Decline},
+        {Page::AreYouSure, Act::Next}},
+       {"pnqtaual.out"},
+       false,
+       {},
+       "1",
+       Today(),
+       nullptr},
+      {"alignment skipped, language chosen, registration accepted",
+       bundled(3),
+       400,
+       3,
+       {{Page::First, Act::SkipAlignment},
+        {Page::Language, Act::ChooseFrench},
+        {Page::TestPrint, Act::Next},
+        {Page::Registration, Act::Next},
+        {Page::Closing, Act::Next}},
+       {},
+       false,
+       {kRegistrationAddress},
+       "<none>",
+       "<none>",
+       nullptr},
+      {"alignment by hand, language chosen, registration declined",
+       with(bundled(4), {number("IDO_SUPPORT_AUTOALIGNMENT", 0)}),
+       400,
+       4,
+       {{Page::First, Act::AlignNow},
+        {Page::ManualAlignment, Act::TypeValues},
+        {Page::Language, Act::ChooseFrench},
+        {Page::TestPrint, Act::Next},
+        {Page::Registration, Act::Decline},
+        {Page::AreYouSure, Act::Next}},
+       {"pnqtalgn.out"},
+       true,
+       {},
+       "1",
+       Today(),
+       nullptr},
+      {"alignment skipped, registration and participation",
+       {number("IDO_CATS_GUI_SUPPORTED", 1)},
+       400,
+       0,
+       {{Page::First, Act::SkipAlignment},
+        {Page::TestPrint, Act::Next},
+        {Page::Participation, Act::Next},
+        {Page::Closing, Act::Next}},
+       {},
+       false,
+       {kRegistrationAddress},
+       "<none>",
+       "<none>",
+       "participation 3"},
+      {"two steps with the language page, topic 401",
+       with(bundled(2), {number("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", 1)}),
+       401,
+       2,
+       {{Page::Language, Act::ChooseFrench}, {Page::Congratulations, Act::Next}},
+       {},
+       false,
+       {},
+       "<none>",
+       "<none>",
+       nullptr},
+      {"the registration reminder, topic 600",
+       {},
+       600,
+       0,
+       {{Page::Registration, Act::Next}, {Page::Closing, Act::Next}},
+       {},
+       false,
+       {kRegistrationAddress},
+       "<none>",
+       "<none>",
+       nullptr},
+      // The topic's language page is passed over: nothing is left to install.
+      {"from the alignment, topic 416",
+       {},
+       416,
+       0,
+       {{Page::AutomaticAlignment, Act::Next},
+        {Page::TestPrint, Act::Next},
+        {Page::Registration, Act::Decline},
+        {Page::AreYouSure, Act::Next}},
+       {},
+       false,
+       {},
+       "1",
+       Today(),
+       nullptr},
+  };
+
+  ASSERT_TRUE(
+      platform::registerProgram("setup.exe", platform::testing::programFolder() + "/postinstall_program_double"));
+  // What the host is sent: the files to print and the alignment values.
+  std::mutex lock;
+  std::vector<std::string> files;
+  std::vector<ALIGNINFO> values;
+  host.setAction(CBSendFile, [&](void* data, std::int32_t, std::int32_t) {
+    std::lock_guard hold(lock);
+    files.push_back(data ? static_cast<const char*>(data) : "");
+    return 1;
+  });
+  host.setAction(CBSendAlignment, [&](void* data, std::int32_t, std::int32_t) {
+    std::lock_guard hold(lock);
+    values.push_back(data ? *static_cast<ALIGNINFO*>(data) : ALIGNINFO{});
+    return 1;
+  });
+  // Colour and black cartridges the printer knows: no cartridge check
+  // comes before the alignment.
+  ink.iPhysCartID1 = ink.iLogCartID1;
+  ink.iPhysCartID2 = ink.iLogCartID2;
+  host.pushStatus({1, 0, 0, ink, align});
+  const char* running = "SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\XKU";
+  const std::string drive = platform::rootPath() + "/drive_d";
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::vector<Option> options = each.options;
+    options.push_back(text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela"));
+    Edition(options);
+    std::filesystem::remove_all(drive);
+    const std::string app = "App" + std::to_string(each.application);
+    if (each.application) {
+      for (const char* language : {"french", "german"}) {
+        std::filesystem::create_directories(drive + "/Apps/" + app + "/" + language);
+        std::ofstream(drive + "/Apps/" + app + "/" + language + "/setup.exe") << "1";
+      }
+      std::ofstream(drive + "/pnqtcd1.tag") << "1";
+      std::ofstream(drive + "/" + app + "Mark") << "1";
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrinterKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    for (const char* name : {"ShowRegistrationReminder", "RegistrationInstallTime", "ShowCatsReminder"})
+      RegDeleteValueA(key, name);
+    RegCloseKey(key);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\K470\\Install");
+    DeleteFileA("C:\\usage.log");
+    ForgetProgramRuns();
+    ForgetRunsNotWaitedFor();
+    {
+      std::lock_guard hold(lock);
+      files.clear();
+      values.clear();
+    }
+    const std::size_t notices = Notices();
+
+    HWND sheet = Open(each.topic);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Stored(running, "Install Running"), "1");
+    for (const Step& step : each.steps) {
+      ASSERT_TRUE(WaitForPage(sheet, step.page)) << Name(step.page) << " expected, " << Name(Shown(sheet)) << " shown";
+      switch (step.act) {
+        case Act::Next:
+          ASSERT_TRUE(Click(sheet, 6000)) << Name(step.page);
+          break;
+        case Act::Decline:
+          ASSERT_TRUE(Click(sheet, 6001)) << Name(step.page);
+          break;
+        case Act::AlignNow:
+        case Act::SkipAlignment: {
+          HWND box = Control(sheet, 6052);
+          ASSERT_NE(box, nullptr);
+          const UINT wanted = step.act == Act::AlignNow ? BST_CHECKED : BST_UNCHECKED;
+          if (ui.checkState(box) != wanted) {
+            ASSERT_TRUE(ui.click(box));
+          }
+          ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == wanted; }));
+          ASSERT_TRUE(Click(sheet, 6000));
+          break;
+        }
+        case Act::TypeValues:
+          for (const auto& [id, value] : std::vector<std::pair<int, const char*>>{
+                   {1096, "3"}, {1099, "12"}, {1098, "9"}, {1097, "18"}, {6040, "4"}})
+            ASSERT_TRUE(postinstall::testing::Retype(ui, Control(sheet, id), value)) << id;
+          ASSERT_TRUE(Click(sheet, 6000));
+          break;
+        case Act::ChooseFrench: {
+          // The lists of applications 1 to 4.
+          const int lists[] = {6215, 6214, 6240, 6241};
+          HWND list = Control(sheet, lists[each.application - 1]);
+          ASSERT_NE(list, nullptr);
+          ASSERT_TRUE(ui.selectText(list, "French"));
+          ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(Control(sheet, 6000)); }));
+          ASSERT_TRUE(Click(sheet, 6000));
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+    ASSERT_TRUE(WaitForNotice(notices));
+    // The sheet goes with the utility window, once the host's thread is
+    // back from the exit.
+    host.onHostThread([] { return 1; });
+    EXPECT_EQ(Stored(running, "Install Running"), "0");
+    // The browser for each address, the installer of the application.
+    ASSERT_TRUE(WaitForRuns(static_cast<int>(each.addresses.size()) + (each.application ? 1 : 0)));
+
+    {
+      std::lock_guard hold(lock);
+      EXPECT_EQ(files, each.files);
+      ASSERT_EQ(values.size(), each.valuesSent ? 1u : 0u);
+      if (each.valuesSent) {
+        EXPECT_EQ(values[0].iAlign1, 3u);
+        EXPECT_EQ(values[0].iAlign2, 12u);
+        EXPECT_EQ(values[0].iAlign5, 9u);
+        EXPECT_EQ(values[0].iAlign6, 18u);
+        EXPECT_EQ(values[0].iAlign12, 4u);
+      }
+    }
+    std::vector<std::string> installers;
+    for (const std::string& run : ProgramRuns())
+      if (run.find("setup.exe") != std::string::npos) installers.push_back(run);
+    if (each.application) {
+      EXPECT_EQ(installers, std::vector<std::string>{"D:\\Apps\\" + app + "\\french\\setup.exe|/s"});
+      EXPECT_EQ(Stored("SOFTWARE\\Nuvela\\K470\\Install", (app + "Mark").c_str()), "1036");
+    } else {
+      EXPECT_TRUE(installers.empty());
+    }
+    EXPECT_EQ(OpenedAddresses(), each.addresses);
+    EXPECT_EQ(Stored(kPrinterKey, "ShowRegistrationReminder"), each.reminder);
+    EXPECT_EQ(Stored(kPrinterKey, "RegistrationInstallTime"), each.reminderDate);
+    if (each.usage) {
+      EXPECT_EQ(LastUsageLine(), each.usage);
+    }
   }
 }
 

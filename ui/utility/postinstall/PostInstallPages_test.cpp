@@ -12,6 +12,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/testing/PageDriving.h"
 #include "ui/utility/postinstall/testing/PostInstallFixture.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
@@ -148,11 +149,7 @@ class PostInstallPagesTest : public ::testing::Test {
   HWND Control(HWND sheet, int id) { return ui.find(Query().withId(id).in(sheet)); }
   HWND WaitForControl(HWND sheet, int id) { return ui.waitFor(Query().withId(id).in(sheet)); }
   bool Retype(HWND sheet, int id, const std::string& value) {
-    HWND edit = Control(sheet, id);
-    if (!edit || !ui.focusOn(edit)) return false;
-    ui.pressKey(edit, VK_END);
-    for (int i = 0; i < 3; ++i) ui.pressKey(edit, VK_BACK);
-    return ui.type(edit, value);
+    return postinstall::testing::Retype(ui, Control(sheet, id), value);
   }
   // The first page with its alignment box ticked, then Continue.
   bool AlignNow(HWND sheet) {

@@ -268,7 +268,10 @@ void CXKUAdvancedPage::OnParticipation() {
     reminder.m_bModal = 1;
     reminder.m_bResourceTitle = 0;
     reminder.DoModal();
-    m_DataRetriever.SetParticipationLevel(m_nParticipation);
+    // The level stays as it was. The setter takes 1 for taking part and
+    // turns anything else into "not taking part": handing it the level
+    // read (2) would end the person's participation behind their back.
+    m_DataRetriever.SetParticipationLevel(m_nParticipation == 2 ? 1 : 0);
   } else if (m_nParticipation == 3) {
     m_pCatsSheet = new CCatsWizardSheet();
     m_pCatsSheet->NoTabs();

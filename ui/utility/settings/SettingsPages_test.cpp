@@ -1388,6 +1388,24 @@ TEST_F(CatsWizardTest, ATopicGivenAgainWhileItsWindowShowsOpensNoSecondOne) {
   }
 }
 
+// Taking part, the advanced page's button shows the reminder; closing it
+// leaves the person taking part.
+TEST_F(CatsWizardTest, TheAdvancedPageKeepsAPersonWhoTakesPartTakingPart) {
+  OptionLibrary advanced("pnqtjswr.dll", AdvancedEdition(Edition()));
+  platform::setRootSetting("participation", "2");
+  DeleteFileA("C:\\usage.log");
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(SettingsPagesTest::control(window, 7107)); }));
+  ASSERT_TRUE(ui.click(SettingsPagesTest::control(window, 7107)));
+  EXPECT_TRUE(closeReminder());
+  EXPECT_EQ(host.onHostThread([&] { return IsWindowVisible(window) ? 1 : 0; }), 1);
+  EXPECT_EQ(Levels(), "participation 2\n");
+  EXPECT_EQ(Stored("ShowCatsReminder"), "1");
+  EXPECT_EQ(Stored("CatsInstallTime"), Today());
+  terminate();
+}
+
 // The advanced page runs the wizard modally when the retriever's level is
 // 3: declining or closing ends it and the page stays with the window.
 TEST_F(CatsWizardTest, TheAdvancedPageRunsTheWizardModally) {
