@@ -311,6 +311,11 @@ void CSelectLanguage::OnInstallButton() {
   m_chkApp1.Invalidate();
   m_btnInstall.EnableWindow(FALSE);
   for (int i = 3; i >= 0; --i) m_List[i].EnableWindow(FALSE);
+  // The installation waits for discs and installers while messages run:
+  // the host may end the wizard meanwhile, deleting the sheet and this
+  // page. Only what is known to be alive afterwards is touched.
+  CWizardSheet* sheet = GetSheet();
+  const HWND sheetWindow = sheet ? sheet->GetSafeHwnd() : nullptr;
   if (!AreAppsInstalled()) InstallBundledApplications();
-  if (CWizardSheet* sheet = GetSheet()) sheet->ShowPageNumber(3);
+  if (sheetWindow && CWnd::FromHandlePermanent(sheetWindow) == sheet) sheet->ShowPageNumber(3);
 }
