@@ -99,11 +99,13 @@ void BM_PrintJobThroughTheWriter(benchmark::State& state) {
   }
   const unsigned char marker[] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
   Data last(marker, sizeof marker);
-  printer->write(kClient, last);
+  const DWORD lastWritten = printer->write(kClient, last);
   const int ended = printer->endJob(kClient);
-  printer->close(kClient);
+  const DWORD closed = printer->close(kClient);
   const unsigned long long expected = static_cast<unsigned long long>(state.iterations()) * kPiece + sizeof marker;
-  if (ended != 0 || printer->printer->connection.bytes.load() != expected) state.SkipWithError("bytes were lost");
+  if (lastWritten != 0 || ended != 0 || printer->printer->connection.bytes.load() != expected)
+    state.SkipWithError("bytes were lost");
+  if (closed != 0) state.SkipWithError("the printer did not close");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPiece);
   state.counters["refused"] = static_cast<double>(refused);
 }

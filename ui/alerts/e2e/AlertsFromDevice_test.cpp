@@ -8,10 +8,10 @@
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
 #include "server/testing/ComTestSetup.h"
+#include "service/api/QmxApi.h"
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
 #include "ui/alerts/AlertTypes.h"
-#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@ namespace {
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
-using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
 
 using Display = INT (*)(LPCSTR, BYTE*, DWORD, PORTINFO*, INKINFO*, PSWCALLBACK);
@@ -34,6 +33,31 @@ constexpr std::uint32_t kPort = 3;
 constexpr DWORD kPrinter = 0x2000 | kPort;
 // Where a status alert of the device carries its two-byte alert code.
 constexpr std::size_t kAlertCodeAt = 22;
+
+struct ClientApi {
+  decltype(&::QmxInitialize) initialize = nullptr;
+  decltype(&::QmxUninitialize) uninitialize = nullptr;
+  decltype(&::QmxGetClientId) clientId = nullptr;
+  decltype(&::QmxDiscovery) discovery = nullptr;
+  decltype(&::QmxOpenPrinter) openPrinter = nullptr;
+  decltype(&::QmxClosePrinter) closePrinter = nullptr;
+  decltype(&::QmxRegisterForAlertsPrinter) registerForAlerts = nullptr;
+  decltype(&::QmxUnregisterForAlertsPrinter) unregisterForAlerts = nullptr;
+
+  bool load(const char* file) {
+    HMODULE module = LoadLibraryA(file);
+    if (!module) return false;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+          reinterpret_cast<void*>(GetProcAddress(module, name)));
+      return function != nullptr;
+    };
+    return find(initialize, "QmxInitialize") && find(uninitialize, "QmxUninitialize") &&
+           find(clientId, "QmxGetClientId") && find(discovery, "QmxDiscovery") && find(openPrinter, "QmxOpenPrinter") &&
+           find(closePrinter, "QmxClosePrinter") && find(registerForAlerts, "QmxRegisterForAlertsPrinter") &&
+           find(unregisterForAlerts, "QmxUnregisterForAlertsPrinter");
+  }
+};
 
 HostDouble* statusHost = nullptr;
 PORTINFO port{};
@@ -56,6 +80,8 @@ class AlertsFromDeviceTest : public ::testing::Test {
     ASSERT_TRUE(com_testing::registerServer());
     ASSERT_TRUE(com_testing::useUsbTransport());
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    ASSERT_TRUE(api.load("PNQTcomc.dll"));
+    ASSERT_EQ(api.initialize(), 0u);
     ASSERT_TRUE(host.loaded());
     statusHost = &host;
     port.iPortType = 3;
@@ -63,21 +89,23 @@ class AlertsFromDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     if (registered) {
-      EXPECT_EQ(deviceHost->client().unregisterForAlertsPrinter(kPrinter), 0u);
+      EXPECT_EQ(api.unregisterForAlerts(clientId, kPrinter), 0u);
     }
-    EXPECT_EQ(deviceHost->closeSession(), 0u);
-    deviceHost.reset();
+    if (opened) {
+      EXPECT_EQ(api.closePrinter(clientId, kPrinter), 0u);
+    }
+    EXPECT_EQ(api.uninitialize(), 0u);
     statusHost = nullptr;
     host.onHostThread([this] { return host.entry<INT (*)()>("PSWTerminate")(); });
     device.reset();
     CoUninitialize();
   }
 
-  // The status host's part: the printer opened with the client library,
-  // which stays loaded for the alerts it calls back with.
-  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kPrinter, "");
+  ClientApi api;
   HostDouble host{"pnqtpsw.dll", "PSWFilterDllMsg", 30000};
   std::unique_ptr<sim::SimDevice> device;
+  DWORD clientId = 0;
+  bool opened = false;
   bool registered = false;
   UiDriver ui{30000};
 };
@@ -91,9 +119,11 @@ TEST_F(AlertsFromDeviceTest, APaperOutAndACoverOpenRaisedByTheDeviceReachTheirAl
   config.identity.serialNumber = "AIO0003";
   device = std::make_unique<sim::SimDevice>(config);
   ASSERT_EQ(device->plugIn(), 0u);
-  ASSERT_EQ(deviceHost->discover(), 0u);
-  ASSERT_EQ(deviceHost->openSession(), 0u);
-  ASSERT_EQ(deviceHost->client().registerForAlertsPrinter(kPrinter, 0xFFFFFFFF, &onAlert), 0u);
+  ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
+  ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
+  ASSERT_EQ(api.openPrinter(clientId, kPrinter), 0u);
+  opened = true;
+  ASSERT_EQ(api.registerForAlerts(clientId, kPrinter, 0xFFFFFFFF, &onAlert), 0u);
   registered = true;
 
   // Paper out at the automatic feeder.
