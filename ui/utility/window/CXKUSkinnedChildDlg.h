@@ -7,7 +7,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CPalette256.h"
-#include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/CXKUChildDlg.h"
 
 class CXKUSkinnedChildDlg : public CXKUChildDlg {
  public:
