@@ -113,16 +113,10 @@ HBRUSH CCleanAndTestCartWizardSheet::OnCtlColor(CDC*, CWnd*, UINT) {
 
 BOOL CCleanAndTestCartWizardSheet::OnEraseBkgnd(CDC*) { return FALSE; }
 
-BOOL CCleanAndTestCartWizardSheet::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CCleanAndTestCartWizardSheet::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
 void CCleanAndTestCartWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
+  SkinPaletteChanged(*this, m_Palette, pFocusWnd);
 }
 
 void CCleanAndTestCartWizardSheet::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }

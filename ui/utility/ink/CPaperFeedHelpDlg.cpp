@@ -135,14 +135,6 @@ HBRUSH CPaperFeedHelpDlg::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBR
 
 void CPaperFeedHelpDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
 
-BOOL CPaperFeedHelpDlg::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CPaperFeedHelpDlg::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
-void CPaperFeedHelpDlg::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CPaperFeedHelpDlg::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }

@@ -11,11 +11,9 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/testing/UtilityHostRecords.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -27,9 +25,7 @@ using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
 using ui::testing::text;
-
-using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
-using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using utility_testing::UtilityHostRecords;
 
 TEST(PostInstallPresenterTest, TheWizardShowsOnTheDisplayAndItsCloseButtonTakesARealClick) {
   VirtualScreen screen;
@@ -42,24 +38,8 @@ TEST(PostInstallPresenterTest, TheWizardShowsOnTheDisplayAndItsCloseButtonTakesA
                          text("IDO_DEFAULTSTRING", "Default")});
   HostDouble host("pnqtxku.dll", "XKUFilterDllMsg");
   ASSERT_TRUE(host.loaded());
-  PORTINFO port{};
-  port.iPortType = 3;
-  std::strcpy(port.SerialNumber, "SN-0042");
-  INKINFO ink{};
-  ink.InkStyle = 2;
-  ink.iLogCartID1 = 80;
-  ink.iLogCartID2 = 48;
-  ALIGNINFO align{};
-  STATUSERROR error{};
-  STATUSINFO status{};
-  status.iStatus = 1;
-  status.lpInk = &ink;
-  status.lpAlign = &align;
-  status.lpStatusError = &error;
-  ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 416, &status, &port, &HostDouble::callback);
-  }),
-            1);
+  UtilityHostRecords records(80, 48);
+  ASSERT_EQ(records.open(host, "Office Printer", 416), 1);
 
   UiDriver ui;
   HWND wizard = ui.waitFor(Query::ofText("Printer software setup"));

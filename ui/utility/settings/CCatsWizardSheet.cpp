@@ -103,16 +103,8 @@ HBRUSH CCatsWizardSheet::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRU
 // The pages cover the client area; the sheet paints nothing.
 BOOL CCatsWizardSheet::OnEraseBkgnd(CDC*) { return FALSE; }
 
-BOOL CCatsWizardSheet::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CCatsWizardSheet::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
-void CCatsWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CCatsWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }
 
 void CCatsWizardSheet::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }

@@ -145,14 +145,6 @@ void CChoosePrinterDlg::OnClose() { EndDialog(-1); }
 
 void CChoosePrinterDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
 
-void CChoosePrinterDlg::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CChoosePrinterDlg::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }
 
-BOOL CChoosePrinterDlg::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CChoosePrinterDlg::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }

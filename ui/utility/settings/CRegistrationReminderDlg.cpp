@@ -3,7 +3,6 @@
 #include "ui/util/CGUIUrlLink.h"
 #include "ui/utility/settings/CReminderChoiceDlg.h"
 #include "ui/utility/window/CXKUTabDlg.h"
-#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
 #include <cstdlib>
@@ -14,26 +13,16 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CRegistrationReminderDlg, CXKUChildDlg)
-ON_WM_ERASEBKGND()
-ON_WM_CTLCOLOR()
+BEGIN_MESSAGE_MAP(CRegistrationReminderDlg, CXKUSkinnedChildDlg)
 ON_WM_DRAWITEM()
-ON_WM_SYSCOLORCHANGE()
-ON_WM_PALETTECHANGED()
-ON_WM_QUERYNEWPALETTE()
 END_MESSAGE_MAP()
 
-CRegistrationReminderDlg::CRegistrationReminderDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserReminder) {}
+CRegistrationReminderDlg::CRegistrationReminderDlg(CWnd*) : CXKUSkinnedChildDlg(kTemplate, kCloserReminder) {}
 
 CRegistrationReminderDlg::~CRegistrationReminderDlg() = default;
 
-LRESULT CRegistrationReminderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return CXKUChildDlg::WindowProc(message, wParam, lParam);
-}
-
 void CRegistrationReminderDlg::DoDataExchange(CDataExchange* pDX) {
-  CXKUChildDlg::DoDataExchange(pDX);
+  CXKUSkinnedChildDlg::DoDataExchange(pDX);
   DDX_Control(pDX, 7043, m_Heading);
   DDX_Control(pDX, 7045, m_Body7045);
   DDX_Control(pDX, 7046, m_Body7046);
@@ -48,12 +37,11 @@ void CRegistrationReminderDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CRegistrationReminderDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->wParam == VK_RETURN) pMsg->wParam = VK_SPACE;
-  return CXKUChildDlg::PreTranslateMessage(pMsg);
+  return CXKUSkinnedChildDlg::PreTranslateMessage(pMsg);
 }
 
 BOOL CRegistrationReminderDlg::OnInitDialog() {
-  CXKUChildDlg::OnInitDialog();
-  m_Palette.CreatePalette256(6025);
+  CXKUSkinnedChildDlg::OnInitDialog();
   m_Picture6050.Initialize(8055, kGreen, CTransStaticBmp::Position(0));
   m_Picture7102.Initialize(8056, kGreen, CTransStaticBmp::Position(0));
   CString text;
@@ -88,7 +76,7 @@ BOOL CRegistrationReminderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnLater();
       return TRUE;
     default:
-      return CXKUChildDlg::OnCommand(wParam, lParam);
+      return CXKUSkinnedChildDlg::OnCommand(wParam, lParam);
   }
 }
 
@@ -124,36 +112,15 @@ void CRegistrationReminderDlg::Finish() {
   if (modal && window && g_pXKUTabDlg == window) window->ExitXKU(kCloserReminder);
 }
 
-BOOL CRegistrationReminderDlg::OnEraseBkgnd(CDC* pDC) {
-  PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) {
-    m_Picture6050.DrawBmp(memory);
-    m_Picture7102.DrawBmp(memory);
-    m_btnRegister.DrawButton(memory);
-    m_btnLater.DrawButton(memory);
-  });
-  return FALSE;
-}
-
-HBRUSH CRegistrationReminderDlg::OnCtlColor(CDC*, CWnd*, UINT) {
-  return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+void CRegistrationReminderDlg::DrawDialog(CDC* dc) {
+  m_Picture6050.DrawBmp(dc);
+  m_Picture7102.DrawBmp(dc);
+  m_btnRegister.DrawButton(dc);
+  m_btnLater.DrawButton(dc);
 }
 
 void CRegistrationReminderDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   if (nIDCtl == 7065) m_btnRegister.DrawItem(lpDrawItemStruct);
   else if (nIDCtl == 7066) m_btnLater.DrawItem(lpDrawItemStruct);
   else Default();
-}
-
-void CRegistrationReminderDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
-
-void CRegistrationReminderDlg::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
-
-BOOL CRegistrationReminderDlg::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "ui/util/CGUIButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
-#include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/CXKUSkinnedChildDlg.h"
 
-class CRegistrationReminderDlg : public CXKUChildDlg {
+class CRegistrationReminderDlg : public CXKUSkinnedChildDlg {
  public:
   static constexpr UINT kTemplate = 7040;
 
@@ -27,24 +26,16 @@ class CRegistrationReminderDlg : public CXKUChildDlg {
   CGUIButton m_btnLater;
   CTransStaticBmp m_Picture6050;
   CTransStaticBmp m_Picture7102;
-  CPalette256 m_Palette;
 
  protected:
-  // Messages the host's loop dispatches run in this library's module
-  // state, so that its strings and templates are found.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override {}
   void OnCancel() override { OnLater(); }
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  void DrawDialog(CDC* dc) override;
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
-  afx_msg void OnSysColorChange();
-  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
-  afx_msg BOOL OnQueryNewPalette();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -74,8 +74,4 @@ HBRUSH CXKUTabSheet::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(
 
 BOOL CXKUTabSheet::OnEraseBkgnd(CDC*) { return FALSE; }
 
-void CXKUTabSheet::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CXKUTabSheet::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }

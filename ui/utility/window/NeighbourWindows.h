@@ -14,42 +14,13 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
+#include "ui/utility/window/CXKUChildDlg.h"
 #include "ui/utility/wizards/CAlignWizardSheet.h"
 #include "ui/utility/wizards/CCartInstallDlg.h"
 
 #include <functional>
 
 class CXKUTabDlg;
-
-// A dialog of the session, run modally or created modeless. A modeless one
-// forgets itself in the window's member, deletes itself and tells the
-// session when its window is gone.
-class CXKUChildDlg : public CDialog {
- public:
-  CXKUChildDlg(UINT templateId, int closer);
-  ~CXKUChildDlg() override;
-  template <class T>
-  void Track(T*& slot) {
-    m_forget = [&slot] { slot = nullptr; };
-  }
-  // Modeless, no parent, shown.
-  BOOL CreateModeless();
-  UINT TemplateId() const { return m_nTemplate; }
-
- protected:
-  void OnOK() override { End(IDOK); }
-  void OnCancel() override { End(IDCANCEL); }
-  void PostNcDestroy() override;
-  // Ends a modal run, or destroys a modeless window.
-  void End(int result);
-
- private:
-  UINT m_nTemplate;
-  int m_nCloser;
-  bool m_bModeless = false;
-  bool m_bDeleting = false;
-  std::function<void()> m_forget;
-};
 
 // A page of a least-form sheet: its template's texts and a Close button.
 class CNeighbourPage : public CPropertyPage {

@@ -20,3 +20,15 @@ void RealizeSkinPalette(CWnd& window, CPalette256& palette) {
   dc->RealizePalette();
   window.ReleaseDC(dc);
 }
+
+void SkinPaletteChanged(CWnd& window, CPalette256& palette, CWnd* focus) {
+  if (focus == &window) return;
+  RealizeSkinPalette(window, palette);
+  window.Invalidate(TRUE);
+}
+
+BOOL SkinQueryNewPalette(CWnd& window, CPalette256& palette) {
+  RealizeSkinPalette(window, palette);
+  window.Invalidate(TRUE);
+  return TRUE;
+}

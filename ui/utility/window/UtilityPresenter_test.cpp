@@ -8,11 +8,9 @@
 #include "platform/user/testing/VirtualScreen.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/window/testing/UtilityHostRecords.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -21,9 +19,7 @@ using platform::user::testing::UiDriver;
 using platform::user::testing::VirtualScreen;
 using platform::user::testing::waitForTextsOnScreen;
 using ui::testing::HostDouble;
-
-using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
-using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using utility_testing::UtilityHostRecords;
 
 TEST(UtilityPresenterTest, TheWindowShowsOnTheDisplayAndATabTakesARealClick) {
   VirtualScreen screen;
@@ -32,24 +28,8 @@ TEST(UtilityPresenterTest, TheWindowShowsOnTheDisplayAndATabTakesARealClick) {
 
   HostDouble host("pnqtxku.dll", "XKUFilterDllMsg");
   ASSERT_TRUE(host.loaded());
-  PORTINFO port{};
-  port.iPortType = 3;
-  std::strcpy(port.SerialNumber, "SN-0042");
-  INKINFO ink{};
-  ink.InkStyle = 2;
-  ink.iLogCartID1 = 48;
-  ink.iLogCartID2 = 80;
-  ALIGNINFO align{};
-  STATUSERROR error{};
-  STATUSINFO status{};
-  status.iStatus = 1;
-  status.lpInk = &ink;
-  status.lpAlign = &align;
-  status.lpStatusError = &error;
-  ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 100, &status, &port, &HostDouble::callback);
-  }),
-            1);
+  UtilityHostRecords records(48, 80);
+  ASSERT_EQ(records.open(host, "Office Printer", 100), 1);
 
   UiDriver ui;
   HWND window = ui.waitFor(Query::ofText("Printer Utility - Office Printer"));

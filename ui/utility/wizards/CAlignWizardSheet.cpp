@@ -143,17 +143,9 @@ void CAlignWizardSheet::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette
 
 HBRUSH CAlignWizardSheet::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
 
-BOOL CAlignWizardSheet::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CAlignWizardSheet::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
-void CAlignWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CAlignWizardSheet::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }
 
 // The pages cover the client area; the sheet paints nothing.
 BOOL CAlignWizardSheet::OnEraseBkgnd(CDC*) { return FALSE; }

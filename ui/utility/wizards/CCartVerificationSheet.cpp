@@ -265,17 +265,9 @@ HBRUSH CCartVerificationSheet::OnCtlColor(CDC*, CWnd*, UINT) {
   return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 }
 
-BOOL CCartVerificationSheet::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CCartVerificationSheet::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
-void CCartVerificationSheet::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CCartVerificationSheet::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }
 
 // The pages cover the client area; the sheet paints nothing.
 BOOL CCartVerificationSheet::OnEraseBkgnd(CDC*) { return FALSE; }

@@ -5,7 +5,6 @@
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/window/CXKUTabDlg.h"
-#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/UtilityLibrary.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
@@ -54,26 +53,16 @@ CString PhoneLocaleKey(const CString& locale) {
   return CString("  0x") + (text.size() > 4 ? text.substr(4).c_str() : "");
 }
 
-BEGIN_MESSAGE_MAP(CInkReorderDlg, CXKUChildDlg)
-ON_WM_ERASEBKGND()
-ON_WM_CTLCOLOR()
+BEGIN_MESSAGE_MAP(CInkReorderDlg, CXKUSkinnedChildDlg)
 ON_WM_DRAWITEM()
-ON_WM_SYSCOLORCHANGE()
-ON_WM_PALETTECHANGED()
-ON_WM_QUERYNEWPALETTE()
 END_MESSAGE_MAP()
 
-CInkReorderDlg::CInkReorderDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserReorder) {}
+CInkReorderDlg::CInkReorderDlg(CWnd*) : CXKUSkinnedChildDlg(kTemplate, kCloserReorder) {}
 
 CInkReorderDlg::~CInkReorderDlg() = default;
 
-LRESULT CInkReorderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return CXKUChildDlg::WindowProc(message, wParam, lParam);
-}
-
 void CInkReorderDlg::DoDataExchange(CDataExchange* pDX) {
-  CXKUChildDlg::DoDataExchange(pDX);
+  CXKUSkinnedChildDlg::DoDataExchange(pDX);
   for (int i = 0; i < 10; ++i) DDX_Control(pDX, kTextIds[i], m_Texts[i]);
   DDX_Control(pDX, kLink, m_Link);
   DDX_Control(pDX, kServiceTag, m_ServiceTag);
@@ -110,8 +99,7 @@ CString CInkReorderDlg::GetSerialNumber() {
 }
 
 BOOL CInkReorderDlg::OnInitDialog() {
-  CXKUChildDlg::OnInitDialog();
-  m_Palette.CreatePalette256(kSkinPalette);
+  CXKUSkinnedChildDlg::OnInitDialog();
   g_XkuSpy.OutputData(CString("CInkReorderDlg::OnInitDialog()"));
   m_bmpTop.Initialize(6188, kSkinTransparent, CTransStaticBmp::Origin);
   m_bmp6109.Initialize(6027, kSkinTransparent, CTransStaticBmp::InParent);
@@ -210,7 +198,7 @@ BOOL CInkReorderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       CloseDialog();
       return TRUE;
     default:
-      return CXKUChildDlg::OnCommand(wParam, lParam);
+      return CXKUSkinnedChildDlg::OnCommand(wParam, lParam);
   }
 }
 
@@ -230,7 +218,7 @@ BOOL CInkReorderDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN &&
       (pMsg->wParam == VK_SPACE || pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
     return TRUE;
-  return CXKUChildDlg::PreTranslateMessage(pMsg);
+  return CXKUSkinnedChildDlg::PreTranslateMessage(pMsg);
 }
 
 void CInkReorderDlg::CloseDialog() {
@@ -251,35 +239,16 @@ void CInkReorderDlg::BuildSuppliesLink() {
   if (theCXKUTabDlg == window) window->ExitXKU(kCloserReorder);
 }
 
-BOOL CInkReorderDlg::OnEraseBkgnd(CDC* pDC) {
-  PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) {
-    m_bmpTop.DrawBmp(memory);
-    m_bmp6108.DrawBmp(memory);
-    m_bmp6109.DrawBmp(memory);
-    m_InkDisplay.DrawTanks(memory);
-    m_Link.DrawButton(memory);
-    m_btnClose.DrawButton(memory);
-  });
-  return FALSE;
+void CInkReorderDlg::DrawDialog(CDC* dc) {
+  m_bmpTop.DrawBmp(dc);
+  m_bmp6108.DrawBmp(dc);
+  m_bmp6109.DrawBmp(dc);
+  m_InkDisplay.DrawTanks(dc);
+  m_Link.DrawButton(dc);
+  m_btnClose.DrawButton(dc);
 }
-
-HBRUSH CInkReorderDlg::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
 
 void CInkReorderDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   if (nIDCtl == static_cast<int>(kClose)) m_btnClose.DrawItem(lpDrawItemStruct);
   if (nIDCtl == static_cast<int>(kLink)) m_Link.DrawItem(lpDrawItemStruct);
-}
-
-void CInkReorderDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
-
-void CInkReorderDlg::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
-
-BOOL CInkReorderDlg::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
 }

@@ -10,13 +10,12 @@
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CGUIInkTank.h"
 #include "ui/util/CGUIUrlLink.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/QzvIniFile.h"
 #include "ui/util/TransStaticEdit.h"
 #include "ui/util/transbkstatic.h"
-#include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/CXKUSkinnedChildDlg.h"
 
 // The low-ink message's string for the black (K), colour (C) and photo (P)
 // levels and the alert (A) and warning (W) thresholds; 0 for none. A level
@@ -27,7 +26,7 @@ UINT LowInkMessageId(LONG black, LONG colour, LONG photo, LONG alert, LONG warni
 // first four characters become "  0x".
 CString PhoneLocaleKey(const CString& locale);
 
-class CInkReorderDlg : public CXKUChildDlg {
+class CInkReorderDlg : public CXKUSkinnedChildDlg {
  public:
   static constexpr UINT kTemplate = 7001;
   static constexpr UINT kLink = 6070;
@@ -49,21 +48,14 @@ class CInkReorderDlg : public CXKUChildDlg {
   BYTE m_bModal = 1;
 
  protected:
-  // Messages the host's loop dispatches run in this library's module
-  // state, so that its strings and pictures are found.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override {}
   void OnCancel() override { CloseDialog(); }
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  void DrawDialog(CDC* dc) override;
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
-  afx_msg void OnSysColorChange();
-  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
-  afx_msg BOOL OnQueryNewPalette();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -85,5 +77,4 @@ class CInkReorderDlg : public CXKUChildDlg {
   CTransStaticBmp m_bmp6108;
   CTransStaticBmp m_bmp6109;
   CRegistry m_Registry;
-  CPalette256 m_Palette;
 };

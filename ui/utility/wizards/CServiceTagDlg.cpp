@@ -4,31 +4,21 @@
 #include "ui/util/SharedConstants.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/window/CXKUTabDlg.h"
-#include "ui/utility/window/SkinPainting.h"
 #include "ui/utility/window/UtilityLibrary.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
-BEGIN_MESSAGE_MAP(CServiceTagDlg, CXKUChildDlg)
+BEGIN_MESSAGE_MAP(CServiceTagDlg, CXKUSkinnedChildDlg)
 ON_WM_CLOSE()
 ON_WM_ERASEBKGND()
-ON_WM_CTLCOLOR()
 ON_WM_DRAWITEM()
-ON_WM_SYSCOLORCHANGE()
-ON_WM_PALETTECHANGED()
-ON_WM_QUERYNEWPALETTE()
 END_MESSAGE_MAP()
 
-CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserServiceTag) {}
+CServiceTagDlg::CServiceTagDlg(CWnd*) : CXKUSkinnedChildDlg(kTemplate, kCloserServiceTag) {}
 
 CServiceTagDlg::~CServiceTagDlg() = default;
 
-LRESULT CServiceTagDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return CXKUChildDlg::WindowProc(message, wParam, lParam);
-}
-
 void CServiceTagDlg::DoDataExchange(CDataExchange* pDX) {
-  CXKUChildDlg::DoDataExchange(pDX);
+  CXKUSkinnedChildDlg::DoDataExchange(pDX);
   DDX_Control(pDX, 6164, m_bmpPicture);
   DDX_Control(pDX, kClose, m_btnClose);
   DDX_Control(pDX, kHelp, m_btnHelp);
@@ -47,12 +37,11 @@ BOOL CServiceTagDlg::PreTranslateMessage(MSG* pMsg) {
   FilterWizardKey(*pMsg, kEnterFilter, keys);
   // Escape does not close the dialog.
   if (pMsg->wParam == VK_ESCAPE) return TRUE;
-  return CXKUChildDlg::PreTranslateMessage(pMsg);
+  return CXKUSkinnedChildDlg::PreTranslateMessage(pMsg);
 }
 
 BOOL CServiceTagDlg::OnInitDialog() {
-  CXKUChildDlg::OnInitDialog();
-  m_Palette.CreatePalette256(kSkinPalette);
+  CXKUSkinnedChildDlg::OnInitDialog();
   m_strLibraryDir = utility::OwnFolder().c_str();
   CString text;
   text.LoadString(6144);
@@ -134,7 +123,7 @@ BOOL CServiceTagDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       ::ShellExecuteA(m_hWnd, "open", m_strLibraryDir + g_strSuppliesPage, nullptr, nullptr, SW_SHOW);
       return TRUE;
     default:
-      return CXKUChildDlg::OnCommand(wParam, lParam);
+      return CXKUSkinnedChildDlg::OnCommand(wParam, lParam);
   }
 }
 
@@ -163,34 +152,19 @@ void CServiceTagDlg::CloseDialog() {
 BOOL CServiceTagDlg::OnEraseBkgnd(CDC* pDC) {
   // In front once, not above other programs from then on.
   SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) {
-    m_bmpPicture.DrawBmp(memory);
-    m_btnClose.DrawButton(memory);
-    m_btnHelp.DrawButton(memory);
-    m_ResellerLink.DrawButton(memory);
-    m_SuppliesLink.DrawButton(memory);
-    if (g_XkuProduct.CompareSetting("IDO_CONTACT_SUPPLIES_NUMBERS_BUTTON", 1)) m_TelephoneLink.DrawButton(memory);
-  });
-  return FALSE;
+  return CXKUSkinnedChildDlg::OnEraseBkgnd(pDC);
 }
 
-HBRUSH CServiceTagDlg::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
+void CServiceTagDlg::DrawDialog(CDC* dc) {
+  m_bmpPicture.DrawBmp(dc);
+  m_btnClose.DrawButton(dc);
+  m_btnHelp.DrawButton(dc);
+  m_ResellerLink.DrawButton(dc);
+  m_SuppliesLink.DrawButton(dc);
+  if (g_XkuProduct.CompareSetting("IDO_CONTACT_SUPPLIES_NUMBERS_BUTTON", 1)) m_TelephoneLink.DrawButton(dc);
+}
 
 void CServiceTagDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   if (nIDCtl == static_cast<int>(kClose)) m_btnClose.DrawItem(lpDrawItemStruct);
   if (nIDCtl == static_cast<int>(kHelp)) m_btnHelp.DrawItem(lpDrawItemStruct);
-}
-
-void CServiceTagDlg::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
-
-void CServiceTagDlg::OnPaletteChanged(CWnd* pFocusWnd) {
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
-
-BOOL CServiceTagDlg::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
 }

@@ -8,12 +8,11 @@
 
 #include "ui/util/CGUIButton.h"
 #include "ui/util/CGUIUrlLink.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
-#include "ui/utility/window/NeighbourWindows.h"
+#include "ui/utility/window/CXKUSkinnedChildDlg.h"
 
-class CServiceTagDlg : public CXKUChildDlg {
+class CServiceTagDlg : public CXKUSkinnedChildDlg {
  public:
   static constexpr UINT kTemplate = 6084;
   static constexpr UINT kClose = 6000;
@@ -30,22 +29,17 @@ class CServiceTagDlg : public CXKUChildDlg {
   BYTE m_bModal = 1;
 
  protected:
-  // Messages the host's loop dispatches run in this library's module
-  // state, so that its strings and pictures are found.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override {}
   void OnCancel() override {}
+  void DrawDialog(CDC* dc) override;
   afx_msg void OnClose();
+  // Gives up being topmost, then paints the skin.
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
-  afx_msg void OnSysColorChange();
-  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
-  afx_msg BOOL OnQueryNewPalette();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -65,5 +59,4 @@ class CServiceTagDlg : public CXKUChildDlg {
   transbkstatic m_Text6031;
   transbkstatic m_Text6032;
   transbkstatic m_Text6033;
-  CPalette256 m_Palette;
 };

@@ -127,18 +127,9 @@ void CSkinnedWizardPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruc
 
 HBRUSH CSkinnedWizardPage::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
 
-BOOL CSkinnedWizardPage::OnQueryNewPalette() {
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-  return TRUE;
-}
+BOOL CSkinnedWizardPage::OnQueryNewPalette() { return SkinQueryNewPalette(*this, m_Palette); }
 
-void CSkinnedWizardPage::OnPaletteChanged(CWnd* pFocusWnd) {
-  // Our own realisation must not start another round.
-  if (pFocusWnd == this) return;
-  RealizeSkinPalette(*this, m_Palette);
-  Invalidate(TRUE);
-}
+void CSkinnedWizardPage::OnPaletteChanged(CWnd* pFocusWnd) { SkinPaletteChanged(*this, m_Palette, pFocusWnd); }
 
 void CSkinnedWizardPage::OnSysColorChange() { RealizeSkinPalette(*this, m_Palette); }
 
