@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -363,6 +364,18 @@ class ClosingPagesTest : public ::testing::Test {
   bool WaitForRuns(int count) {
     for (int i = 0; i < count; ++i)
       if (WaitForSingleObject(runs_, 20000) != WAIT_OBJECT_0) return false;
+    return true;
+  }
+  // Waits (bounded) until the programs' runs show what `done` looks for;
+  // each run's signal wakes it (a late run of an earlier case may signal
+  // too, so the signals are not counted).
+  bool WaitForRunsUntil(const std::function<bool()>& done) {
+    const DWORD deadline = GetTickCount() + 20000;
+    while (!done()) {
+      const DWORD now = GetTickCount();
+      if (static_cast<LONG>(deadline - now) <= 0) return false;
+      WaitForSingleObject(runs_, deadline - now);
+    }
     return true;
   }
   // Forgets the runs not waited for, so that the next wait counts afresh.
@@ -1213,7 +1226,14 @@ TEST_F(ClosingPagesTest, TheWizardWalksFromItsOpeningPageToItsEndForEachEdition)
     host.onHostThread([] { return 1; });
     EXPECT_EQ(Stored(running, "Install Running"), "0");
     // The browser for each address, the installer of the application.
-    ASSERT_TRUE(WaitForRuns(static_cast<int>(each.addresses.size()) + (each.application ? 1 : 0)));
+    const auto installerRuns = [&] {
+      std::size_t count = 0;
+      for (const std::string& run : ProgramRuns()) count += run.find("setup.exe") != std::string::npos ? 1 : 0;
+      return count;
+    };
+    EXPECT_TRUE(WaitForRunsUntil([&] {
+      return OpenedAddresses().size() >= each.addresses.size() && installerRuns() >= (each.application ? 1u : 0u);
+    }));
 
     {
       std::lock_guard hold(lock);
