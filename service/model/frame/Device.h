@@ -39,7 +39,7 @@ class Device : public LinkedComponent, public Subject {
   virtual void doPersist();
   virtual void doUpdate();
   // The device's reaction to a broken connection: 1 here.
-  [[nodiscard]] virtual DWORD onConnectionLost();
+  virtual DWORD onConnectionLost();
 
   // 87 (and a log line) unless the descriptor's access is "Writeable";
   // otherwise the device's own write.

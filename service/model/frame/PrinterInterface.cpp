@@ -115,9 +115,10 @@ DWORD PrinterInterface::closeImpl(DWORD clientId) {
     const CloseStep step = lookAtClose(clientId);
     if (step == CloseStep::NotOpen) return 1;
     if (step == CloseStep::LastOpen && jobOwner == clientId) {
-      // A client that goes away does not leave its job behind.
-      device->doCancelPrint();
-      device->doEndJob();
+      // A client that goes away does not leave its job behind (as far as
+      // the device lets it end; the close goes on either way).
+      (void)device->doCancelPrint();
+      (void)device->doEndJob();
       jobOwner = 0;
     }
     countClose(clientId);

@@ -19,7 +19,7 @@ class ConnectionManager {
   virtual LinkedComponent* doGet(Device* device, const std::string& transportString,
                                  const std::string& connectionName);
   // 0 here.
-  [[nodiscard]] virtual DWORD doRelease(LinkedComponent* connection);
+  virtual DWORD doRelease(LinkedComponent* connection);
   // A new connection even where one could be shared; doGet here.
   virtual LinkedComponent* doForceGet(Device* device, const std::string& transportString,
                                       const std::string& connectionName);

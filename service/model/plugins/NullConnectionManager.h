@@ -12,7 +12,7 @@ class NullConnectionManager : public ConnectionManager {
 
   LinkedComponent* doGet(Device* device, const std::string& transportString,
                          const std::string& connectionName) override;
-  [[nodiscard]] DWORD doRelease(LinkedComponent* connection) override;
+  DWORD doRelease(LinkedComponent* connection) override;
 
  private:
   NullDevice ownNullDevice;

@@ -16,7 +16,7 @@ class BidiTask : public Task, public Observer {
   BidiTask(Device* device, LinkedComponent* connection, Data* request, Data* reply);
   ~BidiTask() override;
 
-  [[nodiscard]] DWORD doExecute() override;
+  DWORD doExecute() override;
   // The worker thread's body.
   [[nodiscard]] DWORD runMethod();
   using Observer::doUpdate;

@@ -15,7 +15,7 @@ class GenericBidiTask : public Task, public Observer {
                   const std::string& visitorName);
   ~GenericBidiTask() override;
 
-  [[nodiscard]] DWORD doExecute() override;
+  DWORD doExecute() override;
   // The worker thread's body.
   [[nodiscard]] DWORD runMethod();
 

@@ -16,7 +16,7 @@ class SetPropertyTask : public Task {
   ~SetPropertyTask() override;
 
   // The visitor's result.
-  [[nodiscard]] DWORD doExecute() override;
+  DWORD doExecute() override;
 
  private:
   Device* device;

@@ -10,7 +10,7 @@ class StartNpaModeTask : public Task {
   StartNpaModeTask(Device* device, LinkedComponent* connection);
   ~StartNpaModeTask() override;
 
-  [[nodiscard]] DWORD doExecute() override;
+  DWORD doExecute() override;
 
  private:
   Device* device;

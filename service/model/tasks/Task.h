@@ -19,7 +19,7 @@ class Task {
   virtual ~Task() = 0;
 
   // 1 here.
-  [[nodiscard]] virtual DWORD doExecute();
+  virtual DWORD doExecute();
 
  protected:
   // Runs the named visitor of the device's transport on the connection: the

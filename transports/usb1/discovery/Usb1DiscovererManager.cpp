@@ -135,7 +135,9 @@ DWORD Usb1DiscovererManager::doDiscover(const std::string& parameters) {
   {
     CriticalSectionLock guard(discovererLock);
     for (Discoverer* discoverer : discoverers) {
-      if (requestedKind.empty() || discoverer->acceptsDeviceKind(requestedKind)) discoverer->doDiscover(parameters);
+      // One discoverer that fails leaves its own devices unfound; the others go on.
+      if (requestedKind.empty() || discoverer->acceptsDeviceKind(requestedKind))
+        (void)discoverer->doDiscover(parameters);
     }
   }
   correlateDeviceAttributes(foundList, requestedKind);
