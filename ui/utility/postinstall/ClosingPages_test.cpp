@@ -1266,3 +1266,49 @@ TEST_F(ClosingPagesTest, TheWizardWalksFromItsOpeningPageToItsEndForEachEdition)
 }
 
 }  // namespace
+
+// The host may end the wizard while the language page's installation waits
+// (here at application 1's prompt for its disc): the page touches nothing
+// of the sheet that went meanwhile.
+TEST_F(ClosingPagesTest, TheHostEndingTheWizardWhileTheLanguagePageInstallsEndsItCleanly) {
+  Edition({number("IDO_BUNDLED_APPS", 1), number("IDO_APP1", 1), number("IDO_APP1_JAPANESE", 1),
+           text("IDO_APP1KEYNAME", "App1"), text("IDO_BUNDLED_APP1_PATH", "Apps\\App1\\"),
+           text("IDO_BUNDLED_APP1_DIRNAME", "App1Mark"), text("IDO_BUNDLED_APP1_NAME", "setup.exe"),
+           text("IDO_BUNDLED_APP1_PARAMETER", " /s"), text("IDO_APP1_CD", "pnqtcd1.tag"),
+           text("IDO_CD1_FILENAME", "pnqtcd1.tag"), text("IDO_PRODUCT_PREFIX", "K470"),
+           text("IDO_REGISTRY_INSTALL_KEYNAME", "Install")});
+  const std::string drive = platform::rootPath() + "/drive_d";
+  std::filesystem::remove_all(drive);
+  std::filesystem::create_directories(drive + "/Apps/App1/french");
+  std::ofstream(drive + "/Apps/App1/french/setup.exe") << "1";
+  std::ofstream(drive + "/pnqtcd1.tag") << "1";
+  std::ofstream(drive + "/App1Mark") << "1";
+  HWND sheet = Open(400);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::First)) << Name(Shown(sheet));
+  HWND box = Control(sheet, 6052);
+  ASSERT_NE(box, nullptr);
+  if (ui.checkState(box) != BST_UNCHECKED) {
+    ASSERT_TRUE(ui.click(box));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(box) == BST_UNCHECKED; }));
+  ASSERT_TRUE(Click(sheet, 6000));
+  ASSERT_TRUE(WaitForPage(sheet, Page::Language)) << Name(Shown(sheet));
+  HWND list = Control(sheet, 6215);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(ui.selectText(list, "French"));
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(Control(sheet, 6000)); }));
+  ASSERT_TRUE(Click(sheet, 6000));
+  HWND prompt = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND each : ui.topLevelWindows())
+      if (each != sheet && ui.isVisible(each) && ui.child(each, 6036)) prompt = each;
+    return prompt != nullptr;
+  }));
+  host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+  // The prompt ends with the wizard, or stays until it is answered.
+  if (IsWindow(prompt)) ui.pressKey(ui.child(prompt, 6036), VK_ESCAPE);
+  EXPECT_TRUE(ui.waitUntilGone(prompt));
+  host.onHostThread([] { return 1; });
+}
