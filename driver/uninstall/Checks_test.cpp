@@ -77,12 +77,17 @@ TEST(UninstallChecks, AJobWaitingOnAPrinterOfTheModelIsFoundAndOneOnAnotherPrint
 TEST(UninstallChecks, AProgramOfTheListIsFoundRunningByItsFileNameOnly) {
   ASSERT_TRUE(platform::registerProgram("pnqtqctr.exe", platform::programFolder() + "/kernel_test_peer"));
   EXPECT_FALSE(IsProgramRunning("pnqtscan.exe, PNQTQCTR.EXE"));
+  // The program says when it runs (a process just created may not be
+  // among the running ones yet), then waits to be told to quit.
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "checks-ready");
   HANDLE quit = CreateEventA(nullptr, TRUE, FALSE, "checks-quit");
-  std::string line = "\"C:\\Program Files\\Nuvela K470\\pnqtqctr.exe\" wait-event checks-quit 10000";
+  std::string line =
+      "\"C:\\Program Files\\Nuvela K470\\pnqtqctr.exe\" ready-then-wait-event checks-ready checks-quit 10000";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
   EXPECT_TRUE(IsProgramRunning("pnqtscan.exe, PNQTQCTR.EXE"));
   EXPECT_FALSE(IsProgramRunning("pnqtscan.exe,qctr.exe"));
   SetEvent(quit);
@@ -90,6 +95,7 @@ TEST(UninstallChecks, AProgramOfTheListIsFoundRunningByItsFileNameOnly) {
   EXPECT_FALSE(IsProgramRunning("pnqtqctr.exe"));
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+  CloseHandle(ready);
   CloseHandle(quit);
 }
 

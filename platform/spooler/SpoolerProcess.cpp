@@ -810,8 +810,9 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
   unsigned long long lastProgress = now();
   // A page counts as printed once the port has taken all of its data and
-  // begun on what follows; the last one once the port ended the document
-  // well (a port may take the whole of a job before a lost device shows).
+  // begun on what follows; the last one once the job is printed (a port
+  // may take the whole of a job, and end its document, before a lost
+  // device shows).
   DWORD sent = 0;
   DWORD pagesSent = job.pagesPrinted;
   auto countPages = [&](bool ended) {
@@ -888,7 +889,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     if (error == 0) error = ERROR_GEN_FAILURE;
     outcome = Outcome::Failed;
   }
-  if (outcome == Outcome::Sent) countPages(true);
+  if (outcome == Outcome::Sent && monitor->kind == Monitor::Kind::Win9x) countPages(true);
   monitor->closePort(portHandle);
   // A cancel that came after the last write ends the job all the same.
   JobRecord last;
@@ -907,6 +908,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
         if ((endsHere || lastPageReported(record)) &&
             (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0) {
           record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+          countAllPagesPrinted(record);
           printed = true;
         }
         return true;

@@ -62,6 +62,11 @@ struct JobRecord {
   DWORD pagesPrinted = 0;
 };
 
+// A job that became printed has printed every page it spooled.
+inline void countAllPagesPrinted(JobRecord& job) {
+  if (job.pagesPrinted < job.pageEnds.size()) job.pagesPrinted = static_cast<DWORD>(job.pageEnds.size());
+}
+
 // Closes a registry key once; the last error stays as the caller set it.
 class RegistryKeyHandle {
  public:

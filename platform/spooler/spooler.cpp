@@ -961,8 +961,10 @@ BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE info, DWORD comman
             // printed; while the document is still ending at the port, its
             // end decides (a failure there outweighs the report).
             if (record.stage == DespoolStage::None &&
-                (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0)
+                (record.status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING)) == 0) {
               record.status = (record.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_PRINTED;
+              countAllPagesPrinted(record);
+            }
             return true;
           },
           0);

@@ -141,6 +141,16 @@ int main(int argc, char** argv) {
     return std::atoi(arg(3));
   }
 
+  // Says it runs (event arg 2), then waits like wait-event (args 3 and 4).
+  if (command == "ready-then-wait-event") {
+    HANDLE ready = openEvent(arg(2));
+    if (!ready || !SetEvent(ready)) return 103;
+    HANDLE event = openEvent(arg(3));
+    if (!event) return 101;
+    const DWORD result = WaitForSingleObject(event, static_cast<DWORD>(std::strtoul(arg(4), nullptr, 10)));
+    return result == WAIT_OBJECT_0 ? 0 : result == WAIT_TIMEOUT ? 1 : 102;
+  }
+
   if (command == "wait-event") {
     HANDLE event = openEvent(arg(2));
     if (!event) return 101;
