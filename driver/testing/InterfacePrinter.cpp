@@ -4,6 +4,8 @@
 #include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
 
+#include <vector>
+
 namespace driver::testing {
 
 bool InstallInterfacePrinter(const std::string& printer, const std::string& port) {
@@ -18,6 +20,23 @@ bool InstallInterfacePrinter(const std::string& printer, const std::string& port
   driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
   if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
   return CopyFileA((program + "PNQTPCFG.so").c_str(), (DriverFolder3() + "PNQTPCFG.so").c_str(), FALSE) != FALSE;
+}
+
+bool SetPrintersOwnSettings(const std::string& printer, const DriverDevmode& record) {
+  DriverDevmode settings = record;
+  HANDLE handle = nullptr;
+  PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &handle, &access)) return false;
+  DWORD needed = 0;
+  GetPrinterA(handle, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed ? needed : 1);
+  bool set = needed && GetPrinterA(handle, 2, info.data(), needed, &needed);
+  if (set) {
+    reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode = reinterpret_cast<DEVMODEA*>(&settings);
+    set = SetPrinterA(handle, 2, info.data(), 0) != FALSE;
+  }
+  ClosePrinter(handle);
+  return set;
 }
 
 }  // namespace driver::testing

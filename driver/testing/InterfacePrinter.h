@@ -4,10 +4,16 @@
 // edition libraries in the driver folder.
 #pragma once
 
+#include "driver/common/DriverDevmode.h"
+
 #include <string>
 
 namespace driver::testing {
 
 bool InstallInterfacePrinter(const std::string& printer, const std::string& port);
+
+// Makes `record` the printer's own settings (SetPrinter level 2), which a
+// device context made by the printer's name alone prints with.
+bool SetPrintersOwnSettings(const std::string& printer, const DriverDevmode& record);
 
 }  // namespace driver::testing

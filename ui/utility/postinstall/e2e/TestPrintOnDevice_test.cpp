@@ -77,20 +77,8 @@ class TestPrintOnDeviceTest : public ::testing::Test {
   // The printer's own settings, which a context made by its name alone
   // prints with: A6 in draft, to keep the page's data small.
   static bool settleSmallPages() {
-    driver::DriverDevmode record = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, &access)) return false;
-    DWORD needed = 0;
-    GetPrinterA(printer, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed ? needed : 1);
-    bool settled = needed && GetPrinterA(printer, 2, info.data(), needed, &needed);
-    if (settled) {
-      reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode = reinterpret_cast<DEVMODEA*>(&record);
-      settled = SetPrinterA(printer, 2, info.data(), 0) != FALSE;
-    }
-    ClosePrinter(printer);
-    return settled;
+    return driver::testing::SetPrintersOwnSettings(kPrinter,
+                                                   driver::testing::SmallPageDevmode(driver::testing::kDriverName));
   }
 
   std::unique_ptr<sim::SimDevice> device;

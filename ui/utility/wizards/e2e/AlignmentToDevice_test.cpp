@@ -17,6 +17,7 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/window/testing/UtilityHostRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,8 @@ using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using ui::testing::DeviceHost;
 using ui::testing::HostDouble;
+using utility_testing::UtilityHostRecords;
 
-using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
-using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
 using NoArguments = INT (*)();
 
 constexpr std::uint32_t kPort = 3;
@@ -161,23 +161,11 @@ TEST_F(AlignmentToDeviceTest, ThePatternReachesTheDeviceByteForByteAndTheTypedVa
   ASSERT_FALSE(pattern.empty());
   ASSERT_NO_FATAL_FAILURE(plugInDevice());
 
-  PORTINFO port{};
-  port.iPortType = 3;
-  std::strcpy(port.SerialNumber, "AIO0003");
-  INKINFO ink{};
-  ink.InkStyle = 2;
-  ink.iLogCartID1 = 80;  // colour
-  ink.iLogCartID2 = 48;  // black
-  ALIGNINFO align{};
-  STATUSINFO status{};
-  status.iStatus = 1;
-  status.lpInk = &ink;
-  status.lpAlign = &align;
-  host.pushStatus({1, 0, 0, ink, align});
-  ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 304, &status, &port, &HostDouble::callback);
-  }),
-            1);
+  // A colour and a black cartridge.
+  UtilityHostRecords records(80, 48);
+  std::strcpy(records.port.SerialNumber, "AIO0003");
+  host.pushStatus({1, 0, 0, records.ink, records.align});
+  ASSERT_EQ(records.open(host, "Office Printer", 304), 1);
   HWND sheet = ui.waitFor(Query::ofText("Align the cartridges"));
   ASSERT_NE(sheet, nullptr);
 
@@ -239,26 +227,14 @@ TEST_F(AlignmentToDeviceTest, ThePostInstallWizardsPatternReachesTheDevice) {
   ASSERT_FALSE(pattern.empty());
   ASSERT_NO_FATAL_FAILURE(plugInDevice());
 
-  PORTINFO port{};
-  port.iPortType = 3;
-  std::strcpy(port.SerialNumber, "AIO0003");
-  INKINFO ink{};
-  ink.InkStyle = 2;
-  ink.iLogCartID1 = 80;  // colour
-  ink.iLogCartID2 = 48;  // black
-  // The cartridges the printer knows: no cartridge check before the wizard.
-  ink.iPhysCartID1 = ink.iLogCartID1;
-  ink.iPhysCartID2 = ink.iLogCartID2;
-  ALIGNINFO align{};
-  STATUSINFO status{};
-  status.iStatus = 1;
-  status.lpInk = &ink;
-  status.lpAlign = &align;
-  host.pushStatus({1, 0, 0, ink, align});
-  ASSERT_EQ(host.onHostThread([&] {
-    return host.entry<InitFunction>("XKUInit")("Office Printer", 400, &status, &port, &HostDouble::callback);
-  }),
-            1);
+  // A colour and a black cartridge, the ones the printer knows: no
+  // cartridge check before the wizard.
+  UtilityHostRecords records(80, 48);
+  std::strcpy(records.port.SerialNumber, "AIO0003");
+  records.ink.iPhysCartID1 = records.ink.iLogCartID1;
+  records.ink.iPhysCartID2 = records.ink.iLogCartID2;
+  host.pushStatus({1, 0, 0, records.ink, records.align});
+  ASSERT_EQ(records.open(host, "Office Printer", 400), 1);
   HWND sheet = ui.waitFor(Query::ofText("Printer software setup"));
   ASSERT_NE(sheet, nullptr);
   HWND box = ui.waitFor([&] {
