@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +175,25 @@ DWORD priorityClassOf(DWORD flags) {
                               HIGH_PRIORITY_CLASS, REALTIME_PRIORITY_CLASS})
     if (flags & priorityClass) return priorityClass;
   return NORMAL_PRIORITY_CLASS;
+}
+
+// A spawning parent resumes as soon as the child has left its memory, a
+// moment before the kernel records the child's arguments and environment;
+// until then /proc shows neither, and a snapshot would miss the process (or
+// take it for one of another root). The caller gets the process once anyone
+// can see it: a wait of a few scheduling rounds at most.
+void awaitVisibleArguments(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/cmdline";
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    ScopedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    char first = 0;
+    if (!fd || ::read(fd.get(), &first, 1) != 0) return;  // readable, or no longer there
+    std::uint64_t startTime = 0;
+    char state = 0;
+    if (!readProcessStat(pid, startTime, state) || state == 'Z' || std::chrono::steady_clock::now() > bound) return;
+    ::sched_yield();
+  }
 }
 
 struct Child {
@@ -593,6 +614,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     return FALSE;
   }
 
+  awaitVisibleArguments(pid);
   // Not yet reaped, so its /proc entry is there even if it has ended already.
   std::uint64_t startTime = 0;
   char state = 0;

@@ -253,7 +253,9 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
   AppendMenuA(menu, MF_OWNERDRAW, 7, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(0x55)));
   logging.log.clear();
   const BOOL result = track(menu, TPM_RETURNCMD, owner, [&](UiDriver& ui, HWND shown) {
-    // Painting happens before the thread looks for input again.
+    // The menu paints when its thread has no input waiting: keys pressed
+    // at once could close it first.
+    ASSERT_TRUE(ui.waitUntil([&] { return logging.log.contains(owner, WM_DRAWITEM); }));
     ui.pressKey(shown, VK_DOWN);
     ui.pressKey(shown, VK_ESCAPE);
   });

@@ -356,7 +356,8 @@ BOOL CXKUTabDlg::CanExit(int closer) {
 }
 
 void CXKUTabDlg::ExitXKU(int closer) {
-  if (!CanExit(closer) || !m_pfnHostCallback) return;
+  // Several closers may report one end (a page, then its sheet as it goes).
+  if (utility::Retired(this) || !CanExit(closer) || !m_pfnHostCallback) return;
   DoCallback(CBNotifyXKUClosed, nullptr, 0, 0);
   // The object may be deep in its own handlers now: it goes when the
   // host's call or message has returned, and the resource library after it.

@@ -4,6 +4,7 @@
 #include "platform/user/user.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ void anchor() {}
 
 int callDepth = 0;
 std::vector<std::unique_ptr<CXKUTabDlg>> retired;
+// The sessions being deleted: their children's ends may report again.
+std::vector<const CXKUTabDlg*> collecting;
 std::vector<std::unique_ptr<CWnd>> retiredWindows;
 bool freeResourcesWhenCollected = false;
 
@@ -100,8 +103,14 @@ void FreeBitmapLibrary() {
   g_hXkuBmpDll = nullptr;
 }
 
+bool Retired(const CXKUTabDlg* session) {
+  const auto same = [session](const auto& each) { return &*each == session; };
+  return std::any_of(retired.begin(), retired.end(), same) ||
+         std::find(collecting.begin(), collecting.end(), session) != collecting.end();
+}
+
 void RetireSession(CXKUTabDlg* session) {
-  if (!session) return;
+  if (!session || Retired(session)) return;
   retired.emplace_back(session);
   freeResourcesWhenCollected = true;
   // A message of the host's loop brings the filter, which collects.
@@ -123,7 +132,10 @@ void CollectRetiredSessions() {
   // Windows go before the resources they were made from.
   auto ended = std::move(retired);
   retired.clear();
+  const std::size_t mark = collecting.size();
+  for (const auto& session : ended) collecting.push_back(session.get());
   ended.clear();
+  collecting.resize(mark);
   if (freeResourcesWhenCollected && !theCXKUTabDlg) FreeResourceLibrary();
   freeResourcesWhenCollected = false;
 }

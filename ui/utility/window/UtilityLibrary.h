@@ -51,7 +51,10 @@ void FreeBitmapLibrary();
 // A session's window object that ended while code of it may still be on
 // the stack: it is deleted when the outermost export or message filter
 // returns, and the resource library freed after it.
+// A session is retired once: later closers find it ended.
 void RetireSession(CXKUTabDlg* session);
+// True from a session's retirement until it has been deleted.
+bool Retired(const CXKUTabDlg* session);
 // A modeless window of the session whose window is gone while its handlers
 // may still be on the stack: deleted when the retired sessions are.
 void RetireWindow(CWnd* window);

@@ -3,16 +3,19 @@
 // page's placement, the ordering program's command line and the registry
 // helpers of the window object.
 #include "platform/files/files.h"
+#include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CXKUHomePage.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/TestPage.h"
+#include "ui/utility/window/UtilityLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +242,39 @@ TEST_F(RegistryHelpersTest, SuppliesValuesRoundTripAndAnyValueIsDeletedAlone) {
   window.DeleteAnyRegKey("SOFTWARE\\ORNA\\SUPPLIES", "OrderAppName");
   EXPECT_EQ(std::string(window.GetAnyRegKeyValue("SOFTWARE\\ORNA\\SUPPLIES", "OrderAppName")), "");
   EXPECT_EQ(std::string(window.GetAnyRegKeyValue("SOFTWARE\\ORNA\\SUPPLIES", "Other")), "x");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::int32_t> heardFromSession;
+
+std::int32_t RecordCall(std::int32_t code, void*, std::int32_t, std::int32_t) {
+  heardFromSession.push_back(code);
+  return 1;
+}
+
+// A page and then its sheet may both report the one end of a session: the
+// host hears it once and the session is deleted once.
+TEST(UtilitySessionTest, AnEndReportedTwiceTellsTheHostOnceAndDeletesTheSessionOnce) {
+  HMODULE resources = LoadLibraryA("pnqtxkur.dll");
+  ASSERT_NE(resources, nullptr);
+  AfxSetResourceHandle(resources);
+  heardFromSession.clear();
+  auto* session = new CXKUTabDlg();
+  session->m_pfnHostCallback = &RecordCall;
+  theCXKUTabDlg = session;
+  session->ExitXKU(kCloserNothing);
+  EXPECT_TRUE(utility::Retired(session));
+  EXPECT_EQ(theCXKUTabDlg, nullptr);
+  session->ExitXKU(kCloserNothing);
+  utility::RetireSession(session);
+  EXPECT_EQ(heardFromSession, std::vector<std::int32_t>{CBNotifyXKUClosed});
+  // Deletes it once (AddressSanitizer reports a second deletion).
+  utility::CollectRetiredSessions();
+  EXPECT_FALSE(utility::Retired(session));
+  FreeLibrary(resources);
 }
 
 }  // namespace

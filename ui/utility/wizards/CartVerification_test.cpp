@@ -292,9 +292,22 @@ TEST_F(CartVerificationTest, OrderSuppliesOpensADialogPerPressAndBackShowsTheIns
   });
   ASSERT_TRUE(ui.waitUntil([&] { return dialogs().size() == 2; }));
   EXPECT_EQ(galleryPicture(dialogs().front(), "supplies-dialog"), std::vector<std::string>{});
-  for (HWND dialog : dialogs()) {
+  // The dialogs overlap: each press goes to the one on top, once nothing
+  // left of its opening can still raise the other.
+  for (std::size_t left = 2; left > 0; --left) {
+    HWND dialog = nullptr;
+    HWND ok = nullptr;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      const auto shown = dialogs();
+      if (shown.size() != left) return false;
+      dialog = shown.front();
+      ok = ui.find(Query::ofText("OK").in(dialog));
+      RECT area{};
+      if (!ok || !::GetWindowRect(ok, &area)) return false;
+      return ::WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}) == ok;
+    }));
     const std::size_t before = sentCount();
-    ASSERT_TRUE(ui.click(ui.find(Query::ofText("OK").in(dialog))));
+    ASSERT_TRUE(ui.click(ok));
     EXPECT_TRUE(ui.waitUntilGone(dialog));
     // The session stays: the wizard is still open.
     EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBCloseSession}));
