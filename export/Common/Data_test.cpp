@@ -38,7 +38,8 @@ TEST(DataTest, ConsumeCopyAndCompact) {
   Data assigned;
   assigned = d;
   EXPECT_EQ(content(assigned), (std::vector<unsigned char>{3, 4, 5}));
-  assigned = assigned;  // self-assignment changes nothing
+  const Data& same = assigned;
+  assigned = same;  // self-assignment changes nothing
   EXPECT_EQ(content(assigned), (std::vector<unsigned char>{3, 4, 5}));
 
   struct Case {

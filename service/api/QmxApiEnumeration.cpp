@@ -12,8 +12,6 @@ using namespace qmx;
 
 namespace {
 
-constexpr DWORD kUnknownPort = 1796;
-
 using SpecificLookup = DWORD (*)(DWORD clientId, const std::string& name, DWORD& handle);
 
 // A lookup by port name, repeated once after a local discovery when the
@@ -28,7 +26,7 @@ DWORD enumSpecific(const char* name, const char* textName, const char* retryText
   if (portName && handle) {
     DWORD found = 0;
     result = lookup(clientId, portName, found);
-    if (result == kUnknownPort) {
+    if (result == ERROR_UNKNOWN_PORT) {
       trace.log(withCode ? retryText + text(result) + ", performing local discovery" : std::string(retryText));
       QmxDiscovery(clientId, "LOCAL_TRANSPORT", "");
       result = lookup(clientId, portName, found);

@@ -22,7 +22,6 @@ using namespace qmx;
 
 namespace {
 
-constexpr DWORD kUnknownPort = 1796;
 // The stored transport is read into a buffer of this size (with its NUL).
 constexpr std::size_t kTransportBuffer = 64;
 

@@ -130,7 +130,7 @@ class JobProgressOnDeviceTest : public ::testing::Test {
         reported = done;
         const INT percent = static_cast<INT>(done * 100 / total);
         host.onHostThread([&] {
-          host.entry<UpdateInfo>("JSWUpdateInfo")(static_cast<INT>(done), 1, percent, 0, 0, &ink);
+          host.entry<UpdateInfo>("JSWUpdateInfo")(static_cast<INT>(reported), 1, percent, 0, 0, &ink);
           return 0;
         });
         shown.push_back(percentInCaption());

@@ -14,7 +14,6 @@ using namespace pp::slots;
 
 constexpr LONG kBookletCategory = 0x40000000;
 constexpr LONG kEdgeToEdgeCategory = 0x10000000;
-constexpr LONG kCustomSize = 256;
 constexpr LONG kTransparency = 263;
 
 struct QualityRow {
