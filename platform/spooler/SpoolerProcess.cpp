@@ -816,9 +816,12 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   DWORD sent = 0;
   DWORD pagesSent = job.pagesPrinted;
   auto countPages = [&](bool ended) {
-    const auto pages = static_cast<DWORD>(std::count_if(job.pageEnds.begin(), job.pageEnds.end(), [&](DWORD end) {
+    auto pages = static_cast<DWORD>(std::count_if(job.pageEnds.begin(), job.pageEnds.end(), [&](DWORD end) {
       return end < sent || (ended && end <= sent);
     }));
+    // What follows the last page (the end-of-job commands) does not make
+    // it printed either.
+    if (!ended && pages > 0 && pages == job.pageEnds.size()) --pages;
     if (pages <= pagesSent) return;
     pagesSent = pages;
     updateJob(jobId, [pages](JobRecord& record) {

@@ -396,6 +396,32 @@ TEST_F(JobPagesTest, PagesCountAsSpooledAndPrintedOnceThePortTookAllOfTheirData)
   ClosePrinter(printer);
 }
 
+// The end-of-job commands after the last page are taken before the port
+// ends the document: a document end that fails leaves the last page
+// unprinted.
+TEST_F(JobPagesTest, TheLastPageCountsPrintedOnlyWhenTheJobIs) {
+  setTestMonitor("FailEndDoc", ERROR_DEVICE_NOT_CONNECTED);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  DOC_INFO_1A doc{const_cast<LPSTR>("two pages and a trailer"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  const Bytes page = pattern(20000, 22);
+  DWORD written = 0;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(StartPagePrinter(printer));
+    ASSERT_TRUE(WritePrinter(printer, const_cast<BYTE*>(page.data()), static_cast<DWORD>(page.size()), &written));
+    ASSERT_TRUE(EndPagePrinter(printer));
+  }
+  const Bytes trailer = pattern(64, 23);
+  ASSERT_TRUE(WritePrinter(printer, const_cast<BYTE*>(trailer.data()), static_cast<DWORD>(trailer.size()), &written));
+  ASSERT_TRUE(EndDocPrinter(printer));
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(pagesOf(printer, job), std::make_pair(2u, 1u));
+  ClosePrinter(printer);
+}
+
 TEST_F(JobPagesTest, AMonitorReportsThePagesPrintedThroughTheJobsRecord) {
   setTestMonitor("HoldLastPage", 1);
   const DWORD job = print(pattern(1000, 22));
