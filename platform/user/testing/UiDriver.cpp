@@ -315,6 +315,13 @@ bool UiDriver::isEnabled(HWND window) const {
   return IsWindowEnabled(window) != FALSE;
 }
 
+bool UiDriver::isReachable(HWND window) const {
+  if (isRemote(window)) return true;
+  RECT area{};
+  if (!GetWindowRect(window, &area)) return false;
+  return WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}) == window;
+}
+
 std::string UiDriver::className(HWND window) const {
   char name[128] = {};
   GetClassNameA(window, name, sizeof name);
@@ -552,6 +559,8 @@ std::string UiDriver::messageBoxText(HWND box) const { return text(child(box, 0x
 bool UiDriver::answerMessageBox(HWND box, int answer) const {
   HWND button = child(box, answer);
   if (!button) return false;
+  // A window raised just after the box showed may still cover it a moment.
+  waitUntil([&] { return isReachable(button); });
   return click(button) && waitUntilGone(box, true);
 }
 

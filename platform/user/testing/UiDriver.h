@@ -90,6 +90,10 @@ class UiDriver {
   std::string text(HWND window) const;
   bool isVisible(HWND window) const;
   bool isEnabled(HWND window) const;
+  // True when the point at the window's middle hits it, so that a click
+  // there reaches it (no window of this process covers it; a window of
+  // another process is taken as reachable).
+  bool isReachable(HWND window) const;
   std::string className(HWND window) const;
   // The focus of the window's thread.
   HWND focus(HWND window) const;
@@ -153,7 +157,8 @@ class UiDriver {
   // the root (NULL when none comes in time).
   HWND waitForMessageBox() const;
   std::string messageBoxText(HWND box) const;
-  // Clicks the button of that answer (IDOK, IDYES ...).
+  // Clicks the button of that answer (IDOK, IDYES ...), once no window
+  // still settling in front of the box covers it.
   bool answerMessageBox(HWND box, int answer) const;
 
   // --------------------------------------------------------------- menus

@@ -302,9 +302,7 @@ TEST_F(CartVerificationTest, OrderSuppliesOpensADialogPerPressAndBackShowsTheIns
       if (shown.size() != left) return false;
       dialog = shown.front();
       ok = ui.find(Query::ofText("OK").in(dialog));
-      RECT area{};
-      if (!ok || !::GetWindowRect(ok, &area)) return false;
-      return ::WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}) == ok;
+      return ok && ui.isReachable(ok);
     }));
     const std::size_t before = sentCount();
     ASSERT_TRUE(ui.click(ok));
