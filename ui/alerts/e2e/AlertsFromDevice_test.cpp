@@ -131,6 +131,9 @@ TEST_F(AlertsFromDeviceTest, APaperOutAndACoverOpenRaisedByTheDeviceReachTheirAl
   HWND paper = ui.waitFor(Query::ofText("Office Printer (USB)"));
   ASSERT_NE(paper, nullptr);
   EXPECT_EQ(ui.text(ui.child(paper, 1008)), "Out of paper");
+  // The window stays in front of all others until it has painted; a notice
+  // raised before then would open behind it.
+  ASSERT_TRUE(ui.waitUntil([&] { return (::GetWindowLongA(paper, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0; }));
 
   // The cover opened: the notice of the alert, answered by the person.
   device->sendOnPrinterPipe(sim::npa::statusAlert(3, 0x8003));

@@ -140,6 +140,10 @@ int Launch(const ProgramCommand& command, bool wait) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
+  // Cleared before the start: a cancel that comes once the program runs
+  // ends the wait even if it comes before the wait begins.
+  HANDLE cancel = CancelEvent();
+  if (wait) ResetEvent(cancel);
   if (!CreateProcessA(command.program.c_str(), buffer.data(), nullptr, nullptr, FALSE,
                       CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
     g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
@@ -153,8 +157,6 @@ int Launch(const ProgramCommand& command, bool wait) {
     g_XkuSpy.OutputData(1);
     return -1;
   }
-  HANDLE cancel = CancelEvent();
-  ResetEvent(cancel);
   const HANDLE handles[] = {process.hProcess, cancel};
   const DWORD started = GetTickCount();
   int result = 0;
