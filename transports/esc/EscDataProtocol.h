@@ -5,9 +5,9 @@
 // side; the DOV3 transport's Dov3EscFilterLayer keeps it.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
-#include "export/Common/CriticalSection.h"
 #include "transports/esc/FilterEscCommands.h"
 #include "transports/esc/Protocol.h"
 
@@ -33,6 +33,6 @@ class EscDataProtocol : public Protocol {
   std::vector<Data> takePackets(const Data& data);
 
  private:
-  CriticalSection streamLock;
+  std::mutex streamLock;
   FilterEscCommands stream;
 };
