@@ -15,9 +15,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
 #include "transports/usb1/core/Session.h"
 #include "transports/usb1/core/UsbDevice.h"
@@ -72,7 +72,7 @@ class Usb1Session : public Session {
   bool chainHeld = false;
   // Guards the flags above and every open and close of the chain below
   // made by the session.
-  CriticalSection lock;
+  std::mutex lock;
   // Ends the recovery's pause when the session closes.
   Event stopEvent;
   std::unique_ptr<Runnable> recoveryRunnable;
