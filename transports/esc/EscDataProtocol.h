@@ -5,11 +5,11 @@
 // side; the DOV3 transport's Dov3EscFilterLayer keeps it.
 #pragma once
 
-#include <mutex>
-#include <vector>
-
 #include "transports/esc/FilterEscCommands.h"
 #include "transports/esc/Protocol.h"
+
+#include <mutex>
+#include <vector>
 
 class EscDataProtocol : public Protocol {
  public:

@@ -15,13 +15,13 @@
 // leaf, never held while a packet goes up or a request goes down).
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <mutex>
-
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "transports/esc/Protocol.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 class EscCommand;
 

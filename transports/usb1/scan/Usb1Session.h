@@ -13,14 +13,14 @@
 // event) and joins it with a bounded wait.
 #pragma once
 
+#include "export/Common/Event.h"
+#include "transports/usb1/core/Session.h"
+#include "transports/usb1/core/UsbDevice.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "export/Common/Event.h"
-#include "transports/usb1/core/Session.h"
-#include "transports/usb1/core/UsbDevice.h"
 
 class Runnable;
 class Thread;
