@@ -221,7 +221,7 @@ bool BasicLogger::systemKeyExists(DWORD now) {
   const int known = keyExists.load(std::memory_order_relaxed);
   if (known >= 0 && now - keyCheckedAt.load(std::memory_order_relaxed) <= kSettingsMaxAge)
     return known == 1;
-  CriticalSectionLock guard(keyCheckLock);
+  std::lock_guard<std::mutex> guard(keyCheckLock);
   LastErrorKeeper keeper;
   bool exists = false;
   try {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class Mutex;
@@ -72,7 +73,7 @@ class BasicLogger {
   std::unique_ptr<SecurityEveryone> fileSecurity;
   std::atomic<int> keyExists{-1};
   std::atomic<DWORD> keyCheckedAt{0};
-  CriticalSection keyCheckLock;
+  std::mutex keyCheckLock;
 };
 
 // True when createInstance made a logger, the communication system's key

@@ -1,6 +1,5 @@
 #include "export/Common/CachedSetting.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/QmxSettings.h"
 
 CachedSetting::CachedSetting(const std::string& key, const std::string& valueName, DWORD defaultValue, int scope)
@@ -12,7 +11,7 @@ DWORD CachedSetting::get(DWORD maxAgeMs) { return get(maxAgeMs, GetTickCount());
 
 DWORD CachedSetting::get(DWORD maxAgeMs, DWORD now) {
   if (now - lastRead.load(std::memory_order_relaxed) > maxAgeMs) {
-    CriticalSectionLock guard(readLock);
+    std::lock_guard<std::mutex> guard(readLock);
     // Another thread may have read it while we waited.
     if (GetTickCount() - lastRead.load(std::memory_order_relaxed) > maxAgeMs) refresh();
   }

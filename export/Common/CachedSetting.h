@@ -3,10 +3,10 @@
 // the registry each time. Reading is lock-free while the value is fresh.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "platform/base/base.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 class CachedSetting {
@@ -29,5 +29,5 @@ class CachedSetting {
   int scope;
   std::atomic<DWORD> value;
   std::atomic<DWORD> lastRead;
-  CriticalSection readLock;
+  std::mutex readLock;
 };

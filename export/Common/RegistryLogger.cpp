@@ -1,7 +1,6 @@
 #include "export/Common/RegistryLogger.h"
 
-#include "export/Common/CriticalSectionLock.h"
-
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -23,7 +22,7 @@ void RegistryLogger::getSetting(const char* name, unsigned& value, unsigned defa
 DWORD RegistryLogger::startLogValue(DWORD now) {
   CachedSetting* cached = startLogReady.load(std::memory_order_acquire);
   if (!cached) {
-    CriticalSectionLock guard(readLock);
+    std::lock_guard<std::mutex> guard(readLock);
     if (!startLog) startLog = std::make_unique<CachedSetting>("Logger", "startLog", 0, kLocal);
     cached = startLog.get();
     startLogReady.store(cached, std::memory_order_release);
@@ -47,14 +46,14 @@ DWORD RegistryLogger::cachedValue(std::string_view name, DWORD defaultValue, DWO
     if (entry.name.size() != name.size() || entry.name != name) continue;
     if (now - entry.readAt.load(std::memory_order_relaxed) <= kSettingsMaxAge)
       return entry.value.load(std::memory_order_relaxed);
-    CriticalSectionLock guard(readLock);
+    std::lock_guard<std::mutex> guard(readLock);
     if (now - entry.readAt.load(std::memory_order_relaxed) > kSettingsMaxAge) {
       entry.value.store(readValue(name, defaultValue), std::memory_order_relaxed);
       entry.readAt.store(GetTickCount(), std::memory_order_relaxed);
     }
     return entry.value.load(std::memory_order_relaxed);
   }
-  CriticalSectionLock guard(readLock);
+  std::lock_guard<std::mutex> guard(readLock);
   // Another thread may have added it meanwhile.
   const int published = entryCount.load(std::memory_order_acquire);
   for (int i = count; i < published; ++i) {

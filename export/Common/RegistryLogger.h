@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class RegistryLogger : public BasicLogger {
@@ -40,7 +41,7 @@ class RegistryLogger : public BasicLogger {
   DWORD readValue(std::string_view name, DWORD defaultValue);
 
   QmxSettings settings;
-  CriticalSection readLock;
+  std::mutex readLock;
   std::unique_ptr<CachedSetting> startLog;
   std::atomic<CachedSetting*> startLogReady{nullptr};
   std::array<Entry, kEntries> entries;

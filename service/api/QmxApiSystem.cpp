@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 using namespace qmx;
 
@@ -29,7 +30,7 @@ CriticalSection& initializeLock() {
 }
 LONG initializeCount = 0;
 
-CriticalSection clientIdLock;
+std::mutex clientIdLock;
 DWORD nextClientId = 0;
 bool clientIdSeeded = false;
 
@@ -92,7 +93,7 @@ DWORD QmxGetClientId(DWORD* clientId, const char*) {
     serviceLog(logChannelServer, 8, [&] { return "QmxGetClientId() bad parameter"; });
     return ERROR_INVALID_PARAMETER;
   }
-  CriticalSectionLock guard(clientIdLock);
+  std::lock_guard<std::mutex> guard(clientIdLock);
   if (!clientIdSeeded) {
     nextClientId = GetTickCount();
     clientIdSeeded = true;

@@ -264,17 +264,17 @@ NotificationTask* CpdPrinter::getNotificationTask() {
 }
 
 Data CpdPrinter::readCache() {
-  CriticalSectionLock guard(cacheLock);
+  std::lock_guard<std::mutex> guard(cacheLock);
   return getCache();
 }
 
 void CpdPrinter::storeCache(const Data& cache) {
-  CriticalSectionLock guard(cacheLock);
+  std::lock_guard<std::mutex> guard(cacheLock);
   setCache(cache);
 }
 
 DWORD CpdPrinter::setCacheField(int id, const Data& value) {
-  CriticalSectionLock guard(cacheLock);
+  std::lock_guard<std::mutex> guard(cacheLock);
   if (!CpdPrinterCache::isValid(getCache())) return ERROR_INVALID_PARAMETER;
   CpdPrinterCache cache(getCache());
   const DWORD result = cache.setField(id, value);

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CpdPrinterAlertTask;
@@ -103,7 +104,7 @@ class CpdPrinter : public Printer {
   DWORD openCount = 0;
   CriticalSection stateLock;
   CriticalSection taskLock;
-  CriticalSection cacheLock;
+  std::mutex cacheLock;
   // Made on first use under taskLock and published by the flags below
   // once set up; deleted by the destructor after the writer has stopped.
   std::unique_ptr<CpdPrinterAlertTask> alertTask;

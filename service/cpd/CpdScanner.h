@@ -55,6 +55,9 @@ class CpdScanner : public Scanner {
  private:
   DWORD openCount = 0;
   CriticalSection stateLock;
+  // Re-entrant on purpose: entry actions write to the device and tell the
+  // observers, and a path from either back into setState on the same thread
+  // must not deadlock.
   CriticalSection transitionLock;
   std::atomic<CpdScannerState*> state;
 };

@@ -1,6 +1,5 @@
 #include "service/print/PrinterAlertTask.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "platform/base/base.h"
 #include "protocols/NpaCommand.h"
@@ -11,6 +10,7 @@
 #include "service/model/settings/ServiceLog.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -46,17 +46,17 @@ PrinterAlertTask::PrinterAlertTask(Printer& printer) : printer(printer) {
 
 PrinterAlertTask::~PrinterAlertTask() {
   detachFromAll();
-  CriticalSectionLock guard(clientLock);
+  std::lock_guard<std::mutex> guard(clientLock);
   clients.clear();
 }
 
 int PrinterAlertTask::getClientCount() {
-  CriticalSectionLock guard(clientLock);
+  std::lock_guard<std::mutex> guard(clientLock);
   return static_cast<int>(clients.size());
 }
 
 DWORD PrinterAlertTask::unionOfMasks(DWORD exceptClientId, bool exceptOne) {
-  CriticalSectionLock guard(clientLock);
+  std::lock_guard<std::mutex> guard(clientLock);
   DWORD mask = 0;
   for (const auto& [clientId, client] : clients) {
     if (!(exceptOne && clientId == exceptClientId)) mask |= client.mask;
@@ -65,7 +65,7 @@ DWORD PrinterAlertTask::unionOfMasks(DWORD exceptClientId, bool exceptOne) {
 }
 
 DWORD PrinterAlertTask::registerClient(const AlertClient& client) {
-  CriticalSectionLock registration(registrationLock);
+  std::lock_guard<std::mutex> registration(registrationLock);
   const DWORD oldMask = unionOfMasks(0, false);
   if (client.mask == 0) {
     serviceLog(logChannelServer, 8, "Alert mask cannot be 0.");
@@ -105,14 +105,14 @@ DWORD PrinterAlertTask::registerClient(const AlertClient& client) {
     printer.releaseConnection(connection);
     if (result != 0) return result;
   }
-  CriticalSectionLock guard(clientLock);
+  std::lock_guard<std::mutex> guard(clientLock);
   clients[client.clientId] = client;
   return result;
 }
 
 DWORD PrinterAlertTask::unregisterClient(DWORD clientId) {
   {
-    CriticalSectionLock registration(registrationLock);
+    std::lock_guard<std::mutex> registration(registrationLock);
     if (!removeClient(clientId)) return 1;
   }
   // Outside the registration lock: a callback in flight may itself be
@@ -127,7 +127,7 @@ bool PrinterAlertTask::removeClient(DWORD clientId) {
   bool found = false;
   bool any = false;
   {
-    CriticalSectionLock guard(clientLock);
+    std::lock_guard<std::mutex> guard(clientLock);
     found = clients.count(clientId) != 0;
     any = !clients.empty();
   }
@@ -152,7 +152,7 @@ bool PrinterAlertTask::removeClient(DWORD clientId) {
     printer.releaseConnection(connection);
   }
   if (!found) return false;
-  CriticalSectionLock guard(clientLock);
+  std::lock_guard<std::mutex> guard(clientLock);
   clients.erase(clientId);
   return true;
 }
@@ -264,7 +264,7 @@ void PrinterAlertTask::doUpdate(Data& packet) {
   const DWORD handle = printer.getHandle();
   std::vector<DWORD> snapshot;
   {
-    CriticalSectionLock guard(clientLock);
+    std::lock_guard<std::mutex> guard(clientLock);
     for (const auto& [clientId, client] : clients) snapshot.push_back(clientId);
   }
   const DWORD type = getAlertType(packet);
@@ -273,7 +273,7 @@ void PrinterAlertTask::doUpdate(Data& packet) {
     AlertCallback callback = nullptr;
     std::unique_ptr<InFlightCalls::Call> call;
     {
-      CriticalSectionLock guard(clientLock);
+      std::lock_guard<std::mutex> guard(clientLock);
       const auto found = clients.find(clientId);
       if (found == clients.end() || (found->second.mask & type) == 0) continue;
       callback = found->second.callback;

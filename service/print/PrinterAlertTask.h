@@ -19,7 +19,6 @@
 // union again.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "service/model/events/AlertClient.h"
 #include "service/model/events/InFlightCalls.h"
 #include "service/model/events/Observer.h"
@@ -28,6 +27,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class Data;
@@ -73,9 +73,9 @@ class PrinterAlertTask : public Task, public Observer {
   bool removeClient(DWORD clientId);
 
   std::map<DWORD, AlertClient> clients;
-  CriticalSection clientLock;
+  std::mutex clientLock;
   // Held for a whole registration or unregistration (around the exchanges).
-  CriticalSection registrationLock;
+  std::mutex registrationLock;
   InFlightCalls calls;
   std::atomic<bool> needRegistration{true};
   std::vector<std::unique_ptr<RegisterForAlertsCommand>> commands;

@@ -1,6 +1,5 @@
 #include "transports/esc/EscDataProtocol.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 
 EscDataProtocol::EscDataProtocol() = default;
@@ -9,7 +8,7 @@ EscDataProtocol::~EscDataProtocol() = default;
 
 std::vector<Data> EscDataProtocol::takePackets(const Data& data) {
   std::vector<Data> packets;
-  CriticalSectionLock guard(streamLock);
+  std::lock_guard<std::mutex> guard(streamLock);
   if (data.size() > 0) stream.addData(data);
   for (;;) {
     Data packet;
@@ -30,11 +29,11 @@ DWORD EscDataProtocol::doOpen() { return passDownOpen(); }
 DWORD EscDataProtocol::doClose() { return passDownClose(); }
 
 void EscDataProtocol::resetStream() {
-  CriticalSectionLock guard(streamLock);
+  std::lock_guard<std::mutex> guard(streamLock);
   stream = FilterEscCommands();
 }
 
 Data EscDataProtocol::takeStreamRest() {
-  CriticalSectionLock guard(streamLock);
+  std::lock_guard<std::mutex> guard(streamLock);
   return stream.takeAll();
 }

@@ -5,11 +5,11 @@
 // side; the DOV3 transport's Dov3EscFilterLayer keeps it.
 #pragma once
 
-#include <vector>
-
-#include "export/Common/CriticalSection.h"
 #include "transports/esc/FilterEscCommands.h"
 #include "transports/esc/Protocol.h"
+
+#include <mutex>
+#include <vector>
 
 class EscDataProtocol : public Protocol {
  public:
@@ -33,6 +33,6 @@ class EscDataProtocol : public Protocol {
   std::vector<Data> takePackets(const Data& data);
 
  private:
-  CriticalSection streamLock;
+  std::mutex streamLock;
   FilterEscCommands stream;
 };

@@ -1,6 +1,5 @@
 #include "transports/esc/EscProtocol.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/EscCommand.h"
@@ -32,13 +31,13 @@ EscProtocol::EscProtocol() : replyEvent(true, false) {
 }
 
 EscProtocol::~EscProtocol() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   pendingCommand.reset();
 }
 
 void EscProtocol::doAccept(Data& packet) {
   {
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     if (pendingRequest) {
       // Only the reply ends the wait; a status report or a late answer to an
       // earlier request is passed up like any packet and the wait goes on.
@@ -61,12 +60,12 @@ DWORD EscProtocol::doOpen() { return passDownOpen(); }
 DWORD EscProtocol::doClose() { return passDownClose(); }
 
 bool EscProtocol::isWaiting() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   return pendingRequest != nullptr;
 }
 
 void EscProtocol::endRequest() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   replyEvent.reset();
   pendingRequest.reset();
   keptReply.reset();
@@ -77,7 +76,7 @@ void EscProtocol::endRequest() {
 
 void EscProtocol::abandonRequest() {
   {
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     if (!pendingRequest) return;
     abandoned = true;
   }
@@ -85,7 +84,7 @@ void EscProtocol::abandonRequest() {
 }
 
 void EscProtocol::doWriteEsc(Data& command) {
-  CriticalSectionLock exchange(exchangeLock);
+  std::lock_guard<std::mutex> exchange(exchangeLock);
   const int size = command.size();
   std::unique_ptr<EscCommand> object = EscCommandFactory::getInstance()->makeCommand(command);
   if (!object || !object->requiresResponse()) {
@@ -98,7 +97,7 @@ void EscProtocol::doWriteEsc(Data& command) {
   {
     // The slot is filled before the write: a reply that comes before the
     // wait begins is kept, not lost.
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     replyEvent.reset();
     pendingRequest = std::make_unique<Data>(command);
     pendingCommand = std::move(object);
@@ -117,7 +116,7 @@ void EscProtocol::doWriteEsc(Data& command) {
     const DWORD elapsed = GetTickCount() - start;
     const DWORD left = elapsed >= timeout ? 0 : timeout - elapsed;
     const bool woken = replyEvent.wait(left);
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     if (keptReply) {
       command.setErrorCode(0);
       break;

@@ -15,13 +15,13 @@
 // leaf, never held while a packet goes up or a request goes down).
 #pragma once
 
-#include <atomic>
-#include <memory>
-
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "transports/esc/Protocol.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 class EscCommand;
 
@@ -72,9 +72,9 @@ class EscProtocol : public Protocol {
 
   Event replyEvent;
   // Guards the pending request, its command object and the kept replies.
-  CriticalSection replyLock;
+  std::mutex replyLock;
   // One doWriteEsc at a time.
-  CriticalSection exchangeLock;
+  std::mutex exchangeLock;
   std::unique_ptr<Data> pendingRequest;
   // The command object that knows the pending request's reply (owned, given
   // back to the command factory).

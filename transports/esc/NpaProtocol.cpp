@@ -1,6 +1,5 @@
 #include "transports/esc/NpaProtocol.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "platform/kernel/kernel.h"
 #include "protocols/NpaCommand.h"
 #include "service/model/settings/ServiceLog.h"
@@ -96,7 +95,7 @@ void NpaProtocol::forgetPartialMessages() {
 void NpaProtocol::handleAlert(const Data& packet) {
   if (packet.size() == static_cast<int>(sizeof kKeepWaiting) &&
       std::memcmp(packet.getBuffer(), kKeepWaiting, sizeof kKeepWaiting) == 0) {
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     busy = true;
     replyEvent.set();
     return;
@@ -112,7 +111,7 @@ void NpaProtocol::handleReply(const Data& packet) {
   bool matched = false;
   std::uint64_t await = 0;
   {
-    CriticalSectionLock guard(replyLock);
+    std::lock_guard<std::mutex> guard(replyLock);
     lastReply = complete;
     matched = awaited && awaited->matchesReply(complete);
     await = awaitNumber;
@@ -120,7 +119,7 @@ void NpaProtocol::handleReply(const Data& packet) {
   // The reply is up (and seen by the layers above) before the request side
   // wakes.
   passUpAccept(complete);
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   if (await != awaitNumber) return;
   if (matched) awaitedArrived = true;
   replyEvent.set();
@@ -131,22 +130,22 @@ void NpaProtocol::doWrite(Data& data) { passDownWrite(data); }
 void NpaProtocol::doWriteNpa(Data& request) { passDownWrite(request); }
 
 bool NpaProtocol::isBusy() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   return busy;
 }
 
 void NpaProtocol::setBusy(bool value) {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   busy = value;
 }
 
 Data NpaProtocol::getLastReply() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   return lastReply;
 }
 
 void NpaProtocol::beginAwait(const NpaCommand* request) {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   ++awaitNumber;
   awaited = request;
   awaitedArrived = false;
@@ -155,7 +154,7 @@ void NpaProtocol::beginAwait(const NpaCommand* request) {
 }
 
 void NpaProtocol::endAwait() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   ++awaitNumber;
   awaited = nullptr;
   awaitedArrived = false;
@@ -180,7 +179,7 @@ DWORD NpaProtocol::awaitReply(DWORD window, DWORD total) {
 }
 
 bool NpaProtocol::takeArrival() {
-  CriticalSectionLock guard(replyLock);
+  std::lock_guard<std::mutex> guard(replyLock);
   replyEvent.reset();
   return awaitedArrived;
 }

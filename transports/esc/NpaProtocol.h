@@ -12,13 +12,13 @@
 // request side on the caller's thread; they meet under the reply lock.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Data.h"
 #include "export/Common/Event.h"
 #include "transports/esc/Protocol.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class NpaCommand;
 
@@ -81,7 +81,7 @@ class NpaProtocol : public Protocol {
   std::unique_ptr<Data> replyUnderReassembly;
   std::unique_ptr<Data> alertUnderReassembly;
   Event replyEvent;
-  CriticalSection replyLock;
+  std::mutex replyLock;
   bool busy = false;
   Data lastReply;
   const NpaCommand* awaited = nullptr;

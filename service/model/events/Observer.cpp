@@ -1,6 +1,5 @@
 #include "service/model/events/Observer.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Win32Exception.h"
 #include "service/model/events/Subject.h"
 #include "service/model/settings/ServiceLog.h"
@@ -26,7 +25,7 @@ void Observer::detached(Subject*) {}
 void Observer::attachTo(Subject* subject) {
   subject->attach(this);
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     subjects.push_back(subject);
   }
   attached(subject);
@@ -34,7 +33,7 @@ void Observer::attachTo(Subject* subject) {
 
 void Observer::detachFrom(Subject* subject) {
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     const auto found = std::find(subjects.begin(), subjects.end(), subject);
     if (found == subjects.end()) return;
     subjects.erase(found);
@@ -43,7 +42,7 @@ void Observer::detachFrom(Subject* subject) {
     subject->detach(this);
   } catch (const Win32Exception&) {
     serviceLog(logChannelServer, 8, [&] { return "Exception in Observer::detachFrom()"; });
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     subjects.push_back(subject);
     return;
   }
@@ -53,7 +52,7 @@ void Observer::detachFrom(Subject* subject) {
 void Observer::detachFromAll() {
   std::vector<Subject*> all;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     all.swap(subjects);
   }
   for (Subject* subject : all) {
@@ -67,6 +66,6 @@ void Observer::detachFromAll() {
 }
 
 int Observer::getSubjectCount() {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   return static_cast<int>(subjects.size());
 }

@@ -6,8 +6,7 @@
 // observer attached to it.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
-
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,5 +42,5 @@ class Observer {
   std::vector<Subject*> subjects;
   // Guards subjects only; never held while a subject is called, because a
   // detach waits for updates that may themselves detach.
-  CriticalSection lock;
+  std::mutex lock;
 };

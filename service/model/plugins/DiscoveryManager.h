@@ -6,6 +6,7 @@
 // one known device again.
 #pragma once
 
+#include "platform/base/base.h"
 #include "service/model/events/Observer.h"
 
 #include <string>

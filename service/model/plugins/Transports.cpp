@@ -1,6 +1,5 @@
 #include "service/model/plugins/Transports.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LazySingleton.h"
 #include "export/Common/OsVersion.h"
@@ -86,7 +85,7 @@ Transports::Transports() = default;
 Transports::~Transports() {
   // In the order of the transport names; each release may run the plug-in's
   // TransportUninitialize and unload it.
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   while (!plugins.empty()) plugins.erase(plugins.begin());
 }
 
@@ -145,7 +144,7 @@ std::shared_ptr<Transports::TransportDll> Transports::loadTransportDll(const std
   try {
     {
       // One thread loads a transport; the others find it in the list.
-      CriticalSectionLock guard(lock);
+      std::lock_guard<std::mutex> guard(lock);
       const auto found = plugins.find(transportName);
       if (found != plugins.end()) return found->second;
       if (transportName.empty()) return nullptr;
@@ -279,7 +278,7 @@ DWORD Transports::installTransport(const std::string& moduleFile) {
 void Transports::dropPlugin(const std::string& transportName) {
   std::shared_ptr<TransportDll> dropped;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     const auto found = plugins.find(transportName);
     if (found == plugins.end()) return;
     dropped = std::move(found->second);

@@ -15,7 +15,6 @@
 // record or a caller's argument is refused and logged.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "export/Common/TransportDllHandler.h"
 #include "service/model/plugins/NullConnectionManager.h"
 #include "service/model/plugins/NullDiscoverer.h"
@@ -24,6 +23,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class Transports {
@@ -84,7 +84,10 @@ class Transports {
   void dropPlugin(const std::string& transportName);
 
   std::map<std::string, std::shared_ptr<TransportDll>> plugins;
-  CriticalSection lock;
+  // Guards plugins. Held while a plug-in is loaded and initialised, and while
+  // the destructor unloads them: a plug-in's start and stop never call back
+  // into this list, so a plain mutex serves.
+  std::mutex lock;
   NullConnectionManager defaultConnectionManager;
   NullDiscoverer defaultDiscoverer;
   NullVisitorManager defaultVisitorManager;

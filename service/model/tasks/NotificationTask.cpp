@@ -1,12 +1,12 @@
 #include "service/model/tasks/NotificationTask.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "service/model/events/ClientCall.h"
 #include "service/model/events/Notification.h"
 #include "service/model/settings/ServiceLog.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 NotificationTask::NotificationTask(DWORD handle) : handle(handle) {}
@@ -14,14 +14,14 @@ NotificationTask::NotificationTask(DWORD handle) : handle(handle) {}
 NotificationTask::~NotificationTask() = default;
 
 DWORD NotificationTask::registerClient(const NotificationClient& client) {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   clients[client.clientId] = client;
   return 0;
 }
 
 DWORD NotificationTask::unregisterClient(DWORD clientId) {
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     if (clients.erase(clientId) == 0) return 1;
   }
   calls.waitUntilIdle(clientCallKey(handle, clientId));
@@ -35,7 +35,7 @@ void NotificationTask::notify(const Notification& n) {
   });
   std::vector<DWORD> snapshot;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     for (const auto& [clientId, client] : clients) snapshot.push_back(clientId);
   }
   const Data& payload = n.getPayload();
@@ -43,7 +43,7 @@ void NotificationTask::notify(const Notification& n) {
     NotificationCallback callback = nullptr;
     std::unique_ptr<InFlightCalls::Call> call;
     {
-      CriticalSectionLock guard(lock);
+      std::lock_guard<std::mutex> guard(lock);
       const auto found = clients.find(clientId);
       if (found == clients.end()) continue;
       callback = found->second.callback;

@@ -10,12 +10,12 @@
 // and a failing callback is logged without stopping the delivery.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "service/model/events/InFlightCalls.h"
 #include "service/model/events/NotificationClient.h"
 #include "service/model/tasks/Task.h"
 
 #include <map>
+#include <mutex>
 
 class Notification;
 
@@ -34,7 +34,7 @@ class NotificationTask : public Task {
 
  private:
   std::map<DWORD, NotificationClient> clients;
-  CriticalSection lock;
+  std::mutex lock;
   InFlightCalls calls;
   DWORD handle;
 };

@@ -1,6 +1,5 @@
 #include "transports/usb1/core/UsbDevices.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/LazySingleton.h"
 #include "service/model/settings/ServiceLog.h"
 #include "transports/usb1/discovery/Usb1DiscovererManager.h"
@@ -44,7 +43,7 @@ UsbDevices::~UsbDevices() {
 }
 
 bool UsbDevices::find(int handle, UsbDevice& device) {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   for (const UsbDevice& record : devices) {
     if (record.getHandle() == handle) {
       device = record;
@@ -73,14 +72,14 @@ UsbDevice UsbDevices::get(int handle) {
 bool UsbDevices::devicePathChanged(UsbDevice& device) {
   bool empty = false;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     empty = devices.empty();
   }
   if (empty && runDiscovery() != 0) {
     log("UsbDevices::devicePathChanged failed rc=false");
     return false;
   }
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   for (const UsbDevice& cached : devices) {
     if (cached.getDevice() == device.getDevice() && cached.getVid() == device.getVid() &&
         cached.getPid() == device.getPid() && cached.getSerialNumber() == device.getSerialNumber() &&
@@ -94,7 +93,7 @@ bool UsbDevices::devicePathChanged(UsbDevice& device) {
 
 void UsbDevices::doUpdate(const std::string& attributes) {
   UsbDevice reported(attributes);
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   for (auto it = devices.begin(); it != devices.end(); ++it) {
     if (it->isSameDevice(reported)) {
       devices.erase(it);
@@ -107,11 +106,11 @@ void UsbDevices::doUpdate(const std::string& attributes) {
 
 void UsbDevices::emptyList() {
   log("UsbDevices::emptyList: ");
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   devices.clear();
 }
 
 int UsbDevices::size() {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   return static_cast<int>(devices.size());
 }

@@ -10,12 +10,12 @@
 // reference into it is ever handed out. No lock is held while a cycle runs.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "service/model/events/Observer.h"
 #include "transports/usb1/core/UsbDevice.h"
 #include "transports/usb1/core/UsbNullDevice.h"
 
 #include <list>
+#include <mutex>
 #include <string>
 
 class UsbDevices : public Observer {
@@ -48,7 +48,7 @@ class UsbDevices : public Observer {
  private:
   bool find(int handle, UsbDevice& device);
 
-  CriticalSection lock;
+  std::mutex lock;
   std::list<UsbDevice> devices;
   UsbNullDevice nullDevice;
 };

@@ -1,6 +1,5 @@
 #include "transports/usb1/print/Usb1NpaPrintProtocol.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "platform/base/errornames.h"
 #include "protocols/NpaCommand.h"
@@ -36,7 +35,7 @@ void Usb1NpaPrintProtocol::doAccept(Visitor& visitor) {
 
 void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
   auto trace = usb1Trace(4, [] { return "Usb1NpaPrintProtocol::doWriteNpa(NpaData): "; });
-  CriticalSectionLock exchange(exchangeLock);
+  std::lock_guard<std::mutex> exchange(exchangeLock);
   Usb1VisitorManager* visitors = Usb1VisitorManager::getInstance();
   std::unique_ptr<Visitor, void (*)(Visitor*)> visitor(visitors->doGet(VisitorName::nonBlockingWrite), [](Visitor* v) {
     Usb1VisitorManager::getInstance()->release(v);

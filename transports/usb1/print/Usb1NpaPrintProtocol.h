@@ -8,8 +8,9 @@
 // protocol above it.
 #pragma once
 
-#include "export/Common/CriticalSection.h"
 #include "transports/esc/NpaProtocol.h"
+
+#include <mutex>
 
 class Usb1NpaPrintProtocol : public NpaProtocol {
  public:
@@ -43,5 +44,5 @@ class Usb1NpaPrintProtocol : public NpaProtocol {
   DWORD maxReplyWait = kMaxReplyWait;
   // One exchange at a time: the reply event and the awaited request are
   // shared by every caller of the connection.
-  CriticalSection exchangeLock;
+  std::mutex exchangeLock;
 };

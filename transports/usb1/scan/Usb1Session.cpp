@@ -1,6 +1,5 @@
 #include "transports/usb1/scan/Usb1Session.h"
 
-#include "export/Common/CriticalSectionLock.h"
 #include "export/Common/Data.h"
 #include "export/Common/Thread.h"
 #include "export/Common/Win32Exception.h"
@@ -57,7 +56,7 @@ DWORD Usb1Session::doOpen() {
   log(8, "Usb1Session::doOpen()");
   LinkedComponent* lower = getPeer(1);
   if (!lower) return ERROR_INTERNAL_ERROR;
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   if (!chainHeld) {
     const DWORD rc = lower->open();
     if (rc != 0) return rc;
@@ -72,7 +71,7 @@ DWORD Usb1Session::doClose() {
   if (!stopRecovery()) trace.log("waitForTermination(" + std::to_string(kRecoveryEndWait) + ") rc=false, the recovery thread is still running.");
   bool held = false;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     held = chainHeld;
     chainHeld = false;
   }
@@ -88,7 +87,7 @@ DWORD Usb1Session::doClose() {
 bool Usb1Session::stopRecovery(bool mustEnd) {
   Thread* thread = nullptr;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     open = false;
     recoveryWanted = false;
     stopEvent.set();
@@ -103,26 +102,26 @@ bool Usb1Session::stopRecovery(bool mustEnd) {
 }
 
 bool Usb1Session::isRecovering() {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   return recovering;
 }
 
 bool Usb1Session::waitForRecovery(DWORD milliseconds) {
   Thread* thread = nullptr;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     thread = recoveryThread.get();
   }
   return !thread || thread->wait(milliseconds);
 }
 
 bool Usb1Session::holdsChain() {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   return chainHeld;
 }
 
 void Usb1Session::startRecovery() {
-  CriticalSectionLock guard(lock);
+  std::lock_guard<std::mutex> guard(lock);
   if (!open) {
     log(8, "Usb1Session::startRecovery: the session is not open, no recovery.");
     return;
@@ -180,7 +179,7 @@ DWORD Usb1Session::doRecoverSession() {
   DWORD result = 0;
   bool held = false;
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     held = chainHeld;
     chainHeld = false;
   }
@@ -190,7 +189,7 @@ DWORD Usb1Session::doRecoverSession() {
   while (recoveryWanted && lower) {
     if (stopEvent.wait(recoveryPause) || !recoveryWanted) break;
     if (!rediscover()) continue;
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     // A close that came meanwhile wins: nothing is opened after it.
     if (!recoveryWanted) break;
     result = lower->open();
@@ -201,7 +200,7 @@ DWORD Usb1Session::doRecoverSession() {
     }
   }
   {
-    CriticalSectionLock guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     recovering = false;
   }
   trace.setResult(result);

@@ -13,14 +13,14 @@
 // event) and joins it with a bounded wait.
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <string>
-
-#include "export/Common/CriticalSection.h"
 #include "export/Common/Event.h"
 #include "transports/usb1/core/Session.h"
 #include "transports/usb1/core/UsbDevice.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
 
 class Runnable;
 class Thread;
@@ -72,7 +72,7 @@ class Usb1Session : public Session {
   bool chainHeld = false;
   // Guards the flags above and every open and close of the chain below
   // made by the session.
-  CriticalSection lock;
+  std::mutex lock;
   // Ends the recovery's pause when the session closes.
   Event stopEvent;
   std::unique_ptr<Runnable> recoveryRunnable;
