@@ -16,7 +16,12 @@
 
 namespace {
 
-CriticalSection instanceLock;
+// Made on first use, so that it outlives every object of the library made
+// before that use (an unloading object that ends the instance last).
+CriticalSection& instanceLock() {
+  static CriticalSection lock;
+  return lock;
+}
 std::atomic<BasicLogger*> instance{nullptr};
 std::atomic<bool> instanceExists{false};
 std::atomic<RegistryLogger*> registryLogger{nullptr};
@@ -147,7 +152,7 @@ std::string BasicLogger::linePrefix(const LogChannel&, unsigned, const char*) { 
 std::string BasicLogger::lineSuffix(const LogChannel&, unsigned, const char*) { return {}; }
 
 void BasicLogger::createInstance() {
-  CriticalSectionLock guard(instanceLock);
+  CriticalSectionLock guard(instanceLock());
   if (registryLogger.load()) return;
   auto* made = new RegistryLogger(Localize::getInstance()->getLocalId() + ".log");
   made->setChannelWidth(25);
@@ -167,7 +172,7 @@ BasicLogger* BasicLogger::getInstance() {
 }
 
 void BasicLogger::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
+  CriticalSectionLock guard(instanceLock());
   BasicLogger* logger = instance.exchange(nullptr);
   registryLogger.store(nullptr);
   instanceExists.store(false);

@@ -11,7 +11,12 @@
 namespace {
 
 // Made at library load, before any thread can ask for the object.
-CriticalSection instanceLock;
+// Made on first use, so that it outlives every object of the library made
+// before that use (an unloading object that ends the instance last).
+CriticalSection& instanceLock() {
+  static CriticalSection lock;
+  return lock;
+}
 std::atomic<Localize*> instance{nullptr};
 
 std::string runtimeText(HINSTANCE module, const std::string& prefix, const char* valueName, DWORD& result) {
@@ -24,12 +29,12 @@ std::string runtimeText(HINSTANCE module, const std::string& prefix, const char*
 
 void Localize::createInstance(HINSTANCE module) {
   if (instance.load()) return;
-  CriticalSectionLock guard(instanceLock);
+  CriticalSectionLock guard(instanceLock());
   if (!instance.load()) instance.store(new Localize(module));
 }
 
 void Localize::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
+  CriticalSectionLock guard(instanceLock());
   delete instance.exchange(nullptr);
 }
 
