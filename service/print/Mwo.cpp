@@ -247,6 +247,16 @@ DWORD Mwo::print(Data& data) {
   guard.lock();
   buffers.push_back(std::move(copy));
   const std::size_t size = buffers.size();
+  if (writerIdle && size <= high) {
+    // The queue was empty, so there is no room to wait for. The writer is
+    // woken once the lock is let go: woken under it, it would block on it at
+    // once and be woken a second time by the unlock.
+    writerIdle = false;
+    guard.unlock();
+    wake.notify_one();
+    data.setTransferred(data.size());
+    return 0;
+  }
   wake.notify_one();
   if (size > high) {
     const DWORD wait = waitTime();
@@ -267,7 +277,11 @@ DWORD Mwo::write() {
   std::unique_lock<std::mutex> guard(mutex);
   int attempts = 0;
   for (;;) {
-    wake.wait(guard, [&] { return !buffers.empty() || stopRequested; });
+    if (buffers.empty() && !stopRequested) {
+      writerIdle = true;
+      wake.wait(guard, [&] { return !buffers.empty() || stopRequested; });
+      writerIdle = false;
+    }
     if (buffers.empty()) break;
     if (purgeMode) {
       recycle(std::move(buffers.front()));

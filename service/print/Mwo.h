@@ -126,6 +126,9 @@ class Mwo {
   int fullWaiters = 0;
   bool running = false;
   bool writing = false;
+  // The writer waits on `wake` for data: only then does print() wake it,
+  // and after letting go of the lock.
+  bool writerIdle = false;
   bool directNextWrite = true;
   DWORD lastWriteMs = 1000;
   std::uint64_t attemptsMade = 0;
