@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -814,6 +815,20 @@ TEST_F(ClientLibraryTest, BadHandlesAndArgumentsAreAnsweredAsTheServiceLibraryAn
   // for it.
   EXPECT_EQ(api.QmxOpenPrinter(clientClient + 1000, kUnknown), ERROR_INVALID_FUNCTION);
   service.QmxUninitialize();
+}
+
+// A program may end without uninitializing: the library's connection goes
+// with the program's other statics, in whatever order, and the program
+// still ends well.
+TEST_F(ClientLibraryTest, AProgramThatEndsWithoutUninitializingEndsWell) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        DWORD clientId = 0;
+        if (api.QmxGetClientId(&clientId, nullptr) != 0) std::_Exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ClientLibraryTest, TheLibraryExportsExactlyTheSixtyNineQmxFunctions) {

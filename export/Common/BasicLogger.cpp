@@ -8,6 +8,7 @@
 #include "export/Common/RegistryLogger.h"
 #include "export/Common/SecurityEveryone.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/NeverDestroyed.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
@@ -16,11 +17,11 @@
 
 namespace {
 
-// Made on first use, so that it outlives every object of the library made
-// before that use (an unloading object that ends the instance last).
+// A library's unloading object may end the instance after the other
+// statics have gone: the lock outlives them all.
 CriticalSection& instanceLock() {
-  static CriticalSection lock;
-  return lock;
+  static platform::NeverDestroyed<CriticalSection> lock;
+  return lock.get();
 }
 std::atomic<BasicLogger*> instance{nullptr};
 std::atomic<bool> instanceExists{false};

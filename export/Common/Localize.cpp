@@ -4,6 +4,7 @@
 #include "export/Common/CriticalSectionLock.h"
 #include "export/Common/RegistryPaths.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/base/NeverDestroyed.h"
 #include "platform/modules/modules.h"
 
 #include <cstdio>
@@ -11,11 +12,11 @@
 namespace {
 
 // Made at library load, before any thread can ask for the object.
-// Made on first use, so that it outlives every object of the library made
-// before that use (an unloading object that ends the instance last).
+// A library's unloading object may end the instance after the other
+// statics have gone: the lock outlives them all.
 CriticalSection& instanceLock() {
-  static CriticalSection lock;
-  return lock;
+  static platform::NeverDestroyed<CriticalSection> lock;
+  return lock.get();
 }
 std::atomic<Localize*> instance{nullptr};
 

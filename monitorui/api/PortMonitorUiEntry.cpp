@@ -90,12 +90,6 @@ bool openChannel(LPCWSTR serverName, const std::string& name, const std::string&
 // The library's own logger and edition object go with it when it is
 // unloaded: its copies of them are private to it.
 struct Unload {
-  // Ending no instance yet, this makes the instances' locks first, so
-  // that they are still there when this object goes.
-  Unload() {
-    BasicLogger::destroyInstance();
-    Localize::destroyInstance();
-  }
   ~Unload() {
     BasicLogger::destroyInstance();
     Localize::destroyInstance();
