@@ -2,6 +2,7 @@
 
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
+#include "platform/registry/RegistryReadBatch.h"
 #include "platform/registry/RegistryWriteBatch.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
@@ -410,6 +411,8 @@ DWORD createJob(JobRecord& job) {
 }
 
 bool readJob(DWORD id, JobRecord& job) {
+  // The record's thirteen values as one read.
+  RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return false;
   return readJobFrom(jobs.get(), jobKeyName(id), job);
@@ -417,6 +420,8 @@ bool readJob(DWORD id, JobRecord& job) {
 
 std::vector<JobRecord> readJobs() {
   std::vector<JobRecord> list;
+  // Every record as one read: the queue is looked at whole before each job.
+  RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return list;
   for (const std::string& name : subkeys(jobs.get())) {
