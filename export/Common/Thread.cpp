@@ -23,15 +23,7 @@ std::shared_ptr<Thread::StartRecord> takeRecord(void* argument) {
 
 // An exception must not leave a thread body (it would end the process); its
 // code becomes the exit code.
-unsigned runGuarded(Runnable* runnable) {
-  try {
-    return runnable ? runnable->run() : 0;
-  } catch (const Exception& e) {
-    return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
-  } catch (...) {
-    return ERROR_INTERNAL_ERROR;
-  }
-}
+unsigned runGuarded(Runnable* runnable) { return Thread::runHere(runnable); }
 
 unsigned startBody(void* argument) {
   auto record = takeRecord(argument);
@@ -105,6 +97,16 @@ void Thread::startAndWait() {
 }
 
 HANDLE Thread::launch() { return begin(plainBody, "Thread::launch()"); }
+
+DWORD Thread::runHere(Runnable* runnable) {
+  try {
+    return runnable ? runnable->run() : 0;
+  } catch (const Exception& e) {
+    return e.getCode() != 0 ? e.getCode() : ERROR_INTERNAL_ERROR;
+  } catch (...) {
+    return ERROR_INTERNAL_ERROR;
+  }
+}
 
 DWORD Thread::getThreadId() const { return threadHandle ? GetThreadId(threadHandle) : 0; }
 

@@ -29,6 +29,9 @@ class Thread {
   void startAndWait();
   // Starts the thread and returns at once with its handle (still owned here).
   HANDLE launch();
+  // Runs a runnable on the calling thread as a thread body runs it: an
+  // exception becomes the result (its code, else ERROR_INTERNAL_ERROR).
+  static DWORD runHere(Runnable* runnable);
 
   bool getHandle(HANDLE& out) const;
   // True when the exit code could be read and the thread has ended.

@@ -123,6 +123,18 @@ TEST(ThreadTest, AnExceptionInRunBecomesTheExitCode) {
   EXPECT_EQ(code, ERROR_GEN_FAILURE);
 }
 
+// runHere is a thread body without the thread: the caller's own thread runs
+// the runnable, and an exception comes back as a code as it would from a
+// thread.
+TEST(ThreadTest, RunHereRunsOnTheCallersThreadWithTheBodysResults) {
+  ValueRunnable value(42);
+  EXPECT_EQ(Thread::runHere(&value), 42u);
+  EXPECT_EQ(value.ranOn, GetCurrentThreadId());
+  ThrowingRunnable throwing;
+  EXPECT_EQ(Thread::runHere(&throwing), static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_EQ(Thread::runHere(nullptr), 0u);
+}
+
 // The destructor must join even a thread that ignores the request to stop,
 // whether the request went through the Thread or to the runnable directly.
 TEST(ThreadTest, DestructorWaitsForAThreadThatIgnoresStop) {

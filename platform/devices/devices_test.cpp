@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+#include <link.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -1141,6 +1144,31 @@ TEST(HidLibrary, ReportsAreReadOneAtATimeOnFreshHandles) {
     EXPECT_EQ(got, 8u);
     EXPECT_EQ(buffer[0], report == 0 ? 1 : 9);
   }
+}
+
+// The module whose code the device handles' thread runs is never unloaded:
+// its dynamic section asks the loader to keep it (DF_1_NODELETE).
+TEST(DeviceModule, StaysLoadedOnceLoaded) {
+  struct Found {
+    bool module = false;
+    bool kept = false;
+  } found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto* found = static_cast<Found*>(data);
+        if (!info->dlpi_name || !std::strstr(info->dlpi_name, "libplatform_devices.so")) return 0;
+        found->module = true;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+          const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+          for (; entry->d_tag != DT_NULL; ++entry)
+            if (entry->d_tag == DT_FLAGS_1 && (entry->d_un.d_val & DF_1_NODELETE) != 0) found->kept = true;
+        }
+        return 1;
+      },
+      &found);
+  ASSERT_TRUE(found.module);
+  EXPECT_TRUE(found.kept);
 }
 
 }  // namespace

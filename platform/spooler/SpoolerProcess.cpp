@@ -35,6 +35,8 @@ constexpr DWORD kWriteChunk = 64 * 1024;
 constexpr DWORD kDefaultPortStallLimit = 10 * 60 * 1000;
 constexpr DWORD kDefaultIdleExit = 10 * 60 * 1000;
 constexpr int kPollMilliseconds = 1000;
+// How long a serving thread waits for the next connection before it ends.
+constexpr int kServerIdleMilliseconds = 10000;
 // A waiter that holds the running mutex a moment (it saw the last spooler
 // process end) lets it go at once.
 constexpr DWORD kRunningMutexWait = 10000;
@@ -276,6 +278,10 @@ int SpoolerProcess::run(const std::function<void()>& listening) {
   if (stopped) ResetEvent(stopped.get());
   if (listening) listening();
 
+  {
+    std::lock_guard<std::mutex> guard(servingLock_);
+    servingStops_ = false;
+  }
   setHost(this);
   syncMonitors();
   // Before anything is printed: the jobs the process before this one left.
@@ -297,12 +303,11 @@ int SpoolerProcess::run(const std::function<void()>& listening) {
       const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
         lastActivity_ = now();
-        Connection& connection = connections_.emplace_back();
-        connection.thread = std::thread(&SpoolerProcess::serve, this, fd, &connection);
+        dispatch(fd);
       }
     }
     if (!rootExists()) break;
-    if (ready_count == 0 && connections_.empty()) {
+    if (ready_count == 0 && !serving()) {
       // Idle only without a job waiting or printing.
       bool busy = false;
       for (const JobRecord& job : readJobs()) busy = busy || !jobHasEnded(job.status);
@@ -334,13 +339,39 @@ void SpoolerProcess::requestStop() {
   }
 }
 
-void SpoolerProcess::serve(int fd, Connection* connection) {
-  ScopedFd socket(fd);
-  Message request;
-  if (receiveMessage(socket.get(), request)) {
-    Message reply;
-    handle(request, reply);
-    sendMessage(socket.get(), reply);
+// A connection goes to a serving thread that waits for one; a new thread is
+// made only when none waits. Starting a thread per request made a caller
+// wait for a new thread to be scheduled, which on a busy machine took longer
+// than the request.
+void SpoolerProcess::dispatch(int fd) {
+  std::lock_guard<std::mutex> guard(servingLock_);
+  pending_.push_back(fd);
+  if (idleServers_ > static_cast<int>(pending_.size()) - 1) {
+    servingChanged_.notify_one();
+    return;
+  }
+  Connection& connection = connections_.emplace_back();
+  connection.thread = std::thread(&SpoolerProcess::serveLoop, this, &connection);
+}
+
+void SpoolerProcess::serveLoop(Connection* connection) {
+  {
+    std::unique_lock<std::mutex> guard(servingLock_);
+    for (;;) {
+      ++idleServers_;
+      servingChanged_.wait_for(guard, std::chrono::milliseconds(kServerIdleMilliseconds),
+                               [&] { return servingStops_ || !pending_.empty(); });
+      --idleServers_;
+      // Stopping, or idle for a while: what was accepted is served first.
+      if (pending_.empty()) break;
+      const int fd = pending_.front();
+      pending_.pop_front();
+      ++busyServers_;
+      guard.unlock();
+      serve(fd);
+      guard.lock();
+      --busyServers_;
+    }
   }
   connection->done = true;
   if (wakePipeWrite_) {
@@ -349,7 +380,27 @@ void SpoolerProcess::serve(int fd, Connection* connection) {
   }
 }
 
+void SpoolerProcess::serve(int fd) {
+  ScopedFd socket(fd);
+  Message request;
+  if (receiveMessage(socket.get(), request)) {
+    Message reply;
+    handle(request, reply);
+    sendMessage(socket.get(), reply);
+  }
+}
+
+bool SpoolerProcess::serving() {
+  std::lock_guard<std::mutex> guard(servingLock_);
+  return busyServers_ > 0 || !pending_.empty();
+}
+
 void SpoolerProcess::reapConnections(bool all) {
+  if (all) {
+    std::lock_guard<std::mutex> guard(servingLock_);
+    servingStops_ = true;
+    servingChanged_.notify_all();
+  }
   for (auto it = connections_.begin(); it != connections_.end();) {
     if (all || it->done) {
       if (it->thread.joinable()) it->thread.join();

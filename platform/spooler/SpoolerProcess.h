@@ -68,6 +68,8 @@ class SpoolerProcess final : public Host {
     std::shared_ptr<Monitor> monitor;
     HANDLE handle = nullptr;
   };
+  // A thread that serves connections one after the other; it ends after
+  // a while without one.
   struct Connection {
     std::thread thread;
     std::atomic<bool> done{false};
@@ -88,7 +90,10 @@ class SpoolerProcess final : public Host {
   void processJob(const JobRecord& job);
   void stopDespoolers();
 
-  void serve(int fd, Connection* connection);
+  void dispatch(int fd);
+  void serveLoop(Connection* connection);
+  void serve(int fd);
+  bool serving();
   void reapConnections(bool all);
 
   void xcvOpen(Message& request, Message& reply);
@@ -114,6 +119,14 @@ class SpoolerProcess final : public Host {
   ScopedFd wakePipeRead_;
   ScopedFd wakePipeWrite_;
   std::list<Connection> connections_;  // the accept thread's only
+  // Accepted connections not taken yet, and the serving threads waiting for
+  // one or serving one.
+  std::mutex servingLock_;
+  std::condition_variable servingChanged_;
+  std::list<int> pending_;
+  int idleServers_ = 0;
+  int busyServers_ = 0;
+  bool servingStops_ = false;
 };
 
 }  // namespace platform::spooler

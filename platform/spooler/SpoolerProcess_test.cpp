@@ -4,6 +4,7 @@
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/spooler.h"
 
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -729,6 +731,35 @@ TEST_F(SpoolerProcessTest, TheQueueOutlivesADeadSpoolerAndEachOfItsJobsPrintsWho
                         first.size());
   EXPECT_EQ(startsOf(printing), 2);
   EXPECT_EQ(startsOf(queued), 1);
+}
+
+// Callers at once are each answered (by threads that then wait for the
+// next caller), and a process that served them still ends by itself once
+// it has been idle for its "SpoolerIdleExit".
+TEST_F(SpoolerProcessTest, CallersAtOnceAreEachAnsweredAndTheIdleProcessStillEndsByItself) {
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  setPrintSetting("SpoolerIdleExit", 500);
+  platform::ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, platform::spooler::kStoppedEventName));
+  ASSERT_TRUE(stopped);
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumPortsA(nullptr, 1, nullptr, 0, &needed, &returned);  // starts the process
+  const DWORD process = platform::spooler::spoolerProcessId();
+  ASSERT_NE(process, 0u);
+  ResetEvent(stopped.get());
+  constexpr int kCallers = 8;
+  constexpr int kCalls = 10;
+  std::vector<int> answered(kCallers, 0);
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c)
+    callers.emplace_back([c, process, &answered] {
+      for (int i = 0; i < kCalls; ++i)
+        if (platform::spooler::spoolerProcessId() == process) ++answered[c];
+    });
+  for (std::thread& caller : callers) caller.join();
+  for (int c = 0; c < kCallers; ++c) EXPECT_EQ(answered[c], kCalls) << "caller " << c;
+  ASSERT_EQ(WaitForSingleObject(stopped.get(), kBound), WAIT_OBJECT_0);
+  EXPECT_EQ(platform::spooler::spoolerProcessId(), 0u);
 }
 
 TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {

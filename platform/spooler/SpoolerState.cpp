@@ -2,6 +2,8 @@
 
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
+#include "platform/registry/RegistryReadBatch.h"
+#include "platform/registry/RegistryWriteBatch.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
@@ -95,7 +97,8 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   return true;
 }
 
-LONG writeJob(const JobRecord& job) {
+// The values of a job's record; with `stored`, only those that differ.
+LONG writeJobValues(const JobRecord& job, const JobRecord* stored) {
   RegistryKeyHandle jobs;
   LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, jobs.out(), nullptr);
@@ -104,25 +107,39 @@ LONG writeJob(const JobRecord& job) {
   result = RegCreateKeyExA(jobs.get(), jobKeyName(job.id).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                            nullptr, key.out(), nullptr);
   if (result != ERROR_SUCCESS) return result;
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"Printer", &job.printer}, {"Document", &job.document}, {"Machine", &job.machine},
-      {"User", &job.user},       {"Datatype", &job.datatype}, {"Spool File", &job.spoolFile}};
+  const std::pair<const char*, std::string JobRecord::*> texts[] = {
+      {"Printer", &JobRecord::printer}, {"Document", &JobRecord::document}, {"Machine", &JobRecord::machine},
+      {"User", &JobRecord::user},       {"Datatype", &JobRecord::datatype}, {"Spool File", &JobRecord::spoolFile}};
   for (const auto& [name, text] : texts) {
-    result = writeString(key.get(), name, *text);
+    if (stored && (*stored).*text == job.*text) continue;
+    result = writeString(key.get(), name, job.*text);
     if (result != ERROR_SUCCESS) return result;
   }
-  const std::pair<const char*, DWORD> numbers[] = {{"Status", job.status},
-                                                   {"Size", job.size},
-                                                   {"Controls", job.controls},
-                                                   {"Error", job.error},
-                                                   {"Despool Stage", static_cast<DWORD>(job.stage)},
-                                                   {"Pages Printed", job.pagesPrinted}};
-  for (const auto& [name, value] : numbers) {
-    result = writeDword(key.get(), name, value);
+  const DWORD stage = static_cast<DWORD>(job.stage);
+  const DWORD storedStage = stored ? static_cast<DWORD>(stored->stage) : 0;
+  const std::pair<const char*, std::pair<DWORD, DWORD>> numbers[] = {
+      {"Status", {job.status, stored ? stored->status : 0}},
+      {"Size", {job.size, stored ? stored->size : 0}},
+      {"Controls", {job.controls, stored ? stored->controls : 0}},
+      {"Error", {job.error, stored ? stored->error : 0}},
+      {"Despool Stage", {stage, storedStage}},
+      {"Pages Printed", {job.pagesPrinted, stored ? stored->pagesPrinted : 0}}};
+  for (const auto& [name, values] : numbers) {
+    if (stored && values.first == values.second) continue;
+    result = writeDword(key.get(), name, values.first);
     if (result != ERROR_SUCCESS) return result;
   }
+  if (stored && stored->pageEnds == job.pageEnds) return ERROR_SUCCESS;
   return RegSetValueExA(key.get(), "Page Ends", 0, REG_BINARY, reinterpret_cast<const BYTE*>(job.pageEnds.data()),
                         static_cast<DWORD>(job.pageEnds.size() * sizeof(DWORD)));
+}
+
+// Writes a job's record as one registry write; with `stored` (the record as
+// read under the same job lock) only the values that differ from it.
+LONG writeJob(const JobRecord& job, const JobRecord* stored = nullptr) {
+  RegistryWriteBatch batch;
+  const LONG written = writeJobValues(job, stored);
+  return written == ERROR_SUCCESS ? static_cast<LONG>(batch.commit()) : written;
 }
 
 std::string ensureFolder(const std::string& path) {
@@ -375,6 +392,8 @@ DWORD createJob(JobRecord& job) {
   DWORD printerStatus = 0;
   if (!printerStatusOf(job.printer, printerStatus) || (printerStatus & PRINTER_STATUS_PENDING_DELETION) != 0)
     return ERROR_PRINTER_DELETED;
+  // The number and the record in one registry write.
+  RegistryWriteBatch batch;
   RegistryKeyHandle print;
   LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, print.out(), nullptr);
@@ -386,11 +405,14 @@ DWORD createJob(JobRecord& job) {
   result = writeDword(print.get(), "NextJobId", id + 1);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   job.id = id;
-  result = writeJob(job);
-  return static_cast<DWORD>(result);
+  result = writeJobValues(job, nullptr);
+  if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+  return batch.commit();
 }
 
 bool readJob(DWORD id, JobRecord& job) {
+  // The record's thirteen values as one read.
+  RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return false;
   return readJobFrom(jobs.get(), jobKeyName(id), job);
@@ -398,6 +420,8 @@ bool readJob(DWORD id, JobRecord& job) {
 
 std::vector<JobRecord> readJobs() {
   std::vector<JobRecord> list;
+  // Every record as one read: the queue is looked at whole before each job.
+  RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return list;
   for (const std::string& name : subkeys(jobs.get())) {
@@ -421,8 +445,9 @@ DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
     JobRecord job;
     if (!readJob(id, job)) return ERROR_INVALID_PARAMETER;
     const bool endedBefore = jobHasEnded(job.status);
+    const JobRecord stored = job;
     if (!change(job)) return ERROR_SUCCESS;
-    const LONG result = writeJob(job);
+    const LONG result = writeJob(job, &stored);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     ended = !endedBefore && jobHasEnded(job.status);
     if (ended) printer = job.printer;

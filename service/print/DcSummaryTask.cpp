@@ -26,7 +26,7 @@ DWORD DcSummaryTask::doExecute() {
   }
   DcSummaryCommand command;
   *request = command.getPacket();
-  DWORD result = runOnWorkerThread(this, &DcSummaryTask::runMethod);
+  DWORD result = runCaught(this, &DcSummaryTask::runMethod);
   if (result == 0) {
     long maxPacketSize = 0;
     unsigned char levels[3] = {0, 0, 0};

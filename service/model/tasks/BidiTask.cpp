@@ -22,7 +22,7 @@ DWORD BidiTask::doExecute() {
     trace.setResult(ERROR_INVALID_FUNCTION);
     return 1;
   }
-  DWORD result = runOnWorkerThread(this, &BidiTask::runMethod);
+  DWORD result = runCaught(this, &BidiTask::runMethod);
   if (result == 0 && reply->size() >= NpaCommand::kMinimumSize && reply->getBuffer()[0] == NpaCommand::kStartByte &&
       (reply->getBuffer()[NpaCommand::kFlagsOffset] & NpaCommand::kRejectedFlag) != 0) {
     result = ERROR_BAD_COMMAND;

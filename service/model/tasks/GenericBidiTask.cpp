@@ -14,7 +14,7 @@ GenericBidiTask::~GenericBidiTask() = default;
 
 DWORD GenericBidiTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer, "GenericBidiTask::doExecute()", 2, true);
-  const DWORD result = runOnWorkerThread(this, &GenericBidiTask::runMethod);
+  const DWORD result = runCaught(this, &GenericBidiTask::runMethod);
   trace.setResult(result);
   return result;
 }

@@ -26,14 +26,11 @@ class MethodRunnable : public ThreadRunnable {
   Method method;
 };
 
-// Runs object->method() on a new thread and waits, without a time limit,
-// for it to end; its result.
+// Runs object->method() on the calling thread, which would only wait for it
+// on another one (a thread made and joined per exchange costs more than the
+// exchange); an exception becomes the result as it would on a thread.
 template <class Object>
-[[nodiscard]] DWORD runOnWorkerThread(Object* object, typename MethodRunnable<Object>::Method method) {
+[[nodiscard]] DWORD runCaught(Object* object, typename MethodRunnable<Object>::Method method) {
   MethodRunnable<Object> runnable(object, method);
-  Thread thread(&runnable);
-  thread.startAndWait();
-  DWORD code = 1;
-  thread.getExitCode(code);
-  return code;
+  return Thread::runHere(&runnable);
 }

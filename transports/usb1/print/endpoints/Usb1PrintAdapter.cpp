@@ -148,7 +148,9 @@ void Usb1PrintAdapter::startReading() {
   readIssued_.reset();
   readerRunnable = std::make_unique<ReaderRunnable>(this);
   readerThread = std::make_unique<Thread>(readerRunnable.get());
-  readerThread->start();
+  // Not waited for: the open goes on while the reader comes up; its end is
+  // joined by the thread's handle whether or not it ran yet.
+  readerThread->launch();
 }
 
 void Usb1PrintAdapter::setContinueReadingOff() {
