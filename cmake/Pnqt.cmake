@@ -200,7 +200,12 @@ function(pnqt_test name)
   pnqt_unity_build(${name})
   pnqt_asan_defaults(${name})
   pnqt_test_options(${name})
-  target_precompile_headers(${name} REUSE_FROM pnqt_test_headers)
+  if(PNQT_SANITIZE OR PNQT_TSAN)
+    # Only for test code without optimisation: in an optimised build GCC's
+    # flow analysis reports false faults of the library's inlined string
+    # code through the precompiled headers that it keeps quiet otherwise.
+    target_precompile_headers(${name} REUSE_FROM pnqt_test_headers)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
