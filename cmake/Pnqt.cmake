@@ -21,6 +21,23 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=nonnull>)
 endif()
 
+# Each target's sources compile in batches, one compile per few files: the
+# headers are most of a compile, and a batch reads them once. A target whose
+# files clash when joined (a file-local name of the same spelling in two of
+# them) names them in pnqt_compile_alone. PNQT_UNITY_BUILD=OFF compiles
+# every file alone (a change then recompiles only that file).
+option(PNQT_UNITY_BUILD "Compile each target's sources in batches" ON)
+function(pnqt_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${PNQT_UNITY_BUILD})
+endfunction()
+
+# pnqt_compile_alone(file ...): files of the current folder that no batch
+# takes, since a file-local name of theirs has the same spelling as one of a
+# neighbour's.
+function(pnqt_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # The CTest label of a folder: its path relative to the source root
 # ("platform", "export/Common", "transports/usb1" ...).
 function(pnqt_folder_label out)
@@ -104,6 +121,7 @@ function(pnqt_library name)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
+  pnqt_unity_build(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LIBS)
@@ -135,6 +153,7 @@ endfunction()
 function(pnqt_program name)
   cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  pnqt_unity_build(${name})
   pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -144,6 +163,25 @@ function(pnqt_program name)
   else()
     pnqt_default_include_rule(${name})
   endif()
+endfunction()
+
+# The compile options of test code (pnqt_test, and the precompiled headers
+# its programs share, which the compiler takes only with the same options).
+function(pnqt_test_options target)
+  # -pthread (_REENTRANT) on all of them: the libraries of some (cairo, xcb)
+  # bring it, and the shared precompiled headers must see the same macros.
+  target_compile_options(${target} PRIVATE ${PNQT_WARNINGS} -pthread)
+  if(PNQT_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every file is an included one, and GCC then takes a test
+    # of a file-local fixture for a header's type (subobject-linkage).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(PNQT_SANITIZE OR PNQT_TSAN)
+    # Instrumented, optimised test code takes twice as long to compile and
+    # gains nothing: the code under test keeps its optimisation.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex])
@@ -159,14 +197,15 @@ function(pnqt_test name)
   cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
+  pnqt_unity_build(${name})
   pnqt_asan_defaults(${name})
-  target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
+  pnqt_test_options(${name})
   if(PNQT_SANITIZE OR PNQT_TSAN)
-    # Instrumented, optimised test code takes twice as long to compile and
-    # gains nothing: the code under test keeps its optimisation.
-    target_compile_options(${name} PRIVATE -O0)
+    # Only for test code without optimisation: in an optimised build GCC's
+    # flow analysis reports false faults of the library's inlined string
+    # code through the precompiled headers that it keeps quiet otherwise.
+    target_precompile_headers(${name} REUSE_FROM pnqt_test_headers)
   endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
