@@ -7,9 +7,11 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -217,13 +219,14 @@ bool knownEnvironment(LPCSTR environment) {
   return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
 }
 
-bool printerPort(const std::string& printer, std::string& port, std::string* storedName) {
+bool printerPort(const std::string& printer, std::string& port, std::string* storedName, DWORD* attributes) {
   if (printer.empty() || printer.find('\\') != std::string::npos) return false;
   RegistryKeyHandle all;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return false;
   RegistryKeyHandle key;
   if (RegOpenKeyExA(all.get(), printer.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
   port = readString(key.get(), "Port");
+  if (attributes) *attributes = readDword(key.get(), "Attributes");
   if (storedName) {
     *storedName = readString(key.get(), "Name");
     if (storedName->empty()) *storedName = printer;
@@ -476,6 +479,29 @@ std::string jobEndEventName(DWORD id) { return "PNQTSpoolerJobEnd" + std::to_str
 std::string jobChangedEventName(DWORD id) { return "PNQTSpoolerJobChanged" + std::to_string(id); }
 
 std::string jobDespoolEventName(DWORD id) { return "PNQTSpoolerJobDespool" + std::to_string(id); }
+
+std::string jobDataEventName(DWORD id) { return "PNQTSpoolerJobData" + std::to_string(id); }
+
+bool isRawDatatype(const std::string& datatype) {
+  return datatype.empty() || equalsIgnoringCase(datatype, "RAW") || equalsIgnoringCase(datatype, "RAW [FF appended]") ||
+         equalsIgnoringCase(datatype, "RAW [FF auto]");
+}
+
+bool holdSpoolFile(int fd) {
+  int result;
+  do result = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool spoolFileWriterPresent(int fd) {
+  int result;
+  do result = ::flock(fd, LOCK_SH | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  if (result != 0) return errno == EWOULDBLOCK;
+  ::flock(fd, LOCK_UN);
+  return false;
+}
 
 std::string spoolFolder() {
   ensureFolder(processFolder());
