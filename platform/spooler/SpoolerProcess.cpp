@@ -833,10 +833,18 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     updateJob(jobId, &failJob, ERROR_UNKNOWN_PRINT_MONITOR);
     return;
   }
-  // Taken only when nothing changed it since it was chosen.
+  // Taken only when nothing changed it since it was chosen. The record is
+  // read again under the job lock: one read without it may have caught a
+  // job being made, before its spool file or state were written; a job
+  // still being written is taken only when it was chosen as such.
   bool taken = false;
-  updateJob(jobId,
-            [&taken](JobRecord& record) { return taken = startPrinting(record, DespoolStage::Writing, true); });
+  const bool chosenWhileSpooling = (job.status & JOB_STATUS_SPOOLING) != 0;
+  updateJob(jobId, [&taken, &job, chosenWhileSpooling](JobRecord& record) {
+    if (!isRawDatatype(record.datatype) || record.spoolFile.empty()) return taken = false;
+    taken = startPrinting(record, DespoolStage::Writing, chosenWhileSpooling);
+    if (taken) job = record;
+    return taken;
+  });
   if (!taken) return;
 
   ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -1030,15 +1038,15 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     case Outcome::Abandoned: {
       // The part of a document whose writer died is given up, as the
       // writer's own ClosePrinter would have; a living writer still ends
-      // its spooling.
+      // its spooling. Its data go before the job is seen ended.
       const DWORD cleared = JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED |
                             (outcome == Outcome::Abandoned ? JOB_STATUS_SPOOLING : 0);
+      ::unlink(job.spoolFile.c_str());
       updateJob(jobId, [cleared](JobRecord& record) {
         record.status = (record.status & ~cleared) | JOB_STATUS_DELETED;
         record.stage = DespoolStage::None;
         return true;
       });
-      ::unlink(job.spoolFile.c_str());
       break;
     }
     case Outcome::Stopped:

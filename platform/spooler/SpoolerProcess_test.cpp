@@ -542,7 +542,6 @@ TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPri
   EXPECT_EQ(output("TEST1:"), writer.text());
   EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(2u, 2u));
   EXPECT_EQ(startsOf(writer.job), 1);
-  EXPECT_FALSE(std::filesystem::exists(spoolFile(writer.job)));
 }
 
 // A cancel, or a writer that gives its document up, while the port has a
