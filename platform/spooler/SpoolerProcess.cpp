@@ -802,7 +802,8 @@ void SpoolerProcess::despoolLoop(Despooler* despooler) {
 DWORD SpoolerProcess::nextJobFor(const std::string& port) {
   constexpr DWORD kNotReady = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
                               JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE;
-  for (const JobRecord& job : readJobs()) {
+  // The ended jobs stay listed: only the status of each is read.
+  for (const JobRecord& job : readJobs([](DWORD status) { return (status & kNotReady) == 0; })) {
     if ((job.status & kNotReady) != 0) continue;
     std::string jobPort;
     DWORD attributes = 0;

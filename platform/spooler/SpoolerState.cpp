@@ -421,13 +421,19 @@ bool readJob(DWORD id, JobRecord& job) {
   return readJobFrom(jobs.get(), jobKeyName(id), job);
 }
 
-std::vector<JobRecord> readJobs() {
+std::vector<JobRecord> readJobs(const std::function<bool(DWORD status)>& wanted) {
   std::vector<JobRecord> list;
   // Every record as one read: the queue is looked at whole before each job.
   RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return list;
   for (const std::string& name : subkeys(jobs.get())) {
+    if (wanted) {
+      RegistryKeyHandle key;
+      if (RegOpenKeyExA(jobs.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
+          !wanted(readDword(key.get(), "Status")))
+        continue;
+    }
     JobRecord job;
     if (readJobFrom(jobs.get(), name, job)) list.push_back(std::move(job));
   }

@@ -140,7 +140,9 @@ bool findPort(const std::string& name, PortRecord& port);
 // ERROR_PRINTER_DELETED.
 DWORD createJob(JobRecord& job);
 bool readJob(DWORD id, JobRecord& job);
-std::vector<JobRecord> readJobs();
+// In id order; with `wanted`, only the jobs whose status it accepts (the
+// rest of a record is read only for those).
+std::vector<JobRecord> readJobs(const std::function<bool(DWORD status)>& wanted = nullptr);
 // Applies a change to the stored record under the job lock and writes it
 // back; the change answers false to leave the record as it was. Signals the
 // job's end event when the change makes the job end, and then deletes its
