@@ -924,7 +924,9 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
         outcome = Outcome::Cancelled;
         break;
       }
+      // A page that ended after the port took its data counts now.
       job.pageEnds = current.pageEnds;
+      countPages(false);
       if ((current.status & JOB_STATUS_SPOOLING) == 0) {
         writerDone = true;
         continue;

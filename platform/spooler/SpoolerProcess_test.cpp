@@ -517,8 +517,11 @@ TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPri
   ASSERT_TRUE(EndPagePrinter(writer.printer));
   ASSERT_TRUE(StartPagePrinter(writer.printer));
   ASSERT_TRUE(writer.write(pattern(1000, 31)));
+  ASSERT_TRUE(EndPagePrinter(writer.printer));
+  ASSERT_TRUE(StartPagePrinter(writer.printer));
 
-  // The port took all of the first page while the writer holds the job.
+  // The port took all of the first page while the writer holds the job;
+  // the last page ended so far does not count printed during the writes.
   DWORD printed = 0;
   ASSERT_TRUE(platform::spooler::waitForJobPages(writer.job, 1, kBound, printed));
   DWORD status = 0;
@@ -531,6 +534,7 @@ TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPri
   EXPECT_EQ(sent, writer.text().substr(0, sent.size()));
   // What was written is on disk meanwhile.
   EXPECT_EQ(readFile(spoolFile(writer.job)), writer.text());
+  EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(2u, 1u));
 
   // The rest in pieces of odd sizes; the despooler catches up between them.
   for (std::size_t size : {1u, 7u, 65537u, 12345u, 300000u, 3u}) ASSERT_TRUE(writer.write(pattern(size, 32 + size)));
@@ -540,7 +544,7 @@ TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPri
   ASSERT_TRUE(EndDocPrinter(writer.printer));
   EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
   EXPECT_EQ(output("TEST1:"), writer.text());
-  EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(2u, 2u));
+  EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(3u, 3u));
   EXPECT_EQ(startsOf(writer.job), 1);
 }
 

@@ -145,8 +145,7 @@ DWORD notifySpooler(Request what, DWORD argument = 0, bool start = true) {
 // A job that its despooler holds (printing while it was written) ends
 // when the despooler sees the mark and has ended the port's document.
 bool markDeleted(JobRecord& job, DWORD) {
-  if (job.stage != DespoolStage::None)
-    job.status = (job.status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_DELETING;
+  if (job.stage != DespoolStage::None) job.status = (job.status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_DELETING;
   else job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
   return true;
 }
