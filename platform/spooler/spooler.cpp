@@ -760,6 +760,7 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
   job.spoolFile = spoolFolder() + "/" + std::to_string(job.id) + ".spl";
   platform::ScopedFd file(::open(job.spoolFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (!file || !holdSpoolFile(file.get())) {
+    if (file) ::unlink(job.spoolFile.c_str());
     updateJob(job.id, &markDeleted, 0);
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
