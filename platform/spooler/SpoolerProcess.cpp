@@ -78,11 +78,13 @@ bool hasRoutine(const MONITOR2& table, Field MONITOR2::*field) {
 }
 
 // Marks a job that nothing has made busy since it was chosen as printing,
-// at that stage; false (unchanged) otherwise.
-bool startPrinting(JobRecord& record, DespoolStage stage) {
-  constexpr DWORD kBusy = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
-                          JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
+// at that stage; false (unchanged) otherwise. A raw job may be taken while
+// it is still being written.
+bool startPrinting(JobRecord& record, DespoolStage stage, bool whileSpooling = false) {
+  constexpr DWORD kBusy = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
+                          JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
   if ((record.status & kBusy) != 0) return false;
+  if (!whileSpooling && (record.status & JOB_STATUS_SPOOLING) != 0) return false;
   record.status |= JOB_STATUS_PRINTING;
   record.error = 0;
   record.stage = stage;
@@ -99,6 +101,18 @@ bool failJob(JobRecord& job, DWORD error) {
 }
 
 bool lastPageReported(const JobRecord& job) { return (job.controls & (1u << JOB_CONTROL_LAST_PAGE_EJECTED)) != 0; }
+
+// Whether a job still being written may print meanwhile: raw data, on a
+// printer that does not wait for the whole job (PRINTER_ATTRIBUTE_QUEUED),
+// with bytes written and its writer still at work (a job whose writer died
+// stays as it was left).
+bool printsWhileSpooling(const JobRecord& job, DWORD printerAttributes) {
+  if (!isRawDatatype(job.datatype) || (printerAttributes & PRINTER_ATTRIBUTE_QUEUED) != 0 || job.spoolFile.empty())
+    return false;
+  ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  return file && ::fstat(file.get(), &info) == 0 && info.st_size > 0 && spoolFileWriterPresent(file.get());
+}
 
 // A job that the process before this one left printing. One whose data
 // were still going to its port is printed again from its first byte: the
@@ -230,6 +244,7 @@ SpoolerProcess::SpoolerProcess() {
     wakePipeRead_.reset(fds[0]);
     wakePipeWrite_.reset(fds[1]);
   }
+  despoolStop_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
 }
 
 SpoolerProcess::~SpoolerProcess() {
@@ -761,6 +776,7 @@ void SpoolerProcess::stopDespoolers() {
     stopped.swap(despoolers_);
   }
   despoolChanged_.notify_all();
+  if (despoolStop_) SetEvent(despoolStop_.get());
   for (auto& [port, despooler] : stopped)
     if (despooler->thread.joinable()) despooler->thread.join();
 }
@@ -784,25 +800,19 @@ void SpoolerProcess::despoolLoop(Despooler* despooler) {
 }
 
 DWORD SpoolerProcess::nextJobFor(const std::string& port) {
-  constexpr DWORD kNotReady = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR |
-                              JOB_STATUS_DELETING | JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE;
-  for (const JobRecord& job : readJobs()) {
+  constexpr DWORD kNotReady = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
+                              JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE;
+  // The ended jobs stay listed: only the status of each is read.
+  for (const JobRecord& job : readJobs([](DWORD status) { return (status & kNotReady) == 0; })) {
     if ((job.status & kNotReady) != 0) continue;
     std::string jobPort;
-    if (printerPort(job.printer, jobPort) && equalsIgnoringCase(jobPort, port)) return job.id;
+    DWORD attributes = 0;
+    if (!printerPort(job.printer, jobPort, nullptr, &attributes) || !equalsIgnoringCase(jobPort, port)) continue;
+    if ((job.status & JOB_STATUS_SPOOLING) != 0 && !printsWhileSpooling(job, attributes)) continue;
+    return job.id;
   }
   return 0;
 }
-
-namespace {
-
-// Datatypes the port takes as they are; any other goes to a print processor.
-bool isRawDatatype(const std::string& datatype) {
-  return datatype.empty() || equalsIgnoringCase(datatype, "RAW") || equalsIgnoringCase(datatype, "RAW [FF appended]") ||
-         equalsIgnoringCase(datatype, "RAW [FF auto]");
-}
-
-}  // namespace
 
 void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   JobRecord job;
@@ -824,9 +834,18 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     updateJob(jobId, &failJob, ERROR_UNKNOWN_PRINT_MONITOR);
     return;
   }
-  // Taken only when nothing changed it since it was chosen.
+  // Taken only when nothing changed it since it was chosen. The record is
+  // read again under the job lock: one read without it may have caught a
+  // job being made, before its spool file or state were written; a job
+  // still being written is taken only when it was chosen as such.
   bool taken = false;
-  updateJob(jobId, [&taken](JobRecord& record) { return taken = startPrinting(record, DespoolStage::Writing); });
+  const bool chosenWhileSpooling = (job.status & JOB_STATUS_SPOOLING) != 0;
+  updateJob(jobId, [&taken, &job, chosenWhileSpooling](JobRecord& record) {
+    if (!isRawDatatype(record.datatype) || record.spoolFile.empty()) return taken = false;
+    taken = startPrinting(record, DespoolStage::Writing, chosenWhileSpooling);
+    if (taken) job = record;
+    return taken;
+  });
   if (!taken) return;
 
   ScopedFd file(::open(job.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -854,8 +873,15 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   // the record is read before every write.
   ScopedHandle changed(CreateEventA(nullptr, FALSE, FALSE, jobDespoolEventName(jobId).c_str()));
   bool readAgain = true;
+  // A job still being written is read behind its writer: at the end of
+  // what it wrote so far the despooler waits for more, or for the record
+  // to tell that the writer closed the job (then the file is read once more
+  // to its end). Made before the first read, as the other event.
+  ScopedHandle dataWritten(CreateEventA(nullptr, FALSE, FALSE, jobDataEventName(jobId).c_str()));
+  bool writerDone = false;
 
-  enum class Outcome { Sent, Failed, Cancelled, Stopped } outcome = Outcome::Sent;
+  // Abandoned: the writer's process died before it closed the job.
+  enum class Outcome { Sent, Failed, Cancelled, Abandoned, Stopped } outcome = Outcome::Sent;
   DWORD error = 0;
   std::vector<BYTE> buffer(kWriteChunk);
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
@@ -889,7 +915,43 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
       error = ERROR_GEN_FAILURE;
       break;
     }
-    if (got == 0) break;
+    if (got == 0) {
+      if (writerDone) break;
+      // The writer gives its lock up only after its record tells the end.
+      const bool writerPresent = spoolFileWriterPresent(file.get());
+      JobRecord current;
+      if (!readJob(jobId, current) || (current.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
+        outcome = Outcome::Cancelled;
+        break;
+      }
+      // A page that ended after the port took its data counts now.
+      job.pageEnds = current.pageEnds;
+      countPages(false);
+      if ((current.status & JOB_STATUS_SPOOLING) == 0) {
+        writerDone = true;
+        continue;
+      }
+      if (!writerPresent) {
+        outcome = Outcome::Abandoned;
+        break;
+      }
+      {
+        std::lock_guard<std::mutex> guard(despoolLock_);
+        if (stopping_) outcome = Outcome::Stopped;
+      }
+      if (outcome != Outcome::Sent) break;
+      // Bounded, so that a writer that died is seen by its lock.
+      std::vector<HANDLE> wakes;
+      for (const ScopedHandle* event : {&dataWritten, &changed, &despoolStop_})
+        if (*event) wakes.push_back(event->get());
+      const DWORD woke =
+          WaitForMultipleObjects(static_cast<DWORD>(wakes.size()), wakes.data(), FALSE, kPollMilliseconds);
+      // The record is read again at the next end of data, and before the
+      // next write when the change came now.
+      if (woke != WAIT_TIMEOUT) readAgain = true;
+      lastProgress = now();
+      continue;
+    }
     DWORD offset = 0;
     const DWORD size = static_cast<DWORD>(got);
     while (offset < size) {
@@ -900,6 +962,8 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
           outcome = Outcome::Cancelled;
           break;
         }
+        // Pages the writer ended since.
+        job.pageEnds = current.pageEnds;
       }
       {
         std::lock_guard<std::mutex> guard(despoolLock_);
@@ -974,14 +1038,20 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
       if (error != 0) updateJob(jobId, &failJob, error);
       break;
     case Outcome::Cancelled:
-      updateJob(jobId, [](JobRecord& record) {
-        record.status =
-            (record.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) | JOB_STATUS_DELETED;
+    case Outcome::Abandoned: {
+      // The part of a document whose writer died is given up, as the
+      // writer's own ClosePrinter would have; a living writer still ends
+      // its spooling. Its data go before the job is seen ended.
+      const DWORD cleared = JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED |
+                            (outcome == Outcome::Abandoned ? JOB_STATUS_SPOOLING : 0);
+      ::unlink(job.spoolFile.c_str());
+      updateJob(jobId, [cleared](JobRecord& record) {
+        record.status = (record.status & ~cleared) | JOB_STATUS_DELETED;
         record.stage = DespoolStage::None;
         return true;
       });
-      ::unlink(job.spoolFile.c_str());
       break;
+    }
     case Outcome::Stopped:
       // The next spooler process prints it again from its first byte.
       updateJob(jobId, [](JobRecord& record) {

@@ -3,7 +3,9 @@
 // monitor lists, answers the requests of the other processes (transceive
 // calls, port refreshes, AddPort, queued jobs) on its socket, and despools
 // each queued job to its port's monitor: OpenPort, StartDocPort, WritePort
-// until every byte is taken, EndDocPort, ClosePort. A job stays "printing"
+// until every byte is taken, EndDocPort, ClosePort. A raw job prints while
+// it is spooled: its despooler starts at its first bytes and reads the
+// spool file behind the writer. A job stays "printing"
 // after its data went until the monitor reports LAST_PAGE_EJECTED, which
 // makes it printed once the document ended without a failure.
 //
@@ -113,6 +115,8 @@ class SpoolerProcess final : public Host {
   std::condition_variable despoolChanged_;
   std::map<std::string, std::unique_ptr<Despooler>> despoolers_;  // by upper-case port name
   bool stopping_ = false;
+  // Set with stopping_: wakes a despooler that waits for a job's writer.
+  ScopedHandle despoolStop_;
 
   std::atomic<bool> stopRequested_{false};
   std::atomic<unsigned long long> lastActivity_{0};

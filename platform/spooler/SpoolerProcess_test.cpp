@@ -7,7 +7,9 @@
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/spooler.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,11 +153,12 @@ class SpoolerProcessTest : public ::testing::Test {
 
   void TearDown() override { EXPECT_TRUE(platform::spooler::stopSpooler(kBound)); }
 
-  void addPrinter(const char* name, const char* port) {
+  void addPrinter(const char* name, const char* port, DWORD attributes = 0) {
     PRINTER_INFO_2A info{};
     info.pPrinterName = const_cast<LPSTR>(name);
     info.pPortName = const_cast<LPSTR>(port);
     info.pDriverName = const_cast<LPSTR>("Driver");
+    info.Attributes = attributes;
     HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
     ASSERT_NE(printer, nullptr);
     ClosePrinter(printer);
@@ -366,10 +370,13 @@ TEST_F(JobPagesTest, PagesCountAsSpooledAndPrintedOnceThePortTookAllOfTheirData)
   platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
   platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
   ASSERT_TRUE(held && release);
-  // Held once a page and a part of the second have gone.
+  // Held once a page and a part of the second have gone; the printer
+  // starts a job once it is spooled whole, so that every page counts as
+  // spooled before any as printed.
   setTestMonitor("HoldWriteAt", kPageBytes + 10000);
+  addPrinter("Whole", "TEST1:", PRINTER_ATTRIBUTE_QUEUED);
   HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Queue"), &printer, nullptr));
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Whole"), &printer, nullptr));
   DOC_INFO_1A doc{const_cast<LPSTR>("three pages"), nullptr, const_cast<LPSTR>("RAW")};
   const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
   ASSERT_NE(job, 0u);
@@ -454,6 +461,250 @@ TEST_F(JobPagesTest, AMonitorReportsThePagesPrintedThroughTheJobsRecord) {
   EXPECT_FALSE(SetJobA(printer, job, 1, nullptr, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   ClosePrinter(printer);
+}
+
+// A raw job prints while it is written: the despooler reads the spool file
+// behind its writer, and the job ends printed only once the writer closed
+// it and the port took every byte.
+class PrintWhileSpoolingTest : public JobPagesTest {
+ protected:
+  // An open document on a printer, written piece by piece.
+  struct Writer {
+    HANDLE printer = nullptr;
+    DWORD job = 0;
+    Bytes written;
+
+    explicit Writer(const char* printerName) {
+      if (!OpenPrinterA(const_cast<LPSTR>(printerName), &printer, nullptr)) return;
+      DOC_INFO_1A doc{const_cast<LPSTR>("written"), nullptr, const_cast<LPSTR>("RAW")};
+      job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    }
+    ~Writer() {
+      if (printer) ClosePrinter(printer);
+    }
+    bool write(const Bytes& data) {
+      DWORD done = 0;
+      if (!WritePrinter(printer, const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()), &done) ||
+          done != data.size())
+        return false;
+      written.insert(written.end(), data.begin(), data.end());
+      return true;
+    }
+    std::string text() const { return std::string(written.begin(), written.end()); }
+  };
+
+  // The id of the printer's one job; 0 when it has none or more.
+  static DWORD onlyJobOf(const char* printerName) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(printerName), &printer, nullptr)) return 0;
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumJobsA(printer, 0, 0xFFFF, 1, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed + 1);
+    DWORD job = 0;
+    if (EnumJobsA(printer, 0, 0xFFFF, 1, buffer.data(), needed, &needed, &returned) && returned == 1)
+      job = reinterpret_cast<const JOB_INFO_1A*>(buffer.data())->JobId;
+    ClosePrinter(printer);
+    return job;
+  }
+};
+
+TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPrintsOnlyOnceItIsClosed) {
+  Writer writer("Queue");
+  ASSERT_NE(writer.job, 0u);
+  ASSERT_TRUE(StartPagePrinter(writer.printer));
+  ASSERT_TRUE(writer.write(pattern(kPageBytes, 30)));
+  ASSERT_TRUE(EndPagePrinter(writer.printer));
+  ASSERT_TRUE(StartPagePrinter(writer.printer));
+  ASSERT_TRUE(writer.write(pattern(1000, 31)));
+  ASSERT_TRUE(EndPagePrinter(writer.printer));
+  ASSERT_TRUE(StartPagePrinter(writer.printer));
+
+  // The port took all of the first page while the writer holds the job;
+  // the last page ended so far does not count printed during the writes.
+  DWORD printed = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobPages(writer.job, 1, kBound, printed));
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(writer.job, status));
+  EXPECT_EQ(status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE),
+            JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)
+      << std::hex << status;
+  const std::string sent = output("TEST1:");
+  EXPECT_GT(sent.size(), kPageBytes);
+  EXPECT_EQ(sent, writer.text().substr(0, sent.size()));
+  // What was written is on disk meanwhile.
+  EXPECT_EQ(readFile(spoolFile(writer.job)), writer.text());
+  EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(2u, 1u));
+
+  // The rest in pieces of odd sizes; the despooler catches up between them.
+  for (std::size_t size : {1u, 7u, 65537u, 12345u, 300000u, 3u}) ASSERT_TRUE(writer.write(pattern(size, 32 + size)));
+  ASSERT_TRUE(EndPagePrinter(writer.printer));
+  EXPECT_TRUE(platform::spooler::jobStatus(writer.job, status));
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  ASSERT_TRUE(EndDocPrinter(writer.printer));
+  EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), writer.text());
+  EXPECT_EQ(pagesOf(writer.printer, writer.job), std::make_pair(3u, 3u));
+  EXPECT_EQ(startsOf(writer.job), 1);
+}
+
+// A cancel, or a writer that gives its document up, while the port has a
+// part of the job: the port's document ends, the job ends deleted, and the
+// next job prints.
+TEST_F(PrintWhileSpoolingTest, AJobCancelledOrGivenUpWhileItIsWrittenEndsDeletedAtThePort) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "given up");
+    ::unlink((platform::rootPath() + "/tmon/TEST1:.out").c_str());
+    ::unlink((platform::rootPath() + "/tmon/calls.log").c_str());
+    ASSERT_TRUE(ResetEvent(held.get()) && ResetEvent(release.get()));
+    setTestMonitor("HoldWriteAt", 100000);
+    auto writer = std::make_unique<Writer>("Queue");
+    ASSERT_NE(writer->job, 0u);
+    const DWORD job = writer->job;
+    ASSERT_TRUE(writer->write(pattern(200000, 40)));
+    ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+    if (cancelled) {
+      EXPECT_TRUE(SetJobA(writer->printer, job, 0, nullptr, JOB_CONTROL_CANCEL));
+    } else {
+      writer.reset();
+    }
+    setTestMonitor("HoldWriteAt", 0);
+    ASSERT_TRUE(SetEvent(release.get()));
+    const DWORD status = endOf(job);
+    EXPECT_EQ(status & (JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), JOB_STATUS_DELETED)
+        << std::hex << status;
+    const std::vector<std::string> routines = calls();
+    ASSERT_GE(routines.size(), 2u);
+    EXPECT_EQ(routines[routines.size() - 2], "EndDocPort");
+    EXPECT_EQ(routines.back(), "ClosePort");
+    const std::string sent = output("TEST1:");
+    EXPECT_GE(sent.size(), 100000u);
+    EXPECT_LE(sent.size(), 200000u);
+    if (writer) {
+      // The writer goes on as before a cancel: its writes are taken, its
+      // end leaves the job deleted.
+      EXPECT_TRUE(writer->write(pattern(5000, 41)));
+      EXPECT_TRUE(EndDocPrinter(writer->printer));
+      DWORD after = 0;
+      EXPECT_TRUE(platform::spooler::jobStatus(job, after));
+      EXPECT_EQ(after & (JOB_STATUS_DELETED | JOB_STATUS_SPOOLING | JOB_STATUS_PRINTED), JOB_STATUS_DELETED)
+          << std::hex << after;
+      writer.reset();
+    }
+    EXPECT_FALSE(std::filesystem::exists(spoolFile(job)));
+
+    const Bytes next = pattern(5000, 42);
+    const DWORD nextJob = print(next);
+    EXPECT_NE(endOf(nextJob) & JOB_STATUS_PRINTED, 0u);
+    EXPECT_EQ(output("TEST1:").substr(sent.size()), std::string(next.begin(), next.end()));
+  }
+}
+
+// The print command reading a pipe, killed mid-job while the port has a
+// part of it: the job's writer is gone, so the job ends deleted and the
+// port is free for the next one.
+TEST_F(PrintWhileSpoolingTest, AJobWhoseWriterDiesMidJobEndsDeletedAndFreesThePort) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  setTestMonitor("HoldWriteAt", 100000);
+  // The command reads a mebibyte before it writes; the pipe holds it, and
+  // the command then waits for more.
+  const std::string fifo = platform::rootPath() + "/document.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  platform::ScopedFd pipe(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(pipe);
+  constexpr std::size_t kRead = 1 << 20;
+  ASSERT_GE(::fcntl(pipe.get(), F_SETPIPE_SZ, static_cast<int>(kRead)), static_cast<int>(kRead));
+  const Bytes data = pattern(kRead, 43);
+  ASSERT_EQ(::write(pipe.get(), data.data(), data.size()), static_cast<ssize_t>(data.size()));
+
+  std::string commandLine = "pnqtprint -P Queue " + fifo;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  platform::ScopedHandle processHandle(process.hProcess);
+  platform::ScopedHandle threadHandle(process.hThread);
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  const DWORD job = onlyJobOf("Queue");
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(job, status));
+  EXPECT_EQ(status & (JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING), JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)
+      << std::hex << status;
+  ASSERT_EQ(::kill(static_cast<pid_t>(process.dwProcessId), SIGKILL), 0);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, kBound), WAIT_OBJECT_0);
+  setTestMonitor("HoldWriteAt", 0);
+  ASSERT_TRUE(SetEvent(release.get()));
+
+  status = endOf(job);
+  EXPECT_EQ(status & (JOB_STATUS_DELETED | JOB_STATUS_SPOOLING | JOB_STATUS_PRINTED | JOB_STATUS_PRINTING),
+            JOB_STATUS_DELETED)
+      << std::hex << status;
+  EXPECT_FALSE(std::filesystem::exists(spoolFile(job)));
+  const std::string sent = output("TEST1:");
+  EXPECT_EQ(sent, std::string(data.begin(), data.end()));
+  const std::vector<std::string> routines = calls();
+  ASSERT_GE(routines.size(), 2u);
+  EXPECT_EQ(routines[routines.size() - 2], "EndDocPort");
+  EXPECT_EQ(routines.back(), "ClosePort");
+
+  const Bytes next = pattern(5000, 44);
+  EXPECT_NE(endOf(print(next)) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:").substr(sent.size()), std::string(next.begin(), next.end()));
+}
+
+// A printer set to start a job after its last page is spooled
+// (PRINTER_ATTRIBUTE_QUEUED) leaves a job alone while it is written: a
+// whole job behind it on the same port prints first.
+TEST_F(PrintWhileSpoolingTest, APrinterThatWaitsForWholeJobsPrintsAJobOnlyOnceItIsClosed) {
+  addPrinter("Whole", "TEST1:", PRINTER_ATTRIBUTE_QUEUED);
+  Writer writer("Whole");
+  ASSERT_NE(writer.job, 0u);
+  ASSERT_TRUE(writer.write(pattern(150000, 45)));
+  const Bytes whole = pattern(7000, 46);
+  const DWORD behind = print(whole);
+  ASSERT_NE(behind, 0u);
+  EXPECT_NE(endOf(behind) & JOB_STATUS_PRINTED, 0u);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(writer.job, status));
+  EXPECT_EQ(status, JOB_STATUS_SPOOLING);
+
+  ASSERT_TRUE(writer.write(pattern(20000, 47)));
+  ASSERT_TRUE(EndDocPrinter(writer.printer));
+  EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_EQ(output("TEST1:"), std::string(whole.begin(), whole.end()) + writer.text());
+}
+
+// The spooler dies while it prints a job that is still being written: its
+// successor prints it again from the first byte, behind the same writer.
+TEST_F(PrintWhileSpoolingTest, AJobStillWrittenWhenTheSpoolerDiedIsPrintedWholeOnceByItsSuccessor) {
+  platform::ScopedHandle held(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonHeld"));
+  platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
+  ASSERT_TRUE(held && release);
+  setTestMonitor("HoldWriteAt", 100000);
+  Writer writer("Queue");
+  ASSERT_NE(writer.job, 0u);
+  ASSERT_TRUE(writer.write(pattern(200000, 48)));
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  ASSERT_TRUE(ResetEvent(held.get()));
+  const DWORD dead = killSpooler();
+  ASSERT_NE(dead, 0u);
+  // Its successor holds the job at the same write again, the writer still
+  // at work.
+  ASSERT_EQ(WaitForSingleObject(held.get(), kBound), WAIT_OBJECT_0);
+  EXPECT_NE(platform::spooler::spoolerProcessId(), dead);
+  setTestMonitor("HoldWriteAt", 0);
+  ASSERT_TRUE(SetEvent(release.get()));
+  ASSERT_TRUE(writer.write(pattern(100000, 49)));
+  ASSERT_TRUE(EndDocPrinter(writer.printer));
+  EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
+  expectHeldPartThenAll(writer.text(), writer.written.size());
+  EXPECT_EQ(startsOf(writer.job), 2);
 }
 
 TEST_F(SpoolerProcessTest, ThePortsOfTheMonitorsAreListedAtBothLevelsAfterTheSizeQuery) {

@@ -7,9 +7,11 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -217,13 +219,14 @@ bool knownEnvironment(LPCSTR environment) {
   return !environment || !*environment || equalsIgnoringCase(environment, kEnvironment);
 }
 
-bool printerPort(const std::string& printer, std::string& port, std::string* storedName) {
+bool printerPort(const std::string& printer, std::string& port, std::string* storedName, DWORD* attributes) {
   if (printer.empty() || printer.find('\\') != std::string::npos) return false;
   RegistryKeyHandle all;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return false;
   RegistryKeyHandle key;
   if (RegOpenKeyExA(all.get(), printer.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
   port = readString(key.get(), "Port");
+  if (attributes) *attributes = readDword(key.get(), "Attributes");
   if (storedName) {
     *storedName = readString(key.get(), "Name");
     if (storedName->empty()) *storedName = printer;
@@ -418,13 +421,19 @@ bool readJob(DWORD id, JobRecord& job) {
   return readJobFrom(jobs.get(), jobKeyName(id), job);
 }
 
-std::vector<JobRecord> readJobs() {
+std::vector<JobRecord> readJobs(const std::function<bool(DWORD status)>& wanted) {
   std::vector<JobRecord> list;
   // Every record as one read: the queue is looked at whole before each job.
   RegistryReadBatch batch;
   RegistryKeyHandle jobs;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) != ERROR_SUCCESS) return list;
   for (const std::string& name : subkeys(jobs.get())) {
+    if (wanted) {
+      RegistryKeyHandle key;
+      if (RegOpenKeyExA(jobs.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
+          !wanted(readDword(key.get(), "Status")))
+        continue;
+    }
     JobRecord job;
     if (readJobFrom(jobs.get(), name, job)) list.push_back(std::move(job));
   }
@@ -476,6 +485,29 @@ std::string jobEndEventName(DWORD id) { return "PNQTSpoolerJobEnd" + std::to_str
 std::string jobChangedEventName(DWORD id) { return "PNQTSpoolerJobChanged" + std::to_string(id); }
 
 std::string jobDespoolEventName(DWORD id) { return "PNQTSpoolerJobDespool" + std::to_string(id); }
+
+std::string jobDataEventName(DWORD id) { return "PNQTSpoolerJobData" + std::to_string(id); }
+
+bool isRawDatatype(const std::string& datatype) {
+  return datatype.empty() || equalsIgnoringCase(datatype, "RAW") || equalsIgnoringCase(datatype, "RAW [FF appended]") ||
+         equalsIgnoringCase(datatype, "RAW [FF auto]");
+}
+
+bool holdSpoolFile(int fd) {
+  int result;
+  do result = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool spoolFileWriterPresent(int fd) {
+  int result;
+  do result = ::flock(fd, LOCK_SH | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  if (result != 0) return errno == EWOULDBLOCK;
+  ::flock(fd, LOCK_UN);
+  return false;
+}
 
 std::string spoolFolder() {
   ensureFolder(processFolder());

@@ -102,8 +102,10 @@ inline constexpr const char* kEnvironment = "Windows NT x86";
 bool knownEnvironment(LPCSTR environment);
 
 // Printers: the "Port" of a printer; false when the printer does not exist
-// (its name as stored goes to *storedName when given).
-bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr);
+// (its name as stored goes to *storedName, its "Attributes" to *attributes,
+// when given).
+bool printerPort(const std::string& printer, std::string& port, std::string* storedName = nullptr,
+                 DWORD* attributes = nullptr);
 std::vector<std::string> printerNames();
 // Deletes the printer's record, or, while jobs of it have not ended, marks
 // it PRINTER_STATUS_PENDING_DELETION for the end of its last job (under the
@@ -138,7 +140,9 @@ bool findPort(const std::string& name, PortRecord& port);
 // ERROR_PRINTER_DELETED.
 DWORD createJob(JobRecord& job);
 bool readJob(DWORD id, JobRecord& job);
-std::vector<JobRecord> readJobs();
+// In id order; with `wanted`, only the jobs whose status it accepts (the
+// rest of a record is read only for those).
+std::vector<JobRecord> readJobs(const std::function<bool(DWORD status)>& wanted = nullptr);
 // Applies a change to the stored record under the job lock and writes it
 // back; the change answers false to leave the record as it was. Signals the
 // job's end event when the change makes the job end, and then deletes its
@@ -155,6 +159,18 @@ std::string jobChangedEventName(DWORD id);
 // on by the job's despooler alone: it reads the record again (for a cancel)
 // only after a change, not before every write.
 std::string jobDespoolEventName(DWORD id);
+// Set by a job's writer after each WritePrinter; auto-reset, waited on by a
+// despooler that has sent all the bytes written so far.
+std::string jobDataEventName(DWORD id);
+// Datatypes the port takes as they are; any other goes to a print processor.
+bool isRawDatatype(const std::string& datatype);
+// A spool file's writer holds an exclusive lock on it from before its
+// record names the file until after its record says spooled (or deleted):
+// the lock coming free while the record still says spooling tells that the
+// writing process died. holdSpoolFile takes it on the writer's descriptor;
+// spoolFileWriterPresent tries it from another descriptor of the file.
+bool holdSpoolFile(int fd);
+bool spoolFileWriterPresent(int fd);
 // The printer that a printer handle names (spooler.cpp).
 bool printerOfHandle(HANDLE printer, std::string& name);
 // The folder of the spool files (made when missing).

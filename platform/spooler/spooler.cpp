@@ -87,6 +87,11 @@ struct PrinterHandle {
   DWORD jobId = 0;
   platform::ScopedFd spoolFile;
   DWORD spooled = 0;
+  // A raw job may print while it is written: its despooler is woken by the
+  // first bytes, and told of each write that follows.
+  bool printsWhileSpooling = false;
+  bool announced = false;
+  platform::ScopedHandle dataWritten;
 };
 
 PrinterHandle* lookup(HANDLE printer) {
@@ -137,17 +142,29 @@ DWORD notifySpooler(Request what, DWORD argument = 0, bool start = true) {
   return reply.bad() ? RPC_S_SERVER_UNAVAILABLE : answer;
 }
 
+// A job that its despooler holds (printing while it was written) ends
+// when the despooler sees the mark and has ended the port's document.
 bool markDeleted(JobRecord& job, DWORD) {
-  job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
+  if (job.stage != DespoolStage::None) job.status = (job.status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_DELETING;
+  else job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING)) | JOB_STATUS_DELETED;
   return true;
 }
 
-void abandonDocument(PrinterHandle& handle) {
+// Ends the writer's part of a document: the spool file is closed (and its
+// writer's lock given up) only after the record tells how the job went on.
+void closeDocument(PrinterHandle& handle) {
+  handle.jobId = 0;
   handle.spoolFile.reset();
+  handle.dataWritten.reset();
+  handle.printsWhileSpooling = false;
+  handle.announced = false;
+}
+
+void abandonDocument(PrinterHandle& handle) {
+  updateJob(handle.jobId, &markDeleted, 0);
   JobRecord job;
   if (readJob(handle.jobId, job) && !job.spoolFile.empty()) ::unlink(job.spoolFile.c_str());
-  updateJob(handle.jobId, &markDeleted, 0);
-  handle.jobId = 0;
+  closeDocument(handle);
 }
 
 // Lays records and their texts into a caller's buffer as the enumeration
@@ -742,7 +759,8 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
   }
   job.spoolFile = spoolFolder() + "/" + std::to_string(job.id) + ".spl";
   platform::ScopedFd file(::open(job.spoolFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!file) {
+  if (!file || !holdSpoolFile(file.get())) {
+    if (file) ::unlink(job.spoolFile.c_str());
     updateJob(job.id, &markDeleted, 0);
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
@@ -762,6 +780,10 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
   handle->jobId = job.id;
   handle->spoolFile = std::move(file);
   handle->spooled = 0;
+  handle->printsWhileSpooling = isRawDatatype(job.datatype);
+  handle->announced = false;
+  if (handle->printsWhileSpooling)
+    handle->dataWritten.reset(CreateEventA(nullptr, FALSE, FALSE, jobDataEventName(job.id).c_str()));
   return job.id;
 }
 
@@ -783,6 +805,13 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   }
   handle->spooled += size;
   *written = size;
+  if (handle->dataWritten && size > 0) SetEvent(handle->dataWritten.get());
+  // The first bytes wake the port's despooler (it may print the job while
+  // it is written); whether it can reach the spooler shows at the end.
+  if (handle->printsWhileSpooling && !handle->announced && size > 0) {
+    handle->announced = true;
+    notifySpooler(Request::JobQueued, handle->jobId);
+  }
   return TRUE;
 }
 
@@ -812,26 +841,29 @@ BOOL EndDocPrinter(HANDLE printer) {
   if (!handle || handle->xcv) return fail(ERROR_INVALID_HANDLE);
   if (handle->jobId == 0) return fail(ERROR_SPL_NO_STARTDOC);
   const DWORD jobId = handle->jobId;
-  handle->jobId = 0;
   const bool flushed = ::fsync(handle->spoolFile.get()) == 0 || errno == EINVAL;
-  handle->spoolFile.reset();
   if (!flushed) {
     updateJob(jobId, &markDeleted, 0);
+    closeDocument(*handle);
     return fail(ERROR_DISK_FULL);
   }
   DWORD result = updateJob(
       jobId,
       [](JobRecord& job, DWORD size) {
         job.size = size;
-        // A job cancelled while it was written stays deleted.
+        // A job cancelled while it was written stays deleted; one that its
+        // despooler holds ends there.
         if ((job.status & (JOB_STATUS_DELETED | JOB_STATUS_DELETING)) != 0) {
-          job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_DELETING)) | JOB_STATUS_DELETED;
+          if ((job.status & JOB_STATUS_DELETED) != 0 || job.stage == DespoolStage::None)
+            job.status = (job.status & ~(JOB_STATUS_SPOOLING | JOB_STATUS_DELETING)) | JOB_STATUS_DELETED;
+          else job.status &= ~JOB_STATUS_SPOOLING;
           return true;
         }
         job.status &= ~JOB_STATUS_SPOOLING;
         return true;
       },
       handle->spooled);
+  closeDocument(*handle);
   if (result != ERROR_SUCCESS) return fail(result);
   result = notifySpooler(Request::JobQueued, jobId);
   if (result != ERROR_SUCCESS) return fail(result);
