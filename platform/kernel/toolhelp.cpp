@@ -2,13 +2,15 @@
 // by the root their environment names (every program CreateProcessA starts
 // carries it), so that a program can ask which of the system's programs run.
 #include "platform/base/handles.h"
+#include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,9 +32,23 @@ class Snapshot : public platform::HandleObject {
   std::size_t next = 0;
 };
 
+// Empty when unreadable: a process may end while its files are read (the
+// read then fails with ESRCH, which a stream would throw on).
 std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string whole;
+  const platform::ScopedFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return whole;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) whole.clear();
+      break;
+    }
+    whole.append(buffer, static_cast<std::size_t>(got));
+  }
+  return whole;
 }
 
 // The value of one variable of a /proc environment block; false when absent.
