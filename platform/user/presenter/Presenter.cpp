@@ -405,7 +405,10 @@ class Presenter {
     if (shown.width <= 0 || shown.height <= 0) return;
     const std::size_t rowBytes = static_cast<std::size_t>(shown.width) * 4;
     const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4;
-    const int rows = static_cast<int>(std::max<std::size_t>(1, (maxBytes - 64) / rowBytes));
+    // A connection the server has closed answers 0: nothing to put.
+    if (maxBytes <= 64) return;
+    const int rows =
+        static_cast<int>(std::clamp<std::size_t>((maxBytes - 64) / rowBytes, 1, static_cast<std::size_t>(shown.height)));
     for (int y = 0; y < shown.height; y += rows) {
       const int count = std::min(rows, shown.height - y);
       xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, shown.id, gc_, static_cast<std::uint16_t>(shown.width),
