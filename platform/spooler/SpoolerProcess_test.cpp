@@ -94,10 +94,12 @@ long startsOf(DWORD job) {
 
 // What the port got when the spooler died holding a write at "HoldWriteAt"
 // 100000 and its successor printed again: the part of the first document
-// (of `firstSize` bytes) that the dead process wrote, then `all` once.
+// (of `firstSize` bytes) that the dead process wrote, at least the 100000
+// bytes before the hold (exactly those when its writes ended there: a
+// despooler reading behind the writer writes what is there), then `all`.
 void expectHeldPartThenAll(const std::string& all, std::size_t firstSize) {
   const std::string sent = output("TEST1:");
-  ASSERT_GT(sent.size(), all.size() + 100000);
+  ASSERT_GE(sent.size(), all.size() + 100000);
   const std::size_t part = sent.size() - all.size();
   EXPECT_LT(part, firstSize);
   EXPECT_TRUE(sent == all.substr(0, part) + all);
