@@ -117,18 +117,18 @@ LONG writeJobValues(const JobRecord& job, const JobRecord* stored) {
     result = writeString(key.get(), name, job.*text);
     if (result != ERROR_SUCCESS) return result;
   }
-  const DWORD stage = static_cast<DWORD>(job.stage);
-  const DWORD storedStage = stored ? static_cast<DWORD>(stored->stage) : 0;
-  const std::pair<const char*, std::pair<DWORD, DWORD>> numbers[] = {
-      {"Status", {job.status, stored ? stored->status : 0}},
-      {"Size", {job.size, stored ? stored->size : 0}},
-      {"Controls", {job.controls, stored ? stored->controls : 0}},
-      {"Error", {job.error, stored ? stored->error : 0}},
-      {"Despool Stage", {stage, storedStage}},
-      {"Pages Printed", {job.pagesPrinted, stored ? stored->pagesPrinted : 0}}};
-  for (const auto& [name, values] : numbers) {
-    if (stored && values.first == values.second) continue;
-    result = writeDword(key.get(), name, values.first);
+  const std::pair<const char*, DWORD JobRecord::*> numbers[] = {{"Status", &JobRecord::status},
+                                                                 {"Size", &JobRecord::size},
+                                                                 {"Controls", &JobRecord::controls},
+                                                                 {"Error", &JobRecord::error},
+                                                                 {"Pages Printed", &JobRecord::pagesPrinted}};
+  for (const auto& [name, number] : numbers) {
+    if (stored && (*stored).*number == job.*number) continue;
+    result = writeDword(key.get(), name, job.*number);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  if (!stored || stored->stage != job.stage) {
+    result = writeDword(key.get(), "Despool Stage", static_cast<DWORD>(job.stage));
     if (result != ERROR_SUCCESS) return result;
   }
   if (stored && stored->pageEnds == job.pageEnds) return ERROR_SUCCESS;
@@ -408,7 +408,8 @@ DWORD createJob(JobRecord& job) {
   result = writeDword(print.get(), "NextJobId", id + 1);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   job.id = id;
-  result = writeJobValues(job, nullptr);
+  // Its own batch commits with this one.
+  result = writeJob(job);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   return batch.commit();
 }
