@@ -21,10 +21,8 @@ std::shared_ptr<Thread::StartRecord> takeRecord(void* argument) {
   return record;
 }
 
-// An exception must not leave a thread body (it would end the process); its
-// code becomes the exit code.
-unsigned runGuarded(Runnable* runnable) { return Thread::runHere(runnable); }
-
+// Each body runs its runnable guarded: an exception must not leave a thread
+// (it would end the process); its code becomes the exit code.
 unsigned startBody(void* argument) {
   auto record = takeRecord(argument);
   Runnable* runnable = record->runnable;
@@ -33,17 +31,17 @@ unsigned startBody(void* argument) {
     record->startEvent->set();
   } catch (...) {
   }
-  return runGuarded(runnable);
+  return Thread::runHere(runnable);
 }
 
 unsigned plainBody(void* argument) {
   auto record = takeRecord(argument);
-  return runGuarded(record->runnable);
+  return Thread::runHere(record->runnable);
 }
 
 unsigned signallingBody(void* argument) {
   auto record = takeRecord(argument);
-  const unsigned code = runGuarded(record->runnable);
+  const unsigned code = Thread::runHere(record->runnable);
   try {
     record->doneEvent->set();
   } catch (...) {
