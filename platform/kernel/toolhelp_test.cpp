@@ -1,7 +1,9 @@
 #include "platform/kernel/kernel.h"
+#include "platform/testing/TempRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,20 @@ TEST(KernelToolhelp, AnEndedProgramIsNoLongerListed) {
     ASSERT_NE(findProcess(snapshot(), pid), nullptr);
   }
   EXPECT_EQ(findProcess(snapshot(), pid), nullptr);
+}
+
+TEST(KernelToolhelp, AProgramOfATestsRootEndsWithTheRoot) {
+  std::optional<WaitingPeer> peer;
+  {
+    platform::testing::TempRoot root;
+    peer.emplace(nullptr, "kernel_test_peer", "toolhelp-root");
+    ASSERT_NE(findProcess(snapshot(), peer->process.dwProcessId), nullptr);
+  }
+  // Killed as the root went, long before its own bound.
+  ASSERT_EQ(WaitForSingleObject(peer->process.hProcess, kBound), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(peer->process.hProcess, &code));
+  EXPECT_EQ(code, 128u + 9u);
 }
 
 TEST(KernelToolhelp, OnlyProcessSnapshotsAreSupportedAndEntriesMustBeSized) {
