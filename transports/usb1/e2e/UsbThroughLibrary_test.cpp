@@ -146,6 +146,12 @@ class UsbThroughLibraryTest : public ::testing::Test {
     return device.waitUntil([bytes](const sim::SimDevice& d) { return d.count("printBytes") >= bytes; }, kBound);
   }
 
+  // Writes go out unacknowledged: the device counts a closing connection's
+  // read break as it arrives, which may be after the close has returned.
+  static bool readBreaksReach(sim::SimDevice& device, std::size_t count) {
+    return device.waitUntil([count](const sim::SimDevice& d) { return d.count("readBreaks") >= count; }, kBound);
+  }
+
   usb1_e2e::LoadedService lib;
   std::unique_ptr<sim::SimDevice> cpd;
   std::unique_ptr<sim::SimDevice> bpd;
@@ -167,6 +173,7 @@ TEST_F(UsbThroughLibraryTest, ACpdJobArrivesWholeAndEndsTruly) {
   discover();
   cpd->setJobsPending(2);
   // Discovery asked the printer for its serial number on a connection of its own.
+  ASSERT_TRUE(readBreaksReach(*cpd, 1));
   const std::size_t closesBefore = cpd->count("readBreaks");
   const auto start = std::chrono::steady_clock::now();
   const auto job = printJob(printerHandle(1), {1, 17, 4096, 65536, 100000, 3});
@@ -175,6 +182,7 @@ TEST_F(UsbThroughLibraryTest, ACpdJobArrivesWholeAndEndsTruly) {
   EXPECT_EQ(cpd->count("jobs"), 1u);
   EXPECT_EQ(cpd->count("nulBlocks"), 0u);
   // The job's connection was opened once and closed once.
+  EXPECT_TRUE(readBreaksReach(*cpd, closesBefore + 1));
   EXPECT_EQ(cpd->count("readBreaks"), closesBefore + 1);
   // Polling the true end of job (two "not yet" answers) takes no waits of the transport's.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
