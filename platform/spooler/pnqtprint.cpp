@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ constexpr const char* kHelp =
     "exit codes: 0 done (printed, with -w), 1 usage, 2 the file cannot be read or is empty,\n"
     "3 the printer or the spooler refused, 4 the job failed or was cancelled,\n"
     "5 the wait ran out\n";
+
+// A file is read and handed to the spooler in pieces of this size.
+constexpr std::size_t kPiece = 1 << 20;
 
 enum Exit { kDone = 0, kUsageError = 1, kUnreadable = 2, kRefused = 3, kFailed = 4, kWaitRanOut = 5 };
 
@@ -275,13 +279,16 @@ int printFile(const Printer& printer, const Options& options) {
     std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
     return kRefused;
   }
-  std::vector<char> buffer(1 << 20);
+  // Not cleared first: clearing a mebibyte that a small file never fills
+  // cost the job's first write (and with it the start of its printing)
+  // half a millisecond of page faults.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
   while (input) {
-    input.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    input.read(buffer.get(), static_cast<std::streamsize>(kPiece));
     const DWORD got = static_cast<DWORD>(input.gcount());
     if (got == 0) break;
     DWORD written = 0;
-    if (!WritePrinter(printer.get(), buffer.data(), got, &written)) {
+    if (!WritePrinter(printer.get(), buffer.get(), got, &written)) {
       std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
       return kRefused;
     }
