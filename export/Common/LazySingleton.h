@@ -8,6 +8,10 @@
 // A get() after destroy() makes a new object. A get() on another thread
 // while destroy() runs waits for the end and then makes a new object; the
 // object's destructor must not ask for itself (the lock is not recursive).
+// An object whose end may reach code that asks for it (a thread it joins,
+// a callback, a manager asking for itself) is ended through take() instead:
+// detached under the lock and deleted by the caller after it is let go, so
+// that a get() meanwhile, on any thread, makes a new object at once.
 #pragma once
 
 #include <atomic>
@@ -42,6 +46,13 @@ class LazySingleton {
   void destroy() {
     std::lock_guard guard(lock);
     std::unique_ptr<T> ending(current.exchange(nullptr, std::memory_order_acq_rel));
+  }
+
+  // Detaches the object (null when there is none) and hands it over; the
+  // lock is let go before the caller ends it.
+  [[nodiscard]] std::unique_ptr<T> take() {
+    std::lock_guard guard(lock);
+    return std::unique_ptr<T>(current.exchange(nullptr, std::memory_order_acq_rel));
   }
 
  private:
